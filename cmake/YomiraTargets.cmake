@@ -1,0 +1,102 @@
+# Target helpers: one library per source folder, one test program per test folder,
+# and the check that keeps the engine free of the view libraries.
+
+set(YOMIRA_FORBIDDEN_IN_ENGINE
+    Qt6::Gui Qt6::Widgets Qt6::WebEngineWidgets Qt6::WebEngineCore Qt6::Pdf
+    Qt6::PdfWidgets Qt6::Multimedia Qt6::Svg Qt6::PrintSupport Qt6::DBus)
+
+# yomira_add_library(<target> LAYER engine|view DIRS <folders under src> [LINK <libs>])
+# Sources are the files directly inside each folder; a gui/ subfolder is its own target.
+function(yomira_add_library target)
+  cmake_parse_arguments(ARG "" "LAYER" "DIRS;LINK" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS
+         "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp"
+         "${PROJECT_SOURCE_DIR}/src/${dir}/*.c"
+         "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${target} PUBLIC ${ARG_LINK})
+  set_target_properties(${target} PROPERTIES YOMIRA_LAYER "${ARG_LAYER}")
+  set_property(GLOBAL APPEND PROPERTY YOMIRA_LIBRARIES ${target})
+endfunction()
+
+# yomira_add_test(<target> DIRS <folders under tests> LINK <libs> [GUI])
+# Test suites whose name contains "RealData" read the installed dictionaries and carry
+# the ctest label "realdata"; GUI test programs carry the label "display".
+function(yomira_add_test target)
+  cmake_parse_arguments(ARG "GUI" "" "DIRS;LINK" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  if(ARG_GUI)
+    target_link_libraries(${target} PRIVATE yomira_test_main_gui ${ARG_LINK})
+    set(labels display)
+  else()
+    target_link_libraries(${target} PRIVATE yomira_test_main ${ARG_LINK})
+    set(labels engine)
+  endif()
+  set(env "QT_QPA_PLATFORM=offscreen" "YOMIRA_SHARED_DATA=${PROJECT_SOURCE_DIR}/../shared/data")
+  gtest_discover_tests(${target}
+      TEST_FILTER "-*RealData*"
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 300)
+  gtest_discover_tests(${target}
+      TEST_FILTER "*RealData*"
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${env}" LABELS "${labels};realdata" TIMEOUT 600)
+endfunction()
+
+function(_yomira_collect_links target out)
+  set(result)
+  foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(libs ${target} ${prop})
+    if(libs)
+      foreach(lib IN LISTS libs)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+        list(APPEND result "${lib}")
+      endforeach()
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Fails the configure step when an engine library reaches a view library or target.
+function(yomira_check_engine_layers)
+  get_property(targets GLOBAL PROPERTY YOMIRA_LIBRARIES)
+  foreach(target IN LISTS targets)
+    get_target_property(layer ${target} YOMIRA_LAYER)
+    if(NOT layer STREQUAL "engine")
+      continue()
+    endif()
+    set(seen)
+    set(queue ${target})
+    while(queue)
+      list(POP_FRONT queue current)
+      if(current IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${current})
+      if(current IN_LIST YOMIRA_FORBIDDEN_IN_ENGINE)
+        message(FATAL_ERROR "Engine library ${target} links the view library ${current}")
+      endif()
+      if(TARGET ${current})
+        get_target_property(current_layer ${current} YOMIRA_LAYER)
+        if(current_layer STREQUAL "view")
+          message(FATAL_ERROR "Engine library ${target} links the view target ${current}")
+        endif()
+        _yomira_collect_links(${current} links)
+        list(APPEND queue ${links})
+      endif()
+    endwhile()
+  endforeach()
+endfunction()

@@ -1,0 +1,93 @@
+#include "TestSupport.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include <iconv.h>
+
+namespace yomira::test {
+namespace {
+
+std::string convert(std::string_view input, const char* from, const char* to)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+    std::string out(input.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<size_t>(-1))
+        throw std::runtime_error(std::string("text not representable in ") + to);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::filesystem::path sharedDataFolder()
+{
+    if (const char* dir = std::getenv("YOMIRA_SHARED_DATA"))
+        return dir;
+    return std::filesystem::path(YOMIRA_SOURCE_DIR) / ".." / "shared" / "data";
+}
+
+} // namespace
+
+std::string sjis(std::string_view utf8) { return convert(utf8, "UTF-8", "SHIFT_JISX0213"); }
+
+std::string utf8FromSjis(std::string_view sjisBytes)
+{
+    return convert(sjisBytes, "SHIFT_JISX0213", "UTF-8");
+}
+
+std::optional<std::filesystem::path> realDataFile(std::string_view name)
+{
+    const std::array<std::filesystem::path, 4> folders{
+        "/usr/share/edict",
+        "/usr/share/dictd",
+        "/usr/share/unicode",
+        sharedDataFolder() / "kanjivg",
+    };
+    for (const auto& folder : folders) {
+        std::filesystem::path candidate = folder / name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+TempDir::TempDir()
+{
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        mPath = base / ("yomira-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(mPath))
+            return;
+    }
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(mPath, ec);
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+} // namespace yomira::test

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+namespace yomira::test {
+
+// The engine's Shift-JIS (X0213) bytes of a UTF-8 literal, so tests read as Japanese:
+// sjis("漢字") == "\x8A\xBF\x8E\x9A".
+std::string sjis(std::string_view utf8);
+
+// UTF-8 of Shift-JIS bytes, for readable failure messages.
+std::string utf8FromSjis(std::string_view sjisBytes);
+
+// Path of a real data file installed by the set-up script ("edict", "kanjidic",
+// "freedict-jpn-eng.dict.dz", "UnicodeData.txt", "kanjivg-svg.tar.xz", ...),
+// or nothing when this machine lacks it.
+std::optional<std::filesystem::path> realDataFile(std::string_view name);
+
+// A fresh empty folder under the system's temporary folder, removed by its destructor.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return mPath; }
+    std::filesystem::path file(std::string_view name) const { return mPath / name; }
+
+private:
+    std::filesystem::path mPath;
+};
+
+// Writes the bytes to the file, replacing it.
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+
+} // namespace yomira::test
+
+// Declares `var` as the path of a real data file, or skips the test with the reason.
+#define YOMIRA_REQUIRE_REAL_DATA(var, name)                                               \
+    const auto var##Found = ::yomira::test::realDataFile(name);                           \
+    if (!var##Found)                                                                       \
+        GTEST_SKIP() << "real data file \"" << (name)                                      \
+                     << "\" is missing: run scripts/setup.sh to install it";              \
+    const std::filesystem::path& var = *var##Found
