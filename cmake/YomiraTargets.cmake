@@ -26,7 +26,8 @@ endfunction()
 
 # yomira_add_test(<target> DIRS <folders under tests> LINK <libs> [GUI])
 # Test suites whose name contains "RealData" read the installed dictionaries and carry
-# the ctest label "realdata"; GUI test programs carry the label "display".
+# the ctest label "realdata"; the tests of GUI programs carry the label "display", the
+# others "engine". (A discovered test takes one label: a list does not survive discovery.)
 function(yomira_add_test target)
   cmake_parse_arguments(ARG "GUI" "" "DIRS;LINK" ${ARGN})
   set(sources)
@@ -40,20 +41,22 @@ function(yomira_add_test target)
   add_executable(${target} ${sources})
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE yomira_test_main_gui ${ARG_LINK})
-    set(labels display)
+    set(label display)
+    set(realdata_label display)
   else()
     target_link_libraries(${target} PRIVATE yomira_test_main ${ARG_LINK})
-    set(labels engine)
+    set(label engine)
+    set(realdata_label realdata)
   endif()
-  set(env "QT_QPA_PLATFORM=offscreen" "YOMIRA_SHARED_DATA=${PROJECT_SOURCE_DIR}/../shared/data")
+  set(env "QT_QPA_PLATFORM=offscreen")
   gtest_discover_tests(${target}
       TEST_FILTER "-*RealData*"
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 300)
+      PROPERTIES ENVIRONMENT "${env}" LABELS ${label} TIMEOUT 300)
   gtest_discover_tests(${target}
       TEST_FILTER "*RealData*"
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS "${labels};realdata" TIMEOUT 600)
+      PROPERTIES ENVIRONMENT "${env}" LABELS ${realdata_label} TIMEOUT 600)
 endfunction()
 
 function(_yomira_collect_links target out)
