@@ -1,0 +1,69 @@
+#pragma once
+
+// Random access to the content of a plain file or of a dictzip file: a gzip file whose
+// deflate stream is cut into chunks that inflate on their own, listed in the "RA"
+// subfield of the gzip header. One inflated chunk stays cached.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <zlib.h>
+
+class DZFile {
+public:
+    // compressed: read the path through the dictzip layout.
+    explicit DZFile(bool compressed = false);
+    virtual ~DZFile();
+    DZFile(const DZFile&) = delete;
+    DZFile& operator=(const DZFile&) = delete;
+
+    // Opens the path with open(2) flags; the descriptor, or -1. A dictzip file opened
+    // for reading must carry a sound "RA" header (its chunk table is loaded here); opened
+    // write-only nothing is read.
+    virtual int Open(const char* path, int flags);
+    // Closes the descriptor and drops the chunk table; the close result (0 when not open).
+    virtual int Close();
+    // Content size: the length of a plain file, the uncompressed size of a dictzip file;
+    // -1 before the first open.
+    virtual int64_t Size() const;
+    // Reads up to count content bytes at offset: the count delivered (0 at or past the
+    // end of a dictzip file), or -1 on error or when closed.
+    virtual int64_t dread(int64_t offset, void* destination, int64_t count);
+    // Writes the content of the path beside it, without its last extension
+    // ("a.dict.dz" gives "a.dict"): the bytes written, 0 on failure.
+    virtual int64_t Unzip(const char* path);
+
+protected:
+    bool isOpen() const { return mDescriptor >= 0; }
+    // True while a dictzip file is open for reading (content offsets are not file offsets).
+    bool readsChunks() const { return mReadsChunks; }
+    // The content offset that the next sequential read would start at, as a descriptor
+    // offset is for a plain file; -1 when closed.
+    int64_t contentOffset() const;
+    // Moves that offset: the descriptor for a plain file; for a dictzip file only offsets
+    // inside the content are accepted. The new offset, or -1.
+    int64_t seekContent(int64_t offset);
+
+    bool mCompressed;
+    int mDescriptor = -1;
+    int64_t mSize = -1;
+
+private:
+    bool loadChunkTable(int64_t fileSize);
+    bool inflateChunk(int64_t chunk);
+    void dropChunkTable();
+
+    z_stream mInflater {};
+    bool mInflaterReady = false;
+    bool mReadsChunks = false;
+    int64_t mChunkLength = 0;
+    int64_t mChunkCount = 0;
+    std::vector<int64_t> mChunkOffsets;
+    int64_t mOutputSize = 0;
+    std::unique_ptr<unsigned char[]> mChunkBuffer;
+    std::unique_ptr<unsigned char[]> mOutputBuffer;
+    int64_t mCachedLength = 0;
+    int64_t mCachedChunk = -1;
+    int64_t mReadOffset = 0;
+};
