@@ -1,0 +1,40 @@
+#include "util/Defaults.h"
+
+#include "LogTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+TEST(Defaults, AbsentKeysAnswerFalseZeroAndInvalid)
+{
+    LogTestEnvironment environment(false);
+    EXPECT_FALSE(defaultsBoolForKey("common:sEnableLog"));
+    EXPECT_EQ(defaultsIntegerForKey("search:maxReturnedEntries"), 0);
+    EXPECT_FALSE(defaultsObjectForKey("defaultEncoding").isValid());
+}
+
+TEST(Defaults, StoredValuesReadBackThroughEveryAccessorAndPersistInTheIniFile)
+{
+    LogTestEnvironment environment(false);
+    defaultsSetObjectForKey(true, "common:sEnableLog");
+    defaultsSetObjectForKey(qint64(5000000000), "search:maxReturnedEntries");
+    defaultsSetObjectForKey(QStringLiteral("EUC-JP"), "defaultEncoding");
+
+    EXPECT_TRUE(defaultsBoolForKey("common:sEnableLog"));
+    EXPECT_EQ(defaultsIntegerForKey("search:maxReturnedEntries"), 5000000000);
+    EXPECT_EQ(defaultsObjectForKey("defaultEncoding").toString(), QStringLiteral("EUC-JP"));
+    EXPECT_EQ(defaultsIntegerForKey("defaultEncoding"), 0); // not a number
+
+    // The key keeps its colon, in the per-user file of the organisation and application.
+    QSettings file(QString::fromStdString(
+                       (environment.folder() / "config" / "com.yomirax" / "Yomira.ini").string()),
+        QSettings::IniFormat);
+    EXPECT_TRUE(file.value("common:sEnableLog").toBool());
+}
+
+TEST(Defaults, StoringAnInvalidValueRemovesTheKey)
+{
+    LogTestEnvironment environment(false);
+    defaultsSetObjectForKey(true, "common:sEnableLog");
+    defaultsSetObjectForKey(QVariant(), "common:sEnableLog");
+    EXPECT_FALSE(defaultsObjectForKey("common:sEnableLog").isValid());
+}
