@@ -1,0 +1,348 @@
+#include "japanese/FileEncodingConversion.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/CZFile.h"
+#include "engine/FilePaths.h"
+#include "engine/Progress.h"
+#include "japanese/TextConverter.h"
+#include "util/ByteOrder.h"
+#include "util/PascalStrings.h"
+
+namespace {
+
+constexpr int64_t kInputSize = 64000;
+constexpr int64_t kOutputSize = kInputSize * 4; // room for any legacy encoding grown into UTF-8
+constexpr int64_t kSourceBufferSize = 256000;
+constexpr int64_t kMaxPathLength = 1024;
+constexpr int64_t kByteOrderSample = 256;
+constexpr int kMaxPartialLines = 10;
+constexpr const char* kTemporarySuffix = "temp.$$$$";
+constexpr const char* kPartialLineMark = "<\?\?\?\?>";
+
+constexpr int16_t kCannotOpen = -1;
+constexpr int16_t kCannotCreate = -2;
+constexpr int16_t kNoMemory = -108;
+
+bool isSameFile(const char* a, const char* b)
+{
+    if (std::strcmp(a, b) == 0)
+        return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+// The file the conversion writes: the target itself, or, when the target is the source, a
+// temporary beside it that replaces the source once everything converted. It is removed
+// unless the conversion succeeds.
+class ConversionOutput {
+public:
+    ~ConversionOutput() { discard(); }
+
+    // 0, or kCannotOpen / kCannotCreate.
+    int16_t open(const char* sourcePath, const char* targetPath)
+    {
+        if (!isSameFile(sourcePath, targetPath)) {
+            mPath = targetPath;
+            mFd = ::open(targetPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            return mFd < 0 ? kCannotCreate : 0;
+        }
+        char temporary[kMaxPathLength];
+        if (std::strlen(targetPath) >= sizeof temporary)
+            return kCannotOpen;
+        std::strcpy(temporary, targetPath);
+        if (!appendFileName(temporary, kTemporarySuffix, kMaxPathLength))
+            return kCannotOpen;
+        // The name is fixed, so it must be ours alone: never open what someone else made.
+        mPath = temporary;
+        mReplaced = sourcePath;
+        mFd = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (mFd < 0) {
+            mPath.clear();
+            return kCannotCreate;
+        }
+        struct stat source;
+        if (::stat(sourcePath, &source) == 0)
+            ::fchmod(mFd, source.st_mode & 07777);
+        return 0;
+    }
+
+    void write(const char* bytes, size_t length)
+    {
+        mPending.insert(mPending.end(), bytes, bytes + length);
+        if (mPending.size() >= static_cast<size_t>(kSourceBufferSize))
+            flush();
+    }
+
+    // Closes the file and keeps it when status is 0 and every byte reached the disk; a
+    // temporary then replaces the source in one rename. Returns the final status.
+    int16_t finish(int16_t status)
+    {
+        flush();
+        if (status == 0 && mWriteFailed)
+            status = kCannotCreate;
+        if (status == 0 && !mReplaced.empty() && ::fsync(mFd) != 0)
+            status = kCannotCreate;
+        ::close(mFd);
+        mFd = -1;
+        if (status == 0 && !mReplaced.empty() && std::rename(mPath.c_str(), mReplaced.c_str()) != 0)
+            status = kCannotOpen;
+        if (status == 0)
+            mPath.clear();
+        else
+            discard();
+        return status;
+    }
+
+private:
+    void flush()
+    {
+        const char* cursor = mPending.data();
+        size_t left = mPending.size();
+        while (left > 0 && !mWriteFailed) {
+            const ssize_t written = ::write(mFd, cursor, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                mWriteFailed = true;
+                break;
+            }
+            cursor += written;
+            left -= static_cast<size_t>(written);
+        }
+        mPending.clear();
+    }
+
+    void discard()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+        mFd = -1;
+        if (!mPath.empty())
+            ::unlink(mPath.c_str());
+        mPath.clear();
+    }
+
+    int mFd = -1;
+    std::string mPath; // removed unless the conversion succeeded
+    std::string mReplaced; // the source the temporary takes the place of
+    std::vector<char> mPending;
+    bool mWriteFailed = false;
+};
+
+// Reports the whole percentage of the source read, only when it changes.
+class PercentProgress {
+public:
+    PercentProgress(CProgressT* progress, const char* sourcePath, const char* title, int64_t size)
+        : mProgress(progress)
+        , mSize(size)
+    {
+        if (!mProgress)
+            return;
+        unsigned char status[kPascalBufferSize];
+        unsigned char heading[kPascalBufferSize];
+        mProgress->Start(
+            100, cToPascalString(sourcePath, status), cToPascalString(title ? title : "", heading));
+    }
+
+    void report(int64_t position)
+    {
+        if (!mProgress || mSize <= 0)
+            return;
+        const auto percent = static_cast<int>(100 * position / mSize);
+        if (percent != mLastPercent) {
+            mLastPercent = percent;
+            mProgress->Update(0, static_cast<float>(percent));
+        }
+    }
+
+    void stop()
+    {
+        if (mProgress)
+            mProgress->Stop();
+    }
+
+private:
+    CProgressT* mProgress;
+    int64_t mSize;
+    int mLastPercent = 0;
+};
+
+// Source bytes to target bytes through UTF-16, one complete text per call.
+class Transcoder {
+public:
+    // 0, or kTextUnsupportedEncodingErr when either side has no converter.
+    int32_t open(CFStringEncoding source, CFStringEncoding target)
+    {
+        mDecoder = TextDecoder::create(source);
+        mEncoder = TextEncoder::create(target);
+        return mDecoder && mEncoder ? kConversionOK : kTextUnsupportedEncodingErr;
+    }
+
+    void allocate() { mUnits.resize(static_cast<size_t>(kInputSize) + 2); }
+
+    // consumed counts source bytes; produced counts output bytes.
+    ConversionResult convert(
+        const char* bytes, int64_t length, char* out, int64_t capacity, bool startOfText)
+    {
+        const auto units = static_cast<int64_t>(mUnits.size());
+        const ConversionResult decoded
+            = mDecoder->decode(bytes, length, mUnits.data(), units, startOfText);
+        if (decoded.status != kConversionOK && decoded.status != kTECPartialCharErr)
+            return { decoded.status, decoded.consumed, 0 };
+        const ConversionResult encoded
+            = mEncoder->encode(mUnits.data(), decoded.produced, out, capacity);
+        if (encoded.status != kConversionOK)
+            return { encoded.status, decoded.consumed, encoded.produced };
+        return { decoded.status, decoded.consumed, encoded.produced };
+    }
+
+private:
+    std::unique_ptr<TextDecoder> mDecoder;
+    std::unique_ptr<TextEncoder> mEncoder;
+    std::vector<char16_t> mUnits;
+};
+
+// Big-endian when the odd offsets of the head carry more weight than the even ones.
+bool looksBigEndian(CZFile& source)
+{
+    unsigned char head[kByteOrderSample];
+    const int64_t got = source.ReadBlock(head, kByteOrderSample);
+    source.Seek(0);
+    int64_t even = 0;
+    int64_t odd = 0;
+    for (int64_t i = 0; i < got; ++i)
+        (i % 2 == 0 ? even : odd) += head[i];
+    return even <= odd;
+}
+
+} // namespace
+
+int16_t convertFileEncoding(const char* sourcePath, CFStringEncoding sourceEncoding,
+    const char* targetPath, CFStringEncoding targetEncoding, CProgressT* progress,
+    const char* title)
+{
+    if (!sourcePath || !targetPath)
+        return kCannotOpen;
+    CZFile source(sourcePath);
+    if (source.OpenRead(kSourceBufferSize) < 0)
+        return kCannotOpen;
+    Transcoder transcoder;
+    if (const int32_t status = transcoder.open(sourceEncoding, targetEncoding))
+        return static_cast<int16_t>(status);
+    ConversionOutput output;
+    if (const int16_t status = output.open(sourcePath, targetPath))
+        return status;
+
+    const int64_t size = source.knownLength();
+    PercentProgress percent(progress, sourcePath, title, size);
+    std::vector<char> line;
+    std::vector<char> converted;
+    try {
+        line.resize(kInputSize);
+        converted.resize(kOutputSize);
+        transcoder.allocate();
+    } catch (const std::bad_alloc&) {
+        return kNoMemory;
+    }
+
+    int32_t status = kConversionOK;
+    int partialLines = 0;
+    for (;;) {
+        const int64_t length = source.ReadLine(line.data(), kInputSize);
+        if (length < 0)
+            break;
+        if (length == 0)
+            continue;
+        const ConversionResult result
+            = transcoder.convert(line.data(), length, converted.data(), kOutputSize, true);
+        status = result.status;
+        if (result.produced == 0 || (status != kConversionOK && status != kTECPartialCharErr))
+            break;
+        output.write(converted.data(), static_cast<size_t>(result.produced));
+        if (status == kTECPartialCharErr) {
+            if (++partialLines > kMaxPartialLines)
+                break;
+            output.write(kPartialLineMark, std::strlen(kPartialLineMark));
+        }
+        output.write("\r", 1);
+        percent.report(source.position());
+    }
+    percent.stop();
+    source.Close();
+    return output.finish(static_cast<int16_t>(status));
+}
+
+int16_t convertUnicodeFile(const char* sourcePath, CFStringEncoding sourceEncoding,
+    const char* targetPath, CFStringEncoding targetEncoding, CProgressT* progress,
+    const char* title)
+{
+    if (!sourcePath || !targetPath)
+        return kCannotOpen;
+    CZFile source(sourcePath);
+    if (source.OpenRead(0) < 0)
+        return kCannotOpen;
+    Transcoder transcoder;
+    if (const int32_t status = transcoder.open(Encoding::Unicode, targetEncoding))
+        return static_cast<int16_t>(status);
+    ConversionOutput output;
+    if (const int16_t status = output.open(sourcePath, targetPath))
+        return status;
+
+    const bool bigEndian = sourceEncoding == Encoding::UTF16BE
+        || (sourceEncoding == Encoding::Unicode && looksBigEndian(source));
+    const int64_t size = source.knownLength();
+    PercentProgress percent(progress, sourcePath, title, size);
+    std::vector<char> block;
+    std::vector<char> converted;
+    try {
+        block.resize(kInputSize);
+        converted.resize(kOutputSize);
+        transcoder.allocate();
+    } catch (const std::bad_alloc&) {
+        return kNoMemory;
+    }
+
+    int32_t status = kConversionOK;
+    int64_t position = 0;
+    while (position < size) {
+        if (source.Seek(position) != 0)
+            break;
+        const int64_t got = source.ReadBlock(block.data(), kInputSize);
+        if (got <= 0)
+            break;
+        if (bigEndian)
+            swapInt16Buffer(reinterpret_cast<uint16_t*>(block.data()), got / 2);
+        const ConversionResult result
+            = transcoder.convert(block.data(), got, converted.data(), kOutputSize, position == 0);
+        status = result.status;
+        if (result.produced == 0 || (status != kConversionOK && status != kTECPartialCharErr))
+            break;
+        output.write(converted.data(), static_cast<size_t>(result.produced));
+        // A character cut at the block's end is read again with the next block.
+        position += result.consumed;
+        percent.report(position);
+    }
+    source.Close();
+    status = output.finish(static_cast<int16_t>(status));
+    percent.stop();
+    return static_cast<int16_t>(status);
+}
+
+int16_t convertFileToShiftJIS(const char* sourcePath, CFStringEncoding sourceEncoding,
+    const char* targetPath, CProgressT* progress, const char* title)
+{
+    return convertFileEncoding(
+        sourcePath, sourceEncoding, targetPath, Encoding::ShiftJISX0213, progress, title);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// Rewriting a dictionary source file from one encoding into another before it is indexed or
+// installed. The output never stays behind after a failure, and a file converted onto itself
+// is replaced only after the whole conversion succeeded.
+//
+// Statuses: 0 success; -1 the source cannot be opened, the temporary name does not fit or the
+// converted file cannot take the source's place; -2 the output cannot be created or written;
+// -108 no memory for the buffers; otherwise the converter's status (kTECPartialCharErr when
+// the input ends inside a character, kTextMalformedInputErr, kTextUnsupportedEncodingErr ...).
+
+#include <cstdint>
+
+#include "japanese/EncodingTable.h"
+
+class CProgressT;
+
+// Converts line by line. Empty lines are dropped, every line ends with CR whatever the source
+// used; up to ten lines that end inside a character are kept, marked "<????>", but the
+// status of the last line decides. A target equal to the source is written to the source
+// path followed by "temp.$$$$" and then renamed over the source. The progress, when given,
+// runs from 0 to 100 with the source path as status and the title as title.
+int16_t convertFileEncoding(const char* sourcePath, CFStringEncoding sourceEncoding,
+    const char* targetPath, CFStringEncoding targetEncoding, CProgressT* progress,
+    const char* title);
+
+// As convertFileEncoding for a UTF-16 source, in 64000-byte blocks without line handling.
+// Plain Unicode (0x100) takes its byte order from the first 256 bytes: a larger sum of the
+// bytes at even offsets means little-endian. A source of odd length fails with
+// kTECPartialCharErr.
+int16_t convertUnicodeFile(const char* sourcePath, CFStringEncoding sourceEncoding,
+    const char* targetPath, CFStringEncoding targetEncoding, CProgressT* progress,
+    const char* title);
+
+// convertFileEncoding into Shift_JIS X0213 (0x628), the engine's own encoding.
+int16_t convertFileToShiftJIS(const char* sourcePath, CFStringEncoding sourceEncoding,
+    const char* targetPath, CProgressT* progress, const char* title);

@@ -1,0 +1,355 @@
+#include "japanese/TextConverter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#include <iconv.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+static_assert(std::endian::native == std::endian::little,
+    "plain Unicode (0x100) is read and written as UTF-16LE");
+
+namespace {
+
+constexpr const char* kHostUtf16 = "UTF-16LE";
+constexpr const char* kSwappedUtf16 = "UTF-16BE";
+constexpr const char* kEngineJapanese = "SHIFT_JISX0213";
+
+enum class Outcome { Done, Incomplete, Illegal, Full };
+
+int32_t statusOf(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Done:
+        return kConversionOK;
+    case Outcome::Incomplete:
+        return kTECPartialCharErr;
+    case Outcome::Illegal:
+        return kTextMalformedInputErr;
+    case Outcome::Full:
+        return kTECOutputBufferFullStatus;
+    }
+    return kTextMalformedInputErr;
+}
+
+// One converter in one direction. run() starts from a reset state, converts what it can and
+// flushes, advancing the cursors past what it consumed and produced.
+class Codec {
+public:
+    virtual ~Codec() = default;
+    virtual Outcome run(const char*& in, size_t& inLeft, char*& out, size_t& outLeft) = 0;
+};
+
+class IconvCodec final : public Codec {
+public:
+    static std::unique_ptr<Codec> open(const char* to, const char* from)
+    {
+        iconv_t cd = iconv_open(to, from);
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return nullptr;
+        return std::unique_ptr<Codec>(new IconvCodec(cd));
+    }
+    ~IconvCodec() override { iconv_close(mCd); }
+
+    Outcome run(const char*& in, size_t& inLeft, char*& out, size_t& outLeft) override
+    {
+        iconv(mCd, nullptr, nullptr, nullptr, nullptr);
+        char* cursor = const_cast<char*>(in);
+        Outcome outcome = Outcome::Done;
+        if (iconv(mCd, &cursor, &inLeft, &out, &outLeft) == static_cast<size_t>(-1))
+            outcome = errno == E2BIG ? Outcome::Full
+                : errno == EINVAL    ? Outcome::Incomplete
+                                     : Outcome::Illegal;
+        in = cursor;
+        // The flush emits a held-back character; it fails only for want of room.
+        if (outcome != Outcome::Full
+            && iconv(mCd, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1))
+            outcome = Outcome::Full;
+        return outcome;
+    }
+
+private:
+    explicit IconvCodec(iconv_t cd)
+        : mCd(cd)
+    {
+    }
+    iconv_t mCd;
+};
+
+Outcome outcomeOf(UErrorCode error)
+{
+    if (U_SUCCESS(error))
+        return Outcome::Done;
+    if (error == U_BUFFER_OVERFLOW_ERROR)
+        return Outcome::Full;
+    if (error == U_TRUNCATED_CHAR_FOUND)
+        return Outcome::Incomplete;
+    return Outcome::Illegal;
+}
+
+class IcuCodec final : public Codec {
+public:
+    static std::unique_ptr<Codec> open(const char* name, bool toUnicode)
+    {
+        UErrorCode error = U_ZERO_ERROR;
+        UConverter* converter = ucnv_open(name, &error);
+        if (U_FAILURE(error))
+            return nullptr;
+        ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+        ucnv_setFromUCallBack(
+            converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+        return std::unique_ptr<Codec>(new IcuCodec(converter, toUnicode));
+    }
+    ~IcuCodec() override { ucnv_close(mConverter); }
+
+    Outcome run(const char*& in, size_t& inLeft, char*& out, size_t& outLeft) override
+    {
+        ucnv_reset(mConverter);
+        UErrorCode error = U_ZERO_ERROR;
+        const char* start = in;
+        const char* outStart = out;
+        size_t refused = 0; // bytes the converter took in but stopped on
+        if (mToUnicode) {
+            auto* target = reinterpret_cast<UChar*>(out);
+            ucnv_toUnicode(
+                mConverter, &target, target + outLeft / 2, &in, in + inLeft, nullptr, true, &error);
+            if (U_FAILURE(error) && error != U_BUFFER_OVERFLOW_ERROR) {
+                char invalid[32];
+                int8_t length = sizeof invalid;
+                UErrorCode ignored = U_ZERO_ERROR;
+                ucnv_getInvalidChars(mConverter, invalid, &length, &ignored);
+                refused = U_SUCCESS(ignored) ? static_cast<size_t>(length) : 0;
+            }
+            out = reinterpret_cast<char*>(target);
+        } else {
+            auto* source = reinterpret_cast<const UChar*>(in);
+            ucnv_fromUnicode(mConverter, &out, out + outLeft, &source, source + inLeft / 2, nullptr,
+                true, &error);
+            if (U_FAILURE(error) && error != U_BUFFER_OVERFLOW_ERROR) {
+                UChar invalid[32];
+                int8_t length = 32;
+                UErrorCode ignored = U_ZERO_ERROR;
+                ucnv_getInvalidUChars(mConverter, invalid, &length, &ignored);
+                refused = U_SUCCESS(ignored) ? static_cast<size_t>(length) * 2 : 0;
+            }
+            in = reinterpret_cast<const char*>(source);
+        }
+        outLeft -= static_cast<size_t>(out - outStart);
+        const size_t taken = static_cast<size_t>(in - start);
+        refused = std::min(refused, taken);
+        in -= refused;
+        inLeft -= taken - refused;
+        return outcomeOf(error);
+    }
+
+private:
+    IcuCodec(UConverter* converter, bool toUnicode)
+        : mConverter(converter)
+        , mToUnicode(toUnicode)
+    {
+    }
+    UConverter* mConverter;
+    bool mToUnicode;
+};
+
+} // namespace
+
+// A converter and the one it falls back on for a character it refuses.
+struct CodecChain {
+    std::unique_ptr<Codec> primary;
+    std::unique_ptr<Codec> fallback;
+    size_t unitSize = 1; // bytes per input unit: 1 for bytes, 2 for UTF-16
+
+    // Length in bytes of the input character at in, for skipping it.
+    size_t characterLength(const char* in, size_t inLeft) const
+    {
+        if (unitSize == 1 || inLeft < 4)
+            return std::min(unitSize, inLeft);
+        char16_t unit;
+        std::memcpy(&unit, in, 2);
+        return unit >= 0xD800 && unit < 0xDC00 ? 4 : 2;
+    }
+
+    // Converts one character with the fallback; true when it did, with the cursors advanced.
+    // outcome becomes Full when the character converts but does not fit.
+    bool convertOneWithFallback(
+        const char*& in, size_t& inLeft, char*& out, size_t& outLeft, Outcome& outcome) const
+    {
+        if (!fallback)
+            return false;
+        for (size_t n = unitSize; n <= std::min<size_t>(4, inLeft); n += unitSize) {
+            const char* trialIn = in;
+            size_t trialLeft = n;
+            char* trialOut = out;
+            size_t trialOutLeft = outLeft;
+            const Outcome trial = fallback->run(trialIn, trialLeft, trialOut, trialOutLeft);
+            if (trial == Outcome::Full) {
+                outcome = Outcome::Full;
+                return false;
+            }
+            if (trial == Outcome::Done && trialLeft == 0 && trialOut != out) {
+                in = trialIn;
+                inLeft -= n;
+                out = trialOut;
+                outLeft = trialOutLeft;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Outcome run(const char*& in, size_t& inLeft, char*& out, size_t& outLeft, char lossByte) const
+    {
+        for (;;) {
+            Outcome outcome = primary->run(in, inLeft, out, outLeft);
+            if (outcome != Outcome::Illegal)
+                return outcome;
+            if (convertOneWithFallback(in, inLeft, out, outLeft, outcome))
+                continue;
+            if (outcome == Outcome::Full || lossByte == 0)
+                return outcome;
+            if (outLeft == 0)
+                return Outcome::Full;
+            *out++ = lossByte;
+            --outLeft;
+            const size_t skipped = characterLength(in, inLeft);
+            in += skipped;
+            inLeft -= skipped;
+        }
+    }
+};
+
+namespace {
+
+// The converter between an encoding's bytes and host UTF-16, in either direction.
+std::unique_ptr<CodecChain> openChain(CFStringEncoding encoding, bool toUnicode)
+{
+    const EncodingInfo* info = findEncoding(encoding);
+    if (!info || info->kind == ConverterKind::None)
+        return nullptr;
+    auto chain = std::make_unique<CodecChain>();
+    chain->unitSize = toUnicode ? 1 : 2;
+    auto openIconv = [toUnicode](const char* name) {
+        return toUnicode ? IconvCodec::open(kHostUtf16, name) : IconvCodec::open(name, kHostUtf16);
+    };
+    chain->primary = info->kind == ConverterKind::Icu
+        ? IcuCodec::open(info->converterName, toUnicode)
+        : openIconv(info->converterName);
+    if (!chain->primary)
+        return nullptr;
+    if (encoding == Encoding::MacJapanese)
+        chain->fallback = openIconv(kEngineJapanese);
+    return chain;
+}
+
+ConversionResult runChain(const CodecChain& chain, const char* in, size_t inLeft, char* out,
+    size_t outLeft, char lossByte)
+{
+    const char* const inStart = in;
+    const char* const outStart = out;
+    const Outcome outcome = chain.run(in, inLeft, out, outLeft, lossByte);
+    return ConversionResult { statusOf(outcome), in - inStart, out - outStart };
+}
+
+} // namespace
+
+TextDecoder::TextDecoder(std::unique_ptr<CodecChain> chain, std::unique_ptr<CodecChain> swapped)
+    : mChain(std::move(chain))
+    , mSwappedChain(std::move(swapped))
+{
+}
+
+TextDecoder::~TextDecoder() = default;
+
+std::unique_ptr<TextDecoder> TextDecoder::create(CFStringEncoding encoding)
+{
+    auto chain = openChain(encoding, true);
+    if (!chain)
+        return nullptr;
+    std::unique_ptr<CodecChain> swapped;
+    if (encoding == Encoding::Unicode) {
+        swapped = std::make_unique<CodecChain>();
+        swapped->primary = IconvCodec::open(kHostUtf16, kSwappedUtf16);
+        if (!swapped->primary)
+            return nullptr;
+    }
+    return std::unique_ptr<TextDecoder>(new TextDecoder(std::move(chain), std::move(swapped)));
+}
+
+ConversionResult TextDecoder::decode(
+    const char* bytes, int64_t length, char16_t* out, int64_t capacity, bool startOfText)
+{
+    if (!bytes || length <= 0)
+        return {};
+    const CodecChain* chain = mChain.get();
+    int64_t markLength = 0;
+    if (mSwappedChain && startOfText && length >= 2) {
+        const auto first = static_cast<unsigned char>(bytes[0]);
+        const auto second = static_cast<unsigned char>(bytes[1]);
+        if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) {
+            markLength = 2;
+            if (first == 0xFE)
+                chain = mSwappedChain.get();
+        }
+    }
+    ConversionResult result = runChain(*chain, bytes + markLength,
+        static_cast<size_t>(length - markLength), reinterpret_cast<char*>(out),
+        static_cast<size_t>(std::max<int64_t>(capacity, 0)) * 2, 0);
+    result.consumed += markLength;
+    result.produced /= 2;
+    return result;
+}
+
+TextEncoder::TextEncoder(std::unique_ptr<CodecChain> chain)
+    : mChain(std::move(chain))
+{
+}
+
+TextEncoder::~TextEncoder() = default;
+
+std::unique_ptr<TextEncoder> TextEncoder::create(CFStringEncoding encoding)
+{
+    auto chain = openChain(encoding, false);
+    if (!chain)
+        return nullptr;
+    return std::unique_ptr<TextEncoder>(new TextEncoder(std::move(chain)));
+}
+
+ConversionResult TextEncoder::encode(
+    const char16_t* chars, int64_t count, char* out, int64_t capacity, char lossByte)
+{
+    if (!chars || count <= 0)
+        return {};
+    ConversionResult result
+        = runChain(*mChain, reinterpret_cast<const char*>(chars), static_cast<size_t>(count) * 2,
+            out, static_cast<size_t>(std::max<int64_t>(capacity, 0)), lossByte);
+    result.consumed /= 2;
+    return result;
+}
+
+std::optional<QString> decodeCompletely(
+    const char* bytes, int64_t length, CFStringEncoding encoding)
+{
+    if (!bytes || length < 0)
+        return std::nullopt;
+    if (length == 0)
+        return QString(QLatin1String(""));
+    auto decoder = TextDecoder::create(encoding);
+    if (!decoder)
+        return std::nullopt;
+    // No encoding we convert yields more UTF-16 units than bytes; the retry is a safeguard.
+    for (int64_t capacity = length + 2;; capacity *= 2) {
+        QString text(capacity, Qt::Uninitialized);
+        const ConversionResult result
+            = decoder->decode(bytes, length, reinterpret_cast<char16_t*>(text.data()), capacity);
+        if (result.status == kTECOutputBufferFullStatus)
+            continue;
+        if (result.status != kConversionOK || result.consumed != length)
+            return std::nullopt;
+        text.truncate(result.produced);
+        return text;
+    }
+}

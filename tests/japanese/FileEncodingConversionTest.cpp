@@ -1,0 +1,336 @@
+#include "japanese/FileEncodingConversion.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/Progress.h"
+#include "japanese/EncodingConversion.h"
+#include "japanese/TextConverter.h"
+#include "support/TestSupport.h"
+
+using yomira::test::sjis;
+using yomira::test::TempDir;
+using yomira::test::utf8FromSjis;
+using yomira::test::writeFile;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string euc(const char* utf8)
+{
+    const QString text = QString::fromUtf8(utf8);
+    std::string out(static_cast<size_t>(text.size()) * 3 + 8, '\0');
+    out.resize(static_cast<size_t>(
+        fromUnicode(text, out.data(), static_cast<int64_t>(out.size()), Encoding::EUCJP, nullptr)));
+    return out;
+}
+
+std::string utf16(const char* utf8, bool bigEndian)
+{
+    std::string out;
+    for (char16_t unit : QString::fromUtf8(utf8).toStdU16String()) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        out += bigEndian ? std::string { high, low } : std::string { low, high };
+    }
+    return out;
+}
+
+// Files in the folder other than the ones named.
+std::vector<std::string> leftovers(const fs::path& folder, std::vector<std::string> expected)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end())
+            names.push_back(name);
+    }
+    return names;
+}
+
+class RecordingProgress : public CProgressT {
+public:
+    void Start(float maximum, const unsigned char* status, const unsigned char* title) override
+    {
+        CProgressT::Start(maximum, status, title);
+        started = std::string(reinterpret_cast<const char*>(status + 1), status[0]);
+    }
+    int Update(int16_t kind, float value) override
+    {
+        values.push_back(static_cast<int>(value));
+        return CProgressT::Update(kind, value);
+    }
+    void Stop() override { stopped = true; }
+    std::string started;
+    std::vector<int> values;
+    bool stopped = false;
+};
+
+} // namespace
+
+TEST(FileEncodingConversion, WritesEachNonEmptyLineWithACarriageReturn)
+{
+    TempDir dir;
+    const auto source = dir.file("dict.euc");
+    const auto target = dir.file("dict.sjis");
+    writeFile(source, euc("辞書 /dictionary/\n\n日本 /Japan/\r\nかな\r"));
+    EXPECT_EQ(
+        convertFileToShiftJIS(source.c_str(), Encoding::EUCJP, target.c_str(), nullptr, nullptr),
+        0);
+    EXPECT_EQ(readFile(target), sjis("辞書 /dictionary/\r日本 /Japan/\rかな\r"));
+    EXPECT_EQ(readFile(source), euc("辞書 /dictionary/\n\n日本 /Japan/\r\nかな\r"));
+}
+
+TEST(FileEncodingConversion, ConvertsOntoItselfOnlyWhenEverythingConverted)
+{
+    TempDir dir;
+    const auto path = dir.file("edict");
+    writeFile(path, euc("辞書 /dictionary/\n日本 /Japan/\n"));
+    ::chmod(path.c_str(), 0640);
+    EXPECT_EQ(
+        convertFileToShiftJIS(path.c_str(), Encoding::EUCJP, path.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(readFile(path), sjis("辞書 /dictionary/\r日本 /Japan/\r"));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+    EXPECT_TRUE(leftovers(dir.path(), { "edict" }).empty());
+
+    // A byte EUC-JP lacks stops the conversion; the source stays as it was.
+    const std::string broken = euc("辞書 /dictionary/\n") + "\xFF\xFF /bad/\n";
+    writeFile(path, broken);
+    EXPECT_EQ(convertFileToShiftJIS(path.c_str(), Encoding::EUCJP, path.c_str(), nullptr, nullptr),
+        kTextMalformedInputErr);
+    EXPECT_EQ(readFile(path), broken);
+    EXPECT_TRUE(leftovers(dir.path(), { "edict" }).empty());
+
+    // The same file under another name is still the source.
+    writeFile(path, euc("日本\n"));
+    const std::string other = (dir.path() / "." / "edict").string();
+    EXPECT_EQ(
+        convertFileToShiftJIS(path.c_str(), Encoding::EUCJP, other.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(readFile(path), sjis("日本\r"));
+    EXPECT_TRUE(leftovers(dir.path(), { "edict" }).empty());
+}
+
+TEST(FileEncodingConversion, NeverWritesThroughATemporaryItDidNotMake)
+{
+    TempDir dir;
+    const auto path = dir.file("edict");
+    const auto temporary = dir.file("edicttemp.$$$$");
+    writeFile(path, euc("日本\n"));
+    writeFile(temporary, "someone else's");
+    EXPECT_EQ(
+        convertFileToShiftJIS(path.c_str(), Encoding::EUCJP, path.c_str(), nullptr, nullptr), -2);
+    EXPECT_EQ(readFile(path), euc("日本\n"));
+    EXPECT_EQ(readFile(temporary), "someone else's");
+}
+
+TEST(FileEncodingConversion, AFailedWriteKeepsTheSource)
+{
+    TempDir dir;
+    const auto path = dir.file("edict");
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += euc("辞書 /dictionary/\n");
+    writeFile(path, text);
+    // Files may not grow past 4096 bytes: the write of the converted text fails.
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int16_t status
+        = convertFileToShiftJIS(path.c_str(), Encoding::EUCJP, path.c_str(), nullptr, nullptr);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(status, -2);
+    EXPECT_EQ(readFile(path), text);
+    EXPECT_TRUE(leftovers(dir.path(), { "edict" }).empty());
+}
+
+TEST(FileEncodingConversion, MarksUpToTenLinesCutInsideACharacter)
+{
+    TempDir dir;
+    const auto source = dir.file("in.txt");
+    const auto target = dir.file("out.txt");
+    const std::string cut = sjis("字") + "\x82"; // ends on a lead byte
+    writeFile(source, cut + "\n" + sjis("辞書") + "\n");
+    EXPECT_EQ(convertFileEncoding(source.c_str(), Encoding::ShiftJISX0213, target.c_str(),
+                  Encoding::UTF8, nullptr, nullptr),
+        0);
+    EXPECT_EQ(readFile(target), "字<\?\?\?\?>\r辞書\r");
+
+    // The last line decides: a cut last line removes the output.
+    writeFile(source, sjis("辞書") + "\n" + cut + "\n");
+    EXPECT_EQ(convertFileEncoding(source.c_str(), Encoding::ShiftJISX0213, target.c_str(),
+                  Encoding::UTF8, nullptr, nullptr),
+        kTECPartialCharErr);
+    EXPECT_FALSE(fs::exists(target));
+
+    // The eleventh cut line ends the conversion.
+    std::string eleven;
+    for (int i = 0; i < 11; ++i)
+        eleven += cut + "\n";
+    writeFile(source, eleven + sjis("辞書") + "\n");
+    EXPECT_EQ(convertFileEncoding(source.c_str(), Encoding::ShiftJISX0213, target.c_str(),
+                  Encoding::UTF8, nullptr, nullptr),
+        kTECPartialCharErr);
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST(FileEncodingConversion, ReportsFailuresBeforeAnyOutput)
+{
+    TempDir dir;
+    const auto source = dir.file("in.txt");
+    writeFile(source, "abc\n");
+    EXPECT_EQ(convertFileEncoding(dir.file("missing").c_str(), Encoding::UTF8,
+                  dir.file("out").c_str(), Encoding::UTF8, nullptr, nullptr),
+        -1);
+    EXPECT_EQ(convertFileEncoding(source.c_str(), Encoding::NextStepLatin, dir.file("out").c_str(),
+                  Encoding::UTF8, nullptr, nullptr),
+        kTextUnsupportedEncodingErr);
+    EXPECT_EQ(convertFileEncoding(source.c_str(), Encoding::UTF8,
+                  dir.file("no/such/folder/out").c_str(), Encoding::UTF8, nullptr, nullptr),
+        -2);
+    // A character the target lacks fails the conversion.
+    writeFile(source, "€\n");
+    EXPECT_EQ(convertFileEncoding(source.c_str(), Encoding::UTF8, dir.file("out").c_str(),
+                  Encoding::EUCJP, nullptr, nullptr),
+        kTextMalformedInputErr);
+    EXPECT_TRUE(leftovers(dir.path(), { "in.txt" }).empty());
+    // The temporary name must fit in 1024 bytes.
+    std::string longPath = dir.path().string();
+    while (longPath.size() < 1020)
+        longPath += "/.";
+    longPath += "/in.txt";
+    EXPECT_EQ(convertFileEncoding(longPath.c_str(), Encoding::UTF8, longPath.c_str(),
+                  Encoding::UTF8, nullptr, nullptr),
+        -1);
+}
+
+TEST(FileEncodingConversion, ReportsWholePercentagesOnlyWhenTheyChange)
+{
+    TempDir dir;
+    const auto source = dir.file("in.txt");
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    writeFile(source, text);
+    RecordingProgress progress;
+    EXPECT_EQ(convertFileEncoding(source.c_str(), Encoding::UTF8, dir.file("out").c_str(),
+                  Encoding::MacRoman, &progress, "Converting to SJIS"),
+        0);
+    EXPECT_EQ(progress.GetMax(), 100);
+    EXPECT_EQ(progress.started, source.string());
+    EXPECT_EQ(progress.Message(), "Converting to SJIS");
+    ASSERT_FALSE(progress.values.empty());
+    EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
+    EXPECT_EQ(
+        std::adjacent_find(progress.values.begin(), progress.values.end()), progress.values.end());
+    EXPECT_EQ(progress.values.back(), 100);
+    EXPECT_TRUE(progress.stopped);
+}
+
+TEST(UnicodeFileConversion, GuessesTheByteOrderOfPlainUnicode)
+{
+    TempDir dir;
+    const auto source = dir.file("in.txt");
+    const auto target = dir.file("out.txt");
+    const char* text = "ASCII text\nand a second line\n";
+    struct Case {
+        std::string bytes;
+        CFStringEncoding encoding;
+    };
+    const std::vector<Case> cases {
+        { utf16(text, false), Encoding::Unicode },
+        { utf16(text, true), Encoding::Unicode },
+        { "\xFF\xFE" + utf16(text, false), Encoding::Unicode },
+        { "\xFE\xFF" + utf16(text, true), Encoding::Unicode },
+        { utf16(text, true), Encoding::UTF16BE },
+        { utf16(text, false), Encoding::UTF16LE },
+    };
+    for (const Case& c : cases) {
+        writeFile(source, c.bytes);
+        EXPECT_EQ(convertUnicodeFile(
+                      source.c_str(), c.encoding, target.c_str(), Encoding::UTF8, nullptr, nullptr),
+            0);
+        EXPECT_EQ(readFile(target), text); // line ends are copied, not rewritten
+    }
+    EXPECT_TRUE(leftovers(dir.path(), { "in.txt", "out.txt" }).empty()); // no raw copy
+}
+
+TEST(UnicodeFileConversion, ReadsACharacterCutAtTheBlockEndWithTheNextBlock)
+{
+    TempDir dir;
+    const auto source = dir.file("in.txt");
+    const auto target = dir.file("out.txt");
+    // 31999 units put the surrogate pair of 𠀋 across the 64000-byte block boundary.
+    const std::string text = std::string(31999, 'a') + "𠀋字\n";
+    writeFile(source, utf16(text.c_str(), false));
+    EXPECT_EQ(convertUnicodeFile(source.c_str(), Encoding::UTF16LE, target.c_str(), Encoding::UTF8,
+                  nullptr, nullptr),
+        0);
+    EXPECT_EQ(readFile(target), text);
+
+    // In place, into the engine's encoding.
+    writeFile(source, utf16("辞書\n", true));
+    EXPECT_EQ(convertUnicodeFile(source.c_str(), Encoding::UTF16BE, source.c_str(),
+                  Encoding::ShiftJISX0213, nullptr, nullptr),
+        0);
+    EXPECT_EQ(readFile(source), sjis("辞書\n"));
+    EXPECT_TRUE(leftovers(dir.path(), { "in.txt", "out.txt" }).empty());
+}
+
+TEST(UnicodeFileConversion, AnOddLengthFailsAndLeavesNoOutput)
+{
+    TempDir dir;
+    const auto source = dir.file("in.txt");
+    const auto target = dir.file("out.txt");
+    writeFile(source, utf16("text", false) + "x");
+    EXPECT_EQ(convertUnicodeFile(source.c_str(), Encoding::Unicode, target.c_str(), Encoding::UTF8,
+                  nullptr, nullptr),
+        kTECPartialCharErr);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(leftovers(dir.path(), { "in.txt" }).empty());
+}
+
+TEST(FileEncodingConversionRealData, EdictConvertsInPlaceToShiftJisX0213)
+{
+    YOMIRA_REQUIRE_REAL_DATA(edict, "edict");
+    TempDir dir;
+    const auto copy = dir.file("edict");
+    fs::copy_file(edict, copy);
+    EXPECT_EQ(convertFileToShiftJIS(copy.c_str(), Encoding::EUCJP, copy.c_str(), nullptr,
+                  "Converting 'edict' to SJIS"),
+        0);
+    EXPECT_TRUE(leftovers(dir.path(), { "edict" }).empty());
+    const std::string converted = readFile(copy);
+    EXPECT_EQ(converted.find('\n'), std::string::npos);
+    EXPECT_EQ(converted.find("<\?\?\?\?>"), std::string::npos);
+    ASSERT_FALSE(converted.empty());
+    EXPECT_EQ(converted.back(), '\r');
+    // iconv reads the whole file back without error (utf8FromSjis throws on any).
+    std::string readBack;
+    ASSERT_NO_THROW(readBack = utf8FromSjis(converted));
+    const std::string original = readFile(edict);
+    EXPECT_EQ(std::count(converted.begin(), converted.end(), '\r'),
+        std::count(original.begin(), original.end(), '\n'));
+    EXPECT_NE(readBack.find("辞書"), std::string::npos);
+}

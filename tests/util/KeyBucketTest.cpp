@@ -1,0 +1,58 @@
+#include "util/KeyBucket.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Orders items by their last byte, so a test can tell it is the one in use.
+class LastByteComparator : public LComparator {
+public:
+    int Compare(const void* a, const void* b, uint32_t sizeA, uint32_t sizeB) const override
+    {
+        return static_cast<const unsigned char*>(a)[sizeA - 1]
+            - static_cast<const unsigned char*>(b)[sizeB - 1];
+    }
+    std::unique_ptr<LComparator> Clone() const override
+    {
+        return std::make_unique<LastByteComparator>();
+    }
+};
+
+} // namespace
+
+TEST(KeyBucket, OneBucketPerFirstTwoBytesMadeOnFirstUse)
+{
+    auto table = std::make_unique<KeyBucketTable>();
+    table->comparator = std::make_unique<LastByteComparator>();
+    const unsigned char ab[] = { 'a', 'b', 'z' };
+    const unsigned char abToo[] = { 'a', 'b', 'c' };
+    const unsigned char ba[] = { 'b', 'a' };
+
+    LVariableArray& first = getKeyBucket(*table, ab);
+    EXPECT_EQ(table->memoryUsed, static_cast<int64_t>(sizeof(LVariableArray)));
+    EXPECT_EQ(&getKeyBucket(*table, abToo), &first);
+    EXPECT_EQ(table->memoryUsed, static_cast<int64_t>(sizeof(LVariableArray)));
+    EXPECT_NE(&getKeyBucket(*table, ba), &first);
+    EXPECT_EQ(table->memoryUsed, 2 * static_cast<int64_t>(sizeof(LVariableArray)));
+    EXPECT_EQ(table->buckets[0x6162].get(), &first);
+
+    // The bucket keeps itself sorted with the table's comparator.
+    first.AddItem("xz", 2);
+    first.AddItem("ya", 2);
+    EXPECT_EQ(first.GetCount(), 2);
+    EXPECT_EQ(*first.ItemPtr(1), 'y');
+}
+
+TEST(KeyBucket, TheTwoHighestKeysShareTheLastSlot)
+{
+    const unsigned char fffe[] = { 0xFF, 0xFE };
+    const unsigned char ffff[] = { 0xFF, 0xFF };
+    const unsigned char zero[] = { 0x00, 0x00 };
+    EXPECT_EQ(keyBucketSlot(fffe), 0xFFFE);
+    EXPECT_EQ(keyBucketSlot(ffff), 0xFFFE);
+    EXPECT_EQ(keyBucketSlot(zero), 0);
+    auto table = std::make_unique<KeyBucketTable>();
+    EXPECT_EQ(&getKeyBucket(*table, fffe), &getKeyBucket(*table, ffff));
+}
