@@ -4,6 +4,9 @@
 // key and loads it at start-up, before any window opens; until then they hold the defaults.
 
 #include <cstdint>
+#include <string>
+
+#include "util/RGBColor.h"
 
 // Search mode, "search:showCompound": 1 contains, 2 begins with, 3 ends with, 4 and 5 the whole
 // word (5 also at word starts), 6 the whole string; any other value accepts every match.
@@ -13,3 +16,27 @@ extern int16_t gShowCompound;
 // 6 adverbs, 7 headwords of kanji only, 8 without kanji, 9 of exactly two kanji; other values
 // filter nothing.
 extern int16_t gWordShown;
+
+// Part-of-speech option, "search:speechPart": result writing adds part-of-speech marks while
+// it is even; entry matching formats EDICT entries differently below 3.
+extern int16_t gSpeechPart;
+
+// Romaji option, "search:romaji": 0 off, 1 romaji in the entry's style, 2 bracketed romaji in
+// the romaji colour.
+extern int16_t gRomaji;
+
+// Most entries one search keeps and writes, "search:maxReturnedEntries" (10 to 8000).
+extern int16_t gMaxReturnedEntries;
+
+// Point size of result text, "text:textSize".
+extern int16_t gTextSize;
+
+// Colour of matched text, "word:selectionColor".
+extern RGBColor gSelectionColor;
+
+// Colour of inserted romaji, "word:romajiColor".
+extern RGBColor gRomajiColor;
+
+// The application's data folder (word lists, recordings, sub-lists), ending with "/"; empty
+// until the application sets it at start-up.
+extern std::string gDataFolder;
