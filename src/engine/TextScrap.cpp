@@ -1,0 +1,485 @@
+#include "engine/TextScrap.h"
+
+#include "engine/EngineGlobals.h"
+#include "engine/Ranges.h"
+#include "engine/StyleTextHandler.h"
+#include "japanese/EncodingConversion.h"
+#include "util/CharClasses.h"
+#include "util/TextBuffers.h"
+
+#include <algorithm>
+#include <array>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kHighlightOpen = "<font color=\"#aa0000\">";
+constexpr std::string_view kHighlightClose = "</font>";
+constexpr char kRomajiMarker = 5;
+constexpr int kKeyLengthMode = 5;
+
+template <typename T> T fieldOf(const void* item, size_t offset)
+{
+    T value;
+    std::memcpy(&value, static_cast<const uint8_t*>(item) + offset, sizeof value);
+    return value;
+}
+
+int sign(int64_t difference)
+{
+    return difference < 0 ? -1 : (difference > 0 ? 1 : 0);
+}
+
+int64_t textLengthOf(const char* text, int64_t length)
+{
+    return length < 0 ? static_cast<int64_t>(std::strlen(text)) : length;
+}
+
+// Bytes of an encoding as text; what converts of a piece cut inside a character is kept.
+QString decode(const char* bytes, int64_t count, uint32_t encoding)
+{
+    if (count < 1)
+        return {};
+    std::vector<char16_t> units(static_cast<size_t>(count) + 1);
+    const int64_t n = textToUnicode(bytes, count, units.data(), static_cast<int64_t>(units.size()),
+        static_cast<CFStringEncoding>(encoding));
+    return n > 0 ? QString(reinterpret_cast<const QChar*>(units.data()), n) : QString();
+}
+
+// The piece as HTML with from..to highlighted, without breaks around it.
+void appendHighlighted(QString& html, const char* text, int64_t length, int64_t from, int64_t to,
+    bool tabsAsBreaks, uint32_t encoding)
+{
+    if (length > 0 && text[length - 1] == '\r')
+        --length;
+    length = std::max<int64_t>(length, 0);
+    from = std::clamp<int64_t>(from, 0, length);
+    const int64_t end = std::clamp<int64_t>(to + 1, from, length);
+    html += decode(text, from, encoding);
+    html += QLatin1StringView(kHighlightOpen.data(), kHighlightOpen.size());
+    html += decode(text + from, end - from, encoding);
+    html += QLatin1StringView(kHighlightClose.data(), kHighlightClose.size());
+    QString rest = decode(text + end, length - end, encoding);
+    if (tabsAsBreaks)
+        rest.replace(QLatin1Char('\t'), QLatin1StringView("<br>"));
+    html += rest;
+}
+
+// The match ranges of a line cut it into pieces: piece k runs from the end of piece k - 1 (0
+// for the first) up to the start of range k + 1 (the end of the text for the last), and holds
+// range k. Calls piece(start, length, from, to, k) with from and to relative to the piece.
+template <typename Piece>
+void forEachRangePiece(
+    const int64_t* starts, const int64_t* ends, int count, int64_t textLength, Piece&& piece)
+{
+    int64_t position = 0;
+    for (int k = 0; k < count; ++k) {
+        const int64_t end
+            = k + 1 < count ? std::clamp<int64_t>(starts[k + 1], position, textLength) : textLength;
+        piece(position, end - position, starts[k] - position, ends[k] - position, k);
+        position = end;
+    }
+}
+
+// Writes a line with match ranges; romaji behind the marker byte 5 become a blank (setting 1)
+// or a range in the romaji style (setting 2). The result of the last piece counts.
+bool writeRangedLine(CStyleTextHandler& handler, TextString& line)
+{
+    char* text = line.text;
+    const int64_t length = line.textLength;
+    std::array<int64_t, kMaxMatchRanges + 1> starts {};
+    std::array<int64_t, kMaxMatchRanges + 1> ends {};
+    int count = std::clamp(line.rangeCount, 0, kMaxMatchRanges);
+    std::copy_n(line.rangeStarts, count, starts.begin());
+    std::copy_n(line.rangeEnds, count, ends.begin());
+
+    bool romajiClosed = false;
+    if (gRomaji != 0 && count < kMaxMatchRanges && length > 0
+        && hasHighBit(static_cast<uint8_t>(text[0]))) {
+        auto* marker
+            = static_cast<char*>(std::memchr(text, kRomajiMarker, static_cast<size_t>(length)));
+        if (marker && gRomaji == 1) {
+            *marker = ' ';
+            marker = nullptr;
+        }
+        const char* bracket = marker ? static_cast<const char*>(std::memchr(
+                                  marker, ']', static_cast<size_t>(text + length - marker)))
+                                     : nullptr;
+        romajiClosed = bracket != nullptr;
+        if (marker && bracket && gRomaji > 1) {
+            starts[static_cast<size_t>(count)] = marker - text;
+            ends[static_cast<size_t>(count)] = bracket - text - 1;
+            ++count;
+            sortRanges(starts.data(), ends.data(), count);
+            count = dropUnorderedRanges(starts.data(), ends.data(), count);
+        }
+    }
+
+    bool ok = true;
+    forEachRangePiece(starts.data(), ends.data(), count, length,
+        [&](int64_t start, int64_t pieceLength, int64_t from, int64_t to, int k) {
+            int kind = 1;
+            const int64_t rangeStart = starts[static_cast<size_t>(k)];
+            if (romajiClosed && rangeStart >= 0 && rangeStart < length
+                && text[rangeStart] == kRomajiMarker) {
+                kind = 5;
+                text[rangeStart] = ' ';
+            }
+            ok = handler.AddPairByKind(text + start, pieceLength, from, to, kind);
+        });
+    return ok;
+}
+
+} // namespace
+
+// --- Comparator and line array ---
+
+int TextStringComparator::Compare(
+    const void* item1, const void* item2, uint32_t size1, uint32_t size2) const
+{
+    if (size1 < kTextStringFixedSize || size2 < kTextStringFixedSize)
+        return compareBytesThenLength(item1, item2, size1, size2);
+    const auto a = fieldOf<MatchRating>(item1, offsetof(TextString, rating));
+    const auto b = fieldOf<MatchRating>(item2, offsetof(TextString, rating));
+    const auto signedByte
+        = [](const MatchRating& r, int i) { return static_cast<int8_t>(r.quality[i]); };
+
+    if (const int d = b.quality[0] - a.quality[0])
+        return d;
+    if (const int d = a.quality[5] - b.quality[5])
+        return d;
+    if (const int d = (signedByte(a, 1) + signedByte(a, 2)) - (signedByte(b, 1) + signedByte(b, 2)))
+        return d;
+    if (const int d = signedByte(a, 1) - signedByte(b, 1))
+        return d;
+    if (const int d = signedByte(a, 2) - signedByte(b, 2))
+        return d;
+    if (const int d = a.quality[3] - b.quality[3])
+        return d;
+    if (const int d = a.quality[4] - b.quality[4])
+        return d;
+    if (const int d = static_cast<uint16_t>(b.okurigana) - static_cast<uint16_t>(a.okurigana))
+        return d;
+    if (const int d = static_cast<uint16_t>(a.keyLength) - static_cast<uint16_t>(b.keyLength))
+        return d;
+    const auto lengthA = fieldOf<int64_t>(item1, offsetof(TextString, textLength));
+    const auto lengthB = fieldOf<int64_t>(item2, offsetof(TextString, textLength));
+    if (lengthA != lengthB)
+        return sign(lengthA - lengthB);
+    const int64_t comparable = std::clamp<int64_t>(
+        lengthA, 0, std::min(size1, size2) - static_cast<int64_t>(kTextStringFixedSize));
+    if (const int d = compareByteBlocks(static_cast<const uint8_t*>(item1) + kTextStringFixedSize,
+            static_cast<const uint8_t*>(item2) + kTextStringFixedSize,
+            static_cast<uint32_t>(comparable)))
+        return d;
+    return sign(static_cast<int64_t>(size1) - static_cast<int64_t>(size2));
+}
+
+std::unique_ptr<LComparator> TextStringComparator::Clone() const
+{
+    return std::make_unique<TextStringComparator>();
+}
+
+CTextStringArray::CTextStringArray()
+    : LVariableArray(std::make_unique<TextStringComparator>(), true)
+{
+}
+
+CTextStringArray::~CTextStringArray() = default;
+
+int32_t CTextStringArray::AddLine(const TextString& line)
+{
+    const int64_t length = std::clamp<int64_t>(line.textLength, 0, kMaxTextStringLength);
+    const size_t size = kTextStringFixedSize + static_cast<size_t>(length);
+    if (length == line.textLength)
+        return AddItem(&line, static_cast<uint32_t>(size));
+    std::vector<uint8_t> item(size);
+    std::memcpy(item.data(), &line, size);
+    std::memcpy(item.data() + offsetof(TextString, textLength), &length, sizeof length);
+    return AddItem(item.data(), static_cast<uint32_t>(size));
+}
+
+bool CTextStringArray::GetLine(int32_t index, TextString& line) const
+{
+    if (!ValidIndex(index))
+        return false;
+    const uint32_t size = GetItemSize(index);
+    if (size < kTextStringFixedSize)
+        return false;
+    const uint8_t* item = ItemPtr(index);
+    std::memcpy(static_cast<void*>(&line), item, kTextStringFixedSize);
+    const int64_t stored = size - static_cast<int64_t>(kTextStringFixedSize);
+    const int64_t length
+        = std::clamp<int64_t>(line.textLength, 0, std::min(stored, kMaxTextStringLength - 1));
+    std::memcpy(line.text, item + kTextStringFixedSize, static_cast<size_t>(length));
+    line.text[length] = '\0';
+    line.textLength = length;
+    line.rangeCount = std::clamp(line.rangeCount, 0, kMaxMatchRanges);
+    return true;
+}
+
+bool CTextStringArray::GetLineHeader(int32_t index, TextString& line) const
+{
+    if (!ValidIndex(index) || GetItemSize(index) < kTextStringFixedSize)
+        return false;
+    std::memcpy(static_cast<void*>(&line), ItemPtr(index), kTextStringFixedSize);
+    line.textLength = std::min(line.textLength, kMaxTextStringLength);
+    return true;
+}
+
+// --- Scrap ---
+
+CTextScrap::CTextScrap()
+    : mScratch(std::make_unique<TextString>())
+{
+}
+
+CTextScrap::~CTextScrap()
+{
+    CTextScrap::Clear();
+}
+
+TextString& CTextScrap::Scratch(const char* text, int64_t length, uint16_t style, int32_t encoding)
+{
+    TextString& line = *mScratch;
+    line.rating = {};
+    line.matchLength = 0;
+    line.matchStart = 0;
+    line.encoding = encoding;
+    line.style = style;
+    line.rangeCount = 0;
+    line.textLength = std::clamp<int64_t>(length, 0, kMaxTextStringLength);
+    if (text)
+        std::memcpy(line.text, text, static_cast<size_t>(line.textLength));
+    else
+        line.textLength = 0;
+    return line;
+}
+
+int32_t CTextScrap::AddTextLine(const char* text, int64_t length, uint16_t style)
+{
+    return AddLine(Scratch(text, textLengthOf(text, length), style, Encoding::MacJapanese));
+}
+
+int CTextScrap::AddStyledLine(const char* text, int64_t length, int64_t matchStart, int16_t level,
+    uint16_t style, const MatchRating& rating, int32_t encoding)
+{
+    if (level < mLevel)
+        return -1;
+    if (level > mLevel)
+        Clear();
+    mLevel = level;
+    TextString& line = Scratch(text, textLengthOf(text, length), style, encoding);
+    line.rating = rating;
+    line.matchLength = static_cast<uint8_t>(level);
+    line.matchStart = matchStart;
+    return AddLine(line) != 0 ? 1 : 0;
+}
+
+bool CTextScrap::AddMatch(const char* text, int64_t length, int matchLength, int rangeCount,
+    const int64_t* rangeStarts, const int64_t* rangeEnds, const MatchRating& rating, uint16_t style,
+    int32_t encoding)
+{
+    if (matchLength > mLevel)
+        mLevel = static_cast<int16_t>(matchLength);
+    TextString& line = Scratch(text, textLengthOf(text, length), style, encoding);
+    line.rating = rating;
+    line.matchLength = static_cast<uint8_t>(matchLength);
+    const int count = rangeStarts && rangeEnds ? std::clamp(rangeCount, 0, kMaxMatchRanges) : 0;
+    std::copy_n(rangeStarts, count, line.rangeStarts);
+    std::copy_n(rangeEnds, count, line.rangeEnds);
+    sortRanges(line.rangeStarts, line.rangeEnds, count);
+    line.rangeCount = dropUnorderedRanges(line.rangeStarts, line.rangeEnds, count);
+    return AddLine(line) != 0;
+}
+
+int32_t CTextScrap::AddLineInStyle(const char* text, int64_t length, const TextStyle& style)
+{
+    int number = -1;
+    for (int n = 0; n < GetStyleCount() && number < 0; ++n) {
+        if (sameTextStyle(GetStyle(n), style))
+            number = n;
+    }
+    if (number < 0)
+        number
+            = AddStyle(style.font, style.face, style.size, style.color) ? GetStyleCount() - 1 : 1;
+    return AddTextLine(text, length, static_cast<uint16_t>(number));
+}
+
+void CTextScrap::Clear()
+{
+    RemoveItemsAfter(0);
+    mLevel = 0;
+}
+
+template <typename Reset, typename Write>
+void CTextScrap::WalkLines(int mode, int lastLine, Reset&& reset, Write&& write)
+{
+    const int32_t count = std::min<int32_t>(GetCount(), gMaxReturnedEntries);
+    uint16_t previous = 65535;
+    TextString& line = *mScratch;
+    for (int32_t i = 1; i <= count; ++i) {
+        if (lastLine != 0 && i > lastLine)
+            break;
+        if (!GetLine(i, line))
+            continue;
+        if (mode == kKeyLengthMode) {
+            const auto keyLength = static_cast<uint16_t>(line.rating.keyLength);
+            if (keyLength > previous && keyLength > 4)
+                continue;
+            if (keyLength < previous && previous > 4)
+                reset();
+            previous = keyLength;
+        }
+        if (!write(line))
+            break;
+    }
+}
+
+int CTextScrap::WriteResults(CStyleTextHandler* handler, int mode, int lastLine)
+{
+    if (!handler)
+        return 0;
+    int written = 0;
+    WalkLines(
+        mode, lastLine,
+        [&] {
+            handler->Reset();
+            written = 0; // what was written before is gone
+        },
+        [&](TextString& line) {
+            if (line.textLength + handler->GetLength() + 10 > handler->GetCapacity())
+                return false;
+            if (line.rating.partOfSpeech != 0 && gSpeechPart % 2 == 0)
+                handler->AddPartOfSpeechMark(static_cast<uint16_t>(line.rating.partOfSpeech));
+            bool ok;
+            if (line.rangeCount == 0) {
+                const int64_t from = line.matchStart;
+                ok = handler->AddPairByKind(
+                    line.text, line.textLength, from, from + line.matchLength - 1, 1);
+            } else {
+                ok = writeRangedLine(*handler, line);
+            }
+            if (!ok)
+                return false;
+            ++written;
+            return true;
+        });
+    return written;
+}
+
+QString CTextScrap::FormatResults(int mode)
+{
+    QString html;
+    WalkLines(
+        mode, 0, [&] { html.clear(); },
+        [&](TextString& line) {
+            const auto encoding = static_cast<uint32_t>(line.encoding);
+            if (line.rangeCount == 0) {
+                html += highlightTermsHtml(line.text, line.textLength, line.matchStart,
+                    line.matchStart + line.matchLength - 1, false, false, encoding);
+                return true;
+            }
+            // One line, one break: its pieces run on.
+            forEachRangePiece(line.rangeStarts, line.rangeEnds, line.rangeCount, line.textLength,
+                [&](int64_t start, int64_t length, int64_t from, int64_t to, int) {
+                    appendHighlighted(html, line.text + start, length, from, to, false, encoding);
+                });
+            html += QLatin1StringView("<br>");
+            return true;
+        });
+    return html;
+}
+
+int32_t CTextScrap::SetLine(const char* text, int64_t length, int64_t matchStart, int16_t level)
+{
+    if (level < mLevel)
+        return -1;
+    if (level > mLevel)
+        Clear();
+    mLevel = level;
+    length = textLengthOf(text, length);
+    TextString& line = Scratch(text, length, 0, Encoding::ShiftJISX0213);
+    line.rating.quality[2] = static_cast<uint8_t>(length);
+    line.rating.quality[3] = static_cast<uint8_t>(level);
+    line.rating.quality[4] = 1;
+    line.rating.quality[5] = 1;
+    line.rating.keyLength = level;
+    line.matchLength = static_cast<uint8_t>(level);
+    line.matchStart = matchStart;
+    return AddLine(line);
+}
+
+// --- HTML fragments ---
+
+QString highlightTermsHtml(const char* text, int64_t length, int64_t from, int64_t to,
+    bool breakFirst, bool tabsAsBreaks, uint32_t encoding)
+{
+    QString html;
+    if (breakFirst)
+        html += QLatin1StringView("<br>");
+    if (text)
+        appendHighlighted(html, text, length, from, to, tabsAsBreaks, encoding);
+    if (!breakFirst)
+        html += QLatin1StringView("<br>");
+    return html;
+}
+
+int64_t formatHeaderLine(int64_t count, const char* name, char* output, int64_t capacity)
+{
+    if (!output || capacity < 1)
+        return 0;
+    std::string text = name ? name : "";
+    int written;
+    if (count < 1) {
+        written = std::snprintf(output, static_cast<size_t>(capacity), "%s\r\r", text.c_str());
+    } else {
+        for (char& c : text) {
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+        written = count == 1
+            ? std::snprintf(output, static_cast<size_t>(capacity), "%s (1 entry)\r\r", text.c_str())
+            : std::snprintf(output, static_cast<size_t>(capacity), "%s (%" PRId64 " entries)\r\r",
+                text.c_str(), count);
+    }
+    return std::clamp<int64_t>(written, 0, capacity - 1);
+}
+
+QString resultHeaderHtml(
+    const QString& dictionaryName, const QString& extra, bool rule, int64_t count)
+{
+    QString html;
+    if (rule)
+        html += QLatin1StringView("<hr>");
+    html += QLatin1StringView("<h5>");
+    html += QLatin1StringView("<b><font color=\"#000099\">");
+    const QByteArray name = dictionaryName.section(QLatin1Char('.'), 0, 0).toUpper().toUtf8();
+    std::vector<char> header(static_cast<size_t>(name.size()) + 64);
+    const int64_t length = formatHeaderLine(
+        count, name.constData(), header.data(), static_cast<int64_t>(header.size()));
+    html += QString::fromUtf8(header.data(), length);
+    html += QLatin1StringView("</font></b>");
+    html += QLatin1StringView("</h5>");
+    if (!extra.isNull())
+        html += extra;
+    return html;
+}
+
+int64_t htmlHeadWithTitle(CUniBuffer& buffer, const QString& title)
+{
+    buffer.AppendText(
+        0, "<head><meta http-equiv=content-type content=text/html;charset=utf-16><title>", -1);
+    buffer.AppendCFString(title);
+    buffer.AppendText(0, "</title></head>", -1);
+    return buffer.GetLength();
+}
+
+bool transcriptionHtml(const QString&, CUniBuffer&)
+{
+    return false;
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+// The lines a dictionary search collects before it writes them out: each entry line with its
+// rating, its match (one span or up to ten ranges), a style number and its encoding, kept in
+// rating order. A level (the best match length accepted so far) lets a longer match replace
+// all shorter ones. When the search is done the scrap writes the lines into styled text with
+// the matches highlighted, or formats them as HTML. Also the small HTML builders of result
+// pages.
+//
+//   scrap.Clear();
+//   scrap.AddMatch(line, n, 3, 1, &start, &end, rating, 1, 1);
+//   scrap.WriteResults(&text, 0, 0);   // the lines, best rated first
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+#include <QString>
+
+#include "engine/StyleTable.h"
+#include "util/LComparator.h"
+#include "util/LVariableArray.h"
+
+class CStyleTextHandler;
+class CUniBuffer;
+
+// How well a line matched; lines sort by it (see TextStringComparator).
+struct MatchRating {
+    uint8_t quality[7] {}; // 0 the common-word flag, then the match quality bytes 1 to 6
+    int16_t keyLength = 0; // bytes of the matched candidate
+    int16_t partOfSpeech = 0; // the entry's part-of-speech code
+    int16_t okurigana = 0; // 1 when hiragana follows the match
+};
+
+inline constexpr int64_t kMaxTextStringLength = 65000;
+inline constexpr int kMaxMatchRanges = 10;
+
+// One line. An array item holds the fixed part and then textLength bytes of text.
+struct TextString {
+    MatchRating rating;
+    uint8_t matchLength = 0; // bytes of the main match; 0 for none
+    int64_t matchStart = 0;
+    int32_t encoding = 0;
+    uint16_t style = 0; // in the scrap's style table
+    int64_t textLength = 0; // at most kMaxTextStringLength
+    int32_t rangeCount = 0; // 0 for a line added without ranges
+    int64_t rangeStarts[kMaxMatchRanges] {};
+    int64_t rangeEnds[kMaxMatchRanges] {}; // inclusive
+    char text[kMaxTextStringLength + 1];
+};
+
+static_assert(std::is_trivially_copyable_v<TextString>, "lines are stored as raw bytes");
+
+// Bytes of the fixed part, before the text.
+inline constexpr size_t kTextStringFixedSize = offsetof(TextString, text);
+
+// Orders lines: common words first, then lines not matched inside parentheses, then by the
+// quality bytes, hiragana after the match first, shorter keys, shorter texts, the text bytes.
+class TextStringComparator : public LComparator {
+public:
+    int Compare(
+        const void* item1, const void* item2, uint32_t size1, uint32_t size2) const override;
+    std::unique_ptr<LComparator> Clone() const override;
+};
+
+// Lines kept sorted by their rating (indexes from 1).
+class CTextStringArray : public LVariableArray {
+public:
+    CTextStringArray();
+    ~CTextStringArray() override;
+
+    // Stores the fixed part and the text (cut to 65000 bytes) in sorted place; the index, 0
+    // when refused.
+    virtual int32_t AddLine(const TextString& line);
+    // The whole line, its text cut to 64999 bytes and 0-terminated; false for a bad index.
+    virtual bool GetLine(int32_t index, TextString& line) const;
+    // Only the fixed part.
+    virtual bool GetLineHeader(int32_t index, TextString& line) const;
+};
+
+class CTextScrap : public CTextStringArray, public CStyleTable {
+public:
+    CTextScrap();
+    ~CTextScrap() override;
+
+    // A line without rating or match, in Mac Japanese (1). The index, 0 when refused. A negative
+    // length means 0-terminated text (here and below).
+    virtual int32_t AddTextLine(const char* text, int64_t length, uint16_t style);
+    // -1 (nothing added) when level is below the scrap's; a higher level clears the scrap first
+    // and becomes its level. 1 when added, 0 when refused.
+    virtual int AddStyledLine(const char* text, int64_t length, int64_t matchStart, int16_t level,
+        uint16_t style, const MatchRating& rating, int32_t encoding);
+    // A line with up to ten match ranges (sorted and thinned first); a longer match raises the
+    // level but nothing is cleared or refused.
+    virtual bool AddMatch(const char* text, int64_t length, int matchLength, int rangeCount,
+        const int64_t* rangeStarts, const int64_t* rangeEnds, const MatchRating& rating,
+        uint16_t style, int32_t encoding);
+    // A line in the first table style equal to the given one (added to the table when none
+    // is; style 1 when the table is full).
+    virtual int32_t AddLineInStyle(const char* text, int64_t length, const TextStyle& style);
+    // Removes all lines; level 0.
+    virtual void Clear();
+    // Writes at most gMaxReturnedEntries lines (and at most lastLine when it is not 0) into the
+    // handler with their matches highlighted, until one does not fit; the number written. Mode
+    // 5 keeps only the lines of the shortest key length (longer keys above 4 are skipped; a
+    // shorter one starts the handler afresh).
+    virtual int WriteResults(CStyleTextHandler* handler, int mode, int lastLine);
+    // The lines as HTML, each highlighted by highlightTermsHtml in its own encoding.
+    virtual QString FormatResults(int mode);
+
+    // A Shift_JIS X0213 line matched over level bytes at matchStart, rated by its length and
+    // level; -1 when level is below the scrap's, otherwise as AddStyledLine clears, the index.
+    int32_t SetLine(const char* text, int64_t length, int64_t matchStart, int16_t level);
+
+    int16_t GetLevel() const { return mLevel; }
+
+private:
+    // Fills the scratch line with the text and no rating, match or ranges.
+    TextString& Scratch(const char* text, int64_t length, uint16_t style, int32_t encoding);
+    // Walks the lines to write in order, applying mode 5: reset() when a shorter key starts the
+    // output afresh, write(line) for each line kept (false stops the walk).
+    template <typename Reset, typename Write>
+    void WalkLines(int mode, int lastLine, Reset&& reset, Write&& write);
+
+    int16_t mLevel = 0;
+    std::unique_ptr<TextString> mScratch;
+};
+
+// --- HTML fragments ---
+
+// The line as HTML: its bytes up to a final CR (left out), with from..to (inclusive) wrapped in
+// <font color="#aa0000"> ... </font>, and "<br>" before it (breakFirst) or after it; with
+// tabsAsBreaks every TAB after the match becomes "<br>". "a cat" with 2..4 gives
+// a <font color="#aa0000">cat</font><br>.
+QString highlightTermsHtml(const char* text, int64_t length, int64_t from, int64_t to,
+    bool breakFirst, bool tabsAsBreaks, uint32_t encoding = 0x628);
+
+// "EDICT (2 entries)\r\r" for a count of 2 (the name upper-cased, "(1 entry)" for 1), the name
+// as given and "\r\r" for a count below 1; written into capacity bytes at most (with its 0).
+// Returns the length written.
+int64_t formatHeaderLine(int64_t count, const char* name, char* output, int64_t capacity);
+
+// The header block of a dictionary's results: an optional "<hr>", then
+// <h5><b><font color="#000099">NAME (n entries)\r\r</font></b></h5> with the name upper-cased
+// and cut at its first '.', then the extra text when it is not null.
+QString resultHeaderHtml(
+    const QString& dictionaryName, const QString& extra, bool rule, int64_t count);
+
+// Appends the page head with the title; the buffer's length in bytes afterwards.
+int64_t htmlHeadWithTitle(CUniBuffer& buffer, const QString& title);
+
+// There is no source of transcriptions: appends nothing and returns false.
+bool transcriptionHtml(const QString& word, CUniBuffer& buffer);

@@ -1,0 +1,732 @@
+#include "japanese/EdictFormat.h"
+
+#include "engine/EngineGlobals.h"
+#include "engine/StyledText.h"
+#include "util/CStrings.h"
+#include "util/CharClasses.h"
+#include "util/EdictEntries.h"
+#include "util/Romaji.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Below this much room the walk stops; what one step writes beyond it is checked on its own.
+constexpr int64_t kWalkReserve = 32;
+constexpr int64_t kMaxGroupBytes = 100;
+constexpr size_t kRomajiBufferSize = 200;
+constexpr size_t kScratchSize = 256;
+constexpr std::string_view kOldSeparator = " \x82\x5F "; // " • " in Shift_JIS X0213
+
+// The separator of the main formatter: blank, ● (mark 2 of the result marks), blank.
+const char* entrySeparator()
+{
+    static const std::string separator = [] {
+        const char* mark = gResultMarks().FindShiftJIS(2);
+        std::string text(1, ' ');
+        text.append(mark ? mark : "");
+        text.push_back(' ');
+        return text;
+    }();
+    return separator.c_str();
+}
+
+uint8_t byteAt(std::string_view text, size_t i)
+{
+    return i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
+}
+
+// Lead bytes of double-byte Shift-JIS characters (half-width katakana are single bytes).
+bool isLeadByte(uint8_t byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// The text up to its NUL, at most limit bytes.
+std::string_view boundedView(const char* text, size_t limit)
+{
+    return text ? std::string_view(text, strnlen(text, limit)) : std::string_view();
+}
+
+int64_t groupLength(std::string_view text)
+{
+    size_t i = byteAt(text, 0) == '(' ? 1 : 0;
+    for (int64_t scanned = 0; scanned < kMaxGroupBytes; ++scanned, ++i) {
+        const uint8_t c = byteAt(text, i);
+        if (c == ')')
+            return static_cast<int64_t>(i + 1);
+        if (c == '\0' || c == '(')
+            return 0;
+    }
+    return 0;
+}
+
+int codeOfWord(std::string_view group, size_t p)
+{
+    switch (byteAt(group, p)) {
+    case 'a':
+        if (byteAt(group, p + 2) == 'j')
+            return byteAt(group, p + 4) == 'n' ? kPosAdjectivalNoun : kPosAdjective;
+        return byteAt(group, p + 2) == 'v' ? kPosAdverb : 0;
+    case 'e':
+        return byteAt(group, p + 1) == 'x' ? kPosExpression : 0;
+    case 'n':
+        return kPosNoun;
+    case 'v':
+        switch (byteAt(group, p + 1)) {
+        case '1':
+            return kPosIchidanVerb;
+        case '5':
+            return kPosGodanVerb;
+        case 'u':
+            return kPosVerbU;
+        default:
+            return posCode('v', ' ');
+        }
+    default:
+        return 0;
+    }
+}
+
+// group ends at its ')' (or wherever the text ends).
+int groupCode(std::string_view group)
+{
+    size_t p = byteAt(group, 0) == '(' ? 1 : 0;
+    while (p < group.size()) {
+        if (const int code = codeOfWord(group, p))
+            return code;
+        const size_t comma = group.find(',', p);
+        if (comma == std::string_view::npos)
+            return 0;
+        p = comma + 1;
+        while (p < group.size() && isSeparatorChar(byteAt(group, p)))
+            ++p;
+    }
+    return 0;
+}
+
+// The group that starts at text (at its '(' or just after it), cut at its ')'.
+std::string_view groupAt(std::string_view text)
+{
+    const size_t close = text.find(')');
+    return close == std::string_view::npos ? text : text.substr(0, close + 1);
+}
+
+int leadingPosCode(std::string_view afterParen, int64_t* consumed)
+{
+    *consumed = 0;
+    const int64_t length = groupLength(afterParen);
+    if (length == 0)
+        return 0;
+    const int code = groupCode(afterParen.substr(0, static_cast<size_t>(length)));
+    if (code == 0)
+        return 0;
+    *consumed = length + 1 + (byteAt(afterParen, static_cast<size_t>(length)) == ' ' ? 1 : 0);
+    return code;
+}
+
+int posCodeOfGloss(std::string_view gloss, int64_t* consumed)
+{
+    *consumed = 0;
+    const size_t open = gloss.substr(0, 5).find('(');
+    if (open == std::string_view::npos)
+        return -1;
+    size_t index = open;
+    int first = 0;
+    bool firstSeen = false;
+    while (byteAt(gloss, index) == '(') {
+        int64_t step = 0;
+        const int code = leadingPosCode(gloss.substr(index + 1), &step);
+        if (!firstSeen) {
+            first = code;
+            firstSeen = true;
+        }
+        if (code == 0 || step == 0)
+            break;
+        index += static_cast<size_t>(step);
+    }
+    if (first > 0)
+        *consumed = static_cast<int64_t>(std::min(index, gloss.size()));
+    return first;
+}
+
+// A sense number "(n)" of one or two digits at text[0]: n, and in length the bytes through ')';
+// 0 when there is none.
+int senseNumberAt(std::string_view text, int64_t* length)
+{
+    if (byteAt(text, 0) != '(' || !isASCIIDigitChar(byteAt(text, 1)))
+        return 0;
+    int number = byteAt(text, 1) - '0';
+    size_t close = 2;
+    if (isASCIIDigitChar(byteAt(text, 2))) {
+        number = number * 10 + (byteAt(text, 2) - '0');
+        close = 3;
+    }
+    if (byteAt(text, close) != ')')
+        return 0;
+    *length = static_cast<int64_t>(close + 1);
+    return number;
+}
+
+// The output buffer of a formatter: appends never pass the capacity less two bytes, which
+// stay for the final CR and NUL. Multi-byte writes go in whole or not at all.
+class Output {
+public:
+    Output(char* buffer, int64_t capacity)
+        : mBuffer(buffer)
+        , mLimit(capacity - 2)
+    {
+    }
+
+    int64_t size() const { return mSize; }
+    bool fits(int64_t count) const { return mSize + count <= mLimit; }
+    char last() const { return mSize > 0 ? mBuffer[mSize - 1] : '\0'; }
+    void setLast(char byte) { mBuffer[mSize - 1] = byte; }
+    void truncate(int64_t size) { mSize = size; }
+
+    bool put(char byte) { return write(std::string_view(&byte, 1)); }
+    bool write(std::string_view bytes)
+    {
+        if (!fits(static_cast<int64_t>(bytes.size())))
+            return false;
+        std::memcpy(mBuffer + mSize, bytes.data(), bytes.size());
+        mSize += static_cast<int64_t>(bytes.size());
+        return true;
+    }
+    // Several pieces, all or none.
+    bool writeAll(std::initializer_list<std::string_view> pieces)
+    {
+        int64_t total = 0;
+        for (const auto piece : pieces)
+            total += static_cast<int64_t>(piece.size());
+        if (!fits(total))
+            return false;
+        for (const auto piece : pieces)
+            write(piece);
+        return true;
+    }
+    bool endsWith(std::string_view tail) const
+    {
+        return mSize >= static_cast<int64_t>(tail.size())
+            && std::memcmp(mBuffer + mSize - tail.size(), tail.data(), tail.size()) == 0;
+    }
+    void trimTrailing(std::string_view bytes)
+    {
+        while (mSize > 0 && bytes.find(mBuffer[mSize - 1]) != std::string_view::npos)
+            --mSize;
+    }
+    // One CR and the NUL; returns the length without the NUL.
+    int64_t finish()
+    {
+        mBuffer[mSize++] = '\r';
+        mBuffer[mSize] = '\0';
+        return mSize;
+    }
+
+private:
+    char* mBuffer;
+    int64_t mLimit;
+    int64_t mSize = 0;
+};
+
+// A selection of line offsets carried over to the output.
+struct Selection {
+    int64_t* offset = nullptr;
+    bool mapped = false;
+
+    // The walk is at line offset i with the output at o and takes width bytes there.
+    void reach(int64_t i, int64_t width, int64_t o)
+    {
+        if (!offset || mapped || *offset >= i + width)
+            return;
+        *offset = o + std::max<int64_t>(0, *offset - i);
+        mapped = true;
+    }
+    void finish(int64_t length)
+    {
+        if (!offset)
+            return;
+        if (!mapped)
+            *offset = length;
+        *offset = std::min(*offset, length);
+    }
+};
+
+// What the formatters share: the walk over the line and the handling of blanks, brackets,
+// ';' and plain characters.
+class EdictWalk {
+public:
+    EdictWalk(const char* line, int64_t length, char* output, int64_t capacity, bool romaji)
+        : mLine(line, static_cast<size_t>(length))
+        , mOut(output, capacity)
+        , mCapacity(capacity)
+        , mRomaji(romaji)
+        , mKatakanaHeadword(length >= 2 && isSJISKatakana(line))
+    {
+    }
+
+    bool more() const
+    {
+        return mIndex < static_cast<int64_t>(mLine.size())
+            && mOut.size() <= mCapacity - kWalkReserve;
+    }
+    uint8_t current() const { return byteAt(mLine, static_cast<size_t>(mIndex)); }
+    uint8_t at(int64_t i) const { return i < 0 ? 0 : byteAt(mLine, static_cast<size_t>(i)); }
+    std::string_view rest() const { return mLine.substr(static_cast<size_t>(mIndex)); }
+    int64_t index() const { return mIndex; }
+    int64_t length() const { return static_cast<int64_t>(mLine.size()); }
+    int64_t capacity() const { return mCapacity; }
+    Output& out() { return mOut; }
+    void skip(int64_t count) { mIndex = std::min(mIndex + count, length()); }
+    // Width of the character at the walk: 2 for a double-byte character, else 1.
+    int64_t width() const { return isLeadByte(current()) && mIndex + 1 < length() ? 2 : 1; }
+
+    // A character copied unchanged (both bytes of a double-byte character, so that a trail
+    // byte is never read as '[', ']' or another ASCII sign).
+    void copy()
+    {
+        const int64_t w = width();
+        mOut.write(mLine.substr(static_cast<size_t>(mIndex), static_cast<size_t>(w)));
+        mIndex += w;
+    }
+
+    void blank()
+    {
+        mOut.put(' ');
+        if (mRomaji && mKatakanaHeadword && mIndex > 2 && at(mIndex + 1) != '[')
+            insertHeadwordRomaji();
+        mKatakanaHeadword = false;
+        ++mIndex;
+    }
+
+    // ';' between two words becomes ", "; next to a separator it is dropped.
+    void semicolon()
+    {
+        if (!isSeparatorChar(at(mIndex - 1)) && mIndex + 1 < length()
+            && !isSeparatorChar(at(mIndex + 1)))
+            mOut.write(", ");
+        ++mIndex;
+    }
+
+    void openBracket()
+    {
+        mOut.put('[');
+        if (mIndex == 0 || at(mIndex - 1) < 0x80)
+            mReadingStart = mIndex + 1;
+        ++mIndex;
+    }
+
+    // ']' closes the reading; with romaji on, a kana reading gets ":\5ROMAJI]".
+    void closeBracket()
+    {
+        const bool written = mOut.put(']');
+        const int64_t start = mReadingStart;
+        mReadingStart = -1;
+        const int64_t readingLength = mIndex - start;
+        ++mIndex;
+        if (!written || !mRomaji || start < 0 || readingLength < 2
+            || readingLength >= static_cast<int64_t>(kScratchSize) - 1
+            || !isSJISKana(mLine.data() + start))
+            return;
+        char reading[kScratchSize] {};
+        std::memcpy(reading, mLine.data() + start, static_cast<size_t>(readingLength));
+        char romaji[kRomajiBufferSize];
+        const size_t romajiLength = sjisToRomajiBuffer(reading, romaji, sizeof romaji);
+        if (romajiLength == 0 || !mOut.fits(static_cast<int64_t>(romajiLength) + 2))
+            return;
+        upcaseAsciiInPlace(romaji);
+        mOut.setLast(':');
+        mOut.writeAll(
+            { std::string_view(&kRomajiMarker, 1), std::string_view(romaji, romajiLength), "]" });
+    }
+
+private:
+    // " [\5ROMAJI]" after the blank that ends a katakana headword of mIndex bytes.
+    void insertHeadwordRomaji()
+    {
+        if (mIndex >= static_cast<int64_t>(kScratchSize))
+            return;
+        char headword[kScratchSize] {};
+        std::memcpy(headword, mLine.data(), static_cast<size_t>(mIndex));
+        char romaji[kRomajiBufferSize];
+        const size_t romajiLength = sjisToRomajiBuffer(headword, romaji, sizeof romaji);
+        if (romajiLength == 0)
+            return;
+        for (size_t k = 0; k < romajiLength; ++k)
+            romaji[k] = asciiToUpper(romaji[k]);
+        mOut.writeAll({ " [", std::string_view(&kRomajiMarker, 1),
+            std::string_view(romaji, romajiLength), "]" });
+    }
+
+    std::string_view mLine;
+    Output mOut;
+    int64_t mCapacity;
+    bool mRomaji;
+    bool mKatakanaHeadword;
+    int64_t mIndex = 0;
+    int64_t mReadingStart = -1;
+};
+
+// The line's length without a "(P)" in its last six bytes.
+int64_t lengthWithoutCommonMark(const char* line, int64_t length)
+{
+    char tail[7] {};
+    const int64_t tailLength = std::min<int64_t>(length, 6);
+    std::memcpy(tail, line + length - tailLength, static_cast<size_t>(tailLength));
+    return length - tailLength + stripCommonWordMark(tail, tailLength);
+}
+
+// Output too small for a line: nothing but the NUL when there is room for it.
+bool outputUsable(char* output, int64_t capacity)
+{
+    if (capacity >= kWalkReserve)
+        return true;
+    if (capacity >= 1)
+        output[0] = '\0';
+    return false;
+}
+
+std::string_view circledNumber(int number, char (&bytes)[3])
+{
+    bytes[0] = ' ';
+    bytes[1] = static_cast<char>(0x87);
+    bytes[2] = static_cast<char>(0x3F + number);
+    return { bytes, 3 };
+}
+
+struct VariantRules {
+    bool slashMode = true;
+    bool semicolonAsComma = true;
+    bool romaji = false;
+    bool hidePartOfSpeech = false;
+    int64_t* selectionStart = nullptr;
+    int64_t* selectionEnd = nullptr;
+};
+
+// After a '/': the leading groups of the first gloss (code to firstPosCode) are skipped and
+// written between markers, then a blank and a sense number that follows.
+void afterSlash(EdictWalk& walk, bool firstSlash, const VariantRules& rules, int& firstPosCode)
+{
+    int64_t groups = 0;
+    if (firstSlash)
+        firstPosCode = posCodeOfGloss(walk.rest(), &groups);
+    std::string_view groupText = walk.rest().substr(0, static_cast<size_t>(groups));
+    walk.skip(groups);
+    if (walk.current() == ' ')
+        walk.skip(1);
+    Output& out = walk.out();
+    if (out.size() + walk.index() >= walk.capacity())
+        return;
+    while (!groupText.empty() && groupText.back() == ' ')
+        groupText.remove_suffix(1);
+    if (!rules.hidePartOfSpeech) {
+        const char marker = kMarkRunMarker;
+        out.writeAll({ std::string_view(&marker, 1), groupText, std::string_view(&marker, 1) });
+    }
+    if (out.last() != ' ')
+        out.put(' ');
+    std::string_view next = walk.rest();
+    int64_t offset = 0;
+    if (!next.empty() && next.front() == ' ') {
+        next.remove_prefix(1);
+        offset = 1;
+    }
+    int64_t senseLength = 0;
+    const int number = senseNumberAt(next, &senseLength);
+    char circled[3];
+    if (number >= 1 && number <= 20 && out.write(circledNumber(number, circled)))
+        walk.skip(offset + senseLength);
+}
+
+int64_t formatVariant(const char* line, int64_t length, char* output, int64_t capacity,
+    bool stripCommonMark, const VariantRules& rules, int* firstPosCodeOut)
+{
+    if (firstPosCodeOut)
+        *firstPosCodeOut = -1;
+    if (!outputUsable(output, capacity) || !line || length < 0)
+        return 0;
+    if (stripCommonMark)
+        length = lengthWithoutCommonMark(line, length);
+
+    EdictWalk walk(line, length, output, capacity, rules.romaji);
+    Output& out = walk.out();
+    Selection start { rules.selectionStart };
+    Selection end { rules.selectionEnd };
+    int firstPosCode = -1;
+    bool slashSeen = false;
+    while (walk.more()) {
+        start.reach(walk.index(), walk.width(), out.size());
+        end.reach(walk.index(), walk.width(), out.size());
+        switch (walk.current()) {
+        case ' ':
+            walk.blank();
+            break;
+        case ';':
+            if (rules.semicolonAsComma)
+                walk.semicolon();
+            else
+                walk.copy();
+            break;
+        case '[':
+            if (rules.romaji)
+                walk.openBracket();
+            else
+                walk.copy();
+            break;
+        case ']':
+            if (rules.romaji)
+                walk.closeBracket();
+            else
+                walk.copy();
+            break;
+        case '/':
+            if (!rules.slashMode)
+                out.put('/');
+            else if (slashSeen)
+                out.write(kOldSeparator);
+            else
+                out.put(' ');
+            walk.skip(1);
+            afterSlash(walk, !slashSeen, rules, firstPosCode);
+            slashSeen = true;
+            break;
+        default:
+            walk.copy();
+            break;
+        }
+    }
+
+    // Never end with a separator or an empty marker pair; the last gloss stays whole.
+    for (;;) {
+        out.trimTrailing(" \r\n");
+        if (out.endsWith("\x04\x04"))
+            out.truncate(out.size() - 2);
+        else if (out.endsWith(kOldSeparator.substr(0, 3)))
+            out.truncate(out.size() - 3);
+        else
+            break;
+    }
+    start.finish(out.size());
+    end.finish(out.size());
+    if (firstPosCodeOut)
+        *firstPosCodeOut = firstPosCode;
+    return out.finish();
+}
+
+} // namespace
+
+int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t capacity,
+    bool stripCommonMark, bool hidePartOfSpeech, int* firstMarkCode, const EdictMarkings& markings)
+{
+    if (firstMarkCode)
+        *firstMarkCode = -1;
+    if (!outputUsable(output, capacity) || !line || length < 0)
+        return 0;
+    if (stripCommonMark)
+        length = lengthWithoutCommonMark(line, length);
+
+    const std::string_view separator = entrySeparator();
+    EdictWalk walk(line, length, output, capacity, gRomaji != 0);
+    Output& out = walk.out();
+    int firstMark = -1;
+    bool slashSeen = false;
+    int64_t separatorStart = -1;
+    const char marker = kMarkRunMarker;
+    const std::string_view markerByte(&marker, 1);
+    while (walk.more()) {
+        switch (walk.current()) {
+        case ' ':
+            walk.blank();
+            break;
+        case ';':
+            walk.semicolon();
+            break;
+        case '[':
+            walk.openBracket();
+            break;
+        case ']':
+            walk.closeBracket();
+            break;
+        case '/':
+            // Every slash after the first writes the separator (also when the first came at
+            // the line's start or after a one-byte headword).
+            if (slashSeen) {
+                separatorStart = out.size();
+                out.write(separator);
+            }
+            slashSeen = true;
+            walk.skip(1);
+            break;
+        case '(': {
+            const EdictMarkings::Mark mark
+                = markings.FindMark(walk.rest().data(), static_cast<int64_t>(walk.rest().size()));
+            const std::string_view markText
+                = walk.rest().substr(0, static_cast<size_t>(mark.length));
+            // The blank after a mark goes with it; any other byte stays.
+            const int64_t consumed
+                = mark.length + (walk.at(walk.index() + mark.length) == ' ' ? 1 : 0);
+            if (mark.length == 0) {
+                int64_t senseLength = 0;
+                const int number = senseNumberAt(walk.rest(), &senseLength);
+                if (number == 0) {
+                    walk.copy();
+                    break;
+                }
+                // A sense number right after a separator takes its place.
+                if (separatorStart >= 0
+                    && out.size() - separatorStart <= static_cast<int64_t>(separator.size()) + 2)
+                    out.truncate(separatorStart);
+                if (number <= 20) {
+                    char circled[3];
+                    out.write(circledNumber(number, circled));
+                    walk.skip(senseLength);
+                } else {
+                    out.write(" (");
+                    walk.skip(1);
+                }
+            } else if (mark.code == EdictMarkings::kNoteCode) {
+                out.writeAll({ markerByte, markText, markerByte });
+                walk.skip(consumed);
+            } else {
+                if (firstMark == -1 && mark.code > 32)
+                    firstMark = mark.code;
+                if (!hidePartOfSpeech) {
+                    // Neighbouring marks share one run.
+                    if (out.last() == kMarkRunMarker && out.fits(mark.length + 1)) {
+                        out.setLast(' ');
+                        out.writeAll({ markText, markerByte });
+                    } else {
+                        out.writeAll({ markerByte, markText, markerByte });
+                    }
+                }
+                walk.skip(consumed);
+            }
+            break;
+        }
+        default:
+            walk.copy();
+            break;
+        }
+    }
+
+    out.trimTrailing(" \r");
+    if (firstMarkCode)
+        *firstMarkCode = firstMark;
+    return out.finish();
+}
+
+int64_t formatEdictLine(const char* line, int64_t length, char* output, int64_t capacity,
+    bool stripCommonMark, bool hidePartOfSpeech, bool slashMode, int* firstPosCode)
+{
+    VariantRules rules;
+    rules.slashMode = slashMode;
+    rules.romaji = gRomaji != 0;
+    rules.hidePartOfSpeech = hidePartOfSpeech;
+    return formatVariant(line, length, output, capacity, stripCommonMark, rules, firstPosCode);
+}
+
+int64_t formatEdictLineKeepSelection(const char* line, int64_t length, char* output,
+    int64_t capacity, int64_t* selectionStart, int64_t* selectionEnd, int flags)
+{
+    VariantRules rules;
+    rules.romaji = gRomaji != 0;
+    rules.hidePartOfSpeech = (flags & kFormatHidePartOfSpeech) != 0;
+    rules.selectionStart = selectionStart;
+    rules.selectionEnd = selectionEnd;
+    return formatVariant(
+        line, length, output, capacity, (flags & kFormatStripCommonMark) != 0, rules, nullptr);
+}
+
+int64_t formatEdictGlosses(const char* line, int64_t length, char* output, int64_t capacity,
+    bool hidePartOfSpeech, int* firstPosCode)
+{
+    VariantRules rules;
+    rules.semicolonAsComma = false;
+    rules.hidePartOfSpeech = hidePartOfSpeech;
+    return formatVariant(line, length, output, capacity, true, rules, firstPosCode);
+}
+
+int64_t parenGroupLength(const char* text)
+{
+    return groupLength(boundedView(text, kMaxGroupBytes + 2));
+}
+
+int posCodeOfGroup(const char* group)
+{
+    return groupCode(groupAt(boundedView(group, kMaxGroupBytes + 2)));
+}
+
+int edictLeadingPosCode(const char* text, int64_t* consumed)
+{
+    int64_t count = 0;
+    const int code = leadingPosCode(boundedView(text, kMaxGroupBytes + 2), &count);
+    if (consumed)
+        *consumed = count;
+    return code;
+}
+
+int edictPosCodeOfGloss(const char* gloss, int64_t length, int64_t* consumed)
+{
+    int64_t count = 0;
+    const int code = gloss && length > 0
+        ? posCodeOfGloss(std::string_view(gloss, static_cast<size_t>(length)), &count)
+        : -1;
+    if (consumed)
+        *consumed = count;
+    return code;
+}
+
+bool edictHasPosMark(const char* text, const char* mark)
+{
+    if (!text || !mark || *mark == '\0')
+        return false;
+    const char* group = *text == '(' ? text : std::strchr(text, '(');
+    const size_t markLength = std::strlen(mark);
+    while (group) {
+        const int64_t length = parenGroupLength(group);
+        if (length == 0)
+            return false;
+        // The content runs from after the '(' through the ')'.
+        const std::string_view content(group + 1, static_cast<size_t>(length - 1));
+        if (content.size() >= markLength && content.compare(0, markLength, mark) == 0
+            && (mark[0] == 'v' || isSeparatorChar(byteAt(content, markLength))))
+            return true;
+        const char* next = group + length;
+        if (next[0] == '(')
+            group = next;
+        else if (next[0] == ' ' && next[1] == '(')
+            group = next + 1;
+        else
+            group = nullptr;
+    }
+    return false;
+}
+
+size_t sjisToRomajiBuffer(const char* text, char* buffer, size_t size)
+{
+    if (size == 0)
+        return 0;
+    std::memset(buffer, 0, size);
+    return sjisToRomaji(text, buffer, size);
+}
+
+char asciiToUpper(char byte)
+{
+    return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+}
+
+void upcaseAsciiInPlace(char* text)
+{
+    for (char* p = text; *p != '\0'; ++p) {
+        if (static_cast<uint8_t>(*p) > 126) {
+            if (p[1] == '\0')
+                break;
+            ++p;
+        } else {
+            *p = asciiToUpper(*p);
+        }
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// Display text of EDICT entry lines (Shift-JIS: headword, optional reading in square brackets,
+// glosses between slashes). Glosses are joined by a separator mark, marks are wrapped in the
+// marker byte 4 so that the text views can style them, sense numbers (1)..(20) become circled
+// numbers, and, with the romaji setting on, romaji follow the reading (or a katakana headword)
+// behind the marker byte 5. Output lines end with CR; a NUL follows the returned length. No
+// byte is written past the capacity.
+//
+//   日本 [にほん] /(n) Japan/(2) land   gives   日本 [にほん] \4(n)\4Japan ② land\r
+
+#include <cstddef>
+#include <cstdint>
+
+#include "japanese/EdictMarkings.h"
+
+// Marker bytes of formatted entry text.
+inline constexpr char kMarkRunMarker = 4; // opens and closes a mark run
+inline constexpr char kRomajiMarker = 5; // starts inserted romaji
+
+// A group whose word begins with v and u ("(vu)"): 0x2626, two '&'.
+inline constexpr int kPosVerbU = 0x2626;
+
+// The main formatter. firstMarkCode (may be null) receives the code of the first
+// part-of-speech mark, -1 when there is none. With hidePartOfSpeech the marks are dropped.
+int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t capacity,
+    bool stripCommonMark, bool hidePartOfSpeech, int* firstMarkCode,
+    const EdictMarkings& markings = EdictMarkings::builtIn());
+
+// The older rule set: '(' is copied; the leading groups of the first gloss are wrapped in
+// markers (an empty pair after later slashes); with slashMode the first '/' becomes a blank
+// and later ones the separator " • ", without it every '/' stays. The text never ends with a
+// separator. firstPosCode receives the first gloss's part-of-speech code (-1 without a slash).
+int64_t formatEdictLine(const char* line, int64_t length, char* output, int64_t capacity,
+    bool stripCommonMark, bool hidePartOfSpeech, bool slashMode, int* firstPosCode);
+
+// Flags of formatEdictLineKeepSelection.
+inline constexpr int kFormatStripCommonMark = 1;
+inline constexpr int kFormatHidePartOfSpeech = 2;
+
+// formatEdictLine in slash mode that also maps a selection: the byte offsets selectionStart and
+// selectionEnd (in/out, may be null) of the line become the offsets of the same bytes in the
+// output (an offset in dropped text maps to where the output stood; one past the line to its
+// end).
+int64_t formatEdictLineKeepSelection(const char* line, int64_t length, char* output,
+    int64_t capacity, int64_t* selectionStart, int64_t* selectionEnd, int flags);
+
+// The slash-mode rules without romaji and with ';', '[' and ']' copied; "(P)" always stripped.
+int64_t formatEdictGlosses(const char* line, int64_t length, char* output, int64_t capacity,
+    bool hidePartOfSpeech, int* firstPosCode);
+
+// --- Parenthesised groups (NUL-terminated text) ---
+
+// Length from the text's start through ')' (a leading '(' stepped over), found within 100
+// bytes; 0 when a NUL or '(' comes first, or for a null text. "(n) x" gives 3.
+int64_t parenGroupLength(const char* text);
+// Part-of-speech code of a group: the first word that gives one ("adj-na" 'an', "adj" 'aj',
+// "adv" 'av', "exp" 'ex', "n" 'n ', "v1", "v5", "vu" 0x2626, other v-words 'v '), trying the
+// word after each ','; 0 when none does. "(uk,n)" gives 'n '.
+int posCodeOfGroup(const char* group);
+// The code of the group that text (just after a '(') closes, and in consumed the bytes from its
+// '(' through ')' plus a following blank; code and consumed 0 when it is no part-of-speech group.
+int edictLeadingPosCode(const char* text, int64_t* consumed);
+// The code of the first group of a gloss (a '(' within its first five bytes; -1 when none) and
+// in consumed the bytes of its leading part-of-speech groups (0 when the first is none).
+// "(n) (vs) study" gives 'n ' and 9.
+int edictPosCodeOfGloss(const char* gloss, int64_t length, int64_t* consumed);
+// A group among the parenthesised groups from the text's first '(' begins with the mark and a
+// separator; a mark beginning with v matches any group it begins ("v" matches "(vs)").
+bool edictHasPosMark(const char* text, const char* mark);
+
+// --- Romaji and case ---
+
+// Clears size bytes and writes the romaji of the NUL-terminated Shift-JIS text; its length.
+size_t sjisToRomajiBuffer(const char* text, char* buffer, size_t size);
+char asciiToUpper(char byte);
+// Upper-cases the ASCII letters of a NUL-terminated text, stepping over the byte after each
+// byte above 126.
+void upcaseAsciiInPlace(char* text);

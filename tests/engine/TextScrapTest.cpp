@@ -1,0 +1,383 @@
+#include "engine/TextScrap.h"
+
+#include "engine/EngineGlobals.h"
+#include "engine/StyleTextHandler.h"
+#include "util/EdictEntries.h"
+#include "util/TextBuffers.h"
+
+#include "StyledTextDump.h"
+#include "support/TestSupport.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using yomira::test::runsOf;
+using yomira::test::runText;
+using yomira::test::sjis;
+
+namespace {
+
+// Keeps the settings the scrap reads as they were.
+class TextScrapTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        gMaxReturnedEntries = mMax;
+        gRomaji = mRomaji;
+        gSpeechPart = mSpeechPart;
+    }
+
+    // The text of each line in scrap order.
+    static std::vector<std::string> linesOf(const CTextScrap& scrap)
+    {
+        std::vector<std::string> lines;
+        auto line = std::make_unique<TextString>();
+        for (int32_t i = 1; i <= scrap.GetCount(); ++i) {
+            EXPECT_TRUE(scrap.GetLine(i, *line));
+            lines.emplace_back(line->text, static_cast<size_t>(line->textLength));
+        }
+        return lines;
+    }
+
+    static MatchRating rating(std::initializer_list<int> quality, int keyLength = 0,
+        int okurigana = 0, int partOfSpeech = 0)
+    {
+        MatchRating r;
+        int i = 0;
+        for (const int q : quality)
+            r.quality[i++] = static_cast<uint8_t>(q);
+        r.keyLength = static_cast<int16_t>(keyLength);
+        r.okurigana = static_cast<int16_t>(okurigana);
+        r.partOfSpeech = static_cast<int16_t>(partOfSpeech);
+        return r;
+    }
+
+    static void addRated(CTextScrap& scrap, const std::string& text, const MatchRating& r)
+    {
+        ASSERT_EQ(
+            scrap.AddStyledLine(text.data(), static_cast<int64_t>(text.size()), 0, 0, 1, r, 0x628),
+            1);
+    }
+
+    int16_t mMax = gMaxReturnedEntries;
+    int16_t mRomaji = gRomaji;
+    int16_t mSpeechPart = gSpeechPart;
+};
+
+} // namespace
+
+TEST_F(TextScrapTest, LevelsDecideWhatSetLineKeeps)
+{
+    CTextScrap scrap;
+    EXPECT_GT(scrap.SetLine("five", 4, 0, 5), 0);
+    EXPECT_EQ(scrap.GetLevel(), 5);
+    EXPECT_EQ(scrap.SetLine("three", 5, 0, 3), -1);
+    EXPECT_GT(scrap.SetLine("five too", 8, 0, 5), 0);
+    EXPECT_EQ(scrap.GetCount(), 2);
+    EXPECT_GT(scrap.SetLine("seven", 5, 0, 7), 0);
+    EXPECT_EQ(scrap.GetCount(), 1);
+    EXPECT_EQ(scrap.GetLevel(), 7);
+
+    TextString header;
+    ASSERT_TRUE(scrap.GetLineHeader(1, header));
+    EXPECT_EQ(header.encoding, 0x628);
+    EXPECT_EQ(header.matchLength, 7);
+    EXPECT_EQ(header.rating.keyLength, 7);
+    EXPECT_EQ(header.rating.quality[2], 5); // the text length
+    EXPECT_EQ(header.rating.quality[3], 7);
+
+    EXPECT_EQ(scrap.AddStyledLine("x", 1, 0, 6, 1, {}, 1), -1);
+    scrap.Clear();
+    EXPECT_EQ(scrap.GetCount(), 0);
+    EXPECT_EQ(scrap.GetLevel(), 0);
+}
+
+TEST_F(TextScrapTest, AddMatchRaisesTheLevelButRefusesNothing)
+{
+    CTextScrap scrap;
+    const int64_t starts[] = { 8, 0, 3 };
+    const int64_t ends[] = { 9, 4, 6 };
+    ASSERT_TRUE(scrap.AddMatch("abcdefghij", 10, 4, 3, starts, ends, {}, 1, 1));
+    EXPECT_EQ(scrap.GetLevel(), 4);
+    ASSERT_TRUE(scrap.AddMatch("xyz", 3, 2, 0, nullptr, nullptr, {}, 1, 1));
+    EXPECT_EQ(scrap.GetLevel(), 4);
+    EXPECT_EQ(scrap.GetCount(), 2);
+
+    auto line = std::make_unique<TextString>();
+    ASSERT_TRUE(scrap.GetLine(2, *line)); // the longer text sorts second
+    ASSERT_EQ(line->rangeCount, 2); // sorted, and [3,6] overlaps [0,4]
+    EXPECT_EQ(line->rangeStarts[0], 0);
+    EXPECT_EQ(line->rangeEnds[0], 4);
+    EXPECT_EQ(line->rangeStarts[1], 8);
+}
+
+TEST_F(TextScrapTest, LinesSortByTheirRating)
+{
+    const struct {
+        const char* name;
+        MatchRating first, second; // first sorts before second
+        std::string firstText = "a", secondText = "a";
+    } cases[] = {
+        { "common word first", rating({ 1 }), rating({ 0 }) },
+        { "outside parentheses first", rating({ 0, 0, 0, 0, 0, 0 }), rating({ 0, 0, 0, 0, 0, 1 }) },
+        { "smaller before+after", rating({ 0, 1, 1 }), rating({ 0, 3, 0 }) },
+        { "signed before+after", rating({ 0, 0xFF, 0 }), rating({ 0, 0, 0 }) },
+        { "equal sums: before decides", rating({ 0, 1, 2 }), rating({ 0, 2, 1 }) },
+        { "fewer words", rating({ 0, 0, 0, 1 }), rating({ 0, 0, 0, 2 }) },
+        { "fewer commas", rating({ 0, 0, 0, 0, 1 }), rating({ 0, 0, 0, 0, 2 }) },
+        { "okurigana first", rating({ 0 }, 0, 1), rating({ 0 }, 0, 0) },
+        { "shorter key", rating({ 0 }, 2), rating({ 0 }, 3) },
+        { "shorter text", rating({ 0 }), rating({ 0 }), "ab", "abc" },
+        { "text bytes", rating({ 0 }), rating({ 0 }), "ab", "ac" },
+    };
+    for (const auto& c : cases) {
+        for (const bool reversed : { false, true }) {
+            CTextScrap scrap;
+            if (reversed) {
+                addRated(scrap, c.secondText, c.second);
+                addRated(scrap, c.firstText, c.first);
+            } else {
+                addRated(scrap, c.firstText, c.first);
+                addRated(scrap, c.secondText, c.second);
+            }
+            auto line = std::make_unique<TextString>();
+            ASSERT_TRUE(scrap.GetLine(1, *line));
+            EXPECT_EQ(
+                0, std::memcmp(&line->rating.quality, c.first.quality, sizeof c.first.quality))
+                << c.name;
+            EXPECT_EQ(line->rating.okurigana, c.first.okurigana) << c.name;
+            EXPECT_EQ(line->rating.keyLength, c.first.keyLength) << c.name;
+            EXPECT_EQ(std::string(line->text), c.firstText) << c.name;
+        }
+    }
+}
+
+TEST_F(TextScrapTest, LongLinesAreCut)
+{
+    CTextScrap scrap;
+    const std::string text(70000, 'x');
+    ASSERT_EQ(scrap.AddTextLine(text.data(), 70000, 1), 1);
+    EXPECT_EQ(scrap.GetItemSize(1), kTextStringFixedSize + 65000);
+
+    auto line = std::make_unique<TextString>();
+    ASSERT_TRUE(scrap.GetLine(1, *line));
+    EXPECT_EQ(line->textLength, 64999);
+    EXPECT_EQ(line->text[64999], '\0');
+    EXPECT_EQ(line->encoding, 1);
+
+    TextString header;
+    ASSERT_TRUE(scrap.GetLineHeader(1, header));
+    EXPECT_EQ(header.textLength, 65000);
+    EXPECT_FALSE(scrap.GetLineHeader(2, header));
+    EXPECT_FALSE(scrap.GetLine(0, *line));
+}
+
+TEST_F(TextScrapTest, AddLineInStyleReusesAnEqualStyle)
+{
+    CTextScrap scrap;
+    ASSERT_EQ(scrap.GetStyleCount(), 23);
+    const TextStyle plain = scrap.GetStyle(1);
+    ASSERT_GT(scrap.AddLineInStyle("a", 1, plain), 0);
+    EXPECT_EQ(scrap.GetStyleCount(), 23);
+    TextString header;
+    ASSERT_TRUE(scrap.GetLineHeader(1, header));
+    EXPECT_EQ(header.style, 0); // style 0 equals style 1 and comes first
+
+    const TextStyle fresh { 77, 2, 0, 30, { 1, 2, 3 } };
+    ASSERT_GT(scrap.AddLineInStyle("b", 1, fresh), 0);
+    EXPECT_EQ(scrap.GetStyleCount(), 24);
+    ASSERT_TRUE(scrap.GetLineHeader(2, header));
+    EXPECT_EQ(header.style, 23);
+
+    for (int n = 24; n < 100; ++n)
+        ASSERT_TRUE(scrap.AddStyle(static_cast<int16_t>(100 + n), 0, 1, {}));
+    ASSERT_GT(scrap.AddLineInStyle("c", 1, TextStyle { 999, 0, 0, 1, {} }), 0);
+    ASSERT_TRUE(scrap.GetLineHeader(3, header));
+    EXPECT_EQ(header.style, 1); // the table is full
+}
+
+TEST_F(TextScrapTest, WriteResultsHighlightsMatchesAndStopsWhenFull)
+{
+    CTextScrap scrap;
+    ASSERT_EQ(scrap.AddStyledLine("a cat\r", 6, 2, 3, 1, rating({ 1 }), 1), 1);
+    ASSERT_EQ(scrap.AddStyledLine("the cats\r", 9, 4, 3, 1, rating({ 0 }), 1), 1);
+
+    CStyleTextHandler text(1000, 100);
+    EXPECT_EQ(scrap.WriteResults(&text, 0, 0), 2);
+    EXPECT_EQ(std::string(text.GetText()), "a cat\rthe cats\r");
+    const auto runs = runsOf(text);
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runText(text, 1), "cat");
+    EXPECT_EQ(runs[1].color, gSelectionColor);
+    EXPECT_EQ(runText(text, 3), "cat");
+
+    EXPECT_EQ(scrap.WriteResults(nullptr, 0, 0), 0);
+    CStyleTextHandler one(1000, 100);
+    EXPECT_EQ(scrap.WriteResults(&one, 0, 1), 1);
+
+    // Room for the first line and its 10 spare bytes, not for the second.
+    CStyleTextHandler small(6 + 9 + 9, 100);
+    EXPECT_EQ(scrap.WriteResults(&small, 0, 0), 1);
+    EXPECT_EQ(std::string(small.GetText()), "a cat\r");
+
+    gMaxReturnedEntries = 1;
+    CStyleTextHandler limited(1000, 100);
+    EXPECT_EQ(scrap.WriteResults(&limited, 0, 0), 1);
+}
+
+TEST_F(TextScrapTest, WriteResultsAtMostMaxReturnedEntries)
+{
+    CTextScrap scrap;
+    for (const char* line : { "one\r", "two\r", "three\r" })
+        ASSERT_GT(scrap.AddTextLine(line, -1, 1), 0);
+    gMaxReturnedEntries = 2;
+    CStyleTextHandler text(1000, 100);
+    EXPECT_EQ(scrap.WriteResults(&text, 0, 0), 2);
+    EXPECT_EQ(std::string(text.GetText()), "one\rtwo\r");
+}
+
+TEST_F(TextScrapTest, KeyLengthModeKeepsTheShortestKeys)
+{
+    CTextScrap scrap;
+    addRated(scrap, "a\r", rating({ 0 }, 6));
+    addRated(scrap, "b\r", rating({ 0 }, 6));
+    addRated(scrap, "c\r", rating({ 0 }, 8));
+    CStyleTextHandler text(1000, 100);
+    EXPECT_EQ(scrap.WriteResults(&text, 5, 0), 2);
+    EXPECT_EQ(std::string(text.GetText()), "a\rb\r");
+
+    // A common word of key length 6 sorts before an entry of key length 3: the shorter key
+    // starts the output afresh, and the count tells what the handler holds.
+    CTextScrap shorter;
+    addRated(shorter, "six\r", rating({ 1 }, 6));
+    addRated(shorter, "three\r", rating({ 0 }, 3));
+    CStyleTextHandler out(1000, 100);
+    ASSERT_TRUE(out.AddRecord("earlier\r", -1, 1));
+    EXPECT_EQ(shorter.WriteResults(&out, 5, 0), 1);
+    EXPECT_EQ(std::string(out.GetText()), "three\r");
+    EXPECT_EQ(shorter.FormatResults(5), "<font color=\"#aa0000\"></font>three<br>");
+    EXPECT_EQ(shorter.FormatResults(0),
+        "<font color=\"#aa0000\"></font>six<br><font color=\"#aa0000\"></font>three<br>");
+}
+
+TEST_F(TextScrapTest, PartOfSpeechMarksWhenTheSettingIsEven)
+{
+    CTextScrap scrap;
+    addRated(scrap, "noun\r", rating({ 0 }, 0, 0, kPosNoun));
+    gSpeechPart = 2;
+    CStyleTextHandler marked(1000, 100);
+    scrap.WriteResults(&marked, 0, 0);
+    EXPECT_EQ(std::string(marked.GetText()), "\x81\x9F noun\r");
+    gSpeechPart = 1;
+    CStyleTextHandler plain(1000, 100);
+    scrap.WriteResults(&plain, 0, 0);
+    EXPECT_EQ(std::string(plain.GetText()), "noun\r");
+}
+
+TEST_F(TextScrapTest, RangesAndRomajiAreWrittenPieceByPiece)
+{
+    const std::string line = sjis("日本 [にほん:") + "\x05NIHON] Japan land\r";
+    const auto at = [&](const std::string& part) { return static_cast<int64_t>(line.find(part)); };
+    const int64_t starts[] = { at("Japan"), at("land") };
+    const int64_t ends[] = { at("Japan") + 4, at("land") + 3 };
+
+    gRomaji = 2;
+    CTextScrap scrap;
+    ASSERT_TRUE(scrap.AddMatch(
+        line.data(), static_cast<int64_t>(line.size()), 5, 2, starts, ends, {}, 1, 0x628));
+    CStyleTextHandler text(1000, 100);
+    ASSERT_EQ(scrap.WriteResults(&text, 0, 0), 1);
+    // The romaji become a range in the romaji colour, their marker a blank.
+    std::vector<std::string> romaji;
+    std::vector<std::string> matched;
+    for (int i = 0; i < text.GetRunCount(); ++i) {
+        if (text.GetRun(i).scrpColor == gRomajiColor)
+            romaji.push_back(runText(text, i));
+        if (text.GetRun(i).scrpColor == gSelectionColor)
+            matched.push_back(runText(text, i));
+    }
+    EXPECT_EQ(romaji, std::vector<std::string> { " NIHON" }) << yomira::test::dumpStyledText(text);
+    EXPECT_EQ(matched, (std::vector<std::string> { "Japan", "land" }));
+    std::string expected = line;
+    expected[static_cast<size_t>(at("\x05"))] = ' ';
+    EXPECT_EQ(std::string(text.GetText()), expected);
+
+    gRomaji = 1;
+    CStyleTextHandler blank(1000, 100);
+    ASSERT_EQ(scrap.WriteResults(&blank, 0, 0), 1);
+    EXPECT_EQ(std::string(blank.GetText()), expected);
+    for (int i = 0; i < blank.GetRunCount(); ++i)
+        EXPECT_NE(blank.GetRun(i).scrpColor, gRomajiColor);
+
+    // As HTML the pieces of one line run on, with one break at its end.
+    gRomaji = 0;
+    EXPECT_EQ(scrap.FormatResults(0),
+        QString::fromUtf8("日本 [にほん:\x05NIHON] <font color=\"#aa0000\">Japan</font> "
+                          "<font color=\"#aa0000\">land</font><br>"));
+}
+
+TEST(HtmlFragments, HighlightedLines)
+{
+    const std::string text = "a cat\tsat\r";
+    EXPECT_EQ(highlightTermsHtml(text.data(), 10, 2, 4, false, false),
+        "a <font color=\"#aa0000\">cat</font>\tsat<br>");
+    EXPECT_EQ(highlightTermsHtml(text.data(), 10, 2, 4, true, true),
+        "<br>a <font color=\"#aa0000\">cat</font><br>sat");
+    EXPECT_EQ(highlightTermsHtml(text.data(), 10, 0, -1, false, false),
+        "<font color=\"#aa0000\"></font>a cat\tsat<br>");
+    // A piece followed by more text: the following bytes are neither read nor changed.
+    const std::string twoPieces = "ab"
+                                  "cd";
+    EXPECT_EQ(highlightTermsHtml(twoPieces.data(), 2, 1, 1, false, false),
+        "a<font color=\"#aa0000\">b</font><br>");
+    EXPECT_EQ(twoPieces, "abcd");
+
+    const std::string japanese = sjis("猫が好き");
+    EXPECT_EQ(highlightTermsHtml(japanese.data(), 8, 0, 1, false, false),
+        QString::fromUtf8("<font color=\"#aa0000\">猫</font>が好き<br>"));
+    const std::string utf8 = "猫が好き";
+    EXPECT_EQ(highlightTermsHtml(utf8.data(), 12, 0, 2, false, false, 0x08000100),
+        QString::fromUtf8("<font color=\"#aa0000\">猫</font>が好き<br>"));
+}
+
+TEST(HtmlFragments, HeaderLines)
+{
+    char out[64];
+    EXPECT_EQ(formatHeaderLine(2, "edict", out, sizeof out), 19);
+    EXPECT_STREQ(out, "EDICT (2 entries)\r\r");
+    formatHeaderLine(1, "kanjidic", out, sizeof out);
+    EXPECT_STREQ(out, "KANJIDIC (1 entry)\r\r");
+    formatHeaderLine(0, "edict", out, sizeof out);
+    EXPECT_STREQ(out, "edict\r\r");
+    // The output's capacity bounds what is written.
+    char small[8];
+    EXPECT_EQ(formatHeaderLine(123456, "enamdict", small, sizeof small), 7);
+    EXPECT_STREQ(small, "ENAMDIC");
+    EXPECT_EQ(formatHeaderLine(1, "x", small, 0), 0);
+
+    EXPECT_EQ(resultHeaderHtml(QStringLiteral("edict.gz"), QString(), false, 2),
+        "<h5><b><font color=\"#000099\">EDICT (2 entries)\r\r</font></b></h5>");
+    EXPECT_EQ(resultHeaderHtml(QStringLiteral("freedict-jpn-eng.dict.dz"),
+                  QStringLiteral("<p>more</p>"), true, 1),
+        "<hr><h5><b><font color=\"#000099\">FREEDICT-JPN-ENG (1 entry)\r\r</font></b></h5>"
+        "<p>more</p>");
+}
+
+TEST(HtmlFragments, PageHeadAndTranscription)
+{
+    CUniBuffer buffer(4096);
+    const int64_t length = htmlHeadWithTitle(buffer, QStringLiteral("猫"));
+    const QString head
+        = QString(reinterpret_cast<const QChar*>(buffer.GetUniChars()), buffer.GetCharCount());
+    EXPECT_EQ(head,
+        QStringLiteral("<head><meta http-equiv=content-type content=text/html;charset=utf-16>"
+                       "<title>猫</title></head>"));
+    EXPECT_EQ(length, buffer.GetLength());
+
+    EXPECT_FALSE(transcriptionHtml(QStringLiteral("cat"), buffer));
+    EXPECT_EQ(buffer.GetLength(), length);
+}
