@@ -60,7 +60,7 @@ CFStringEncoding bestEncodingForCodePoint(UChar32 codePoint, int16_t* scriptCode
 ConversionResult encodeUnits(const char16_t* chars, int64_t count, char* buffer, int64_t bufferSize,
     CFStringEncoding encoding, char lossByte)
 {
-    auto encoder = TextEncoder::create(encoding);
+    TextEncoder* encoder = TextEncoder::forThisThread(encoding);
     if (!encoder)
         return { kTextUnsupportedEncodingErr, 0, 0 };
     return encoder->encode(chars, count, buffer, bufferSize, lossByte);
@@ -88,7 +88,7 @@ int32_t textToUnicodeWithStatus(const char* bytes, int64_t length, char16_t* cha
         *outputBytes = 0;
     if (!bytes || length <= 0)
         return -1;
-    auto decoder = TextDecoder::create(encoding);
+    TextDecoder* decoder = TextDecoder::forThisThread(encoding);
     if (!decoder)
         return kTextUnsupportedEncodingErr;
     const ConversionResult result = decoder->decode(bytes, length, chars, capacity);

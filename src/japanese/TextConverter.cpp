@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 
 #include <iconv.h>
 #include <unicode/ucnv.h>
@@ -245,6 +246,18 @@ std::unique_ptr<CodecChain> openChain(CFStringEncoding encoding, bool toUnicode)
     return chain;
 }
 
+// One converter per encoding for the calling thread; every conversion starts from a reset
+// state, so reusing one is the same as opening a new one.
+template <typename Converter>
+Converter* cachedForThisThread(CFStringEncoding encoding)
+{
+    thread_local std::unordered_map<CFStringEncoding, std::unique_ptr<Converter>> cache;
+    auto found = cache.find(encoding);
+    if (found == cache.end())
+        found = cache.emplace(encoding, Converter::create(encoding)).first;
+    return found->second.get();
+}
+
 ConversionResult runChain(const CodecChain& chain, const char* in, size_t inLeft, char* out,
     size_t outLeft, char lossByte)
 {
@@ -277,6 +290,11 @@ std::unique_ptr<TextDecoder> TextDecoder::create(CFStringEncoding encoding)
             return nullptr;
     }
     return std::unique_ptr<TextDecoder>(new TextDecoder(std::move(chain), std::move(swapped)));
+}
+
+TextDecoder* TextDecoder::forThisThread(CFStringEncoding encoding)
+{
+    return cachedForThisThread<TextDecoder>(encoding);
 }
 
 ConversionResult TextDecoder::decode(
@@ -318,6 +336,11 @@ std::unique_ptr<TextEncoder> TextEncoder::create(CFStringEncoding encoding)
     return std::unique_ptr<TextEncoder>(new TextEncoder(std::move(chain)));
 }
 
+TextEncoder* TextEncoder::forThisThread(CFStringEncoding encoding)
+{
+    return cachedForThisThread<TextEncoder>(encoding);
+}
+
 ConversionResult TextEncoder::encode(
     const char16_t* chars, int64_t count, char* out, int64_t capacity, char lossByte)
 {
@@ -337,7 +360,7 @@ std::optional<QString> decodeCompletely(
         return std::nullopt;
     if (length == 0)
         return QString(QLatin1String(""));
-    auto decoder = TextDecoder::create(encoding);
+    TextDecoder* decoder = TextDecoder::forThisThread(encoding);
     if (!decoder)
         return std::nullopt;
     // No encoding we convert yields more UTF-16 units than bytes; the retry is a safeguard.

@@ -37,6 +37,9 @@ class TextDecoder {
 public:
     // nullptr when the encoding has no converter.
     static std::unique_ptr<TextDecoder> create(CFStringEncoding encoding);
+    // A decoder kept for the calling thread, for one-shot conversions: opening a converter
+    // costs far more than a short conversion. nullptr when the encoding has no converter.
+    static TextDecoder* forThisThread(CFStringEncoding encoding);
     ~TextDecoder();
     TextDecoder(const TextDecoder&) = delete;
     TextDecoder& operator=(const TextDecoder&) = delete;
@@ -59,6 +62,8 @@ class TextEncoder {
 public:
     // nullptr when the encoding has no converter.
     static std::unique_ptr<TextEncoder> create(CFStringEncoding encoding);
+    // An encoder kept for the calling thread, as TextDecoder::forThisThread.
+    static TextEncoder* forThisThread(CFStringEncoding encoding);
     ~TextEncoder();
     TextEncoder(const TextEncoder&) = delete;
     TextEncoder& operator=(const TextEncoder&) = delete;
