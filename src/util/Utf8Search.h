@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include "util/TextRange.h"
+
 // Where a match sits: inside a word, at its start, at its end, or the whole word.
 enum MatchClass : int {
     kNoMatch = 0,
@@ -23,15 +25,6 @@ enum MatchClass : int {
     kMatchAtWordEnd = 3,
     kMatchWholeWord = 5,
 };
-
-// A range of positions (UTF-16 units or bytes, as each function says).
-struct TextRange {
-    int64_t location = 0;
-    int64_t length = 0;
-    friend bool operator==(const TextRange&, const TextRange&) = default;
-};
-// location of a range that was not found.
-inline constexpr int64_t kNotFoundLocation = INT64_MAX;
 
 // True when a match of the class satisfies the search mode: a whole word always, anything in
 // mode 1 (contains), otherwise class and mode must be equal.
