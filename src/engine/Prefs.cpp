@@ -1,0 +1,335 @@
+#include "engine/Prefs.h"
+
+#include <cstring>
+#include <limits>
+#include <optional>
+
+#include <QByteArray>
+#include <QSettings>
+#include <QStringDecoder>
+
+namespace {
+
+constexpr int64_t kDefaultItemSize = 8;
+
+// The settings file of the defaults accessors (util/Defaults.h).
+QSettings preferences()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("com.yomirax"),
+        QStringLiteral("Yomira"));
+}
+
+// The key cut to 63 bytes without splitting a UTF-8 character.
+void storeKey(const char* key, char (&destination)[PrefItem::kKeySize])
+{
+    size_t length = key ? std::strlen(key) : 0;
+    if (length > PrefItem::kKeySize - 1) {
+        length = PrefItem::kKeySize - 1;
+        while (length > 0 && (static_cast<uint8_t>(key[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    if (length > 0)
+        std::memcpy(destination, key, length);
+    destination[length] = '\0';
+}
+
+// The settings key of a UTF-8 key; nothing for an empty key or bytes that are not UTF-8.
+std::optional<QString> settingsKey(const char* key)
+{
+    if (!key || *key == '\0')
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(QByteArrayView(key, static_cast<qsizetype>(std::strlen(key))));
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The stored value under the item's key; nothing when the key does not convert or no value is
+// stored.
+std::optional<QVariant> storedValue(const PrefItem& item)
+{
+    const std::optional<QString> key = settingsKey(item.key);
+    if (!key || !item.value)
+        return std::nullopt;
+    QVariant value = preferences().value(*key);
+    if (!value.isValid())
+        return std::nullopt;
+    return value;
+}
+
+// Writes (or, for an invalid value, removes) the preference: false when the key does not convert.
+bool storeValue(const char* rawKey, const QVariant& value, bool synchronize)
+{
+    const std::optional<QString> key = settingsKey(rawKey);
+    if (!key)
+        return false;
+    QSettings settings = preferences();
+    if (value.isValid())
+        settings.setValue(*key, value);
+    else
+        settings.remove(*key);
+    if (synchronize)
+        settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+template <typename T> bool loadInteger(const QVariant& stored, void* variable)
+{
+    bool ok = false;
+    const qlonglong value = stored.toLongLong(&ok);
+    if (!ok || value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
+        return false;
+    *static_cast<T*>(variable) = static_cast<T>(value);
+    return true;
+}
+
+template <typename T> bool loadFloat(const QVariant& stored, void* variable)
+{
+    bool ok = false;
+    const double value = stored.toDouble(&ok);
+    if (!ok)
+        return false;
+    *static_cast<T*>(variable) = static_cast<T>(value);
+    return true;
+}
+
+template <typename T> QVariant numberVariant(const void* variable)
+{
+    return QVariant::fromValue(*static_cast<const T*>(variable));
+}
+
+bool isNumberType(int32_t type)
+{
+    switch (type) {
+    case PrefType::SInt8:
+    case PrefType::SInt16:
+    case PrefType::SInt32:
+    case PrefType::Float32:
+    case PrefType::Float64:
+    case PrefType::Short:
+    case PrefType::Int:
+    case PrefType::Long:
+    case PrefType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+CPrefs::CPrefs()
+    : LArray(sizeof(PrefItem), nullptr, false)
+{
+}
+
+CPrefs::~CPrefs() = default;
+
+int32_t CPrefs::Add(const char* key, int32_t type, void* value, int64_t size)
+{
+    PrefItem item {};
+    storeKey(key, item.key);
+    item.value = value;
+    item.type = type;
+    item.size = size > 0 ? size : kDefaultItemSize;
+    return AddItem(&item, sizeof item);
+}
+
+int32_t CPrefs::AddSInt8(const char* key, int8_t* value)
+{
+    return Add(key, PrefType::SInt8, value, kDefaultItemSize);
+}
+
+int32_t CPrefs::AddSInt32(const char* key, int32_t* value)
+{
+    return Add(key, PrefType::SInt32, value, kDefaultItemSize);
+}
+
+int32_t CPrefs::AddSInt16(const char* key, int16_t* value)
+{
+    return Add(key, PrefType::SInt16, value, kDefaultItemSize);
+}
+
+int32_t CPrefs::AddFloat32(const char* key, float* value)
+{
+    return Add(key, PrefType::Float32, value, kDefaultItemSize);
+}
+
+int32_t CPrefs::AddFloat64(const char* key, double* value)
+{
+    return Add(key, PrefType::Float64, value, kDefaultItemSize);
+}
+
+int32_t CPrefs::AddString(const char* key, std::string* value)
+{
+    return Add(key, PrefType::String, value, value ? static_cast<int64_t>(value->size()) : 0);
+}
+
+int32_t CPrefs::LoadItems()
+{
+    int32_t loaded = 0;
+    for (int32_t index = 1; index <= GetCount(); ++index) {
+        PrefItem item;
+        if (!GetPrefItem(index, item))
+            continue;
+        bool done = false;
+        if (isNumberType(item.type))
+            done = LoadNumber(item);
+        else if (item.type == PrefType::Data)
+            done = LoadData(item);
+        else if (item.type == PrefType::Object)
+            done = LoadCFType(item);
+        else if (item.type == PrefType::String)
+            done = LoadString(item);
+        loaded += done ? 1 : 0;
+    }
+    return loaded;
+}
+
+bool CPrefs::LoadData(const PrefItem& item)
+{
+    const std::optional<QVariant> stored = storedValue(item);
+    if (!stored || !stored->canConvert<QByteArray>())
+        return false;
+    const QByteArray bytes = stored->toByteArray();
+    if (bytes.size() > item.size)
+        return false;
+    std::memcpy(item.value, bytes.constData(), static_cast<size_t>(bytes.size()));
+    return true;
+}
+
+bool CPrefs::LoadCFType(const PrefItem& item)
+{
+    const std::optional<QVariant> stored = storedValue(item);
+    if (!stored)
+        return false;
+    *static_cast<QVariant*>(item.value) = *stored;
+    return true;
+}
+
+bool CPrefs::LoadString(const PrefItem& item)
+{
+    const std::optional<QVariant> stored = storedValue(item);
+    if (!stored || !stored->canConvert<QString>())
+        return false;
+    *static_cast<std::string*>(item.value) = stored->toString().toStdString();
+    return true;
+}
+
+bool CPrefs::LoadNumber(const PrefItem& item)
+{
+    const std::optional<QVariant> stored = storedValue(item);
+    if (!stored)
+        return false;
+    switch (item.type) {
+    case PrefType::SInt8:
+        return loadInteger<int8_t>(*stored, item.value);
+    case PrefType::SInt16:
+        return loadInteger<int16_t>(*stored, item.value);
+    case PrefType::SInt32:
+        return loadInteger<int32_t>(*stored, item.value);
+    case PrefType::Short:
+        return loadInteger<short>(*stored, item.value);
+    case PrefType::Int:
+        return loadInteger<int>(*stored, item.value);
+    case PrefType::Long:
+        return loadInteger<long>(*stored, item.value);
+    case PrefType::Float32:
+    case PrefType::Float:
+        return loadFloat<float>(*stored, item.value);
+    case PrefType::Float64:
+        return loadFloat<double>(*stored, item.value);
+    default:
+        return false;
+    }
+}
+
+int32_t CPrefs::SaveItems()
+{
+    int32_t saved = 0;
+    for (int32_t index = 1; index <= GetCount(); ++index) {
+        PrefItem item;
+        if (!GetPrefItem(index, item))
+            continue;
+        bool done = false;
+        if (isNumberType(item.type))
+            done = SaveNumber(item, false);
+        else if (item.type == PrefType::Data)
+            done = SaveData(item, false);
+        else if (item.type == PrefType::Object)
+            done = SaveCFType(item, false);
+        else if (item.type == PrefType::String)
+            done = SaveString(item, false);
+        saved += done ? 1 : 0;
+    }
+    preferences().sync();
+    return saved;
+}
+
+bool CPrefs::SaveData(const PrefItem& item, bool synchronize)
+{
+    if (!item.value)
+        return false;
+    const QByteArray bytes(static_cast<const char*>(item.value), static_cast<qsizetype>(item.size));
+    return storeValue(item.key, bytes, synchronize);
+}
+
+bool CPrefs::SaveCFType(const PrefItem& item, bool synchronize)
+{
+    if (!item.value)
+        return false;
+    return storeValue(item.key, *static_cast<const QVariant*>(item.value), synchronize);
+}
+
+bool CPrefs::SaveString(const PrefItem& item, bool synchronize)
+{
+    if (!item.value)
+        return false;
+    const std::string& text = *static_cast<const std::string*>(item.value);
+    return storeValue(item.key, QString::fromStdString(text), synchronize);
+}
+
+bool CPrefs::SaveNumber(const PrefItem& item, bool synchronize)
+{
+    if (!item.value)
+        return false;
+    QVariant number;
+    switch (item.type) {
+    case PrefType::SInt8:
+        number = numberVariant<int8_t>(item.value);
+        break;
+    case PrefType::SInt16:
+        number = numberVariant<int16_t>(item.value);
+        break;
+    case PrefType::SInt32:
+        number = numberVariant<int32_t>(item.value);
+        break;
+    case PrefType::Short:
+        number = numberVariant<short>(item.value);
+        break;
+    case PrefType::Int:
+        number = numberVariant<int>(item.value);
+        break;
+    case PrefType::Long:
+        number = numberVariant<long>(item.value);
+        break;
+    case PrefType::Float32:
+    case PrefType::Float:
+        number = numberVariant<float>(item.value);
+        break;
+    case PrefType::Float64:
+        number = numberVariant<double>(item.value);
+        break;
+    default:
+        return false;
+    }
+    return storeValue(item.key, number, synchronize);
+}
+
+bool CPrefs::SetString(const char* key, const std::string& text)
+{
+    char cut[PrefItem::kKeySize];
+    storeKey(key, cut);
+    return storeValue(cut, QString::fromStdString(text), true);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+// Engine variables kept in the user's preferences (the same settings file as the defaults
+// accessors) without the caller knowing the settings API: each variable is registered once
+// with a key, a value type and its address, and the whole list is loaded or saved in one call.
+// Items stay in registration order. A registered variable must outlive its registration.
+//
+//   CPrefs prefs;
+//   int16_t mode = 1;
+//   prefs.AddSInt16("search:mode", &mode);
+//   prefs.LoadItems();   // mode takes the stored value when there is one
+
+#include <cstdint>
+#include <string>
+
+#include <QString>
+#include <QVariant>
+
+#include "util/LArray.h"
+
+// Value types of preference items.
+namespace PrefType {
+inline constexpr int32_t SInt8 = 1; // int8_t
+inline constexpr int32_t SInt16 = 2; // int16_t
+inline constexpr int32_t SInt32 = 3; // int32_t
+inline constexpr int32_t Float32 = 5; // float
+inline constexpr int32_t Float64 = 6; // double
+inline constexpr int32_t Short = 8; // short
+inline constexpr int32_t Int = 9; // int
+inline constexpr int32_t Long = 10; // long
+inline constexpr int32_t Float = 12; // float
+inline constexpr int32_t Data = 36; // a byte block of the item's size, stored as bytes
+inline constexpr int32_t Object = 37; // a QVariant, stored as it is
+inline constexpr int32_t String = 40; // a std::string of UTF-8, stored as a string
+} // namespace PrefType
+
+struct PrefItem {
+    static constexpr int kKeySize = 64; // 63 bytes and a NUL
+
+    char key[kKeySize]; // UTF-8, cut to 63 bytes at a character boundary
+    void* value; // the caller's variable
+    int32_t type;
+    int64_t size; // of the variable in bytes
+};
+
+class CPrefs : public LArray {
+public:
+    CPrefs();
+    ~CPrefs() override;
+
+    // Registers a variable; a size of 0 or less counts as 8. The item's index (from 1).
+    virtual int32_t Add(const char* key, int32_t type, void* value, int64_t size);
+    virtual int32_t AddSInt8(const char* key, int8_t* value);
+    virtual int32_t AddSInt32(const char* key, int32_t* value);
+    virtual int32_t AddSInt16(const char* key, int16_t* value);
+    virtual int32_t AddFloat32(const char* key, float* value);
+    virtual int32_t AddFloat64(const char* key, double* value);
+    virtual int32_t AddString(const char* key, std::string* value);
+
+    // Loads every item of a known type into its variable: the number loaded. An absent value
+    // leaves the variable as it is.
+    virtual int32_t LoadItems();
+    // Copies the stored bytes into the block only when they fit in the item's size.
+    virtual bool LoadData(const PrefItem& item);
+    // The variable receives the stored value.
+    virtual bool LoadCFType(const PrefItem& item);
+    virtual bool LoadString(const PrefItem& item);
+    // The stored number in the item's type; false when it is not a number or out of its range.
+    virtual bool LoadNumber(const PrefItem& item);
+
+    // Saves every item of a known type, then synchronises once: the number saved.
+    virtual int32_t SaveItems();
+    virtual bool SaveData(const PrefItem& item, bool synchronize);
+    // An invalid QVariant removes the preference (and counts as saved).
+    virtual bool SaveCFType(const PrefItem& item, bool synchronize);
+    virtual bool SaveString(const PrefItem& item, bool synchronize);
+    virtual bool SaveNumber(const PrefItem& item, bool synchronize);
+
+    // Stores the UTF-8 text under the key and synchronises at once.
+    bool SetString(const char* key, const std::string& text);
+
+    // Item i (from 1) of the list; false for a bad index.
+    bool GetPrefItem(int32_t index, PrefItem& item) const { return GetItem(index, &item); }
+};
