@@ -1,0 +1,60 @@
+#pragma once
+
+// What long engine loops know of the user: whether certain keys are held, and one
+// process-wide cancel flag. The views install a UserInput that answers from the keyboard and
+// a key filter that sets the cancel flag on Escape or Ctrl+.; without one no key is held.
+//
+// The cancel flag is sticky: once set it stays set until whoever starts the next job clears
+// it (searchControl(1) or (2)). Loops poll it through isUserAbort or checkUserCancel.
+//
+//   searchControl(1);          // a search starts: searching, no cancel
+//   ...                        // the user presses Escape: the key filter calls searchControl(3)
+//   isUserAbort();             // -> true until the next job clears the flag
+
+#include <memory>
+
+// Key codes that the engine asks about.
+inline constexpr int kKeyCodePeriod = 47;
+inline constexpr int kKeyCodeEscape = 53;
+inline constexpr int kKeyCodeCommand = 55; // the platform's command modifier (Ctrl here)
+
+class UserInput {
+public:
+    virtual ~UserInput();
+
+    // True while the key with that code is held.
+    virtual bool isKeyDown(int keyCode) const = 0;
+
+    // The interface installed last, or null.
+    static std::shared_ptr<const UserInput> current();
+    // Installs one for the whole process; null means no key is held.
+    static void install(std::shared_ptr<const UserInput> input);
+};
+
+// Operations of searchControl.
+enum SearchControlOperation : int {
+    kSearchStart = 1, // searching on, cancel cleared
+    kSearchEnd = 2, // both cleared
+    kSearchRequestCancel = 3,
+    kSearchIsRunning = 4,
+    kSearchIsCancelRequested = 5,
+};
+
+// The search state: operations 4 and 5 answer their flag (1 or 0); 1 to 3 and any other value
+// answer 0.
+int searchControl(int operation);
+
+// True while the installed UserInput reports the key held; false without one.
+bool isKeyDown(int keyCode);
+
+// Escape, or Command with period, held requests a cancel; the answer is whether a cancel is
+// requested (also when the keys are no longer held).
+bool checkUserCancel();
+// Whether a cancel is requested, without looking at the keys.
+bool isSearchCancelRequested();
+// The poll of long loops (index builds, searches, section scans): checkUserCancel.
+bool isUserAbort();
+
+// The application's hook after progress updates and every 100 items of long loops: 0 (callers
+// stop on -1, which it never answers).
+int pollEvents();

@@ -1,0 +1,52 @@
+#pragma once
+
+// An engine reporter that drives a progress bar and a status label already placed in a window
+// (the browser's status bar, the simple downloader). Jobs report from worker threads as well as
+// from the main thread: every change of the views runs on the main thread, a worker waiting
+// until it is done. The bar is redrawn only when the whole percentage changes, so a job causes
+// about 100 redraws whatever the number of updates.
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+#include "engine/Progress.h"
+
+class QLabel;
+class QProgressBar;
+
+class CProgressBar : public CProgressT {
+public:
+    // No views yet; no cancel.
+    CProgressBar();
+
+    // The views to drive; neither is owned (either may be null).
+    void SetViews(QProgressBar* indicator, QLabel* statusField);
+
+    // The bar's value when there is a bar, else the last value reported.
+    float GetValue() const override;
+    // Update(value).
+    void SetValue(float value) override;
+    // A given UTF-8 text becomes the status (the second argument is not shown).
+    void SetMessage(const unsigned char* text, const unsigned char* title) override;
+    // The maximum (100 when not above 0) becomes the bar's, the value 0; bar and status are
+    // shown, the status set to the given message.
+    void Start(float maximum, const unsigned char* message, const unsigned char* title) override;
+    // Hides the bar and empties the status.
+    void Stop() override;
+    // Polls the cancel keys, keeps the value and, when the whole percentage of the bar's
+    // maximum changes, sets the bar and redraws it; 0.
+    int Update(int16_t kind, float value) override;
+    void SetStatusPascal(const unsigned char* text) override;
+    void SetStatusCString(const char* text) override;
+
+    // Seconds since Start.
+    double SecondsSinceStart() const;
+
+private:
+    void setStatus(const QString& status);
+
+    QPointer<QProgressBar> mIndicator;
+    QPointer<QLabel> mStatusField;
+    QElapsedTimer mStarted;
+};

@@ -1,0 +1,19 @@
+#include "util/gui/MainThread.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+bool isMainThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return !application || QThread::currentThread() == application->thread();
+}
+
+void runOnMainThread(const std::function<void()>& work)
+{
+    if (isMainThread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), work, Qt::BlockingQueuedConnection);
+}

@@ -1,0 +1,106 @@
+#include "engine/gui/ProgressBar.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "util/gui/GuiTestSupport.h"
+
+namespace {
+
+// A bar and a status label in a window, and a count of the bar's redraws.
+struct StatusBar {
+    StatusBar()
+    {
+        indicator = new QProgressBar(&window);
+        status = new QLabel(&window);
+        window.show();
+        QObject::connect(indicator, &QProgressBar::valueChanged, [this] { ++redraws; });
+        progress.SetViews(indicator, status);
+    }
+    QWidget window;
+    QProgressBar* indicator;
+    QLabel* status;
+    int redraws = 0;
+    CProgressBar progress;
+};
+
+const unsigned char kMessage[] = "\x07Loading";
+
+} // namespace
+
+TEST(ProgressBar, StartWithoutAMaximumUsesAHundred)
+{
+    StatusBar bar;
+    bar.indicator->hide();
+    bar.progress.Start(0, kMessage, nullptr);
+    EXPECT_EQ(bar.indicator->maximum(), 100);
+    EXPECT_EQ(bar.indicator->value(), 0);
+    EXPECT_TRUE(bar.indicator->isVisible());
+    EXPECT_EQ(bar.status->text(), QStringLiteral("Loading"));
+    EXPECT_EQ(bar.progress.GetMax(), 100);
+}
+
+TEST(ProgressBar, UpdatesRedrawOnlyWhenTheWholePercentageChanges)
+{
+    StatusBar bar;
+    bar.progress.Start(100, nullptr, nullptr);
+    bar.redraws = 0;
+    for (float value : { 0.2f, 0.4f, 0.9f })
+        bar.progress.Update(0, value);
+    EXPECT_EQ(bar.redraws, 0);
+    EXPECT_EQ(bar.indicator->value(), 0);
+    bar.progress.Update(0, 1.0f);
+    EXPECT_EQ(bar.redraws, 1);
+    EXPECT_EQ(bar.progress.GetValue(), 1);
+
+    bar.progress.SetValue(50);
+    EXPECT_EQ(bar.indicator->value(), 50);
+}
+
+TEST(ProgressBar, WithoutABarTheValueIsTheLastReported)
+{
+    CProgressBar progress;
+    progress.Start(10, nullptr, nullptr);
+    progress.Update(0, 7.5f);
+    EXPECT_EQ(progress.GetValue(), 7.5f);
+}
+
+TEST(ProgressBar, StopHidesTheBarAndEmptiesTheStatus)
+{
+    StatusBar bar;
+    bar.progress.Start(10, kMessage, nullptr);
+    bar.progress.SetStatusCString("3 of 10");
+    EXPECT_EQ(bar.status->text(), QStringLiteral("3 of 10"));
+    bar.progress.Stop();
+    EXPECT_FALSE(bar.indicator->isVisible());
+    EXPECT_EQ(bar.status->text(), QString());
+}
+
+TEST(ProgressBar, AWorkerDrivesTheViewsThroughTheMainThread)
+{
+    StatusBar bar;
+    std::atomic<bool> done { false };
+    float seen = 0;
+    std::thread worker([&] {
+        bar.progress.Start(1000, kMessage, nullptr);
+        for (int i = 0; i <= 1000; ++i)
+            bar.progress.Update(0, static_cast<float>(i));
+        bar.progress.SetStatusPascal(reinterpret_cast<const unsigned char*>("\x04"
+                                                                            "Done"));
+        seen = bar.progress.GetValue();
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(bar.indicator->value(), 1000);
+    EXPECT_EQ(seen, 1000);
+    EXPECT_EQ(bar.status->text(), QStringLiteral("Done"));
+    EXPECT_LE(bar.redraws, 101); // one per percent at most
+}

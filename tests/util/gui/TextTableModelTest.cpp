@@ -1,0 +1,95 @@
+#include "util/gui/TextTableModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QTableView>
+
+#include "util/gui/GuiTestSupport.h"
+
+namespace {
+
+QString field(const TextTable& table, int row, int column)
+{
+    return table.data(table.index(row, column)).toString();
+}
+
+QString pathOf(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+} // namespace
+
+TEST(TextTable, SeparatorsAreCountedFromTheBytes)
+{
+    struct Case {
+        std::string_view bytes;
+        const char* lineSeparator;
+        char fieldSeparator;
+    };
+    using namespace std::string_view_literals;
+    for (const Case& c : {
+             Case { "a\tb\nc\td\n"sv, "\n", '\t' }, Case { "a,b\r\nc,d\r\n"sv, "\r\n", ',' },
+             Case { "a b\rc d\r"sv, "\r", ' ' },
+             Case { "a\r\nb\nc\n"sv, "\n", '\t' }, // more LFs than CR LF pairs
+             Case { "ab\ncd\n"sv, "\n", '\t' }, // no field separator at all
+             Case { "a,b\nc\0\r\r\r\r"sv, "\n", ',' }, // the NUL ends the count
+         }) {
+        uint32_t field = 0;
+        const QString lines
+            = detectTextSeparators(c.bytes.data(), static_cast<int64_t>(c.bytes.size()), &field);
+        EXPECT_EQ(lines, QString::fromLatin1(c.lineSeparator)) << c.bytes;
+        EXPECT_EQ(field, static_cast<uint32_t>(c.fieldSeparator)) << c.bytes;
+    }
+    EXPECT_EQ(detectTextSeparators("a\rb", 3, nullptr), QStringLiteral("\r"));
+}
+
+TEST(TextTable, ATabSeparatedFileFillsRowsAndColumns)
+{
+    yomira::test::TempDir folder;
+    yomira::test::writeFile(
+        folder.file("words.txt"), "見る\tみる\tto see\n食べる\tたべる\tto eat\na\tb\tc");
+    TextTable table;
+    QTableView view;
+    view.setModel(&table);
+    ASSERT_TRUE(table.loadFile(pathOf(folder.file("words.txt"))));
+    EXPECT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(table.columnCount(), 3);
+    EXPECT_EQ(field(table, 0, 0), QStringLiteral("見る"));
+    EXPECT_EQ(field(table, 1, 2), QStringLiteral("to eat"));
+    EXPECT_EQ(table.headerData(2, Qt::Horizontal, Qt::DisplayRole), QStringLiteral("2"));
+    EXPECT_EQ(view.model()->rowCount(), 3);
+}
+
+TEST(TextTable, ShortRowsShowNothingAndATrailingSeparatorGivesAnEmptyRow)
+{
+    yomira::test::TempDir folder;
+    yomira::test::writeFile(folder.file("short.csv"), "a,b,c\r\nd\r\n");
+    TextTable table;
+    ASSERT_TRUE(table.loadFile(pathOf(folder.file("short.csv"))));
+    ASSERT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(field(table, 1, 0), QStringLiteral("d"));
+    EXPECT_FALSE(table.data(table.index(1, 2)).isValid());
+    EXPECT_EQ(table.rows()[2], QStringList { QString() });
+    EXPECT_FALSE(table.data(table.index(5, 0)).isValid());
+}
+
+TEST(TextTable, AMissingFileLeavesTheTableAsItWas)
+{
+    yomira::test::TempDir folder;
+    yomira::test::writeFile(folder.file("one.txt"), "x\ty");
+    TextTable table;
+    ASSERT_TRUE(table.loadFile(pathOf(folder.file("one.txt"))));
+    EXPECT_FALSE(table.loadFile(pathOf(folder.file("missing.txt"))));
+    EXPECT_EQ(table.rows(), (QList<QStringList> { { QStringLiteral("x"), QStringLiteral("y") } }));
+}
+
+TEST(TextTable, OtherEncodingsAreDetected)
+{
+    yomira::test::TempDir folder;
+    yomira::test::writeFile(folder.file("sjis.txt"), yomira::test::sjis("漢字\tかんじ\n"));
+    TextTable table;
+    ASSERT_TRUE(table.loadFile(pathOf(folder.file("sjis.txt"))));
+    EXPECT_EQ(field(table, 0, 0), QStringLiteral("漢字"));
+    EXPECT_EQ(field(table, 0, 1), QStringLiteral("かんじ"));
+}
