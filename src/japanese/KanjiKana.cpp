@@ -1,0 +1,319 @@
+#include "japanese/KanjiKana.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <QLoggingCategory>
+
+#include <zlib.h>
+
+#include "japanese/ScriptClasses.h"
+#include "japanese/Transliteration.h"
+#include "util/ArrayUtils.h"
+#include "util/FileManagerUtils.h"
+#include "util/KeyedStrings.h"
+#include "util/StringUtils.h"
+#include "util/UniChars.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcKanjiKana, "yomira.japanese.kanjikana")
+
+constexpr char16_t kBlank = u' ';
+
+// Up to the byte limit of uncompressed list in one read: its byte count, or nothing when the
+// file is missing or unreadable, its compressed data is corrupt or its gzip stream is cut
+// short (a part of the list would pass for the whole).
+std::optional<int32_t> readWholeFile(const char* path, char* buffer)
+{
+    gzFile file = gzopen(path, "rb");
+    if (file == nullptr) {
+        qCWarning(lcKanjiKana) << "cannot open" << path;
+        return std::nullopt;
+    }
+    const int read = gzread(file, buffer, static_cast<unsigned>(kKanjiKanaByteLimit));
+    int error = Z_OK;
+    const char* message = gzerror(file, &error);
+    if (read < 0 || error != Z_OK) {
+        qCWarning(lcKanjiKana) << "cannot read" << message;
+        gzclose(file);
+        return std::nullopt;
+    }
+    gzclose(file);
+    return read;
+}
+
+// Calls add(first unit, unit count) for every non-empty line of the UTF-16LE units, a line
+// ending at a CR or at the end.
+template <typename AddLine> void forEachLine(const char* bytes, int32_t units, AddLine add)
+{
+    int32_t start = 0;
+    for (int32_t i = 0; i < units; ++i) {
+        if (bytes[2 * i] != '\r' || bytes[2 * i + 1] != 0)
+            continue;
+        if (i > start)
+            add(start, i - start);
+        start = i + 1;
+    }
+    if (units > start)
+        add(start, units - start);
+}
+
+QString unitsToString(const uint8_t* bytes, uint32_t size)
+{
+    QString text(size / 2, Qt::Uninitialized);
+    std::memcpy(text.data(), bytes, static_cast<size_t>(text.size()) * 2);
+    return text;
+}
+
+// The readings of the longest listed piece beginning at pos, and its length.
+struct Piece {
+    QStringList readings;
+    qsizetype length = 0;
+};
+
+std::optional<Piece> longestPieceAt(LDictionary& dictionary, const QString& word, qsizetype pos)
+{
+    const qsizetype longest = std::min<qsizetype>(dictionary.GetMaxKeyLength(), word.size() - pos);
+    for (qsizetype length = longest; length >= 1; --length) {
+        auto readings = readingsOfKey(dictionary, word.mid(pos, length));
+        if (readings && !readings->isEmpty())
+            return Piece { std::move(*readings), length };
+    }
+    return std::nullopt;
+}
+
+// The word cut into kana runs and listed pieces, each with its alternatives; nothing when a
+// kanji is covered by no piece.
+std::optional<std::vector<QStringList>> cutIntoParts(LDictionary& dictionary, const QString& word)
+{
+    std::vector<QStringList> parts;
+    qsizetype pos = 0;
+    while (pos < word.size()) {
+        if (!isReadingKanjiChar(word.at(pos).unicode())) {
+            const TextRange run = findKanaRun(word, pos);
+            parts.push_back({ word.mid(run.location, run.length) });
+            pos = run.end();
+            continue;
+        }
+        auto piece = longestPieceAt(dictionary, word, pos);
+        if (!piece)
+            return std::nullopt;
+        parts.push_back(std::move(piece->readings));
+        pos += piece->length;
+    }
+    return parts;
+}
+
+// One alternative of every part, in odometer order: the last part turns fastest.
+QStringList combine(const std::vector<QStringList>& parts, int32_t maxCount)
+{
+    const bool limited = parts.size() >= 2 && maxCount != 0;
+    std::vector<qsizetype> choice(parts.size(), 0);
+    QStringList readings;
+    for (;;) {
+        QString reading;
+        for (size_t i = 0; i < parts.size(); ++i)
+            reading += parts[i].at(choice[i]);
+        readings.append(reading);
+        if ((limited && readings.size() >= maxCount) || readings.size() >= kMaxReadingCombinations)
+            break;
+        size_t turning = parts.size();
+        while (turning > 0 && choice[turning - 1] + 1 >= parts[turning - 1].size())
+            --turning;
+        if (turning == 0)
+            break;
+        ++choice[turning - 1];
+        std::fill(choice.begin() + static_cast<std::ptrdiff_t>(turning), choice.end(), 0);
+    }
+    return readings;
+}
+
+} // namespace
+
+int32_t loadKanjiKanaDict(LDictionary& dictionary, const char* path)
+{
+    dictionary.RemoveItemsAfter(0);
+    int32_t count = 0;
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kKanjiKanaByteLimit]);
+    if (!buffer) {
+        qCWarning(lcKanjiKana) << "no memory for the list";
+        return 0;
+    }
+    const std::optional<int32_t> read
+        = path != nullptr ? readWholeFile(path, buffer.get()) : std::nullopt;
+    if (read && *read > 0) {
+        const int32_t units = *read / 2; // an odd last byte is no unit
+        int32_t lines = 0;
+        int32_t lineUnits = 0;
+        forEachLine(buffer.get(), units, [&](int32_t, int32_t length) {
+            ++lines;
+            lineUnits += length;
+        });
+        dictionary.SetKeepSorted(false);
+        dictionary.SetComparator(std::make_unique<U16Comparator>());
+        dictionary.Reserve(lines, lineUnits * 2);
+        forEachLine(buffer.get(), units, [&](int32_t start, int32_t length) {
+            dictionary.AddItem(buffer.get() + 2 * start, static_cast<uint32_t>(length) * 2);
+        });
+        dictionary.SetMaxKeyLength(kKanjiKanaMaxKeyLength);
+        // The file is written in comparator order; sorting 200,000 lines again is wasted.
+        dictionary.MarkSortedWithoutSorting();
+        count = dictionary.GetCount();
+    }
+    std::printf("\nKanjiKana dict with %d items.\n", count);
+    std::fflush(stdout);
+    return count;
+}
+
+int32_t uniDictFind(LDictionary& dictionary, const QString& word)
+{
+    const QString key = word + kBlank;
+    const auto keyBytes = static_cast<uint32_t>(key.size() * 2);
+    const U16Comparator comparator;
+    LArrayLocker locker(dictionary);
+    int32_t lo = 1;
+    int32_t hi = dictionary.GetCount();
+    while (lo <= hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const uint32_t itemBytes = dictionary.GetItemSize(mid);
+        int order = comparator.Compare(dictionary.ItemPtr(mid), key.utf16(), itemBytes, keyBytes);
+        if (order == 0 && itemBytes < keyBytes)
+            order = -1; // a shorter item that agrees as far as it goes
+        if (order == 0)
+            return mid;
+        if (order > 0)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    return 0;
+}
+
+std::optional<QString> uniDictEntry(LDictionary& dictionary, const QString& word, int32_t* index)
+{
+    const int32_t found = uniDictFind(dictionary, word);
+    if (index != nullptr)
+        *index = found;
+    return uniDictStringAt(dictionary, found);
+}
+
+std::optional<QString> uniDictStringAt(const LDictionary& dictionary, int32_t n)
+{
+    if (n < 1 || n > dictionary.GetCount())
+        return std::nullopt;
+    return unitsToString(dictionary.ItemPtr(n), dictionary.GetItemSize(n));
+}
+
+std::optional<QStringList> readingsOfKey(LDictionary& dictionary, const QString& key)
+{
+    const std::optional<QString> entry = uniDictEntry(dictionary, key);
+    if (!entry || entry->isEmpty())
+        return std::nullopt;
+    const std::optional<QString> readings = Utils::substringAfterCharacter(*entry, kBlank);
+    if (!readings)
+        return std::nullopt;
+    return readings->split(kBlank);
+}
+
+bool isReadingKanjiChar(char16_t unit)
+{
+    return (unit >= 0x4E00 && unit <= 0x9FA5) || unit == u'ヶ' || unit == u'ゖ' || unit == u'々';
+}
+
+TextRange findKanaRun(const QString& word, int64_t start)
+{
+    if (start < 0)
+        return {};
+    const int64_t length = word.size();
+    int64_t first = start;
+    while (first < length && isReadingKanjiChar(word.at(first).unicode()))
+        ++first;
+    if (first >= length)
+        return {};
+    int64_t end = first + 1;
+    while (end < length && !isReadingKanjiChar(word.at(end).unicode()))
+        ++end;
+    return { first, end - first };
+}
+
+std::optional<QStringList> getReadingsAlt(
+    LDictionary& dictionary, const QString& word, int32_t maxCount)
+{
+    if (word.size() > kKanjiKanaMaxKeyLength)
+        return std::nullopt;
+    const auto parts = cutIntoParts(dictionary, word);
+    if (!parts)
+        return std::nullopt;
+    return combine(*parts, maxCount);
+}
+
+QString formatReadings(
+    LDictionary& dictionary, const QString& word, bool withWord, const QString& separator)
+{
+    QString result = withWord ? word + u"  "_s : QString();
+    if (const auto readings = getReadingsAlt(dictionary, word, 2))
+        result += readings->join(separator.isEmpty() ? u", "_s : separator);
+    return result;
+}
+
+std::optional<QString> readingOfWord(const QString& word)
+{
+    if (!containsKanji(word))
+        return std::nullopt;
+    const std::optional<QString> transliterated = hiraganaTransliteration(word);
+    const auto readings = getReadingsAlt(kanjiKanaDictionary(), word, 3);
+    if (readings && readings->size() == 1)
+        return readings->first();
+    if (!readings || readings->isEmpty())
+        return transliterated;
+    // The transliteration chooses among the candidates when it agrees with one.
+    if (transliterated && findEntry::findString(*readings, *transliterated))
+        return transliterated;
+    return readings->first();
+}
+
+TextRange findJapaneseWordStart(const QString& text, int32_t position)
+{
+    if (position < 0 || text.isEmpty())
+        return {};
+    int64_t last = std::min<int64_t>(position, text.size() - 1);
+    while (last >= 0 && text.at(last) == kBlank)
+        --last;
+    // Okurigana first, then the kanji before them; a kana before the kanji ends the word.
+    bool passedKanji = false;
+    int64_t first = last + 1;
+    while (first > 0) {
+        const char16_t unit = text.at(first - 1).unicode();
+        if (!isJapaneseChar(unit) || (passedKanji && !isKanjiChar(unit)))
+            break;
+        passedKanji = passedKanji || isKanjiChar(unit);
+        --first;
+    }
+    if (first > last)
+        return {};
+    return { first, last - first + 1 };
+}
+
+LDictionary& kanjiKanaDictionary()
+{
+    static LDictionary dictionary;
+    return dictionary;
+}
+
+QString kanjiKanaDictPath()
+{
+    const QString folder = resourcesPath();
+    return folder.isEmpty() ? QString() : folder + u"kanjiKanaDict"_s;
+}
+
+int32_t reloadKanjiKanaDictionary()
+{
+    return loadKanjiKanaDict(kanjiKanaDictionary(), kanjiKanaDictPath().toUtf8().constData());
+}
