@@ -3,6 +3,7 @@
 // Preference values that the engine reads directly. The application binds each to its settings
 // key and loads it at start-up, before any window opens; until then they hold the defaults.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -10,7 +11,8 @@
 
 // Search mode, "search:showCompound": 1 contains, 2 begins with, 3 ends with, 4 and 5 the whole
 // word (5 also at word starts), 6 the whole string; any other value accepts every match.
-extern int16_t gShowCompound;
+// Atomic: the viewers' lookups switch it for a moment while other threads read it.
+extern std::atomic<int16_t> gShowCompound;
 
 // Word-type filter, "search:wordShown": 2 marked entries, 3 nouns, 4 verbs, 5 adjectives,
 // 6 adverbs, 7 headwords of kanji only, 8 without kanji, 9 of exactly two kanji; other values
@@ -37,6 +39,8 @@ extern RGBColor gSelectionColor;
 // Colour of inserted romaji, "word:romajiColor".
 extern RGBColor gRomajiColor;
 
-// The application's data folder (word lists, recordings, sub-lists), ending with "/"; empty
-// until the application sets it at start-up.
+// The application's data folder (word lists, recordings, sub-lists), ending with "/": by
+// default $XDG_DATA_HOME/Yomira/ ($HOME/.local/share/Yomira/ when that is unset), taken from
+// the environment at load time so that it holds before any application object exists. Empty
+// when neither variable is set. The application and tests may replace it.
 extern std::string gDataFolder;

@@ -1,0 +1,170 @@
+// Speed of the EDICT key index on the whole Debian EDICT, converted once to Shift-JIS in a
+// temporary folder: building the index (page cache warm), and searching single words rendered
+// into styled text.
+
+#include "engine/DictIndex.h"
+#include "engine/EngineGlobals.h"
+#include "engine/Progress.h"
+#include "engine/StyleTextHandler.h"
+#include "japanese/EncodingConversion.h"
+#include "japanese/FileEncodingConversion.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr const char* kEdict = "/usr/share/edict/edict";
+
+// 50 English and 50 Japanese words that EDICT holds.
+const char* const kWords[] = { "dog", "cat", "house", "water", "tree", "book", "eat", "drink",
+    "run", "walk", "red", "blue", "mountain", "river", "rain", "snow", "sun", "moon", "star",
+    "fish", "bird", "horse", "cow", "rice", "tea", "money", "school", "teacher", "student",
+    "friend", "family", "mother", "father", "child", "city", "country", "language", "music", "song",
+    "car", "train", "station", "road", "door", "window", "table", "chair", "paper", "pen", "light",
+    "日本", "犬", "猫", "家", "水", "木", "本", "食べる", "飲む", "走る", "歩く", "赤い", "青い",
+    "山", "川", "雨", "雪", "太陽", "月", "星", "魚", "鳥", "馬", "牛", "米", "お茶", "金", "学校",
+    "先生", "学生", "友達", "家族", "母", "父", "子供", "都市", "国", "言語", "音楽", "歌", "車",
+    "電車", "駅", "道", "ドア", "窓", "テーブル", "椅子", "紙", "ペン" };
+
+// The temporary folder, a plain array so that it outlives the exit handler that removes it.
+char gFolder[] = "/tmp/key-index-bench-XXXXXX";
+
+double peakResidentMegabytes()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// The resident memory before the first build; the peak above it is what building takes.
+double gResidentBeforeIndexing = 0;
+
+// The Shift-JIS copy, made once per process and removed at exit.
+const std::string& sjisEdict()
+{
+    static const std::string path = [] {
+        if (!std::filesystem::exists(kEdict) || !::mkdtemp(gFolder))
+            return std::string();
+        std::atexit([] { std::filesystem::remove_all(gFolder); });
+        const std::string copy = std::string(gFolder) + "/edict";
+        if (convertFileToShiftJIS(kEdict, Encoding::EUCJP, copy.c_str(), nullptr, "edict") != 0)
+            return std::string();
+        // Indexed once, so that the search benchmarks time searches only.
+        gResidentBeforeIndexing = peakResidentMegabytes();
+        CDictIndex dict(copy.c_str());
+        CProgressT progress;
+        return dict.LoadIndex(&progress) ? copy : std::string();
+    }();
+    return path;
+}
+
+bool edictMissing(benchmark::State& state)
+{
+    if (!sjisEdict().empty())
+        return false;
+    state.SkipWithError("edict is missing or does not convert: install the edict package");
+    return true;
+}
+
+// One whole build: reading every line into the sorters and writing ".idxn" and ".idxl".
+void BuildKeyIndex(benchmark::State& state)
+{
+    if (edictMissing(state))
+        return;
+    CDictIndex dict(sjisEdict().c_str());
+    for (auto _ : state) {
+        const int32_t keys = dict.BuildIndex(nullptr);
+        if (keys <= 0) {
+            state.SkipWithError("the build failed");
+            return;
+        }
+        benchmark::DoNotOptimize(keys);
+    }
+    // The sorters' memory: the dictionary itself is read through a 64000-byte buffer.
+    state.counters["build_memory_mb"] = peakResidentMegabytes() - gResidentBeforeIndexing;
+    state.SetBytesProcessed(state.iterations() * dict.GetDataSize());
+}
+BENCHMARK(BuildKeyIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The queries of the word list as length-prefixed Shift-JIS.
+std::vector<std::vector<unsigned char>> wordQueries()
+{
+    std::vector<std::vector<unsigned char>> queries;
+    for (const char* word : kWords) {
+        std::vector<unsigned char> query(256, 0);
+        fromUnicodeToPString(
+            QString::fromUtf8(word), query.data(), Encoding::ShiftJISX0213, nullptr);
+        queries.push_back(std::move(query));
+    }
+    return queries;
+}
+
+// The index lookups of a search alone: each word's key found in its section.
+void LookupWords(benchmark::State& state)
+{
+    if (edictMissing(state))
+        return;
+    CDictIndex dict(sjisEdict().c_str());
+    CProgressT progress;
+    if (!dict.LoadIndex(&progress)) {
+        state.SkipWithError("the index cannot be loaded");
+        return;
+    }
+    const auto queries = wordQueries();
+    size_t next = 0;
+    for (auto _ : state) {
+        QueryCandidates candidates {};
+        const auto& query = queries[next++ % queries.size()];
+        const int count = dict.BestCandidate(query.data(), candidates, nullptr, nullptr);
+        COffsetArray found;
+        benchmark::DoNotOptimize(dict.LookupCandidates(candidates, count, nullptr, nullptr, found));
+    }
+}
+BENCHMARK(LookupWords)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+// One search per iteration, cycling through the word list; median_us is the median search.
+// Argument 0 searches with the default settings (keys containing the word); 1 in whole-word
+// mode ("search:showCompound" 5), where only keys equal to the word count.
+void SearchSingleWords(benchmark::State& state)
+{
+    if (edictMissing(state))
+        return;
+    const int16_t savedMode = gShowCompound;
+    gShowCompound = state.range(0) == 1 ? 5 : savedMode;
+    CDictIndex dict(sjisEdict().c_str());
+    CProgressT progress;
+    if (!dict.LoadIndex(&progress)) {
+        state.SkipWithError("the index cannot be loaded");
+        return;
+    }
+    const auto queries = wordQueries();
+    CStyleTextHandler handler(0x20000, 10000);
+    std::vector<double> micros;
+    size_t next = 0;
+    for (auto _ : state) {
+        const auto& query = queries[next++ % queries.size()];
+        handler.Reset();
+        int16_t fit = 255;
+        int64_t total = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const int32_t written = dict.Search(query.data(), handler, nullptr, &fit, &total);
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(written);
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    gShowCompound = savedMode;
+    std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+}
+BENCHMARK(SearchSingleWords)->Arg(0)->Arg(1)->ArgName("wholeWords")->Iterations(1000);
+
+} // namespace

@@ -1,0 +1,198 @@
+// Short translations of one word for the viewers: the first gloss of its entry, or the gloss
+// and reading of its common entry, found through the key index in whole-word mode.
+
+#include "engine/DictIndex.h"
+
+#include "engine/EngineGlobals.h"
+#include "japanese/EncodingConversion.h"
+#include "util/TextFileHelpers.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int16_t kSearchModeWholeWord = 5;
+constexpr int64_t kEntryLineSize = 1024;
+constexpr int64_t kReadingSize = 1000;
+constexpr int64_t kLookupBuffer = 0x8000;
+
+// Sets the search mode for the life of a scope and restores the previous one on every path.
+class SearchModeScope {
+public:
+    explicit SearchModeScope(int16_t mode)
+        : mSaved(gShowCompound.exchange(mode))
+    {
+    }
+    ~SearchModeScope() { gShowCompound = mSaved; }
+    SearchModeScope(const SearchModeScope&) = delete;
+    SearchModeScope& operator=(const SearchModeScope&) = delete;
+
+private:
+    int16_t mSaved;
+};
+
+std::optional<QString> stringFromSjis(const char* bytes, int64_t length)
+{
+    return createCFStringFromBytes(bytes, length, Encoding::ShiftJISX0213);
+}
+
+// Where the headword of an entry line ends: at " [", else at the first blank; null when none.
+char* headwordEnd(char* line)
+{
+    if (char* bracket = std::strstr(line, " ["))
+        return bracket;
+    return std::strchr(line, ' ');
+}
+
+bool endsWithCommonMark(const char* line, int64_t length)
+{
+    return length >= 5 && std::memcmp(line + length - 5, "/(P)/", 5) == 0;
+}
+
+} // namespace
+
+QString trimWhitespace(const QString& text)
+{
+    return text.trimmed();
+}
+
+std::optional<QString> formatCommonEntryGloss(char* line)
+{
+    char* cut = headwordEnd(line);
+    if (!cut || cut == line)
+        return std::nullopt;
+    const bool hasReading = cut[1] == '[';
+    *cut = 0;
+    char* after = cut + (hasReading ? 2 : 1);
+    char* firstSlash = std::strchr(after, '/');
+    if (!firstSlash)
+        return std::nullopt;
+    char* reading = nullptr;
+    if (hasReading) {
+        char* close = std::strchr(after, ']');
+        if (close && close < firstSlash) {
+            *close = 0;
+            reading = after;
+        }
+    }
+    char* gloss = firstSlash + 1;
+    char* secondSlash = std::strchr(gloss, '/');
+    if (!secondSlash)
+        return std::nullopt;
+    char* afterSecond = secondSlash + 1;
+    char* thirdSlash = std::strchr(afterSecond, '/');
+    if (std::strncmp(afterSecond, "(P)", 3) == 0 || !thirdSlash) {
+        *secondSlash = 0;
+    } else {
+        *secondSlash = ',';
+        *thirdSlash = 0;
+    }
+    const auto glossText = stringFromSjis(gloss, static_cast<int64_t>(std::strlen(gloss)));
+    if (!glossText)
+        return std::nullopt;
+    QString result = *glossText;
+    if (reading) {
+        const auto readingText
+            = stringFromSjis(reading, static_cast<int64_t>(std::strlen(reading)));
+        if (readingText)
+            result = QStringLiteral("%1\t%2").arg(result, *readingText);
+    }
+    return trimWhitespace(removeBracketedText(result, u'('));
+}
+
+int32_t CDictIndex::FindWordOffsets(const QString& word, COffsetArray& result)
+{
+    result.RemoveItemsAfter(0);
+    unsigned char key[kPascalBufferSize];
+    if (fromUnicodeToPString(word, key, Encoding::ShiftJISX0213, nullptr) == 0)
+        return 0;
+    COffsetArray found;
+    if (LookUpWord(key, nullptr, found) > 0)
+        result.CopyFrom(found);
+    return result.GetCount();
+}
+
+std::optional<QString> CDictIndex::FindFirstGloss(const QString& word, const QString& reading)
+{
+    if (word.isEmpty())
+        return std::nullopt;
+    COffsetArray offsets;
+    {
+        const SearchModeScope wholeWords(kSearchModeWholeWord);
+        if (FindWordOffsets(word, offsets) <= 0)
+            return std::nullopt;
+    }
+    std::string readingBytes;
+    if (offsets.GetCount() > 1 && !reading.isEmpty()) {
+        char bytes[kReadingSize + 1] = {};
+        int64_t length = 0;
+        cfStringToBytes(reading, bytes, kReadingSize, Encoding::ShiftJISX0213, &length);
+        readingBytes.assign(
+            bytes, static_cast<size_t>(std::clamp<int64_t>(length, 0, kReadingSize)));
+    }
+
+    CFileOpener opener(*this);
+    if (opener.Open(kLookupBuffer) < 0)
+        return std::nullopt;
+    std::optional<QString> answer;
+    for (int32_t i = 1; i <= offsets.GetCount(); ++i) {
+        char line[kEntryLineSize];
+        if (ReadLineAt(line, sizeof line, offsets.OffsetAt(i)) <= 0)
+            continue;
+        char* cut = headwordEnd(line);
+        if (!cut)
+            continue;
+        const auto headword = stringFromSjis(line, cut - line);
+        if (!headword || *headword != word)
+            continue;
+        char* firstSlash = std::strchr(cut, '/');
+        char* secondSlash = firstSlash ? std::strchr(firstSlash + 1, '/') : nullptr;
+        if (!secondSlash)
+            continue;
+        const bool hasReading
+            = !readingBytes.empty() && std::strstr(cut, readingBytes.c_str()) != nullptr;
+        const auto gloss = stringFromSjis(firstSlash + 1, secondSlash - firstSlash - 1);
+        if (!gloss)
+            continue;
+        if (hasReading) {
+            answer = gloss;
+            break;
+        }
+        if (!answer)
+            answer = gloss;
+    }
+    if (!answer)
+        return std::nullopt;
+    return trimWhitespace(removeBracketedText(*answer, u'('));
+}
+
+std::optional<QString> CDictIndex::FindCommonEntry(const QString& word)
+{
+    if (word.isEmpty())
+        return std::nullopt;
+    COffsetArray offsets;
+    {
+        const SearchModeScope wholeWords(kSearchModeWholeWord);
+        if (FindWordOffsets(word, offsets) <= 0)
+            return std::nullopt;
+    }
+    CFileOpener opener(*this);
+    if (opener.Open(kLookupBuffer) < 0)
+        return std::nullopt;
+    std::optional<QString> fallback;
+    for (int32_t i = 1; i <= offsets.GetCount(); ++i) {
+        char line[kEntryLineSize];
+        const int64_t length = ReadLineAt(line, sizeof line, offsets.OffsetAt(i));
+        if (length <= 0)
+            continue;
+        const bool common = endsWithCommonMark(line, length);
+        auto formatted = formatCommonEntryGloss(line);
+        if (!formatted)
+            continue;
+        if (common)
+            return formatted;
+        if (!fallback)
+            fallback = std::move(formatted);
+    }
+    return fallback;
+}

@@ -1,0 +1,709 @@
+#include "engine/DictIndex.h"
+
+#include "DictTestSupport.h"
+#include "StyledTextDump.h"
+#include "engine/EngineGlobals.h"
+#include "engine/KanjiHooks.h"
+#include "engine/StyleTextHandler.h"
+#include "engine/UserInput.h"
+#include "support/TestSupport.h"
+#include "util/EdictEntries.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using yomira::test::lineIndexEntries;
+using yomira::test::readFileBytes;
+using yomira::test::RecordingProgress;
+using yomira::test::runsOf;
+using yomira::test::runText;
+using yomira::test::sjis;
+using yomira::test::TempDir;
+using yomira::test::utf8FromSjis;
+using yomira::test::writeFile;
+
+namespace {
+
+// A small EDICT file: a title line, common words, sense numbers, katakana headwords, a word
+// with two readings, a word twice on one line.
+const char* const kEdictLines[] = {
+    "　？？？ /EDICT, Test Japanese-English Dictionary File/Created: 2024-01-01/",
+    "犬 [いぬ] /(n) dog/(P)/",
+    "子犬 [こいぬ] /(n) puppy/young dog/puppy dog/",
+    "日本 [にほん] /(n) Japan/(P)/",
+    "日本語 [にほんご] /(n) Japanese (language)/(P)/",
+    "食べる [たべる] /(v1,vt) (1) to eat/(2) to live on (e.g. a salary)/(P)/",
+    "ホットドッグ /(n) hot dog/",
+    "テレビ /(n) television/TV/(P)/",
+    "家 [いえ] /(n) house/",
+    "家 [うち] /(n) home/(P)/",
+    "お茶 [おちゃ] /(n) tea (usu. green)/(P)/",
+};
+
+std::string edictText()
+{
+    std::string text;
+    for (const char* line : kEdictLines)
+        text += sjis(line) + "\n";
+    return text;
+}
+
+std::vector<unsigned char> pascal(const std::string& bytes)
+{
+    std::vector<unsigned char> p(256, 0);
+    p[0] = static_cast<unsigned char>(bytes.size());
+    bytes.copy(reinterpret_cast<char*>(p.data() + 1), bytes.size());
+    return p;
+}
+
+// Restores a global when the scope ends.
+template <typename T, typename V> class GlobalScope {
+public:
+    GlobalScope(T& global, V value)
+        : mGlobal(global)
+        , mSaved(global)
+    {
+        mGlobal = value;
+    }
+    ~GlobalScope() { mGlobal = mSaved; }
+
+private:
+    T& mGlobal;
+    V mSaved;
+};
+
+struct SearchResult {
+    int32_t written = 0;
+    int16_t fit = 0;
+    int64_t total = 0;
+    std::string text; // UTF-8
+    std::vector<std::string> highlighted; // UTF-8 bytes of the runs in the match style
+};
+
+class DictIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        searchControl(kSearchEnd);
+        writeFile(mPath, edictText());
+    }
+    void TearDown() override { searchControl(kSearchEnd); }
+
+    GlobalScope<int16_t, int16_t> mNoRomaji { gRomaji, 0 };
+
+    std::unique_ptr<CDictIndex> loaded()
+    {
+        auto dict = std::make_unique<CDictIndex>(mPath.c_str());
+        RecordingProgress progress;
+        EXPECT_TRUE(dict->LoadIndex(&progress));
+        return dict;
+    }
+
+    // The handler's text in UTF-8: runs in the HTML font code hold UTF-8 (the common-word
+    // mark), the others Shift-JIS.
+    static std::string runUtf8(const CStyleTextHandler& handler, int i)
+    {
+        const std::string bytes = runText(handler, i);
+        return handler.GetRun(i).scrpFont == kFontCodeHtml ? bytes : utf8FromSjis(bytes);
+    }
+
+    static SearchResult search(CDictIndex& dict, const std::string& query)
+    {
+        CStyleTextHandler handler(65536, 1000);
+        SearchResult result;
+        result.fit = 255;
+        result.written
+            = dict.Search(pascal(query).data(), handler, nullptr, &result.fit, &result.total);
+        const RGBColor matchColor = handler.GetStyle(2).color;
+        for (int i = 0; i < handler.GetRunCount(); ++i) {
+            result.text += runUtf8(handler, i);
+            if (handler.GetRun(i).scrpColor == matchColor)
+                result.highlighted.push_back(runUtf8(handler, i));
+        }
+        return result;
+    }
+
+    std::string indexPath() const { return mPath + ".idxn"; }
+
+    TempDir mDir;
+    std::string mPath = mDir.file("edict").string();
+};
+
+} // namespace
+
+TEST_F(DictIndexTest, LoadIndexBuildsOnceAndRebuildsWhenStale)
+{
+    CDictIndex dict(mPath.c_str());
+    EXPECT_STREQ(dict.GetTitle(), "Japanese-English Electronic Dictionary");
+    EXPECT_FALSE(dict.LoadIndex(nullptr)); // stale and no reporter: not built
+    EXPECT_FALSE(std::filesystem::exists(indexPath()));
+
+    RecordingProgress progress;
+    ASSERT_TRUE(dict.LoadIndex(&progress));
+    EXPECT_TRUE(dict.IsIndexed());
+    EXPECT_EQ(progress.events.front(), "start");
+    const int64_t length = static_cast<int64_t>(std::filesystem::file_size(indexPath()));
+    const DictHeader& header = dict.GetHeader();
+    EXPECT_EQ(header.fields[DictHeader::kFileLength], length);
+    EXPECT_EQ(header.fields[DictHeader::kSectionsEnd], length);
+    EXPECT_EQ(header.fields[DictHeader::kSection1Start], 256);
+    EXPECT_LE(header.fields[DictHeader::kSection1Start], header.fields[DictHeader::kSection2Start]);
+    EXPECT_LE(header.fields[DictHeader::kSection2Start], header.fields[DictHeader::kSection3Start]);
+    EXPECT_EQ(header.fields[DictHeader::kDictionarySize], static_cast<int32_t>(edictText().size()));
+    EXPECT_EQ(header.fields[DictHeader::kLinesIndexed], 10); // the title line is not indexed
+    EXPECT_GT(header.fields[DictHeader::kDistinctKeys], 20);
+    // The file's own header holds the same, big-endian, and the short name.
+    const std::string bytes = readFileBytes(indexPath());
+    DictHeader stored;
+    stored.ReadFields(reinterpret_cast<const unsigned char*>(bytes.data()));
+    EXPECT_EQ(stored.fields[DictHeader::kFileLength], length);
+    EXPECT_EQ(std::string(bytes.data() + 96), "edict");
+    EXPECT_EQ(lineIndexEntries(mPath + ".idxl").size(), std::size(kEdictLines));
+
+    // A second load finds the index valid.
+    CDictIndex again(mPath.c_str());
+    RecordingProgress second;
+    EXPECT_TRUE(again.LoadIndex(&second));
+    EXPECT_TRUE(second.events.empty());
+
+    // A header whose dictionary size is one byte off is rebuilt.
+    std::string changed = bytes;
+    changed[11] = static_cast<char>(changed[11] + 1);
+    writeFile(indexPath(), changed);
+    RecordingProgress third;
+    EXPECT_TRUE(again.LoadIndex(&third));
+    ASSERT_FALSE(third.events.empty());
+    EXPECT_EQ(readFileBytes(indexPath()), bytes);
+}
+
+TEST_F(DictIndexTest, SectionBoundariesThatNoKeyReachesStayAt256)
+{
+    // Keys of ASCII only: the kana and kanji sections start nowhere, so all records count as
+    // the last section, as the file format has it.
+    writeFile(mPath, "dog /the dog/\ncat /a cat/\n");
+    CDictIndex dict(mPath.c_str());
+    RecordingProgress progress;
+    ASSERT_GT(dict.BuildIndex(&progress), 0);
+    const int32_t* fields = dict.GetHeader().fields;
+    EXPECT_EQ(fields[DictHeader::kSection1Start], 256);
+    EXPECT_EQ(fields[DictHeader::kSection2Start], 256);
+    EXPECT_EQ(fields[DictHeader::kSection3Start], 256);
+    int64_t first = 0;
+    int64_t last = 0;
+    dict.GetScriptRange(kScriptLatin, &first, &last);
+    EXPECT_EQ(last - first, 0);
+    dict.GetScriptRange(kScriptKanji, &first, &last);
+    EXPECT_EQ(last, fields[DictHeader::kFileLength]);
+}
+
+TEST_F(DictIndexTest, AnEmptyIndexIsValidOnlyForAnEmptyDictionary)
+{
+    writeFile(mPath, "");
+    writeFile(indexPath(), "");
+    CDictIndex dict(mPath.c_str());
+    EXPECT_TRUE(dict.CheckIndexHeader());
+    writeFile(mPath, "x");
+    EXPECT_FALSE(dict.CheckIndexHeader());
+}
+
+TEST_F(DictIndexTest, DamagedIndexFilesAreRebuilt)
+{
+    loaded();
+    const std::string good = readFileBytes(indexPath());
+    std::string badSections = good;
+    badSections[57] = 0x7F; // section 2 starts far past the end
+    const std::string cases[] = {
+        good.substr(0, good.size() - 3), // truncated
+        good.substr(0, 100), // shorter than a header
+        "", // empty: valid only for an empty dictionary
+        badSections,
+    };
+    for (const std::string& damaged : cases) {
+        writeFile(indexPath(), damaged);
+        CDictIndex dict(mPath.c_str());
+        EXPECT_FALSE(dict.CheckIndexHeader()) << damaged.size();
+        RecordingProgress progress;
+        EXPECT_TRUE(dict.LoadIndex(&progress));
+        EXPECT_EQ(readFileBytes(indexPath()), good);
+    }
+}
+
+TEST_F(DictIndexTest, ACancelledBuildLeavesNoIndex)
+{
+    loaded();
+    writeFile(mPath, edictText() + sjis("猫 [ねこ] /(n) cat/\n")); // now stale
+    CDictIndex dict(mPath.c_str());
+    searchControl(kSearchRequestCancel);
+    RecordingProgress progress;
+    EXPECT_FALSE(dict.LoadIndex(&progress));
+    EXPECT_FALSE(dict.IsIndexed());
+    EXPECT_FALSE(std::filesystem::exists(indexPath()));
+    searchControl(kSearchStart);
+    EXPECT_TRUE(dict.LoadIndex(&progress));
+    EXPECT_EQ(search(dict, "cat").written, 1);
+}
+
+TEST_F(DictIndexTest, AnIndexThatCannotBeWrittenLeavesTheDictionaryUnindexed)
+{
+    // A full disk: every write to the index fails.
+    std::filesystem::create_symlink("/dev/full", indexPath());
+    CDictIndex dict(mPath.c_str());
+    RecordingProgress progress;
+    EXPECT_FALSE(dict.LoadIndex(&progress));
+    EXPECT_FALSE(dict.IsIndexed());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(indexPath())));
+
+    // A folder in the index's place cannot be created at all.
+    std::filesystem::create_directory(indexPath());
+    EXPECT_FALSE(dict.LoadIndex(&progress));
+    EXPECT_FALSE(dict.IsIndexed());
+}
+
+TEST_F(DictIndexTest, BuildCountsLinesAndWritesTheirStarts)
+{
+    // No title line; empty lines get no entry; far more lines than the size / 100 first guess.
+    std::string text;
+    std::vector<int32_t> starts;
+    for (int i = 0; i < 30; ++i) {
+        starts.push_back(static_cast<int32_t>(text.size()));
+        text += sjis("犬 /dog/\n");
+        if (i % 10 == 0)
+            text += "\n";
+    }
+    writeFile(mPath, text);
+    CDictIndex dict(mPath.c_str());
+    RecordingProgress progress;
+    EXPECT_GT(dict.BuildIndex(&progress), 0);
+    EXPECT_EQ(dict.GetHeader().fields[DictHeader::kLinesIndexed], 30);
+    EXPECT_EQ(lineIndexEntries(mPath + ".idxl"), starts);
+}
+
+TEST_F(DictIndexTest, IndexKeysRecordEachLineOnce)
+{
+    auto dict = loaded();
+    COffsetArray offsets;
+    GlobalScope mode(gShowCompound, int16_t(5));
+    // "dog" is twice on the puppy's line: three lines, three addresses.
+    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("dog"), offsets), 3);
+    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("犬"), offsets), 1);
+    EXPECT_EQ(offsets.OffsetAt(1), static_cast<int32_t>(sjis(kEdictLines[0]).size() + 1));
+    // Hiragana readings fold into katakana keys.
+    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("テレビ"), offsets), 1);
+    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("a"), offsets), 0);
+}
+
+TEST_F(DictIndexTest, SearchWritesRatedHighlightedEntries)
+{
+    auto dict = loaded();
+    gWholeMatchFound = 0;
+    const SearchResult dog = search(*dict, "dog");
+    EXPECT_EQ(dog.written, 3);
+    EXPECT_EQ(dog.total, 3);
+    EXPECT_EQ(dog.fit, 3);
+    EXPECT_EQ(gWholeMatchFound, 1);
+    // The common word first (after its part-of-speech mark), its mark kept at the line's end.
+    const std::string firstLine = dog.text.substr(0, dog.text.find('\r'));
+    EXPECT_NE(firstLine.find("犬 [いぬ] dog ＊"), std::string::npos) << dog.text;
+    ASSERT_FALSE(dog.highlighted.empty());
+    EXPECT_EQ(dog.highlighted.front(), "dog");
+
+    const SearchResult japan = search(*dict, sjis("日本"));
+    EXPECT_EQ(japan.written, 2);
+    EXPECT_EQ(japan.fit, 4);
+    EXPECT_LT(japan.text.find("日本 [にほん]"), japan.text.find("日本語 [にほんご]")) << japan.text;
+
+    // Sense numbers become circled numbers.
+    const SearchResult eat = search(*dict, "eat");
+    EXPECT_EQ(eat.written, 1);
+    EXPECT_NE(eat.text.find("①"), std::string::npos) << eat.text;
+    EXPECT_NE(eat.text.find("②"), std::string::npos) << eat.text;
+
+    // Kana queries find katakana and hiragana alike.
+    EXPECT_EQ(search(*dict, sjis("たべる")).written, 1);
+    EXPECT_EQ(search(*dict, sjis("ホットドッグ")).written, 1);
+}
+
+TEST_F(DictIndexTest, PartialMatchesLeaveTheWholeMatchFlag)
+{
+    auto dict = loaded();
+    for (const int32_t before : { 0, 1 }) {
+        gWholeMatchFound = before;
+        const SearchResult partial = search(*dict, "dogx");
+        EXPECT_EQ(partial.written, 3);
+        EXPECT_EQ(partial.fit, 3); // one byte of the query was not matched
+        EXPECT_EQ(gWholeMatchFound, before);
+    }
+}
+
+TEST_F(DictIndexTest, SearchQueriesThatGiveNothing)
+{
+    auto dict = loaded();
+    const std::string queries[] = {
+        "d", // one ASCII letter: a script 1 key needs 2 coded bytes
+        "",
+        "to",
+        "zebra",
+        "(dog)",
+    };
+    for (const std::string& query : queries) {
+        const SearchResult result = search(*dict, query);
+        EXPECT_EQ(result.written, 0) << query;
+        EXPECT_TRUE(result.text.empty()) << query;
+    }
+}
+
+TEST_F(DictIndexTest, SeveralWordsNarrowToTheLinesHoldingAll)
+{
+    auto dict = loaded();
+    // "young" is only on the puppy's line; both words are highlighted there.
+    const SearchResult both = search(*dict, "young dog");
+    EXPECT_EQ(both.written, 1);
+    EXPECT_EQ(both.highlighted, (std::vector<std::string> { "young", "dog" }));
+    // A word found nowhere does not narrow the result.
+    EXPECT_EQ(search(*dict, "dog zebra").written, 3);
+    // The part in parentheses gives no word.
+    EXPECT_EQ(search(*dict, "dog (young)").written, 3);
+}
+
+TEST_F(DictIndexTest, FiltersAndLimitsApplyToTheEntries)
+{
+    auto dict = loaded();
+    {
+        GlobalScope marked(gWordShown, int16_t(2)); // common words only
+        EXPECT_EQ(search(*dict, "dog").written, 1);
+    }
+    {
+        GlobalScope one(gMaxReturnedEntries, int16_t(1));
+        const SearchResult result = search(*dict, "dog");
+        EXPECT_EQ(result.written, 1);
+        EXPECT_EQ(result.total, 3);
+        EXPECT_NE(result.text.find("犬 [いぬ]"), std::string::npos); // the best one stays
+    }
+}
+
+TEST_F(DictIndexTest, EntryPreparation)
+{
+    const struct {
+        const char* line;
+        bool dropId;
+        const char* shown;
+        bool common;
+    } cases[] = {
+        { "犬 [いぬ] /(n) dog/(P)/\r", false, "犬 [いぬ] dog ＊\r", true },
+        { "犬 [いぬ] /dog (P)", false, "犬 [いぬ] dog  ＊\r", true },
+        { "猫 [ねこ] /cat/", false, "猫 [ねこ] cat\r", false },
+        { " 猫 /cat/", false, "猫 cat\r", false },
+        { "A: 犬です。\tIt is a dog.#ID=12_34", true, "A: 犬です。\tIt is a dog.\r", false },
+        { "A: 犬です。\tIt is a dog.#ID=12_34", false, "A: 犬です。\tIt is a dog.#ID=12_34\r",
+            false },
+    };
+    for (const auto& c : cases) {
+        const std::string line = sjis(c.line);
+        char output[512];
+        int16_t partOfSpeech = -1;
+        bool common = false;
+        const int64_t length = prepareEdictEntry(line.data(), static_cast<int64_t>(line.size()),
+            output, sizeof output, &partOfSpeech, &common, c.dropId);
+        EXPECT_EQ(utf8FromSjis(std::string(output, static_cast<size_t>(length))), c.shown)
+            << c.line;
+        EXPECT_EQ(output[length], 0);
+        EXPECT_EQ(common, c.common) << c.line;
+    }
+    char output[512];
+    int16_t partOfSpeech = 0;
+    bool common = false;
+    const std::string noun = sjis("犬 [いぬ] /(n) dog/");
+    prepareEdictEntry(noun.data(), static_cast<int64_t>(noun.size()), output, sizeof output,
+        &partOfSpeech, &common, false);
+    EXPECT_EQ(partOfSpeech, posCode('n', ' '));
+}
+
+TEST_F(DictIndexTest, FindKeyInLineSkipsMarkedUpRuns)
+{
+    CDictIndex dict(mPath.c_str());
+    const struct {
+        std::string line;
+        std::string key;
+        int matched;
+        int64_t start;
+        bool whole;
+    } cases[] = {
+        { "a hot dog", "dog", 3, 6, true }, { "a Dog!", "dog", 3, 2, true },
+        { "dot", "dog", 2, 0, false }, // a part of at least 2 bytes counts
+        { "d", "dog", 0, -1, false }, { std::string("x \x05") + "DOG] cat", "dog", 0, -1, false },
+        { sjis("テレビ"), sjis("テレビ"), 6, 0, true },
+        { sjis("てれび"), sjis("テレビ"), 6, 0, true }, // folded
+    };
+    for (const auto& c : cases) {
+        int64_t start = -1;
+        int64_t end = -1;
+        bool whole = false;
+        const int matched = dict.FindKeyInLine(c.line.c_str(), static_cast<int64_t>(c.line.size()),
+            c.key.c_str(), static_cast<int>(c.key.size()), 2, &start, &end, &whole, true);
+        EXPECT_EQ(matched, c.matched) << c.line;
+        EXPECT_EQ(start, c.start) << c.line;
+        EXPECT_EQ(whole, c.whole) << c.line;
+    }
+}
+
+TEST_F(DictIndexTest, QueryWords)
+{
+    CDictIndex dict(mPath.c_str());
+    const struct {
+        std::string query;
+        std::vector<std::string> words;
+        int separator;
+    } cases[] = {
+        { "cat and dog", { "cat", "dog" }, 1 },
+        { "cat & dog", { "cat", "dog" }, 1 },
+        { "to eat", { "eat" }, 0 },
+        { "hot dog (food)", { "hot", "dog" }, 0 },
+        { sjis("食べる"), { sjis("食べる") }, 0 },
+        { sjis("日本語の本"), { sjis("日本語の"), sjis("本") }, 0 },
+        { "android", { "android" }, 0 },
+        { "a", {}, 0 },
+    };
+    for (const auto& c : cases) {
+        QueryCandidates candidates {};
+        int separator = -1;
+        const int count = dict.SplitQuery(pascal(c.query).data(), candidates, &separator);
+        std::vector<std::string> words;
+        for (int i = 0; i < count; ++i)
+            words.emplace_back(
+                reinterpret_cast<const char*>(candidates[i].data() + 1), candidates[i][0]);
+        EXPECT_EQ(words, c.words) << c.query;
+        EXPECT_EQ(separator, c.separator) << c.query;
+    }
+    int64_t skip = 0;
+    EXPECT_TRUE(findAndSeparator(" and dog", &skip, 8));
+    EXPECT_EQ(skip, 5);
+    EXPECT_TRUE(findAndSeparator(sjis("＆犬").c_str(), &skip, 4));
+    EXPECT_EQ(skip, 2);
+    EXPECT_FALSE(findAndSeparator(" android", &skip, 8));
+    EXPECT_TRUE(startsWithAmpersand("  & x"));
+    EXPECT_TRUE(startsWithAmpersand(sjis("＆").c_str()));
+    EXPECT_FALSE(startsWithAmpersand("x & y"));
+}
+
+TEST_F(DictIndexTest, TryTranslateAsNameNeedsALineStartingWithTheMatch)
+{
+    auto dict = loaded();
+    char output[1024];
+    int16_t fit = 0;
+    const std::string tv = sjis("テレビ局");
+    const int64_t length = dict->TryTranslateAsName(tv.c_str(), &fit, output, sizeof output);
+    EXPECT_GT(length, 0);
+    EXPECT_EQ(utf8FromSjis(output).rfind("テレビ /", 0), 0u);
+    EXPECT_EQ(fit, 3);
+    // "dogs" matches the key "dog", but no line begins with "dog": nothing, not the last line.
+    fit = 0;
+    EXPECT_EQ(dict->TryTranslateAsName("dogs", &fit, output, sizeof output), 0);
+    EXPECT_EQ(fit, 0);
+    EXPECT_EQ(dict->TryTranslateAsName("a", &fit, output, sizeof output), 0);
+}
+
+TEST_F(DictIndexTest, ViewerLookups)
+{
+    auto dict = loaded();
+    const int16_t mode = gShowCompound;
+    EXPECT_EQ(dict->FindFirstGloss(QStringLiteral("犬"), QString()), QStringLiteral("dog"));
+    EXPECT_EQ(
+        dict->FindFirstGloss(QStringLiteral("家"), QStringLiteral("うち")), QStringLiteral("home"));
+    EXPECT_EQ(dict->FindFirstGloss(QStringLiteral("家"), QString()), QStringLiteral("house"));
+    EXPECT_EQ(
+        dict->FindFirstGloss(QStringLiteral("日本語"), QString()), QStringLiteral("Japanese"));
+    EXPECT_FALSE(dict->FindFirstGloss(QStringLiteral("猫"), QString()));
+    EXPECT_FALSE(dict->FindFirstGloss(QString(), QString()));
+    // The "(P)" entry wins over an earlier unmarked one.
+    EXPECT_EQ(dict->FindCommonEntry(QStringLiteral("家")), QStringLiteral("home\tうち"));
+    EXPECT_EQ(
+        dict->FindCommonEntry(QStringLiteral("子犬")), QStringLiteral("puppy,young dog\tこいぬ"));
+    EXPECT_FALSE(dict->FindCommonEntry(QStringLiteral("猫")));
+    EXPECT_EQ(gShowCompound, mode); // restored on every path
+}
+
+TEST(DictIndexFormat, CommonEntryGloss)
+{
+    const struct {
+        const char* line;
+        std::optional<QString> gloss;
+    } cases[] = {
+        { "犬 [いぬ] /(n) dog/(P)/", QStringLiteral("dog\tいぬ") },
+        { "子犬 [こいぬ] /(n) puppy/young dog/puppy dog/",
+            QStringLiteral("puppy,young dog\tこいぬ") },
+        { "テレビ /(n) television/", QStringLiteral("television") },
+        { "テレビ /(n) television/TV/", QStringLiteral("television,TV") },
+        { "犬 /(n) /(P)/", QString() }, // only a remark: trimmed to nothing
+        { "犬 [いぬ] /(n) /(P)/", QStringLiteral("いぬ") },
+        { "犬 [いぬ] /dog", std::nullopt },
+        { "犬", std::nullopt },
+        { " [いぬ] /dog/", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        std::string line = sjis(c.line);
+        EXPECT_EQ(formatCommonEntryGloss(line.data()), c.gloss) << c.line;
+    }
+}
+
+TEST_F(DictIndexTest, ExamplesPointToTheirSentence)
+{
+    const std::string text = sjis("A: 犬が好きです。\tI like dogs.#ID=1_2\n") + sjis("B: 犬 好き\n")
+        + sjis("A: 猫です。\tIt is a cat.#ID=3_4\n");
+    writeFile(mPath, text);
+    CDictIndex dict(mPath.c_str());
+    dict.SetKind(DictKind::Examples);
+    RecordingProgress progress;
+    ASSERT_TRUE(dict.LoadIndex(&progress));
+    COffsetArray offsets;
+    {
+        GlobalScope mode(gShowCompound, int16_t(5));
+        EXPECT_EQ(dict.FindWordOffsets(QStringLiteral("好き"), offsets), 1);
+        EXPECT_EQ(offsets.OffsetAt(1), 0);
+    }
+    const SearchResult likes = search(dict, "like");
+    EXPECT_EQ(likes.written, 1);
+    EXPECT_EQ(likes.text.find("#ID"), std::string::npos) << likes.text;
+}
+
+TEST_F(DictIndexTest, WordListOfAMark)
+{
+    auto dict = loaded();
+    GlobalScope folder(gDataFolder, mDir.path().string() + "/");
+    EXPECT_EQ(dict->ExportWordList("n"), 7);
+    const std::string list = utf8FromSjis(readFileBytes(mDir.file("list/edict/n")));
+    EXPECT_EQ(list.rfind("犬\tいぬ\t/ dog/(P)/\n", 0), 0u) << list;
+    EXPECT_EQ(list.find("ホットドッグ"), std::string::npos); // katakana lines are left out
+    EXPECT_EQ(dict->ExportWordList("v1"), 1);
+    EXPECT_EQ(dict->ExportWordList(""), 0);
+    for (const char* bad : { "../n", "a/b", ".hidden" })
+        EXPECT_EQ(dict->ExportWordList(bad), -2) << bad;
+    EXPECT_FALSE(std::filesystem::exists(mDir.file("list/n")));
+    EXPECT_EQ(makeEdictListPath("v5"), mDir.path().string() + "/list/edict/v5");
+
+    std::filesystem::remove(mPath);
+    EXPECT_EQ(dict->ExportWordList("n"), -3);
+    EXPECT_FALSE(std::filesystem::exists(mDir.file("list/edict/n"))); // no empty list left
+}
+
+TEST_F(DictIndexTest, KanjiSubLists)
+{
+    auto dict = loaded();
+    GlobalScope folder(gDataFolder, mDir.path().string() + "/");
+    EXPECT_EQ(dict->ReportUniqueWords(), 0);
+    const std::string kanji1 = utf8FromSjis(readFileBytes(mDir.file("list/edict-kanji1.list")));
+    EXPECT_NE(kanji1.find("犬\tいぬ"), std::string::npos) << kanji1;
+    EXPECT_NE(kanji1.find("家\tいえ; うち"), std::string::npos) << kanji1;
+    EXPECT_NE(kanji1.find("茶\tちゃ"), std::string::npos) << kanji1; // the shared お skipped
+    EXPECT_TRUE(std::filesystem::exists(mDir.file("list/edict-kanji2.list")));
+    EXPECT_FALSE(std::filesystem::exists(mDir.file("list/edict-kanji1Hira.list")));
+}
+
+TEST(DictIndexComparators, OrderKeysAndStrings)
+{
+    const PackedStringComparator packed;
+    // count (2 bytes), key length, key
+    const unsigned char ab[] = { 0, 9, 2, 'a', 'b' };
+    const unsigned char abc[] = { 0, 1, 3, 'a', 'b', 'c' };
+    const unsigned char b[] = { 0, 1, 1, 'b' };
+    EXPECT_LT(packed.Compare(ab, abc, sizeof ab, sizeof abc), 0);
+    EXPECT_GT(packed.Compare(b, abc, sizeof b, sizeof abc), 0);
+    EXPECT_EQ(packed.Compare(ab, ab, sizeof ab, 99), 0); // sizes are not consulted
+
+    const StringComparator strings;
+    EXPECT_EQ(strings.Compare("ab", "abc", 2, 3), -'c');
+    EXPECT_EQ(strings.Compare("abc", "ab", 3, 2), 'c');
+    EXPECT_EQ(strings.Compare("ab", "ab", 2, 2), 0);
+    EXPECT_EQ(strings.Compare("ac", "ab", 2, 2), 1);
+}
+
+TEST(DictIndexLists, ClassifyWord)
+{
+    const struct {
+        const char* headword;
+        const char* reading;
+        int index;
+        const char* kanji;
+    } cases[] = {
+        { "お茶", "おちゃ", 0, "茶" },
+        { "犬", "いぬ", 0, "犬" },
+        { "高い", "たかい", 1, "高い" },
+        { "日本", "にほん", 2, "日本" },
+        { "食べる", "たべる", -1, nullptr }, // two hiragana after the kanji
+        { "一二三四五六七", "x", 12, "一二三四五六七" }, // seven kanji: not listed
+        { "ねこ", "ねこ", -1, nullptr },
+    };
+    for (const auto& c : cases) {
+        const std::string headword = sjis(c.headword);
+        const std::string reading = sjis(c.reading);
+        ClassifiedWord word;
+        CDictIndex::ClassifyWord(word, headword.c_str(), reading.c_str());
+        EXPECT_EQ(word.listIndex, c.index) << c.headword;
+        if (c.kanji)
+            EXPECT_EQ(
+                std::string(word.kanjiStart, static_cast<size_t>(word.kanjiLength)), sjis(c.kanji));
+    }
+}
+
+TEST(DictIndexLists, SplitEdictLine)
+{
+    std::string line = sjis("犬 [いぬ] /(n) (vs) dog/(P)/");
+    char* headword = nullptr;
+    char* reading = nullptr;
+    char* glosses = nullptr;
+    char* group = nullptr;
+    EXPECT_EQ(splitEdictLine(line.data(), &headword, &reading, &glosses, &group), 2);
+    EXPECT_EQ(std::string(headword), sjis("犬"));
+    EXPECT_EQ(std::string(reading), sjis("いぬ"));
+    EXPECT_EQ(std::string(group), "(n) (vs)");
+    EXPECT_EQ(std::string(glosses), "dog/(P)/");
+
+    line = sjis("テレビ /television/");
+    EXPECT_EQ(splitEdictLine(line.data(), &headword, &reading, &glosses, &group), 1);
+    EXPECT_EQ(headword, nullptr);
+    EXPECT_EQ(std::string(reading), sjis("テレビ "));
+    EXPECT_EQ(group, nullptr);
+    line = "no slash";
+    EXPECT_EQ(splitEdictLine(line.data(), &headword, &reading, &glosses, &group), 0);
+
+    EXPECT_EQ(leadingParenRange("(n) (vs) study").second, 7);
+    EXPECT_EQ(leadingParenRange("  (a (b)) c").first, 2);
+    EXPECT_EQ(leadingParenRange("  (a (b)) c").second, 8);
+    EXPECT_EQ(leadingParenRange("study (n)").first, -1);
+    EXPECT_EQ(leadingParenRange("(open").second, -1);
+}
+
+TEST_F(DictIndexTest, KanjiStatistics)
+{
+    writeFile(
+        mPath, sjis("犬 [いぬ] /dog/\n日本 [にほん] /Japan/\nねこ /cat/\nテレビ /TV/\n1 /one/\n"));
+    setKanjiIndexLookup([](uint16_t code) -> int {
+        switch (code) {
+        case 0x8CA2:
+            return 1; // 犬
+        case 0x93FA:
+            return 2; // 日
+        default:
+            return -1;
+        }
+    });
+    const std::vector<int16_t> savedGrades = gKanjiGrade;
+    gKanjiGrade = { 0, 5, 2 };
+    CDictIndex dict(mPath.c_str());
+    EdictStatistics statistics;
+    dict.DumpKanjiStatistics(statistics);
+    setKanjiIndexLookup(nullptr);
+    gKanjiGrade = savedGrades;
+
+    EXPECT_EQ(statistics.fileLength, static_cast<int64_t>(std::filesystem::file_size(mPath)));
+    EXPECT_EQ(statistics.kanjiLines, 2);
+    EXPECT_EQ(statistics.hiraganaLines, 1);
+    EXPECT_EQ(statistics.katakanaLines, 1);
+    EXPECT_EQ(statistics.otherLines, 1);
+    EXPECT_EQ(statistics.kanji1, 2); // 本 has no kanji number: 日本 counts one leading kanji
+    EXPECT_EQ(statistics.level2, 1); // 犬, grade 5
+    EXPECT_EQ(statistics.level5, 1); // 日, grade 2
+    EXPECT_EQ(statistics.levelN, 0);
+}

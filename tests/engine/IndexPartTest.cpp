@@ -1,0 +1,238 @@
+#include "engine/IndexPart.h"
+
+#include "engine/EngineGlobals.h"
+#include "engine/UserInput.h"
+#include "support/TestSupport.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using yomira::test::TempDir;
+using yomira::test::writeFile;
+
+namespace {
+
+std::string coded(const std::string& word)
+{
+    const CDictCoder coder;
+    unsigned char key[256] = {};
+    key[0] = static_cast<unsigned char>(word.size());
+    word.copy(reinterpret_cast<char*>(key + 1), word.size());
+    coder.NormalizeKey(key, key, true);
+    return std::string(reinterpret_cast<char*>(key + 1), key[0]);
+}
+
+std::vector<unsigned char> pascal(const std::string& bytes)
+{
+    std::vector<unsigned char> p(256, 0);
+    p[0] = static_cast<unsigned char>(bytes.size());
+    bytes.copy(reinterpret_cast<char*>(p.data() + 1), bytes.size());
+    return p;
+}
+
+// One index record: big-endian count, key length, key, big-endian addresses.
+std::string record(const std::string& key, const std::vector<int32_t>& addresses, int16_t count)
+{
+    std::string bytes;
+    bytes += static_cast<char>(static_cast<uint16_t>(count) >> 8);
+    bytes += static_cast<char>(count & 0xFF);
+    bytes += static_cast<char>(key.size());
+    bytes += key;
+    for (const int32_t address : addresses) {
+        for (int b = 0; b < 4; ++b)
+            bytes += static_cast<char>(static_cast<uint32_t>(address) >> (24 - 8 * b));
+    }
+    return bytes;
+}
+
+std::string record(const std::string& key, const std::vector<int32_t>& addresses)
+{
+    return record(key, addresses, static_cast<int16_t>(addresses.size()));
+}
+
+std::vector<int32_t> itemsOf(const COffsetArray& array)
+{
+    std::vector<int32_t> items;
+    for (int32_t i = 1; i <= array.GetCount(); ++i)
+        items.push_back(array.OffsetAt(i));
+    return items;
+}
+
+class SearchModeScope {
+public:
+    explicit SearchModeScope(int16_t mode)
+        : mSaved(gShowCompound.exchange(mode))
+    {
+    }
+    ~SearchModeScope() { gShowCompound = mSaved; }
+
+private:
+    int16_t mSaved;
+};
+
+// An index file: an empty 256-byte header and the records, read from the file or whole.
+class IndexPartTest : public ::testing::TestWithParam<int> {
+protected:
+    int64_t write(const std::string& records)
+    {
+        writeFile(mPath, std::string(256, '\0') + records);
+        mPart.OpenIndex(mPath.c_str(), GetParam());
+        return 256 + static_cast<int64_t>(records.size());
+    }
+    std::vector<int32_t> find(const std::string& word, int64_t last, std::string* best = nullptr)
+    {
+        COffsetArray result;
+        unsigned char bestKey[256] = {};
+        mPart.FindWord(pascal(coded(word)).data(), 256, last, bestKey, result);
+        if (best)
+            *best = std::string(reinterpret_cast<char*>(bestKey + 1), bestKey[0]);
+        return itemsOf(result);
+    }
+
+    TempDir mDir;
+    std::string mPath = mDir.file("dict.idxn").string();
+    CPart mPart;
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(LoadModes, IndexPartTest,
+    ::testing::Values(CPart::kLoadNever, CPart::kLoadAlways),
+    [](const auto& info) { return info.param == CPart::kLoadNever ? "FromFile" : "Whole"; });
+
+TEST_P(IndexPartTest, KeepsTheLongestMatchesAndMergesEqualOnes)
+{
+    const int64_t end = write(record(coded("do"), { 1, 2 }) + record(coded("dog"), { 3, 7 })
+        + record(coded("hotdog"), { 4, 7 }) + record(coded("dot"), { 5 }));
+    EXPECT_EQ(mPart.IsWholeFile(), GetParam() == CPart::kLoadAlways);
+    std::string best;
+    // "do" is replaced by the longer "dog"; "hotdog" holds it as well; "dot" is shorter.
+    EXPECT_EQ(find("dog", end, &best), (std::vector<int32_t> { 3, 7, 4 }));
+    EXPECT_EQ(best, coded("dog"));
+    EXPECT_EQ(find("dolphin", end, &best), (std::vector<int32_t> { 1, 2, 3, 7, 4, 5 }));
+    EXPECT_EQ(best, coded("do"));
+    EXPECT_TRUE(find("cat", end).empty());
+    {
+        // Whole-word mode: only the key that is the whole word.
+        const SearchModeScope wholeWords(5);
+        EXPECT_EQ(find("dog", end), (std::vector<int32_t> { 3, 7 }));
+        EXPECT_TRUE(find("dolphin", end).empty());
+    }
+    {
+        const SearchModeScope beginsWith(2);
+        EXPECT_EQ(find("dog", end), (std::vector<int32_t> { 3, 7 }));
+    }
+    // A section of fewer than 4 bytes is not read.
+    COffsetArray result;
+    EXPECT_EQ(mPart.FindWord(pascal(coded("do")).data(), 256, 259, nullptr, result), 0);
+}
+
+TEST_P(IndexPartTest, TheLargestLegalRecordIsRead)
+{
+    // 255 key bytes and 8096 addresses: a body of 32639 bytes.
+    std::string longKey(254, '\x0B');
+    longKey += '\x0C';
+    std::vector<int32_t> many(8096);
+    for (int32_t i = 0; i < 8096; ++i)
+        many[static_cast<size_t>(i)] = 1000 + i;
+    const int64_t end = write(record(longKey, many) + record(coded("dog"), { 3 }));
+    EXPECT_EQ(find("dog", end), (std::vector<int32_t> { 3 }));
+    EXPECT_EQ(find("ab", end).size(), 8096u);
+}
+
+TEST_P(IndexPartTest, DamagedRecordsEndTheScanKeepingWhatWasFound)
+{
+    const std::string first = record(coded("dog"), { 3 });
+    const struct {
+        const char* what;
+        std::string records;
+        int64_t lastCut; // bytes of the file's end left outside the section
+    } cases[] = {
+        { "truncated last record", first + record(coded("hotdog"), { 4, 5 }).substr(0, 12), 0 },
+        { "record past the section end", first + record(coded("hotdog"), { 4, 5 }), 4 },
+        { "negative count", first + record(coded("hotdog"), { 4, 5, 6 }, -1), 0 },
+        { "oversized body", first + record(coded("hotdog"), {}, 8200), 0 },
+    };
+    for (const auto& c : cases) {
+        const int64_t end = write(c.records);
+        EXPECT_EQ(find("dog", end - c.lastCut), (std::vector<int32_t> { 3 })) << c.what;
+    }
+    // A section reaching past the file reads what is there.
+    const int64_t end = write(first);
+    EXPECT_EQ(find("dog", end + 1000), (std::vector<int32_t> { 3 }));
+}
+
+TEST_P(IndexPartTest, FindStringScansTheSetSection)
+{
+    const int64_t end = write(
+        record(coded("do"), { 1 }) + record(coded("dog"), { 3 }) + record(coded("hotdog"), { 4 }));
+    mPart.SetSection(256, end);
+    int16_t best = 0;
+    auto result = mPart.FindString(pascal(coded("dog")).data(), &best, nullptr);
+    EXPECT_EQ(itemsOf(*result), (std::vector<int32_t> { 3, 4 }));
+    EXPECT_EQ(best, 3);
+    {
+        // Only the search mode's own test applies: the whole key "do" counts as a part of
+        // "dolphin", which FindWord would refuse.
+        const SearchModeScope wholeWords(5);
+        result = mPart.FindString(pascal(coded("dolphin")).data(), &best, nullptr);
+        EXPECT_EQ(itemsOf(*result), (std::vector<int32_t> { 1 }));
+        COffsetArray words;
+        EXPECT_EQ(mPart.FindWord(pascal(coded("dolphin")).data(), 256, end, nullptr, words), 0);
+    }
+    searchControl(kSearchRequestCancel);
+    result = mPart.FindString(pascal(coded("dog")).data(), &best, nullptr);
+    searchControl(kSearchEnd);
+    EXPECT_EQ(result->GetCount(), 0);
+}
+
+TEST_P(IndexPartTest, DumpKeysSkipsInflectedForms)
+{
+    const int64_t end = write(record(coded("dog"), { 1 }) + record(coded("dogs"), { 2 })
+        + record(coded("walk"), { 3 }) + record(coded("walked"), { 4 })
+        + record(coded("walker"), { 5 }));
+    mPart.SetSection(256, end);
+    CZFile output(mDir.file("keys.txt").c_str());
+    EXPECT_EQ(mPart.DumpKeys(output, CDictCoder()), 3);
+    std::string dumped;
+    CZFile reader(mDir.file("keys.txt").c_str());
+    reader.OpenRead(0);
+    char line[64];
+    while (reader.ReadLine(line, sizeof line) > 0)
+        dumped += std::string(line) + "|";
+    EXPECT_EQ(dumped, "dog|walk|walker|");
+}
+
+TEST(IndexPart, EntryMarkerWidthIsTheFirstCharactersWidth)
+{
+    EXPECT_EQ(entryMarkerWidth(pascal("abc").data()), 1);
+    EXPECT_EQ(entryMarkerWidth(pascal("").data()), 1);
+    EXPECT_EQ(entryMarkerWidth(pascal("\x93\xFA").data()), 2);
+    EXPECT_EQ(entryMarkerWidth(pascal("\xE3\x81\x82").data()), 2); // a Shift-JIS lead byte too
+    EXPECT_EQ(entryMarkerWidth(pascal("\xB1").data()), 1);
+}
+
+TEST(IndexPart, OffsetArrayKeepsItsRange)
+{
+    COffsetArray offsets;
+    for (const int32_t address : { 40, 7, 90 })
+        offsets.AddOffset(address);
+    EXPECT_EQ(offsets.GetMinimum(), 7);
+    EXPECT_EQ(offsets.GetMaximum(), 90);
+    EXPECT_EQ(offsets.GetSpan(), 83);
+    COffsetArray copy;
+    copy.CopyFrom(offsets);
+    EXPECT_EQ(itemsOf(copy), (std::vector<int32_t> { 40, 7, 90 }));
+    EXPECT_EQ(copy.GetSpan(), 83);
+    copy.RemoveItemsAfter(0);
+    EXPECT_EQ(copy.GetCount(), 0);
+    EXPECT_EQ(copy.GetSpan(), 83); // the range stays
+    EXPECT_EQ(copy.OffsetAt(1), -1);
+
+    OffsetMerger merger(offsets);
+    const int32_t more[] = { 7, 8, 8, 40 };
+    EXPECT_EQ(merger.Merge(more, 4), 4);
+    EXPECT_EQ(itemsOf(offsets), (std::vector<int32_t> { 40, 7, 90, 8 }));
+}
