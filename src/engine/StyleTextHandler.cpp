@@ -291,7 +291,10 @@ bool CStyleTextHandler::AddPairByKind(
 {
     if (count < 1)
         return true;
-    const auto [plain, highlight] = stylePairOfKind(kind);
+    // Plain variables, not structured bindings: clang (libFuzzer builds) cannot capture those.
+    const std::pair<int, int> styles = stylePairOfKind(kind);
+    const int plain = styles.first;
+    const int highlight = styles.second;
     if (GetRunCount() + 3 >= mMaxRuns || mLength + count > mCapacity)
         return false;
     if (from >= to)
