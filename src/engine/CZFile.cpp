@@ -2,6 +2,7 @@
 
 #include "engine/FileLogging.h"
 #include "engine/FilePaths.h"
+#include "engine/PosixIO.h"
 #include "util/CStrings.h"
 
 #include <algorithm>
@@ -588,22 +589,20 @@ int64_t CZFile::NextLineStart()
 
 // --- Writes ---
 
+// Writes at the descriptor's position: the count written, -1 when nothing could be.
+int64_t CZFile::writeFully(const void* bytes, int64_t count)
+{
+    const auto* data = static_cast<const unsigned char*>(bytes);
+    return transferFully(
+        count, [&](int64_t done) { return ::write(mDescriptor, data + done, count - done); });
+}
+
 // Writes at the buffer's file position; false when the system wrote less.
 bool CZFile::writeAt(int64_t offset, const void* bytes, int64_t count)
 {
     if (seekContent(offset) < 0)
         return false;
-    const auto* data = static_cast<const unsigned char*>(bytes);
-    int64_t done = 0;
-    while (done < count) {
-        const ssize_t wrote = ::write(mDescriptor, data + done, count - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += wrote;
-    }
-    return true;
+    return writeFully(bytes, count) == count;
 }
 
 int CZFile::PutChar(int byte)
@@ -673,16 +672,7 @@ int64_t CZFile::WriteRaw(const void* bytes, int64_t count)
     // Buffered bytes go first, so mixing the two kinds of write keeps their order.
     if (Flush() != 0)
         return -1;
-    const auto* data = static_cast<const unsigned char*>(bytes);
-    int64_t done = 0;
-    while (done < count) {
-        const ssize_t wrote = ::write(mDescriptor, data + done, count - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            break;
-        done += wrote;
-    }
+    const int64_t done = std::max<int64_t>(writeFully(bytes, count), 0);
     mPosition = mBufferStart = Tell();
     mValid = false;
     mKnownLength = std::max(mKnownLength, mPosition);

@@ -151,6 +151,7 @@ private:
     int64_t readToNul(char* text, int64_t size);
     bool isBuffered() const { return mBuffer != nullptr; }
     int64_t refillBuffer(int64_t offset);
+    int64_t writeFully(const void* bytes, int64_t count);
     bool writeAt(int64_t offset, const void* bytes, int64_t count);
 
     std::unique_ptr<unsigned char[]> mBuffer;

@@ -1,6 +1,7 @@
 #include "engine/DZFile.h"
 
 #include "engine/FileLogging.h"
+#include "engine/PosixIO.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,18 +38,9 @@ uint32_t littleEndian32(const unsigned char* bytes)
 int64_t readFullyAt(int descriptor, void* destination, int64_t count, int64_t offset)
 {
     auto* out = static_cast<unsigned char*>(destination);
-    int64_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::pread(descriptor, out + done, count - done, offset + done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return done > 0 ? done : -1;
-        if (got == 0)
-            break;
-        done += got;
-    }
-    return done;
+    return transferFully(count, [&](int64_t done) {
+        return ::pread(descriptor, out + done, count - done, offset + done);
+    });
 }
 
 // Sequential reads through the gzip header, which may hold names of any length.
@@ -247,18 +239,8 @@ int64_t DZFile::dread(int64_t offset, void* destination, int64_t count)
         if (::lseek(mDescriptor, offset, SEEK_SET) < 0)
             return -1;
         auto* out = static_cast<unsigned char*>(destination);
-        int64_t done = 0;
-        while (done < count) {
-            const ssize_t got = ::read(mDescriptor, out + done, count - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return done > 0 ? done : -1;
-            if (got == 0)
-                break;
-            done += got;
-        }
-        return done;
+        return transferFully(
+            count, [&](int64_t done) { return ::read(mDescriptor, out + done, count - done); });
     }
 
     if (offset >= mSize)
