@@ -3,20 +3,14 @@
 #include "DictzipFixture.h"
 #include "support/TestSupport.h"
 
-#include <fstream>
-#include <iterator>
+using yomira::test::readFile;
+
 
 #include <gtest/gtest.h>
 
 using namespace yomira::test;
 
 namespace {
-
-std::string readWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
 
 // Every line of the file through ReadLine with a buffer of the given size.
 std::vector<std::string> readLines(CZFile& file, int64_t size)
@@ -262,14 +256,14 @@ TEST(CZFile, PutCharWritesEachFullBufferAtOnceAndFlushAndCloseTheRest)
     ASSERT_GE(file.Create(4), 0);
     for (char c : std::string("abc"))
         ASSERT_EQ(file.PutChar(c), 0);
-    EXPECT_EQ(readWholeFile(path), "");
+    EXPECT_EQ(readFile(path), "");
     ASSERT_EQ(file.PutChar('d'), 0);
-    EXPECT_EQ(readWholeFile(path), "abcd");
+    EXPECT_EQ(readFile(path), "abcd");
     EXPECT_EQ(file.WriteString("efghij"), 6);
-    EXPECT_EQ(readWholeFile(path), "abcdefgh");
+    EXPECT_EQ(readFile(path), "abcdefgh");
     EXPECT_EQ(file.knownLength(), 10);
     EXPECT_EQ(file.FlushAndClose(), 0);
-    EXPECT_EQ(readWholeFile(path), "abcdefghij");
+    EXPECT_EQ(readFile(path), "abcdefghij");
 }
 
 TEST(CZFile, WriteHelpersAndIntegerRoundTrip)
@@ -286,7 +280,7 @@ TEST(CZFile, WriteHelpersAndIntegerRoundTrip)
     EXPECT_EQ(out.WriteLineLF("lf"), 3);
     EXPECT_EQ(out.Transfer(2, 2, const_cast<char*>("zz")), 2);
     EXPECT_EQ(out.FlushAndClose(), 0);
-    EXPECT_EQ(readWholeFile(path),
+    EXPECT_EQ(readFile(path),
         std::string("\x01\x02\x03\x04\xAB\xCD\x00\x00\x07\x0A\x0B\x0C"
                     "line\rlf\nzz",
             22));
@@ -353,7 +347,7 @@ TEST(CZFile, FlushAfterBufferedReadsWritesNothing)
     for (int i = 0; i < 6; ++i)
         file.GetChar();
     EXPECT_EQ(file.FlushAndClose(), 0);
-    EXPECT_EQ(readWholeFile(dir.file("f.txt")), "0123456789");
+    EXPECT_EQ(readFile(dir.file("f.txt")), "0123456789");
 }
 
 TEST(CZFile, RawWritesAfterBufferedWritesKeepTheOrder)
@@ -365,7 +359,7 @@ TEST(CZFile, RawWritesAfterBufferedWritesKeepTheOrder)
     file.WriteRaw("XYZ", 3);
     file.WriteString("de");
     EXPECT_EQ(file.FlushAndClose(), 0);
-    EXPECT_EQ(readWholeFile(dir.file("f.txt")), "abcXYZde");
+    EXPECT_EQ(readFile(dir.file("f.txt")), "abcXYZde");
 }
 
 TEST(CZFile, PutCharOutsideTheBufferFailsInsteadOfEndingTheProcess)
@@ -385,7 +379,7 @@ TEST(CZFile, CreateEmptyMakeEmptyRenameAndRemove)
     writeFile(dir.file("a.txt"), "content");
     CZFile file;
     EXPECT_TRUE(file.CreateEmpty(dir.file("a.txt").c_str()));
-    EXPECT_EQ(readWholeFile(dir.file("a.txt")), "");
+    EXPECT_EQ(readFile(dir.file("a.txt")), "");
     writeFile(dir.file("a.txt"), "again");
     EXPECT_EQ(file.MakeEmpty(), 0);
     EXPECT_EQ(std::filesystem::file_size(dir.file("a.txt")), 0u);

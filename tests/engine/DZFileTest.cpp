@@ -3,8 +3,8 @@
 #include "DictzipFixture.h"
 #include "support/TestSupport.h"
 
-#include <fstream>
-#include <iterator>
+using yomira::test::readFile;
+
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,12 +14,6 @@ using namespace yomira::test;
 namespace {
 
 constexpr int kChunk = 58315;
-
-std::string readWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
 
 std::string readRange(DZFile& file, int64_t offset, int64_t count)
 {
@@ -188,7 +182,7 @@ TEST(DZFile, UnzipWritesTheContentWithoutTheLastExtension)
     writeFile(dir.file("words.dict.dz"), makeDictzip(content));
     DZFile file(true);
     EXPECT_EQ(file.Unzip(dir.file("words.dict.dz").c_str()), static_cast<int64_t>(content.size()));
-    EXPECT_EQ(readWholeFile(dir.file("words.dict")), content);
+    EXPECT_EQ(readFile(dir.file("words.dict")), content);
 
     EXPECT_EQ(file.Unzip(nullptr), 0);
     EXPECT_EQ(file.Unzip(dir.file("missing.dz").c_str()), 0);

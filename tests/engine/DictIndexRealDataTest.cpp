@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-using yomira::test::readFileBytes;
+using yomira::test::readFile;
 using yomira::test::RecordingProgress;
 using yomira::test::sjis;
 using yomira::test::TempDir;
@@ -81,6 +81,6 @@ TEST(DictIndexRealData, IndexesAndSearchesTheWholeEdict)
     gDataFolder = dir.path().string() + "/";
     EXPECT_EQ(dict.ReportUniqueWords(), 0);
     gDataFolder = saved;
-    const std::string kanji1 = readFileBytes(dir.file("list/edict-kanji1.list"));
+    const std::string kanji1 = readFile(dir.file("list/edict-kanji1.list"));
     EXPECT_NE(kanji1.find(sjis("犬\tいぬ")), std::string::npos);
 }

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 using yomira::test::lineIndexEntries;
-using yomira::test::readFileBytes;
+using yomira::test::readFile;
 using yomira::test::RecordingProgress;
 using yomira::test::runsOf;
 using yomira::test::runText;
@@ -156,7 +156,7 @@ TEST_F(DictIndexTest, LoadIndexBuildsOnceAndRebuildsWhenStale)
     EXPECT_EQ(header.fields[DictHeader::kLinesIndexed], 10); // the title line is not indexed
     EXPECT_GT(header.fields[DictHeader::kDistinctKeys], 20);
     // The file's own header holds the same, big-endian, and the short name.
-    const std::string bytes = readFileBytes(indexPath());
+    const std::string bytes = readFile(indexPath());
     DictHeader stored;
     stored.ReadFields(reinterpret_cast<const unsigned char*>(bytes.data()));
     EXPECT_EQ(stored.fields[DictHeader::kFileLength], length);
@@ -176,7 +176,7 @@ TEST_F(DictIndexTest, LoadIndexBuildsOnceAndRebuildsWhenStale)
     RecordingProgress third;
     EXPECT_TRUE(again.LoadIndex(&third));
     ASSERT_FALSE(third.events.empty());
-    EXPECT_EQ(readFileBytes(indexPath()), bytes);
+    EXPECT_EQ(readFile(indexPath()), bytes);
 }
 
 TEST_F(DictIndexTest, SectionBoundariesThatNoKeyReachesStayAt256)
@@ -212,7 +212,7 @@ TEST_F(DictIndexTest, AnEmptyIndexIsValidOnlyForAnEmptyDictionary)
 TEST_F(DictIndexTest, DamagedIndexFilesAreRebuilt)
 {
     loaded();
-    const std::string good = readFileBytes(indexPath());
+    const std::string good = readFile(indexPath());
     std::string badSections = good;
     badSections[57] = 0x7F; // section 2 starts far past the end
     const std::string cases[] = {
@@ -227,7 +227,7 @@ TEST_F(DictIndexTest, DamagedIndexFilesAreRebuilt)
         EXPECT_FALSE(dict.CheckIndexHeader()) << damaged.size();
         RecordingProgress progress;
         EXPECT_TRUE(dict.LoadIndex(&progress));
-        EXPECT_EQ(readFileBytes(indexPath()), good);
+        EXPECT_EQ(readFile(indexPath()), good);
     }
 }
 
@@ -573,7 +573,7 @@ TEST_F(DictIndexTest, WordListOfAMark)
     auto dict = loaded();
     GlobalScope folder(gDataFolder, mDir.path().string() + "/");
     EXPECT_EQ(dict->ExportWordList("n"), 7);
-    const std::string list = utf8FromSjis(readFileBytes(mDir.file("list/edict/n")));
+    const std::string list = utf8FromSjis(readFile(mDir.file("list/edict/n")));
     EXPECT_EQ(list.rfind("犬\tいぬ\t/ dog/(P)/\n", 0), 0u) << list;
     EXPECT_EQ(list.find("ホットドッグ"), std::string::npos); // katakana lines are left out
     EXPECT_EQ(dict->ExportWordList("v1"), 1);
@@ -593,7 +593,7 @@ TEST_F(DictIndexTest, KanjiSubLists)
     auto dict = loaded();
     GlobalScope folder(gDataFolder, mDir.path().string() + "/");
     EXPECT_EQ(dict->ReportUniqueWords(), 0);
-    const std::string kanji1 = utf8FromSjis(readFileBytes(mDir.file("list/edict-kanji1.list")));
+    const std::string kanji1 = utf8FromSjis(readFile(mDir.file("list/edict-kanji1.list")));
     EXPECT_NE(kanji1.find("犬\tいぬ"), std::string::npos) << kanji1;
     EXPECT_NE(kanji1.find("家\tいえ; うち"), std::string::npos) << kanji1;
     EXPECT_NE(kanji1.find("茶\tちゃ"), std::string::npos) << kanji1; // the shared お skipped

@@ -4,13 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/Progress.h"
 #include "engine/TextDict.h"
+#include "support/TestSupport.h"
 
 namespace yomira::test {
 
@@ -41,18 +40,10 @@ public:
     std::vector<float> values;
 };
 
-inline std::string readFileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // The host-order 32-bit entries of a ".idxl" file.
 inline std::vector<int32_t> lineIndexEntries(const std::filesystem::path& path)
 {
-    const std::string bytes = readFileBytes(path);
+    const std::string bytes = readFile(path);
     std::vector<int32_t> entries(bytes.size() / sizeof(int32_t));
     bytes.copy(reinterpret_cast<char*>(entries.data()), entries.size() * sizeof(int32_t));
     return entries;

@@ -2,8 +2,8 @@
 
 #include "support/TestSupport.h"
 
-#include <fstream>
-#include <iterator>
+using yomira::test::readFile;
+
 #include <random>
 
 #include <gtest/gtest.h>
@@ -14,12 +14,6 @@ using namespace yomira::test;
 namespace {
 
 constexpr int64_t kChunkLength = 58315;
-
-std::string readWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
 
 // The whole content, inflated by zlib in gzip mode: the reference for every read.
 std::string inflateGzip(const std::string& compressed)
@@ -48,7 +42,7 @@ protected:
     {
         if (const auto path = realDataFile("freedict-jpn-eng.dict.dz")) {
             sPath = *path;
-            sContent = inflateGzip(readWholeFile(sPath));
+            sContent = inflateGzip(readFile(sPath));
         }
     }
 
@@ -127,7 +121,7 @@ TEST_F(DictzipRealData, DecompressWritesAByteIdenticalFile)
     std::filesystem::copy_file(sPath, copy);
     CZFile file(copy.c_str());
     EXPECT_EQ(file.Decompress(), static_cast<int64_t>(sContent.size()));
-    const std::string written = readWholeFile(dir.file("freedict-jpn-eng.dict"));
+    const std::string written = readFile(dir.file("freedict-jpn-eng.dict"));
     EXPECT_EQ(written.size(), sContent.size());
     EXPECT_TRUE(written == sContent);
 }

@@ -4,20 +4,14 @@
 #include "DictzipFixture.h"
 #include "support/TestSupport.h"
 
-#include <fstream>
-#include <iterator>
+using yomira::test::readFile;
+
 
 #include <gtest/gtest.h>
 
 using namespace yomira::test;
 
 namespace {
-
-std::string readWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
 
 // One record of a StarDict word index: the word, its NUL, offset and size big-endian.
 std::string indexRecord(const std::string& word, int32_t offset, int32_t size)
@@ -60,7 +54,7 @@ TEST(IdxDictToText, StarDictRecordsBecomeTextRecords)
             + indexRecord("cherry", 0, 1));
     CZFile file(dir.file("fruit.dict").c_str());
     EXPECT_EQ(file.IdxDictToText(), 0);
-    EXPECT_EQ(readWholeFile(dir.file("fruit")),
+    EXPECT_EQ(readFile(dir.file("fruit")),
         "<apple> a fruit\nred\r<banana> yellow\r<" + std::string(255, 'w')
             + "> fruit\r<cherry> a\r");
 }
@@ -78,7 +72,7 @@ TEST(IdxDictToText, LongArticlesAreCutTo255999Bytes)
     ASSERT_EQ(file.IdxDictToText(), 0);
     const std::string expected
         = "<long> " + data.substr(0, 255999) + "\r<whole> " + data.substr(1, 256000) + "\r";
-    const std::string text = readWholeFile(dir.file("big"));
+    const std::string text = readFile(dir.file("big"));
     EXPECT_EQ(text.size(), expected.size());
     EXPECT_TRUE(text == expected);
 }
@@ -99,7 +93,7 @@ TEST(Decompress, WritesTheContentBesideAnUpperCaseDzPath)
     writeFile(dir.file("words.dict.DZ"), makeDictzip(content));
     CZFile file(dir.file("words.dict.DZ").c_str());
     EXPECT_EQ(file.Decompress(), static_cast<int64_t>(content.size()));
-    EXPECT_EQ(readWholeFile(dir.file("words.dict")), content);
+    EXPECT_EQ(readFile(dir.file("words.dict")), content);
 
     writeFile(dir.file("plain.dict"), "x");
     EXPECT_EQ(CZFile(dir.file("plain.dict").c_str()).Decompress(), -1);

@@ -30,7 +30,7 @@ TEST(TextDictRealData, EdictConvertedToShiftJISGivesTitleDateAndLineIndex)
         EXPECT_EQ(progress.events[1], "update");
         EXPECT_EQ(progress.events.back(), "stop");
     }
-    const std::string bytes = yomira::test::readFileBytes(path);
+    const std::string bytes = yomira::test::readFile(path);
     ASSERT_TRUE(bytes.starts_with(yomira::test::sjis("　？？？ /EDICT")));
 
     PlainTextDict dict(path.c_str());

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using yomira::test::PlainTextDict;
-using yomira::test::readFileBytes;
+using yomira::test::readFile;
 using yomira::test::RecordingProgress;
 using yomira::test::sjis;
 using yomira::test::TempDir;
@@ -248,7 +248,7 @@ TEST(TDict, ConvertsJapaneseEncodingsToShiftJISInPlace)
     PlainTextDict dict(euc.c_str());
     RecordingProgress progress;
     ASSERT_TRUE(dict.ConvertToShiftJIS(euc.c_str(), &progress));
-    EXPECT_EQ(readFileBytes(euc), sjis("猫 [ねこ] /cat/\r犬 [いぬ] /dog/\r"));
+    EXPECT_EQ(readFile(euc), sjis("猫 [ねこ] /cat/\r犬 [いぬ] /dog/\r"));
     EXPECT_FALSE(std::filesystem::exists(euc.string() + ".idxn"));
     ASSERT_FALSE(progress.events.empty());
     EXPECT_EQ(progress.events.front(), "start");
@@ -261,7 +261,7 @@ TEST(TDict, ConvertsJapaneseEncodingsToShiftJISInPlace)
     writeFile(shiftJIS.string() + ".idxn", "kept");
     PlainTextDict current(shiftJIS.c_str());
     EXPECT_TRUE(current.ConvertToShiftJIS(shiftJIS.c_str(), nullptr));
-    EXPECT_EQ(readFileBytes(shiftJIS), sjis(text));
+    EXPECT_EQ(readFile(shiftJIS), sjis(text));
     EXPECT_TRUE(std::filesystem::exists(shiftJIS.string() + ".idxn"));
 
     // UTF-8 is converted only with a progress reporter.
@@ -269,10 +269,10 @@ TEST(TDict, ConvertsJapaneseEncodingsToShiftJISInPlace)
     writeFile(utf8, text);
     PlainTextDict unicode(utf8.c_str());
     EXPECT_FALSE(unicode.ConvertToShiftJIS(utf8.c_str(), nullptr));
-    EXPECT_EQ(readFileBytes(utf8), text);
+    EXPECT_EQ(readFile(utf8), text);
     RecordingProgress utf8Progress;
     EXPECT_TRUE(unicode.ConvertToShiftJIS(utf8.c_str(), &utf8Progress));
-    EXPECT_EQ(readFileBytes(utf8), sjis("猫 [ねこ] /cat/\r犬 [いぬ] /dog/\r"));
+    EXPECT_EQ(readFile(utf8), sjis("猫 [ねこ] /cat/\r犬 [いぬ] /dog/\r"));
     EXPECT_EQ(utf8Progress.Message(), "Converting to SJIS");
 
     EXPECT_FALSE(dict.ConvertToShiftJIS(nullptr, nullptr));

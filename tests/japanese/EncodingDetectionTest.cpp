@@ -10,6 +10,7 @@
 #include "japanese/EncodingConversion.h"
 #include "support/TestSupport.h"
 
+using yomira::test::utf16Bytes;
 using yomira::test::sjis;
 using yomira::test::TempDir;
 using yomira::test::writeFile;
@@ -24,17 +25,6 @@ std::string inEncoding(const char* utf8, CFStringEncoding encoding)
     out.resize(static_cast<size_t>(
         fromUnicode(text, out.data(), static_cast<int64_t>(out.size()), encoding, &converted)));
     EXPECT_EQ(converted, text.size()) << utf8;
-    return out;
-}
-
-std::string utf16(const char* utf8, bool bigEndian)
-{
-    std::string out;
-    for (char16_t unit : QString::fromUtf8(utf8).toStdU16String()) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        out += bigEndian ? std::string { high, low } : std::string { low, high };
-    }
     return out;
 }
 
@@ -153,13 +143,13 @@ TEST(BytesEncoding, ReadsByteOrderMarksAndUtf16WithoutThem)
                      "ab"),
         Encoding::UTF16LE);
     const char* text = "The same text, one line.\nAnd another line.\n";
-    EXPECT_EQ(detect(utf16(text, false)), Encoding::UTF16LE);
-    EXPECT_EQ(detect(utf16(text, true)), Encoding::UTF16BE);
+    EXPECT_EQ(detect(utf16Bytes(text, false)), Encoding::UTF16LE);
+    EXPECT_EQ(detect(utf16Bytes(text, true)), Encoding::UTF16BE);
     // Japanese in UTF-16 has no small units but many line ends.
     std::string lines;
     for (int i = 0; i < 30; ++i)
         lines += "日本語\n";
-    EXPECT_EQ(detect(utf16(lines.c_str(), false)), Encoding::UTF16LE);
+    EXPECT_EQ(detect(utf16Bytes(lines.c_str(), false)), Encoding::UTF16LE);
 }
 
 TEST(BytesEncoding, TriesUtf8MacJapaneseAndEucJpInTurn)

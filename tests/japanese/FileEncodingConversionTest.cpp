@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,8 @@
 #include "japanese/TextConverter.h"
 #include "support/TestSupport.h"
 
+using yomira::test::utf16Bytes;
+using yomira::test::readFile;
 using yomira::test::sjis;
 using yomira::test::TempDir;
 using yomira::test::utf8FromSjis;
@@ -28,29 +28,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string euc(const char* utf8)
 {
     const QString text = QString::fromUtf8(utf8);
     std::string out(static_cast<size_t>(text.size()) * 3 + 8, '\0');
     out.resize(static_cast<size_t>(
         fromUnicode(text, out.data(), static_cast<int64_t>(out.size()), Encoding::EUCJP, nullptr)));
-    return out;
-}
-
-std::string utf16(const char* utf8, bool bigEndian)
-{
-    std::string out;
-    for (char16_t unit : QString::fromUtf8(utf8).toStdU16String()) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        out += bigEndian ? std::string { high, low } : std::string { low, high };
-    }
     return out;
 }
 
@@ -259,12 +242,12 @@ TEST(UnicodeFileConversion, GuessesTheByteOrderOfPlainUnicode)
         CFStringEncoding encoding;
     };
     const std::vector<Case> cases {
-        { utf16(text, false), Encoding::Unicode },
-        { utf16(text, true), Encoding::Unicode },
-        { "\xFF\xFE" + utf16(text, false), Encoding::Unicode },
-        { "\xFE\xFF" + utf16(text, true), Encoding::Unicode },
-        { utf16(text, true), Encoding::UTF16BE },
-        { utf16(text, false), Encoding::UTF16LE },
+        { utf16Bytes(text, false), Encoding::Unicode },
+        { utf16Bytes(text, true), Encoding::Unicode },
+        { "\xFF\xFE" + utf16Bytes(text, false), Encoding::Unicode },
+        { "\xFE\xFF" + utf16Bytes(text, true), Encoding::Unicode },
+        { utf16Bytes(text, true), Encoding::UTF16BE },
+        { utf16Bytes(text, false), Encoding::UTF16LE },
     };
     for (const Case& c : cases) {
         writeFile(source, c.bytes);
@@ -283,14 +266,14 @@ TEST(UnicodeFileConversion, ReadsACharacterCutAtTheBlockEndWithTheNextBlock)
     const auto target = dir.file("out.txt");
     // 31999 units put the surrogate pair of 𠀋 across the 64000-byte block boundary.
     const std::string text = std::string(31999, 'a') + "𠀋字\n";
-    writeFile(source, utf16(text.c_str(), false));
+    writeFile(source, utf16Bytes(text.c_str(), false));
     EXPECT_EQ(convertUnicodeFile(source.c_str(), Encoding::UTF16LE, target.c_str(), Encoding::UTF8,
                   nullptr, nullptr),
         0);
     EXPECT_EQ(readFile(target), text);
 
     // In place, into the engine's encoding.
-    writeFile(source, utf16("辞書\n", true));
+    writeFile(source, utf16Bytes("辞書\n", true));
     EXPECT_EQ(convertUnicodeFile(source.c_str(), Encoding::UTF16BE, source.c_str(),
                   Encoding::ShiftJISX0213, nullptr, nullptr),
         0);
@@ -303,7 +286,7 @@ TEST(UnicodeFileConversion, AnOddLengthFailsAndLeavesNoOutput)
     TempDir dir;
     const auto source = dir.file("in.txt");
     const auto target = dir.file("out.txt");
-    writeFile(source, utf16("text", false) + "x");
+    writeFile(source, utf16Bytes("text", false) + "x");
     EXPECT_EQ(convertUnicodeFile(source.c_str(), Encoding::Unicode, target.c_str(), Encoding::UTF8,
                   nullptr, nullptr),
         kTECPartialCharErr);

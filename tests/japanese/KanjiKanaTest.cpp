@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -159,10 +157,7 @@ TEST(KanjiKanaLoader, UnreadableFilesLeaveTheDictionaryEmpty)
         lines += u" ご\r";
     }
     writeGzip(dir.file("whole"), utf16le(lines));
-    const std::string gzip = [&] {
-        std::ifstream in(dir.file("whole"), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::string gzip = yomira::test::readFile(dir.file("whole"));
     ASSERT_GT(gzip.size(), 200u);
     yomira::test::writeFile(dir.file("truncated"), gzip.substr(0, gzip.size() / 2));
     std::string corrupt = gzip;

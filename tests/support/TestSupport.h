@@ -39,6 +39,12 @@ private:
 // Writes the bytes to the file, replacing it.
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 
+// The whole file as bytes; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
+// The UTF-16 bytes of a UTF-8 text, without a byte-order mark.
+std::string utf16Bytes(std::string_view utf8, bool bigEndian);
+
 } // namespace yomira::test
 
 // Declares `var` as the path of a real data file, or skips the test with the reason.

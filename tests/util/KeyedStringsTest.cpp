@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -19,6 +18,7 @@
 
 namespace {
 
+using yomira::test::readFile;
 using yomira::test::TempDir;
 
 enum class Order { Before, Same, After };
@@ -67,12 +67,6 @@ std::unique_ptr<LExtArray> listOf(
 std::string bytesOfUnits(std::u16string_view units)
 {
     return std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
-}
-
-std::string readAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct CompareCase {
@@ -290,7 +284,7 @@ TEST(LExtArray, WriteMergedFileJoinsTheValuesOfEqualKeys)
         const auto path = dir.file("merged.list");
         EXPECT_EQ(list->WriteMergedFile(path.c_str()), static_cast<int32_t>(row.items.size()))
             << row.name;
-        EXPECT_EQ(readAll(path), row.expected) << row.name;
+        EXPECT_EQ(readFile(path), row.expected) << row.name;
         EXPECT_EQ(list->GetMergedCount(), row.merged) << row.name;
         EXPECT_EQ(list->GetUniqueCount(), row.unique) << row.name;
     }
@@ -308,7 +302,7 @@ TEST(LExtArray, WriteMergedFileReplacesTheListWhole)
     auto list = listOf("str", { "ab\tx" });
     list->SetKeyLength(2);
     EXPECT_EQ(list->WriteMergedFile(path.c_str()), 1);
-    EXPECT_EQ(readAll(path), "\nab\tx");
+    EXPECT_EQ(readFile(path), "\nab\tx");
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
             | std::filesystem::perms::group_read);

@@ -17,14 +17,9 @@
 
 namespace {
 
+using yomira::test::readFile;
 using yomira::test::sjis;
 using yomira::test::TempDir;
-
-std::string readAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string hostUnits(std::u16string_view units)
 {
@@ -84,7 +79,7 @@ TEST(ExtSorter, WritesLinesBucketByBucketInComparatorOrder)
         const auto path = dir.file("sorted.txt");
         EXPECT_EQ(sorter.WriteFile(path.c_str(), false), static_cast<int64_t>(row.lines.size()))
             << row.name;
-        EXPECT_EQ(readAll(path), row.expected) << row.name;
+        EXPECT_EQ(readFile(path), row.expected) << row.name;
         EXPECT_EQ(filesIn(dir.path()), 1) << row.name << ": a temporary file was left behind";
     }
 }
@@ -102,7 +97,7 @@ TEST(ExtSorter, WritesHostOrderUTF16WithoutByteOrderMark)
     TempDir dir;
     const auto path = dir.file("sorted.utf16");
     EXPECT_EQ(sorter.WriteFile(path.c_str(), true), 4);
-    EXPECT_EQ(readAll(path),
+    EXPECT_EQ(readFile(path),
         hostUnits(u"\r") + hostUnits(u"ab\r") + hostUnits(longKana + u"\r") + hostUnits(u"漢字\r"));
 }
 
@@ -118,7 +113,7 @@ TEST(ExtSorter, ReportsFilesItCannotWriteAndKeepsTheOldOne)
     const auto path = dir.file("sorted.txt");
     yomira::test::writeFile(path, "an older and longer file");
     EXPECT_EQ(sorter.WriteFile(path.c_str(), false), 1);
-    EXPECT_EQ(readAll(path), "line\r");
+    EXPECT_EQ(readFile(path), "line\r");
     EXPECT_EQ(filesIn(dir.path()), 1);
 }
 
@@ -135,7 +130,7 @@ TEST(ExtSorter, ClearFreesTheBuckets)
 
     TempDir dir;
     EXPECT_EQ(sorter.WriteFile(dir.file("sorted.txt").c_str(), false), 0);
-    EXPECT_EQ(readAll(dir.file("sorted.txt")), "");
+    EXPECT_EQ(readFile(dir.file("sorted.txt")), "");
 }
 
 // Lines of the real EDICT in Shift-JIS: the sorter's buckets then hold thousands of lines that
@@ -199,7 +194,7 @@ TEST(ExtSorterRealData, SortsAllOfEdictInBothOutputForms)
     ASSERT_EQ(sorter.WriteFile(bytePath.c_str(), false), static_cast<int64_t>(input.size()));
     ASSERT_EQ(sorter.WriteFile(unitPath.c_str(), true), static_cast<int64_t>(input.size()));
 
-    const auto output = splitAtCR(readAll(bytePath));
+    const auto output = splitAtCR(readFile(bytePath));
     auto expectedLines = input;
     auto outputLines = output;
     std::sort(expectedLines.begin(), expectedLines.end());
@@ -222,7 +217,7 @@ TEST(ExtSorterRealData, SortsAllOfEdictInBothOutputForms)
 
     // The UTF-16 file holds the same lines in the same order.
     const auto fromSjis = TextDecoder::create(Encoding::DOSJapanese);
-    const std::string units = readAll(unitPath);
+    const std::string units = readFile(unitPath);
     const QString text = QString::fromUtf16(
         reinterpret_cast<const char16_t*>(units.data()), static_cast<qsizetype>(units.size() / 2));
     const QStringList unitLines = text.split(u'\r', Qt::KeepEmptyParts);
