@@ -1,11 +1,14 @@
 // Speed of the EDICT key index on the whole Debian EDICT, converted once to Shift-JIS in a
-// temporary folder: building the index (page cache warm), and searching single words rendered
-// into styled text.
+// temporary folder: building the index (page cache warm), searching single words rendered
+// into styled text, and scanning every key of the index for a string.
 
+#include "engine/DictCoder.h"
 #include "engine/DictIndex.h"
 #include "engine/EngineGlobals.h"
+#include "engine/IndexPart.h"
 #include "engine/Progress.h"
 #include "engine/StyleTextHandler.h"
+#include "engine/UserInput.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/FileEncodingConversion.h"
 
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -166,5 +170,42 @@ void SearchSingleWords(benchmark::State& state)
     state.counters["median_us"] = micros[micros.size() / 2];
 }
 BENCHMARK(SearchSingleWords)->Arg(0)->Arg(1)->ArgName("wholeWords")->Iterations(1000);
+
+// Keys answered as the views' key filter does: behind a lock.
+class LockedKeys : public UserInput {
+public:
+    bool isKeyDown(int keyCode) const override
+    {
+        std::lock_guard lock(mMutex);
+        return keyCode < 0;
+    }
+
+private:
+    mutable std::mutex mMutex;
+};
+
+// A string scan over every record of the key index, which polls for a cancel as it goes.
+// Argument 1 installs a UserInput, as the application does; 0 runs without one.
+void ScanIndexForString(benchmark::State& state)
+{
+    if (edictMissing(state))
+        return;
+    if (state.range(0) == 1)
+        UserInput::install(std::make_shared<LockedKeys>());
+    const std::string index = sjisEdict() + ".idxn";
+    CPart part;
+    part.OpenIndex(index.c_str(), CPart::kLoadAlways);
+    part.SetSection(256, static_cast<int64_t>(std::filesystem::file_size(index)));
+    unsigned char query[256] = { 3, 'd', 'o', 'g' };
+    CDictCoder().NormalizeKey(query, query, true);
+    int64_t found = 0;
+    for (auto _ : state) {
+        int16_t best = 0;
+        found = part.FindString(query, &best, nullptr)->GetCount();
+    }
+    UserInput::install(nullptr);
+    state.counters["addresses"] = static_cast<double>(found);
+}
+BENCHMARK(ScanIndexForString)->Arg(0)->Arg(1)->ArgName("input")->Unit(benchmark::kMillisecond);
 
 } // namespace

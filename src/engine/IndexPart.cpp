@@ -410,8 +410,9 @@ std::unique_ptr<COffsetArray> CPart::FindString(
     const int64_t first = mFirst;
     const int64_t span = std::max<int64_t>(mLast - mFirst, 1);
     int64_t records = 0;
+    CancelPoll cancelled;
     const ScanEnd end = ScanRecords(mFirst, mLast, [&](const Record& record) {
-        if (isUserAbort())
+        if (cancelled())
             return false;
         if (++records % 100 == 0 && progress)
             progress->Update(0, static_cast<float>(record.offset - first) / span);

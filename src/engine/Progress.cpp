@@ -1,6 +1,7 @@
 #include "engine/Progress.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -116,6 +117,32 @@ void CProgressT::setMessageBytes(const unsigned char* bytes, size_t length)
     std::lock_guard lock(mMutex);
     std::memmove(mMessage + 1, bytes, length);
     mMessage[0] = static_cast<unsigned char>(length);
+}
+
+int wholePercent(double value, double maximum)
+{
+    if (!(maximum > 0) || std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(100.0 * value / maximum, 0.0, 100.0));
+}
+
+void PercentSteps::start(float maximum)
+{
+    mMaximum.store(maximum > 0 ? maximum : 100);
+    mPercent.store(0);
+}
+
+std::optional<int> PercentSteps::step(float value)
+{
+    const int percent = wholePercent(value, mMaximum.load());
+    if (mPercent.exchange(percent) == percent)
+        return std::nullopt;
+    return percent;
+}
+
+void PercentSteps::reach(int percent)
+{
+    mPercent.store(percent);
 }
 
 ProgressFactory::~ProgressFactory() = default;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include <QString>
@@ -65,6 +66,30 @@ private:
     std::atomic<float> mValue { 0 };
     std::atomic<float> mMax { 0 };
     std::atomic<bool> mCancelled { false };
+};
+
+// The whole percentage 100 * value / maximum, kept within 0 to 100; 0 when the maximum is not
+// above 0 or either is not a number: wholePercent(9.9, 1000) -> 0, wholePercent(10, 1000) -> 1.
+int wholePercent(double value, double maximum);
+
+// What keeps a reporter to one report per whole percentage: a job may report after every
+// record, and the view still hears of at most 101 values. Calls may come from any thread.
+//
+//   steps.start(1000);   // 0 percent
+//   steps.step(5);       // -> nothing: still 0 percent
+//   steps.step(10);      // -> 1
+class PercentSteps {
+public:
+    // A new job of that maximum (100 when it is not above 0), at 0 percent.
+    void start(float maximum);
+    // The whole percentage of the value when it differs from the last one; nothing otherwise.
+    std::optional<int> step(float value);
+    // Takes the percentage as the last one (a view that filled its bar says so).
+    void reach(int percent);
+
+private:
+    std::atomic<float> mMaximum { 100 };
+    std::atomic<int> mPercent { 0 };
 };
 
 // Makes the reporters of engine jobs. The views install theirs at start-up; until then, and

@@ -1,5 +1,6 @@
 #include "engine/UserInput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -71,6 +72,19 @@ bool isSearchCancelRequested()
 bool isUserAbort()
 {
     return checkUserCancel();
+}
+
+CancelPoll::CancelPoll(int keyInterval)
+    : mKeyInterval(std::max(keyInterval, 1))
+{
+}
+
+bool CancelPoll::operator()()
+{
+    if (mUntilKeys-- > 0)
+        return isSearchCancelRequested();
+    mUntilKeys = mKeyInterval - 1;
+    return isUserAbort();
 }
 
 int pollEvents()

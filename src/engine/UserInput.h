@@ -55,6 +55,25 @@ bool isSearchCancelRequested();
 // The poll of long loops (index builds, searches, section scans): checkUserCancel.
 bool isUserAbort();
 
+// The cancel poll of a hot loop: every call reads the cancel flag; the first call and every
+// interval-th after it also look at the cancel keys (isUserAbort), which costs a lock and calls
+// into the installed UserInput. The key filter of the views sets the flag itself, so a
+// cancel is seen at the next call; held keys are seen within one interval.
+//
+//   CancelPoll cancelled;
+//   for (...) { if (cancelled()) break; ... }
+class CancelPoll {
+public:
+    static constexpr int kKeyInterval = 4096;
+
+    explicit CancelPoll(int keyInterval = kKeyInterval);
+    bool operator()();
+
+private:
+    int mKeyInterval;
+    int mUntilKeys = 0;
+};
+
 // The application's hook after progress updates and every 100 items of long loops: 0 (callers
 // stop on -1, which it never answers).
 int pollEvents();

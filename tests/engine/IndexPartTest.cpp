@@ -4,6 +4,8 @@
 #include "engine/UserInput.h"
 #include "support/TestSupport.h"
 
+#include "HeldKeys.h"
+
 #include <string>
 #include <vector>
 
@@ -186,6 +188,29 @@ TEST_P(IndexPartTest, FindStringScansTheSetSection)
     result = mPart.FindString(pascal(coded("dog")).data(), &best, nullptr);
     searchControl(kSearchEnd);
     EXPECT_EQ(result->GetCount(), 0);
+}
+
+TEST_P(IndexPartTest, FindStringLooksAtTheCancelKeysOnlyEveryFewThousandRecords)
+{
+    constexpr int kRecords = 10000;
+    std::string records;
+    for (int32_t address = 1; address <= kRecords; ++address)
+        records += record(coded(address % 2 ? "cat" : "hotdog"), { address });
+    const int64_t end = write(records);
+    mPart.SetSection(256, end);
+    const auto query = pascal(coded("dog"));
+    searchControl(kSearchStart);
+    {
+        const InstalledKeys noKeys;
+        EXPECT_EQ(mPart.FindString(query.data(), nullptr, nullptr)->GetCount(), kRecords / 2);
+        // Two questions (Escape, Command) per look; a look at every record would be 20,000.
+        EXPECT_LE(noKeys.keys().questions(), 2 * (kRecords / CancelPoll::kKeyInterval + 1));
+    }
+    {
+        const InstalledKeys escape({ kKeyCodeEscape });
+        EXPECT_EQ(mPart.FindString(query.data(), nullptr, nullptr)->GetCount(), 0);
+    }
+    searchControl(kSearchEnd);
 }
 
 TEST_P(IndexPartTest, DumpKeysSkipsInflectedForms)

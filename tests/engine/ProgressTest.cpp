@@ -1,5 +1,6 @@
 #include "engine/Progress.h"
 
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +76,45 @@ TEST(Progress, BaseKeepsTheStateItIsGiven)
     EXPECT_EQ(progress.GetCallback().data, 9);
     progress.ClearCallback();
     EXPECT_EQ(progress.GetCallback().callback, 0);
+}
+
+TEST(Progress, WholePercentagesStayWithinTheBar)
+{
+    const struct {
+        double value, maximum;
+        int percent;
+    } cases[] = {
+        { 9.9, 1000, 0 },
+        { 10, 1000, 1 },
+        { 0.5, 1, 50 },
+        { 1000, 1000, 100 },
+        { 2000, 1000, 100 },
+        { -5, 1000, 0 },
+        { 5, 0, 0 },
+        { 5, -1, 0 },
+        { NAN, 100, 0 },
+        { 5, NAN, 0 },
+        { INFINITY, 100, 100 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wholePercent(c.value, c.maximum), c.percent) << c.value << " of " << c.maximum;
+}
+
+TEST(Progress, StepsAnswerOnlyANewWholePercentage)
+{
+    PercentSteps steps;
+    steps.start(1000);
+    for (float value : { 0.0f, 1.0f, 5.0f, 9.9f })
+        EXPECT_EQ(steps.step(value), std::nullopt) << value;
+    EXPECT_EQ(steps.step(10), 1);
+    EXPECT_EQ(steps.step(19), std::nullopt);
+    EXPECT_EQ(steps.step(500), 50);
+    EXPECT_EQ(steps.step(0), 0); // going back counts too
+    steps.reach(100);
+    EXPECT_EQ(steps.step(1000), std::nullopt);
+    steps.start(0); // a new job of 100
+    EXPECT_EQ(steps.step(0.5f), std::nullopt);
+    EXPECT_EQ(steps.step(1), 1);
 }
 
 TEST(Progress, FactoryMakesPlainReportersUntilViewsInstallTheirs)

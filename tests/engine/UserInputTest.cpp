@@ -1,22 +1,13 @@
 #include "engine/UserInput.h"
 
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include "HeldKeys.h"
+
 namespace {
-
-class HeldKeys : public UserInput {
-public:
-    explicit HeldKeys(std::set<int> keys)
-        : mKeys(std::move(keys))
-    {
-    }
-    bool isKeyDown(int keyCode) const override { return mKeys.count(keyCode) > 0; }
-
-private:
-    std::set<int> mKeys;
-};
 
 // Installs held keys for one test and starts and ends it without a cancel request.
 class UserInputTest : public ::testing::Test {
@@ -24,10 +15,15 @@ protected:
     void SetUp() override { searchControl(kSearchEnd); }
     void TearDown() override
     {
-        UserInput::install(nullptr);
+        mKeys.reset();
         searchControl(kSearchEnd);
     }
-    static void hold(std::set<int> keys) { UserInput::install(std::make_shared<HeldKeys>(keys)); }
+    void hold(std::set<int> keys)
+    {
+        mKeys.reset();
+        mKeys.emplace(std::move(keys));
+    }
+    std::optional<InstalledKeys> mKeys;
 };
 
 } // namespace
@@ -74,4 +70,26 @@ TEST_F(UserInputTest, CancelKeysSetTheStickyFlag)
     searchControl(kSearchStart);
     EXPECT_FALSE(isUserAbort());
     EXPECT_EQ(pollEvents(), 0);
+}
+
+TEST_F(UserInputTest, CancelPollAsksForKeysOnlyEveryInterval)
+{
+    hold({});
+    CancelPoll cancelled(100);
+    for (int call = 0; call < 1000; ++call)
+        EXPECT_FALSE(cancelled());
+    // Each look at the keys asks for Escape, then for Command.
+    EXPECT_EQ(mKeys->keys().questions(), 10 * 2);
+
+    // A request through the flag is seen at the very next call.
+    searchControl(kSearchRequestCancel);
+    EXPECT_TRUE(cancelled());
+    searchControl(kSearchStart);
+
+    // Held keys are seen within one interval.
+    hold({ kKeyCodeEscape });
+    int calls = 1;
+    while (!cancelled() && calls <= 1000)
+        ++calls;
+    EXPECT_LE(calls, 100);
 }

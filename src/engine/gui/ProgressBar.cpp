@@ -4,43 +4,49 @@
 #include <climits>
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 
 #include "engine/UserInput.h"
 #include "util/PascalStrings.h"
-#include "util/SystemInfo.h"
 #include "util/gui/MainThread.h"
 
 namespace {
 
-constexpr double kStartYieldSeconds = 0.000001;
-constexpr double kRedrawYieldSeconds = 0.0001;
-
 int barUnits(double value)
 {
+    if (std::isnan(value))
+        return 0;
     return static_cast<int>(
         std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 } // namespace
 
-CProgressBar::CProgressBar() = default;
+CProgressBar::CProgressBar()
+    : mViews(std::make_shared<Views>())
+{
+}
+
+void CProgressBar::post(std::function<void(Views&)> change) const
+{
+    postToMainThread(QCoreApplication::instance(),
+        [views = mViews, change = std::move(change)] { change(*views); });
+}
 
 void CProgressBar::SetViews(QProgressBar* indicator, QLabel* statusField)
 {
-    mIndicator = indicator;
-    mStatusField = statusField;
+    mHasIndicator = indicator != nullptr;
+    post([indicator, statusField](Views& views) {
+        views.indicator = indicator;
+        views.statusField = statusField;
+    });
 }
 
 float CProgressBar::GetValue() const
 {
-    float value = CProgressT::GetValue();
-    runOnMainThread([&] {
-        if (mIndicator)
-            value = static_cast<float>(mIndicator->value());
-    });
-    return value;
+    return mHasIndicator ? mShownValue.load() : CProgressT::GetValue();
 }
 
 void CProgressBar::SetValue(float value)
@@ -50,9 +56,9 @@ void CProgressBar::SetValue(float value)
 
 void CProgressBar::setStatus(const QString& status)
 {
-    runOnMainThread([&] {
-        if (mStatusField)
-            mStatusField->setText(status);
+    post([status](Views& views) {
+        if (views.statusField)
+            views.statusField->setText(status);
     });
 }
 
@@ -69,53 +75,45 @@ void CProgressBar::Start(float maximum, const unsigned char* message, const unsi
     SetMax(used);
     CProgressT::SetValue(0);
     mStarted.start();
-    const QString status = stringFromPascal(message);
-    runOnMainThread([&] {
-        if (mStatusField) {
-            mStatusField->show();
+    const int barMaximum = std::max(1, barUnits(std::ceil(used)));
+    mSteps.start(static_cast<float>(barMaximum));
+    mShownValue = 0;
+    post([barMaximum, status = stringFromPascal(message)](Views& views) {
+        if (views.statusField) {
+            views.statusField->show();
             if (!status.isNull())
-                mStatusField->setText(status);
+                views.statusField->setText(status);
         }
-        if (mIndicator) {
-            mIndicator->show();
-            mIndicator->setRange(0, std::max(1, barUnits(std::ceil(used))));
-            mIndicator->setValue(0);
-            mIndicator->repaint();
+        if (views.indicator) {
+            views.indicator->show();
+            views.indicator->setRange(0, barMaximum);
+            views.indicator->setValue(0);
         }
     });
-    sleepSeconds(kStartYieldSeconds);
 }
 
 void CProgressBar::Stop()
 {
-    runOnMainThread([&] {
-        if (mIndicator)
-            mIndicator->hide();
-        if (mStatusField)
-            mStatusField->clear();
+    post([](Views& views) {
+        if (views.indicator)
+            views.indicator->hide();
+        if (views.statusField)
+            views.statusField->clear();
     });
-    sleepSeconds(kStartYieldSeconds);
 }
 
 int CProgressBar::Update(int16_t kind, float value)
 {
     checkUserCancel();
     CProgressT::Update(kind, value);
-    bool redrawn = false;
-    runOnMainThread([&] {
-        if (!mIndicator)
-            return;
-        const double maximum = std::max(1, mIndicator->maximum());
-        const int before = static_cast<int>(100.0 * mIndicator->value() / maximum);
-        const int after = static_cast<int>(100.0 * value / maximum);
-        if (before == after)
-            return;
-        mIndicator->setValue(barUnits(value));
-        mIndicator->repaint();
-        redrawn = true;
+    if (!mHasIndicator || !mSteps.step(value))
+        return 0;
+    const int units = barUnits(value);
+    mShownValue = static_cast<float>(units);
+    post([units](Views& views) {
+        if (views.indicator)
+            views.indicator->setValue(units);
     });
-    if (redrawn)
-        sleepSeconds(kRedrawYieldSeconds);
     return 0;
 }
 

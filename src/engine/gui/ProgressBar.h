@@ -2,9 +2,13 @@
 
 // An engine reporter that drives a progress bar and a status label already placed in a window
 // (the browser's status bar, the simple downloader). Jobs report from worker threads as well as
-// from the main thread: every change of the views runs on the main thread, a worker waiting
-// until it is done. The bar is redrawn only when the whole percentage changes, so a job causes
-// about 100 redraws whatever the number of updates.
+// from the main thread and never wait for the views: a change from a worker is posted to the
+// main thread. The bar hears of a value only when the whole percentage changes, so a job causes
+// at most about 100 redraws whatever the number of updates.
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -20,10 +24,10 @@ public:
     // No views yet; no cancel.
     CProgressBar();
 
-    // The views to drive; neither is owned (either may be null).
+    // The views to drive; neither is owned (either may be null, and either may go away first).
     void SetViews(QProgressBar* indicator, QLabel* statusField);
 
-    // The bar's value when there is a bar, else the last value reported.
+    // With a bar, the value it was last set to; else the last value reported.
     float GetValue() const override;
     // Update(value).
     void SetValue(float value) override;
@@ -35,7 +39,7 @@ public:
     // Hides the bar and empties the status.
     void Stop() override;
     // Polls the cancel keys, keeps the value and, when the whole percentage of the bar's
-    // maximum changes, sets the bar and redraws it; 0.
+    // maximum changes, sets the bar; 0.
     int Update(int16_t kind, float value) override;
     void SetStatusPascal(const unsigned char* text) override;
     void SetStatusCString(const char* text) override;
@@ -44,9 +48,19 @@ public:
     double SecondsSinceStart() const;
 
 private:
+    // Read and written on the main thread only.
+    struct Views {
+        QPointer<QProgressBar> indicator;
+        QPointer<QLabel> statusField;
+    };
+
+    // Runs the change on the main thread without waiting; it outlives this reporter if need be.
+    void post(std::function<void(Views&)> change) const;
     void setStatus(const QString& status);
 
-    QPointer<QProgressBar> mIndicator;
-    QPointer<QLabel> mStatusField;
+    std::shared_ptr<Views> mViews;
+    std::atomic<bool> mHasIndicator { false };
+    std::atomic<float> mShownValue { 0 };
+    PercentSteps mSteps;
     QElapsedTimer mStarted;
 };

@@ -1,8 +1,10 @@
 #include "engine/gui/ProgressWindow.h"
 
 #include <cstring>
+#include <optional>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -12,73 +14,94 @@
 #include "engine/UserInput.h"
 #include "japanese/EncodingConversion.h"
 #include "util/PascalStrings.h"
-#include "util/SystemInfo.h"
 #include "util/gui/MainThread.h"
 
 namespace {
 
-constexpr double kYieldSeconds = 0.000001;
+// Escape and the window's close button ask the job to stop instead of hiding the panel: it
+// stays up until the job closes it.
+class ProgressPanel : public QDialog {
+public:
+    explicit ProgressPanel(std::function<void()> onCancel)
+        : mOnCancel(std::move(onCancel))
+    {
+    }
+    void reject() override { mOnCancel(); }
 
-// The panel's part of the application's event hook: on the main thread, repaint and take
-// clicks (Cancel) before the job goes on.
-void handlePendingEvents()
-{
-    if (isMainThread() && QCoreApplication::instance())
-        QCoreApplication::processEvents();
-    pollEvents();
-}
+private:
+    std::function<void()> mOnCancel;
+};
 
 } // namespace
 
-ProgressWindow::ProgressWindow(QWidget* parent)
-    : QDialog(parent)
-    , mBar(new QProgressBar(this))
-    , mStatusField(new QLabel(this))
-    , mCancelButton(new QPushButton(tr("Cancel"), this))
+ProgressWindow::ProgressWindow(const QString& title, const QString& status)
 {
-    setWindowTitle(tr("Progress"));
+    if (!isMainThread())
+        moveToThread(QCoreApplication::instance()->thread());
+    post([this, title, status] {
+        if (!status.isNull())
+            mStatusField->setText(status);
+        if (!title.isNull())
+            mPanel->setWindowTitle(title);
+    });
+}
+
+ProgressWindow::~ProgressWindow() = default;
+
+void ProgressWindow::post(std::function<void()> change)
+{
+    postToMainThread(this, [this, change = std::move(change)] {
+        if (!mPanel)
+            buildPanel();
+        change();
+    });
+}
+
+void ProgressWindow::buildPanel()
+{
+    mPanel = std::make_unique<ProgressPanel>([this] { requestCancel(); });
+    mPanel->setWindowTitle(tr("Progress"));
+    mBar = new QProgressBar(mPanel.get());
     mBar->setRange(0, 100);
     mBar->setValue(0);
+    mStatusField = new QLabel(mPanel.get());
     mStatusField->setMinimumWidth(360);
-    auto* layout = new QVBoxLayout(this);
+    mCancelButton = new QPushButton(tr("Cancel"), mPanel.get());
+    auto* layout = new QVBoxLayout(mPanel.get());
     layout->addWidget(mStatusField);
     layout->addWidget(mBar);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(mCancelButton);
     layout->addLayout(buttons);
-    connect(mCancelButton, &QPushButton::clicked, this, &ProgressWindow::reject);
+    connect(mCancelButton, &QPushButton::clicked, this, &ProgressWindow::requestCancel);
 }
 
-void ProgressWindow::reject()
+void ProgressWindow::requestCancel()
 {
-    // The panel stays up until the job stops; the job sees the request at its next poll.
+    // The job sees the request at its next update or poll.
     mCancelRequested = true;
     searchControl(kSearchRequestCancel);
 }
 
 void ProgressWindow::start(float maximum, const QString& status, const QString& title)
 {
-    runOnMainThread([&] {
-        mMaximum = maximum > 0 ? maximum : 100;
-        mBar->setRange(0, 100);
+    mSteps.start(maximum);
+    post([this, status, title] {
         mBar->setValue(0);
         if (!status.isNull())
             mStatusField->setText(status);
         if (!title.isNull())
-            setWindowTitle(title);
-        show();
-        raise();
+            mPanel->setWindowTitle(title);
+        mPanel->show();
+        mPanel->raise();
     });
-    handlePendingEvents();
-    sleepSeconds(kYieldSeconds);
 }
 
 void ProgressWindow::update(float value)
 {
-    runOnMainThread([&] { showPercent(static_cast<int>(100.0 * value / mMaximum)); });
-    handlePendingEvents();
-    sleepSeconds(kYieldSeconds);
+    if (const std::optional<int> percent = mSteps.step(value))
+        post([this, shown = *percent] { showPercent(shown); });
 }
 
 void ProgressWindow::showPercent(int percent)
@@ -86,41 +109,34 @@ void ProgressWindow::showPercent(int percent)
     if (percent == mBar->value())
         return;
     mBar->setValue(percent);
-    mBar->repaint();
     ++mRedraws;
 }
 
 void ProgressWindow::stopP()
 {
-    runOnMainThread([this] { showPercent(100); });
+    mSteps.reach(100);
+    post([this] { showPercent(100); });
 }
 
 void ProgressWindow::closePanel()
 {
-    runOnMainThread([this] { hide(); });
+    post([this] { mPanel->hide(); });
 }
 
 void ProgressWindow::setStatus(const QString& status)
 {
-    runOnMainThread([&] { mStatusField->setText(status); });
+    post([this, status] { mStatusField->setText(status); });
 }
 
 void CProgressWin::MainThreadDelete::operator()(ProgressWindow* panel) const
 {
-    runOnMainThread([panel] { delete panel; });
+    // Queued after the panel's pending changes, which therefore still find it.
+    postToMainThread(QCoreApplication::instance(), [panel] { delete panel; });
 }
 
 CProgressWin::CProgressWin(const QString& title, const QString& status)
+    : mPanel(new ProgressWindow(title, status))
 {
-    ProgressWindow* panel = nullptr;
-    runOnMainThread([&] {
-        panel = new ProgressWindow;
-        if (!status.isNull())
-            panel->statusField()->setText(status);
-        if (!title.isNull())
-            panel->setWindowTitle(title);
-    });
-    mPanel.reset(panel);
 }
 
 CProgressWin::~CProgressWin()
@@ -159,10 +175,8 @@ void CProgressWin::SetStatusText(const char* text)
 
 void CProgressWin::SetInfo(const QString& info)
 {
-    if (info.isNull())
-        return;
-    mPanel->setStatus(info);
-    handlePendingEvents();
+    if (!info.isNull())
+        mPanel->setStatus(info);
 }
 
 void CProgressWin::Close()

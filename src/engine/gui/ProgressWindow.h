@@ -3,34 +3,41 @@
 // The application's progress panel for long jobs (loading dictionaries, index builds,
 // installation): a bar from 0 to 100 percent, a status line and a Cancel button; and
 // CProgressWin, the engine reporter that drives one. Jobs report from worker threads as well
-// as from the main thread: every change of the panel runs on the main thread, a worker waiting
-// until it is done.
+// as from the main thread and never wait for the panel: a report from a worker is posted to the
+// main thread, a bar update only when the whole percentage changed (at most 101 per job).
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
-#include <QDialog>
+#include <QObject>
 #include <QString>
 
 #include "engine/Progress.h"
 
+class QDialog;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class ProgressWindow : public QDialog {
+class ProgressWindow : public QObject {
     Q_OBJECT
 
 public:
-    // Built on the main thread; no cancel requested.
-    explicit ProgressWindow(QWidget* parent = nullptr);
+    // May be made on any thread; it lives on the main thread, where its panel is built (at once
+    // there, else as soon as the main thread gets to it). A non-null status and title are shown;
+    // no cancel requested.
+    explicit ProgressWindow(const QString& title = QString(), const QString& status = QString());
+    // On the main thread.
+    ~ProgressWindow() override;
+
+    // The operations below may be called from any thread and never wait.
 
     // The bar goes to 0 of 100 percent of the maximum (100 when it is not above 0), the panel
-    // comes to the front, a given (non-null) status and title are set, then pending events are
-    // handled.
+    // comes to the front, a given (non-null) status and title are set.
     void start(float maximum, const QString& status, const QString& title);
-    // The bar shows the whole percentage 100 * value / maximum; it is redrawn only when that
-    // percentage changed. Then pending events are handled (a click on Cancel among them).
+    // The bar shows the whole percentage 100 * value / maximum; the panel hears of the value
+    // only when that percentage changed.
     void update(float value);
     // True once Cancel was clicked (or Escape pressed in the panel).
     bool wantCancel() const { return mCancelRequested.load(); }
@@ -41,25 +48,31 @@ public:
     // Sets the status line.
     void setStatus(const QString& status);
 
+    // On the main thread, once the panel is built (null before).
+    QDialog* progressPanel() const { return mPanel.get(); }
     QLabel* statusField() const { return mStatusField; }
-    QDialog* progressPanel() { return this; }
     QProgressBar* bar() const { return mBar; }
     QPushButton* cancelButton() const { return mCancelButton; }
     // How often the bar was redrawn since the panel was built.
     int redrawCount() const { return mRedraws; }
 
 public slots:
-    // Cancel: remembers the request and asks the running job to stop.
-    void reject() override;
+    // Cancel: remembers the request and asks the running job to stop. The panel stays up
+    // until the job closes it.
+    void requestCancel();
 
 private:
+    // Runs the change on the main thread once the panel is built, without waiting.
+    void post(std::function<void()> change);
+    void buildPanel();
     void showPercent(int percent);
 
-    QProgressBar* mBar;
-    QLabel* mStatusField;
-    QPushButton* mCancelButton;
-    float mMaximum = 100;
+    std::unique_ptr<QDialog> mPanel;
+    QProgressBar* mBar = nullptr;
+    QLabel* mStatusField = nullptr;
+    QPushButton* mCancelButton = nullptr;
     int mRedraws = 0;
+    PercentSteps mSteps;
     std::atomic<bool> mCancelRequested { false };
 };
 
@@ -68,7 +81,7 @@ class CProgressWin : public CProgressT {
 public:
     // Creates the panel; a non-null status becomes its status line, a non-null title its title.
     CProgressWin(const QString& title, const QString& status);
-    // Closes the panel and lets it go.
+    // Closes the panel and lets it go on the main thread.
     ~CProgressWin() override;
 
     // Texts are length-prefixed UTF-8, or null.
@@ -79,7 +92,7 @@ public:
     int Update(int16_t kind, float value) override;
     // The UTF-8 text becomes the status line.
     void SetStatusText(const char* text) override;
-    // A non-null text becomes the status line; then pending events are handled.
+    // A non-null text becomes the status line.
     void SetInfo(const QString& info) override;
     void Close();
 

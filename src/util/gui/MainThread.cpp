@@ -9,11 +9,11 @@ bool isMainThread()
     return !application || QThread::currentThread() == application->thread();
 }
 
-void runOnMainThread(const std::function<void()>& work)
+void postToMainThread(QObject* context, std::function<void()> work)
 {
     if (isMainThread()) {
         work();
         return;
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), work, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
 }

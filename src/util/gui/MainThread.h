@@ -1,12 +1,16 @@
 #pragma once
 
-// Runs view code on the application's main thread: directly when called there (or when no
-// application exists), otherwise queued to the main thread while the caller waits. A caller
-// on a worker must not hold anything the main thread waits for.
+// Hands view work to the application's main thread without making the caller wait: a job on a
+// worker goes on at once, and the main thread never has to run its event loop for it.
 
 #include <functional>
 
-void runOnMainThread(const std::function<void()>& work);
+class QObject;
+
+// Runs the work at once on the main thread (and when no application exists); from another
+// thread queues it to the main thread, in the order posted, and returns. Queued work is
+// dropped when the context, an object living on the main thread, is destroyed first.
+void postToMainThread(QObject* context, std::function<void()> work);
 
 // True on the application's main thread, and when no application exists.
 bool isMainThread();

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -85,22 +82,44 @@ TEST(ProgressBar, StopHidesTheBarAndEmptiesTheStatus)
 TEST(ProgressBar, AWorkerDrivesTheViewsThroughTheMainThread)
 {
     StatusBar bar;
-    std::atomic<bool> done { false };
     float seen = 0;
-    std::thread worker([&] {
+    runOnWorker([&] {
         bar.progress.Start(1000, kMessage, nullptr);
         for (int i = 0; i <= 1000; ++i)
             bar.progress.Update(0, static_cast<float>(i));
         bar.progress.SetStatusPascal(reinterpret_cast<const unsigned char*>("\x04"
                                                                             "Done"));
         seen = bar.progress.GetValue();
-        done = true;
     });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    worker.join();
     EXPECT_EQ(bar.indicator->value(), 1000);
     EXPECT_EQ(seen, 1000);
     EXPECT_EQ(bar.status->text(), QStringLiteral("Done"));
     EXPECT_LE(bar.redraws, 101); // one per percent at most
+}
+
+TEST(ProgressBar, AWorkerNeverWaitsForTheViews)
+{
+    StatusBar bar;
+    EXPECT_TRUE(endsWithoutTheMainThread([&] {
+        bar.progress.Start(500, kMessage, nullptr);
+        for (int i = 0; i <= 250; ++i)
+            bar.progress.Update(0, static_cast<float>(i));
+        EXPECT_EQ(bar.progress.GetValue(), 250);
+        bar.progress.SetStatusCString("Half");
+    }));
+    EXPECT_EQ(bar.indicator->value(), 250);
+    EXPECT_EQ(bar.status->text(), QStringLiteral("Half"));
+
+    // Views that went first are left alone.
+    EXPECT_TRUE(endsWithoutTheMainThread([&] {
+        bar.progress.Update(0, 400);
+        bar.progress.Stop();
+    }));
+    EXPECT_FALSE(bar.indicator->isVisible());
+    delete bar.indicator;
+    EXPECT_TRUE(endsWithoutTheMainThread([&] {
+        bar.progress.Start(10, kMessage, nullptr);
+        bar.progress.Update(0, 5);
+    }));
+    EXPECT_EQ(bar.status->text(), QStringLiteral("Loading"));
 }

@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include "engine/UserInput.h"
 #include "util/gui/GuiTestSupport.h"
@@ -33,18 +35,20 @@ struct CancelState {
     ~CancelState() { searchControl(kSearchEnd); }
 };
 
-// Runs the job on a worker while the main thread handles the events it sends.
-void runOnWorker(const std::function<void()>& job)
-{
-    std::atomic<bool> done { false };
-    std::thread worker([&] {
-        job();
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    worker.join();
-}
+// Counts the calls posted to an object that reach it.
+class PostedCalls : public QObject {
+public:
+    explicit PostedCalls(QObject* target) { target->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -52,11 +56,11 @@ TEST(ProgressWindow, StartShowsTheTextsAndAnEmptyBarOfAHundredPercent)
 {
     ProgressWindow panel;
     panel.start(0, QStringLiteral("Loading edict"), QStringLiteral("Dictionaries"));
-    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(panel.progressPanel()->isVisible());
     EXPECT_EQ(panel.bar()->maximum(), 100);
     EXPECT_EQ(panel.bar()->value(), 0);
     EXPECT_EQ(panel.statusField()->text(), QStringLiteral("Loading edict"));
-    EXPECT_EQ(panel.windowTitle(), QStringLiteral("Dictionaries"));
+    EXPECT_EQ(panel.progressPanel()->windowTitle(), QStringLiteral("Dictionaries"));
 
     panel.start(10, QString(), QString()); // null texts leave the old ones
     EXPECT_EQ(panel.statusField()->text(), QStringLiteral("Loading edict"));
@@ -65,7 +69,7 @@ TEST(ProgressWindow, StartShowsTheTextsAndAnEmptyBarOfAHundredPercent)
     panel.stopP();
     EXPECT_EQ(panel.bar()->value(), 100);
     panel.closePanel();
-    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(panel.progressPanel()->isVisible());
 }
 
 TEST(ProgressWindow, TheBarIsRedrawnOnlyWhenTheWholePercentageChanges)
@@ -95,7 +99,7 @@ TEST(ProgressWindow, CancelSetsTheFlagThatLoopsAndTheJobRead)
     panel->cancelButton()->click();
     EXPECT_TRUE(panel->wantCancel());
     EXPECT_TRUE(isUserAbort());
-    EXPECT_TRUE(panel->isVisible()); // stays up until the job stops
+    EXPECT_TRUE(panel->progressPanel()->isVisible()); // stays up until the job stops
     progress.Update(0, 20);
     EXPECT_TRUE(progress.IsCancelled());
 }
@@ -118,10 +122,80 @@ TEST(ProgressWindow, ReportsFromAWorkerReachThePanelOnTheMainThread)
     ProgressFactory::install(nullptr);
     auto* window = dynamic_cast<CProgressWin*>(progress.get());
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->Window()->windowTitle(), QStringLiteral("Install"));
+    EXPECT_EQ(window->Window()->progressPanel()->windowTitle(), QStringLiteral("Install"));
     EXPECT_EQ(window->Window()->bar()->value(), 50);
     EXPECT_EQ(window->Window()->statusField()->text(), QStringLiteral("edict.dz"));
     EXPECT_FALSE(cancelledSeen);
     EXPECT_EQ(progress->GetMax(), 200);
-    runOnWorker([&] { progress.reset(); }); // the panel goes on the main thread
+    const QPointer<ProgressWindow> panel = window->Window();
+    runOnWorker([&] { progress.reset(); });
+    EXPECT_TRUE(panel.isNull()); // it went on the main thread
+}
+
+TEST(ProgressWindow, AJobOnAWorkerNeverWaitsForTheMainThread)
+{
+    CancelState state;
+    QPointer<ProgressWindow> panel;
+    // The whole life of a reporter, while the main thread handles no event.
+    EXPECT_TRUE(endsWithoutTheMainThread([&] {
+        CProgressWin progress(QStringLiteral("Index"), QStringLiteral("Reading"));
+        panel = progress.Window();
+        progress.Start(5000, nullptr, nullptr);
+        for (int value = 0; value <= 5000; ++value)
+            progress.Update(0, static_cast<float>(value));
+        progress.SetStatusText("Writing");
+        progress.SetInfo(QStringLiteral("edict.idxn"));
+        progress.Stop();
+    }));
+    EXPECT_TRUE(panel.isNull()); // built, shown and let go on the main thread afterwards
+
+    // A reporter made on the main thread, reported to from a worker.
+    CProgressWin progress(QStringLiteral("Index"), QString());
+    EXPECT_TRUE(endsWithoutTheMainThread([&] {
+        progress.Start(200, nullptr, nullptr);
+        progress.Update(0, 150);
+        progress.SetInfo(QStringLiteral("edict.idxl"));
+    }));
+    EXPECT_EQ(progress.Window()->bar()->value(), 75);
+    EXPECT_EQ(progress.Window()->statusField()->text(), QStringLiteral("edict.idxl"));
+    EXPECT_TRUE(progress.Window()->progressPanel()->isVisible());
+}
+
+TEST(ProgressWindow, UpdatesWithinTheSameWholePercentagePostNothing)
+{
+    CProgressWin progress(QStringLiteral("Index"), QString());
+    const PostedCalls posted(progress.Window());
+    runOnWorker([&] {
+        progress.Start(1000, nullptr, nullptr);
+        for (float value : { 0.0f, 1.0f, 5.0f, 9.9f })
+            progress.Update(0, value);
+    });
+    EXPECT_EQ(posted.count, 1); // the start alone
+    runOnWorker([&] {
+        for (int tenth = 100; tenth < 10000; ++tenth) // 10.0 to 999.9: 1 to 99 percent
+            progress.Update(0, static_cast<float>(tenth) / 10);
+    });
+    EXPECT_EQ(posted.count, 1 + 99);
+    EXPECT_EQ(progress.Window()->bar()->value(), 99);
+}
+
+TEST(ProgressWindow, CancelReachesAJobOnAWorker)
+{
+    CancelState state;
+    CProgressWin progress(QStringLiteral("Index"), QString());
+    progress.Start(100, nullptr, nullptr);
+    std::atomic<bool> running { false };
+    long updates = 0;
+    std::future<void> job = std::async(std::launch::async, [&] {
+        running = true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!progress.IsCancelled() && std::chrono::steady_clock::now() < deadline)
+            progress.Update(0, static_cast<float>(++updates) / 100000);
+    });
+    while (!running)
+        std::this_thread::yield();
+    progress.Window()->cancelButton()->click();
+    handleEventsUntilEnded(job);
+    EXPECT_TRUE(progress.IsCancelled());
+    EXPECT_TRUE(isUserAbort()); // the loops without a reporter hear of it too
 }

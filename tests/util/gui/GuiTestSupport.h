@@ -1,11 +1,15 @@
 #pragma once
 
 // Fixtures of the view tests: a private preferences file, and a data folder in a temporary
-// folder; both put back what they changed when they go.
+// folder, both of which put back what they changed when they go; and jobs run on a worker.
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
@@ -60,3 +64,28 @@ private:
     yomira::test::TempDir mFolder;
     std::string mOld;
 };
+
+// Handles the main thread's events until the job has ended, then those still pending.
+inline void handleEventsUntilEnded(const std::future<void>& job)
+{
+    while (job.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+}
+
+// Runs the job on a worker while the main thread handles the events it posts.
+inline void runOnWorker(const std::function<void()>& job)
+{
+    handleEventsUntilEnded(std::async(std::launch::async, job));
+}
+
+// Runs the job on a worker while the main thread handles no event at all: true when the job
+// ended within ten seconds, that is without waiting for the main thread. Afterwards the main
+// thread handles what the job posted (and so frees a job that did wait).
+inline bool endsWithoutTheMainThread(const std::function<void()>& job)
+{
+    const std::future<void> done = std::async(std::launch::async, job);
+    const bool ended = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    handleEventsUntilEnded(done);
+    return ended;
+}
