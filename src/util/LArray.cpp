@@ -7,9 +7,6 @@
 
 namespace {
 
-// Counts and byte totals stay below the index that means "the last item".
-constexpr int64_t kMaxTotal = LArray::kLastIndex - 1;
-
 struct Bisection {
     int32_t hit = 0; // index of the item that compared equal, 0 when none did
     int32_t lastMid = 0; // last probed index, 0 when nothing was probed

@@ -109,6 +109,9 @@ public:
     virtual int32_t FindInsertIndexForKey(const void* key);
 
 protected:
+    // Counts and byte totals stay below the index that means "the last item".
+    static constexpr int64_t kMaxTotal = kLastIndex - 1;
+
     // The storage operations that derived layouts replace.
     virtual void CopyItemOut(int32_t index, void* dst) const;
     virtual void CopyItemIn(int32_t index, const void* src, uint32_t size);
