@@ -78,7 +78,8 @@ struct Piece {
     qsizetype length = 0;
 };
 
-std::optional<Piece> longestPieceAt(LDictionary& dictionary, const QString& word, qsizetype pos)
+std::optional<Piece> longestPieceAt(
+    const LDictionary& dictionary, const QString& word, qsizetype pos)
 {
     const qsizetype longest = std::min<qsizetype>(dictionary.GetMaxKeyLength(), word.size() - pos);
     for (qsizetype length = longest; length >= 1; --length) {
@@ -91,7 +92,8 @@ std::optional<Piece> longestPieceAt(LDictionary& dictionary, const QString& word
 
 // The word cut into kana runs and listed pieces, each with its alternatives; nothing when a
 // kanji is covered by no piece.
-std::optional<std::vector<QStringList>> cutIntoParts(LDictionary& dictionary, const QString& word)
+std::optional<std::vector<QStringList>> cutIntoParts(
+    const LDictionary& dictionary, const QString& word)
 {
     std::vector<QStringList> parts;
     qsizetype pos = 0;
@@ -172,31 +174,15 @@ int32_t loadKanjiKanaDict(LDictionary& dictionary, const char* path)
     return count;
 }
 
-int32_t uniDictFind(LDictionary& dictionary, const QString& word)
+int32_t uniDictFind(const LDictionary& dictionary, const QString& word)
 {
+    // Read-only: the application's dictionary is read by several threads at once.
     const QString key = word + kBlank;
-    const auto keyBytes = static_cast<uint32_t>(key.size() * 2);
-    const U16Comparator comparator;
-    LArrayLocker locker(dictionary);
-    int32_t lo = 1;
-    int32_t hi = dictionary.GetCount();
-    while (lo <= hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        const uint32_t itemBytes = dictionary.GetItemSize(mid);
-        int order = comparator.Compare(dictionary.ItemPtr(mid), key.utf16(), itemBytes, keyBytes);
-        if (order == 0 && itemBytes < keyBytes)
-            order = -1; // a shorter item that agrees as far as it goes
-        if (order == 0)
-            return mid;
-        if (order > 0)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
-    }
-    return 0;
+    return dictionary.FindPrefixReadOnly(key.utf16(), static_cast<uint32_t>(key.size() * 2));
 }
 
-std::optional<QString> uniDictEntry(LDictionary& dictionary, const QString& word, int32_t* index)
+std::optional<QString> uniDictEntry(
+    const LDictionary& dictionary, const QString& word, int32_t* index)
 {
     const int32_t found = uniDictFind(dictionary, word);
     if (index != nullptr)
@@ -211,7 +197,7 @@ std::optional<QString> uniDictStringAt(const LDictionary& dictionary, int32_t n)
     return unitsToString(dictionary.ItemPtr(n), dictionary.GetItemSize(n));
 }
 
-std::optional<QStringList> readingsOfKey(LDictionary& dictionary, const QString& key)
+std::optional<QStringList> readingsOfKey(const LDictionary& dictionary, const QString& key)
 {
     const std::optional<QString> entry = uniDictEntry(dictionary, key);
     if (!entry || entry->isEmpty())
@@ -244,7 +230,7 @@ TextRange findKanaRun(const QString& word, int64_t start)
 }
 
 std::optional<QStringList> getReadingsAlt(
-    LDictionary& dictionary, const QString& word, int32_t maxCount)
+    const LDictionary& dictionary, const QString& word, int32_t maxCount)
 {
     if (word.size() > kKanjiKanaMaxKeyLength)
         return std::nullopt;
@@ -255,7 +241,7 @@ std::optional<QStringList> getReadingsAlt(
 }
 
 QString formatReadings(
-    LDictionary& dictionary, const QString& word, bool withWord, const QString& separator)
+    const LDictionary& dictionary, const QString& word, bool withWord, const QString& separator)
 {
     QString result = withWord ? word + u"  "_s : QString();
     if (const auto readings = getReadingsAlt(dictionary, word, 2))

@@ -4,8 +4,10 @@
 #include "util/KeyedStrings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <zlib.h>
@@ -99,6 +101,14 @@ protected:
 
     TempDir mDir;
     LDictionary mDictionary;
+};
+
+// Empties the application's dictionary at the end of a test that loaded it.
+struct ApplicationDictionaryCleared {
+    ApplicationDictionaryCleared() = default;
+    ApplicationDictionaryCleared(const ApplicationDictionaryCleared&) = delete;
+    ApplicationDictionaryCleared& operator=(const ApplicationDictionaryCleared&) = delete;
+    ~ApplicationDictionaryCleared() { kanjiKanaDictionary().RemoveItemsAfter(0); }
 };
 
 } // namespace
@@ -389,6 +399,42 @@ TEST_F(KanjiKana, ChoosesOneReadingFromTheApplicationDictionary)
     }
     kanjiKanaDictionary().RemoveItemsAfter(0);
     EXPECT_EQ(readingOfWord(u"食べる"_s), u"たべる"_s); // now from the transliteration alone
+}
+
+// Readers on worker threads share the application's dictionary: lookups must write nothing
+// to it (under ThreadSanitizer any write shows as a race).
+TEST_F(KanjiKana, FourThreadsReadTheApplicationDictionaryAtOnce)
+{
+    load(kanjiKanaDictionary());
+    const ApplicationDictionaryCleared cleared;
+    const std::vector<QString> words { u"食べる"_s, u"東京"_s, u"大阪"_s, u"生物"_s, u"食べ物"_s,
+        u"生"_s, u"重"_s, u"学生"_s, u"犬"_s };
+    std::vector<QString> expected;
+    for (const QString& word : words) {
+        expected.push_back(readingOfWord(word).value_or(u"-"_s) + u'|'
+            + formatReadings(kanjiKanaDictionary(), word, true, u","_s));
+    }
+
+    std::atomic<int> mismatches = 0;
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            for (int round = 0; round < 200; ++round) {
+                const size_t i = static_cast<size_t>(round + t) % words.size();
+                const QString got = readingOfWord(words[i]).value_or(u"-"_s) + u'|'
+                    + formatReadings(kanjiKanaDictionary(), words[i], true, u","_s);
+                if (got != expected[i])
+                    ++mismatches;
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(mismatches, 0);
+    // Nothing was left behind: the dictionary still takes a new line.
+    const std::u16string line = u"犬 いぬ";
+    EXPECT_NE(
+        kanjiKanaDictionary().AddItem(line.data(), static_cast<uint32_t>(line.size() * 2)), 0);
 }
 
 TEST(KanjiKanaScan, FindsTheJapaneseWordBeforeAPosition)
