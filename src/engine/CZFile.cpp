@@ -41,7 +41,6 @@ void CZFile::Reset()
     mBufferStart = 0;
     mPosition = 0;
     mLineStart = 0;
-    std::fill(std::begin(mOptions), std::end(mOptions), true);
 }
 
 void CZFile::SetPath(const char* path)
@@ -160,13 +159,6 @@ void CZFile::SetBufferSize(int64_t size)
     mDirty = false;
     if (isOpen())
         mPosition = mBufferStart = Tell();
-}
-
-void CZFile::SetOptions(bool first, bool second, bool third)
-{
-    mOptions[0] = first;
-    mOptions[1] = second;
-    mOptions[2] = third;
 }
 
 int CZFile::SetLength(int64_t)
