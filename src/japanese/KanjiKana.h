@@ -15,7 +15,8 @@
 
 class LDictionary;
 
-// Bytes of uncompressed list the loader reads at most; anything beyond is ignored.
+// Bytes of uncompressed list the loader reads at most; anything beyond is left out, with a
+// warning.
 inline constexpr int32_t kKanjiKanaByteLimit = 14'000'000;
 // The longest piece, in UTF-16 units, looked up at a kanji, and the longest word read.
 inline constexpr int32_t kKanjiKanaMaxKeyLength = 20;

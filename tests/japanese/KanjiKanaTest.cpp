@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 #include "util/KeyedStrings.h"
+#include "util/MessageCapture.h"
 
 #include <algorithm>
 #include <atomic>
@@ -126,6 +127,9 @@ TEST(KanjiKanaLoader, SplitsLinesAtCrOnly)
         { "LF stays in the line", utf16le(u"A a\nB b\r"), { u"A a\nB b"_s } },
         { "an odd last byte is no unit", utf16le(u"A a\r") + 'x', { u"A a"_s } },
         { "lines of CR alone", utf16le(u"\r\r\r"), {} },
+        { "a line longer than one read",
+            utf16le(u"A a\r" + std::u16string(100000, u'か') + u"\rB b"),
+            { u"A a"_s, QString(100000, u'か'), u"B b"_s } },
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -200,14 +204,22 @@ TEST(KanjiKanaLoader, ReadsNoMoreThanTheByteLimit)
     std::u16string text;
     for (size_t i = 0; i < linesWithin; ++i)
         text += line;
-    text += u"漢字 こえた\r漢字 こえた\r";
     TempDir dir;
+    writeGzip(dir.file("full"), utf16le(text));
+    text += u"漢字 こえた\r漢字 こえた\r";
     writeGzip(dir.file("big"), utf16le(text));
 
-    LDictionary dictionary;
-    EXPECT_EQ(loadCapturing(dictionary, dir.file("big")).first, static_cast<int32_t>(linesWithin));
-    EXPECT_EQ(uniDictStringAt(dictionary, dictionary.GetCount()),
-        QString::fromStdU16String(line.substr(0, 999)));
+    for (const char* name : { "big", "full" }) {
+        LDictionary dictionary;
+        const MessageCapture messages;
+        EXPECT_EQ(
+            loadCapturing(dictionary, dir.file(name)).first, static_cast<int32_t>(linesWithin));
+        EXPECT_EQ(uniDictStringAt(dictionary, dictionary.GetCount()),
+            QString::fromStdU16String(line.substr(0, 999)));
+        // The lines beyond the limit are dropped, but never in silence.
+        const bool told = messages.lines().filter(u"holds more than 14000000 bytes"_s).size() == 1;
+        EXPECT_EQ(told, std::string(name) == "big") << messages.lines().join(u'\n').toStdString();
+    }
 }
 
 TEST_F(KanjiKana, FindsTheItemOfExactlyTheWord)
