@@ -1,8 +1,9 @@
 #include "util/LArray.h"
 
+#include "util/FatalError.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -500,8 +501,7 @@ int32_t LArray::CheckedTotal(int64_t total)
 
 void LArray::ExitMemoryFull()
 {
-    std::fputs("MemFullError\n", stdout);
-    std::exit(1);
+    endProcessFatally("MemFullError\n");
 }
 
 int32_t LArray::SearchItem(const void* item, uint32_t size, int32_t* foundIndex) const
