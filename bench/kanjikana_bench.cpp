@@ -52,7 +52,7 @@ void LoadKanjiKanaList(benchmark::State& state)
             listBytes = dictionary.GetCount() == 0
                 ? 0
                 : static_cast<int64_t>(dictionary.ItemPtr(dictionary.GetCount())
-                      + dictionary.GetItemSize(dictionary.GetCount()) - dictionary.ItemPtr(1));
+                    + dictionary.GetItemSize(dictionary.GetCount()) - dictionary.ItemPtr(1));
         }
     }
     std::fflush(stdout);
