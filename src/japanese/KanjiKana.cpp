@@ -235,12 +235,12 @@ int32_t loadKanjiKanaDict(LDictionary& dictionary, const char* path)
         if (!read)
             dictionary.RemoveItemsAfter(0);
         dictionary.Reserve(0, 0);
-        if (dictionary.GetCount() > 0) {
+        // The file is written in comparator order; sorting 200,000 lines again is wasted.
+        // An emptied dictionary is kept sorted as before.
+        dictionary.MarkSortedWithoutSorting();
+        count = dictionary.GetCount();
+        if (count > 0)
             dictionary.SetMaxKeyLength(kKanjiKanaMaxKeyLength);
-            // The file is written in comparator order; sorting 200,000 lines again is wasted.
-            dictionary.MarkSortedWithoutSorting();
-            count = dictionary.GetCount();
-        }
     }
     std::printf("\nKanjiKana dict with %d items.\n", count);
     std::fflush(stdout);

@@ -188,6 +188,10 @@ TEST(KanjiKanaLoader, UnreadableFilesLeaveTheDictionaryEmpty)
         EXPECT_EQ(count, 0) << name;
         EXPECT_EQ(printed, message(0)) << name;
         EXPECT_EQ(dictionary.GetCount(), 0) << name;
+        // Still kept in order, as a new dictionary is.
+        dictionary.AddItem(u"B b", 6);
+        dictionary.AddItem(u"A a", 6);
+        EXPECT_EQ(itemsOf(dictionary), (std::vector { u"A a"_s, u"B b"_s })) << name;
     }
     LDictionary dictionary;
     testing::internal::CaptureStdout();
