@@ -41,7 +41,6 @@ void CZFile::Reset()
     mBufferStart = 0;
     mPosition = 0;
     mLineStart = 0;
-    std::fill(std::begin(mOptions), std::end(mOptions), true);
 }
 
 void CZFile::SetPath(const char* path)
@@ -160,13 +159,6 @@ void CZFile::SetBufferSize(int64_t size)
     mDirty = false;
     if (isOpen())
         mPosition = mBufferStart = Tell();
-}
-
-void CZFile::SetOptions(bool first, bool second, bool third)
-{
-    mOptions[0] = first;
-    mOptions[1] = second;
-    mOptions[2] = third;
 }
 
 int CZFile::SetLength(int64_t)
@@ -293,10 +285,14 @@ int CZFile::GetCharAt(int64_t offset)
 
 int CZFile::GetChars(void* destination, int64_t& count, int64_t offset)
 {
-    if (count < 0 || count > 2 * mKnownLength || offset < 0 || (!isOpen() && !mLoaded))
+    if (count < 0 || offset < 0 || (!isOpen() && !mLoaded))
         return -1;
-    if (count > 0 && offset >= mSize)
-        return -1;
+    if (count > 0) {
+        if (offset >= mSize)
+            return -1;
+        // Bounded by the content, which for a dictzip file is far larger than the file on disk.
+        count = std::min(count, mSize - offset);
+    }
     // A request larger than the buffer goes straight to the destination.
     if (isBuffered() && (mLoaded || count <= mBufferSize)) {
         const bool outside = offset < mBufferStart || offset + count > mBufferStart + mBufferSize;

@@ -23,7 +23,7 @@ public:
     explicit CZFile(const char* path = nullptr);
     ~CZFile() override;
 
-    // Closes an open file and clears the positions; the three option flags become true.
+    // Closes an open file and clears the positions.
     virtual void Reset();
     // Sets the path when given, then creates or empties that file and leaves it closed.
     virtual bool CreateEmpty(const char* path = nullptr);
@@ -134,7 +134,6 @@ public:
     virtual int Rewind();
     virtual int Seek(int64_t offset);
     virtual void SetBufferSize(int64_t size);
-    virtual void SetOptions(bool first, bool second, bool third);
     virtual int SetLength(int64_t length);
     virtual void SetPath(const char* path);
 
@@ -165,5 +164,4 @@ private:
     int64_t mKnownLength = -1;
     int64_t mLineStart = 0;
     std::string mPath;
-    bool mOptions[3] = { true, true, true };
 };

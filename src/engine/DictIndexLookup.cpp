@@ -5,6 +5,7 @@
 
 #include "engine/EngineGlobals.h"
 #include "japanese/EncodingConversion.h"
+#include "util/CStrings.h"
 #include "util/TextFileHelpers.h"
 
 #include <cstring>
@@ -149,8 +150,10 @@ std::optional<QString> CDictIndex::FindFirstGloss(const QString& word, const QSt
         char* secondSlash = firstSlash ? std::strchr(firstSlash + 1, '/') : nullptr;
         if (!secondSlash)
             continue;
-        const bool hasReading
-            = !readingBytes.empty() && std::strstr(cut, readingBytes.c_str()) != nullptr;
+        // Whole characters only: a byte search could match across a trail and a lead byte.
+        int64_t matched = static_cast<int64_t>(readingBytes.size()) - 1;
+        const bool hasReading = !readingBytes.empty()
+            && findLongestMatchSJIS(cut, readingBytes.c_str(), &matched) != nullptr;
         const auto gloss = stringFromSjis(firstSlash + 1, secondSlash - firstSlash - 1);
         if (!gloss)
             continue;

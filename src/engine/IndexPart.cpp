@@ -34,6 +34,9 @@ bool isInflectedForm(const unsigned char* key, const unsigned char* previous)
 bool containsBytes(
     const unsigned char* key, int64_t keyLength, const unsigned char* needle, int64_t needleLength)
 {
+    // Else the end below would point before the key.
+    if (needleLength > keyLength)
+        return false;
     const unsigned char* end = key + keyLength - needleLength + 1;
     for (const unsigned char* p = key; p < end;) {
         p = static_cast<const unsigned char*>(

@@ -107,10 +107,7 @@ bool isNumberType(int32_t type)
     case PrefType::SInt32:
     case PrefType::Float32:
     case PrefType::Float64:
-    case PrefType::Short:
-    case PrefType::Int:
     case PrefType::Long:
-    case PrefType::Float:
         return true;
     default:
         return false;
@@ -161,9 +158,26 @@ int32_t CPrefs::AddFloat64(const char* key, double* value)
     return Add(key, PrefType::Float64, value, kDefaultItemSize);
 }
 
+int32_t CPrefs::AddLong(const char* key, long* value)
+{
+    return Add(key, PrefType::Long, value, kDefaultItemSize);
+}
+
 int32_t CPrefs::AddString(const char* key, std::string* value)
 {
     return Add(key, PrefType::String, value, value ? static_cast<int64_t>(value->size()) : 0);
+}
+
+int32_t CPrefs::AddObject(const char* key, QVariant* value)
+{
+    return Add(key, PrefType::Object, value, sizeof(QVariant));
+}
+
+int32_t CPrefs::AddData(const char* key, std::span<std::byte> block)
+{
+    // An empty block would count as 8 bytes: it is registered without a variable.
+    return Add(key, PrefType::Data, block.empty() ? nullptr : block.data(),
+        static_cast<int64_t>(block.size()));
 }
 
 int32_t CPrefs::LoadItems()
@@ -229,14 +243,9 @@ bool CPrefs::LoadNumber(const PrefItem& item)
         return loadInteger<int16_t>(*stored, item.value);
     case PrefType::SInt32:
         return loadInteger<int32_t>(*stored, item.value);
-    case PrefType::Short:
-        return loadInteger<short>(*stored, item.value);
-    case PrefType::Int:
-        return loadInteger<int>(*stored, item.value);
     case PrefType::Long:
         return loadInteger<long>(*stored, item.value);
     case PrefType::Float32:
-    case PrefType::Float:
         return loadFloat<float>(*stored, item.value);
     case PrefType::Float64:
         return loadFloat<double>(*stored, item.value);
@@ -305,17 +314,10 @@ bool CPrefs::SaveNumber(const PrefItem& item, bool synchronize)
     case PrefType::SInt32:
         number = numberVariant<int32_t>(item.value);
         break;
-    case PrefType::Short:
-        number = numberVariant<short>(item.value);
-        break;
-    case PrefType::Int:
-        number = numberVariant<int>(item.value);
-        break;
     case PrefType::Long:
         number = numberVariant<long>(item.value);
         break;
     case PrefType::Float32:
-    case PrefType::Float:
         number = numberVariant<float>(item.value);
         break;
     case PrefType::Float64:

@@ -10,7 +10,9 @@
 //   prefs.AddSInt16("search:mode", &mode);
 //   prefs.LoadItems();   // mode takes the stored value when there is one
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include <QString>
@@ -25,10 +27,7 @@ inline constexpr int32_t SInt16 = 2; // int16_t
 inline constexpr int32_t SInt32 = 3; // int32_t
 inline constexpr int32_t Float32 = 5; // float
 inline constexpr int32_t Float64 = 6; // double
-inline constexpr int32_t Short = 8; // short
-inline constexpr int32_t Int = 9; // int
 inline constexpr int32_t Long = 10; // long
-inline constexpr int32_t Float = 12; // float
 inline constexpr int32_t Data = 36; // a byte block of the item's size, stored as bytes
 inline constexpr int32_t Object = 37; // a QVariant, stored as it is
 inline constexpr int32_t String = 40; // a std::string of UTF-8, stored as a string
@@ -48,14 +47,17 @@ public:
     CPrefs();
     ~CPrefs() override;
 
-    // Registers a variable; a size of 0 or less counts as 8. The item's index (from 1).
-    virtual int32_t Add(const char* key, int32_t type, void* value, int64_t size);
+    // Register a variable of the named type: the item's index (from 1).
     virtual int32_t AddSInt8(const char* key, int8_t* value);
     virtual int32_t AddSInt32(const char* key, int32_t* value);
     virtual int32_t AddSInt16(const char* key, int16_t* value);
     virtual int32_t AddFloat32(const char* key, float* value);
     virtual int32_t AddFloat64(const char* key, double* value);
+    virtual int32_t AddLong(const char* key, long* value);
     virtual int32_t AddString(const char* key, std::string* value);
+    virtual int32_t AddObject(const char* key, QVariant* value);
+    // A byte block, loaded only when the stored bytes fit in it.
+    virtual int32_t AddData(const char* key, std::span<std::byte> block);
 
     // Loads every item of a known type into its variable: the number loaded. An absent value
     // leaves the variable as it is.
@@ -81,4 +83,9 @@ public:
 
     // Item i (from 1) of the list; false for a bad index.
     bool GetPrefItem(int32_t index, PrefItem& item) const { return GetItem(index, &item); }
+
+private:
+    // Only the typed calls register: a type that does not match the variable's would have the
+    // loaders write past it. A size of 0 or less counts as 8.
+    int32_t Add(const char* key, int32_t type, void* value, int64_t size);
 };

@@ -14,6 +14,9 @@ constexpr uint16_t kKanaRu = 0x82E9; // る
 
 constexpr std::string_view kSuru = "\x82\xb7\x82\xe9"; // する
 constexpr std::string_view kKuru = "\x82\xad\x82\xe9"; // くる
+constexpr std::string_view kKuruKanji = "\x97\x88\x82\xe9"; // 来る
+constexpr std::string_view kIku = "\x82\xa2\x82\xad"; // いく
+constexpr std::string_view kIkuKanji = "\x8d\x73\x82\xad"; // 行く
 
 struct Row {
     const char* name;
@@ -89,6 +92,9 @@ constexpr std::array<const char*, 9> kTeEndings {
     "\x82\xc1\x82\xc4", "\x82\xc1\x82\xc4", "\x82\xc1\x82\xc4", // って って って
 };
 
+constexpr const char* kIkuPast = "\x82\xc1\x82\xbd"; // った
+constexpr const char* kIkuTe = "\x82\xc1\x82\xc4"; // って
+
 uint16_t codeAt(const char* bytes)
 {
     return static_cast<uint16_t>(
@@ -156,7 +162,7 @@ std::string_view suruStem(char code, uint16_t next)
     }
 }
 
-// The fixed stem of くる; the -zu row has no form and is handled by the caller.
+// The fixed stem of くる, in kana; 来る writes its first kana as 来.
 std::string_view kuruStem(char code, uint16_t next)
 {
     switch (code) {
@@ -164,7 +170,7 @@ std::string_view kuruStem(char code, uint16_t next)
         if (next == kKanaBa)
             return "\x82\xad\x82\xea"; // くれ
         if (next == kKanaRu)
-            return "\x82\xb1\x82\xea"; // これ
+            return "\x82\xb1\x82\xe7\x82\xea"; // こられ: the standard potential
         return "\x82\xb1\x82\xa2"; // こい
     case 'o':
         return "\x82\xb1\x82\xe6"; // こよ
@@ -284,7 +290,11 @@ bool conjugateVerb(const ConjugationTable& table, const char* verb, int16_t verb
     std::string form;
     switch (kind) {
     case 1: {
-        const auto replacement = shiftVerbEnding(table, codeAt(stem.data() + stem.size()), code);
+        // 行く is the one five-grade verb whose past and te forms take っ: 行った, 行って.
+        const bool iku = text == kIku || text.ends_with(kIkuKanji);
+        const auto replacement = iku && (code == '1' || code == '2')
+            ? std::optional<std::string>(code == '1' ? kIkuPast : kIkuTe)
+            : shiftVerbEnding(table, codeAt(stem.data() + stem.size()), code);
         if (!replacement)
             return false;
         form.append(stem).append(*replacement);
@@ -296,13 +306,15 @@ bool conjugateVerb(const ConjugationTable& table, const char* verb, int16_t verb
     case 3: {
         // The fixed forms replace する or くる only; a compound keeps its first part
         // (勉強する -> 勉強します).
-        const std::string_view prefix = text.substr(0, text.size() - 4);
-        if (!text.ends_with(kSuru) && code == 'a' && next == kKanaZu) {
-            out = "\x81\x96\x81\x96\x81\x96"; // ＊＊＊: くる has no -zu form here
-            return true;
+        form.append(text.substr(0, text.size() - 4));
+        if (text.ends_with(kSuru)) {
+            form.append(suruStem(code, next));
+        } else if (text.ends_with(kKuruKanji)) {
+            // 来 stands for the stem's first kana: 来ない, 来ます, 来られる.
+            form.append(kKuruKanji.substr(0, 2)).append(kuruStem(code, next).substr(2));
+        } else {
+            form.append(kuruStem(code, next));
         }
-        form.append(prefix).append(
-            text.ends_with(kSuru) ? suruStem(code, next) : kuruStem(code, next));
         break;
     }
     default:

@@ -6,7 +6,9 @@
 // for one-grade verbs, the stem) changes, followed by the Shift-JIS suffix added after it:
 //   '1' past (書く -> 書い + た), '2' te form, 'a' 'i' 'u' 'e' 'o' the column the final kana
 //   moves to (書く with "a" + ない -> 書かない).
-// Verb classes: 1 five-grade, 2 one-grade (final る dropped), 3 the irregular する and くる.
+// Verb classes: 1 five-grade, 2 one-grade (final る dropped), 3 the irregular する and くる
+// (also written 来る). Among the five-grade verbs 行く (いく, and compounds ending in 行く)
+// takes 行った and 行って.
 
 #include <array>
 #include <cstdint>

@@ -679,6 +679,29 @@ int edictPosCodeOfGloss(const char* gloss, int64_t length, int64_t* consumed)
     return code;
 }
 
+namespace {
+
+// One of the group's comma-separated marks begins with the mark and a separator ("(n,vs)"
+// holds vs); a mark beginning with v needs no separator (v matches vs).
+bool groupHoldsMark(std::string_view content, std::string_view mark)
+{
+    for (size_t start = 0; start < content.size();) {
+        while (start < content.size() && content[start] == ' ')
+            ++start;
+        const std::string_view item = content.substr(start);
+        if (item.starts_with(mark)
+            && (mark[0] == 'v' || isSeparatorChar(byteAt(item, mark.size()))))
+            return true;
+        const size_t comma = content.find(',', start);
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    return false;
+}
+
+} // namespace
+
 bool edictHasPosMark(const char* text, const char* mark)
 {
     if (!text || !mark || *mark == '\0')
@@ -690,9 +713,8 @@ bool edictHasPosMark(const char* text, const char* mark)
         if (length == 0)
             return false;
         // The content runs from after the '(' through the ')'.
-        const std::string_view content(group + 1, static_cast<size_t>(length - 1));
-        if (content.size() >= markLength && content.compare(0, markLength, mark) == 0
-            && (mark[0] == 'v' || isSeparatorChar(byteAt(content, markLength))))
+        if (groupHoldsMark(std::string_view(group + 1, static_cast<size_t>(length - 1)),
+                std::string_view(mark, markLength)))
             return true;
         const char* next = group + length;
         if (next[0] == '(')

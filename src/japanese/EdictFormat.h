@@ -65,8 +65,9 @@ int edictLeadingPosCode(const char* text, int64_t* consumed);
 // in consumed the bytes of its leading part-of-speech groups (0 when the first is none).
 // "(n) (vs) study" gives 'n ' and 9.
 int edictPosCodeOfGloss(const char* gloss, int64_t length, int64_t* consumed);
-// A group among the parenthesised groups from the text's first '(' begins with the mark and a
-// separator; a mark beginning with v matches any group it begins ("v" matches "(vs)").
+// A group among the parenthesised groups from the text's first '(' holds, among its
+// comma-separated marks, one that begins with the mark and a separator: "(n,vs)" holds n and
+// vs. A mark beginning with v matches any mark it begins ("v" matches "(vs)").
 bool edictHasPosMark(const char* text, const char* mark);
 
 // --- Romaji and case ---

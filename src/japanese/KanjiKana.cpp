@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <QLoggingCategory>
@@ -14,6 +15,7 @@
 #include "japanese/ScriptClasses.h"
 #include "japanese/Transliteration.h"
 #include "util/ArrayUtils.h"
+#include "util/ByteOrder.h"
 #include "util/FileManagerUtils.h"
 #include "util/KeyedStrings.h"
 #include "util/StringUtils.h"
@@ -27,42 +29,120 @@ Q_LOGGING_CATEGORY(lcKanjiKana, "yomira.japanese.kanjikana")
 
 constexpr char16_t kBlank = u' ';
 
-// Up to the byte limit of uncompressed list in one read: its byte count, or nothing when the
-// file is missing or unreadable, its compressed data is corrupt or its gzip stream is cut
-// short (a part of the list would pass for the whole).
-std::optional<int32_t> readWholeFile(const char* path, char* buffer)
+// Bytes of uncompressed list read at a time.
+constexpr unsigned kPieceBytes = 1 << 16;
+
+// The list file, gzip or plain, read in pieces up to the byte limit: loading holds the
+// dictionary and a piece, never a copy of the whole list.
+class ListStream {
+public:
+    explicit ListStream(const char* path)
+        : mPath(path)
+        , mFile(gzopen(path, "rb"))
+    {
+        if (mFile == nullptr)
+            qCWarning(lcKanjiKana) << "cannot open" << path;
+    }
+    ~ListStream()
+    {
+        if (mFile != nullptr)
+            gzclose(mFile);
+    }
+    ListStream(const ListStream&) = delete;
+    ListStream& operator=(const ListStream&) = delete;
+
+    // Calls add(first byte, unit count) for every non-empty line of UTF-16LE units, a line
+    // ending at a CR or at the end (an odd last byte is no unit). False when the file is missing
+    // or unreadable, its compressed data is corrupt or its gzip stream is cut short (a part of
+    // the list would pass for the whole); lines may have been added by then.
+    template <typename AddLine> bool ForEachLine(AddLine add);
+    // The bytes of list the file announces, at most the byte limit: a plain file's size, or the
+    // size a gzip file records in its last four bytes. A hint for reserving room; 0 when the file
+    // cannot say.
+    int64_t AnnouncedSize() const;
+
+private:
+    // A read of n bytes that the stream reports no error for.
+    bool ReadSucceeded(int n);
+
+    const char* mPath;
+    gzFile mFile;
+};
+
+template <typename AddLine> bool ListStream::ForEachLine(AddLine add)
 {
-    gzFile file = gzopen(path, "rb");
-    if (file == nullptr) {
-        qCWarning(lcKanjiKana) << "cannot open" << path;
-        return std::nullopt;
+    if (mFile == nullptr)
+        return false;
+    // The window holds the unfinished line read so far, then the next piece.
+    std::vector<char> window;
+    size_t held = 0; // bytes in the window
+    size_t scanned = 0; // units of the window known to hold no CR
+    int64_t total = 0;
+    while (total < kKanjiKanaByteLimit) {
+        const auto wanted
+            = static_cast<unsigned>(std::min<int64_t>(kPieceBytes, kKanjiKanaByteLimit - total));
+        window.resize(held + wanted);
+        const int read = gzread(mFile, window.data() + held, wanted);
+        if (!ReadSucceeded(read))
+            return false;
+        if (read == 0)
+            break;
+        total += read;
+        held += static_cast<size_t>(read);
+        const size_t units = held / 2;
+        size_t start = 0;
+        for (size_t i = scanned; i < units; ++i) {
+            if (window[2 * i] != '\r' || window[2 * i + 1] != 0)
+                continue;
+            if (i > start)
+                add(window.data() + 2 * start, i - start);
+            start = i + 1;
+        }
+        std::memmove(window.data(), window.data() + 2 * start, held - 2 * start);
+        held -= 2 * start;
+        scanned = units - start;
     }
-    const int read = gzread(file, buffer, static_cast<unsigned>(kKanjiKanaByteLimit));
-    int error = Z_OK;
-    const char* message = gzerror(file, &error);
-    if (read < 0 || error != Z_OK) {
-        qCWarning(lcKanjiKana) << "cannot read" << message;
-        gzclose(file);
-        return std::nullopt;
+    if (total == kKanjiKanaByteLimit) {
+        char next = 0;
+        const int beyond = gzread(mFile, &next, 1);
+        if (!ReadSucceeded(beyond))
+            return false;
+        if (beyond > 0) {
+            // Cut, as it always was, but never in silence.
+            qCWarning(lcKanjiKana) << mPath << "holds more than" << kKanjiKanaByteLimit
+                                   << "bytes of list: the lines beyond them are not loaded";
+        }
     }
-    gzclose(file);
-    return read;
+    if (held / 2 > 0)
+        add(window.data(), held / 2);
+    return true;
 }
 
-// Calls add(first unit, unit count) for every non-empty line of the UTF-16LE units, a line
-// ending at a CR or at the end.
-template <typename AddLine> void forEachLine(const char* bytes, int32_t units, AddLine add)
+int64_t ListStream::AnnouncedSize() const
 {
-    int32_t start = 0;
-    for (int32_t i = 0; i < units; ++i) {
-        if (bytes[2 * i] != '\r' || bytes[2 * i + 1] != 0)
-            continue;
-        if (i > start)
-            add(start, i - start);
-        start = i + 1;
-    }
-    if (units > start)
-        add(start, units - start);
+    std::error_code error;
+    const auto fileSize = static_cast<int64_t>(std::filesystem::file_size(mPath, error));
+    if (error || mFile == nullptr)
+        return 0;
+    if (gzdirect(mFile) != 0)
+        return std::min<int64_t>(fileSize, kKanjiKanaByteLimit);
+    std::ifstream file(mPath, std::ios::binary);
+    unsigned char trailer[4] = {};
+    if (fileSize < 4 || !file.seekg(fileSize - 4)
+        || !file.read(reinterpret_cast<char*>(trailer), sizeof trailer))
+        return 0;
+    // ISIZE: the content size modulo 2^32, least significant byte first.
+    return std::min<int64_t>(swapInt32(readBigEndian32(trailer)), kKanjiKanaByteLimit);
+}
+
+bool ListStream::ReadSucceeded(int n)
+{
+    int error = Z_OK;
+    const char* message = gzerror(mFile, &error);
+    if (n >= 0 && error == Z_OK)
+        return true;
+    qCWarning(lcKanjiKana) << "cannot read" << mPath << message;
+    return false;
 }
 
 QString unitsToString(const uint8_t* bytes, uint32_t size)
@@ -78,7 +158,8 @@ struct Piece {
     qsizetype length = 0;
 };
 
-std::optional<Piece> longestPieceAt(LDictionary& dictionary, const QString& word, qsizetype pos)
+std::optional<Piece> longestPieceAt(
+    const LDictionary& dictionary, const QString& word, qsizetype pos)
 {
     const qsizetype longest = std::min<qsizetype>(dictionary.GetMaxKeyLength(), word.size() - pos);
     for (qsizetype length = longest; length >= 1; --length) {
@@ -91,7 +172,8 @@ std::optional<Piece> longestPieceAt(LDictionary& dictionary, const QString& word
 
 // The word cut into kana runs and listed pieces, each with its alternatives; nothing when a
 // kanji is covered by no piece.
-std::optional<std::vector<QStringList>> cutIntoParts(LDictionary& dictionary, const QString& word)
+std::optional<std::vector<QStringList>> cutIntoParts(
+    const LDictionary& dictionary, const QString& word)
 {
     std::vector<QStringList> parts;
     qsizetype pos = 0;
@@ -141,62 +223,39 @@ int32_t loadKanjiKanaDict(LDictionary& dictionary, const char* path)
 {
     dictionary.RemoveItemsAfter(0);
     int32_t count = 0;
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kKanjiKanaByteLimit]);
-    if (!buffer) {
-        qCWarning(lcKanjiKana) << "no memory for the list";
-        return 0;
-    }
-    const std::optional<int32_t> read
-        = path != nullptr ? readWholeFile(path, buffer.get()) : std::nullopt;
-    if (read && *read > 0) {
-        const int32_t units = *read / 2; // an odd last byte is no unit
-        int32_t lines = 0;
-        int32_t lineUnits = 0;
-        forEachLine(buffer.get(), units, [&](int32_t, int32_t length) {
-            ++lines;
-            lineUnits += length;
-        });
+    if (path != nullptr) {
+        ListStream list(path);
         dictionary.SetKeepSorted(false);
         dictionary.SetComparator(std::make_unique<U16Comparator>());
-        dictionary.Reserve(lines, lineUnits * 2);
-        forEachLine(buffer.get(), units, [&](int32_t start, int32_t length) {
-            dictionary.AddItem(buffer.get() + 2 * start, static_cast<uint32_t>(length) * 2);
+        // Room for the whole list at once (its line ends included), given back at the end.
+        dictionary.Reserve(0, static_cast<int32_t>(list.AnnouncedSize()));
+        const bool read = list.ForEachLine([&](const char* line, size_t units) {
+            dictionary.AddItem(line, static_cast<uint32_t>(units) * 2);
         });
-        dictionary.SetMaxKeyLength(kKanjiKanaMaxKeyLength);
+        if (!read)
+            dictionary.RemoveItemsAfter(0);
+        dictionary.Reserve(0, 0);
         // The file is written in comparator order; sorting 200,000 lines again is wasted.
+        // An emptied dictionary is kept sorted as before.
         dictionary.MarkSortedWithoutSorting();
         count = dictionary.GetCount();
+        if (count > 0)
+            dictionary.SetMaxKeyLength(kKanjiKanaMaxKeyLength);
     }
     std::printf("\nKanjiKana dict with %d items.\n", count);
     std::fflush(stdout);
     return count;
 }
 
-int32_t uniDictFind(LDictionary& dictionary, const QString& word)
+int32_t uniDictFind(const LDictionary& dictionary, const QString& word)
 {
+    // Read-only: the application's dictionary is read by several threads at once.
     const QString key = word + kBlank;
-    const auto keyBytes = static_cast<uint32_t>(key.size() * 2);
-    const U16Comparator comparator;
-    LArrayLocker locker(dictionary);
-    int32_t lo = 1;
-    int32_t hi = dictionary.GetCount();
-    while (lo <= hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        const uint32_t itemBytes = dictionary.GetItemSize(mid);
-        int order = comparator.Compare(dictionary.ItemPtr(mid), key.utf16(), itemBytes, keyBytes);
-        if (order == 0 && itemBytes < keyBytes)
-            order = -1; // a shorter item that agrees as far as it goes
-        if (order == 0)
-            return mid;
-        if (order > 0)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
-    }
-    return 0;
+    return dictionary.FindPrefixReadOnly(key.utf16(), static_cast<uint32_t>(key.size() * 2));
 }
 
-std::optional<QString> uniDictEntry(LDictionary& dictionary, const QString& word, int32_t* index)
+std::optional<QString> uniDictEntry(
+    const LDictionary& dictionary, const QString& word, int32_t* index)
 {
     const int32_t found = uniDictFind(dictionary, word);
     if (index != nullptr)
@@ -211,7 +270,7 @@ std::optional<QString> uniDictStringAt(const LDictionary& dictionary, int32_t n)
     return unitsToString(dictionary.ItemPtr(n), dictionary.GetItemSize(n));
 }
 
-std::optional<QStringList> readingsOfKey(LDictionary& dictionary, const QString& key)
+std::optional<QStringList> readingsOfKey(const LDictionary& dictionary, const QString& key)
 {
     const std::optional<QString> entry = uniDictEntry(dictionary, key);
     if (!entry || entry->isEmpty())
@@ -244,7 +303,7 @@ TextRange findKanaRun(const QString& word, int64_t start)
 }
 
 std::optional<QStringList> getReadingsAlt(
-    LDictionary& dictionary, const QString& word, int32_t maxCount)
+    const LDictionary& dictionary, const QString& word, int32_t maxCount)
 {
     if (word.size() > kKanjiKanaMaxKeyLength)
         return std::nullopt;
@@ -255,7 +314,7 @@ std::optional<QStringList> getReadingsAlt(
 }
 
 QString formatReadings(
-    LDictionary& dictionary, const QString& word, bool withWord, const QString& separator)
+    const LDictionary& dictionary, const QString& word, bool withWord, const QString& separator)
 {
     QString result = withWord ? word + u"  "_s : QString();
     if (const auto readings = getReadingsAlt(dictionary, word, 2))

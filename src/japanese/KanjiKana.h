@@ -15,7 +15,8 @@
 
 class LDictionary;
 
-// Bytes of uncompressed list the loader reads at most; anything beyond is ignored.
+// Bytes of uncompressed list the loader reads at most; anything beyond is left out, with a
+// warning.
 inline constexpr int32_t kKanjiKanaByteLimit = 14'000'000;
 // The longest piece, in UTF-16 units, looked up at a kanji, and the longest word read.
 inline constexpr int32_t kKanjiKanaMaxKeyLength = 20;
@@ -33,15 +34,15 @@ int32_t loadKanjiKanaDict(LDictionary& dictionary, const char* path);
 
 // The 1-based index of the item that is the word followed by a blank, 0 when none: 生 finds
 // "生 せい しょう" but not "生物 せいぶつ".
-int32_t uniDictFind(LDictionary& dictionary, const QString& word);
+int32_t uniDictFind(const LDictionary& dictionary, const QString& word);
 // That item's text, with its index through index when given (0 when not found).
 std::optional<QString> uniDictEntry(
-    LDictionary& dictionary, const QString& word, int32_t* index = nullptr);
+    const LDictionary& dictionary, const QString& word, int32_t* index = nullptr);
 // Item n (1-based); nothing outside 1..count.
 std::optional<QString> uniDictStringAt(const LDictionary& dictionary, int32_t n);
 // The readings of the key's item, split at every blank (two blanks give an empty reading):
 // 生 gives せい, しょう. Nothing when the key is not listed.
-std::optional<QStringList> readingsOfKey(LDictionary& dictionary, const QString& key);
+std::optional<QStringList> readingsOfKey(const LDictionary& dictionary, const QString& key);
 
 // --- Building readings ---
 
@@ -56,12 +57,12 @@ TextRange findKanaRun(const QString& word, int64_t start);
 // kKanjiKanaMaxKeyLength or with a kanji that no listed piece covers. However many
 // combinations there are, at most kMaxReadingCombinations are returned.
 std::optional<QStringList> getReadingsAlt(
-    LDictionary& dictionary, const QString& word, int32_t maxCount);
+    const LDictionary& dictionary, const QString& word, int32_t maxCount);
 
 // "word  " when withWord, then the readings (at most 2 for a word of several pieces) joined by
 // the separator, ", " when it is empty: 生 with " • " gives "生  せい • しょう".
 QString formatReadings(
-    LDictionary& dictionary, const QString& word, bool withWord, const QString& separator);
+    const LDictionary& dictionary, const QString& word, bool withWord, const QString& separator);
 
 // One reading of the word for display, from the application's KanjiKana dictionary: its only
 // candidate; else the word's transliteration when no candidate exists or one contains it;
@@ -75,7 +76,8 @@ TextRange findJapaneseWordStart(const QString& text, int32_t position);
 
 // --- The application's dictionary ---
 
-// The one KanjiKana dictionary of the process, empty until loaded.
+// The one KanjiKana dictionary of the process, empty until loaded. It is loaded before other
+// threads read it; the lookups above write nothing, so any number of threads may read it.
 LDictionary& kanjiKanaDictionary();
 // Where the resource "kanjiKanaDict" lies; empty when there is no resource folder.
 QString kanjiKanaDictPath();

@@ -4,3 +4,8 @@
 // created, essential data missing): prints "FatalError <message>" to standard output and ends
 // the process with a failure status.
 [[noreturn]] void FatalError(const char* message);
+
+// The one way out of the process for every fatal stop (FatalError, an allocation that must
+// succeed, a full container): prints the text as it stands to standard output and ends the
+// process with a failure status, without running exit handlers or static destructors.
+[[noreturn]] void endProcessFatally(const char* text);

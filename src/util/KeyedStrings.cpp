@@ -100,6 +100,11 @@ LExtArray::~LExtArray() = default;
 int32_t LExtArray::FindPrefix(const void* bytes, uint32_t length)
 {
     LArrayLocker lock(*this);
+    return FindPrefixReadOnly(bytes, length);
+}
+
+int32_t LExtArray::FindPrefixReadOnly(const void* bytes, uint32_t length) const
+{
     const LComparator& comparator = GetComparator();
     int32_t lo = 1;
     int32_t hi = GetCount();

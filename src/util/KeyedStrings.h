@@ -61,6 +61,9 @@ public:
     // FindString over the key up to and including its first tab, or over length bytes when
     // the tab is not among them: "word\tx" finds "word\tmeaning", not "words\tmeaning".
     virtual int32_t FindKey(const char* key, int32_t length);
+    // FindString over length bytes, writing nothing to the array (no lock count): the lookup
+    // for a list that several threads read at once while none of them changes it.
+    int32_t FindPrefixReadOnly(const void* bytes, uint32_t length) const;
     // Adds the string's UTF-16 units unless an equal item is stored: its index, else 0.
     virtual int32_t AddUniqueString(const QString& string);
     // item and templ are UTF-16 strings of size bytes each. Adds the template when no item

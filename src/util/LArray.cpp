@@ -1,14 +1,12 @@
 #include "util/LArray.h"
 
+#include "util/FatalError.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
-
-// Counts and byte totals stay below the index that means "the last item".
-constexpr int64_t kMaxTotal = LArray::kLastIndex - 1;
 
 struct Bisection {
     int32_t hit = 0; // index of the item that compared equal, 0 when none did
@@ -176,22 +174,14 @@ bool LArray::GetItemBytes(int32_t index, void* dst, uint32_t& size) const
 
 int32_t LArray::FindIndex(const void* item, uint32_t size)
 {
-    if (size == 0)
-        size = mItemSize;
-    if (mItemCount == 0)
-        return 0;
-    if (mIsSorted) {
-        LArrayLocker lock(*this);
-        const auto order = [&](int32_t mid) {
-            return mComparator->Compare(ItemPtr(mid), item, ItemSizeAt(mid), size);
-        };
-        return bisect(mItemCount, order, [this](int32_t bound) { mFoundIndex = bound; }).hit;
-    }
-    int32_t i = 1;
-    while (i <= mItemCount && !mComparator->IsEqualTo(item, ItemPtr(i), size, ItemSizeAt(i)))
-        ++i;
-    mFoundIndex = i;
-    return i <= mItemCount ? i : 0;
+    // Locked so that a comparator cannot change the array under the search.
+    LArrayLocker lock(*this);
+    return SearchItem(item, size, &mFoundIndex);
+}
+
+int32_t LArray::FindIndexReadOnly(const void* item, uint32_t size) const
+{
+    return SearchItem(item, size, nullptr);
 }
 
 int32_t LArray::AddItem(const void* item, uint32_t size)
@@ -331,9 +321,14 @@ void LArray::Sort()
 
 int32_t LArray::FindIndexOfKey(const void* key)
 {
+    LArrayLocker lock(*this);
+    return FindIndexOfKeyReadOnly(key);
+}
+
+int32_t LArray::FindIndexOfKeyReadOnly(const void* key) const
+{
     if (mItemCount == 0)
         return 0;
-    LArrayLocker lock(*this);
     if (mIsSorted) {
         const auto order = [&](int32_t mid) {
             return mComparator->CompareToKey(ItemPtr(mid), ItemSizeAt(mid), key);
@@ -506,8 +501,31 @@ int32_t LArray::CheckedTotal(int64_t total)
 
 void LArray::ExitMemoryFull()
 {
-    std::fputs("MemFullError\n", stdout);
-    std::exit(1);
+    endProcessFatally("MemFullError\n");
+}
+
+int32_t LArray::SearchItem(const void* item, uint32_t size, int32_t* foundIndex) const
+{
+    if (size == 0)
+        size = mItemSize;
+    if (mItemCount == 0)
+        return 0;
+    if (mIsSorted) {
+        const auto order = [&](int32_t mid) {
+            return mComparator->Compare(ItemPtr(mid), item, ItemSizeAt(mid), size);
+        };
+        const auto narrowed = [foundIndex](int32_t bound) {
+            if (foundIndex)
+                *foundIndex = bound;
+        };
+        return bisect(mItemCount, order, narrowed).hit;
+    }
+    int32_t i = 1;
+    while (i <= mItemCount && !mComparator->IsEqualTo(item, ItemPtr(i), size, ItemSizeAt(i)))
+        ++i;
+    if (foundIndex)
+        *foundIndex = i;
+    return i <= mItemCount ? i : 0;
 }
 
 void LArray::UseComparator(std::unique_ptr<LComparator> owned, LComparator* borrowed)

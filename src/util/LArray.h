@@ -70,6 +70,11 @@ public:
     // Index of an item the comparator finds equal, 0 when none. Bisection when sorted, else
     // a walk; GetFoundIndex then tells where the search stopped.
     virtual int32_t FindIndex(const void* item, uint32_t size);
+    // The same answers as FindIndex and FindIndexOfKey, writing nothing to the array (no lock
+    // count, no found index): the lookups for an array that several threads read at once
+    // while none of them changes it.
+    int32_t FindIndexReadOnly(const void* item, uint32_t size) const;
+    int32_t FindIndexOfKeyReadOnly(const void* key) const;
     virtual int32_t GetFoundIndex() const { return mFoundIndex; }
     // Appends (or inserts in order when keep-sorted) one copy of item; its index, 0 when
     // refused. item must not be null.
@@ -109,6 +114,9 @@ public:
     virtual int32_t FindInsertIndexForKey(const void* key);
 
 protected:
+    // Counts and byte totals stay below the index that means "the last item".
+    static constexpr int64_t kMaxTotal = kLastIndex - 1;
+
     // The storage operations that derived layouts replace.
     virtual void CopyItemOut(int32_t index, void* dst) const;
     virtual void CopyItemIn(int32_t index, const void* src, uint32_t size);
@@ -147,6 +155,8 @@ protected:
     int32_t mFoundIndex = 0;
 
 private:
+    // FindIndex, storing the bounds of the search in foundIndex when given.
+    int32_t SearchItem(const void* item, uint32_t size, int32_t* foundIndex) const;
     void UseComparator(std::unique_ptr<LComparator> owned, LComparator* borrowed);
     void ComparatorChanged();
     // Prints the message and answers true while the array is locked.

@@ -1,5 +1,6 @@
 #include "util/LVariableArray.h"
 
+#include <algorithm>
 #include <cstring>
 
 LVariableArray::LVariableArray(std::unique_ptr<LComparator> comparator, bool keepSorted)
@@ -92,10 +93,15 @@ void LVariableArray::AdjustCount(int32_t n, int64_t bytes)
 {
     const int32_t newCount = CheckedTotal(int64_t { mItemCount } + n);
     const int32_t newStored = CheckedTotal(int64_t { mDataStored } + bytes);
-    // Room that Reserve made stays: the table moves by n, the block by exactly the bytes.
-    const int64_t capacity
-        = newCount > mOffsetsCapacity ? newCount : int64_t { mOffsetsCapacity } + n;
-    SetStorageSize(CheckedTotal(capacity), int64_t { mDataAllocated } + bytes);
+    // The room Reserve made is used first; past it, block and table at least double, so
+    // that adding stays cheap. Removal gives back only what it releases.
+    const auto grown = [](int64_t capacity, int64_t needed, int64_t change) {
+        if (needed > capacity)
+            return std::min(capacity + std::max(change, capacity), kMaxTotal);
+        return change < 0 ? capacity + change : capacity;
+    };
+    SetStorageSize(CheckedTotal(grown(mOffsetsCapacity, newCount, n)),
+        grown(mDataAllocated, newStored, bytes));
     mItemCount = newCount;
     mDataStored = newStored;
     Offsets()[newCount] = static_cast<uint32_t>(newStored);

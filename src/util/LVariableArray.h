@@ -30,8 +30,8 @@ public:
     uint8_t* ItemPtr(int32_t index) override;
     // Room for count more items, keeping the spare bytes the block has now.
     void Reserve(int32_t count) override;
-    // Room for count more items and exactly bytes more bytes. Callers that add many items
-    // reserve first: the block otherwise grows by exactly each added item.
+    // Room for count more items and exactly bytes more bytes: adds that fit never move the
+    // block. Past the reserved room the block and the offsets table at least double.
     void Reserve(int32_t count, int32_t bytes);
     // Leaves the sorted flag alone when there are fewer than two items.
     void Sort() override;

@@ -1,5 +1,7 @@
 #include "util/Pointer.h"
 
+#include "util/FatalError.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +35,7 @@ void checkPointer(const void* p)
 {
     if (p)
         return;
-    std::printf("Zero Pointer\n");
-    std::exit(-1);
+    endProcessFatally("Zero Pointer\n");
 }
 
 Pointer::Pointer(int64_t size, bool clear)

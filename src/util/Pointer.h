@@ -13,7 +13,7 @@
 // record of the block's size bounds the copy.
 void* smart_realloc(void* block, int64_t newSize, int64_t oldSize);
 
-// Ends the process with exit(-1) after printing "Zero Pointer" when p is null; otherwise
+// Ends the process through endProcessFatally with "Zero Pointer" when p is null; otherwise
 // does nothing. Used where an allocation must succeed.
 void checkPointer(const void* p);
 

@@ -419,20 +419,6 @@ int uniStrCmp(const char16_t* a, const char16_t* b)
     return int(*a) - int(*b);
 }
 
-void u16strcpy(char16_t* dst, const char16_t* src)
-{
-    if (!dst || !src)
-        return;
-    while ((*dst++ = *src++) != 0) { }
-}
-
-void u16strcat(char16_t* dst, const char16_t* src)
-{
-    if (!dst || !src)
-        return;
-    u16strcpy(dst + uniStrLen(dst), src);
-}
-
 bool isLineBreakAt(const char16_t* text)
 {
     // Stops at the NUL, which is itself a break, so reading never passes it.

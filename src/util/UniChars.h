@@ -57,8 +57,6 @@ int64_t uniStrLen(const char16_t* text); // 0 for null
 int64_t totalUniLength(const char16_t* slotTexts, int64_t count);
 // -1 when either is null, 0 when equal, else first differing units a minus b (as unsigned).
 int uniStrCmp(const char16_t* a, const char16_t* b);
-void u16strcpy(char16_t* dst, const char16_t* src); // with the NUL; nothing for null
-void u16strcat(char16_t* dst, const char16_t* src); // with the NUL; nothing for null
 
 // --- Line breaks ---
 // CR, LF or NUL, a backslash followed by 'n', "<p>" or "<br>" (lower case) at text.

@@ -5,7 +5,6 @@
 
 using yomira::test::readFile;
 
-
 #include <gtest/gtest.h>
 
 using namespace yomira::test;
@@ -196,6 +195,30 @@ TEST_P(CZFileKinds, GetCharsServesRequestsOfAnySizeAndGivesMinusOneAtTheEnd)
     EXPECT_EQ(file.GetChars(&byte, one, 200), -1);
     int64_t negative = -1;
     EXPECT_EQ(file.GetChars(&byte, negative, 0), -1);
+}
+
+TEST(CZFile, GetCharsOfADictzipFileReachesContentFarLargerThanTheFile)
+{
+    TempDir dir;
+    const std::string content = sampleText(200000);
+    writeFile(dir.file("big.dict.dz"), makeDictzip(content));
+    CZFile file(dir.file("big.dict.dz").c_str());
+    ASSERT_LT(3 * file.knownLength(), static_cast<int64_t>(content.size()));
+    for (const int64_t bufferSize : { 0, 4096 }) {
+        ASSERT_GE(file.OpenRead(bufferSize), 0);
+        struct Case {
+            int64_t offset, count, delivered;
+        };
+        for (const Case& c : std::initializer_list<Case> { { 0, 200000, 200000 },
+                 { 150000, 40000, 40000 }, { 199000, 5000, 1000 }, { 10, 1000, 1000 } }) {
+            std::string out(c.count, '\0');
+            int64_t count = c.count;
+            ASSERT_EQ(file.GetChars(out.data(), count, c.offset), 0) << c.offset;
+            EXPECT_EQ(count, c.delivered) << c.offset;
+            EXPECT_EQ(out.substr(0, count), content.substr(c.offset, c.delivered)) << c.offset;
+        }
+        file.Close();
+    }
 }
 
 TEST_P(CZFileKinds, LoadAllServesTheWholeContentFromMemory)

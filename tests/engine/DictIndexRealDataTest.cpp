@@ -80,7 +80,11 @@ TEST(DictIndexRealData, IndexesAndSearchesTheWholeEdict)
     const std::string saved = gDataFolder;
     gDataFolder = dir.path().string() + "/";
     EXPECT_EQ(dict.ReportUniqueWords(), 0);
+    // Most suru verbs are marked "(n,vs)"; only a few hundred "(vs)" alone.
+    EXPECT_GT(dict.ExportWordList("vs"), 15000);
     gDataFolder = saved;
     const std::string kanji1 = readFile(dir.file("list/edict-kanji1.list"));
     EXPECT_NE(kanji1.find(sjis("犬\tいぬ")), std::string::npos);
+    const std::string suruVerbs = readFile(dir.file("list/edict/vs"));
+    EXPECT_NE(suruVerbs.find(sjis("勉強\tべんきょう\t")), std::string::npos);
 }

@@ -568,6 +568,19 @@ TEST_F(DictIndexTest, ExamplesPointToTheirSentence)
     EXPECT_EQ(likes.text.find("#ID"), std::string::npos) << likes.text;
 }
 
+// The reading is looked for whole characters at a time: the bytes of もり (82 E0 82 E8) lie
+// across 高烽錙 (8D 82 | E0 82 | E8 40) without being there.
+TEST_F(DictIndexTest, FirstGlossMatchesTheReadingOnCharacterBoundaries)
+{
+    writeFile(
+        mPath, sjis("森 [しん] /(n) forest (高烽錙)/\n") + sjis("森 [もり] /(n) woods/(P)/\n"));
+    auto dict = loaded();
+    EXPECT_EQ(dict->FindFirstGloss(QStringLiteral("森"), QStringLiteral("もり")),
+        QStringLiteral("woods"));
+    EXPECT_EQ(dict->FindFirstGloss(QStringLiteral("森"), QStringLiteral("しん")),
+        QStringLiteral("forest"));
+}
+
 TEST_F(DictIndexTest, WordListOfAMark)
 {
     auto dict = loaded();
@@ -641,9 +654,10 @@ TEST(DictIndexLists, ClassifyWord)
         ClassifiedWord word;
         CDictIndex::ClassifyWord(word, headword.c_str(), reading.c_str());
         EXPECT_EQ(word.listIndex, c.index) << c.headword;
-        if (c.kanji)
+        if (c.kanji) {
             EXPECT_EQ(
                 std::string(word.kanjiStart, static_cast<size_t>(word.kanjiLength)), sjis(c.kanji));
+        }
     }
 }
 

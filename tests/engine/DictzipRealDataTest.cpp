@@ -125,3 +125,20 @@ TEST_F(DictzipRealData, DecompressWritesAByteIdenticalFile)
     EXPECT_EQ(written.size(), sContent.size());
     EXPECT_TRUE(written == sContent);
 }
+
+// A small dictionary whose content is more than twice its size on disk, read in one request.
+TEST(DictzipRealDataSmall, OneReadOfTheWholeContent)
+{
+    YOMIRA_REQUIRE_REAL_DATA(path, "freedict-eng-rus.dict.dz");
+    const std::string content = inflateGzip(readFile(path));
+    for (const int64_t bufferSize : { 0, 32768 }) {
+        CZFile file(path.c_str());
+        ASSERT_GE(file.OpenRead(bufferSize), 0);
+        ASSERT_GT(static_cast<int64_t>(content.size()), 2 * file.knownLength());
+        std::string out(content.size(), '\0');
+        int64_t count = static_cast<int64_t>(content.size());
+        ASSERT_EQ(file.GetChars(out.data(), count, 0), 0);
+        EXPECT_EQ(count, static_cast<int64_t>(content.size()));
+        EXPECT_TRUE(out == content) << "with buffer " << bufferSize;
+    }
+}

@@ -4,11 +4,21 @@
 #include "util/LogTestEnvironment.h"
 
 #include <cstring>
+#include <span>
 #include <string>
 
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+// A variable registered with a type or size of another would be written past by the loaders:
+// only the typed calls register.
+template <typename Prefs>
+concept RegistersUntypedVariables = requires(Prefs prefs, void* value)
+{
+    prefs.Add("k", PrefType::Long, value, int64_t { 8 });
+};
+static_assert(!RegistersUntypedVariables<CPrefs>);
 
 TEST(CPrefs, NumbersStringsAndBlocksRoundTrip)
 {
@@ -28,9 +38,9 @@ TEST(CPrefs, NumbersStringsAndBlocksRoundTrip)
         prefs.AddSInt32("t:count", &count);
         prefs.AddFloat32("t:ratio", &ratio);
         prefs.AddFloat64("t:precise", &precise);
-        prefs.Add("t:big", PrefType::Long, &big, sizeof big);
+        prefs.AddLong("t:big", &big);
         prefs.AddString("t:word", &word);
-        prefs.Add("t:block", PrefType::Data, block, sizeof block);
+        prefs.AddData("t:block", std::as_writable_bytes(std::span(block)));
         EXPECT_EQ(prefs.SaveItems(), 8);
     }
 
@@ -48,9 +58,9 @@ TEST(CPrefs, NumbersStringsAndBlocksRoundTrip)
     prefs.AddSInt32("t:count", &count2);
     prefs.AddFloat32("t:ratio", &ratio2);
     prefs.AddFloat64("t:precise", &precise2);
-    prefs.Add("t:big", PrefType::Long, &big2, sizeof big2);
+    prefs.AddLong("t:big", &big2);
     prefs.AddString("t:word", &word2);
-    prefs.Add("t:block", PrefType::Data, block2, sizeof block2);
+    prefs.AddData("t:block", std::as_writable_bytes(std::span(block2)));
     EXPECT_EQ(prefs.LoadItems(), 8);
     EXPECT_EQ(tiny2, -5);
     EXPECT_EQ(mode2, 5);
@@ -106,37 +116,39 @@ TEST(CPrefs, DataBlocksLoadOnlyWhenTheyFit)
     char shortBlock[16];
     std::memset(shortBlock, '-', sizeof shortBlock);
     CPrefs prefs;
-    prefs.Add("t:long", PrefType::Data, longBlock, sizeof longBlock);
-    prefs.Add("t:short", PrefType::Data, shortBlock, sizeof shortBlock);
+    prefs.AddData("t:long", std::as_writable_bytes(std::span(longBlock)));
+    prefs.AddData("t:short", std::as_writable_bytes(std::span(shortBlock)));
     EXPECT_EQ(prefs.LoadItems(), 1);
     EXPECT_EQ(std::string(longBlock, 16), std::string(16, '-'));
     EXPECT_EQ(std::string(shortBlock, 16), std::string(12, 'S') + "----");
 }
 
-TEST(CPrefs, UnknownTypesAbsentValuesAndBadNumbersAreNotLoaded)
+TEST(CPrefs, AbsentValuesAndBadNumbersAreNotLoaded)
 {
     LogTestEnvironment environment(false);
-    defaultsSetObjectForKey(7, "t:four");
     defaultsSetObjectForKey(300, "t:tiny");
     defaultsSetObjectForKey("seven", "t:word");
-    int32_t four = 1;
+    defaultsSetObjectForKey(QByteArray("xy"), "t:empty");
     int8_t tiny = 1;
     int16_t word = 1;
     int16_t absent = 9;
+    std::string nothing;
     CPrefs prefs;
-    prefs.Add("t:four", 4, &four, 0);
     prefs.AddSInt8("t:tiny", &tiny); // out of range for 8 bits
     prefs.AddSInt16("t:word", &word); // not a number
     prefs.AddSInt16("t:absent", &absent);
+    prefs.AddString("t:nothing", &nothing);
+    prefs.AddData("t:empty", {}); // no room: registered without a variable
     EXPECT_EQ(prefs.LoadItems(), 0);
-    EXPECT_EQ(four, 1);
     EXPECT_EQ(tiny, 1);
     EXPECT_EQ(word, 1);
     EXPECT_EQ(absent, 9);
     PrefItem item;
-    ASSERT_TRUE(prefs.GetPrefItem(1, item));
+    ASSERT_TRUE(prefs.GetPrefItem(4, item));
     EXPECT_EQ(item.size, 8); // registered with 0
-    EXPECT_EQ(prefs.SaveItems(), 3); // type 4 is never saved either
+    ASSERT_TRUE(prefs.GetPrefItem(5, item));
+    EXPECT_EQ(item.value, nullptr);
+    EXPECT_EQ(prefs.SaveItems(), 4); // the block without a variable is never saved
 }
 
 TEST(CPrefs, ObjectItemsHoldAVariant)
@@ -145,16 +157,16 @@ TEST(CPrefs, ObjectItemsHoldAVariant)
     QVariant list = QStringList { "edict", "enamdict" };
     QVariant none;
     CPrefs prefs;
-    prefs.Add("t:list", PrefType::Object, &list, sizeof list);
-    prefs.Add("t:none", PrefType::Object, &none, sizeof none);
-    prefs.Add("t:nowhere", PrefType::Object, nullptr, 8);
+    prefs.AddObject("t:list", &list);
+    prefs.AddObject("t:none", &none);
+    prefs.AddObject("t:nowhere", nullptr);
     defaultsSetObjectForKey("old", "t:none");
     EXPECT_EQ(prefs.SaveItems(), 2); // a variant-less item writes nothing
     EXPECT_FALSE(defaultsObjectForKey("t:none").isValid()); // an empty variant removes it
 
     QVariant loaded;
     CPrefs reader;
-    reader.Add("t:list", PrefType::Object, &loaded, sizeof loaded);
+    reader.AddObject("t:list", &loaded);
     EXPECT_EQ(reader.LoadItems(), 1);
     EXPECT_EQ(loaded.toStringList(), (QStringList { "edict", "enamdict" }));
 }

@@ -75,6 +75,69 @@ TEST(ConjugateVerb, FiveGradeKakuGivesEveryRow)
         EXPECT_EQ(formOf(table, "書く", row, 1), expected[row]) << "row " << row;
 }
 
+// Every row of the two verbs with forms of their own: 行く (past and te forms in っ) and 来る,
+// in kanji (class given, as the table's query does) and in kana (class detected).
+TEST(ConjugateVerb, IkuAndKuruGiveEveryRow)
+{
+    struct Row {
+        const char* iku;
+        const char* kuruKanji;
+        const char* kuruKana;
+    };
+    const std::vector<Row> rows {
+        { "行く", "来る", "くる" },
+        { "行きます", "来ます", "きます" },
+        { "行きました", "来ました", "きました" },
+        { "行きません", "来ません", "きません" },
+        { "行きませんでした", "来ませんでした", "きませんでした" },
+        { "行かない", "来ない", "こない" },
+        { "行った", "来た", "きた" },
+        { "行かなかった", "来なかった", "こなかった" },
+        { "行って", "来て", "きて" },
+        { "行かないで", "来ないで", "こないで" },
+        { "行かなくて", "来なくて", "こなくて" },
+        { "行きたい", "来たい", "きたい" },
+        { "行きたがる", "来たがる", "きたがる" },
+        { "行きながら", "来ながら", "きながら" },
+        { "行きがてら", "来がてら", "きがてら" },
+        { "行ったり", "来たり", "きたり" },
+        { "行くべき", "来るべき", "くるべき" },
+        { "行けば", "来れば", "くれば" },
+        { "行かなければ", "来なければ", "こなければ" },
+        { "行ったら", "来たら", "きたら" },
+        { "行かなかったら", "来なかったら", "こなかったら" },
+        { "行きましょう", "来ましょう", "きましょう" },
+        { "行ける", "来られる", "こられる" },
+        { "行こう", "来よう", "こよう" },
+        { "行かれる", "来られる", "こられる" },
+        { "行かせる", "来させる", "こさせる" },
+        { "行かせられる", "来させられる", "こさせられる" },
+        { "行け", "来い", "こい" },
+        { "行くな", "来るな", "くるな" },
+        { "行きなさい", "来なさい", "きなさい" },
+        { "行きたまえ", "来たまえ", "きたまえ" },
+        { "行かず", "来ず", "こず" },
+        { "行きやがる", "来やがる", "きやがる" },
+        { "行くまい", "来るまい", "くるまい" },
+        { "行くべし", "来るべし", "くるべし" },
+    };
+    const ConjugationTable table;
+    ASSERT_EQ(static_cast<int>(rows.size()), table.count);
+    for (int r = 0; r < table.count; ++r) {
+        const Row& row = rows[static_cast<size_t>(r)];
+        EXPECT_EQ(formOf(table, "行く", r), row.iku) << "row " << r;
+        EXPECT_EQ(formOf(table, "来る", r, 3), row.kuruKanji) << "row " << r;
+        EXPECT_EQ(formOf(table, "くる", r), row.kuruKana) << "row " << r;
+    }
+    // In kana and in compounds too; other verbs in く keep い.
+    EXPECT_EQ(formOf(table, "いく", kInformalPast), "いった");
+    EXPECT_EQ(formOf(table, "出て行く", kTeForm), "出て行って");
+    EXPECT_EQ(formOf(table, "持って来る", kPotential, 3), "持って来られる");
+    EXPECT_EQ(formOf(table, "持ってくる", kZuForm), "持ってこず");
+    EXPECT_EQ(formOf(table, "書く", kTeForm), "書いて");
+    EXPECT_EQ(formOf(table, "引く", kInformalPast), "引いた");
+}
+
 TEST(ConjugateVerb, SoundChangesOfEachFiveGradeRow)
 {
     struct Case {
@@ -135,9 +198,9 @@ TEST(ConjugateVerb, OneGradeAndIrregularVerbs)
         { "くる", kInformalNegative, "こない" },
         { "くる", kCausative, "こさせる" },
         { "くる", kPassive, "こられる" },
-        { "くる", kZuForm, "＊＊＊" },
+        { "くる", kZuForm, "こず" },
         { "くる", kConditionalEba, "くれば" },
-        { "くる", kPotential, "これる" },
+        { "くる", kPotential, "こられる" },
         { "くる", kBrusqueImperative, "こい" },
         { "くる", kVolitional, "こよう" },
         { "くる", kFormalPresent, "きます" },

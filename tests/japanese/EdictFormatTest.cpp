@@ -271,13 +271,32 @@ TEST(EdictGroups, LeadingGroupsOfAGloss)
 
 TEST(EdictGroups, PartOfSpeechMarksOfEntries)
 {
-    EXPECT_TRUE(edictHasPosMark("(n) (vs) study", "v"));
-    EXPECT_TRUE(edictHasPosMark("(n) (vs) study", "n"));
-    EXPECT_TRUE(edictHasPosMark("x /(n,vs) study", "n"));
-    EXPECT_TRUE(edictHasPosMark("(uk)(adj-na) quiet", "adj"));
-    EXPECT_FALSE(edictHasPosMark("(adj) study", "a"));
-    EXPECT_FALSE(edictHasPosMark("(n) study (vs)", "vs")); // a word ends the walk
-    EXPECT_FALSE(edictHasPosMark("no groups", "n"));
+    struct Case {
+        const char* text;
+        const char* mark;
+        bool holds;
+    };
+    const std::vector<Case> cases {
+        { "(n) (vs) study", "v", true },
+        { "(n) (vs) study", "n", true },
+        { "x /(n,vs) study", "n", true },
+        { "(uk)(adj-na) quiet", "adj", true },
+        { "(adj) study", "a", false },
+        { "(n) study (vs)", "vs", false }, // a word ends the walk
+        { "no groups", "n", false },
+        // Any mark of a group counts, not only its first.
+        { "x /(n,vs) study/", "vs", true },
+        { "x /(vs,vt) study/", "vs", true },
+        { "x /(vs,vt) study/", "vt", true },
+        { "x /(adj-na,n) quiet/", "n", true },
+        { "x /(adj-na,n) quiet/", "adj-na", true },
+        { "x /(adj-na,n) quiet/", "vs", false },
+        { "x /(n, vs) study/", "vs", true },
+        { "x /(n,adv) study/", "a", false },
+        { "x /(n,v5r) study/", "v5", true },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(edictHasPosMark(c.text, c.mark), c.holds) << c.text << " " << c.mark;
 }
 
 TEST(EdictGroups, RomajiAndCaseHelpers)

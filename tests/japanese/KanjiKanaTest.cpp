@@ -2,10 +2,13 @@
 
 #include "support/TestSupport.h"
 #include "util/KeyedStrings.h"
+#include "util/MessageCapture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <zlib.h>
@@ -101,6 +104,14 @@ protected:
     LDictionary mDictionary;
 };
 
+// Empties the application's dictionary at the end of a test that loaded it.
+struct ApplicationDictionaryCleared {
+    ApplicationDictionaryCleared() = default;
+    ApplicationDictionaryCleared(const ApplicationDictionaryCleared&) = delete;
+    ApplicationDictionaryCleared& operator=(const ApplicationDictionaryCleared&) = delete;
+    ~ApplicationDictionaryCleared() { kanjiKanaDictionary().RemoveItemsAfter(0); }
+};
+
 } // namespace
 
 TEST(KanjiKanaLoader, SplitsLinesAtCrOnly)
@@ -116,6 +127,9 @@ TEST(KanjiKanaLoader, SplitsLinesAtCrOnly)
         { "LF stays in the line", utf16le(u"A a\nB b\r"), { u"A a\nB b"_s } },
         { "an odd last byte is no unit", utf16le(u"A a\r") + 'x', { u"A a"_s } },
         { "lines of CR alone", utf16le(u"\r\r\r"), {} },
+        { "a line longer than one read",
+            utf16le(u"A a\r" + std::u16string(100000, u'か') + u"\rB b"),
+            { u"A a"_s, QString(100000, u'か'), u"B b"_s } },
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -174,6 +188,10 @@ TEST(KanjiKanaLoader, UnreadableFilesLeaveTheDictionaryEmpty)
         EXPECT_EQ(count, 0) << name;
         EXPECT_EQ(printed, message(0)) << name;
         EXPECT_EQ(dictionary.GetCount(), 0) << name;
+        // Still kept in order, as a new dictionary is.
+        dictionary.AddItem(u"B b", 6);
+        dictionary.AddItem(u"A a", 6);
+        EXPECT_EQ(itemsOf(dictionary), (std::vector { u"A a"_s, u"B b"_s })) << name;
     }
     LDictionary dictionary;
     testing::internal::CaptureStdout();
@@ -190,14 +208,22 @@ TEST(KanjiKanaLoader, ReadsNoMoreThanTheByteLimit)
     std::u16string text;
     for (size_t i = 0; i < linesWithin; ++i)
         text += line;
-    text += u"漢字 こえた\r漢字 こえた\r";
     TempDir dir;
+    writeGzip(dir.file("full"), utf16le(text));
+    text += u"漢字 こえた\r漢字 こえた\r";
     writeGzip(dir.file("big"), utf16le(text));
 
-    LDictionary dictionary;
-    EXPECT_EQ(loadCapturing(dictionary, dir.file("big")).first, static_cast<int32_t>(linesWithin));
-    EXPECT_EQ(uniDictStringAt(dictionary, dictionary.GetCount()),
-        QString::fromStdU16String(line.substr(0, 999)));
+    for (const char* name : { "big", "full" }) {
+        LDictionary dictionary;
+        const MessageCapture messages;
+        EXPECT_EQ(
+            loadCapturing(dictionary, dir.file(name)).first, static_cast<int32_t>(linesWithin));
+        EXPECT_EQ(uniDictStringAt(dictionary, dictionary.GetCount()),
+            QString::fromStdU16String(line.substr(0, 999)));
+        // The lines beyond the limit are dropped, but never in silence.
+        const bool told = messages.lines().filter(u"holds more than 14000000 bytes"_s).size() == 1;
+        EXPECT_EQ(told, std::string(name) == "big") << messages.lines().join(u'\n').toStdString();
+    }
 }
 
 TEST_F(KanjiKana, FindsTheItemOfExactlyTheWord)
@@ -389,6 +415,42 @@ TEST_F(KanjiKana, ChoosesOneReadingFromTheApplicationDictionary)
     }
     kanjiKanaDictionary().RemoveItemsAfter(0);
     EXPECT_EQ(readingOfWord(u"食べる"_s), u"たべる"_s); // now from the transliteration alone
+}
+
+// Readers on worker threads share the application's dictionary: lookups must write nothing
+// to it (under ThreadSanitizer any write shows as a race).
+TEST_F(KanjiKana, FourThreadsReadTheApplicationDictionaryAtOnce)
+{
+    load(kanjiKanaDictionary());
+    const ApplicationDictionaryCleared cleared;
+    const std::vector<QString> words { u"食べる"_s, u"東京"_s, u"大阪"_s, u"生物"_s, u"食べ物"_s,
+        u"生"_s, u"重"_s, u"学生"_s, u"犬"_s };
+    std::vector<QString> expected;
+    for (const QString& word : words) {
+        expected.push_back(readingOfWord(word).value_or(u"-"_s) + u'|'
+            + formatReadings(kanjiKanaDictionary(), word, true, u","_s));
+    }
+
+    std::atomic<int> mismatches = 0;
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            for (int round = 0; round < 200; ++round) {
+                const size_t i = static_cast<size_t>(round + t) % words.size();
+                const QString got = readingOfWord(words[i]).value_or(u"-"_s) + u'|'
+                    + formatReadings(kanjiKanaDictionary(), words[i], true, u","_s);
+                if (got != expected[i])
+                    ++mismatches;
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(mismatches, 0);
+    // Nothing was left behind: the dictionary still takes a new line.
+    const std::u16string line = u"犬 いぬ";
+    EXPECT_NE(
+        kanjiKanaDictionary().AddItem(line.data(), static_cast<uint32_t>(line.size() * 2)), 0);
 }
 
 TEST(KanjiKanaScan, FindsTheJapaneseWordBeforeAPosition)

@@ -127,6 +127,8 @@ TEST(LExtArray, FindStringComparesTheQueryLengthOfEachItem)
         auto list = listOf(row.comparator, row.items);
         const int32_t found = list->FindString(row.query.c_str(), row.length);
         EXPECT_EQ(itemText(*list, found), row.expected) << row.name;
+        const auto length = static_cast<uint32_t>(row.length < 1 ? row.query.size() : row.length);
+        EXPECT_EQ(list->FindPrefixReadOnly(row.query.data(), length), found) << row.name;
     }
 }
 

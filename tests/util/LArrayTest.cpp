@@ -209,6 +209,29 @@ TEST(LArray, BisectionLeavesTheLastBoundInFoundIndex)
         EXPECT_EQ(array->FindInsertIndex(&value, 0), place) << value;
 }
 
+TEST(LArray, ReadOnlyFindsAnswerAsTheLockingOnesAndWriteNothing)
+{
+    for (const bool keepSorted : { false, true }) {
+        LArray array(8, std::make_unique<KeyComparator>(), keepSorted);
+        for (const Tagged item : { Tagged { 40, 1 }, Tagged { 20, 2 }, Tagged { 30, 3 } })
+            array.AddItem(&item, 0);
+        const int32_t missing = 25;
+        array.FindIndex(&missing, 4); // leaves a found index behind
+        const int32_t foundBefore = array.GetFoundIndex();
+        // A locked array still answers: the lookups neither take nor need the lock.
+        LArrayLocker lock(array);
+        for (const int32_t key : { 20, 25, 30, 40, 50 }) {
+            const Tagged item { key, 0 };
+            const int32_t index = array.FindIndexReadOnly(&item, 0);
+            EXPECT_EQ(array.FindIndexOfKeyReadOnly(&key), index) << key;
+            EXPECT_EQ(array.GetFoundIndex(), foundBefore) << key;
+            EXPECT_EQ(array.FindIndex(&item, 0), index) << key << " sorted " << keepSorted;
+            EXPECT_EQ(array.FindIndexOfKey(&key), index) << key;
+            array.FindIndex(&missing, 4);
+        }
+    }
+}
+
 TEST(LArray, KeySearchesThroughThePlainComparatorNeverMatch)
 {
     for (const bool keepSorted : { false, true }) {

@@ -15,6 +15,7 @@ class ProbeVariableArray : public LVariableArray {
 public:
     using LVariableArray::LVariableArray;
     int32_t Allocated() const { return mDataAllocated; }
+    const uint8_t* Block() const { return mItemsH.GetPtr(); }
 };
 
 using Strings = std::vector<std::string>;
@@ -132,16 +133,44 @@ TEST(LVariableArray, SortOrdersItemsAsUnsignedBytes)
     EXPECT_FALSE(one.IsSorted()); // nothing to sort, and the flag stays as it was
 }
 
-TEST(LVariableArray, ReservedRoomSurvivesGrowth)
+TEST(LVariableArray, AddsWithinTheReservedRoomNeverMoveTheBlock)
 {
     ProbeVariableArray array;
     array.Reserve(10, 100);
     EXPECT_EQ(array.Allocated(), 100);
+    const uint8_t* block = array.Block();
     add(array, { "abc", "defgh" });
-    EXPECT_EQ(array.Allocated(), 108); // grows by exactly the bytes added
+    EXPECT_EQ(array.Allocated(), 100);
+    EXPECT_EQ(array.Block(), block);
     array.RemoveItems(1, 1);
-    EXPECT_EQ(array.Allocated(), 105);
+    EXPECT_EQ(array.Allocated(), 97); // the spare room stays as it was
     EXPECT_EQ(items(array), (Strings { "defgh" }));
+
+    // A loader's pattern: reserve for every item, then add them one by one.
+    ProbeVariableArray loaded;
+    const std::string item(2000, 'x');
+    loaded.Reserve(3000, 3000 * 2000);
+    block = loaded.Block();
+    for (int i = 0; i < 3000; ++i)
+        loaded.AddItem(item.data(), static_cast<uint32_t>(item.size()));
+    EXPECT_EQ(loaded.Block(), block);
+    EXPECT_EQ(loaded.Allocated(), 3000 * 2000);
+    EXPECT_EQ(loaded.GetItemSize(3000), 2000u);
+}
+
+TEST(LVariableArray, GrowthPastTheReservedRoomIsGeometric)
+{
+    ProbeVariableArray array;
+    std::vector<int32_t> sizes { array.Allocated() };
+    for (int i = 0; i < 10000; ++i) {
+        array.AddItem("item", 4);
+        if (array.Allocated() != sizes.back())
+            sizes.push_back(array.Allocated());
+    }
+    EXPECT_LE(sizes.size(), 20u); // one growth per item would make 10,000
+    EXPECT_GE(array.Allocated(), 40000);
+    EXPECT_LT(array.Allocated(), 2 * 40000);
+    EXPECT_EQ(items(array).back(), "item");
 }
 
 TEST(LVariableArray, AssignmentCopiesTheOffsetsToo)

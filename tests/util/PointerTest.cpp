@@ -1,8 +1,11 @@
 #include "util/Pointer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -75,10 +78,18 @@ TEST(SmartRealloc, AllocatesGrowsAndFrees)
     EXPECT_EQ(smart_realloc(nullptr, -1, 0), nullptr);
 }
 
-TEST(CheckPointerDeathTest, NullEndsTheProcess)
+TEST(CheckPointerDeathTest, NullEndsTheProcessAsFatalErrorDoes)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     int value = 0;
     checkPointer(&value); // returns
-    EXPECT_EXIT(checkPointer(nullptr), testing::ExitedWithCode(255), "");
+    // The message goes to standard output (read here through standard error); no exit handler
+    // runs, since other threads may still be using what they would tear down.
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            std::atexit([] { std::fputs("exit handlers ran", stdout); });
+            checkPointer(nullptr);
+        },
+        testing::ExitedWithCode(EXIT_FAILURE), "^Zero Pointer\n$");
 }

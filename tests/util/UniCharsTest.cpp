@@ -1,6 +1,5 @@
 #include "util/UniChars.h"
 
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -195,14 +194,6 @@ TEST(UniChars, StringHelpers)
     EXPECT_EQ(uniStrCmp(nullptr, u"abc"), -1);
     EXPECT_EQ(uniStrCmp(u"ab", u"abc"), -int(u'c'));
     EXPECT_EQ(uniStrCmp(u"\uFFFF", u"a"), 0xFFFF - int(u'a')); // units compare unsigned
-
-    std::array<char16_t, 8> buffer {};
-    u16strcpy(buffer.data(), u"ab");
-    u16strcat(buffer.data(), u"cd");
-    EXPECT_EQ(std::u16string(buffer.data()), u"abcd");
-    u16strcat(buffer.data(), nullptr);
-    u16strcpy(nullptr, u"x");
-    EXPECT_EQ(std::u16string(buffer.data()), u"abcd");
 
     std::vector<char16_t> slotTexts(3 * 256, u'x'); // the last slot is full, without a NUL
     slotTexts[0] = 0;

@@ -35,12 +35,14 @@ QString cutToUtf8Bytes(QString key)
     return key;
 }
 
+// UTF-8 first: it is strict, so a Shift-JIS name seldom passes for it, while almost any
+// UTF-8 name passes for Shift-JIS (勉強 would read as 蜍牙ｼｷ).
 std::optional<QString> decodeSoundName(const char* name)
 {
     const auto length = static_cast<int64_t>(std::strlen(name));
-    if (auto sjis = createCFStringFromBytes(name, length, Encoding::ShiftJISX0213))
-        return sjis;
-    return createCFStringFromBytes(name, length, Encoding::UTF8);
+    if (auto utf8 = createCFStringFromBytes(name, length, Encoding::UTF8))
+        return utf8;
+    return createCFStringFromBytes(name, length, Encoding::ShiftJISX0213);
 }
 
 } // namespace

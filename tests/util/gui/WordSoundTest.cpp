@@ -107,7 +107,10 @@ TEST(WordSound, WordFilesTryTheNameThenWavThenMp3)
     EXPECT_FALSE(sound.SetWordFile("neru"));
     EXPECT_FALSE(sound.SetWordFile(nullptr));
 
-    // Shift-JIS names are read as such.
+    // UTF-8 names are read as such, and so are Shift-JIS names.
+    data.write("audio/jpn/勉強.mp3", "utf8");
+    EXPECT_TRUE(sound.SetWordFile("勉強"));
+    EXPECT_EQ(sound.Name(), QStringLiteral("勉強.mp3"));
     data.write("audio/jpn/見る.wav", "sjis");
     EXPECT_TRUE(sound.SetWordFile("\x8C\xA9\x82\xE9"));
     EXPECT_EQ(sound.Name(), QStringLiteral("見る.wav"));
