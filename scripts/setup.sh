@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package Yomira needs (only the missing ones), then builds.
-# Usage: bash scripts/setup.sh [build folder]   (default: build)
+# Usage: bash scripts/setup.sh [build folder [cmake options...]]   (default: build)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-"$top/build"}
+shift $(($# > 0 ? 1 : 0))
 
 packages=(
   # toolchain and tests
@@ -32,5 +33,5 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
 fi
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
 cmake --build "$build"
