@@ -16,7 +16,6 @@ esac
 if [[ -n $sanitizer ]]; then
   bash "$top/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DYOMIRA_SANITIZE="$sanitizer"
-  export UBSAN_OPTIONS=print_stacktrace=1
   export QT_QPA_PLATFORM=offscreen
   runtime=$(mktemp -d)
   trap 'rm -rf "$runtime"' EXIT
