@@ -44,9 +44,9 @@ status=0
 # libFuzzer's "cov:" counts the edges reached; the final stats give the input rate.
 seed_edges=$(grep -m1 -o 'INITED cov: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
 edges=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
-stat() { grep -o "stat::$1:[[:space:]]*[0-9]*" "$log" | grep -o '[0-9]*$' || true; }
-runs=$(stat number_of_executed_units)
-rate=$(stat average_exec_per_sec)
+final_stat() { grep -o "stat::$1:[[:space:]]*[0-9]*" "$log" | grep -o '[0-9]*$' || true; }
+runs=$(final_stat number_of_executed_units)
+rate=$(final_stat average_exec_per_sec)
 echo "$name: ${edges:-?} edges (seeds: ${seed_edges:-?}), ${runs:-?} inputs in ${seconds} s," \
      "${rate:-?} inputs/second; corpus $(find "$corpus" -type f | wc -l) files; log $log"
 if ((status != 0)); then
