@@ -3,7 +3,7 @@
 # and runs one target for a number of seconds, starting from its committed seeds.
 # Usage: bash scripts/fuzz.sh NAME SECONDS      e.g. bash scripts/fuzz.sh dictzip 600
 # New inputs collect in build-fuzz/corpus/NAME; a crash is written to build-fuzz/crashes/
-# (commit it to fuzz/corpus/NAME with the fix).
+# (build-fuzz/fuzz/NAME_fuzz FILE runs it again; commit it to fuzz/corpus/NAME with the fix).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$top/build-fuzz"
@@ -37,6 +37,7 @@ crashes="$build/crashes"
 log="$build/fuzz-$name.log"
 mkdir -p "$corpus" "$crashes"
 status=0
+started=$SECONDS
 (cd "$build" && "$build/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=20 \
    -print_final_stats=1 -artifact_prefix="$crashes/$name-" \
    "$corpus" "$top/fuzz/corpus/$name") >"$log" 2>&1 || status=$?
@@ -47,7 +48,7 @@ edges=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
 final_stat() { grep -o "stat::$1:[[:space:]]*[0-9]*" "$log" | grep -o '[0-9]*$' || true; }
 runs=$(final_stat number_of_executed_units)
 rate=$(final_stat average_exec_per_sec)
-echo "$name: ${edges:-?} edges (seeds: ${seed_edges:-?}), ${runs:-?} inputs in ${seconds} s," \
+echo "$name: ${edges:-?} edges (seeds: ${seed_edges:-?}), ${runs:-?} inputs in $((SECONDS - started)) s," \
      "${rate:-?} inputs/second; corpus $(find "$corpus" -type f | wc -l) files; log $log"
 if ((status != 0)); then
   echo "$name: the run failed (exit $status):" >&2
