@@ -2,17 +2,13 @@
 // dictionary: the header check, the section scans and a search over whatever sections the
 // header claims must reject or read them without touching memory they do not own.
 
+#include "MemoryFile.h"
 #include "engine/DictIndex.h"
 #include "engine/IndexPart.h"
 #include "engine/StyleTextHandler.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -20,49 +16,27 @@ namespace {
 constexpr char kDictionary[] = "\x8C\xA2 [\x82\xA2\x82\xCA] /dog/(P)/\n"
                                "\x94\x4C [\x82\xCB\x82\xB1] /cat/\n";
 
-// The scratch folder; a plain array, so that it outlives the exit handler that removes it.
-char gFolder[4096];
-
-void removeFolder()
-{
-    std::filesystem::remove_all(gFolder);
-}
-
-const std::string& dictionaryPath()
-{
-    static const std::string path = [] {
-        const char* temp = std::getenv("TMPDIR");
-        std::snprintf(gFolder, sizeof gFolder, "%s/key-index-fuzz-XXXXXX", temp ? temp : "/tmp");
-        if (!::mkdtemp(gFolder)) {
-            std::perror("mkdtemp");
+// The dictionary and its index, side by side as CDictIndex expects them.
+struct Files {
+    Files()
+    {
+        if (!dictionary.write(kDictionary, sizeof kDictionary - 1))
             std::abort();
-        }
-        std::atexit(removeFolder);
-        const std::string dictionary = std::string(gFolder) + "/edict";
-        FILE* out = std::fopen(dictionary.c_str(), "wb");
-        if (!out
-            || std::fwrite(kDictionary, 1, sizeof kDictionary - 1, out) != sizeof kDictionary - 1)
-            std::abort();
-        std::fclose(out);
-        return dictionary;
-    }();
-    return path;
-}
+    }
+    MemoryFile dictionary { "edict" };
+    MemoryFile index { "edict.idxn" };
+};
 
-bool writeIndex(const uint8_t* data, size_t size)
+Files& files()
 {
-    FILE* out = std::fopen((dictionaryPath() + ".idxn").c_str(), "wb");
-    if (!out)
-        return false;
-    const bool written = std::fwrite(data, 1, size, out) == size;
-    return std::fclose(out) == 0 && written;
+    static Files files;
+    return files;
 }
 
 void scanWholeFile(int mode, int64_t size)
 {
-    const std::string index = dictionaryPath() + ".idxn";
     CPart part;
-    part.OpenIndex(index.c_str(), mode);
+    part.OpenIndex(files().index.path().c_str(), mode);
     const unsigned char queries[][5] = { { 3, 14, 25, 17 }, { 2, 0x8C, 0xA2 }, { 1, 11 } };
     for (const auto* query : queries) {
         COffsetArray result;
@@ -79,13 +53,13 @@ void scanWholeFile(int mode, int64_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!writeIndex(data, size))
+    if (!files().index.write(data, size))
         return 0;
     scanWholeFile(CPart::kLoadNever, static_cast<int64_t>(size));
     scanWholeFile(CPart::kLoadAlways, static_cast<int64_t>(size));
 
     // The dictionary as a search would meet it: the header checked, then sections as it says.
-    CDictIndex dictionary(dictionaryPath().c_str());
+    CDictIndex dictionary(files().dictionary.path().c_str());
     dictionary.LoadIndex(nullptr);
     CStyleTextHandler handler(8192, 200);
     for (const char* query : { "\x03"

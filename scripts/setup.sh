@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs every Debian package Yomira needs (only the missing ones), then builds.
-# Usage: bash scripts/setup.sh [build folder]   (default: build)
+# Usage: bash scripts/setup.sh [build folder [cmake options...]]   (default: build)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-"$top/build"}
+shift $(($# > 0 ? 1 : 0))
 
 packages=(
   # toolchain and tests
   cmake ninja-build pkg-config g++ ccache libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzzing (scripts/fuzz.sh): clang with its sanitizer and libFuzzer runtimes
+  clang libclang-rt-dev
   # Qt 6
   qt6-base-dev qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev
   qt6-tools-dev qt6-l10n-tools
@@ -32,5 +35,5 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
 fi
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
 cmake --build "$build"

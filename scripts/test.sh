@@ -1,10 +1,31 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: engine tests headless,
 # view tests under a virtual X server, D-Bus tests on a private session bus.
+#   --sanitize  builds build-asan (AddressSanitizer + UBSan) and runs the engine and
+#               real-data tests there; --tsan does the same with ThreadSanitizer in build-tsan.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build="$top/build"
 
+case "${1:-}" in
+  "") sanitizer= ;;
+  --sanitize) sanitizer=address build="$top/build-asan" ;;
+  --tsan) sanitizer=thread build="$top/build-tsan" ;;
+  *) echo "usage: $0 [--sanitize | --tsan]" >&2; exit 2 ;;
+esac
+
+if [[ -n $sanitizer ]]; then
+  bash "$top/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DYOMIRA_SANITIZE="$sanitizer"
+  export QT_QPA_PLATFORM=offscreen
+  runtime=$(mktemp -d)
+  trap 'rm -rf "$runtime"' EXIT
+  export XDG_RUNTIME_DIR="$runtime"
+  ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
+    -L '^(engine|realdata)$'
+  exit
+fi
+
+build="$top/build"
 bash "$top/scripts/setup.sh" "$build"
 
 export QTWEBENGINE_DISABLE_SANDBOX=1
