@@ -18,9 +18,9 @@ if [[ ! -f "$top/fuzz/${name}_fuzz.cpp" ]]; then
   echo "no fuzz target '$name' (fuzz/${name}_fuzz.cpp)" >&2
   exit 2
 fi
-for tool in clang clang++; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: clang, libclang-rt-dev)" >&2; exit 2; }
-done
+# clang with its sanitizer and libFuzzer runtimes: only fuzzing needs them.
+source "$top/scripts/packages.sh"
+install_missing_packages clang libclang-rt-dev
 
 # The build's output goes to a log (clang warns where g++ does not); shown when it fails.
 mkdir -p "$build"

@@ -9,8 +9,6 @@ shift $(($# > 0 ? 1 : 0))
 packages=(
   # toolchain and tests
   cmake ninja-build pkg-config g++ ccache libgtest-dev libgmock-dev libbenchmark-dev
-  # fuzzing (scripts/fuzz.sh): clang with its sanitizer and libFuzzer runtimes
-  clang libclang-rt-dev
   # Qt 6
   qt6-base-dev qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev
   qt6-tools-dev qt6-l10n-tools
@@ -24,16 +22,8 @@ packages=(
   unicode-data
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
-fi
+source "$top/scripts/packages.sh"
+install_missing_packages "${packages[@]}"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
 cmake --build "$build"
