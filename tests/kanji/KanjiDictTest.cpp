@@ -23,39 +23,6 @@ namespace {
 
 using namespace yomira::test;
 
-// Everything a loaded dictionary leaves in the tables, to compare two loads.
-struct TableSnapshot {
-    std::vector<int32_t> numbers;
-    std::vector<int32_t> codeAddr;
-    std::vector<int32_t> codeTable;
-
-    static TableSnapshot of(const TKanjiDict& dict)
-    {
-        TableSnapshot snapshot;
-        const int32_t n = dict.kanjiCount();
-        auto add = [&](const auto& table, int32_t count) {
-            snapshot.numbers.insert(snapshot.numbers.end(), table.begin(), table.begin() + count);
-        };
-        for (const auto* table : { &kStrokes, &kAltStrokes, &kGakken, &kHalpern, &kNelson,
-                 &kRadical, &kNelsonRadical, &kFrequency, &kHaig, &kHeisig, &kONeil, &kGrade })
-            add(*table, n);
-        add(kSjisCode, n);
-        add(kUnicode, n);
-        add(kByGakken, n);
-        add(kByStrokes, n);
-        add(kByRadical, n);
-        add(firstOfStrokes, dict.maxStrokes());
-        add(firstOfRadical, dict.radicalCount());
-        add(radMembers, dict.radicalCount());
-        add(radByMembers, dict.majorRadicals());
-        snapshot.numbers.push_back(dict.longestLine());
-        snapshot.codeAddr.assign(dict.kCodeAddr().begin(), dict.kCodeAddr().end());
-        snapshot.codeTable.assign(dict.kCodeTable().begin(), dict.kCodeTable().end());
-        return snapshot;
-    }
-    friend bool operator==(const TableSnapshot&, const TableSnapshot&) = default;
-};
-
 class KanjiDictTest : public testing::Test {
 protected:
     void SetUp() override
@@ -73,13 +40,7 @@ protected:
     std::filesystem::path indexPath() const { return mDir.file("kanjidic.idxn"); }
 
     // A dictionary over the kanjidic, published as the kanji dictionary and indexed.
-    std::unique_ptr<TKanjiDict> load()
-    {
-        auto dict = std::make_unique<TKanjiDict>(dictPath().c_str());
-        gKanjiDict = dict.get();
-        EXPECT_EQ(dict->MakeIndex(nullptr), 1);
-        return dict;
-    }
+    std::unique_ptr<TKanjiDict> load() { return loadKanjiDictionary(dictPath()); }
 
     // The kanji listed under the key code, in table order.
     static std::vector<int32_t> kanjiOfKey(const TKanjiDict& dict, uint16_t key)

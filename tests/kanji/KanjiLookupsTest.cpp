@@ -32,9 +32,7 @@ protected:
     {
         writeKanjiInfo(mResources.path(), plainKanjiInfo(20));
         writeFile(mDir.file("kanjidic"), fixtureKanjidic());
-        mDict = std::make_unique<TKanjiDict>(mDir.file("kanjidic").c_str());
-        gKanjiDict = mDict.get();
-        ASSERT_EQ(mDict->MakeIndex(nullptr), 1);
+        mDict = loadKanjiDictionary(mDir.file("kanjidic"));
     }
     void TearDown() override
     {

@@ -2,19 +2,13 @@
 
 #include <cstdlib>
 
+#include "kanji/KanjiDict.h"
+#include "kanji/KanjiInfoFiles.h"
+#include "kanji/KanjiTables.h"
+
 #include <QtGlobal>
 
 namespace yomira::test {
-namespace {
-
-void put16(std::string& out, int value)
-{
-    out += static_cast<char>((value >> 8) & 0xFF);
-    out += static_cast<char>(value & 0xFF);
-}
-
-} // namespace
-
 ResourcesFolderGuard::ResourcesFolderGuard(const std::filesystem::path& folder)
     : mSaved(qgetenv("YOMIRA_RESOURCES"))
     , mWasSet(qEnvironmentVariableIsSet("YOMIRA_RESOURCES"))
@@ -28,6 +22,39 @@ ResourcesFolderGuard::~ResourcesFolderGuard()
         qputenv("YOMIRA_RESOURCES", mSaved);
     else
         qunsetenv("YOMIRA_RESOURCES");
+}
+
+TableSnapshot TableSnapshot::of(const TKanjiDict& dict)
+{
+    TableSnapshot snapshot;
+    const int32_t n = dict.kanjiCount();
+    auto add = [&](const auto& table, int32_t count) {
+        snapshot.numbers.insert(snapshot.numbers.end(), table.begin(), table.begin() + count);
+    };
+    for (const auto* table : { &kStrokes, &kAltStrokes, &kGakken, &kHalpern, &kNelson, &kRadical,
+             &kNelsonRadical, &kFrequency, &kHaig, &kHeisig, &kONeil, &kGrade })
+        add(*table, n);
+    add(kSjisCode, n);
+    add(kUnicode, n);
+    add(kByGakken, n);
+    add(kByStrokes, n);
+    add(kByRadical, n);
+    add(firstOfStrokes, dict.maxStrokes());
+    add(firstOfRadical, dict.radicalCount());
+    add(radMembers, dict.radicalCount());
+    add(radByMembers, dict.majorRadicals());
+    snapshot.numbers.push_back(dict.longestLine());
+    snapshot.codeAddr.assign(dict.kCodeAddr().begin(), dict.kCodeAddr().end());
+    snapshot.codeTable.assign(dict.kCodeTable().begin(), dict.kCodeTable().end());
+    return snapshot;
+}
+
+std::unique_ptr<TKanjiDict> loadKanjiDictionary(const std::filesystem::path& kanjidic)
+{
+    auto dict = std::make_unique<TKanjiDict>(kanjidic.c_str());
+    gKanjiDict = dict.get();
+    EXPECT_EQ(dict->MakeIndex(nullptr), 1);
+    return dict;
 }
 
 KanjiComponents componentList(std::initializer_list<int16_t> components)
@@ -57,67 +84,14 @@ KanjiInfoFiles plainKanjiInfo(int kanjiCount)
     return files;
 }
 
-std::string radTabBytes(const std::vector<RadicalRecord>& radicals)
-{
-    std::string out;
-    put16(out, static_cast<int>(radicals.size()));
-    for (const RadicalRecord& radical : radicals) {
-        out.append(reinterpret_cast<const char*>(radical.reading.data()), radical.reading.size());
-        put16(out, radical.unused);
-        put16(out, radical.strokes);
-        put16(out, radical.forms);
-    }
-    return out;
-}
-
-std::string patTabBytes(const std::vector<PatternRecord>& patterns)
-{
-    std::string out;
-    put16(out, static_cast<int>(patterns.size()));
-    put16(out, kMaxPatterns);
-    for (const PatternRecord& pattern : patterns) {
-        put16(out, pattern.ownKanji);
-        put16(out, pattern.radical);
-        put16(out, pattern.group);
-        out += static_cast<char>(pattern.strokes);
-        out += static_cast<char>(pattern.flags);
-        put16(out, pattern.usage);
-        for (const int16_t part : pattern.parts)
-            put16(out, part);
-    }
-    return out;
-}
-
-std::string compoundsBytes(const std::vector<KanjiComponents>& compounds)
-{
-    std::string out;
-    for (const KanjiComponents& record : compounds) {
-        out += static_cast<char>(record.count);
-        out += '\0';
-        for (const int16_t component : record.components)
-            put16(out, component);
-        out.append(2, '\0');
-    }
-    return out;
-}
-
-std::string patNumBytes(const std::vector<int16_t>& order)
-{
-    std::string out;
-    put16(out, static_cast<int>(order.size()));
-    for (const int16_t number : order)
-        put16(out, number);
-    return out;
-}
-
 void writeKanjiInfo(const std::filesystem::path& resources, const KanjiInfoFiles& files)
 {
     const auto folder = resources / "kanji_info";
     std::filesystem::create_directories(folder);
-    writeFile(folder / "radTab.res", radTabBytes(files.radicals));
-    writeFile(folder / "patTab.res", patTabBytes(files.patterns));
-    writeFile(folder / "compounds.res", compoundsBytes(files.compounds));
-    writeFile(folder / "patNum.res", patNumBytes(files.order));
+    writeFile(folder / "radTab.res", encodeRadTab(files.radicals));
+    writeFile(folder / "patTab.res", encodePatTab(files.patterns));
+    writeFile(folder / "compounds.res", encodeCompounds(files.compounds));
+    writeFile(folder / "patNum.res", encodePatNums(files.order));
 }
 
 std::string fixtureKanjidic()

@@ -5,15 +5,32 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QByteArray>
 
 #include "kanji/RadTable.h"
+
+class TKanjiDict;
 #include "support/TestSupport.h"
 
 namespace yomira::test {
+
+// Everything a loaded dictionary leaves in the tables, to compare two loads.
+struct TableSnapshot {
+    std::vector<int32_t> numbers;
+    std::vector<int32_t> codeAddr;
+    std::vector<int32_t> codeTable;
+
+    static TableSnapshot of(const TKanjiDict& dict);
+    friend bool operator==(const TableSnapshot&, const TableSnapshot&) = default;
+};
+
+// A kanji dictionary over the file, published as gKanjiDict and indexed (the test fails when
+// that does not work).
+std::unique_ptr<TKanjiDict> loadKanjiDictionary(const std::filesystem::path& kanjidic);
 
 // Points resourcesPath() at a folder while it lives.
 class ResourcesFolderGuard {
@@ -42,11 +59,6 @@ KanjiInfoFiles plainKanjiInfo(int kanjiCount);
 
 // Writes the files, big-endian, into folder/kanji_info.
 void writeKanjiInfo(const std::filesystem::path& resources, const KanjiInfoFiles& files);
-// The bytes of each file, for tests that cut them short.
-std::string radTabBytes(const std::vector<RadicalRecord>& radicals);
-std::string patTabBytes(const std::vector<PatternRecord>& patterns);
-std::string compoundsBytes(const std::vector<KanjiComponents>& compounds);
-std::string patNumBytes(const std::vector<int16_t>& order);
 
 KanjiComponents componentList(std::initializer_list<int16_t> components);
 

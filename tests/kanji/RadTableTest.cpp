@@ -2,6 +2,7 @@
 
 #include "KanjiTestSupport.h"
 
+#include "kanji/KanjiInfoFiles.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/RadTable.h"
 
@@ -173,13 +174,14 @@ TEST_F(RadTableTest, DataFilesShorterThanTheirCountsEndTheProcess)
         const char* message;
     };
     const Case cases[] = {
-        { "radTab.res", radTabBytes(mFiles.radicals).substr(0, 100), "TRadTable::LoadRadTable" },
+        { "radTab.res", encodeRadTab(mFiles.radicals).substr(0, 100), "TRadTable::LoadRadTable" },
         { "radTab.res", "", "TRadTable::LoadRadTable" },
-        { "compounds.res", compoundsBytes(mFiles.compounds).substr(0, 70),
+        { "compounds.res", encodeCompounds(mFiles.compounds).substr(0, 70),
             "TRadTable::LoadDescriptor" },
-        { "patTab.res", patTabBytes(mFiles.patterns).substr(0, 4000), "TRadTable::LoadPatTable" },
-        { "patNum.res", patNumBytes({ 1, 2, 3 }).substr(0, 5), "TRadTable::LoadPatNums" },
-        { "patNum.res", patNumBytes(std::vector<int16_t>(501, 1)),
+        { "patTab.res", encodePatTab(mFiles.patterns).substr(0, 4000), "TRadTable::LoadPatTable" },
+        { "patNum.res", encodePatNums(std::vector<int16_t> { 1, 2, 3 }).substr(0, 5),
+            "TRadTable::LoadPatNums" },
+        { "patNum.res", encodePatNums(std::vector<int16_t>(501, 1)),
             "TRadTable: patNums->entries > maxPatNums" },
     };
     for (const Case& c : cases) {
