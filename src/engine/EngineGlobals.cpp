@@ -33,3 +33,5 @@ RGBColor gSelectionColor { 0xA000, 0, 0 };
 RGBColor gRomajiColor { 0, 0x5500, 0xBB00 };
 
 std::string gDataFolder = defaultDataFolder();
+
+std::vector<std::string> gKeepHeadwordNameFragments;

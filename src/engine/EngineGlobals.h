@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "util/RGBColor.h"
 
@@ -44,3 +45,8 @@ extern RGBColor gRomajiColor;
 // the environment at load time so that it holds before any application object exists. Empty
 // when neither variable is set. The application and tests may replace it.
 extern std::string gDataFolder;
+
+// Fragments of dictionary file names (lower-case, compared ignoring case) whose text
+// dictionaries keep the headword of an XML record in its text: the authors' surnames that name
+// explanatory and encyclopaedic dictionaries. Empty until the application sets it at start-up.
+extern std::vector<std::string> gKeepHeadwordNameFragments;
