@@ -37,6 +37,11 @@ extern int16_t gTextSize;
 // Colour of matched text, "word:selectionColor".
 extern RGBColor gSelectionColor;
 
+// Whether the examples of MJRD articles are shown, "showMJRDSamples": 0 hidden (the default),
+// any other value shown. The result view flips it when the user clicks an article's
+// examples link.
+extern int gShowMJRDSamples;
+
 // Colour of inserted romaji, "word:romajiColor".
 extern RGBColor gRomajiColor;
 
