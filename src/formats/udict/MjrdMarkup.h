@@ -27,6 +27,7 @@ int64_t refineBJRDLine(const char* record, int64_t length, char* output, int64_t
 // the query (NUL-terminated UTF-8, may be null) are highlighted, and the head is coloured until
 // the first translation. With showExamples off, examples (0x05 ... 0x06) are left out, and a
 // line whose only match of the query lies in an example gives 0 and writes nothing; with it on,
-// numbered senses ("2)") start new lines. Ends with "<br>"; the length written.
+// numbered senses ("2)") start new lines. The article renderer passes the user's choice
+// (gShowMJRDSamples), read once per search. Ends with "<br>"; the length written.
 int64_t expandMjrdCodes(const char* line, int64_t length, char* output, int64_t capacity,
     const char* query, bool showExamples);
