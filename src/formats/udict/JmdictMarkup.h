@@ -36,8 +36,8 @@ int64_t convertJMDIC(
 // The text in a font of the colour (any other kind: "#0080FF"), italic and bold by the faces.
 bool appendColored(MarkupWriter& out, std::string_view text, int colour, int faces);
 
-// The text with the first occurrence of the query (ASCII and Cyrillic case ignored) in the
-// selection colour.
+// The text with the first occurrence of the query (ASCII and Cyrillic case ignored; a view of
+// a NUL-terminated text) in the selection colour.
 bool appendHighlighted(MarkupWriter& out, std::string_view text, std::string_view query);
 
 // "<br>" (not for kind kSourceLanguage) and the language code in bold italics, white for kind

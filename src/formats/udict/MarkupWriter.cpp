@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr size_t kLongestEntityName = 10;
+// Queries up to this many bytes are compared in a buffer on the stack.
+constexpr int64_t kShortQuery = 64;
 
 bool isContinuationByte(uint8_t byte)
 {
@@ -87,8 +90,23 @@ bool startsWithQueryNoCase(const char* text, int64_t available, std::string_view
     const auto length = static_cast<int64_t>(query.size());
     if (length == 0 || available < length)
         return false;
-    // Both sides are read within the query's length.
-    return utf8CompareNoCaseN(text, query.data(), length) == 0;
+    const auto first = static_cast<unsigned char>(text[0]);
+    const auto queryFirst = static_cast<unsigned char>(query[0]);
+    if (first < 0x80 && queryFirst < 0x80 && std::tolower(first) != std::tolower(queryFirst))
+        return false;
+    // The comparison looks ahead for a NUL inside a character: it gets a NUL-terminated copy of
+    // the text's bytes, so that it never reads past them.
+    char shortText[kShortQuery + 1];
+    std::string longText;
+    const char* candidate = shortText;
+    if (length <= kShortQuery) {
+        std::memcpy(shortText, text, query.size());
+        shortText[length] = '\0';
+    } else {
+        longText.assign(text, query.size());
+        candidate = longText.c_str();
+    }
+    return utf8CompareNoCaseN(candidate, query.data(), length) == 0;
 }
 
 int64_t findQueryNoCase(const char* text, int64_t length, std::string_view query)

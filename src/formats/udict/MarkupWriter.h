@@ -39,7 +39,8 @@ private:
 };
 
 // True when the query begins the text, ASCII and Cyrillic letters compared without case,
-// reading at most `available` bytes of the text; false for an empty query.
+// reading at most `available` bytes of the text; false for an empty query. The query is a view
+// of a NUL-terminated text (the caller's query string).
 bool startsWithQueryNoCase(const char* text, int64_t available, std::string_view query);
 
 // The offset of the first position among the text's length bytes where the query begins (as
