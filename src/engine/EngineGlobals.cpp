@@ -32,6 +32,8 @@ int16_t gTextSize = 12;
 RGBColor gSelectionColor { 0xA000, 0, 0 };
 int gShowMJRDSamples = 0;
 RGBColor gRomajiColor { 0, 0x5500, 0xBB00 };
+RGBColor gFirstLanguageColor;
+bool gHasFirstLanguageColor = false;
 
 std::string gDataFolder = defaultDataFolder();
 

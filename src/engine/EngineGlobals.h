@@ -45,6 +45,12 @@ extern int gShowMJRDSamples;
 // Colour of inserted romaji, "word:romajiColor".
 extern RGBColor gRomajiColor;
 
+// Colour of the dictionary's first-language words in plain entry text, "word:firstLangColor":
+// the colour and a flag that the preferences set whenever the colour is not black. Off (black,
+// flag clear) until the user picks one.
+extern RGBColor gFirstLanguageColor;
+extern bool gHasFirstLanguageColor;
+
 // The application's data folder (word lists, recordings, sub-lists), ending with "/": by
 // default $XDG_DATA_HOME/Yomira/ ($HOME/.local/share/Yomira/ when that is unset), taken from
 // the environment at load time so that it holds before any application object exists. Empty
