@@ -151,7 +151,6 @@ int UDict::BuildIndex(CProgressT* progress)
     WordIndexHeader header;
     header.catItems = mCatalog.Build(sorter, catalogText);
     header.catLen = static_cast<int64_t>(catalogText.size());
-    mCatalogLength = static_cast<int32_t>(header.catLen);
     bool written = true;
     if (header.catLen > 0) {
         const auto recordHeader = catalogRecordHeader(header.catLen);

@@ -8,7 +8,6 @@
 #include "japanese/EncodingConversion.h"
 #include "support/TestSupport.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>

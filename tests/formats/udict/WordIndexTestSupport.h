@@ -3,7 +3,6 @@
 // What the word index tests share: a progress reporter that keeps the texts it was given, the
 // guards of the search settings, and searches that read their results back.
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "engine/Progress.h"
 #include "engine/Results.h"
 #include "formats/udict/UDict.h"
-#include "util/PascalStrings.h"
 
 namespace yomira::test {
 
