@@ -38,8 +38,10 @@ TEST(WordIndexRealData, BuildsLoadsAndSearchesEnamdict)
     YOMIRA_REQUIRE_REAL_DATA(source, "enamdict");
     searchControl(kSearchEnd);
     const SearchSettingsGuard settings(0);
-    TempDir dicts;
-    const std::filesystem::path path = dicts.file("enamdict");
+    TempDir data;
+    const std::filesystem::path dicts = data.file("Dicts");
+    std::filesystem::create_directory(dicts);
+    const std::filesystem::path path = dicts / "enamdict";
     std::filesystem::copy_file(source, path);
     const std::string indexPath = path.string() + ".idxn";
 
