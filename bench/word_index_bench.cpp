@@ -1,6 +1,7 @@
 // Speed of the universal dictionary's word index on the whole Debian ENAMDICT (EUC-JP),
 // copied once into a temporary folder: building the index (page cache warm), with the memory
-// the build takes, and headword searches in the default and the whole-word search modes.
+// the build takes, and headword searches in the default, the "contains" and the whole-word
+// search modes.
 
 #include "engine/DictIndex.h"
 #include "engine/EngineGlobals.h"
@@ -88,14 +89,15 @@ void BuildWordIndex(benchmark::State& state)
 BENCHMARK(BuildWordIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One headword search per iteration, cycling through the names; median_us is the median.
-// Argument 0 searches in the default mode; 1 in whole-word mode ("search:showCompound" 4).
+// The argument is the search mode ("search:showCompound"): 0 the default, 1 "contains" (the
+// catalog narrows the scan only to the query's script), 4 whole words.
 void SearchHeadwords(benchmark::State& state)
 {
     const auto dict = openEnamdict(state, true);
     if (!dict)
         return;
     const int16_t savedMode = gShowCompound;
-    gShowCompound = state.range(0) == 1 ? 4 : 0;
+    gShowCompound = static_cast<int16_t>(state.range(0));
     std::vector<double> micros;
     size_t next = 0;
     for (auto _ : state) {
@@ -110,6 +112,6 @@ void SearchHeadwords(benchmark::State& state)
     std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
 }
-BENCHMARK(SearchHeadwords)->Arg(0)->Arg(1)->ArgName("wholeWords")->Iterations(300);
+BENCHMARK(SearchHeadwords)->Arg(0)->Arg(1)->Arg(4)->ArgName("mode")->Iterations(300);
 
 } // namespace
