@@ -6,9 +6,9 @@
 #include "engine/DictIndex.h"
 #include "engine/EngineGlobals.h"
 #include "engine/IndexPart.h"
-#include "engine/Progress.h"
+#include "util/process/Progress.h"
 #include "engine/StyleTextHandler.h"
-#include "engine/UserInput.h"
+#include "util/process/UserInput.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/FileEncodingConversion.h"
 

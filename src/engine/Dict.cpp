@@ -1,18 +1,18 @@
 #include "engine/Dict.h"
 
-#include "engine/CZFile.h"
+#include "util/files/CZFile.h"
 #include "engine/DictNames.h"
-#include "engine/FilePaths.h"
-#include "engine/Progress.h"
+#include "util/files/FilePaths.h"
+#include "util/process/Progress.h"
 #include "engine/StyleTextHandler.h"
 #include "japanese/Cyrillic.h"
 #include "japanese/EdictFormat.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/LanguageEncoding.h"
-#include "util/CStrings.h"
-#include "util/CharClasses.h"
-#include "util/Defaults.h"
-#include "util/TextBuffers.h"
+#include "util/text/CStrings.h"
+#include "util/text/CharClasses.h"
+#include "util/process/Defaults.h"
+#include "japanese/TextBuffers.h"
 
 #include <algorithm>
 #include <cerrno>

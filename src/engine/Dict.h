@@ -16,7 +16,7 @@
 #include <QString>
 
 #include "japanese/EncodingTable.h"
-#include "util/DictKinds.h"
+#include "engine/DictKinds.h"
 
 class CProgressT;
 class CResults;

@@ -1,8 +1,8 @@
 #include "engine/DictIndex.h"
 
-#include "util/CharClasses.h"
-#include "util/DictKinds.h"
-#include "util/LComparator.h"
+#include "util/text/CharClasses.h"
+#include "engine/DictKinds.h"
+#include "util/containers/LComparator.h"
 
 #include <cstdio>
 #include <cstring>

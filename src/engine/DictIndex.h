@@ -29,7 +29,7 @@
 #include "engine/IndexPart.h"
 #include "engine/TextDict.h"
 #include "engine/TextScrap.h"
-#include "util/LineSorter.h"
+#include "japanese/LineSorter.h"
 
 // --- Shared records ---
 

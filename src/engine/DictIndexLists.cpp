@@ -4,11 +4,11 @@
 #include "engine/DictIndex.h"
 
 #include "engine/EngineGlobals.h"
-#include "engine/FilePaths.h"
+#include "util/files/FilePaths.h"
 #include "engine/KanjiHooks.h"
 #include "japanese/EdictFormat.h"
-#include "util/CharClasses.h"
-#include "util/EdictSubLists.h"
+#include "util/text/CharClasses.h"
+#include "engine/EdictSubLists.h"
 
 #include <QLoggingCategory>
 

@@ -5,7 +5,7 @@
 
 #include "engine/EngineGlobals.h"
 #include "japanese/EncodingConversion.h"
-#include "util/CStrings.h"
+#include "util/text/CStrings.h"
 #include "util/TextFileHelpers.h"
 
 #include <cstring>

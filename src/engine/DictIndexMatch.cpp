@@ -7,10 +7,10 @@
 #include "engine/EngineGlobals.h"
 #include "engine/MatchRanges.h"
 #include "japanese/EdictFormat.h"
-#include "util/CStrings.h"
-#include "util/CharClasses.h"
-#include "util/EdictEntries.h"
-#include "util/MatchRating.h"
+#include "util/text/CStrings.h"
+#include "util/text/CharClasses.h"
+#include "japanese/EdictEntries.h"
+#include "util/text/MatchRating.h"
 
 #include <cstring>
 

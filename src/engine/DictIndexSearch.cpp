@@ -4,11 +4,11 @@
 #include "engine/DictIndex.h"
 
 #include "engine/EngineGlobals.h"
-#include "engine/Progress.h"
-#include "engine/UserInput.h"
-#include "util/CharClasses.h"
-#include "util/DictKinds.h"
-#include "util/Timing.h"
+#include "util/process/Progress.h"
+#include "util/process/UserInput.h"
+#include "util/text/CharClasses.h"
+#include "engine/DictKinds.h"
+#include "util/process/Timing.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "util/RGBColor.h"
+#include "util/text/RGBColor.h"
 
 // Search mode, "search:showCompound": 1 contains, 2 begins with, 3 ends with, 4 and 5 the whole
 // word (5 also at word starts), 6 the whole string; any other value accepts every match.

@@ -1,14 +1,14 @@
 #include "engine/IndexPart.h"
 
 #include "engine/EngineGlobals.h"
-#include "engine/Progress.h"
-#include "engine/UserInput.h"
-#include "util/ByteOrder.h"
-#include "util/CStrings.h"
-#include "util/CharClasses.h"
-#include "util/LogFile.h"
-#include "util/PascalStrings.h"
-#include "util/Utf8Search.h"
+#include "util/process/Progress.h"
+#include "util/process/UserInput.h"
+#include "util/files/ByteOrder.h"
+#include "util/text/CStrings.h"
+#include "util/text/CharClasses.h"
+#include "util/process/LogFile.h"
+#include "util/text/PascalStrings.h"
+#include "util/text/Utf8Search.h"
 
 #include <algorithm>
 #include <cstring>

@@ -18,9 +18,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/CZFile.h"
+#include "util/files/CZFile.h"
 #include "engine/DictCoder.h"
-#include "util/LArray.h"
+#include "util/containers/LArray.h"
 
 class CProgressT;
 

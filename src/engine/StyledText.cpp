@@ -2,8 +2,8 @@
 
 #include "engine/EngineGlobals.h"
 #include "japanese/EncodingConversion.h"
-#include "util/ByteOrder.h"
-#include "util/EdictEntries.h"
+#include "util/files/ByteOrder.h"
+#include "japanese/EdictEntries.h"
 
 #include <cstring>
 

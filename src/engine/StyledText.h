@@ -12,7 +12,7 @@
 
 #include <QString>
 
-#include "util/RGBColor.h"
+#include "util/text/RGBColor.h"
 
 struct TextStyle {
     int16_t font = 0; // font number or font code

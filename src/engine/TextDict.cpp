@@ -1,14 +1,14 @@
 #include "engine/TextDict.h"
 
 #include "engine/DictNames.h"
-#include "engine/FileLogging.h"
-#include "engine/FilePaths.h"
-#include "engine/Progress.h"
+#include "util/files/FileLogging.h"
+#include "util/files/FilePaths.h"
+#include "util/process/Progress.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingDetection.h"
 #include "japanese/FileEncodingConversion.h"
-#include "util/CStrings.h"
-#include "util/TextBuffers.h"
+#include "util/text/CStrings.h"
+#include "japanese/TextBuffers.h"
 
 #include <algorithm>
 #include <cctype>

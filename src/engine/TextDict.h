@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/ZDict.h"
-#include "util/PascalStrings.h"
+#include "util/text/PascalStrings.h"
 
 class TDict : public CZDict {
 public:

@@ -4,8 +4,8 @@
 #include "engine/Ranges.h"
 #include "engine/StyleTextHandler.h"
 #include "japanese/EncodingConversion.h"
-#include "util/CharClasses.h"
-#include "util/TextBuffers.h"
+#include "util/text/CharClasses.h"
+#include "japanese/TextBuffers.h"
 
 #include <algorithm>
 #include <array>

@@ -19,8 +19,8 @@
 #include <QString>
 
 #include "engine/StyleTable.h"
-#include "util/LComparator.h"
-#include "util/LVariableArray.h"
+#include "util/containers/LComparator.h"
+#include "util/containers/LVariableArray.h"
 
 class CStyleTextHandler;
 class CUniBuffer;

@@ -1,12 +1,12 @@
 #include "engine/ZDict.h"
 
 #include "engine/DictNames.h"
-#include "engine/FileLogging.h"
-#include "engine/FilePaths.h"
+#include "util/files/FileLogging.h"
+#include "util/files/FilePaths.h"
 #include "engine/Results.h"
 #include "japanese/EncodingConversion.h"
-#include "util/ByteOrder.h"
-#include "util/CStrings.h"
+#include "util/files/ByteOrder.h"
+#include "util/text/CStrings.h"
 
 #include <algorithm>
 #include <cstring>

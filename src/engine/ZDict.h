@@ -15,7 +15,7 @@
 
 #include <QString>
 
-#include "engine/CZFile.h"
+#include "util/files/CZFile.h"
 #include "engine/Dict.h"
 
 class CResults;

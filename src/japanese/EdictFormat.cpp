@@ -2,10 +2,10 @@
 
 #include "engine/EngineGlobals.h"
 #include "engine/StyledText.h"
-#include "util/CStrings.h"
-#include "util/CharClasses.h"
-#include "util/EdictEntries.h"
-#include "util/Romaji.h"
+#include "util/text/CStrings.h"
+#include "util/text/CharClasses.h"
+#include "japanese/EdictEntries.h"
+#include "japanese/Romaji.h"
 
 #include <algorithm>
 #include <cstring>

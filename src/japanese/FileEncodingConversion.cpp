@@ -13,12 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/CZFile.h"
-#include "engine/FilePaths.h"
-#include "engine/Progress.h"
+#include "util/files/CZFile.h"
+#include "util/files/FilePaths.h"
+#include "util/process/Progress.h"
 #include "japanese/TextConverter.h"
-#include "util/ByteOrder.h"
-#include "util/PascalStrings.h"
+#include "util/files/ByteOrder.h"
+#include "util/text/PascalStrings.h"
 
 namespace {
 

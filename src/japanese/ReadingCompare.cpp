@@ -1,8 +1,8 @@
 #include "japanese/ReadingCompare.h"
 
 #include "engine/EngineGlobals.h"
-#include "util/StringUtils.h"
-#include "util/UniChars.h"
+#include "util/text/StringUtils.h"
+#include "util/text/UniChars.h"
 
 namespace {
 

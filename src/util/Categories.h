@@ -17,7 +17,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "util/StringUtils.h"
+#include "util/text/StringUtils.h"
 
 namespace Utils {
 

@@ -16,7 +16,7 @@
 #include <QString>
 
 #include "japanese/EncodingConversion.h"
-#include "util/LComparator.h"
+#include "util/containers/LComparator.h"
 
 class CZDict;
 

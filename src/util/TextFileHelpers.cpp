@@ -14,10 +14,10 @@
 
 #include "engine/DictIndex.h"
 #include "japanese/EncodingConversion.h"
-#include "util/ArrayUtils.h"
-#include "util/StringUtils.h"
-#include "util/UniChars.h"
-#include "util/WordListHooks.h"
+#include "util/containers/ArrayUtils.h"
+#include "util/text/StringUtils.h"
+#include "util/text/UniChars.h"
+#include "engine/WordListHooks.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "DictTestSupport.h"
 #include "engine/EngineGlobals.h"
 #include "engine/StyleTextHandler.h"
-#include "engine/UserInput.h"
+#include "util/process/UserInput.h"
 #include "japanese/FileEncodingConversion.h"
 #include "support/TestSupport.h"
 

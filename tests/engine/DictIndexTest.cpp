@@ -5,9 +5,9 @@
 #include "engine/EngineGlobals.h"
 #include "engine/KanjiHooks.h"
 #include "engine/StyleTextHandler.h"
-#include "engine/UserInput.h"
+#include "util/process/UserInput.h"
 #include "support/TestSupport.h"
-#include "util/EdictEntries.h"
+#include "japanese/EdictEntries.h"
 
 #include <filesystem>
 #include <string>

@@ -3,13 +3,13 @@
 #include "DictTestSupport.h"
 #include "StyledTextDump.h"
 #include "engine/DictNames.h"
-#include "engine/FilePaths.h"
+#include "util/files/FilePaths.h"
 #include "engine/StyleTextHandler.h"
 #include "engine/ZDict.h"
 #include "support/TestSupport.h"
-#include "util/Defaults.h"
+#include "util/process/Defaults.h"
 #include "util/LogTestEnvironment.h"
-#include "util/TextBuffers.h"
+#include "japanese/TextBuffers.h"
 
 #include <cstring>
 #include <string>

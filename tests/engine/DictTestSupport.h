@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Progress.h"
+#include "util/process/Progress.h"
 #include "engine/TextDict.h"
 #include "support/TestSupport.h"
 

@@ -1,10 +1,10 @@
 #include "engine/IndexPart.h"
 
 #include "engine/EngineGlobals.h"
-#include "engine/UserInput.h"
+#include "util/process/UserInput.h"
 #include "support/TestSupport.h"
 
-#include "HeldKeys.h"
+#include "support/HeldKeys.h"
 
 #include <string>
 #include <vector>

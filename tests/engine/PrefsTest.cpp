@@ -1,6 +1,6 @@
 #include "engine/Prefs.h"
 
-#include "util/Defaults.h"
+#include "util/process/Defaults.h"
 #include "util/LogTestEnvironment.h"
 
 #include <cstring>

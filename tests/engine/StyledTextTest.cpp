@@ -1,7 +1,7 @@
 #include "engine/StyledText.h"
 #include "engine/EngineGlobals.h"
 #include "engine/StyleTextHandler.h"
-#include "util/EdictEntries.h"
+#include "japanese/EdictEntries.h"
 
 #include "StyledTextDump.h"
 #include "support/TestSupport.h"

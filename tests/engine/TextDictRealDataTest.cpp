@@ -2,7 +2,7 @@
 
 #include "DictTestSupport.h"
 #include "support/TestSupport.h"
-#include "util/CStrings.h"
+#include "util/text/CStrings.h"
 
 #include <algorithm>
 #include <filesystem>

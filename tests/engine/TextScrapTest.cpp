@@ -2,8 +2,8 @@
 
 #include "engine/EngineGlobals.h"
 #include "engine/StyleTextHandler.h"
-#include "util/EdictEntries.h"
-#include "util/TextBuffers.h"
+#include "japanese/EdictEntries.h"
+#include "japanese/TextBuffers.h"
 
 #include "StyledTextDump.h"
 #include "support/TestSupport.h"

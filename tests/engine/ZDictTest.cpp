@@ -1,7 +1,7 @@
 #include "engine/ZDict.h"
 
 #include "DictTestSupport.h"
-#include "engine/FilePaths.h"
+#include "util/files/FilePaths.h"
 #include "engine/Results.h"
 #include "support/TestSupport.h"
 

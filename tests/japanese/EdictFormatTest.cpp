@@ -2,7 +2,7 @@
 
 #include "engine/EngineGlobals.h"
 #include "japanese/EdictMarkings.h"
-#include "util/EdictEntries.h"
+#include "japanese/EdictEntries.h"
 
 #include "support/TestSupport.h"
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/CZFile.h"
-#include "engine/Progress.h"
+#include "util/files/CZFile.h"
+#include "util/process/Progress.h"
 #include "japanese/EncodingConversion.h"
 #include "support/TestSupport.h"
 

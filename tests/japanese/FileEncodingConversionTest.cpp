@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Progress.h"
+#include "util/process/Progress.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/TextConverter.h"
 #include "support/TestSupport.h"

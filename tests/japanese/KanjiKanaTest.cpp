@@ -1,7 +1,7 @@
 #include "japanese/KanjiKana.h"
 
 #include "support/TestSupport.h"
-#include "util/KeyedStrings.h"
+#include "util/containers/KeyedStrings.h"
 #include "util/MessageCapture.h"
 
 #include <algorithm>

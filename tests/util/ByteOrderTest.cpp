@@ -1,4 +1,4 @@
-#include "util/ByteOrder.h"
+#include "util/files/ByteOrder.h"
 
 #include <array>
 #include <cstring>

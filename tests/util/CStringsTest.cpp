@@ -1,5 +1,5 @@
-#include "util/CStrings.h"
-#include "util/RGBColor.h"
+#include "util/text/CStrings.h"
+#include "util/text/RGBColor.h"
 
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "util/Categories.h"
 
-#include "QStringPrinters.h"
+#include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "util/CharClasses.h"
+#include "util/text/CharClasses.h"
 #include "engine/EngineGlobals.h"
-#include "util/ByteOrder.h"
+#include "util/files/ByteOrder.h"
 
 #include "support/TestSupport.h"
 

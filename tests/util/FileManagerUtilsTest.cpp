@@ -1,6 +1,6 @@
-#include "util/FileManagerUtils.h"
+#include "util/files/FileManagerUtils.h"
 
-#include "QStringPrinters.h"
+#include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
 #include <cstdlib>

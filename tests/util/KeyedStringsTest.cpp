@@ -1,4 +1,4 @@
-#include "util/KeyedStrings.h"
+#include "util/containers/KeyedStrings.h"
 
 #include <cstring>
 #include <filesystem>

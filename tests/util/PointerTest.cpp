@@ -1,4 +1,4 @@
-#include "util/Pointer.h"
+#include "util/containers/Pointer.h"
 
 #include <cstdio>
 #include <cstdlib>

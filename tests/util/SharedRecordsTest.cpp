@@ -1,6 +1,6 @@
 #include "util/SharedRecords.h"
 
-#include "QStringPrinters.h"
+#include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
 #include <sys/time.h>

@@ -1,6 +1,6 @@
-#include "util/StringBytes.h"
+#include "util/text/StringBytes.h"
 
-#include "QStringPrinters.h"
+#include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "util/StringUtils.h"
+#include "util/text/StringUtils.h"
 
 #include "MessageCapture.h"
-#include "QStringPrinters.h"
+#include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "util/TextFileHelpers.h"
 
 #include "MessageCapture.h"
-#include "QStringPrinters.h"
+#include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
 #include <sys/stat.h>
@@ -22,7 +22,7 @@
 #include "engine/DictIndex.h"
 #include "engine/EngineGlobals.h"
 #include "engine/ZDict.h"
-#include "util/WordListHooks.h"
+#include "engine/WordListHooks.h"
 
 using namespace Qt::StringLiterals;
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "util/Utf8Search.h"
+#include "util/text/Utf8Search.h"
 
 #include <cstring>
 #include <memory>
@@ -12,7 +12,7 @@
 
 #include "engine/EngineGlobals.h"
 #include "support/TestSupport.h"
-#include "util/UniChars.h"
+#include "util/text/UniChars.h"
 
 namespace {
 

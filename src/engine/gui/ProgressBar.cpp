@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "engine/UserInput.h"
-#include "util/PascalStrings.h"
+#include "util/process/UserInput.h"
+#include "util/text/PascalStrings.h"
 #include "util/gui/MainThread.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "engine/UserInput.h"
+#include "util/process/UserInput.h"
 #include "japanese/EncodingConversion.h"
-#include "util/PascalStrings.h"
+#include "util/text/PascalStrings.h"
 #include "util/gui/MainThread.h"
 
 namespace {

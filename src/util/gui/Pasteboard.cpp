@@ -8,7 +8,7 @@
 #include <QMimeData>
 
 #include "japanese/ReadingCompare.h"
-#include "util/CStrings.h"
+#include "util/text/CStrings.h"
 #include "util/gui/UrlHelpers.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/StyleTable.h"
 #include "japanese/EncodingConversion.h"
-#include "util/Defaults.h"
+#include "util/process/Defaults.h"
 #include "util/gui/TextFonts.h"
 
 namespace {

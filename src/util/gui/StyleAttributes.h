@@ -18,7 +18,7 @@
 
 #include "engine/StyledText.h"
 #include "japanese/EncodingTable.h"
-#include "util/RGBColor.h"
+#include "util/text/RGBColor.h"
 
 class QTextDocument;
 

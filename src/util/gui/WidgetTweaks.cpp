@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-#include "util/Defaults.h"
+#include "util/process/Defaults.h"
 
 bool isSubviewOf(const QObject* receiver, const QWidget* view)
 {

@@ -14,7 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "engine/UserInput.h"
+#include "util/process/UserInput.h"
 #include "util/gui/GuiTestSupport.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 
-#include "util/Defaults.h"
+#include "util/process/Defaults.h"
 #include "util/gui/GuiTestSupport.h"
 
 namespace {

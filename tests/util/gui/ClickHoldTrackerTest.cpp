@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "util/Defaults.h"
+#include "util/process/Defaults.h"
 #include "util/gui/GuiTestSupport.h"
 
 namespace {

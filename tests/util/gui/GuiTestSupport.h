@@ -17,7 +17,7 @@
 #include "engine/EngineGlobals.h"
 #include "support/TestSupport.h"
 
-#include "util/QStringPrinters.h"
+#include "support/QStringPrinters.h"
 
 class PrivateSettings {
 public:

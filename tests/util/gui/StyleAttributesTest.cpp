@@ -11,7 +11,7 @@
 #include <QTextDocument>
 
 #include "engine/EngineGlobals.h"
-#include "util/Defaults.h"
+#include "util/process/Defaults.h"
 #include "util/gui/GuiTestSupport.h"
 #include "util/gui/TextFonts.h"
 

@@ -10,7 +10,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "util/Defaults.h"
+#include "util/process/Defaults.h"
 #include "util/gui/GuiTestSupport.h"
 
 TEST(ViewHelpers, SplittersScrollAreasAndStacking)
