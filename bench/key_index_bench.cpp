@@ -6,11 +6,11 @@
 #include "engine/DictIndex.h"
 #include "engine/EngineGlobals.h"
 #include "engine/IndexPart.h"
-#include "util/process/Progress.h"
 #include "engine/StyleTextHandler.h"
-#include "util/process/UserInput.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/FileEncodingConversion.h"
+#include "util/process/Progress.h"
+#include "util/process/UserInput.h"
 
 #include <algorithm>
 #include <chrono>
@@ -142,8 +142,9 @@ void SearchSingleWords(benchmark::State& state)
 {
     if (edictMissing(state))
         return;
-    const int16_t savedMode = gShowCompound;
-    gShowCompound = state.range(0) == 1 ? 5 : savedMode;
+    SearchSettings settings;
+    if (state.range(0) == 1)
+        settings.mode = SearchMode::WholeWord;
     CDictIndex dict(sjisEdict().c_str());
     CProgressT progress;
     if (!dict.LoadIndex(&progress)) {
@@ -160,12 +161,11 @@ void SearchSingleWords(benchmark::State& state)
         int16_t fit = 255;
         int64_t total = 0;
         const auto start = std::chrono::steady_clock::now();
-        const int32_t written = dict.Search(query.data(), handler, nullptr, &fit, &total);
+        const int32_t written = dict.Search(query.data(), handler, nullptr, &fit, &total, settings);
         const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(written);
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
-    gShowCompound = savedMode;
     std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
 }
@@ -201,7 +201,7 @@ void ScanIndexForString(benchmark::State& state)
     int64_t found = 0;
     for (auto _ : state) {
         int16_t best = 0;
-        found = part.FindString(query, &best, nullptr)->GetCount();
+        found = part.FindString(query, &best, nullptr, SearchMode::AnyMatch)->GetCount();
     }
     UserInput::install(nullptr);
     state.counters["addresses"] = static_cast<double>(found);

@@ -1,8 +1,8 @@
 #include "engine/DictIndex.h"
 
-#include "util/text/CharClasses.h"
 #include "engine/DictKinds.h"
 #include "util/containers/LComparator.h"
+#include "util/text/CharClasses.h"
 
 #include <cstdio>
 #include <cstring>
@@ -202,8 +202,8 @@ const unsigned char* CDictIndex::ProgressText(const char* verb)
 }
 
 int64_t CDictIndex::EntryTextAt(const char* line, int64_t length, char* output, int64_t capacity,
-    int16_t* partOfSpeech, bool* common)
+    int16_t* partOfSpeech, bool* common, const ResultFormat& format)
 {
-    return prepareEdictEntry(
-        line, length, output, capacity, partOfSpeech, common, GetKind() == DictKind::Examples);
+    return prepareEdictEntry(line, length, output, capacity, partOfSpeech, common,
+        GetKind() == DictKind::Examples, format);
 }

@@ -1,36 +1,20 @@
 // Short translations of one word for the viewers: the first gloss of its entry, or the gloss
-// and reading of its common entry, found through the key index in whole-word mode.
+// and reading of its common entry, found through the key index in whole-word mode whatever
+// the search setting says.
 
 #include "engine/DictIndex.h"
 
-#include "engine/EngineGlobals.h"
 #include "japanese/EncodingConversion.h"
-#include "util/text/CStrings.h"
 #include "util/TextFileHelpers.h"
+#include "util/text/CStrings.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int16_t kSearchModeWholeWord = 5;
 constexpr int64_t kEntryLineSize = 1024;
 constexpr int64_t kReadingSize = 1000;
 constexpr int64_t kLookupBuffer = 0x8000;
-
-// Sets the search mode for the life of a scope and restores the previous one on every path.
-class SearchModeScope {
-public:
-    explicit SearchModeScope(int16_t mode)
-        : mSaved(gShowCompound.exchange(mode))
-    {
-    }
-    ~SearchModeScope() { gShowCompound = mSaved; }
-    SearchModeScope(const SearchModeScope&) = delete;
-    SearchModeScope& operator=(const SearchModeScope&) = delete;
-
-private:
-    int16_t mSaved;
-};
 
 std::optional<QString> stringFromSjis(const char* bytes, int64_t length)
 {
@@ -101,14 +85,14 @@ std::optional<QString> formatCommonEntryGloss(char* line)
     return trimWhitespace(removeBracketedText(result, u'('));
 }
 
-int32_t CDictIndex::FindWordOffsets(const QString& word, COffsetArray& result)
+int32_t CDictIndex::FindWordOffsets(const QString& word, COffsetArray& result, SearchMode mode)
 {
     result.RemoveItemsAfter(0);
     unsigned char key[kPascalBufferSize];
     if (fromUnicodeToPString(word, key, Encoding::ShiftJISX0213, nullptr) == 0)
         return 0;
     COffsetArray found;
-    if (LookUpWord(key, nullptr, found) > 0)
+    if (LookUpWord(key, nullptr, found, mode) > 0)
         result.CopyFrom(found);
     return result.GetCount();
 }
@@ -118,11 +102,8 @@ std::optional<QString> CDictIndex::FindFirstGloss(const QString& word, const QSt
     if (word.isEmpty())
         return std::nullopt;
     COffsetArray offsets;
-    {
-        const SearchModeScope wholeWords(kSearchModeWholeWord);
-        if (FindWordOffsets(word, offsets) <= 0)
-            return std::nullopt;
-    }
+    if (FindWordOffsets(word, offsets, SearchMode::WholeWord) <= 0)
+        return std::nullopt;
     std::string readingBytes;
     if (offsets.GetCount() > 1 && !reading.isEmpty()) {
         char bytes[kReadingSize + 1] = {};
@@ -174,11 +155,8 @@ std::optional<QString> CDictIndex::FindCommonEntry(const QString& word)
     if (word.isEmpty())
         return std::nullopt;
     COffsetArray offsets;
-    {
-        const SearchModeScope wholeWords(kSearchModeWholeWord);
-        if (FindWordOffsets(word, offsets) <= 0)
-            return std::nullopt;
-    }
+    if (FindWordOffsets(word, offsets, SearchMode::WholeWord) <= 0)
+        return std::nullopt;
     CFileOpener opener(*this);
     if (opener.Open(kLookupBuffer) < 0)
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "engine/EngineGlobals.h"
 
+#include "engine/SearchSettings.h"
+
 #include <cstdlib>
 
 namespace {
@@ -33,3 +35,14 @@ RGBColor gSelectionColor { 0xA000, 0, 0 };
 RGBColor gRomajiColor { 0, 0x5500, 0xBB00 };
 
 std::string gDataFolder = defaultDataFolder();
+
+SearchSettings currentSearchSettings()
+{
+    SearchSettings settings;
+    settings.mode = searchModeFromNumber(gShowCompound.load());
+    settings.format.romaji = gRomaji;
+    settings.format.speechPart = gSpeechPart;
+    settings.format.wordShown = gWordShown;
+    settings.maxEntries = gMaxReturnedEntries;
+    return settings;
+}

@@ -1,7 +1,8 @@
 #pragma once
 
-// Preference values that the engine reads directly. The application binds each to its settings
-// key and loads it at start-up, before any window opens; until then they hold the defaults.
+// Preference values of the engine. The application binds each to its settings key and loads
+// it at start-up, before any window opens; until then they hold the defaults. The search
+// settings among them are read once per search, by currentSearchSettings (SearchSettings.h).
 
 #include <atomic>
 #include <cstdint>
@@ -9,9 +10,8 @@
 
 #include "util/text/RGBColor.h"
 
-// Search mode, "search:showCompound": 1 contains, 2 begins with, 3 ends with, 4 and 5 the whole
-// word (5 also at word starts), 6 the whole string; any other value accepts every match.
-// Atomic: the viewers' lookups switch it for a moment while other threads read it.
+// Search mode, "search:showCompound": the numbers of SearchMode. Atomic: the preferences
+// window may change it while a search on a worker thread reads it.
 extern std::atomic<int16_t> gShowCompound;
 
 // Word-type filter, "search:wordShown": 2 marked entries, 3 nouns, 4 verbs, 5 adjectives,

@@ -1,11 +1,10 @@
 #include "japanese/EdictFormat.h"
 
-#include "engine/EngineGlobals.h"
 #include "engine/StyledText.h"
-#include "util/text/CStrings.h"
-#include "util/text/CharClasses.h"
 #include "japanese/EdictEntries.h"
 #include "japanese/Romaji.h"
+#include "util/text/CStrings.h"
+#include "util/text/CharClasses.h"
 
 #include <algorithm>
 #include <cstring>
@@ -519,7 +518,8 @@ int64_t formatVariant(const char* line, int64_t length, char* output, int64_t ca
 } // namespace
 
 int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t capacity,
-    bool stripCommonMark, bool hidePartOfSpeech, int* firstMarkCode, const EdictMarkings& markings)
+    bool stripCommonMark, bool hidePartOfSpeech, int* firstMarkCode, bool romaji,
+    const EdictMarkings& markings)
 {
     if (firstMarkCode)
         *firstMarkCode = -1;
@@ -529,7 +529,7 @@ int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t
         length = lengthWithoutCommonMark(line, length);
 
     const std::string_view separator = entrySeparator();
-    EdictWalk walk(line, length, output, capacity, gRomaji != 0);
+    EdictWalk walk(line, length, output, capacity, romaji);
     Output& out = walk.out();
     int firstMark = -1;
     bool slashSeen = false;
@@ -619,20 +619,20 @@ int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t
 }
 
 int64_t formatEdictLine(const char* line, int64_t length, char* output, int64_t capacity,
-    bool stripCommonMark, bool hidePartOfSpeech, bool slashMode, int* firstPosCode)
+    bool stripCommonMark, bool hidePartOfSpeech, bool slashMode, int* firstPosCode, bool romaji)
 {
     VariantRules rules;
     rules.slashMode = slashMode;
-    rules.romaji = gRomaji != 0;
+    rules.romaji = romaji;
     rules.hidePartOfSpeech = hidePartOfSpeech;
     return formatVariant(line, length, output, capacity, stripCommonMark, rules, firstPosCode);
 }
 
 int64_t formatEdictLineKeepSelection(const char* line, int64_t length, char* output,
-    int64_t capacity, int64_t* selectionStart, int64_t* selectionEnd, int flags)
+    int64_t capacity, int64_t* selectionStart, int64_t* selectionEnd, int flags, bool romaji)
 {
     VariantRules rules;
-    rules.romaji = gRomaji != 0;
+    rules.romaji = romaji;
     rules.hidePartOfSpeech = (flags & kFormatHidePartOfSpeech) != 0;
     rules.selectionStart = selectionStart;
     rules.selectionEnd = selectionEnd;

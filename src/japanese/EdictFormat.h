@@ -5,7 +5,8 @@
 // marker byte 4 so that the text views can style them, sense numbers (1)..(20) become circled
 // numbers, and, with the romaji setting on, romaji follow the reading (or a katakana headword)
 // behind the marker byte 5. Output lines end with CR; a NUL follows the returned length. No
-// byte is written past the capacity.
+// byte is written past the capacity. Whether romaji are added is the caller's argument (the
+// search's setting), never a global.
 //
 //   日本 [にほん] /(n) Japan/(2) land   gives   日本 [にほん] \4(n)\4Japan ② land\r
 
@@ -24,7 +25,7 @@ inline constexpr int kPosVerbU = 0x2626;
 // The main formatter. firstMarkCode (may be null) receives the code of the first
 // part-of-speech mark, -1 when there is none. With hidePartOfSpeech the marks are dropped.
 int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t capacity,
-    bool stripCommonMark, bool hidePartOfSpeech, int* firstMarkCode,
+    bool stripCommonMark, bool hidePartOfSpeech, int* firstMarkCode, bool romaji,
     const EdictMarkings& markings = EdictMarkings::builtIn());
 
 // The older rule set: '(' is copied; the leading groups of the first gloss are wrapped in
@@ -32,7 +33,7 @@ int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t
 // and later ones the separator " • ", without it every '/' stays. The text never ends with a
 // separator. firstPosCode receives the first gloss's part-of-speech code (-1 without a slash).
 int64_t formatEdictLine(const char* line, int64_t length, char* output, int64_t capacity,
-    bool stripCommonMark, bool hidePartOfSpeech, bool slashMode, int* firstPosCode);
+    bool stripCommonMark, bool hidePartOfSpeech, bool slashMode, int* firstPosCode, bool romaji);
 
 // Flags of formatEdictLineKeepSelection.
 inline constexpr int kFormatStripCommonMark = 1;
@@ -43,7 +44,7 @@ inline constexpr int kFormatHidePartOfSpeech = 2;
 // output (an offset in dropped text maps to where the output stood; one past the line to its
 // end).
 int64_t formatEdictLineKeepSelection(const char* line, int64_t length, char* output,
-    int64_t capacity, int64_t* selectionStart, int64_t* selectionEnd, int flags);
+    int64_t capacity, int64_t* selectionStart, int64_t* selectionEnd, int flags, bool romaji);
 
 // The slash-mode rules without romaji and with ';', '[' and ']' copied; "(P)" always stripped.
 int64_t formatEdictGlosses(const char* line, int64_t length, char* output, int64_t capacity,

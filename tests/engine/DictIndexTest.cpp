@@ -5,9 +5,9 @@
 #include "engine/EngineGlobals.h"
 #include "engine/KanjiHooks.h"
 #include "engine/StyleTextHandler.h"
-#include "util/process/UserInput.h"
-#include "support/TestSupport.h"
 #include "japanese/EdictEntries.h"
+#include "support/TestSupport.h"
+#include "util/process/UserInput.h"
 
 #include <filesystem>
 #include <string>
@@ -92,8 +92,6 @@ protected:
     }
     void TearDown() override { searchControl(kSearchEnd); }
 
-    GlobalScope<int16_t, int16_t> mNoRomaji { gRomaji, 0 };
-
     std::unique_ptr<CDictIndex> loaded()
     {
         auto dict = std::make_unique<CDictIndex>(mPath.c_str());
@@ -110,13 +108,22 @@ protected:
         return handler.GetRun(i).scrpFont == kFontCodeHtml ? bytes : utf8FromSjis(bytes);
     }
 
-    static SearchResult search(CDictIndex& dict, const std::string& query)
+    // The settings of the searches here: the defaults, without romaji.
+    static SearchSettings noRomaji()
+    {
+        SearchSettings settings;
+        settings.format.romaji = 0;
+        return settings;
+    }
+
+    static SearchResult search(
+        CDictIndex& dict, const std::string& query, const SearchSettings& settings = noRomaji())
     {
         CStyleTextHandler handler(65536, 1000);
         SearchResult result;
         result.fit = 255;
-        result.written
-            = dict.Search(pascal(query).data(), handler, nullptr, &result.fit, &result.total);
+        result.written = dict.Search(
+            pascal(query).data(), handler, nullptr, &result.fit, &result.total, settings);
         const RGBColor matchColor = handler.GetStyle(2).color;
         for (int i = 0; i < handler.GetRunCount(); ++i) {
             result.text += runUtf8(handler, i);
@@ -285,14 +292,14 @@ TEST_F(DictIndexTest, IndexKeysRecordEachLineOnce)
 {
     auto dict = loaded();
     COffsetArray offsets;
-    GlobalScope mode(gShowCompound, int16_t(5));
+    const SearchMode wholeWord = SearchMode::WholeWord;
     // "dog" is twice on the puppy's line: three lines, three addresses.
-    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("dog"), offsets), 3);
-    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("犬"), offsets), 1);
+    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("dog"), offsets, wholeWord), 3);
+    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("犬"), offsets, wholeWord), 1);
     EXPECT_EQ(offsets.OffsetAt(1), static_cast<int32_t>(sjis(kEdictLines[0]).size() + 1));
     // Hiragana readings fold into katakana keys.
-    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("テレビ"), offsets), 1);
-    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("a"), offsets), 0);
+    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("テレビ"), offsets, wholeWord), 1);
+    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("a"), offsets, wholeWord), 0);
 }
 
 TEST_F(DictIndexTest, SearchWritesRatedHighlightedEntries)
@@ -372,12 +379,14 @@ TEST_F(DictIndexTest, FiltersAndLimitsApplyToTheEntries)
 {
     auto dict = loaded();
     {
-        GlobalScope marked(gWordShown, int16_t(2)); // common words only
-        EXPECT_EQ(search(*dict, "dog").written, 1);
+        SearchSettings marked = noRomaji();
+        marked.format.wordShown = 2; // common words only
+        EXPECT_EQ(search(*dict, "dog", marked).written, 1);
     }
     {
-        GlobalScope one(gMaxReturnedEntries, int16_t(1));
-        const SearchResult result = search(*dict, "dog");
+        SearchSettings one = noRomaji();
+        one.maxEntries = 1;
+        const SearchResult result = search(*dict, "dog", one);
         EXPECT_EQ(result.written, 1);
         EXPECT_EQ(result.total, 3);
         EXPECT_NE(result.text.find("犬 [いぬ]"), std::string::npos); // the best one stays
@@ -406,7 +415,7 @@ TEST_F(DictIndexTest, EntryPreparation)
         int16_t partOfSpeech = -1;
         bool common = false;
         const int64_t length = prepareEdictEntry(line.data(), static_cast<int64_t>(line.size()),
-            output, sizeof output, &partOfSpeech, &common, c.dropId);
+            output, sizeof output, &partOfSpeech, &common, c.dropId, noRomaji().format);
         EXPECT_EQ(utf8FromSjis(std::string(output, static_cast<size_t>(length))), c.shown)
             << c.line;
         EXPECT_EQ(output[length], 0);
@@ -417,7 +426,7 @@ TEST_F(DictIndexTest, EntryPreparation)
     bool common = false;
     const std::string noun = sjis("犬 [いぬ] /(n) dog/");
     prepareEdictEntry(noun.data(), static_cast<int64_t>(noun.size()), output, sizeof output,
-        &partOfSpeech, &common, false);
+        &partOfSpeech, &common, false, noRomaji().format);
     EXPECT_EQ(partOfSpeech, posCode('n', ' '));
 }
 
@@ -469,7 +478,8 @@ TEST_F(DictIndexTest, QueryWords)
     for (const auto& c : cases) {
         QueryCandidates candidates {};
         int separator = -1;
-        const int count = dict.SplitQuery(pascal(c.query).data(), candidates, &separator);
+        const int count
+            = dict.SplitQuery(pascal(c.query).data(), candidates, &separator, SearchMode::AnyMatch);
         std::vector<std::string> words;
         for (int i = 0; i < count; ++i)
             words.emplace_back(
@@ -508,7 +518,9 @@ TEST_F(DictIndexTest, TryTranslateAsNameNeedsALineStartingWithTheMatch)
 TEST_F(DictIndexTest, ViewerLookups)
 {
     auto dict = loaded();
+    // Whole-word lookups, whatever mode the setting holds.
     const int16_t mode = gShowCompound;
+    gShowCompound = static_cast<int16_t>(SearchMode::Contains);
     EXPECT_EQ(dict->FindFirstGloss(QStringLiteral("犬"), QString()), QStringLiteral("dog"));
     EXPECT_EQ(
         dict->FindFirstGloss(QStringLiteral("家"), QStringLiteral("うち")), QStringLiteral("home"));
@@ -522,7 +534,8 @@ TEST_F(DictIndexTest, ViewerLookups)
     EXPECT_EQ(
         dict->FindCommonEntry(QStringLiteral("子犬")), QStringLiteral("puppy,young dog\tこいぬ"));
     EXPECT_FALSE(dict->FindCommonEntry(QStringLiteral("猫")));
-    EXPECT_EQ(gShowCompound, mode); // restored on every path
+    EXPECT_EQ(gShowCompound, static_cast<int16_t>(SearchMode::Contains)); // left as it was
+    gShowCompound = mode;
 }
 
 TEST(DictIndexFormat, CommonEntryGloss)
@@ -558,11 +571,8 @@ TEST_F(DictIndexTest, ExamplesPointToTheirSentence)
     RecordingProgress progress;
     ASSERT_TRUE(dict.LoadIndex(&progress));
     COffsetArray offsets;
-    {
-        GlobalScope mode(gShowCompound, int16_t(5));
-        EXPECT_EQ(dict.FindWordOffsets(QStringLiteral("好き"), offsets), 1);
-        EXPECT_EQ(offsets.OffsetAt(1), 0);
-    }
+    EXPECT_EQ(dict.FindWordOffsets(QStringLiteral("好き"), offsets, SearchMode::WholeWord), 1);
+    EXPECT_EQ(offsets.OffsetAt(1), 0);
     const SearchResult likes = search(dict, "like");
     EXPECT_EQ(likes.written, 1);
     EXPECT_EQ(likes.text.find("#ID"), std::string::npos) << likes.text;

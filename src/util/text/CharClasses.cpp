@@ -1,6 +1,5 @@
 #include "util/text/CharClasses.h"
 
-#include "engine/EngineGlobals.h"
 #include "util/files/ByteOrder.h"
 #include "util/text/CStrings.h"
 
@@ -511,22 +510,21 @@ void findWordLimits(const char* text, int64_t length, int64_t before, int64_t af
 }
 
 bool matchesSearchMode(
-    const unsigned char* match, const unsigned char* pstring, int64_t matchLength)
+    const unsigned char* match, const unsigned char* pstring, int64_t matchLength, SearchMode mode)
 {
     const unsigned char* first = pstring + 1;
     const int64_t length = pstring[0];
-    int mode = gShowCompound;
-    if (mode == 1 && matchLength == 1)
-        mode = 2;
+    if (mode == SearchMode::Contains && matchLength == 1)
+        mode = SearchMode::BeginsWith;
     switch (mode) {
-    case 2:
+    case SearchMode::BeginsWith:
         return match == first;
-    case 3:
+    case SearchMode::EndsWith:
         return match + matchLength == first + length;
-    case 4:
-    case 5:
+    case SearchMode::WholeText:
+    case SearchMode::WholeWord:
         return matchLength == length;
-    case 6:
+    case SearchMode::WholeString:
         return match == first && matchLength == length;
     default:
         return true;

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "util/text/SearchMode.h"
+
 // Numbered classes of sjisCharClass (the key coder and the word breaker work on them).
 enum SJISCharClass : int {
     kClassKatakana = 2,
@@ -143,10 +145,11 @@ bool matchesBoundary(
 void findWordLimits(const char* text, int64_t length, int64_t before, int64_t after,
     int64_t* wordStart, int64_t* wordEnd);
 // Whether a match of matchLength bytes at match, inside the characters of pstring, satisfies
-// the search mode gShowCompound: 2 begins with, 3 ends with, 4 and 5 the same length, 6 the
-// whole string; mode 1 with a one-byte match acts as 2; other modes accept every match.
+// the mode: BeginsWith at the first character, EndsWith at the last byte, WholeText and
+// WholeWord the same length, WholeString both; Contains with a one-byte match acts as
+// BeginsWith; other modes accept every match. "b" in "\x03abc": Contains false, EndsWith false.
 bool matchesSearchMode(
-    const unsigned char* match, const unsigned char* pstring, int64_t matchLength);
+    const unsigned char* match, const unsigned char* pstring, int64_t matchLength, SearchMode mode);
 
 // --- Words worth indexing ---
 // The two bytes at text are one of "at" "an" "be" "id" "in" "no" "on" "of" "or" "ph" "pl" "pn"

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 
-#include "engine/EngineGlobals.h"
 #include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"
 #include "util/text/UniChars.h"
@@ -103,9 +102,10 @@ bool stepOverDelimiters(const char*& p)
 
 } // namespace
 
-bool matchClassAccepted(int matchClass, int searchMode)
+bool matchClassAccepted(int matchClass, SearchMode mode)
 {
-    return matchClass == kMatchWholeWord || searchMode == 1 || matchClass == searchMode;
+    return matchClass == kMatchWholeWord || mode == SearchMode::Contains
+        || matchClass == static_cast<int>(mode);
 }
 
 int utf8SequenceLength(uint8_t firstByte)
@@ -267,13 +267,13 @@ TextRange utf8RangeWithMatchClass(const char* text, const QString& key, int* mat
     return rangeWithMatchClass(text ? QString::fromUtf8(text) : QString(), key, matchClass);
 }
 
-const char* findBySearchMode(const char* text, const char* key, int* matchClass)
+const char* findBySearchMode(const char* text, const char* key, SearchMode mode, int* matchClass)
 {
     store(matchClass, kNoMatch);
     if (!text || !key)
         return nullptr;
-    switch (gShowCompound) {
-    case 1: {
+    switch (mode) {
+    case SearchMode::Contains: {
         const char* match = utf8FindNoCase(text, key);
         if (!match)
             return nullptr;
@@ -282,20 +282,20 @@ const char* findBySearchMode(const char* text, const char* key, int* matchClass)
         store(matchClass, classOfBoundaries(atStart, atEnd));
         return match;
     }
-    case 2:
+    case SearchMode::BeginsWith:
         if (utf8HasPrefixNoCase(text, key) == kNoMatch)
             return nullptr;
         store(matchClass, kMatchInsideWord);
         return text;
-    case 3: {
+    case SearchMode::EndsWith: {
         // The position is returned whatever follows; callers look at the class.
         const char* match = utf8FindNoCase(text, key);
         if (match && isSeparatorChar(byteAt(match, int64_t(std::strlen(key)))))
             store(matchClass, kMatchInsideWord);
         return match;
     }
-    case 4:
-    case 5:
+    case SearchMode::WholeText:
+    case SearchMode::WholeWord:
         if (utf8CompareNoCase(text, key) != 0)
             return nullptr;
         store(matchClass, kMatchInsideWord);
@@ -372,21 +372,21 @@ PrefixMatch utf8PrefixIgnoringDelimiters(const char* text, const char* key)
     return { *text == '\0' ? kMatchWholeWord : kMatchAtWordStart, positions };
 }
 
-TextRange utf8FindWord(const char* text, const QString& key, int* matchClass)
+TextRange utf8FindWord(const char* text, const QString& key, SearchMode mode, int* matchClass)
 {
     const PrefixMatch match = utf8PrefixIgnoringDelimiters(text, key.toUtf8().constData());
-    store(matchClass, matchClassAccepted(match.matchClass, gShowCompound) ? match.matchClass : 0);
+    store(matchClass, matchClassAccepted(match.matchClass, mode) ? match.matchClass : 0);
     return { 0, match.length };
 }
 
 TextRange utf8FindWithClass(
-    const char* text, const QString& key, bool skipDelimiters, int* matchClass)
+    const char* text, const QString& key, bool skipDelimiters, SearchMode mode, int* matchClass)
 {
     int64_t matchedBytes = 0;
     int found = kNoMatch;
     const char* match = utf8FindIgnoringDelimiters(
         text, key.toUtf8().constData(), skipDelimiters, &matchedBytes, &found);
-    store(matchClass, matchClassAccepted(found, gShowCompound) ? found : 0);
+    store(matchClass, matchClassAccepted(found, mode) ? found : 0);
     if (!match)
         return { 0, 0 };
     return { match - text, matchedBytes };

@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include "util/text/SearchMode.h"
 #include "util/text/TextRange.h"
 
 // Where a match sits: inside a word, at its start, at its end, or the whole word.
@@ -27,8 +28,9 @@ enum MatchClass : int {
 };
 
 // True when a match of the class satisfies the search mode: a whole word always, anything in
-// mode 1 (contains), otherwise class and mode must be equal.
-bool matchClassAccepted(int matchClass, int searchMode);
+// Contains, otherwise class and mode must have the same number (kMatchAtWordStart in
+// BeginsWith, kMatchAtWordEnd in EndsWith).
+bool matchClassAccepted(int matchClass, SearchMode mode);
 
 // 0xC0-0xDF 2, 0xE0-0xEF 3, 0xF0-0xF7 4, 0xF8-0xFB 5, 0xFC-0xFD 6, any other byte 1.
 int utf8SequenceLength(uint8_t firstByte);
@@ -62,12 +64,13 @@ TextRange rangeWithMatchClass(const QString& text, const QString& key, int* matc
 // rangeWithMatchClass on the text decoded from UTF-8.
 TextRange utf8RangeWithMatchClass(const char* text, const QString& key, int* matchClass);
 
-// A match of the kind the search mode gShowCompound asks for, or null; matchClass (may be
-// null) gets its class. Mode 1: anywhere, classed by the neighbouring bytes ("cat" in "a cat
-// sat" 5, "catalog" 2, "bobcat" 3, "scatter" 1). Mode 2: the text's start when the key begins
-// it (class 1). Mode 3: the first occurrence, class 1 when a separator byte follows it, else 0.
-// Modes 4 and 5: the text's start when text equals key (class 1). Other modes: null.
-const char* findBySearchMode(const char* text, const char* key, int* matchClass = nullptr);
+// A match of the kind the mode asks for, or null; matchClass (may be null) gets its class.
+// Contains: anywhere, classed by the neighbouring bytes ("cat" in "a cat sat" 5, "catalog" 2,
+// "bobcat" 3, "scatter" 1). BeginsWith: the text's start when the key begins it (class 1).
+// EndsWith: the first occurrence, class 1 when a separator byte follows it, else 0.
+// WholeText and WholeWord: the text's start when text equals key (class 1). Other modes: null.
+const char* findBySearchMode(
+    const char* text, const char* key, SearchMode mode, int* matchClass = nullptr);
 
 // First position of text where the key matches ignoring case; with skipDelimiters,
 // delimiters on either side are stepped over and a position starting with an ASCII delimiter
@@ -87,12 +90,13 @@ struct PrefixMatch {
 PrefixMatch utf8PrefixIgnoringDelimiters(const char* text, const char* key);
 
 // {0, characters matched} of a prefix match of key (as UTF-8) against text; matchClass (may be
-// null) gets its class, or 0 when gShowCompound does not accept it.
-TextRange utf8FindWord(const char* text, const QString& key, int* matchClass = nullptr);
+// null) gets its class, or 0 when the mode does not accept it (matchClassAccepted).
+TextRange utf8FindWord(
+    const char* text, const QString& key, SearchMode mode, int* matchClass = nullptr);
 // {byte offset, matched bytes} of the first match of key (as UTF-8) in text, {0, 0} when none;
-// matchClass (may be null) gets its class, or 0 when gShowCompound does not accept it.
-TextRange utf8FindWithClass(
-    const char* text, const QString& key, bool skipDelimiters, int* matchClass = nullptr);
+// matchClass (may be null) gets its class, or 0 when the mode does not accept it.
+TextRange utf8FindWithClass(const char* text, const QString& key, bool skipDelimiters,
+    SearchMode mode, int* matchClass = nullptr);
 
 // True for names ending in ".png", ".zip", ".gz", ".mpg", ".mov" or ".rar" (case-sensitive).
 bool isCompressedMediaFile(const char* fileName);
