@@ -185,13 +185,13 @@ private:
 };
 
 // A string scan over every record of the key index, which polls for a cancel as it goes.
-// Argument 1 installs a UserInput, as the application does; 0 runs without one.
+// Argument 1 installs a UserInput, as the application does; 0 runs with the default one.
 void ScanIndexForString(benchmark::State& state)
 {
     if (edictMissing(state))
         return;
-    if (state.range(0) == 1)
-        UserInput::install(std::make_shared<LockedKeys>());
+    const UserInput::Installed input(
+        state.range(0) == 1 ? std::make_shared<LockedKeys>() : UserInput::current());
     const std::string index = sjisEdict() + ".idxn";
     CPart part;
     part.OpenIndex(index.c_str(), CPart::kLoadAlways);
@@ -203,7 +203,6 @@ void ScanIndexForString(benchmark::State& state)
         int16_t best = 0;
         found = part.FindString(query, &best, nullptr, SearchMode::AnyMatch)->GetCount();
     }
-    UserInput::install(nullptr);
     state.counters["addresses"] = static_cast<double>(found);
 }
 BENCHMARK(ScanIndexForString)->Arg(0)->Arg(1)->ArgName("input")->Unit(benchmark::kMillisecond);

@@ -3,12 +3,12 @@
 
 #include "engine/DictIndex.h"
 
-#include "engine/EngineGlobals.h"
-#include "util/files/FilePaths.h"
-#include "engine/KanjiHooks.h"
-#include "japanese/EdictFormat.h"
-#include "util/text/CharClasses.h"
 #include "engine/EdictSubLists.h"
+#include "engine/EngineGlobals.h"
+#include "engine/KanjiIndexService.h"
+#include "japanese/EdictFormat.h"
+#include "util/files/FilePaths.h"
+#include "util/text/CharClasses.h"
 
 #include <QLoggingCategory>
 
@@ -306,6 +306,7 @@ EdictStatistics& CDictIndex::DumpKanjiStatistics(EdictStatistics& statistics)
     if (opener.Open(kDefaultBuffer) < 0)
         return statistics;
     Rewind();
+    const auto kanjiData = KanjiIndexService::current();
     char line[kStatisticsLineSize];
     while (ReadLine(line, sizeof line) >= 0) {
         if (!isSJISKanji(line)) {
@@ -324,13 +325,11 @@ EdictStatistics& CDictIndex::DumpKanjiStatistics(EdictStatistics& statistics)
              p += 2) {
             const auto code = static_cast<uint16_t>(
                 (static_cast<uint8_t>(p[0]) << 8) | static_cast<uint8_t>(p[1]));
-            const int index = kanjiIndexOfSjisCode(code);
+            const int index = kanjiData->kanjiIndexOfSjisCode(code);
             if (index < 0)
                 break;
             ++taken;
-            const int16_t grade = index < static_cast<int>(gKanjiGrade.size())
-                ? gKanjiGrade[static_cast<size_t>(index)]
-                : 0;
+            const int16_t grade = kanjiData->kanjiGrade(index);
             if (grade > 0 && grade < level)
                 level = grade;
         }

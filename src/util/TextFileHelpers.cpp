@@ -13,11 +13,11 @@
 #include <QLoggingCategory>
 
 #include "engine/DictIndex.h"
+#include "engine/WordListServices.h"
 #include "japanese/EncodingConversion.h"
 #include "util/containers/ArrayUtils.h"
 #include "util/text/StringUtils.h"
 #include "util/text/UniChars.h"
-#include "engine/WordListHooks.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "DictTestSupport.h"
 #include "StyledTextDump.h"
 #include "engine/EngineGlobals.h"
-#include "engine/KanjiHooks.h"
+#include "engine/KanjiIndexService.h"
 #include "engine/StyleTextHandler.h"
 #include "japanese/EdictEntries.h"
 #include "support/TestSupport.h"
@@ -703,23 +703,24 @@ TEST_F(DictIndexTest, KanjiStatistics)
 {
     writeFile(
         mPath, sjis("犬 [いぬ] /dog/\n日本 [にほん] /Japan/\nねこ /cat/\nテレビ /TV/\n1 /one/\n"));
-    setKanjiIndexLookup([](uint16_t code) -> int {
-        switch (code) {
-        case 0x8CA2:
-            return 1; // 犬
-        case 0x93FA:
-            return 2; // 日
-        default:
-            return -1;
+    // Two kanji with a number: 犬 of grade 5, 日 of grade 2.
+    class TwoKanji : public KanjiIndexService {
+    public:
+        int16_t kanjiGrade(int kanjiIndex) const override
+        {
+            return kanjiIndex == 1 ? 5 : kanjiIndex == 2 ? 2 : 0;
         }
-    });
-    const std::vector<int16_t> savedGrades = gKanjiGrade;
-    gKanjiGrade = { 0, 5, 2 };
+
+    protected:
+        int lookUpKanji(uint16_t code) const override
+        {
+            return code == 0x8CA2 ? 1 : code == 0x93FA ? 2 : -1;
+        }
+    };
+    const KanjiIndexService::Installed kanjiData(std::make_shared<const TwoKanji>());
     CDictIndex dict(mPath.c_str());
     EdictStatistics statistics;
     dict.DumpKanjiStatistics(statistics);
-    setKanjiIndexLookup(nullptr);
-    gKanjiGrade = savedGrades;
 
     EXPECT_EQ(statistics.fileLength, static_cast<int64_t>(std::filesystem::file_size(mPath)));
     EXPECT_EQ(statistics.kanjiLines, 2);

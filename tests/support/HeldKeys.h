@@ -32,17 +32,13 @@ class InstalledKeys {
 public:
     explicit InstalledKeys(std::set<int> keys = {})
         : mKeys(std::make_shared<HeldKeys>(std::move(keys)))
-        , mBefore(UserInput::current())
+        , mInstalled(mKeys)
     {
-        UserInput::install(mKeys);
     }
-    ~InstalledKeys() { UserInput::install(mBefore); }
-    InstalledKeys(const InstalledKeys&) = delete;
-    InstalledKeys& operator=(const InstalledKeys&) = delete;
 
     const HeldKeys& keys() const { return *mKeys; }
 
 private:
     std::shared_ptr<HeldKeys> mKeys;
-    std::shared_ptr<const UserInput> mBefore;
+    UserInput::Installed mInstalled;
 };

@@ -123,22 +123,23 @@ TEST(Progress, FactoryMakesPlainReportersUntilViewsInstallTheirs)
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->Message(), "Loading");
 
-    ProgressFactory::install(std::make_shared<RecordingFactory>());
-    auto recording = ProgressFactory::current()->create("Title", "Loading");
-    auto* recorder = dynamic_cast<RecordingProgress*>(recording.get());
-    ASSERT_NE(recorder, nullptr);
-    // Jobs report from worker threads.
-    std::thread job([&] {
-        recording->Start(100, nullptr, nullptr);
-        for (int value = 0; value <= 100 && !recording->IsCancelled(); value += 25)
-            recording->Update(0, static_cast<float>(value));
-    });
-    job.join();
-    EXPECT_EQ(recorder->events,
-        (std::vector<std::string> { "start", "update 0", "update 25", "update 50" }));
-    EXPECT_TRUE(recording->IsCancelled());
-
-    ProgressFactory::install(nullptr);
+    {
+        const ProgressFactory::Installed views(std::make_shared<RecordingFactory>());
+        auto recording = ProgressFactory::current()->create("Title", "Loading");
+        auto* recorder = dynamic_cast<RecordingProgress*>(recording.get());
+        ASSERT_NE(recorder, nullptr);
+        // Jobs report from worker threads.
+        std::thread job([&] {
+            recording->Start(100, nullptr, nullptr);
+            for (int value = 0; value <= 100 && !recording->IsCancelled(); value += 25)
+                recording->Update(0, static_cast<float>(value));
+        });
+        job.join();
+        EXPECT_EQ(recorder->events,
+            (std::vector<std::string> { "start", "update 0", "update 25", "update 50" }));
+        EXPECT_TRUE(recording->IsCancelled());
+    }
+    // The guard put the plain factory back.
     EXPECT_EQ(dynamic_cast<RecordingProgress*>(ProgressFactory::current()->create("", "").get()),
         nullptr);
 }

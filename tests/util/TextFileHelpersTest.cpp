@@ -21,8 +21,8 @@
 
 #include "engine/DictIndex.h"
 #include "engine/EngineGlobals.h"
+#include "engine/WordListServices.h"
 #include "engine/ZDict.h"
-#include "engine/WordListHooks.h"
 
 using namespace Qt::StringLiterals;
 namespace fs = std::filesystem;
@@ -280,9 +280,41 @@ TEST(TextFileHelpers, StringsFromBytes)
 
 namespace {
 
-// An EDICT dictionary in a temporary data folder, and fakes of the two services.
+// An EDICT dictionary in a temporary data folder, and fakes of the two services that answer
+// from the fixture's fields while it lives.
 class EdictWordListTest : public testing::Test {
 protected:
+    class Finder : public DictByShortNameFinder {
+    public:
+        explicit Finder(EdictWordListTest& test)
+            : mTest(test)
+        {
+        }
+        CDict* find(const char* name) const override
+        {
+            ++mTest.finderCalls;
+            return std::string(name) == "edict" ? mTest.dictionary : nullptr;
+        }
+
+    private:
+        EdictWordListTest& mTest;
+    };
+    class Loader : public WordListFileLoader {
+    public:
+        explicit Loader(EdictWordListTest& test)
+            : mTest(test)
+        {
+        }
+        bool load(const QString& path, CFStringEncoding encoding) const override
+        {
+            mTest.shown.emplace_back(path, encoding);
+            return true;
+        }
+
+    private:
+        EdictWordListTest& mTest;
+    };
+
     void SetUp() override
     {
         mOldDataFolder = gDataFolder;
@@ -293,22 +325,9 @@ protected:
                                "する /(exp) to do/\n"
                                "テスト /(n,vs) test/\n"));
         dict = std::make_unique<CDictIndex>(dir.file("edict").c_str());
-        setDictByShortNameFinder([this](const char* name) -> CDict* {
-            ++finderCalls;
-            return std::string(name) == "edict" ? dictionary : nullptr;
-        });
-        setWordListFileLoader([this](const QString& path, CFStringEncoding encoding) {
-            shown.emplace_back(path, encoding);
-            return true;
-        });
         dictionary = dict.get();
     }
-    void TearDown() override
-    {
-        setDictByShortNameFinder({});
-        setWordListFileLoader({});
-        gDataFolder = mOldDataFolder;
-    }
+    void TearDown() override { gDataFolder = mOldDataFolder; }
     fs::path listFile(const char* mark) const { return dir.file("list/edict") / mark; }
 
     yomira::test::TempDir dir;
@@ -316,6 +335,8 @@ protected:
     CDict* dictionary = nullptr;
     int finderCalls = 0;
     std::vector<std::pair<QString, CFStringEncoding>> shown;
+    const DictByShortNameFinder::Installed finder { std::make_shared<const Finder>(*this) };
+    const WordListFileLoader::Installed loader { std::make_shared<const Loader>(*this) };
 
 private:
     std::string mOldDataFolder;
@@ -359,7 +380,7 @@ TEST_F(EdictWordListTest, ReportsFailureWhenNothingCanBeShown)
 
     // Without the word-list window nothing shows, though the list exists.
     yomira::test::writeFile(listFile("n"), "x\n");
-    setWordListFileLoader({});
+    WordListFileLoader::install(nullptr);
     EXPECT_FALSE(showEdictWordList(u"n"_s));
 }
 
@@ -371,9 +392,9 @@ TEST_F(EdictWordListTest, ExportAnswersTheDictionarysCountOrZero)
     CZDict notAnIndex(dir.file("edict").c_str());
     dictionary = &notAnIndex;
     EXPECT_EQ(exportEdictWordList("n"), 0);
-    setDictByShortNameFinder({});
+    DictByShortNameFinder::install(nullptr);
     EXPECT_EQ(exportEdictWordList("n"), 0);
     EXPECT_EQ(getDictByShortName("edict"), nullptr);
-    setWordListFileLoader({});
+    WordListFileLoader::install(nullptr);
     EXPECT_FALSE(loadWordListFile(qpath(listFile("n")), Encoding::MacJapanese));
 }

@@ -8,13 +8,6 @@ namespace {
 
 constexpr size_t kMaxMessageLength = 255;
 
-std::mutex gFactoryMutex;
-std::shared_ptr<const ProgressFactory>& installedFactory()
-{
-    static std::shared_ptr<const ProgressFactory> factory;
-    return factory;
-}
-
 } // namespace
 
 CProgressT::CProgressT() = default;
@@ -152,18 +145,4 @@ std::unique_ptr<CProgressT> ProgressFactory::create(const QString&, const QStrin
     auto progress = std::make_unique<CProgressT>();
     progress->CProgressT::SetStatusText(status.toUtf8().constData());
     return progress;
-}
-
-std::shared_ptr<const ProgressFactory> ProgressFactory::current()
-{
-    std::lock_guard lock(gFactoryMutex);
-    if (!installedFactory())
-        installedFactory() = std::make_shared<const ProgressFactory>();
-    return installedFactory();
-}
-
-void ProgressFactory::install(std::shared_ptr<const ProgressFactory> factory)
-{
-    std::lock_guard lock(gFactoryMutex);
-    installedFactory() = std::move(factory);
 }

@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include "util/process/Service.h"
+
 // Two values a job hands through its reporter, e.g. a sub-range of a longer job.
 struct ProgressCallback {
     int64_t callback = 0;
@@ -94,16 +96,13 @@ private:
 
 // Makes the reporters of engine jobs. The views install theirs at start-up; until then, and
 // in tests that install none, jobs get a plain CProgressT.
-class ProgressFactory {
+//
+//   auto progress = ProgressFactory::current()->create(title, status);
+class ProgressFactory : public Service<ProgressFactory> {
 public:
-    virtual ~ProgressFactory();
+    ~ProgressFactory() override;
 
     // A reporter for a job with a title and a first status line; the base makes a plain
     // CProgressT whose message is the status.
     virtual std::unique_ptr<CProgressT> create(const QString& title, const QString& status) const;
-
-    // The factory installed last, or the base one.
-    static std::shared_ptr<const ProgressFactory> current();
-    // Installs a factory for the whole process; nullptr puts the base one back.
-    static void install(std::shared_ptr<const ProgressFactory> factory);
 };

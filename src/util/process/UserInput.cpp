@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 
 namespace {
-
-std::mutex gInputMutex;
-std::shared_ptr<const UserInput> gInstalledInput;
 
 std::atomic<bool> gSearching { false };
 std::atomic<bool> gCancelRequested { false };
@@ -16,16 +12,9 @@ std::atomic<bool> gCancelRequested { false };
 
 UserInput::~UserInput() = default;
 
-std::shared_ptr<const UserInput> UserInput::current()
+bool UserInput::isKeyDown(int) const
 {
-    std::lock_guard lock(gInputMutex);
-    return gInstalledInput;
-}
-
-void UserInput::install(std::shared_ptr<const UserInput> input)
-{
-    std::lock_guard lock(gInputMutex);
-    gInstalledInput = std::move(input);
+    return false;
 }
 
 int searchControl(int operation)
@@ -53,8 +42,7 @@ int searchControl(int operation)
 
 bool isKeyDown(int keyCode)
 {
-    const auto input = UserInput::current();
-    return input && input->isKeyDown(keyCode);
+    return UserInput::current()->isKeyDown(keyCode);
 }
 
 bool checkUserCancel()

@@ -2,7 +2,7 @@
 
 // What long engine loops know of the user: whether certain keys are held, and one
 // process-wide cancel flag. The views install a UserInput that answers from the keyboard and
-// a key filter that sets the cancel flag on Escape or Ctrl+.; without one no key is held.
+// a key filter that sets the cancel flag on Escape or Ctrl+.; until then no key is held.
 //
 // The cancel flag is sticky: once set it stays set until whoever starts the next job clears
 // it (searchControl(1) or (2)). Loops poll it through isUserAbort or checkUserCancel.
@@ -11,24 +11,19 @@
 //   ...                        // the user presses Escape: the key filter calls searchControl(3)
 //   isUserAbort();             // -> true until the next job clears the flag
 
-#include <memory>
+#include "util/process/Service.h"
 
 // Key codes that the engine asks about.
 inline constexpr int kKeyCodePeriod = 47;
 inline constexpr int kKeyCodeEscape = 53;
 inline constexpr int kKeyCodeCommand = 55; // the platform's command modifier (Ctrl here)
 
-class UserInput {
+class UserInput : public Service<UserInput> {
 public:
-    virtual ~UserInput();
+    ~UserInput() override;
 
-    // True while the key with that code is held.
-    virtual bool isKeyDown(int keyCode) const = 0;
-
-    // The interface installed last, or null.
-    static std::shared_ptr<const UserInput> current();
-    // Installs one for the whole process; null means no key is held.
-    static void install(std::shared_ptr<const UserInput> input);
+    // True while the key with that code is held; the default holds none.
+    virtual bool isKeyDown(int keyCode) const;
 };
 
 // Operations of searchControl.
@@ -44,7 +39,7 @@ enum SearchControlOperation : int {
 // answer 0.
 int searchControl(int operation);
 
-// True while the installed UserInput reports the key held; false without one.
+// True while the installed UserInput reports the key held.
 bool isKeyDown(int keyCode);
 
 // Escape, or Command with period, held requests a cancel; the answer is whether a cancel is
