@@ -159,11 +159,6 @@ QString trimWhitespace(const QString& text);
 
 // --- Word lists ---
 
-// The path of an EDICT word list in the data folder ("<data folder>/list/edict/<name>"),
-// creating its folder (0775) when missing. Empty when the name is not a plain file name (empty,
-// holding '/', starting with '.', longer than 255 bytes) or the folder cannot be made.
-std::string makeEdictListPath(const char* name);
-
 // The span of the parenthesised groups that begin the text after blanks, through the last ')'
 // at depth 0 before any other character: "(n) (vs) study" gives {0, 7}; {-1, -1} when the
 // text does not begin with a closed group.

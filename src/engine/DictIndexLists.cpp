@@ -4,6 +4,7 @@
 #include "engine/DictIndex.h"
 
 #include "engine/EdictSubLists.h"
+#include "engine/EdictWordLists.h"
 #include "engine/EngineGlobals.h"
 #include "engine/KanjiIndexService.h"
 #include "japanese/EdictFormat.h"
@@ -28,7 +29,6 @@ constexpr int64_t kStatisticsLineSize = 2048;
 constexpr int64_t kDefaultBuffer = 0x8000;
 constexpr int kMaxLeadingKanji = 4;
 constexpr int kNoGrade = 10;
-constexpr size_t kMaxFileNameBytes = 255;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -76,23 +76,6 @@ StatisticsField levelField(int level)
 }
 
 } // namespace
-
-std::string makeEdictListPath(const char* name)
-{
-    if (!name || !*name || std::strchr(name, '/') || name[0] == '.'
-        || std::strlen(name) > kMaxFileNameBytes || gDataFolder.empty())
-        return {};
-    const std::string folder = joinedPath(gDataFolder, "list/edict");
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        std::filesystem::create_directories(folder, error);
-        if (error)
-            return {};
-        std::filesystem::permissions(
-            folder, std::filesystem::perms(0775), std::filesystem::perm_options::replace, error);
-    }
-    return joinedPath(folder, name);
-}
 
 IntPair leadingParenRange(const char* text)
 {

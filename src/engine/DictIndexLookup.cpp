@@ -5,8 +5,8 @@
 #include "engine/DictIndex.h"
 
 #include "japanese/EncodingConversion.h"
-#include "util/TextFileHelpers.h"
 #include "util/text/CStrings.h"
+#include "util/text/TextCleanups.h"
 
 #include <cstring>
 

@@ -2,6 +2,7 @@
 
 #include "DictTestSupport.h"
 #include "StyledTextDump.h"
+#include "engine/EdictWordLists.h"
 #include "engine/EngineGlobals.h"
 #include "engine/KanjiIndexService.h"
 #include "engine/StyleTextHandler.h"

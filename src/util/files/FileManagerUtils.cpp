@@ -1,6 +1,11 @@
 #include "util/files/FileManagerUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -89,6 +94,26 @@ bool extensionIs(const QString& extension, const QVariant& type)
 {
     return type.typeId() == QMetaType::QString
         && extension.compare(type.toString(), Qt::CaseInsensitive) == 0;
+}
+
+bool pathExists(const char* path)
+{
+    struct stat info;
+    return ::stat(path, &info) == 0;
+}
+
+// Creates an empty file where nothing is; another creator winning the race is fine.
+bool createEmptyFile(const char* path)
+{
+    const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor >= 0)
+        return ::close(descriptor) == 0;
+    return errno == EEXIST && pathExists(path);
+}
+
+bool createFolder(const char* path)
+{
+    return ::mkdir(path, 0755) == 0 || (errno == EEXIST && pathExists(path));
 }
 
 } // namespace
@@ -275,4 +300,26 @@ QString resourcesPath()
 bool directoryExistsAtPath(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool createPathWithFile(const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    const qsizetype size = bytes.size();
+    // Each prefix that ends a component, from the root; the whole path is the file.
+    for (qsizetype end = 1; end <= size; ++end) {
+        if ((end < size && bytes[end] != '/') || bytes[end - 1] == '/')
+            continue;
+        const QByteArray prefix = bytes.left(end);
+        if (pathExists(prefix.constData()))
+            continue;
+        const bool isFile = end == size;
+        if (isFile ? createEmptyFile(prefix.constData()) : createFolder(prefix.constData()))
+            continue;
+        qCWarning(lcFiles,
+            isFile ? "Could not create file at %s" : "Could not create directory at %s",
+            prefix.constData());
+        return false;
+    }
+    return size > 0;
 }

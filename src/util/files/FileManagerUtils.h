@@ -73,3 +73,8 @@ inline bool isDirectoryPath(const QString& path)
 {
     return directoryExistsAtPath(path);
 }
+
+// Creates every missing folder of the path (0755) and an empty file at its end (0644); an
+// existing file is left as it is. False, logged "Could not create file at <path>" or "Could
+// not create directory at <path>", when something cannot be made (folders made before stay).
+bool createPathWithFile(const QString& path);
