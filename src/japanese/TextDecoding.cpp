@@ -80,3 +80,9 @@ std::optional<QString> nsStringFromCString(const char* text, CFStringEncoding en
         return std::nullopt;
     return createCFStringFromBytes(text, static_cast<int64_t>(std::strlen(text)), encoding);
 }
+
+std::optional<QString> autoreleasedStringWithBytes(
+    const char* bytes, int64_t length, CFStringEncoding encoding)
+{
+    return createCFStringFromBytes(bytes, length, encoding);
+}

@@ -25,5 +25,9 @@ std::optional<QString> stringFromBytes(
 // 4096 units (textToUnicode); nothing for no bytes, a length below 1, or nothing converted.
 std::optional<QString> stringFromBytes(
     const char* bytes, int64_t length, CFStringEncoding encoding);
+// The bytes as a string (createCFStringFromBytes): empty for length 0, nothing when they do not
+// convert completely.
+std::optional<QString> autoreleasedStringWithBytes(
+    const char* bytes, int64_t length, CFStringEncoding encoding);
 // The NUL-terminated bytes in the encoding; nothing for null or bytes not valid in it.
 std::optional<QString> nsStringFromCString(const char* text, CFStringEncoding encoding);

@@ -96,3 +96,12 @@ TEST(TextDecoding, StringsFromBytes)
     EXPECT_EQ(nsStringFromCString("\xFF", Encoding::UTF8), std::nullopt);
     EXPECT_EQ(nsStringFromCString(nullptr, Encoding::UTF8), std::nullopt);
 }
+
+TEST(TextDecoding, WholeConversionOrNothing)
+{
+    const std::string kanji = yomira::test::sjis("漢字");
+    EXPECT_EQ(autoreleasedStringWithBytes(kanji.data(), static_cast<int64_t>(kanji.size()), 0x628),
+        u"漢字"_s);
+    EXPECT_EQ(autoreleasedStringWithBytes(kanji.data(), 0, 0x628), u""_s);
+    EXPECT_EQ(autoreleasedStringWithBytes(kanji.data(), 1, 0x628), std::nullopt); // cut character
+}

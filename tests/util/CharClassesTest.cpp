@@ -410,3 +410,10 @@ TEST(IndexableWords, StopWordsDigitsAndShortWords)
     for (const auto& c : cases)
         EXPECT_EQ(isIndexableWord(pstring(c.word).data()), c.expected) << c.word;
 }
+
+TEST(CharClasses, OneOfThreeLineEnds)
+{
+    for (const char byte : { '\r', '\n', '\0' })
+        EXPECT_TRUE(isOneOfThreeChars(byte, '\r', '\n', '\0'));
+    EXPECT_FALSE(isOneOfThreeChars(' ', '\r', '\n', '\0'));
+}

@@ -43,6 +43,11 @@ bool isASCIILetter(uint8_t byte);
 bool isASCIIDigitChar(uint8_t byte);
 bool isASCIIAlnum(uint8_t byte);
 bool isOneOfChars(uint8_t byte, uint8_t a, uint8_t b, uint8_t c, uint8_t d);
+// True when the byte equals a, b or c (line ends: CR, LF and NUL).
+inline bool isOneOfThreeChars(char byte, char a, char b, char c)
+{
+    return byte == a || byte == b || byte == c;
+}
 // 'A'-'Z' to 'a'-'z', every other byte unchanged (tolower of the C locale, whatever the
 // application's locale).
 uint8_t asciiToLower(uint8_t byte);
