@@ -283,3 +283,11 @@ TEST(StringUtils, AliasesAreSymbolicLinksResolvedThroughChains)
 }
 
 } // namespace
+
+TEST(StringUtils, NewLineCharacterSet)
+{
+    const QString& newLines = NewLine::newLineCharacterSet();
+    EXPECT_TRUE(newLines.contains(QChar(0x85)));
+    EXPECT_TRUE(newLines.contains(u'\r'));
+    EXPECT_FALSE(newLines.contains(QChar(0x2028)));
+}

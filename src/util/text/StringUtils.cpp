@@ -6,7 +6,7 @@
 #include <QLoggingCategory>
 #include <QStringView>
 
-#include "util/Categories.h"
+#include "util/text/StringReplacing.h"
 
 namespace {
 
@@ -541,3 +541,13 @@ bool isASCIINonLetter(char16_t unit)
     return (value >= 0 && value <= 0x40) || (value >= 0x5B && value <= 0x60)
         || (value >= 0x7B && value <= 0x7E);
 }
+
+namespace NewLine {
+
+const QString& newLineCharacterSet()
+{
+    static const QString set = QStringLiteral("\n\r\u0085");
+    return set;
+}
+
+} // namespace NewLine

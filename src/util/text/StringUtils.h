@@ -181,3 +181,8 @@ std::optional<QStringList> scanNumbersGtThan(const QString& text, int64_t minimu
 // Controls, space, ASCII punctuation and the digits (0x00-0x40, 0x5B-0x60, 0x7B-0x7E): where a
 // capped text may be cut. Letters, 0x7F and units from 0x80 up are not.
 bool isASCIINonLetter(char16_t unit);
+
+namespace NewLine {
+// LF, CR and NEL (U+0085): test a unit with newLineCharacterSet().contains(unit).
+const QString& newLineCharacterSet();
+} // namespace NewLine
