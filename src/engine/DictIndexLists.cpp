@@ -5,9 +5,9 @@
 
 #include "engine/EdictSubLists.h"
 #include "engine/EdictWordLists.h"
-#include "engine/EngineGlobals.h"
 #include "engine/KanjiIndexService.h"
 #include "japanese/EdictFormat.h"
+#include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
 #include "util/text/CharClasses.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/EngineGlobals.h"
+#include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
 
 namespace {

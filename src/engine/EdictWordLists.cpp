@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "engine/DictIndex.h"
-#include "engine/EngineGlobals.h"
 #include "engine/WordListServices.h"
+#include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
 #include "util/text/StringUtils.h"
 

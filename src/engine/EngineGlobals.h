@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <string>
 
 #include "util/text/RGBColor.h"
 
@@ -38,9 +37,3 @@ extern RGBColor gSelectionColor;
 
 // Colour of inserted romaji, "word:romajiColor".
 extern RGBColor gRomajiColor;
-
-// The application's data folder (word lists, recordings, sub-lists), ending with "/": by
-// default $XDG_DATA_HOME/Yomira/ ($HOME/.local/share/Yomira/ when that is unset), taken from
-// the environment at load time so that it holds before any application object exists. Empty
-// when neither variable is set. The application and tests may replace it.
-extern std::string gDataFolder;

@@ -1,8 +1,9 @@
 #include "engine/StyleTextHandler.h"
 
 #include "engine/EngineGlobals.h"
-#include "util/files/ByteOrder.h"
 #include "japanese/EdictEntries.h"
+#include "japanese/ResultMarks.h"
+#include "util/files/ByteOrder.h"
 #include "util/process/FatalError.h"
 #include "util/text/Utf8Search.h"
 

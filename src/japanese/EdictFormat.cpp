@@ -1,7 +1,7 @@
 #include "japanese/EdictFormat.h"
 
-#include "engine/StyledText.h"
 #include "japanese/EdictEntries.h"
+#include "japanese/ResultMarks.h"
 #include "japanese/Romaji.h"
 #include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"

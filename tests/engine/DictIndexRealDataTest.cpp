@@ -5,9 +5,10 @@
 #include "DictTestSupport.h"
 #include "engine/EngineGlobals.h"
 #include "engine/StyleTextHandler.h"
-#include "util/process/UserInput.h"
 #include "japanese/FileEncodingConversion.h"
 #include "support/TestSupport.h"
+#include "util/files/DataFolder.h"
+#include "util/process/UserInput.h"
 
 #include <algorithm>
 #include <filesystem>

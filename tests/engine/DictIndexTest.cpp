@@ -8,6 +8,7 @@
 #include "engine/StyleTextHandler.h"
 #include "japanese/EdictEntries.h"
 #include "support/TestSupport.h"
+#include "util/files/DataFolder.h"
 #include "util/process/UserInput.h"
 
 #include <filesystem>

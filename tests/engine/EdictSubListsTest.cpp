@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/EngineGlobals.h"
+#include "util/files/DataFolder.h"
 
 namespace {
 

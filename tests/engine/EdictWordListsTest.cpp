@@ -2,6 +2,7 @@
 
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
+#include "util/files/DataFolder.h"
 
 #include <filesystem>
 #include <memory>
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/DictIndex.h"
-#include "engine/EngineGlobals.h"
 #include "engine/WordListServices.h"
 #include "engine/ZDict.h"
 

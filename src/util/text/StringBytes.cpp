@@ -5,35 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "japanese/EncodingConversion.h"
 #include "util/text/StringUtils.h"
-
-namespace {
-
-// 0xB01 (NextStep Latin) stays in both lists as recorded; no converter takes it, so it is
-// skipped.
-constexpr std::array kMainEncodings = { Encoding::UTF8, Encoding::MacJapanese, Encoding::EUCJP,
-    Encoding::ISO2022JP, Encoding::ShiftJIS, Encoding::ShiftJISX0213, Encoding::MacCyrillic,
-    Encoding::ISOLatin1, Encoding::WindowsLatin1, Encoding::NextStepLatin };
-
-constexpr std::array<CFStringEncoding, 22> kExternalEncodings
-    = { 0x202, 0x203, 0x204, 0x205, 0x206, 0x207, 0x208, 0x209, 0x20A, 0x20B, 0x20D, 0x20E, 0x20F,
-          0x501, 0x502, 0x503, 0x504, 0x505, 0x506, 0xA02, 0xA03, 0xB01 };
-
-template <size_t N>
-std::optional<QString> decodeWithFirst(
-    const std::array<CFStringEncoding, N>& encodings, const char* bytes, uint32_t length)
-{
-    for (const CFStringEncoding encoding : encodings) {
-        if (!isEncodingAvailable(encoding))
-            continue;
-        if (auto text = createCFStringFromBytes(bytes, length, encoding))
-            return text;
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 namespace Utils {
 
@@ -57,22 +29,6 @@ QString stringToHex(const QString& text)
     for (const QChar unit : text)
         hex += QStringLiteral("0x%1 ").arg(unit.unicode(), 0, 16);
     return hex;
-}
-
-std::optional<QString> stringWithBytesOfUnknownEncoding(const char* bytes, uint32_t length)
-{
-    if (!bytes)
-        return std::nullopt;
-    if (auto text = decodeWithFirst(kMainEncodings, bytes, length))
-        return text;
-    return stringWithBytesOfUnknownExternalEncoding(bytes, length);
-}
-
-std::optional<QString> stringWithBytesOfUnknownExternalEncoding(const char* bytes, uint32_t length)
-{
-    if (!bytes)
-        return std::nullopt;
-    return decodeWithFirst(kExternalEncodings, bytes, length);
 }
 
 int utf8String(const QString& text, char* buffer, int capacity)

@@ -1,7 +1,6 @@
 #pragma once
 
-// Strings to and from bytes: hex dumps, decoding bytes whose encoding nobody recorded, and a
-// UTF-8 copy capped to a caller's buffer.
+// Strings to and from bytes: hex dumps and a UTF-8 copy capped to a caller's buffer.
 
 #include <cstdint>
 #include <optional>
@@ -16,15 +15,6 @@ namespace Utils {
 std::optional<QString> stringFromHex(const QString& hex);
 // "0x%x " for every UTF-16 unit: "AB" gives "0x41 0x42 ". Not the inverse of stringFromHex.
 QString stringToHex(const QString& text);
-
-// The bytes decoded by the first encoding that takes all of them, in the order UTF-8, Mac
-// Japanese, EUC-JP, ISO-2022-JP, Shift_JIS, Shift_JIS X0213, Mac Cyrillic, ISO Latin 1 (which
-// takes any bytes), Windows Latin 1; then stringWithBytesOfUnknownExternalEncoding. Nothing for
-// null bytes; an empty string for a length of 0.
-std::optional<QString> stringWithBytesOfUnknownEncoding(const char* bytes, uint32_t length);
-// The same over the other ISO 8859 parts, the Windows code pages 1250-1256, KOI8-R and Big5,
-// trying only the encodings we can convert; nothing when none takes the bytes.
-std::optional<QString> stringWithBytesOfUnknownExternalEncoding(const char* bytes, uint32_t length);
 
 // Copies the text's UTF-8 and its NUL into the buffer and returns the byte length (the NUL not
 // counted). A text whose UTF-8 does not fit is cut first at an ASCII non-letter

@@ -14,8 +14,8 @@
 #include <QStandardPaths>
 #include <QString>
 
-#include "engine/EngineGlobals.h"
 #include "support/TestSupport.h"
+#include "util/files/DataFolder.h"
 
 #include "support/QStringPrinters.h"
 
