@@ -12,25 +12,23 @@
 // An index build runs on a worker thread and searches on the main thread, never both on one
 // dictionary at a time.
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <QString>
 
 #include "engine/DictCoder.h"
+#include "engine/EdictStatistics.h"
 #include "engine/IndexPart.h"
+#include "engine/IndexSorters.h"
 #include "engine/SearchSettings.h"
 #include "engine/TextDict.h"
 #include "engine/TextScrap.h"
-#include "japanese/LineSorter.h"
 
 // --- Shared records ---
 
@@ -44,59 +42,6 @@ struct IntPair {
     int32_t first;
     int32_t second;
 };
-
-// Orders index records (count, key length, key bytes...) by their keys: the bytes over the
-// shorter key, then the shorter key first.
-class PackedStringComparator : public LComparator {
-public:
-    int Compare(
-        const void* item1, const void* item2, uint32_t size1, uint32_t size2) const override;
-    std::unique_ptr<LComparator> Clone() const override;
-};
-
-// Orders byte strings of the given sizes: the first differing bytes decide; on a common prefix
-// equal sizes give 0, else the first extra byte of the longer string (negated when it is the
-// second): "ab" against "abc" gives -'c'.
-class StringComparator : public LComparator {
-public:
-    int Compare(
-        const void* item1, const void* item2, uint32_t size1, uint32_t size2) const override;
-    std::unique_ptr<LComparator> Clone() const override;
-};
-
-// One bucket of an index build: its coded keys, each with the addresses of its lines in the
-// order read; written out in PackedStringComparator order.
-class CSorter {
-public:
-    // The addresses of the key, null when the bucket does not hold it.
-    std::vector<int32_t>* Find(const unsigned char* codedKey);
-    // Adds the key with its first address.
-    void AddKey(const unsigned char* codedKey, int32_t address);
-    int64_t GetCount() const { return static_cast<int64_t>(mAddresses.size()); }
-    // The keys in order, each with its addresses.
-    template <typename Visit> void ForEachInOrder(Visit&& visit) const;
-
-private:
-    // Looked up by string_view, so that a lookup copies nothing.
-    struct KeyHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
-    };
-    std::unordered_map<std::string, std::vector<int32_t>, KeyHash, std::equal_to<>> mAddresses;
-};
-
-template <typename Visit> void CSorter::ForEachInOrder(Visit&& visit) const
-{
-    // std::string orders bytes as unsigned values, shorter prefixes first, as the comparator.
-    std::vector<const std::pair<const std::string, std::vector<int32_t>>*> entries;
-    entries.reserve(mAddresses.size());
-    for (const auto& entry : mAddresses)
-        entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(),
-        [](const auto* a, const auto* b) { return a->first < b->first; });
-    for (const auto* entry : entries)
-        visit(entry->first, entry->second);
-}
 
 // --- Queries ---
 
@@ -177,42 +122,6 @@ struct ClassifiedWord {
     int32_t kanjiLength = 0; // bytes, okurigana included
     bool okurigana = false;
     int32_t listIndex = -1; // 0 one kanji, 1 one kanji with okurigana, ... 11; -1 none
-};
-
-// The kanji sub-lists of ReportUniqueWords: twelve keep-sorted lists sharing one comparator.
-class WordSorter : public ExtSorter {
-public:
-    static constexpr int kListCount = 12;
-
-    WordSorter();
-    ~WordSorter() override;
-
-    LExtArray& List(int index) { return *mLists[static_cast<size_t>(index)]; }
-
-private:
-    StrComparator mComparator; // outlives the lists that borrow it
-    std::array<std::unique_ptr<LExtArray>, kListCount> mLists;
-};
-
-// Line counts of an EDICT file for the information sheet.
-struct EdictStatistics {
-    int64_t fileLength = 0;
-    int32_t entries = 0;
-    int32_t kanjiLines = 0;
-    int32_t hiraganaLines = 0;
-    int32_t katakanaLines = 0;
-    int32_t otherLines = 0;
-    int32_t kanji1 = 0;
-    int32_t kanji2 = 0;
-    int32_t kanji3 = 0;
-    int32_t kanji4 = 0;
-    int32_t kanjiMore = 0; // the first kanji has no kanji number
-    int32_t level1 = 0;
-    int32_t level2 = 0;
-    int32_t level3 = 0;
-    int32_t level4 = 0;
-    int32_t level5 = 0;
-    int32_t levelN = 0;
 };
 
 // --- The dictionary ---

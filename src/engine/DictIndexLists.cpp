@@ -6,7 +6,7 @@
 #include "engine/EdictSubLists.h"
 #include "engine/EdictWordLists.h"
 #include "engine/KanjiIndexService.h"
-#include "japanese/EdictFormat.h"
+#include "japanese/EdictGroups.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
 #include "util/text/CharClasses.h"
@@ -143,21 +143,6 @@ int splitEdictLine(char* line, char** headword, char** reading, char** reserved,
         *reserved = glosses;
     return (head ? 1 : 0) + 1;
 }
-
-// --- WordSorter ---
-
-WordSorter::WordSorter()
-{
-    for (int i = 0; i < kListCount; ++i) {
-        auto list = std::make_unique<LExtArray>();
-        list->SetComparator(mComparator);
-        // Two bytes per kanji, one character more for okurigana: 2, 4, 4, 6, 6 ... 14.
-        list->SetKeyLength(2 * (i / 2 + 1) + (i % 2 == 1 ? 2 : 0));
-        mLists[static_cast<size_t>(i)] = std::move(list);
-    }
-}
-
-WordSorter::~WordSorter() = default;
 
 // --- CDictIndex ---
 
