@@ -8,8 +8,8 @@
 #include <QMimeData>
 
 #include "japanese/ReadingCompare.h"
+#include "util/gui/TypedUrls.h"
 #include "util/text/CStrings.h"
-#include "util/gui/UrlHelpers.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
-#include "util/gui/UrlHelpers.h"
-
-#include <QFileInfo>
+#include "util/gui/TypedUrls.h"
 
 namespace {
 
@@ -50,11 +48,4 @@ std::optional<QString> urlStringFromUserText(const QString& text)
                                                                  : QLatin1String("http://www."));
     }
     return QString::fromLatin1(percentEscapedURLString(address));
-}
-
-bool isJpegPath(const QString& path)
-{
-    const QString extension = QFileInfo(path).suffix();
-    return extension.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0
-        || extension.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0;
 }

@@ -1,18 +1,14 @@
 #pragma once
 
-// Small view helpers shared by the text views, tables and lists: appending to a text view as
-// if typed, colours from hex strings, the pixel size of an image, the shared text shadow and
-// the default line height of a font. Main thread only.
+// Small helpers of the text views, tables and lists: appending to a text view as if typed,
+// the shared text shadow and the default line height of a font. Main thread only.
 
 #include <optional>
 
-#include <QColor>
 #include <QFont>
 #include <QPointF>
-#include <QSize>
 #include <QString>
 
-class QPixmap;
 class QTextEdit;
 
 namespace Extensions {
@@ -20,18 +16,6 @@ namespace Extensions {
 // (one undo step, the current character format).
 void appendText(QTextEdit* textView, const QString& string);
 } // namespace Extensions
-
-namespace HexColor {
-// Opaque colour of a hex number (leading blanks and an optional "0x" skipped; the scan stops
-// at the first non-hex character): red bits 16-23, green 8-15, blue 0-7, each / 255.
-// "FF8000" gives (1.0, 128/255, 0); "#FF8000", an empty or a null string give black.
-QColor colorWithHexColorString(const QString& string);
-} // namespace HexColor
-
-namespace PixelSize {
-// Size in device pixels (not in device-independent points).
-QSize pixelSize(const QPixmap& image);
-} // namespace PixelSize
 
 // The shadow of shadowed result text and of the main window's dictionary marks: blur radius
 // 1.0, offset 2 right and 2 down.

@@ -1,4 +1,4 @@
-#include "util/gui/DownloadHelpers.h"
+#include "util/gui/Downloads.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "util/gui/GuiTestSupport.h"
 
-TEST(DownloadHelpers, ByteSizesSwitchUnitsAtTheirPowersOfTwo)
+TEST(Downloads, ByteSizesSwitchUnitsAtTheirPowersOfTwo)
 {
     struct Case {
         int64_t bytes;
@@ -20,7 +20,7 @@ TEST(DownloadHelpers, ByteSizesSwitchUnitsAtTheirPowersOfTwo)
     }
 }
 
-TEST(DownloadHelpers, TimeLeftIsSingularOnlyForOne)
+TEST(Downloads, TimeLeftIsSingularOnlyForOne)
 {
     struct Case {
         double seconds;
@@ -35,26 +35,7 @@ TEST(DownloadHelpers, TimeLeftIsSingularOnlyForOne)
     }
 }
 
-TEST(DownloadHelpers, RevealingAFileInAnUnfinishedDownloadShowsTheBundle)
-{
-    yomira::test::TempDir folder;
-    const auto bundle = folder.file("dict.zip.download");
-    std::filesystem::create_directories(bundle);
-    yomira::test::writeFile(bundle / "dict.zip", "part");
-    yomira::test::writeFile(folder.file("done.zip"), "whole");
-
-    EXPECT_EQ(revealedItemPath(QString::fromStdString((bundle / "dict.zip").string())),
-        QFileInfo(QString::fromStdString(bundle.string())).absoluteFilePath());
-    const QString done = QString::fromStdString(folder.file("done.zip").string());
-    EXPECT_EQ(revealedItemPath(done), QFileInfo(done).absoluteFilePath());
-    EXPECT_EQ(revealedItemPath(QString()), std::nullopt);
-    EXPECT_EQ(
-        revealedItemPath(QString::fromStdString(folder.file("missing").string())), std::nullopt);
-    EXPECT_FALSE(revealInFinder(QString()));
-    EXPECT_FALSE(revealInFinder(QString::fromStdString(folder.file("missing").string())));
-}
-
-TEST(DownloadHelpers, DownloadsGoToAWritableFolder)
+TEST(Downloads, DownloadsGoToAWritableFolder)
 {
     const QString folder = downloadsFolder();
     EXPECT_FALSE(folder.isEmpty());

@@ -1,6 +1,6 @@
 #pragma once
 
-// Addresses the user types, and file kinds told from paths.
+// Addresses the user types or pastes, made into URL strings.
 
 #include <optional>
 
@@ -17,6 +17,3 @@ std::optional<QString> urlStringFromUserText(const QString& text);
 // reserved characters (":/?#[]@!$&'()*+,;=") stay, and so do escapes already there ("%20"),
 // while a '%' that starts none becomes "%25".
 QByteArray percentEscapedURLString(const QString& text);
-
-// The extension is "jpg" or "jpeg", ignoring case.
-bool isJpegPath(const QString& path);

@@ -1,5 +1,4 @@
-#include "util/gui/ViewHelpers.h"
-#include "util/gui/WidgetTweaks.h"
+#include "util/gui/ViewHierarchy.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +9,12 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "util/process/Defaults.h"
 #include "util/gui/GuiTestSupport.h"
+#include "util/gui/PreferenceButtons.h"
+#include "util/gui/ScrollViews.h"
+#include "util/process/Defaults.h"
 
-TEST(ViewHelpers, SplittersScrollAreasAndStacking)
+TEST(ViewHierarchy, SplittersScrollAreasAndStacking)
 {
     QSplitter splitter;
     auto* pane = new QWidget;
@@ -51,7 +52,7 @@ TEST(ViewHelpers, SplittersScrollAreasAndStacking)
     EXPECT_EQ(parent.children().first(), first);
 }
 
-TEST(WidgetTweaks, SubviewsAreTheViewAndItsDescendants)
+TEST(ViewHierarchy, SubviewsAreTheViewAndItsDescendants)
 {
     QWidget window;
     auto* panel = new QWidget(&window);
@@ -63,7 +64,7 @@ TEST(WidgetTweaks, SubviewsAreTheViewAndItsDescendants)
     EXPECT_FALSE(isSubviewOf(&notAView, &window));
 }
 
-TEST(WidgetTweaks, CheckBoxesFollowTheirPreferenceOrStoreTheDefault)
+TEST(PreferenceButtons, CheckBoxesFollowTheirPreferenceOrStoreTheDefault)
 {
     PrivateSettings settings;
     QCheckBox box;

@@ -1,16 +1,12 @@
-#include "util/gui/DownloadHelpers.h"
+#include "util/gui/Downloads.h"
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace {
 
@@ -31,19 +27,6 @@ QString findDownloadsFolder()
     return QDir(home).filePath(QStringLiteral("Desktop"));
 }
 
-bool showItemInFileManager(const QString& path)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    QDBusMessage call
-        = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-            QStringLiteral("/org/freedesktop/FileManager1"),
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList { QUrl::fromLocalFile(path).toString() } << QString();
-    return bus.call(call, QDBus::Block, 3000).type() == QDBusMessage::ReplyMessage;
-}
-
 } // namespace
 
 QString downloadsFolder()
@@ -54,27 +37,6 @@ QString downloadsFolder()
     if (!isWritableFolder(kept))
         kept = findDownloadsFolder();
     return kept;
-}
-
-std::optional<QString> revealedItemPath(const QString& path)
-{
-    if (path.isEmpty())
-        return std::nullopt;
-    const QFileInfo item(path);
-    const QFileInfo holder(item.absolutePath());
-    const QFileInfo shown = holder.suffix() == QLatin1String("download") ? holder : item;
-    if (!shown.exists())
-        return std::nullopt;
-    return shown.absoluteFilePath();
-}
-
-bool revealInFinder(const QString& path)
-{
-    const std::optional<QString> item = revealedItemPath(path);
-    if (!item)
-        return false;
-    return showItemInFileManager(*item)
-        || QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(*item).absolutePath()));
 }
 
 QString byteSizeString(int64_t bytes)

@@ -1,17 +1,15 @@
 #pragma once
 
-// The texts of a failed web load, the mapping from network and TLS failures to the error
-// codes those texts are keyed by, and the session's certificate exceptions.
+// The texts of a failed web load, and the mapping from network and TLS failures to the error
+// codes those texts are keyed by.
 
-#include <mutex>
 #include <optional>
-#include <set>
-#include <utility>
 
-#include <QList>
 #include <QNetworkReply>
 #include <QSslError>
 #include <QString>
+
+class QUrl;
 
 // Where an error code comes from: loading a URL, or showing it in the web view.
 enum class WebErrorDomain { UrlLoading, WebView, Other };
@@ -70,25 +68,3 @@ int webErrorCodeOfNetworkError(QNetworkReply::NetworkError error, const QUrl& ur
 // The URL-loading code of a certificate failure: -1201 for dates, -1203 for an unknown issuer,
 // -1202 for any other.
 int webErrorCodeOfSslError(QSslError::SslError error);
-
-// Certificate failures the user accepted for a host, for this session only. Nothing is
-// accepted by default; a consent covers exactly one kind of error on exactly one host and is
-// never written anywhere. Downloads never consult it: they fail on any certificate error.
-// Any thread.
-class CertificateExceptions {
-public:
-    // The process-wide list of this session.
-    static CertificateExceptions& session();
-
-    // Records the user's explicit consent to go on despite the error on the host.
-    void acceptAfterConsent(const QString& host, QSslError::SslError error);
-    bool isAccepted(const QString& host, QSslError::SslError error) const;
-    // True only when the list is not empty and every error was accepted for the host: the
-    // browser may then ignore exactly those errors.
-    bool acceptsAll(const QString& host, const QList<QSslError>& errors) const;
-    void clear();
-
-private:
-    mutable std::mutex mMutex;
-    std::set<std::pair<QString, int>> mAccepted;
-};

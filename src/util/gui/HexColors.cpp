@@ -1,28 +1,4 @@
-#include "util/gui/TextViewCategories.h"
-
-#include <algorithm>
-#include <cstdint>
-
-#include <QFontMetrics>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QTextCursor>
-#include <QTextEdit>
-
-namespace Extensions {
-
-void appendText(QTextEdit* textView, const QString& string)
-{
-    if (!textView)
-        return;
-    QTextCursor cursor = textView->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    textView->setTextCursor(cursor);
-    textView->insertPlainText(string);
-}
-
-} // namespace Extensions
+#include "util/gui/HexColors.h"
 
 namespace HexColor {
 
@@ -63,24 +39,3 @@ QColor colorWithHexColorString(const QString& string)
 }
 
 } // namespace HexColor
-
-namespace PixelSize {
-
-QSize pixelSize(const QPixmap& image)
-{
-    return image.size();
-}
-
-} // namespace PixelSize
-
-const TextShadow& sharedTextShadow()
-{
-    static const TextShadow shadow;
-    return shadow;
-}
-
-double defaultLineHeight(const std::optional<QFont>& font, bool compatibility)
-{
-    const QFont used = font ? *font : QGuiApplication::font();
-    return compatibility ? QFontMetrics(used).lineSpacing() : QFontMetricsF(used).lineSpacing();
-}

@@ -1,9 +1,8 @@
-#include "util/gui/ViewHelpers.h"
+#include "util/gui/ScrollViews.h"
 
 #include <QAbstractScrollArea>
 #include <QScroller>
 #include <QScrollerProperties>
-#include <QSplitter>
 
 namespace {
 
@@ -30,16 +29,6 @@ void turnOffOvershoot(QWidget* view, QScrollerProperties::ScrollMetric metric)
 
 } // namespace
 
-QSplitter* enclosingSplitView(const QWidget* view)
-{
-    for (QWidget* widget = view ? view->parentWidget() : nullptr; widget;
-         widget = widget->parentWidget()) {
-        if (auto* splitter = qobject_cast<QSplitter*>(widget))
-            return splitter;
-    }
-    return nullptr;
-}
-
 void fitViewToScrollView(QWidget* view)
 {
     QAbstractScrollArea* area = enclosingScrollArea(view);
@@ -58,16 +47,4 @@ void disableHorizontalElasticity(QWidget* view)
 void disableVerticalElasticity(QWidget* view)
 {
     turnOffOvershoot(view, QScrollerProperties::VerticalOvershootPolicy);
-}
-
-void sendToBack(QWidget* view)
-{
-    if (view && view->parentWidget())
-        view->lower();
-}
-
-void bringToFront(QWidget* view)
-{
-    if (view && view->parentWidget())
-        view->raise();
 }

@@ -1,10 +1,12 @@
-#include "util/gui/WebHelpers.h"
+#include "util/gui/WebErrors.h"
+
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include "util/gui/GuiTestSupport.h"
 
-TEST(WebHelpers, TimeoutTextsNameTheAddressAndLeaveTheStatusAlone)
+TEST(WebErrors, TimeoutTextsNameTheAddressAndLeaveTheStatusAlone)
 {
     const WebErrorTexts texts = webErrorTexts(
         { WebErrorDomain::UrlLoading, WebErrorCode::TimedOut, QStringLiteral("x") });
@@ -13,7 +15,7 @@ TEST(WebHelpers, TimeoutTextsNameTheAddressAndLeaveTheStatusAlone)
     EXPECT_EQ(texts.status, std::nullopt);
 }
 
-TEST(WebHelpers, CancelledLoadsOnlyGetAStatus)
+TEST(WebErrors, CancelledLoadsOnlyGetAStatus)
 {
     const WebErrorTexts texts
         = webErrorTexts({ WebErrorDomain::UrlLoading, WebErrorCode::Cancelled, {} });
@@ -22,7 +24,7 @@ TEST(WebHelpers, CancelledLoadsOnlyGetAStatus)
     EXPECT_EQ(texts.status, QStringLiteral("Request is cancelled."));
 }
 
-TEST(WebHelpers, HostMessagesNameTheHostOrTheAddressAgain)
+TEST(WebErrors, HostMessagesNameTheHostOrTheAddressAgain)
 {
     const WebErrorTexts withHost = webErrorTexts({ WebErrorDomain::UrlLoading,
         WebErrorCode::CannotFindHost, QStringLiteral("http://example.org/a") });
@@ -39,7 +41,7 @@ TEST(WebHelpers, HostMessagesNameTheHostOrTheAddressAgain)
             "the host “(Unknown URL)”."));
 }
 
-TEST(WebHelpers, OtherCodesUseTheirRowsOrGiveNothing)
+TEST(WebErrors, OtherCodesUseTheirRowsOrGiveNothing)
 {
     const auto texts = [](WebErrorDomain domain, int code) {
         return webErrorTexts({ domain, code, {} });
@@ -62,7 +64,7 @@ TEST(WebHelpers, OtherCodesUseTheirRowsOrGiveNothing)
     EXPECT_FALSE(texts(WebErrorDomain::Other, -1001).title);
 }
 
-TEST(WebHelpers, NetworkAndCertificateFailuresMapToTheirCodes)
+TEST(WebErrors, NetworkAndCertificateFailuresMapToTheirCodes)
 {
     const QUrl web(QStringLiteral("https://example.org/"));
     const QUrl file(QStringLiteral("file:///tmp/x"));
@@ -78,24 +80,4 @@ TEST(WebHelpers, NetworkAndCertificateFailuresMapToTheirCodes)
     EXPECT_EQ(webErrorCodeOfSslError(QSslError::CertificateExpired), -1201);
     EXPECT_EQ(webErrorCodeOfSslError(QSslError::UnableToGetLocalIssuerCertificate), -1203);
     EXPECT_EQ(webErrorCodeOfSslError(QSslError::HostNameMismatch), -1202);
-}
-
-TEST(WebHelpers, CertificateErrorsAreRejectedUnlessTheUserAcceptedThatErrorOnThatHost)
-{
-    CertificateExceptions exceptions;
-    const QSslError expired(QSslError::CertificateExpired);
-    const QSslError mismatch(QSslError::HostNameMismatch);
-    EXPECT_FALSE(exceptions.acceptsAll(QStringLiteral("a.example"), { expired }));
-
-    exceptions.acceptAfterConsent(QStringLiteral("A.example"), QSslError::CertificateExpired);
-    EXPECT_TRUE(exceptions.acceptsAll(QStringLiteral("a.example"), { expired }));
-    // Only that error, only on that host.
-    EXPECT_FALSE(exceptions.acceptsAll(QStringLiteral("a.example"), { expired, mismatch }));
-    EXPECT_FALSE(exceptions.acceptsAll(QStringLiteral("b.example"), { expired }));
-    EXPECT_FALSE(exceptions.acceptsAll(QStringLiteral("a.example"), {}));
-
-    exceptions.clear();
-    EXPECT_FALSE(exceptions.isAccepted(QStringLiteral("a.example"), QSslError::CertificateExpired));
-    EXPECT_FALSE(CertificateExceptions::session().isAccepted(
-        QStringLiteral("a.example"), QSslError::CertificateExpired));
 }

@@ -1,4 +1,4 @@
-#include "util/gui/WebHelpers.h"
+#include "util/gui/WebErrors.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -222,41 +222,4 @@ int webErrorCodeOfSslError(QSslError::SslError error)
     default:
         return WebErrorCode::CertificateUntrusted;
     }
-}
-
-CertificateExceptions& CertificateExceptions::session()
-{
-    static CertificateExceptions exceptions;
-    return exceptions;
-}
-
-void CertificateExceptions::acceptAfterConsent(const QString& host, QSslError::SslError error)
-{
-    if (host.isEmpty() || error == QSslError::NoError)
-        return;
-    std::lock_guard lock(mMutex);
-    mAccepted.emplace(host.toLower(), static_cast<int>(error));
-}
-
-bool CertificateExceptions::isAccepted(const QString& host, QSslError::SslError error) const
-{
-    std::lock_guard lock(mMutex);
-    return mAccepted.count({ host.toLower(), static_cast<int>(error) }) != 0;
-}
-
-bool CertificateExceptions::acceptsAll(const QString& host, const QList<QSslError>& errors) const
-{
-    if (errors.isEmpty())
-        return false;
-    for (const QSslError& error : errors) {
-        if (!isAccepted(host, error.error()))
-            return false;
-    }
-    return true;
-}
-
-void CertificateExceptions::clear()
-{
-    std::lock_guard lock(mMutex);
-    mAccepted.clear();
 }

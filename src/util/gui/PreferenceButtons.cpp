@@ -1,15 +1,8 @@
-#include "util/gui/WidgetTweaks.h"
+#include "util/gui/PreferenceButtons.h"
 
 #include <QAbstractButton>
-#include <QWidget>
 
 #include "util/process/Defaults.h"
-
-bool isSubviewOf(const QObject* receiver, const QWidget* view)
-{
-    const auto* widget = qobject_cast<const QWidget*>(receiver);
-    return widget && view && view->isAncestorOf(widget);
-}
 
 void setDefaultFromKey(QAbstractButton* button, const QString& key, int defaultValue)
 {
