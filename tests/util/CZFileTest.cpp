@@ -172,6 +172,35 @@ TEST_P(CZFileKinds, SeekAtTheContentSizeAndBlockReads)
     EXPECT_EQ(file.ReadAt(block, 4, 50), -1);
 }
 
+// Read and ReadAt copy out of the buffer window by window: requests across several windows,
+// larger than a window, cut at the end, and the byte reads after them carry on from there.
+TEST_P(CZFileKinds, ReadsAcrossBufferWindowsCarryOnWhereTheyStopped)
+{
+    const std::string content = sampleText(120);
+    const auto path = store(content);
+    for (const int64_t bufferSize : { 0, 4, 16, 512 }) {
+        SCOPED_TRACE("buffer " + std::to_string(bufferSize));
+        CZFile file(path.c_str());
+        ASSERT_GE(file.OpenRead(bufferSize), 0);
+        std::string out(64, '\0');
+        ASSERT_EQ(file.Read(out.data(), 37), 37);
+        EXPECT_EQ(out.substr(0, 37), content.substr(0, 37));
+        EXPECT_EQ(file.GetChar(), static_cast<unsigned char>(content[37]));
+        ASSERT_EQ(file.Read(out.data(), 20), 20);
+        EXPECT_EQ(out.substr(0, 20), content.substr(38, 20));
+
+        EXPECT_EQ(file.ReadAt(out.data(), 50, 3), 50);
+        EXPECT_EQ(out.substr(0, 50), content.substr(3, 50));
+        EXPECT_EQ(file.GetChar(), static_cast<unsigned char>(content[53]));
+        EXPECT_EQ(file.ReadAt(out.data(), 64, 100), 20); // cut at the end
+        EXPECT_EQ(out.substr(0, 20), content.substr(100));
+        EXPECT_EQ(file.Read(out.data(), 8), -1);
+        EXPECT_EQ(file.ReadAt(out.data(), 1, 120), -1);
+        EXPECT_EQ(file.ReadAt(out.data(), 2, 119), 1);
+        EXPECT_EQ(out[0], content.back());
+    }
+}
+
 TEST_P(CZFileKinds, GetCharsServesRequestsOfAnySizeAndGivesMinusOneAtTheEnd)
 {
     const std::string content = sampleText(200);

@@ -107,7 +107,7 @@ int CZFile::Rename(const char* newPath)
 
 // --- Opening and closing ---
 
-int CZFile::Open(int64_t bufferSize, int flags)
+int CZFile::OpenWithFlags(int64_t bufferSize, int flags)
 {
     if (DZFile::Open(mPath.c_str(), flags) < 0)
         return -1;
@@ -125,17 +125,17 @@ int CZFile::Open(int64_t bufferSize, int flags)
 
 int CZFile::OpenRead(int64_t bufferSize)
 {
-    return Open(bufferSize, O_RDONLY);
+    return OpenWithFlags(bufferSize, O_RDONLY);
 }
 
 int CZFile::OpenReadWrite(int64_t bufferSize)
 {
-    return Open(bufferSize, O_RDWR);
+    return OpenWithFlags(bufferSize, O_RDWR);
 }
 
 int CZFile::Create(int64_t bufferSize)
 {
-    return Open(bufferSize, O_WRONLY | O_CREAT | O_TRUNC);
+    return OpenWithFlags(bufferSize, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
 int CZFile::Close()
@@ -321,11 +321,38 @@ int CZFile::GetChars(void* destination, int64_t& count, int64_t offset)
     return 0;
 }
 
+int64_t CZFile::copyThroughBuffer(void* destination, int64_t count, int64_t offset)
+{
+    auto* out = static_cast<unsigned char*>(destination);
+    int64_t done = 0;
+    // Each piece is what the window holds from its offset on; GetChars moves the window.
+    while (done < count) {
+        int64_t piece = count - done;
+        if (GetChars(out + done, piece, offset + done) != 0 || piece <= 0)
+            break;
+        done += piece;
+    }
+    return (done == 0 && count > 0) ? -1 : done;
+}
+
+int64_t CZFile::readUnbuffered(void* destination, int64_t count, int64_t offset)
+{
+    if (const int sought = Seek(offset); sought != 0)
+        return sought;
+    const int64_t got = dread(offset, destination, count);
+    if (got <= 0)
+        return -1;
+    mPosition = mBufferStart = offset + got;
+    return got;
+}
+
 int64_t CZFile::Read(void* destination, int64_t count)
 {
     mLoaded = false;
     if (!isOpen())
         return -1;
+    if (isBuffered())
+        return copyThroughBuffer(destination, count, mPosition);
     auto* out = static_cast<unsigned char*>(destination);
     int64_t done = 0;
     for (; done < count; ++done) {
@@ -342,24 +369,8 @@ int64_t CZFile::ReadAt(void* destination, int64_t count, int64_t offset)
     mLoaded = false;
     if (!isOpen())
         return -1;
-    if (!isBuffered()) {
-        if (const int sought = Seek(offset); sought != 0)
-            return sought;
-        const int64_t got = dread(offset, destination, count);
-        if (got <= 0)
-            return -1;
-        mPosition = mBufferStart = offset + got;
-        return got;
-    }
-    auto* out = static_cast<unsigned char*>(destination);
-    int64_t done = 0;
-    for (; done < count; ++done) {
-        const int byte = GetCharAt(offset + done);
-        if (byte < 0)
-            break;
-        out[done] = static_cast<unsigned char>(byte);
-    }
-    return (done == 0 && count > 0) ? -1 : done;
+    return isBuffered() ? copyThroughBuffer(destination, count, offset)
+                        : readUnbuffered(destination, count, offset);
 }
 
 int64_t CZFile::ReadAtWithCR(void* destination, int64_t count, int64_t offset)
@@ -367,15 +378,11 @@ int64_t CZFile::ReadAtWithCR(void* destination, int64_t count, int64_t offset)
     if (!isOpen())
         return -1;
     mLoaded = false;
-    if (const int sought = Seek(offset); sought != 0)
-        return sought;
-    const int64_t got = dread(offset, destination, count);
-    if (got <= 0)
-        return -1;
-    mPosition = mBufferStart = offset + got;
+    const int64_t got = readUnbuffered(destination, count, offset);
     auto* bytes = static_cast<unsigned char*>(destination);
-    std::replace_if(
-        bytes, bytes + got, [](unsigned char c) { return isLineEnd(c); }, '\r');
+    if (got > 0)
+        std::replace_if(
+            bytes, bytes + got, [](unsigned char c) { return isLineEnd(c); }, '\r');
     return got;
 }
 

@@ -97,8 +97,9 @@ public:
     virtual int16_t GetShortPosition() const;
 
     // Opens the path with open(2) flags; a buffer size of 0 keeps reads unbuffered (or
-    // keeps the buffer in place). The descriptor, or -1.
-    virtual int Open(int64_t bufferSize, int flags);
+    // keeps the buffer in place). The descriptor, or -1. (Named apart from DZFile::Open,
+    // which takes a path.)
+    virtual int OpenWithFlags(int64_t bufferSize, int flags);
     virtual int OpenRead(int64_t bufferSize);
     virtual int OpenReadWrite(int64_t bufferSize);
     // Creates or truncates the file and opens it write-only.
@@ -150,6 +151,12 @@ private:
     int64_t readToNul(char* text, int64_t size);
     bool isBuffered() const { return mBuffer != nullptr; }
     int64_t refillBuffer(int64_t offset);
+    // count bytes from offset through the buffer window, a window's worth at a time: the
+    // bytes copied, -1 when none were.
+    int64_t copyThroughBuffer(void* destination, int64_t count, int64_t offset);
+    // count bytes read at offset past the buffer: the bytes read, -1 when none were (or the
+    // seek's result when it failed).
+    int64_t readUnbuffered(void* destination, int64_t count, int64_t offset);
     int64_t writeFully(const void* bytes, int64_t count);
     bool writeAt(int64_t offset, const void* bytes, int64_t count);
 

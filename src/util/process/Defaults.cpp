@@ -2,15 +2,11 @@
 
 #include <QSettings>
 
-namespace {
-
 QSettings userSettings()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("com.yomirax"),
         QStringLiteral("Yomira"));
 }
-
-} // namespace
 
 bool defaultsBoolForKey(const QString& key)
 {

@@ -6,8 +6,13 @@
 
 #include <cstdint>
 
+#include <QSettings>
 #include <QString>
 #include <QVariant>
+
+// The settings file itself, for callers that keep more than one value ("com.yomirax" /
+// "Yomira", INI format, the user's scope).
+QSettings userSettings();
 
 // The boolean under the key; false when absent.
 bool defaultsBoolForKey(const QString& key);
