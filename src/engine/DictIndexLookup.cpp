@@ -34,6 +34,27 @@ bool endsWithCommonMark(const char* line, int64_t length)
     return length >= 5 && std::memcmp(line + length - 5, "/(P)/", 5) == 0;
 }
 
+// Reads the entry lines of the word's whole-word keys in turn; visit(line, length) answers
+// true to stop. False when there is no word, no entry or the dictionary cannot be read.
+template <typename Visit> bool forEachEntryLine(CDictIndex& dict, const QString& word, Visit visit)
+{
+    if (word.isEmpty())
+        return false;
+    COffsetArray offsets;
+    if (dict.FindWordOffsets(word, offsets, SearchMode::WholeWord) <= 0)
+        return false;
+    CFileOpener opener(dict);
+    if (opener.Open(kLookupBuffer) < 0)
+        return false;
+    for (int32_t i = 1; i <= offsets.GetCount(); ++i) {
+        char line[kEntryLineSize];
+        const int64_t length = dict.ReadLineAt(line, sizeof line, offsets.OffsetAt(i));
+        if (length > 0 && visit(line, length))
+            break;
+    }
+    return true;
+}
+
 } // namespace
 
 QString trimWhitespace(const QString& text)
@@ -99,52 +120,37 @@ int32_t CDictIndex::FindWordOffsets(const QString& word, COffsetArray& result, S
 
 std::optional<QString> CDictIndex::FindFirstGloss(const QString& word, const QString& reading)
 {
-    if (word.isEmpty())
-        return std::nullopt;
-    COffsetArray offsets;
-    if (FindWordOffsets(word, offsets, SearchMode::WholeWord) <= 0)
-        return std::nullopt;
     std::string readingBytes;
-    if (offsets.GetCount() > 1 && !reading.isEmpty()) {
+    if (!reading.isEmpty()) {
         char bytes[kReadingSize + 1] = {};
         int64_t length = 0;
         cfStringToBytes(reading, bytes, kReadingSize, Encoding::ShiftJISX0213, &length);
         readingBytes.assign(
             bytes, static_cast<size_t>(std::clamp<int64_t>(length, 0, kReadingSize)));
     }
-
-    CFileOpener opener(*this);
-    if (opener.Open(kLookupBuffer) < 0)
-        return std::nullopt;
     std::optional<QString> answer;
-    for (int32_t i = 1; i <= offsets.GetCount(); ++i) {
-        char line[kEntryLineSize];
-        if (ReadLineAt(line, sizeof line, offsets.OffsetAt(i)) <= 0)
-            continue;
+    forEachEntryLine(*this, word, [&](char* line, int64_t) {
         char* cut = headwordEnd(line);
         if (!cut)
-            continue;
+            return false;
         const auto headword = stringFromSjis(line, cut - line);
         if (!headword || *headword != word)
-            continue;
+            return false;
         char* firstSlash = std::strchr(cut, '/');
         char* secondSlash = firstSlash ? std::strchr(firstSlash + 1, '/') : nullptr;
         if (!secondSlash)
-            continue;
+            return false;
         // Whole characters only: a byte search could match across a trail and a lead byte.
         int64_t matched = static_cast<int64_t>(readingBytes.size()) - 1;
         const bool hasReading = !readingBytes.empty()
             && findLongestMatchSJIS(cut, readingBytes.c_str(), &matched) != nullptr;
         const auto gloss = stringFromSjis(firstSlash + 1, secondSlash - firstSlash - 1);
         if (!gloss)
-            continue;
-        if (hasReading) {
+            return false;
+        if (hasReading || !answer)
             answer = gloss;
-            break;
-        }
-        if (!answer)
-            answer = gloss;
-    }
+        return hasReading;
+    });
     if (!answer)
         return std::nullopt;
     return trimWhitespace(removeBracketedText(*answer, u'('));
@@ -152,28 +158,20 @@ std::optional<QString> CDictIndex::FindFirstGloss(const QString& word, const QSt
 
 std::optional<QString> CDictIndex::FindCommonEntry(const QString& word)
 {
-    if (word.isEmpty())
-        return std::nullopt;
-    COffsetArray offsets;
-    if (FindWordOffsets(word, offsets, SearchMode::WholeWord) <= 0)
-        return std::nullopt;
-    CFileOpener opener(*this);
-    if (opener.Open(kLookupBuffer) < 0)
-        return std::nullopt;
+    std::optional<QString> common;
     std::optional<QString> fallback;
-    for (int32_t i = 1; i <= offsets.GetCount(); ++i) {
-        char line[kEntryLineSize];
-        const int64_t length = ReadLineAt(line, sizeof line, offsets.OffsetAt(i));
-        if (length <= 0)
-            continue;
-        const bool common = endsWithCommonMark(line, length);
+    forEachEntryLine(*this, word, [&](char* line, int64_t length) {
+        const bool marked = endsWithCommonMark(line, length);
         auto formatted = formatCommonEntryGloss(line);
         if (!formatted)
-            continue;
-        if (common)
-            return formatted;
+            return false;
+        if (marked) {
+            common = std::move(formatted);
+            return true;
+        }
         if (!fallback)
             fallback = std::move(formatted);
-    }
-    return fallback;
+        return false;
+    });
+    return common ? common : fallback;
 }

@@ -279,7 +279,7 @@ void LArray::SwapItems(int32_t i, int32_t j)
 {
     if (mKeepSorted || !ValidIndex(i) || !ValidIndex(j))
         return;
-    Pointer buffer(ItemSizeAt(i), true, false);
+    Pointer buffer = Pointer::OrEnd(ItemSizeAt(i));
     SwapItemsRaw(i, j, buffer.GetPtr());
     mIsSorted = false;
 }
@@ -288,7 +288,7 @@ void LArray::MoveItem(int32_t from, int32_t to)
 {
     if (mKeepSorted || !ValidIndex(from) || !ValidIndex(to) || from == to)
         return;
-    Pointer buffer(ItemSizeAt(from), true, false);
+    Pointer buffer = Pointer::OrEnd(ItemSizeAt(from));
     MoveItemRaw(from, to, buffer.GetPtr());
     mIsSorted = false;
 }
@@ -463,7 +463,7 @@ void LArray::ShellSort()
         for (int32_t i = gap + 1; i <= mItemCount; ++i) {
             const uint32_t size = ItemSizeAt(i);
             if (buffer.GetSize() < size)
-                buffer = Pointer(size, true, false);
+                buffer = Pointer::OrEnd(size);
             CopyItemOut(i, buffer.GetPtr());
             int32_t c = i - gap;
             while (c > 0

@@ -38,21 +38,32 @@ void checkPointer(const void* p)
     endProcessFatally("Zero Pointer\n");
 }
 
-Pointer::Pointer(int64_t size, bool clear)
+Pointer::Pointer(uint8_t* bytes, int64_t size)
+    : mPtr(bytes)
+    , mSize(bytes ? size : 0)
 {
-    if (size <= 0)
-        return;
-    const auto bytes = static_cast<size_t>(size);
-    mPtr = static_cast<uint8_t*>(clear ? std::calloc(1, bytes) : std::malloc(bytes));
-    if (mPtr)
-        mSize = size;
 }
 
-Pointer::Pointer(int64_t size, bool mustSucceed, bool clear)
-    : Pointer(size, clear)
+Pointer Pointer::Allocate(int64_t size)
 {
-    if (mustSucceed && size > 0)
-        checkPointer(mPtr);
+    if (size <= 0)
+        return {};
+    return { static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size))), size };
+}
+
+Pointer Pointer::Zeroed(int64_t size)
+{
+    if (size <= 0)
+        return {};
+    return { static_cast<uint8_t*>(std::calloc(1, static_cast<size_t>(size))), size };
+}
+
+Pointer Pointer::OrEnd(int64_t size)
+{
+    Pointer block = Allocate(size);
+    if (size > 0)
+        checkPointer(block.GetPtr());
+    return block;
 }
 
 Pointer::~Pointer()

@@ -19,13 +19,19 @@ void checkPointer(const void* p);
 
 // An owned block of bytes allocated with malloc. Move-only; an allocation that fails leaves
 // the block empty (null, size 0).
+//
+//   Pointer bytes = Pointer::Zeroed(16);    // 16 zero bytes, or empty when memory ran out
+//   Pointer scratch = Pointer::OrEnd(n);    // n bytes, or the process ends
 class Pointer {
 public:
     Pointer() = default;
-    // size <= 0 gives an empty block; the bytes are zero-filled when clear is set.
-    Pointer(int64_t size, bool clear);
-    // As above; with mustSucceed a failed allocation ends the process (checkPointer).
-    Pointer(int64_t size, bool mustSucceed, bool clear);
+    // size <= 0 gives an empty block in each of them.
+    // Uninitialised bytes.
+    static Pointer Allocate(int64_t size);
+    // Zero-filled bytes.
+    static Pointer Zeroed(int64_t size);
+    // Uninitialised bytes; a failed allocation ends the process (checkPointer).
+    static Pointer OrEnd(int64_t size);
     ~Pointer();
 
     Pointer(Pointer&& other) noexcept;
@@ -44,6 +50,9 @@ public:
     void Dispose();
 
 private:
+    // Takes the malloc'ed bytes over; null gives an empty block.
+    Pointer(uint8_t* bytes, int64_t size);
+
     uint8_t* mPtr = nullptr;
     int64_t mSize = 0;
 };
