@@ -60,9 +60,10 @@ bool startsWithAmpersand(const char* text);
 // dictionary set clears it before each dictionary's search and reads it afterwards.
 extern std::atomic<int32_t> gWholeMatchFound;
 
-// Seconds on the search stopwatch at four points of the last search: start, file opened,
-// entries matched, done.
-extern std::array<float, 4> kSearchTimingMarks;
+// Seconds on the search stopwatch at four points of the calling thread's last search: start,
+// file opened, entries matched, done. One set per thread, so searches on several threads do
+// not write over each other's.
+extern thread_local std::array<float, 4> kSearchTimingMarks;
 
 // Opens a dictionary file for the life of a scope unless it is open already, and closes only
 // what it opened.

@@ -14,7 +14,7 @@
 #include <unordered_set>
 
 std::atomic<int32_t> gWholeMatchFound { 0 };
-std::array<float, 4> kSearchTimingMarks {};
+thread_local std::array<float, 4> kSearchTimingMarks {};
 
 namespace {
 
@@ -24,16 +24,9 @@ constexpr int64_t kEntryReadAhead = 8192;
 constexpr int64_t kSpreadEntryBuffer = 65536;
 constexpr int64_t kNameLookupBuffer = 16000;
 
-CStopwatch& searchStopwatch()
+void markSearchTime(const CStopwatch& stopwatch, int mark)
 {
-    static CStopwatch stopwatch(20);
-    return stopwatch;
-}
-
-void markSearchTime(int mark)
-{
-    kSearchTimingMarks[static_cast<size_t>(mark)]
-        = static_cast<float>(searchStopwatch().GetElapsed());
+    kSearchTimingMarks[static_cast<size_t>(mark)] = static_cast<float>(stopwatch.GetElapsed());
 }
 
 // The text of a length-prefixed string, NUL-terminated, with room for the two-byte reads of the
@@ -205,8 +198,8 @@ int32_t CDictIndex::LookupCandidates(const QueryCandidates& candidates, int coun
 int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output,
     CProgressT* progress, int16_t* fit, int64_t* total, const SearchSettings& settings)
 {
-    searchStopwatch().Restart();
-    markSearchTime(0);
+    const CStopwatch stopwatch;
+    markSearchTime(stopwatch, 0);
     mScrap.Clear();
 
     QueryCandidates candidates {};
@@ -252,7 +245,7 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     const int64_t span = addresses.GetSpan() + kEntryReadAhead;
     CFileOpener opener(*this);
     opener.Open(span <= CPart::kMaxSectionBuffer ? span : kSpreadEntryBuffer);
-    markSearchTime(1);
+    markSearchTime(stopwatch, 1);
     const double sizeKB = static_cast<double>(GetDataSize()) / 1024;
     const float base = progress ? progress->GetValue() : 0;
     int32_t flags = gWholeMatchFound;
@@ -280,7 +273,7 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     gWholeMatchFound = flags != 0 ? 1 : 0;
     if (progress)
         progress->Update(0, static_cast<float>(base + sizeKB));
-    markSearchTime(2);
+    markSearchTime(stopwatch, 2);
 
     const int written = mScrap.WriteResults(&output, settings, 0);
     if (total)
@@ -289,7 +282,7 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
         const int rest = std::max(queryWords - best, 0);
         *fit = static_cast<int16_t>(query[0] - rest);
     }
-    markSearchTime(3);
+    markSearchTime(stopwatch, 3);
     return written;
 }
 

@@ -2,10 +2,10 @@
 
 #include "engine/DictIndex.h"
 
-#include "DictTestSupport.h"
 #include "engine/EngineGlobals.h"
 #include "engine/StyleTextHandler.h"
 #include "japanese/FileEncodingConversion.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
 #include "util/process/UserInput.h"
@@ -24,6 +24,7 @@
 
 using yomira::test::readFile;
 using yomira::test::RecordingProgress;
+using yomira::test::ScopedGlobal;
 using yomira::test::sjis;
 using yomira::test::TempDir;
 
@@ -85,12 +86,12 @@ TEST(DictIndexRealData, IndexesAndSearchesTheWholeEdict)
     EXPECT_EQ(dict.FindCommonEntry(QStringLiteral("犬")).value_or(QString()).section('\t', 1),
         QStringLiteral("いぬ"));
 
-    const std::string saved = gDataFolder;
-    gDataFolder = dir.path().string() + "/";
-    EXPECT_EQ(dict.ReportUniqueWords(), 0);
-    // Most suru verbs are marked "(n,vs)"; only a few hundred "(vs)" alone.
-    EXPECT_GT(dict.ExportWordList("vs"), 15000);
-    gDataFolder = saved;
+    {
+        const ScopedGlobal folder(gDataFolder, dir.path().string() + "/");
+        EXPECT_EQ(dict.ReportUniqueWords(), 0);
+        // Most suru verbs are marked "(n,vs)"; only a few hundred "(vs)" alone.
+        EXPECT_GT(dict.ExportWordList("vs"), 15000);
+    }
     const std::string kanji1 = readFile(dir.file("list/edict-kanji1.list"));
     EXPECT_NE(kanji1.find(sjis("犬\tいぬ")), std::string::npos);
     const std::string suruVerbs = readFile(dir.file("list/edict/vs"));
@@ -181,30 +182,31 @@ TEST(DictIndexRealData, IndexAndResultsMatchTheRecordedDigests)
     digests["idxn"] = fileDigest(path + ".idxn");
     digests["idxl"] = fileDigest(path + ".idxl");
 
-    const int16_t savedMode = gShowCompound;
-    const int16_t savedRomaji = gRomaji;
-    const int16_t savedSpeechPart = gSpeechPart;
-    const int16_t savedWordShown = gWordShown;
+    // The searches read their settings from the preferences, as the application's do.
+    const ScopedGlobal mode(gShowCompound, int16_t(0));
+    const ScopedGlobal romaji(gRomaji, int16_t(2));
+    const ScopedGlobal speechPart(gSpeechPart, int16_t(0));
+    const ScopedGlobal wordShown(gWordShown, int16_t(0));
 
     Digest searches;
-    for (int16_t mode = 0; mode <= 6; ++mode) {
-        for (int16_t romaji = 0; romaji <= 2; ++romaji) {
-            gShowCompound = mode;
-            gRomaji = romaji;
+    for (int16_t modeNumber = 0; modeNumber <= 6; ++modeNumber) {
+        for (int16_t romajiSetting = 0; romajiSetting <= 2; ++romajiSetting) {
+            gShowCompound = modeNumber;
+            gRomaji = romajiSetting;
             for (const std::string& query : digestQueries())
                 addSearch(searches, dict, query);
         }
     }
     gShowCompound = 0;
     gRomaji = 2;
-    for (const int16_t speechPart : { 1, 2, 3 }) {
-        gSpeechPart = speechPart;
+    for (const int16_t speechPartSetting : { 1, 2, 3 }) {
+        gSpeechPart = speechPartSetting;
         for (const std::string& query : digestQueries())
             addSearch(searches, dict, query);
     }
     gSpeechPart = 0;
-    for (const int16_t wordShown : { 2, 3, 4, 5, 6, 7, 8, 9 }) {
-        gWordShown = wordShown;
+    for (const int16_t wordShownSetting : { 2, 3, 4, 5, 6, 7, 8, 9 }) {
+        gWordShown = wordShownSetting;
         for (const std::string& query : digestQueries())
             addSearch(searches, dict, query);
     }
@@ -212,8 +214,8 @@ TEST(DictIndexRealData, IndexAndResultsMatchTheRecordedDigests)
     digests["searches"] = searches.hex();
 
     Digest lookups;
-    for (const int16_t mode : { 0, 1, 2 }) {
-        gShowCompound = mode;
+    for (const int16_t modeNumber : { 0, 1, 2 }) {
+        gShowCompound = modeNumber;
         for (const char* word : { "犬", "日本", "勉強", "食べる", "行く", "猫", "水" }) {
             const QString text = QString::fromUtf8(word);
             lookups.add("common", optionalText(dict.FindCommonEntry(text)));
@@ -228,18 +230,13 @@ TEST(DictIndexRealData, IndexAndResultsMatchTheRecordedDigests)
     }
     digests["lookups"] = lookups.hex();
 
-    gShowCompound = savedMode;
-    gRomaji = savedRomaji;
-    gSpeechPart = savedSpeechPart;
-    gWordShown = savedWordShown;
-
-    const std::string savedFolder = gDataFolder;
-    gDataFolder = dir.path().string() + "/";
     Digest lists;
-    lists.add("unique", dict.ReportUniqueWords());
-    for (const char* mark : { "vs", "n", "adj-na", "v5k" })
-        lists.add(mark, dict.ExportWordList(mark));
-    gDataFolder = savedFolder;
+    {
+        const ScopedGlobal folder(gDataFolder, dir.path().string() + "/");
+        lists.add("unique", dict.ReportUniqueWords());
+        for (const char* mark : { "vs", "n", "adj-na", "v5k" })
+            lists.add(mark, dict.ExportWordList(mark));
+    }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.file("list")))
         if (entry.is_regular_file())

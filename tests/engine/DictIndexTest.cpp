@@ -1,12 +1,12 @@
 #include "engine/DictIndex.h"
 
-#include "DictTestSupport.h"
 #include "StyledTextDump.h"
 #include "engine/EdictWordLists.h"
 #include "engine/EngineGlobals.h"
 #include "engine/KanjiIndexService.h"
 #include "engine/StyleTextHandler.h"
 #include "japanese/EdictEntries.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
 #include "util/process/UserInput.h"
@@ -22,36 +22,15 @@ using yomira::test::readFile;
 using yomira::test::RecordingProgress;
 using yomira::test::runsOf;
 using yomira::test::runText;
+using yomira::test::ScopedGlobal;
 using yomira::test::sjis;
+using yomira::test::smallEdictLines;
+using yomira::test::smallEdictText;
 using yomira::test::TempDir;
 using yomira::test::utf8FromSjis;
 using yomira::test::writeFile;
 
 namespace {
-
-// A small EDICT file: a title line, common words, sense numbers, katakana headwords, a word
-// with two readings, a word twice on one line.
-const char* const kEdictLines[] = {
-    "　？？？ /EDICT, Test Japanese-English Dictionary File/Created: 2024-01-01/",
-    "犬 [いぬ] /(n) dog/(P)/",
-    "子犬 [こいぬ] /(n) puppy/young dog/puppy dog/",
-    "日本 [にほん] /(n) Japan/(P)/",
-    "日本語 [にほんご] /(n) Japanese (language)/(P)/",
-    "食べる [たべる] /(v1,vt) (1) to eat/(2) to live on (e.g. a salary)/(P)/",
-    "ホットドッグ /(n) hot dog/",
-    "テレビ /(n) television/TV/(P)/",
-    "家 [いえ] /(n) house/",
-    "家 [うち] /(n) home/(P)/",
-    "お茶 [おちゃ] /(n) tea (usu. green)/(P)/",
-};
-
-std::string edictText()
-{
-    std::string text;
-    for (const char* line : kEdictLines)
-        text += sjis(line) + "\n";
-    return text;
-}
 
 std::vector<unsigned char> pascal(const std::string& bytes)
 {
@@ -60,22 +39,6 @@ std::vector<unsigned char> pascal(const std::string& bytes)
     bytes.copy(reinterpret_cast<char*>(p.data() + 1), bytes.size());
     return p;
 }
-
-// Restores a global when the scope ends.
-template <typename T, typename V> class GlobalScope {
-public:
-    GlobalScope(T& global, V value)
-        : mGlobal(global)
-        , mSaved(global)
-    {
-        mGlobal = value;
-    }
-    ~GlobalScope() { mGlobal = mSaved; }
-
-private:
-    T& mGlobal;
-    V mSaved;
-};
 
 struct SearchResult {
     int32_t written = 0;
@@ -90,7 +53,7 @@ protected:
     void SetUp() override
     {
         searchControl(kSearchEnd);
-        writeFile(mPath, edictText());
+        writeFile(mPath, smallEdictText());
     }
     void TearDown() override { searchControl(kSearchEnd); }
 
@@ -161,7 +124,8 @@ TEST_F(DictIndexTest, LoadIndexBuildsOnceAndRebuildsWhenStale)
     EXPECT_EQ(header.fields[DictHeader::kSection1Start], 256);
     EXPECT_LE(header.fields[DictHeader::kSection1Start], header.fields[DictHeader::kSection2Start]);
     EXPECT_LE(header.fields[DictHeader::kSection2Start], header.fields[DictHeader::kSection3Start]);
-    EXPECT_EQ(header.fields[DictHeader::kDictionarySize], static_cast<int32_t>(edictText().size()));
+    EXPECT_EQ(
+        header.fields[DictHeader::kDictionarySize], static_cast<int32_t>(smallEdictText().size()));
     EXPECT_EQ(header.fields[DictHeader::kLinesIndexed], 10); // the title line is not indexed
     EXPECT_GT(header.fields[DictHeader::kDistinctKeys], 20);
     // The file's own header holds the same, big-endian, and the short name.
@@ -170,7 +134,7 @@ TEST_F(DictIndexTest, LoadIndexBuildsOnceAndRebuildsWhenStale)
     stored.ReadFields(reinterpret_cast<const unsigned char*>(bytes.data()));
     EXPECT_EQ(stored.fields[DictHeader::kFileLength], length);
     EXPECT_EQ(std::string(bytes.data() + 96), "edict");
-    EXPECT_EQ(lineIndexEntries(mPath + ".idxl").size(), std::size(kEdictLines));
+    EXPECT_EQ(lineIndexEntries(mPath + ".idxl").size(), smallEdictLines().size());
 
     // A second load finds the index valid.
     CDictIndex again(mPath.c_str());
@@ -243,7 +207,7 @@ TEST_F(DictIndexTest, DamagedIndexFilesAreRebuilt)
 TEST_F(DictIndexTest, ACancelledBuildLeavesNoIndex)
 {
     loaded();
-    writeFile(mPath, edictText() + sjis("猫 [ねこ] /(n) cat/\n")); // now stale
+    writeFile(mPath, smallEdictText() + sjis("猫 [ねこ] /(n) cat/\n")); // now stale
     CDictIndex dict(mPath.c_str());
     searchControl(kSearchRequestCancel);
     RecordingProgress progress;
@@ -298,7 +262,7 @@ TEST_F(DictIndexTest, IndexKeysRecordEachLineOnce)
     // "dog" is twice on the puppy's line: three lines, three addresses.
     EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("dog"), offsets, wholeWord), 3);
     EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("犬"), offsets, wholeWord), 1);
-    EXPECT_EQ(offsets.OffsetAt(1), static_cast<int32_t>(sjis(kEdictLines[0]).size() + 1));
+    EXPECT_EQ(offsets.OffsetAt(1), static_cast<int32_t>(sjis(smallEdictLines()[0]).size() + 1));
     // Hiragana readings fold into katakana keys.
     EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("テレビ"), offsets, wholeWord), 1);
     EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("a"), offsets, wholeWord), 0);
@@ -521,8 +485,7 @@ TEST_F(DictIndexTest, ViewerLookups)
 {
     auto dict = loaded();
     // Whole-word lookups, whatever mode the setting holds.
-    const int16_t mode = gShowCompound;
-    gShowCompound = static_cast<int16_t>(SearchMode::Contains);
+    const ScopedGlobal mode(gShowCompound, static_cast<int16_t>(SearchMode::Contains));
     EXPECT_EQ(dict->FindFirstGloss(QStringLiteral("犬"), QString()), QStringLiteral("dog"));
     EXPECT_EQ(
         dict->FindFirstGloss(QStringLiteral("家"), QStringLiteral("うち")), QStringLiteral("home"));
@@ -537,7 +500,6 @@ TEST_F(DictIndexTest, ViewerLookups)
         dict->FindCommonEntry(QStringLiteral("子犬")), QStringLiteral("puppy,young dog\tこいぬ"));
     EXPECT_FALSE(dict->FindCommonEntry(QStringLiteral("猫")));
     EXPECT_EQ(gShowCompound, static_cast<int16_t>(SearchMode::Contains)); // left as it was
-    gShowCompound = mode;
 }
 
 TEST(DictIndexFormat, CommonEntryGloss)
@@ -596,7 +558,7 @@ TEST_F(DictIndexTest, FirstGlossMatchesTheReadingOnCharacterBoundaries)
 TEST_F(DictIndexTest, WordListOfAMark)
 {
     auto dict = loaded();
-    GlobalScope folder(gDataFolder, mDir.path().string() + "/");
+    const ScopedGlobal folder(gDataFolder, mDir.path().string() + "/");
     EXPECT_EQ(dict->ExportWordList("n"), 7);
     const std::string list = utf8FromSjis(readFile(mDir.file("list/edict/n")));
     EXPECT_EQ(list.rfind("犬\tいぬ\t/ dog/(P)/\n", 0), 0u) << list;
@@ -616,7 +578,7 @@ TEST_F(DictIndexTest, WordListOfAMark)
 TEST_F(DictIndexTest, KanjiSubLists)
 {
     auto dict = loaded();
-    GlobalScope folder(gDataFolder, mDir.path().string() + "/");
+    const ScopedGlobal folder(gDataFolder, mDir.path().string() + "/");
     EXPECT_EQ(dict->ReportUniqueWords(), 0);
     const std::string kanji1 = utf8FromSjis(readFile(mDir.file("list/edict-kanji1.list")));
     EXPECT_NE(kanji1.find("犬\tいぬ"), std::string::npos) << kanji1;

@@ -1,11 +1,11 @@
 #include "engine/Dict.h"
 
-#include "DictTestSupport.h"
 #include "StyledTextDump.h"
 #include "engine/DictNames.h"
 #include "engine/StyleTextHandler.h"
 #include "engine/ZDict.h"
 #include "japanese/TextBuffers.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/LogTestEnvironment.h"
 #include "util/files/FilePaths.h"

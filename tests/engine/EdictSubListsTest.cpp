@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EngineTestSupport.h"
 #include "util/files/DataFolder.h"
 
 namespace {
@@ -27,14 +28,13 @@ TEST(EdictSubLists, NamesRepeatEveryTwelve)
 
 TEST(EdictSubLists, PathsLieInTheListFolderOfTheDataFolder)
 {
-    const std::string saved = gDataFolder;
-    gDataFolder.clear();
-    EXPECT_EQ(edictSubListPath(0), "");
-
-    gDataFolder = "/home/user/.local/share/Yomira/";
+    {
+        const yomira::test::ScopedGlobal unset(gDataFolder, std::string());
+        EXPECT_EQ(edictSubListPath(0), "");
+    }
+    const yomira::test::ScopedGlobal folder(gDataFolder, "/home/user/.local/share/Yomira/");
     EXPECT_EQ(edictSubListPath(0), "/home/user/.local/share/Yomira/list/edict-kanji1.list");
     EXPECT_EQ(edictSubListPath(15), "/home/user/.local/share/Yomira/list/edict-kanji2Hira.list");
-    gDataFolder = saved;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/EdictWordLists.h"
 
+#include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
@@ -70,8 +71,6 @@ protected:
 
     void SetUp() override
     {
-        mOldDataFolder = gDataFolder;
-        gDataFolder = dir.path().string() + "/";
         yomira::test::writeFile(dir.file("edict"),
             yomira::test::sjis("勉強 [べんきょう] /(vs) (n) study/(P)/\n"
                                "猫 [ねこ] /(n) cat/(P)/\n"
@@ -80,19 +79,15 @@ protected:
         dict = std::make_unique<CDictIndex>(dir.file("edict").c_str());
         dictionary = dict.get();
     }
-    void TearDown() override { gDataFolder = mOldDataFolder; }
     fs::path listFile(const char* mark) const { return dir.file("list/edict") / mark; }
 
-    yomira::test::TempDir dir;
+    const yomira::test::TemporaryDataFolder dir; // the data folder and the dictionary's folder
     std::unique_ptr<CDictIndex> dict;
     CDict* dictionary = nullptr;
     int finderCalls = 0;
     std::vector<std::pair<QString, CFStringEncoding>> shown;
     const DictByShortNameFinder::Installed finder { std::make_shared<const Finder>(*this) };
     const WordListFileLoader::Installed loader { std::make_shared<const Loader>(*this) };
-
-private:
-    std::string mOldDataFolder;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "engine/TextDict.h"
 
-#include "DictTestSupport.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/text/CStrings.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ZDict.h"
 
-#include "DictTestSupport.h"
 #include "engine/Results.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/FilePaths.h"
 

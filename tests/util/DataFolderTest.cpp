@@ -1,5 +1,6 @@
 #include "util/files/DataFolder.h"
 
+#include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 
 #include <string>
@@ -10,10 +11,10 @@ using namespace Qt::StringLiterals;
 
 TEST(DataFolderPath, ReadsTheGlobalAsUtf8)
 {
-    const std::string saved = gDataFolder;
-    gDataFolder = "/home/ユーザー/.local/share/Yomira/";
-    EXPECT_EQ(dataFolderPath(), u"/home/ユーザー/.local/share/Yomira/"_s);
-    gDataFolder.clear();
+    {
+        const yomira::test::ScopedGlobal folder(gDataFolder, "/home/ユーザー/.local/share/Yomira/");
+        EXPECT_EQ(dataFolderPath(), u"/home/ユーザー/.local/share/Yomira/"_s);
+    }
+    const yomira::test::ScopedGlobal unset(gDataFolder, std::string());
     EXPECT_TRUE(dataFolderPath().isEmpty());
-    gDataFolder = saved;
 }

@@ -1,6 +1,6 @@
 #include "util/files/FileManagerUtils.h"
 
-#include "MessageCapture.h"
+#include "support/MessageCapture.h"
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,7 @@
 #include "util/process/Progress.h"
 
+#include "support/EngineTestSupport.h"
+
 #include <cmath>
 #include <string>
 #include <thread>
@@ -9,6 +11,8 @@
 
 namespace {
 
+using yomira::test::RecordingProgress;
+
 unsigned char* pascal(const std::string& text, unsigned char (&buffer)[256])
 {
     buffer[0] = static_cast<unsigned char>(text.size());
@@ -16,29 +20,13 @@ unsigned char* pascal(const std::string& text, unsigned char (&buffer)[256])
     return buffer;
 }
 
-// Records what a view would show.
-class RecordingProgress : public CProgressT {
-public:
-    void Start(float maximum, const unsigned char* status, const unsigned char* title) override
-    {
-        CProgressT::Start(maximum, status, title);
-        events.push_back("start");
-    }
-    int Update(int16_t kind, float value) override
-    {
-        events.push_back("update " + std::to_string(static_cast<int>(value)));
-        if (value >= 50)
-            SetCancelled(true); // as if the user had clicked Cancel
-        return CProgressT::Update(kind, value);
-    }
-    std::vector<std::string> events;
-};
-
 class RecordingFactory : public ProgressFactory {
 public:
     std::unique_ptr<CProgressT> create(const QString&, const QString&) const override
     {
-        return std::make_unique<RecordingProgress>();
+        auto progress = std::make_unique<RecordingProgress>();
+        progress->cancelAt = 50; // as if the user clicked Cancel at half way
+        return progress;
     }
 };
 
@@ -135,8 +123,9 @@ TEST(Progress, FactoryMakesPlainReportersUntilViewsInstallTheirs)
                 recording->Update(0, static_cast<float>(value));
         });
         job.join();
-        EXPECT_EQ(recorder->events,
-            (std::vector<std::string> { "start", "update 0", "update 25", "update 50" }));
+        EXPECT_EQ(
+            recorder->events, (std::vector<std::string> { "start", "update", "update", "update" }));
+        EXPECT_EQ(recorder->values, (std::vector<float> { 0, 25, 50 }));
         EXPECT_TRUE(recording->IsCancelled());
     }
     // The guard put the plain factory back.

@@ -14,8 +14,8 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
-#include "util/files/DataFolder.h"
 
 #include "support/QStringPrinters.h"
 
@@ -38,32 +38,7 @@ private:
     yomira::test::TempDir mFolder;
 };
 
-// gDataFolder points at a fresh folder (ending with "/") while this lives.
-class TemporaryDataFolder {
-public:
-    TemporaryDataFolder()
-        : mOld(gDataFolder)
-    {
-        gDataFolder = mFolder.path().string() + "/";
-    }
-    ~TemporaryDataFolder() { gDataFolder = mOld; }
-    TemporaryDataFolder(const TemporaryDataFolder&) = delete;
-    TemporaryDataFolder& operator=(const TemporaryDataFolder&) = delete;
-
-    // Creates the folders and writes the bytes at the path below the data folder.
-    std::filesystem::path write(const std::string& relativePath, std::string_view bytes) const
-    {
-        const std::filesystem::path path = mFolder.path() / std::filesystem::u8path(relativePath);
-        std::filesystem::create_directories(path.parent_path());
-        yomira::test::writeFile(path, bytes);
-        return path;
-    }
-    const std::filesystem::path& path() const { return mFolder.path(); }
-
-private:
-    yomira::test::TempDir mFolder;
-    std::string mOld;
-};
+using yomira::test::TemporaryDataFolder;
 
 // Handles the main thread's events until the job has ended, then those still pending.
 inline void handleEventsUntilEnded(const std::future<void>& job)
