@@ -3,11 +3,11 @@
 
 #include "engine/DictIndex.h"
 
+#include "engine/DictKinds.h"
+#include "japanese/EncodingTable.h"
 #include "util/process/Progress.h"
 #include "util/process/UserInput.h"
-#include "japanese/EncodingTable.h"
 #include "util/text/CharClasses.h"
-#include "engine/DictKinds.h"
 
 #include <QLoggingCategory>
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "japanese/EncodingConversion.h"
+#include "japanese/TextConverter.h"
 #include "util/files/CZFile.h"
 #include "util/files/FileConverters.h"
 #include "util/process/Progress.h"
-#include "japanese/EncodingConversion.h"
-#include "japanese/TextConverter.h"
 #include "util/text/CStrings.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "japanese/ScriptClasses.h"
 #include "japanese/Transliteration.h"
 #include "util/containers/ArrayUtils.h"
+#include "util/containers/KeyedStrings.h"
 #include "util/files/ByteOrder.h"
 #include "util/files/FileManagerUtils.h"
-#include "util/containers/KeyedStrings.h"
 #include "util/text/StringUtils.h"
 #include "util/text/UniChars.h"
 

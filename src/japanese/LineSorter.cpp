@@ -4,10 +4,10 @@
 #include <cstring>
 #include <limits>
 
-#include "util/files/CZFile.h"
 #include "japanese/TextConverter.h"
-#include "util/text/CharClasses.h"
+#include "util/files/CZFile.h"
 #include "util/files/ReplacementFile.h"
+#include "util/text/CharClasses.h"
 
 namespace {
 

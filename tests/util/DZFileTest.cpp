@@ -5,7 +5,6 @@
 
 using yomira::test::readFile;
 
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 

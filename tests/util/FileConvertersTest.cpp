@@ -6,7 +6,6 @@
 
 using yomira::test::readFile;
 
-
 #include <gtest/gtest.h>
 
 using namespace yomira::test;

@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "util/gui/MainThread.h"
 #include "util/process/UserInput.h"
 #include "util/text/PascalStrings.h"
-#include "util/gui/MainThread.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <QLoggingCategory>
 
-#include "util/text/CharClasses.h"
 #include "util/files/ReplacementFile.h"
+#include "util/text/CharClasses.h"
 
 namespace {
 

@@ -7,8 +7,7 @@ namespace {
 constexpr int32_t kLittleEndianTag = 1234;
 constexpr int32_t kBigEndianTag = 4321;
 
-template <typename T, typename Swap>
-int64_t swapEach(T* items, int64_t count, Swap swap)
+template <typename T, typename Swap> int64_t swapEach(T* items, int64_t count, Swap swap)
 {
     if (count <= 0)
         return 0;
@@ -17,11 +16,17 @@ int64_t swapEach(T* items, int64_t count, Swap swap)
     return count;
 }
 
-bool hostIsLittleEndian() { return hostByteOrder() == kLittleEndianTag; }
+bool hostIsLittleEndian()
+{
+    return hostByteOrder() == kLittleEndianTag;
+}
 
 } // namespace
 
-uint16_t swapInt16(uint16_t value) { return static_cast<uint16_t>((value << 8) | (value >> 8)); }
+uint16_t swapInt16(uint16_t value)
+{
+    return static_cast<uint16_t>((value << 8) | (value >> 8));
+}
 
 uint32_t swapInt32(uint32_t value)
 {
@@ -36,23 +41,30 @@ uint64_t swapInt64(uint64_t value)
 
 int64_t swapInt16Array(int16_t* items, int64_t count)
 {
-    return swapEach(items, count, [](int16_t v) {
-        return static_cast<int16_t>(swapInt16(static_cast<uint16_t>(v)));
-    });
+    return swapEach(items, count,
+        [](int16_t v) { return static_cast<int16_t>(swapInt16(static_cast<uint16_t>(v))); });
 }
 
-int64_t swapUInt16Array(uint16_t* items, int64_t count) { return swapEach(items, count, swapInt16); }
+int64_t swapUInt16Array(uint16_t* items, int64_t count)
+{
+    return swapEach(items, count, swapInt16);
+}
 
-void swapInt16Buffer(uint16_t* items, int64_t count) { swapUInt16Array(items, count); }
+void swapInt16Buffer(uint16_t* items, int64_t count)
+{
+    swapUInt16Array(items, count);
+}
 
 int64_t swapInt32Array(int32_t* items, int64_t count)
 {
-    return swapEach(items, count, [](int32_t v) {
-        return static_cast<int32_t>(swapInt32(static_cast<uint32_t>(v)));
-    });
+    return swapEach(items, count,
+        [](int32_t v) { return static_cast<int32_t>(swapInt32(static_cast<uint32_t>(v))); });
 }
 
-int64_t swapUInt32Array(uint32_t* items, int64_t count) { return swapEach(items, count, swapInt32); }
+int64_t swapUInt32Array(uint32_t* items, int64_t count)
+{
+    return swapEach(items, count, swapInt32);
+}
 
 int64_t swapLongArray(int64_t* items, int64_t count)
 {
@@ -63,9 +75,8 @@ int64_t swapLongArray(int64_t* items, int64_t count)
 
 int64_t swapInt64Array(int64_t* items, int64_t count)
 {
-    return swapEach(items, count, [](int64_t v) {
-        return static_cast<int64_t>(swapInt64(static_cast<uint64_t>(v)));
-    });
+    return swapEach(items, count,
+        [](int64_t v) { return static_cast<int64_t>(swapInt64(static_cast<uint64_t>(v))); });
 }
 
 int32_t hostByteOrder()
@@ -100,9 +111,15 @@ int16_t hostToBigEndian16(uint16_t value)
     return static_cast<int16_t>(hostIsLittleEndian() ? swapInt16(value) : value);
 }
 
-int16_t bigEndianToHost16(uint16_t value) { return hostToBigEndian16(value); }
+int16_t bigEndianToHost16(uint16_t value)
+{
+    return hostToBigEndian16(value);
+}
 
-uint32_t hostToBigEndian32(uint32_t value) { return hostIsLittleEndian() ? swapInt32(value) : value; }
+uint32_t hostToBigEndian32(uint32_t value)
+{
+    return hostIsLittleEndian() ? swapInt32(value) : value;
+}
 
 void hostToBigEndian32Array(uint32_t* items, int64_t count)
 {
@@ -110,4 +127,7 @@ void hostToBigEndian32Array(uint32_t* items, int64_t count)
         swapUInt32Array(items, count);
 }
 
-void bigEndianToHost32Array(uint32_t* items, int64_t count) { hostToBigEndian32Array(items, count); }
+void bigEndianToHost32Array(uint32_t* items, int64_t count)
+{
+    hostToBigEndian32Array(items, count);
+}

@@ -38,9 +38,8 @@ uint32_t littleEndian32(const unsigned char* bytes)
 int64_t readFullyAt(int descriptor, void* destination, int64_t count, int64_t offset)
 {
     auto* out = static_cast<unsigned char*>(destination);
-    return transferFully(count, [&](int64_t done) {
-        return ::pread(descriptor, out + done, count - done, offset + done);
-    });
+    return transferFully(count,
+        [&](int64_t done) { return ::pread(descriptor, out + done, count - done, offset + done); });
 }
 
 // Sequential reads through the gzip header, which may hold names of any length.

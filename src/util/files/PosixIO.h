@@ -9,8 +9,7 @@
 #include <sys/types.h>
 
 // The count moved, or -1 when an error came before any byte.
-template <typename Transfer>
-int64_t transferFully(int64_t count, Transfer transfer)
+template <typename Transfer> int64_t transferFully(int64_t count, Transfer transfer)
 {
     int64_t done = 0;
     while (done < count) {

@@ -9,8 +9,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 
-#include "util/process/Defaults.h"
 #include "util/gui/GuiTestSupport.h"
+#include "util/process/Defaults.h"
 
 namespace {
 

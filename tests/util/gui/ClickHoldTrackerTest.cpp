@@ -11,8 +11,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "util/process/Defaults.h"
 #include "util/gui/GuiTestSupport.h"
+#include "util/process/Defaults.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
 // Only downward includes.
-#include <QString>
 #include "japanese/EncodingTable.h"
 #include "util/text/CStrings.h"
+#include <QString>
