@@ -128,16 +128,18 @@ void LookupWords(benchmark::State& state)
     for (auto _ : state) {
         QueryCandidates candidates {};
         const auto& query = queries[next++ % queries.size()];
-        const int count = dict.BestCandidate(query.data(), candidates, nullptr, nullptr);
+        const SearchMode mode = SearchMode::AnyMatch; // the default setting
+        const int count = dict.BestCandidate(query.data(), candidates, nullptr, nullptr, mode);
         COffsetArray found;
-        benchmark::DoNotOptimize(dict.LookupCandidates(candidates, count, nullptr, nullptr, found));
+        benchmark::DoNotOptimize(
+            dict.LookupCandidates(candidates, count, nullptr, nullptr, found, mode));
     }
 }
 BENCHMARK(LookupWords)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 // One search per iteration, cycling through the word list; median_us is the median search.
-// Argument 0 searches with the default settings (keys containing the word); 1 in whole-word
-// mode ("search:showCompound" 5), where only keys equal to the word count.
+// Argument 0 searches with the default settings (keys containing the word); 1 in WholeWord
+// mode, where only keys equal to the word count.
 void SearchSingleWords(benchmark::State& state)
 {
     if (edictMissing(state))

@@ -25,6 +25,8 @@
 using yomira::test::readFile;
 using yomira::test::RecordingProgress;
 using yomira::test::ScopedGlobal;
+using yomira::test::searchFor;
+using yomira::test::SearchOutcome;
 using yomira::test::sjis;
 using yomira::test::TempDir;
 
@@ -32,18 +34,13 @@ namespace {
 
 std::string searchText(CDictIndex& dict, const std::string& query, int32_t* written)
 {
-    CStyleTextHandler handler(0x20000, 10000);
-    unsigned char pascal[256] = {};
-    pascal[0] = static_cast<unsigned char>(query.size());
-    query.copy(reinterpret_cast<char*>(pascal + 1), query.size());
-    int16_t fit = 255;
-    int64_t total = 0;
-    *written = dict.Search(pascal, handler, nullptr, &fit, &total);
-    EXPECT_EQ(fit, static_cast<int16_t>(query.size())) << query;
-    EXPECT_GE(total, *written);
+    const SearchOutcome outcome = searchFor(dict, query);
+    *written = outcome.written;
+    EXPECT_EQ(outcome.fit, static_cast<int16_t>(query.size())) << query;
+    EXPECT_GE(outcome.total, *written);
     // Several runs: the matches are highlighted.
-    EXPECT_GT(handler.GetRunCount(), 2 * *written);
-    return std::string(handler.GetText(), static_cast<size_t>(handler.GetLength()));
+    EXPECT_GT(outcome.handler->GetRunCount(), 2 * *written);
+    return outcome.text();
 }
 
 } // namespace
@@ -130,21 +127,15 @@ std::string fileDigest(const std::filesystem::path& path)
 // The text, the style runs and the counts of one search.
 void addSearch(Digest& digest, CDictIndex& dict, const std::string& query)
 {
-    CStyleTextHandler handler(0x20000, 10000);
-    unsigned char pascal[256] = {};
-    pascal[0] = static_cast<unsigned char>(query.size());
-    query.copy(reinterpret_cast<char*>(pascal + 1), query.size());
-    int16_t fit = 255;
-    int64_t total = 0;
-    const int32_t written = dict.Search(pascal, handler, nullptr, &fit, &total);
-    digest.add(
-        query, std::string_view(handler.GetText(), static_cast<size_t>(handler.GetLength())));
+    const SearchOutcome outcome = searchFor(dict, query);
+    const CStyleTextHandler& handler = *outcome.handler;
+    digest.add(query, outcome.text());
     digest.add("runs",
         std::string_view(reinterpret_cast<const char*>(&handler.GetRun(0)),
             sizeof(ScrpSTElement) * static_cast<size_t>(handler.GetRunCount())));
-    digest.add("written", written);
-    digest.add("fit", fit);
-    digest.add("total", total);
+    digest.add("written", outcome.written);
+    digest.add("fit", outcome.fit);
+    digest.add("total", outcome.total);
 }
 
 std::string optionalText(const std::optional<QString>& text)

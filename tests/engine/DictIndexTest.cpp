@@ -84,11 +84,12 @@ protected:
     static SearchResult search(
         CDictIndex& dict, const std::string& query, const SearchSettings& settings = noRomaji())
     {
-        CStyleTextHandler handler(65536, 1000);
+        const yomira::test::SearchOutcome outcome = yomira::test::searchFor(dict, query, settings);
+        const CStyleTextHandler& handler = *outcome.handler;
         SearchResult result;
-        result.fit = 255;
-        result.written = dict.Search(
-            pascal(query).data(), handler, nullptr, &result.fit, &result.total, settings);
+        result.written = outcome.written;
+        result.fit = outcome.fit;
+        result.total = outcome.total;
         const RGBColor matchColor = handler.GetStyle(2).color;
         for (int i = 0; i < handler.GetRunCount(); ++i) {
             result.text += runUtf8(handler, i);

@@ -27,19 +27,6 @@ using yomira::test::utf8FromSjis;
 
 namespace {
 
-// The text of a search for the Shift-JIS query with the settings.
-std::string searchedText(CDictIndex& dict, const std::string& query, const SearchSettings& settings)
-{
-    CStyleTextHandler handler(0x10000, 1000);
-    unsigned char pascal[256] = {};
-    pascal[0] = static_cast<unsigned char>(query.size());
-    query.copy(reinterpret_cast<char*>(pascal + 1), query.size());
-    int16_t fit = 255;
-    int64_t total = 0;
-    dict.Search(pascal, handler, nullptr, &fit, &total, settings);
-    return std::string(handler.GetText(), static_cast<size_t>(handler.GetLength()));
-}
-
 std::string utf16le(std::u16string_view text)
 {
     std::string bytes;
@@ -459,7 +446,7 @@ TEST_F(KanjiKana, FourThreadsReadTheApplicationDictionaryAtOnce)
     const auto search = [&](CDictIndex& dict, SearchMode mode) {
         SearchSettings settings;
         settings.mode = mode;
-        return searchedText(dict, query, settings);
+        return yomira::test::searchFor(dict, query, settings).text();
     };
     const std::string contains = search(*edict.open(), SearchMode::Contains);
     const std::string wholeWords = search(*edict.open(), SearchMode::WholeWord);

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "engine/DictIndex.h"
+#include "engine/SearchSettings.h"
+#include "engine/StyleTextHandler.h"
 #include "engine/TextDict.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
@@ -124,6 +126,33 @@ inline std::vector<int32_t> lineIndexEntries(const std::filesystem::path& path)
     std::vector<int32_t> entries(bytes.size() / sizeof(int32_t));
     bytes.copy(reinterpret_cast<char*>(entries.data()), entries.size() * sizeof(int32_t));
     return entries;
+}
+
+// What one search wrote and answered.
+struct SearchOutcome {
+    std::unique_ptr<CStyleTextHandler> handler
+        = std::make_unique<CStyleTextHandler>(0x20000, 10000);
+    int32_t written = 0;
+    int16_t fit = 255;
+    int64_t total = 0;
+
+    std::string text() const
+    {
+        return std::string(handler->GetText(), static_cast<size_t>(handler->GetLength()));
+    }
+};
+
+// Searches the dictionary for the Shift-JIS query (at most 255 bytes) with the settings.
+inline SearchOutcome searchFor(CDictIndex& dict, const std::string& query,
+    const SearchSettings& settings = currentSearchSettings())
+{
+    unsigned char pascal[256] = {};
+    pascal[0] = static_cast<unsigned char>(query.size());
+    query.copy(reinterpret_cast<char*>(pascal + 1), 255);
+    SearchOutcome outcome;
+    outcome.written
+        = dict.Search(pascal, *outcome.handler, nullptr, &outcome.fit, &outcome.total, settings);
+    return outcome;
 }
 
 // The lines of a small EDICT file (UTF-8; written as Shift-JIS): a title line, common words,
