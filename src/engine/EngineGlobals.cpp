@@ -9,6 +9,7 @@ int16_t gRomaji = 2;
 int16_t gMaxReturnedEntries = 1000;
 int16_t gTextSize = 12;
 RGBColor gSelectionColor { 0xA000, 0, 0 };
+int gShowMJRDSamples = 0;
 RGBColor gRomajiColor { 0, 0x5500, 0xBB00 };
 
 SearchSettings currentSearchSettings()
@@ -21,3 +22,5 @@ SearchSettings currentSearchSettings()
     settings.maxEntries = gMaxReturnedEntries;
     return settings;
 }
+
+std::vector<std::string> gKeepHeadwordNameFragments;

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "util/text/RGBColor.h"
 
@@ -35,5 +37,14 @@ extern int16_t gTextSize;
 // Colour of matched text, "word:selectionColor".
 extern RGBColor gSelectionColor;
 
+// Whether the examples of MJRD articles are shown, "showMJRDSamples": 0 hidden (the default),
+// any other value shown. The result view flips it when the user clicks an article's
+// examples link.
+extern int gShowMJRDSamples;
+
 // Colour of inserted romaji, "word:romajiColor".
 extern RGBColor gRomajiColor;
+// Fragments of dictionary file names (lower-case, compared ignoring case) whose text
+// dictionaries keep the headword of an XML record in its text: the authors' surnames that name
+// explanatory and encyclopaedic dictionaries. Empty until the application sets it at start-up.
+extern std::vector<std::string> gKeepHeadwordNameFragments;

@@ -306,7 +306,6 @@ std::string CZDict::LineIndexPath() const
 
 int CZDict::WriteLineIndex()
 {
-    const std::string target = LineIndexPath();
     int64_t capacity = GetCount();
     if (capacity <= 0)
         capacity = GetDataSize() / 100;
@@ -346,11 +345,16 @@ int CZDict::WriteLineIndex()
         return kLineIndexNoMemory;
     }
     finishReading();
+    return WriteLineOffsets(entries);
+}
 
+int CZDict::WriteLineOffsets(const std::vector<int32_t>& offsets) const
+{
+    const std::string target = LineIndexPath();
     QSaveFile file(QString::fromUtf8(target.c_str()));
-    const auto bytes = static_cast<qint64>(entries.size() * sizeof(int32_t));
+    const auto bytes = static_cast<qint64>(offsets.size() * sizeof(int32_t));
     if (!file.open(QIODevice::WriteOnly)
-        || file.write(reinterpret_cast<const char*>(entries.data()), bytes) != bytes
+        || file.write(reinterpret_cast<const char*>(offsets.data()), bytes) != bytes
         || !file.commit()) {
         qCWarning(lcDictFile) << "cannot write the line index" << target.c_str() << ":"
                               << file.errorString();

@@ -91,6 +91,9 @@ public:
 protected:
     // The ".idxl" path beside the data file.
     std::string LineIndexPath() const;
+    // Replaces the ".idxl" file with the offsets in host order, atomically: 0, or
+    // kLineIndexCannotOpen (logged).
+    int WriteLineOffsets(const std::vector<int32_t>& offsets) const;
 
     int64_t mClassData = 0;
     std::unique_ptr<CResults> mResults;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,9 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes);
 
 // The whole file as bytes; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+
+// The names of the entries in the folder, sorted: a test sees what a job left behind.
+std::vector<std::string> folderEntryNames(const std::filesystem::path& folder);
 
 // The UTF-16 bytes of a UTF-8 text, without a byte-order mark.
 std::string utf16Bytes(std::string_view utf8, bool bigEndian);

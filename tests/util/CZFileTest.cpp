@@ -268,6 +268,14 @@ TEST_P(CZFileKinds, LoadAllServesTheWholeContentFromMemory)
     char line[128];
     EXPECT_GT(file.ReadLine(line, sizeof line), 0);
     EXPECT_EQ(std::string(line) + "\n", content.substr(0, content.find('\n') + 1));
+    // Seeking moves within memory: a line read from any start, nothing past the end.
+    const size_t second = content.find('\n') + 1;
+    ASSERT_EQ(file.Seek(static_cast<int64_t>(second)), 0);
+    EXPECT_EQ(file.ReadLine(line, sizeof line),
+        static_cast<int64_t>(content.find('\n', second) - second));
+    EXPECT_EQ(file.lineStart(), static_cast<int64_t>(second));
+    EXPECT_EQ(file.Seek(static_cast<int64_t>(content.size()) + 1), -1);
+    EXPECT_EQ(file.Seek(-1), -1);
     // A block read needs the file again.
     EXPECT_EQ(file.ReadBlock(part, 4), -1);
 }

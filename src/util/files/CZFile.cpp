@@ -179,6 +179,13 @@ int16_t CZFile::GetShortPosition() const
 // A seek leaves the buffer's bytes unmapped, so they are read again when needed.
 int CZFile::Seek(int64_t offset)
 {
+    if (mLoaded) {
+        // The content is in memory and the descriptor closed: only the position moves.
+        if (offset < 0 || offset > mSize)
+            return -1;
+        mPosition = offset;
+        return 0;
+    }
     if (!isOpen())
         return -1;
     const int64_t reached = seekContent(offset);

@@ -133,6 +133,7 @@ public:
     // block, or the bytes read when it holds none.
     virtual int64_t ReadLinesBlock(void* destination, int64_t count);
     virtual int Rewind();
+    // Moves to a content position; on loaded content it moves within memory. 0 or -1.
     virtual int Seek(int64_t offset);
     virtual void SetBufferSize(int64_t size);
     virtual int SetLength(int64_t length);
@@ -142,6 +143,8 @@ public:
     int64_t knownLength() const { return mKnownLength; }
     int64_t lineStart() const { return mLineStart; }
     int64_t bufferSize() const { return mBufferSize; }
+    // LoadAll brought the whole content into memory.
+    bool isLoaded() const { return mLoaded; }
 
 private:
     enum class Overflow { DropToStop, StopAndDrop };

@@ -18,6 +18,7 @@
 
 #include "engine/StyledText.h"
 #include "japanese/EncodingTable.h"
+#include "util/containers/Rect.h"
 #include "util/text/RGBColor.h"
 
 class QTextDocument;
@@ -31,16 +32,6 @@ inline constexpr int kTextShadowProperty = QTextFormat::UserProperty + 1;
 struct TextStyleAttributes {
     QTextCharFormat character;
     QTextBlockFormat paragraph;
-};
-
-// The classic rectangle: 16-bit edges.
-struct Rect {
-    int16_t top = 0;
-    int16_t left = 0;
-    int16_t bottom = 0;
-    int16_t right = 0;
-
-    friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // Opaque colour with each component / 65535: (0xFFFF, 0x8000, 0) is orange.

@@ -1,0 +1,269 @@
+#include "kanji/KanjiDict.h"
+
+#include "kanji/KanjiHookInstall.h"
+#include "kanji/KanjiIndexFile.h"
+#include "kanji/KanjiResources.h"
+#include "kanji/KanjiTables.h"
+#include "kanji/KanjidicFields.h"
+#include "kanji/RadTable.h"
+#include "util/process/FatalError.h"
+#include "util/process/Progress.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+Q_LOGGING_CATEGORY(lcKanjiDict, "yomira.kanji.dict")
+
+namespace {
+
+// An index file above this size cannot be ours (7000 kanji with 99 keys each stay far below).
+constexpr qint64 kLargestIndexFile = 64 << 20;
+constexpr int64_t kSkipLineSize = 512;
+
+// The line as a view of at most the bytes that the field readers look at.
+std::string_view fieldView(const char* line)
+{
+    return std::string_view(line, ::strnlen(line, kKanjiLineBufferSize));
+}
+
+} // namespace
+
+TKanjiDict::TKanjiDict(const char* path)
+    : TDict(path)
+{
+    mKindCode = DictKind::Kanjidic;
+    SetKind(DictKind::Kanjidic);
+    InitTables();
+    SetTitle("Kanji Information File");
+    LoadJlptLevels();
+}
+
+TKanjiDict::~TKanjiDict()
+{
+    Close();
+    if (gKanjiDict == this) {
+        gKanjiDict = nullptr;
+        removeKanjiHooks();
+    }
+}
+
+void TKanjiDict::InitTables()
+{
+    mCodeAddr.assign(kCodeAddrCount + 1, 0);
+    if (mLineOffsets.empty())
+        mLineOffsets.assign(kMaxKanji, 0);
+    for (auto* list : { &kByGakken, &kByStrokes, &kByRadical, &kListBuffer })
+        list->fill(-1);
+}
+
+void TKanjiDict::LoadJlptLevels()
+{
+    kJlptLevel.fill(0);
+    QFile file(QString::fromStdString(kanjiResourcePath("jlptlev")));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray levels = file.read(kMaxKanji);
+    std::memcpy(kJlptLevel.data(), levels.constData(), static_cast<size_t>(levels.size()));
+}
+
+int TKanjiDict::MakeIndex(CProgressT* progress)
+{
+    ClearIndexed();
+    if (!ConvertToShiftJIS(GetPath(), progress))
+        return 0;
+    if (!isLoaded())
+        LoadAll();
+    if (!isLoaded())
+        FatalError("Can't open kanjidic");
+    SetStamp(static_cast<int32_t>(GetDataSize() + 1));
+    if (ReadWriteIndex(1, progress) != 0) {
+        LoadKanjidic();
+        SortTables();
+        CountRadicalMembers();
+        ReadWriteIndex(2, progress);
+        if (ReadWriteIndex(1, progress) != 0)
+            return 0;
+    }
+    FinishIndexing();
+    return 1;
+}
+
+bool TKanjiDict::Reindex(const char* path, CProgressT* progress)
+{
+    ClearIndexed();
+    SetPath(path);
+    mIndexPath = std::string(path ? path : "") + ".idxn";
+    if (!ConvertToShiftJIS(path, progress))
+        return false;
+    LoadAll();
+    if (!isLoaded())
+        FatalError("Can't open kanjidic");
+    SetStamp(static_cast<int32_t>(GetDataSize()));
+    LoadKanjidic();
+    SortTables();
+    CountRadicalMembers();
+    ReadWriteIndex(2, progress);
+    const bool read = ReadWriteIndex(1, progress) == 0;
+    if (progress)
+        progress->Stop();
+    if (!read)
+        return false;
+    FinishIndexing();
+    return true;
+}
+
+void TKanjiDict::FinishIndexing()
+{
+    // The radical tables are loaded afresh: their per-kanji lists follow the kanji count.
+    mRadTable = std::make_unique<TRadTable>(mEntryCount, static_cast<int16_t>(mRadicalCount));
+    mRadTable->Load();
+
+    const auto count = static_cast<size_t>(mEntryCount);
+    mMaxGakken = count ? *std::max_element(kGakken.begin(), kGakken.begin() + count) : 0;
+    mMaxGrade = count ? *std::max_element(kGrade.begin(), kGrade.begin() + count) : 0;
+    sjisToKanji.fill(-1);
+    for (size_t k = 0; k < count; ++k) {
+        const uint16_t code = kSjisCode[k];
+        if (code >= kFirstKanjiSjisCode && code <= kLastKanjiSjisCode)
+            sjisToKanji[code - kFirstKanjiSjisCode] = static_cast<int16_t>(k);
+    }
+    SetIndexed(true);
+    installKanjiHooks(mEntryCount);
+}
+
+int16_t TKanjiDict::ReadWriteIndex(int16_t mode, CProgressT* progress)
+{
+    if (mEntryCount > kMaxKanji)
+        FatalError("TKanjiDict: buffer too small");
+    if (mode == 1) {
+        if (ReadIndexFile() != 0)
+            return -1;
+    } else {
+        WriteIndexFile(progress);
+    }
+    if (mode != 1 || !QFile::exists(QString::fromStdString(LineIndexPath()))) {
+        const std::vector<int32_t> offsets(
+            mLineOffsets.begin(), mLineOffsets.begin() + mEntryCount);
+        WriteLineOffsets(offsets);
+    }
+    return 0;
+}
+
+int16_t TKanjiDict::ReadIndexFile()
+{
+    QFile file(QString::fromStdString(mIndexPath));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestIndexFile)
+        return -1;
+    const QByteArray bytes = file.readAll();
+    std::optional<KanjiIndexContent> content = decodeKanjiIndex(bytes, GetStamp(), GetDataSize());
+    if (!content) {
+        qCInfo(lcKanjiDict) << "the kanji index" << mIndexPath.c_str() << "is stale: rebuilding";
+        return -1;
+    }
+    const KanjiIndexCounts& counts = content->counts;
+    mEntryCount = counts.kanjiCount;
+    mLongestLine = counts.longestLine;
+    mRadicalCount = counts.radicalCount;
+    mMajorRadicals = counts.majorRadicals;
+    mMaxStrokes = counts.maxStrokes;
+    mLineOffsets = std::move(content->lineOffsets);
+    mLineOffsets.resize(kMaxKanji, 0);
+    mCodeAddr = std::move(content->codeAddr);
+    mCodeTable = std::move(content->codeTable);
+    return 0;
+}
+
+void TKanjiDict::WriteIndexFile(CProgressT* progress)
+{
+    if (TFinder(progress) != 0)
+        FatalError("TKanjiDict: fail to create index table.");
+    const KanjiIndexCounts counts { GetStamp(), mEntryCount, mLongestLine, mRadicalCount,
+        mMajorRadicals, mMaxStrokes };
+    const QByteArray bytes = encodeKanjiIndex(counts, mLineOffsets, mCodeAddr, mCodeTable);
+    QSaveFile file(QString::fromStdString(mIndexPath));
+    if (!file.open(QIODevice::WriteOnly))
+        FatalError("TKanjiDict: fail to create index file.");
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size() || !file.commit()) {
+        char message[96];
+        std::snprintf(message, sizeof message, "writeData: partial write [%ld of %ld bytes]",
+            static_cast<long>(std::max<qint64>(written, 0)), static_cast<long>(bytes.size()));
+        FatalError(message);
+    }
+}
+
+int64_t TKanjiDict::LineOfKanji(int32_t kanji, char* text, int64_t size)
+{
+    return ReadKanjiLine(kanji, text, size);
+}
+
+int64_t TKanjiDict::ReadKanjiLine(int32_t kanji, char* text, int64_t size)
+{
+    if (kanji < 0 || kanji >= mEntryCount || !text || size < 1)
+        return -1;
+    if (!isLoaded())
+        LoadAll();
+    if (!isLoaded() || Seek(mLineOffsets[static_cast<size_t>(kanji)]) != 0) {
+        text[0] = '\0';
+        return -1;
+    }
+    return ReadLine(text, size);
+}
+
+const char* TKanjiDict::SkipIndexFields(const char* line) const
+{
+    if (!line)
+        return nullptr;
+    const size_t blank = kanjidicReadingsStart(fieldView(line));
+    return blank == std::string_view::npos ? nullptr : line + blank;
+}
+
+const char* TKanjiDict::LineOrKanjiLine(int32_t kanji, const char* line)
+{
+    if (line)
+        return line;
+    const int64_t size = std::min<int64_t>(mLongestLine, kLineBuffer.size());
+    return ReadKanjiLine(kanji, kLineBuffer.data(), size) < 0 ? nullptr : kLineBuffer.data();
+}
+
+int32_t TKanjiDict::FieldValue(int32_t kanji, const char* line, uint16_t tag)
+{
+    line = LineOrKanjiLine(kanji, line);
+    return line ? kanjidicFieldValue(fieldView(line), tag) : 0;
+}
+
+int32_t TKanjiDict::AltStrokeCount(int32_t kanji, const char* line)
+{
+    line = LineOrKanjiLine(kanji, line);
+    return line ? kanjidicAltStrokeCount(fieldView(line)) : 0;
+}
+
+int64_t TKanjiDict::SkipCodeText(int32_t kanji, std::string& text)
+{
+    char line[kSkipLineSize];
+    text = ReadKanjiLine(kanji, line, kSkipLineSize) < 0 ? std::string()
+                                                         : kanjidicSkipField(fieldView(line));
+    return static_cast<int64_t>(text.size());
+}
+
+int16_t TKanjiDict::RadicalOfHead(int32_t kanji) const
+{
+    if (!isKanjiTableIndex(kanji))
+        return 0;
+    const int radical = kRadical[kanji];
+    if (radical < 1 || radical > kMaxRadicals || firstOfRadical[radical - 1] != kanji)
+        return 0;
+    return static_cast<int16_t>(radical);
+}
+
+int32_t TKanjiDict::IndexOfUnicode(char16_t unit) const
+{
+    const auto end = kUnicode.begin() + mEntryCount;
+    const auto found = std::find(kUnicode.begin(), end, static_cast<uint16_t>(unit));
+    return found == end ? -1 : static_cast<int32_t>(found - kUnicode.begin());
+}

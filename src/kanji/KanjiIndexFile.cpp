@@ -1,0 +1,239 @@
+#include "kanji/KanjiIndexFile.h"
+
+#include "kanji/KanjiTables.h"
+#include "util/files/ByteOrder.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int64_t kHeaderSize = 28;
+constexpr int64_t kKeyCodes = 0x10000;
+
+// The 14 tables of 16-bit values in file order. (A signed and an unsigned 16-bit integer may
+// name the same storage.)
+std::array<std::span<int16_t>, 14> shortTables()
+{
+    const auto asSigned = [](KanjiTable<uint16_t>& table) {
+        return std::span<int16_t>(reinterpret_cast<int16_t*>(table.data()), table.size());
+    };
+    return { asSigned(kSjisCode), kStrokes, kAltStrokes, kGakken, kHalpern, kNelson, kRadical,
+        kNelsonRadical, kFrequency, kHaig, kHeisig, kONeil, asSigned(kUnicode), kGrade };
+}
+
+std::array<std::span<int32_t>, 3> sortedLists()
+{
+    return { kByStrokes, kByRadical, kByGakken };
+}
+
+class BigEndianWriter {
+public:
+    explicit BigEndianWriter(int64_t capacity) { mBytes.reserve(capacity); }
+
+    void put32(int32_t value)
+    {
+        const auto v = static_cast<uint32_t>(value);
+        const char bytes[4] = { static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+            static_cast<char>(v >> 8), static_cast<char>(v) };
+        mBytes.append(bytes, 4);
+    }
+    void put16(int16_t value)
+    {
+        const auto v = static_cast<uint16_t>(value);
+        const char bytes[2] = { static_cast<char>(v >> 8), static_cast<char>(v) };
+        mBytes.append(bytes, 2);
+    }
+    template <typename T> void putAll(std::span<const T> values)
+    {
+        for (const T value : values) {
+            if constexpr (sizeof(T) == 2)
+                put16(value);
+            else
+                put32(value);
+        }
+    }
+    void set32(int64_t offset, int32_t value)
+    {
+        const auto v = static_cast<uint32_t>(value);
+        for (int i = 0; i < 4; ++i)
+            mBytes.data()[offset + i] = static_cast<char>(v >> (24 - 8 * i));
+    }
+    int64_t size() const { return mBytes.size(); }
+    QByteArray take() { return std::move(mBytes); }
+
+private:
+    QByteArray mBytes;
+};
+
+// Reads a buffer whose size was checked against the counts first.
+class BigEndianReader {
+public:
+    explicit BigEndianReader(QByteArrayView bytes)
+        : mBytes(bytes)
+    {
+    }
+    int32_t get32()
+    {
+        const auto value = static_cast<int32_t>(readBigEndian32(mBytes.data() + mOffset));
+        mOffset += 4;
+        return value;
+    }
+    int16_t get16()
+    {
+        const auto value = static_cast<int16_t>(readBigEndian16(mBytes.data() + mOffset));
+        mOffset += 2;
+        return value;
+    }
+    template <typename T> std::vector<T> getAll(int64_t count)
+    {
+        std::vector<T> values(static_cast<size_t>(count));
+        for (T& value : values) {
+            if constexpr (sizeof(T) == 2)
+                value = get16();
+            else
+                value = get32();
+        }
+        return values;
+    }
+    int32_t peek32(int64_t offset) const
+    {
+        return static_cast<int32_t>(readBigEndian32(mBytes.data() + offset));
+    }
+
+private:
+    QByteArrayView mBytes;
+    int64_t mOffset = 0;
+};
+
+int64_t offsetOfKeyTableCount(const KanjiIndexCounts& c)
+{
+    return kHeaderSize + 44 * int64_t { c.kanjiCount } + 4 * int64_t { c.maxStrokes }
+    + 6 * int64_t { c.radicalCount } + 4 * int64_t { c.majorRadicals };
+}
+
+bool countsFitTheTables(const KanjiIndexCounts& c)
+{
+    return c.kanjiCount >= 0 && c.kanjiCount <= kMaxKanji && c.maxStrokes >= 0
+        && c.maxStrokes <= kMaxStrokeCounts && c.radicalCount >= 0 && c.radicalCount <= kMaxRadicals
+        && c.majorRadicals >= 0 && c.majorRadicals <= c.radicalCount && c.longestLine >= 0
+        && c.longestLine <= kKanjiLineBufferSize;
+}
+
+template <typename T> bool allWithin(const std::vector<T>& values, int64_t low, int64_t high)
+{
+    return std::all_of(
+        values.begin(), values.end(), [&](T value) { return value >= low && value <= high; });
+}
+
+bool ascendingWithin(const std::vector<int32_t>& values, int64_t size)
+{
+    int64_t previous = -1;
+    for (const int32_t value : values) {
+        if (value <= previous || value >= size)
+            return false;
+        previous = value;
+    }
+    return true;
+}
+
+template <typename T, size_t N> void assign(std::array<T, N>& table, const std::vector<T>& values)
+{
+    std::copy(values.begin(), values.end(), table.begin());
+}
+
+} // namespace
+
+QByteArray encodeKanjiIndex(const KanjiIndexCounts& counts, std::span<const int32_t> lineOffsets,
+    std::span<const int32_t> codeAddr, std::span<const int32_t> codeTable)
+{
+    const size_t n = static_cast<size_t>(counts.kanjiCount);
+    const auto tableCount = static_cast<int32_t>(codeTable.size());
+    BigEndianWriter out(offsetOfKeyTableCount(counts) + 4 + 4 * (kKeyCodes + tableCount));
+    out.put32(counts.stamp);
+    out.put32(0); // the length, set at the end
+    for (const int32_t value : { counts.kanjiCount, counts.longestLine, counts.radicalCount,
+             counts.majorRadicals, counts.maxStrokes })
+        out.put32(value);
+    out.putAll(lineOffsets.first(n));
+    for (const auto table : shortTables())
+        out.putAll(std::span<const int16_t>(table.first(n)));
+    for (const auto list : sortedLists())
+        out.putAll(std::span<const int32_t>(list.first(n)));
+    out.putAll(std::span<const int32_t>(firstOfStrokes).first(counts.maxStrokes));
+    out.putAll(std::span<const int32_t>(firstOfRadical).first(counts.radicalCount));
+    out.putAll(std::span<const int16_t>(radMembers).first(counts.radicalCount));
+    out.putAll(std::span<const int32_t>(radByMembers).first(counts.majorRadicals));
+    out.put32(tableCount);
+    out.putAll(codeAddr.first(kKeyCodes));
+    out.putAll(codeTable);
+    out.set32(4, static_cast<int32_t>(out.size()));
+    return out.take();
+}
+
+std::optional<KanjiIndexContent> decodeKanjiIndex(
+    QByteArrayView bytes, int32_t stamp, int64_t kanjidicSize)
+{
+    const int64_t size = bytes.size();
+    if (size < kHeaderSize)
+        return std::nullopt;
+    BigEndianReader in(bytes);
+    KanjiIndexContent content;
+    KanjiIndexCounts& c = content.counts;
+    c.stamp = in.get32();
+    const int32_t length = in.get32();
+    c.kanjiCount = in.get32();
+    c.longestLine = in.get32();
+    c.radicalCount = in.get32();
+    c.majorRadicals = in.get32();
+    c.maxStrokes = in.get32();
+    if (c.stamp != stamp || length != size || !countsFitTheTables(c))
+        return std::nullopt;
+    const int64_t countOffset = offsetOfKeyTableCount(c);
+    if (countOffset + 4 + 4 * kKeyCodes > size)
+        return std::nullopt;
+    const int64_t tableCount = in.peek32(countOffset);
+    if (tableCount < 0 || countOffset + 4 + 4 * (kKeyCodes + tableCount) != size)
+        return std::nullopt;
+
+    const int64_t n = c.kanjiCount;
+    content.lineOffsets = in.getAll<int32_t>(n);
+    std::array<std::vector<int16_t>, 14> shorts;
+    for (auto& table : shorts)
+        table = in.getAll<int16_t>(n);
+    std::array<std::vector<int32_t>, 3> lists;
+    for (auto& list : lists)
+        list = in.getAll<int32_t>(n);
+    const auto strokeFirsts = in.getAll<int32_t>(c.maxStrokes);
+    const auto radicalFirsts = in.getAll<int32_t>(c.radicalCount);
+    const auto members = in.getAll<int16_t>(c.radicalCount);
+    const auto byMembers = in.getAll<int32_t>(c.majorRadicals);
+    in.get32();
+    content.codeAddr = in.getAll<int32_t>(kKeyCodes);
+    content.codeAddr.push_back(static_cast<int32_t>(tableCount));
+    content.codeTable = in.getAll<int32_t>(tableCount);
+
+    const bool valid = ascendingWithin(content.lineOffsets, kanjidicSize)
+        && std::all_of(lists.begin(), lists.end(),
+            [&](const auto& list) { return allWithin(list, -1, n - 1); })
+        && allWithin(strokeFirsts, -1, n - 1) && allWithin(radicalFirsts, -1, n - 1)
+        && allWithin(members, 0, n) && allWithin(byMembers, -1, n - 1)
+        && content.codeAddr.front() >= 0
+        && std::is_sorted(content.codeAddr.begin(), content.codeAddr.end())
+        && allWithin(content.codeTable, 0, n - 1);
+    if (!valid)
+        return std::nullopt;
+
+    clearKanjiTables();
+    const auto tables = shortTables();
+    for (size_t i = 0; i < tables.size(); ++i)
+        std::copy(shorts[i].begin(), shorts[i].end(), tables[i].begin());
+    const auto sorted = sortedLists();
+    for (size_t i = 0; i < sorted.size(); ++i)
+        std::copy(lists[i].begin(), lists[i].end(), sorted[i].begin());
+    assign(firstOfStrokes, strokeFirsts);
+    assign(firstOfRadical, radicalFirsts);
+    assign(radMembers, members);
+    assign(radByMembers, byMembers);
+    return content;
+}
