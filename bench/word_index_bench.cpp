@@ -4,9 +4,8 @@
 // search modes.
 
 #include "engine/DictIndex.h"
-#include "engine/EngineGlobals.h"
-#include "engine/Progress.h"
 #include "formats/udict/UDictCreator.h"
+#include "util/process/Progress.h"
 
 #include <algorithm>
 #include <chrono>
@@ -96,19 +95,18 @@ void SearchHeadwords(benchmark::State& state)
     const auto dict = openEnamdict(state, true);
     if (!dict)
         return;
-    const int16_t savedMode = gShowCompound;
-    gShowCompound = static_cast<int16_t>(state.range(0));
+    SearchSettings settings = currentSearchSettings();
+    settings.mode = searchModeFromNumber(static_cast<int16_t>(state.range(0)));
     std::vector<double> micros;
     size_t next = 0;
     for (auto _ : state) {
         gWholeMatchFound = 0;
         const QString query = QString::fromUtf8(kNames[next++ % std::size(kNames)]);
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(dict->FindEntries(query, nullptr, nullptr));
+        benchmark::DoNotOptimize(dict->FindEntries(query, nullptr, nullptr, settings));
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
-    gShowCompound = savedMode;
     std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
 }

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char* query : { "cat", "the black", "ねこ", "colour (x)", "bobcat dog" })
         dict.FindEntries(QString::fromUtf8(query), nullptr, nullptr);
     for (int16_t mode = 1; mode <= 5; ++mode) {
-        WordSearchState state { mode, mode == 5 };
+        WordSearchState state { searchModeFromNumber(mode), mode == 5 };
         QueryWords work;
         std::vector<int32_t> offsets;
         dict.FindQuery(u"cat dog", 7, work, nullptr, nullptr, offsets, state);

@@ -1,7 +1,7 @@
 #include "engine/DictNames.h"
 
-#include "engine/FilePaths.h"
-#include "util/CStrings.h"
+#include "util/files/FilePaths.h"
+#include "util/text/CStrings.h"
 
 #include <algorithm>
 #include <cctype>

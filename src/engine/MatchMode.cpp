@@ -1,14 +1,14 @@
 #include "engine/MatchMode.h"
 
-bool matchModeAccepts(bool atWordStart, bool atWordEnd, int searchMode)
+bool matchModeAccepts(bool atWordStart, bool atWordEnd, SearchMode mode)
 {
-    switch (searchMode) {
-    case 2:
+    switch (mode) {
+    case SearchMode::BeginsWith:
         return atWordStart;
-    case 3:
+    case SearchMode::EndsWith:
         return atWordEnd;
-    case 4:
-    case 5:
+    case SearchMode::WholeText:
+    case SearchMode::WholeWord:
         return atWordStart && atWordEnd;
     default:
         return true;

@@ -1,11 +1,12 @@
 #pragma once
 
-// Whether a key found in a word index or a line counts under the search mode
-// ("search:showCompound"): 2 wants the match at a word start, 3 at a word end, 4 and 5 both;
-// every other mode takes any match.
+// Whether a key found in a word index or a line counts under the search mode: BeginsWith wants
+// the match at a word start, EndsWith at a word end, WholeText and WholeWord both; every other
+// mode takes any match.
 //
-//   matchModeAccepts(true, false, 2)   // -> true: "cat" in "catalog" begins a word
-//   matchModeAccepts(true, false, 4)   // -> false: not the whole word
+//   matchModeAccepts(true, false, SearchMode::BeginsWith)  // -> true: "cat" in "catalog"
+//   matchModeAccepts(true, false, SearchMode::WholeText)   // -> false: not the whole word
 
-// The search mode comes from the caller, which reads the setting once per search.
-bool matchModeAccepts(bool atWordStart, bool atWordEnd, int searchMode);
+#include "util/text/SearchMode.h"
+
+bool matchModeAccepts(bool atWordStart, bool atWordEnd, SearchMode mode);

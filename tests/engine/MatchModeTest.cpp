@@ -6,7 +6,7 @@ TEST(MatchMode, AcceptsByTheWordEdgesTheModeWants)
 {
     // Rows: mode; columns: (start, end) = (no, no), (yes, no), (no, yes), (yes, yes).
     const struct {
-        int mode;
+        int16_t mode; // the preference's number
         bool accepts[4];
     } cases[] = {
         { 0, { true, true, true, true } },
@@ -19,7 +19,8 @@ TEST(MatchMode, AcceptsByTheWordEdgesTheModeWants)
     };
     for (const auto& c : cases) {
         for (int edges = 0; edges < 4; ++edges)
-            EXPECT_EQ(matchModeAccepts(edges & 1, edges & 2, c.mode), c.accepts[edges])
+            EXPECT_EQ(matchModeAccepts(edges & 1, edges & 2, searchModeFromNumber(c.mode)),
+                c.accepts[edges])
                 << "mode " << c.mode << " edges " << edges;
     }
 }

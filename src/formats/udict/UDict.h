@@ -26,17 +26,16 @@
 
 class WordCollector;
 
-// What a word index search takes from the settings and hands on: read once where the search
-// enters the dictionary and passed down, so nothing below reads a setting.
+// What a word index search carries from word to word: the mode of the search and whether a
+// whole word was found, by this search or by the search of an earlier dictionary (in the whole
+// text and whole word modes only whole words count from then on).
 struct WordSearchState {
-    // "search:showCompound": 1 anywhere, 2 at a word start, 3 at a word end, 4 and 5 whole words.
-    int16_t searchMode = 0;
-    // In modes 4 and 5 only whole words count once one was found, by this search or by the
-    // search of an earlier dictionary.
+    SearchMode mode = SearchMode::AnyMatch;
     bool wholeWordFound = false;
 
-    // The settings as they are now (gShowCompound, gWholeMatchFound).
-    static WordSearchState fromSettings();
+    // A search in the mode, starting from the whole-match flag that the dictionary set keeps
+    // across its dictionaries (gWholeMatchFound).
+    static WordSearchState startingIn(SearchMode mode);
     // Tells the searches of the following dictionaries that a whole word was found.
     void publish() const;
 };
@@ -161,7 +160,8 @@ public:
     // The headword search: one group row for the dictionary with the number of entries found
     // and the matched length, the entries themselves in Offsets(). Null for no hit, and for a
     // search that arrives while another search of this dictionary runs.
-    CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched) override;
+    CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+        const SearchSettings& settings = currentSearchSettings()) override;
     // The offset of the first entry, in index order, whose key holds the whole word; -1 when
     // none does.
     int64_t LookupWordUTF16(const char16_t* word);

@@ -4,19 +4,19 @@
 
 #include "formats/udict/UDict.h"
 
-#include "engine/FilePaths.h"
-#include "engine/Progress.h"
-#include "engine/UserInput.h"
 #include "formats/udict/UDictLogging.h"
 #include "formats/udict/UDictText.h"
 #include "formats/udict/WordCollector.h"
 #include "formats/udict/WordIndexKeys.h"
 #include "japanese/EncodingConversion.h"
-#include "util/PascalStrings.h"
-#include "util/ReplacementFile.h"
-#include "util/SharedRecords.h"
-#include "util/StringUtils.h"
-#include "util/Timing.h"
+#include "util/containers/UnivComparator.h"
+#include "util/files/FilePaths.h"
+#include "util/files/ReplacementFile.h"
+#include "util/process/Progress.h"
+#include "util/process/Timing.h"
+#include "util/process/UserInput.h"
+#include "util/text/PascalStrings.h"
+#include "util/text/StringUtils.h"
 
 #include <algorithm>
 #include <climits>

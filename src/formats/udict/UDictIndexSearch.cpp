@@ -5,17 +5,17 @@
 
 #include "engine/DictIndex.h"
 #include "engine/EngineGlobals.h"
-#include "engine/FilePaths.h"
 #include "engine/MatchMode.h"
-#include "engine/Progress.h"
 #include "engine/Results.h"
-#include "engine/UserInput.h"
 #include "formats/udict/UDictLogging.h"
 #include "formats/udict/WordIndexKeys.h"
 #include "japanese/EncodingConversion.h"
-#include "util/CStrings.h"
-#include "util/MatchRating.h"
-#include "util/UniChars.h"
+#include "util/files/FilePaths.h"
+#include "util/process/Progress.h"
+#include "util/process/UserInput.h"
+#include "util/text/CStrings.h"
+#include "util/text/MatchRating.h"
+#include "util/text/UniChars.h"
 
 #include <algorithm>
 #include <climits>
@@ -34,10 +34,6 @@ constexpr char16_t kLastLatinExtendedUnit = 0x127;
 constexpr int32_t kFuzzyDistanceLimit = 3;
 constexpr int kCatalogByKeys = 0;
 constexpr int kCatalogByScript = 1;
-// Search modes of the settings that look at whole words, and those that look inside keys.
-constexpr int16_t kFirstWholeWordMode = 4;
-constexpr int16_t kModeAnywhere = 1;
-constexpr int16_t kModeWordEnd = 3;
 
 bool isJapaneseLanguage(int16_t language)
 {
@@ -79,9 +75,9 @@ int64_t encodeWord(const char16_t* word, CFStringEncoding encoding, char* encode
 
 } // namespace
 
-WordSearchState WordSearchState::fromSettings()
+WordSearchState WordSearchState::startingIn(SearchMode mode)
 {
-    return { gShowCompound.load(), gWholeMatchFound.load() != 0 };
+    return { mode, gWholeMatchFound.load() != 0 };
 }
 
 void WordSearchState::publish() const
@@ -306,7 +302,7 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     const auto encodedLength = static_cast<int64_t>(std::strlen(encodedWord));
     if (wordLength == 0 || encodedLength == 0)
         return 0;
-    bool wholeOnly = state.searchMode >= kFirstWholeWordMode && state.wholeWordFound;
+    bool wholeOnly = isWholeTextMode(state.mode) && state.wholeWordFound;
     int64_t best = 0;
     const double bytesPerUnit
         = static_cast<double>(encodedLength) / static_cast<double>(wordLength);
@@ -324,7 +320,7 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
 
     int64_t from = 0;
     int64_t to = 0;
-    const int catalogMode = state.searchMode == kModeAnywhere || state.searchMode == kModeWordEnd
+    const int catalogMode = state.mode == SearchMode::Contains || state.mode == SearchMode::EndsWith
         ? kCatalogByScript
         : kCatalogByKeys;
     if (!WordRecordRange(encodedWord, encodedLength, catalogMode, from, to))
@@ -371,8 +367,7 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
         const int64_t at = match - key;
         const bool atStart = at == 0 || isUnicodeDelimiter(key[at - 1]);
         const bool atEnd = at + length >= keyLength || isUnicodeDelimiter(key[at + length]);
-        const bool whole
-            = length == wordLength && matchModeAccepts(atStart, atEnd, state.searchMode);
+        const bool whole = length == wordLength && matchModeAccepts(atStart, atEnd, state.mode);
         if (wholeOnly && !whole)
             continue;
         const bool better = length > best || (whole && !wholeOnly);
@@ -386,7 +381,7 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
             best = length;
             wholeOnly = whole;
             found.clear();
-            if (state.searchMode >= kFirstWholeWordMode && wholeOnly)
+            if (isWholeTextMode(state.mode) && wholeOnly)
                 state.wholeWordFound = true;
         }
         for (int i = 0; i < record->count && found.size() < static_cast<size_t>(kMaxWordHits); ++i)
@@ -401,7 +396,8 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     return count;
 }
 
-CResults* UDict::FindEntries(const QString& query, CProgressT*, int16_t* matched)
+CResults* UDict::FindEntries(
+    const QString& query, CProgressT*, int16_t* matched, const SearchSettings& settings)
 {
     if (query.isEmpty())
         return nullptr;
@@ -419,7 +415,7 @@ CResults* UDict::FindEntries(const QString& query, CProgressT*, int16_t* matched
     mLastQuery[units] = 0;
 
     QueryWords work;
-    WordSearchState state = WordSearchState::fromSettings();
+    WordSearchState state = WordSearchState::startingIn(settings.mode);
     int16_t length = 0;
     FindQuery(mLastQuery, units, work, nullptr, &length, mOffsets, state);
     state.publish();

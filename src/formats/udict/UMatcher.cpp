@@ -8,7 +8,7 @@
 #include "formats/udict/WordMatch.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/ScriptClasses.h"
-#include "util/UniChars.h"
+#include "util/text/UniChars.h"
 
 #include <algorithm>
 #include <optional>

@@ -14,7 +14,7 @@
 
 #include "formats/udict/QueryWords.h"
 #include "japanese/EncodingTable.h"
-#include "util/RGBColor.h"
+#include "util/text/RGBColor.h"
 
 class CStyleTextHandler;
 

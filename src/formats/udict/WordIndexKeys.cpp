@@ -1,8 +1,8 @@
 #include "formats/udict/WordIndexKeys.h"
 
 #include "formats/udict/RecordMarkup.h"
-#include "util/CStrings.h"
-#include "util/UniChars.h"
+#include "util/text/CStrings.h"
+#include "util/text/UniChars.h"
 
 #include <algorithm>
 #include <array>

@@ -6,6 +6,7 @@
 #include "engine/StyleTextHandler.h"
 #include "engine/StyledText.h"
 #include "engine/StyledTextDump.h"
+#include "support/EngineTestSupport.h"
 
 #include <QString>
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using yomira::test::runText;
+using yomira::test::ScopedGlobal;
 
 namespace {
 
@@ -30,27 +32,6 @@ public:
     }
     void SetHtmlText(bool html) { mHtmlText = html; }
     void SetDelimiters(const char* delimiters) { std::strcpy(mDelimiters, delimiters); }
-};
-
-// Sets the first-language colour for a test and puts the setting back.
-class FirstLanguageColorGuard {
-public:
-    explicit FirstLanguageColorGuard(bool on)
-        : mColor(gFirstLanguageColor)
-        , mOn(gHasFirstLanguageColor)
-    {
-        gFirstLanguageColor = kLanguageColor;
-        gHasFirstLanguageColor = on;
-    }
-    ~FirstLanguageColorGuard()
-    {
-        gFirstLanguageColor = mColor;
-        gHasFirstLanguageColor = mOn;
-    }
-
-private:
-    RGBColor mColor;
-    bool mOn;
 };
 
 // The output with matches in [brackets] and first-language runs in {braces}.
@@ -160,7 +141,8 @@ TEST(UMatcher, ColoursTheFirstLanguageInPlainText)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.entry) + " " + std::to_string(c.language));
-        const FirstLanguageColorGuard color(c.on);
+        const ScopedGlobal color(gFirstLanguageColor, kLanguageColor);
+        const ScopedGlobal colored(gHasFirstLanguageColor, c.on);
         CStyleTextHandler output(4096, 100);
         TestMatcher matcher;
         char16_t wordSlots[kMaxQueryWords][kWordSlotUnits] = { u"кот" };

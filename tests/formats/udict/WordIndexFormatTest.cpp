@@ -7,7 +7,7 @@
 
 #include "formats/udict/UDictText.h"
 #include "japanese/CodePageCatalog.h"
-#include "util/SharedRecords.h"
+#include "util/containers/UnivComparator.h"
 
 #include <QString>
 

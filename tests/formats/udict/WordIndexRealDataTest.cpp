@@ -4,9 +4,10 @@
 #include "formats/udict/UDictCreator.h"
 
 #include "WordIndexTestSupport.h"
-#include "engine/UserInput.h"
 #include "japanese/EncodingConversion.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
+#include "util/process/UserInput.h"
 
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,6 @@ TEST(WordIndexRealData, BuildsLoadsAndSearchesEnamdict)
 {
     YOMIRA_REQUIRE_REAL_DATA(source, "enamdict");
     searchControl(kSearchEnd);
-    const SearchSettingsGuard settings(0);
     TempDir data;
     const std::filesystem::path dicts = data.file("Dicts");
     std::filesystem::create_directory(dicts);
@@ -48,31 +48,33 @@ TEST(WordIndexRealData, BuildsLoadsAndSearchesEnamdict)
     {
         const auto dict = createUDict(path.c_str(), DictKind::Enamdic, UDictRoad::Factory);
         ASSERT_NE(dict, nullptr);
-        TextRecordingProgress progress;
+        RecordingProgress progress;
         ASSERT_TRUE(dict->MakeIndex(&progress));
         ASSERT_TRUE(std::filesystem::exists(indexPath));
-        EXPECT_EQ(progress.statuses, std::vector<std::string> { "Indexing..." });
+        EXPECT_EQ(progress.count("start"), 1);
+        EXPECT_EQ(progress.started, "Indexing...");
         ASSERT_GT(progress.infos.size(), 50u);
         const QRegularExpression info(QStringLiteral(
             "^Indexing enamdict: \\d{1,3}% - \\d+ (s|min|hours) elapsed - <[^>]*>$"));
         for (const QString& text : progress.infos)
             EXPECT_TRUE(info.match(text).hasMatch()) << text.toStdString();
-        EXPECT_EQ(progress.stops, 1);
+        EXPECT_EQ(progress.count("stop"), 1);
     }
 
     // A fresh object loads the index as it is.
     const auto fresh = createUDict(path.c_str(), DictKind::Enamdic, UDictRoad::Factory);
     ASSERT_NE(fresh, nullptr);
     UDict& dict = *fresh;
-    TextRecordingProgress progress;
+    RecordingProgress progress;
     ASSERT_TRUE(dict.MakeIndex(&progress));
-    EXPECT_EQ(progress.starts, 0);
+    EXPECT_EQ(progress.count("start"), 0);
     EXPECT_EQ(dict.GetEncoding(), Encoding::EUCJP);
     EXPECT_GT(dict.GetEntryCount(), 700000);
     EXPECT_GT(dict.Catalog().Count(), 100);
 
     int16_t matched = 0;
-    const Result tanaka = headwordRow(dict, QStringLiteral("tanaka"), &matched);
+    const Result tanaka
+        = headwordRow(dict, QStringLiteral("tanaka"), SearchMode::AnyMatch, &matched);
     EXPECT_TRUE(tanaka.root);
     EXPECT_GT(tanaka.items, 0);
     EXPECT_EQ(tanaka.fitLen, 6);
@@ -84,7 +86,7 @@ TEST(WordIndexRealData, BuildsLoadsAndSearchesEnamdict)
         eucLinesAt(text, latinHits).contains(QStringLiteral("田中 [たなか] /(p,s,f) Tanaka/")));
 
     // The reading is filed in katakana; the hiragana query finds it there.
-    const Result reading = headwordRow(dict, QStringLiteral("たなか"));
+    const Result reading = headwordRow(dict, QStringLiteral("たなか"), SearchMode::AnyMatch);
     EXPECT_GT(reading.items, 0);
     EXPECT_EQ(reading.fitLen, 3);
     EXPECT_TRUE(eucLinesAt(text, dict.Offsets())
@@ -94,8 +96,8 @@ TEST(WordIndexRealData, BuildsLoadsAndSearchesEnamdict)
     // A dictionary that changed size is indexed again.
     std::ofstream(path, std::ios::app) << ' ';
     EXPECT_FALSE(dict.LoadIndex());
-    TextRecordingProgress rebuild;
+    RecordingProgress rebuild;
     EXPECT_TRUE(dict.MakeIndex(&rebuild));
-    EXPECT_EQ(rebuild.starts, 1);
-    EXPECT_GT(headwordRow(dict, QStringLiteral("tanaka")).items, 0);
+    EXPECT_EQ(rebuild.count("start"), 1);
+    EXPECT_GT(headwordRow(dict, QStringLiteral("tanaka"), SearchMode::AnyMatch).items, 0);
 }

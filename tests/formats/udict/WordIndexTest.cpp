@@ -4,9 +4,10 @@
 
 #include "UDictTestSupport.h"
 #include "WordIndexTestSupport.h"
-#include "engine/HeldKeys.h"
-#include "engine/UserInput.h"
+#include "support/EngineTestSupport.h"
+#include "support/HeldKeys.h"
 #include "support/TestSupport.h"
+#include "util/process/UserInput.h"
 
 #include <filesystem>
 #include <functional>
@@ -35,7 +36,7 @@ std::unique_ptr<UDict> indexedDict(const TempDir& folder, const std::string& nam
     auto dict = makeUDict(folder, name, text, kind);
     dict->SetTextEncoding(Encoding::UTF8);
     dict->SetLanguages(source, target);
-    TextRecordingProgress progress;
+    RecordingProgress progress;
     EXPECT_EQ(dict->BuildIndex(&progress), 0);
     EXPECT_TRUE(dict->LoadIndex());
     return dict;
@@ -108,35 +109,35 @@ TEST(WordIndex, QueriesFindTheirEntries)
     const auto dict = indexedDict(folder, "words.txt", text);
     const struct {
         const char16_t* query;
-        int16_t mode;
+        SearchMode mode;
         std::vector<std::string> lines;
         int16_t matched;
         int16_t wholeQuery;
         bool wholeWordFound;
     } cases[] = {
-        { u"cat", 1, { "bobcat", "black cat", "catalog" }, 3, 1, false },
-        { u"cat", 2, { "black cat", "catalog" }, 3, 1, false },
-        { u"cat", 3, { "bobcat", "black cat" }, 3, 1, false },
+        { u"cat", SearchMode::Contains, { "bobcat", "black cat", "catalog" }, 3, 1, false },
+        { u"cat", SearchMode::BeginsWith, { "black cat", "catalog" }, 3, 1, false },
+        { u"cat", SearchMode::EndsWith, { "bobcat", "black cat" }, 3, 1, false },
         // Whole words only: the partial match found first is dropped, the later one skipped.
-        { u"cat", 4, { "black cat" }, 3, 1, true },
+        { u"cat", SearchMode::WholeText, { "black cat" }, 3, 1, true },
         // "the black" is looked up whole first, then "black" alone: "the" is a stop word.
-        { u"the black", 1, { "black cat" }, 5, 0, false },
+        { u"the black", SearchMode::Contains, { "black cat" }, 5, 0, false },
         // The words inside parentheses are not part of the joined query.
-        { u"cat (pet)", 4, { "black cat" }, 6, 1, true },
-        { u"white dog", 1, { "white dog" }, 8, 0, false },
+        { u"cat (pet)", SearchMode::WholeText, { "black cat" }, 6, 1, true },
+        { u"white dog", SearchMode::Contains, { "white dog" }, 8, 0, false },
         // No common entry: the longer match stands; with equal lengths, the first word's.
-        { u"black dog", 1, { "black cat" }, 5, 0, false },
-        { u"dog black", 1, { "black cat" }, 5, 0, false },
-        { u"dog cat", 4, { "white dog" }, 3, 0, true },
-        { u"colour", 1, { "theory of colours" }, 6, 1, false },
+        { u"black dog", SearchMode::Contains, { "black cat" }, 5, 0, false },
+        { u"dog black", SearchMode::Contains, { "black cat" }, 5, 0, false },
+        { u"dog cat", SearchMode::WholeText, { "white dog" }, 3, 0, true },
+        { u"colour", SearchMode::Contains, { "theory of colours" }, 6, 1, false },
         // Until a whole word is found, partial matches stand in whole-word modes too.
-        { u"colour", 5, { "theory of colours" }, 6, 1, false },
-        { u"cats", 1, { "bobcat", "black cat", "catalog" }, 3, 0, false },
-        { u"...", 1, {}, 0, 0, false },
+        { u"colour", SearchMode::WholeWord, { "theory of colours" }, 6, 1, false },
+        { u"cats", SearchMode::Contains, { "bobcat", "black cat", "catalog" }, 3, 0, false },
+        { u"...", SearchMode::Contains, {}, 0, 0, false },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(
-            QString::fromStdU16String(c.query).toStdString() + " mode " + std::to_string(c.mode));
+        SCOPED_TRACE(QString::fromStdU16String(c.query).toStdString() + " mode "
+            + std::to_string(static_cast<int>(c.mode)));
         WordSearchState state { c.mode, false };
         QueryWords work;
         std::vector<int32_t> offsets;
@@ -157,26 +158,25 @@ TEST(WordIndex, WholeWordFoundStartsLaterSearchesInWholeWordState)
     const std::string text = kEnglish;
     const auto dict = indexedDict(folder, "words.txt", text);
     // Another dictionary found a whole word: partial matches no longer count.
-    WordSearchState state { 4, true };
+    WordSearchState state { SearchMode::WholeText, true };
     QueryWords work;
     std::vector<int32_t> offsets;
     dict->FindQuery(u"colour", 6, work, nullptr, nullptr, offsets, state);
     EXPECT_TRUE(offsets.empty());
 
-    const SearchSettingsGuard settings(4);
-    EXPECT_EQ(headwordRow(*dict, QStringLiteral("cat")).items, 1);
+    const ScopedGlobal noWholeMatchYet(gWholeMatchFound, 0);
+    EXPECT_EQ(headwordRow(*dict, QStringLiteral("cat"), SearchMode::WholeText).items, 1);
     EXPECT_EQ(gWholeMatchFound.load(), 1);
-    EXPECT_EQ(headwordRow(*dict, QStringLiteral("colour")).items, -1);
+    EXPECT_EQ(headwordRow(*dict, QStringLiteral("colour"), SearchMode::WholeText).items, -1);
 }
 
 TEST(WordIndex, HeadwordSearchGivesOneGroupRow)
 {
     const CancelReset reset;
-    const SearchSettingsGuard settings(1);
     TempDir folder;
     const auto dict = indexedDict(folder, "words.txt", kEnglish);
     int16_t matched = 0;
-    const Result row = headwordRow(*dict, QStringLiteral("Cat"), &matched);
+    const Result row = headwordRow(*dict, QStringLiteral("Cat"), SearchMode::Contains, &matched);
     EXPECT_TRUE(row.root);
     EXPECT_EQ(row.items, 3);
     EXPECT_EQ(row.fitLen, 3);
@@ -201,7 +201,6 @@ TEST(WordIndex, HeadwordSearchGivesOneGroupRow)
 TEST(WordIndex, JapaneseDictionariesFindKatakanaKeysForHiragana)
 {
     const CancelReset reset;
-    const SearchSettingsGuard settings(1);
     TempDir folder;
     const std::string text = "猫 [ねこ] /cat/\n犬 [いぬ] /dog/\n";
     const auto dict = indexedDict(folder, "words.txt", text, DictKind::Universal,
@@ -264,9 +263,9 @@ TEST(WordIndex, EscapeDuringABuildLeavesNoIndex)
     const std::filesystem::path index = folder.file("words.txt.idxn");
     {
         const InstalledKeys escape({ kKeyCodeEscape });
-        TextRecordingProgress progress;
+        RecordingProgress progress;
         EXPECT_EQ(dict->BuildIndex(&progress), -1);
-        EXPECT_EQ(progress.stops, 1);
+        EXPECT_EQ(progress.count("stop"), 1);
         EXPECT_EQ(folderEntryNames(folder.path()), std::vector<std::string> { "words.txt" });
         EXPECT_FALSE(dict->MakeIndex(&progress));
 
@@ -276,7 +275,7 @@ TEST(WordIndex, EscapeDuringABuildLeavesNoIndex)
         EXPECT_EQ(readFile(index), "older index");
     }
     searchControl(kSearchEnd);
-    TextRecordingProgress progress;
+    RecordingProgress progress;
     EXPECT_TRUE(dict->MakeIndex(&progress));
     EXPECT_TRUE(dict->IsIndexed());
     EXPECT_EQ(folderEntryNames(folder.path()),
@@ -299,7 +298,6 @@ TEST(WordIndex, BuildsWithTheFactorysProgressWhenGivenNone)
 TEST(WordIndex, DamagedIndexesAreRejectedOrReadWithinBounds)
 {
     const CancelReset reset;
-    const SearchSettingsGuard settings(1);
     TempDir folder;
     const std::string text = kEnglish;
     indexedDict(folder, "words.txt", text);
@@ -351,7 +349,6 @@ TEST(WordIndex, DamagedIndexesAreRejectedOrReadWithinBounds)
 TEST(WordIndex, ASearchArrivingDuringAnotherOfTheSameDictionaryFindsNothing)
 {
     const CancelReset reset;
-    const SearchSettingsGuard settings(1);
     TempDir folder;
     const auto dict = indexedDict(folder, "words.txt", kEnglish);
 
