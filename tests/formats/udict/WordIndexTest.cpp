@@ -377,10 +377,11 @@ TEST(WordIndex, ASearchArrivingDuringAnotherOfTheSameDictionaryFindsNothing)
         UDict& mDict;
     };
     const auto input = std::make_shared<Reentering>(*dict);
-    const auto before = UserInput::current();
-    UserInput::install(input);
-    const Result row = headwordRow(*dict, QStringLiteral("white"));
-    UserInput::install(before);
+    Result row;
+    {
+        const UserInput::Installed installed(input);
+        row = headwordRow(*dict, QStringLiteral("white"));
+    }
     ASSERT_TRUE(input->asked);
     EXPECT_FALSE(input->nested);
     EXPECT_EQ(input->nestedLookup, -1);
