@@ -77,6 +77,11 @@ void ProgressWindow::buildPanel()
     connect(mCancelButton, &QPushButton::clicked, this, &ProgressWindow::requestCancel);
 }
 
+QRect ProgressWindow::cancelButtonRect() const
+{
+    return mCancelButton ? mCancelButton->geometry() : QRect();
+}
+
 void ProgressWindow::requestCancel()
 {
     // The job sees the request at its next update or poll.
@@ -96,12 +101,16 @@ void ProgressWindow::start(float maximum, const QString& status, const QString& 
         mPanel->show();
         mPanel->raise();
     });
+    // A job on the main thread lets the panel draw and its Cancel button be clicked.
+    pollEvents();
 }
 
 void ProgressWindow::update(float value)
 {
-    if (const std::optional<int> percent = mSteps.step(value))
+    if (const std::optional<int> percent = mSteps.step(value)) {
         post([this, shown = *percent] { showPercent(shown); });
+        pollEvents();
+    }
 }
 
 void ProgressWindow::showPercent(int percent)

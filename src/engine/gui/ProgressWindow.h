@@ -11,6 +11,7 @@
 #include <memory>
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include "util/process/Progress.h"
@@ -34,10 +35,12 @@ public:
     // The operations below may be called from any thread and never wait.
 
     // The bar goes to 0 of 100 percent of the maximum (100 when it is not above 0), the panel
-    // comes to the front, a given (non-null) status and title are set.
+    // comes to the front, a given (non-null) status and title are set. Then pending events are
+    // handled (pollEvents), so that on the main thread the panel shows during a job there.
     void start(float maximum, const QString& status, const QString& title);
     // The bar shows the whole percentage 100 * value / maximum; the panel hears of the value
-    // only when that percentage changed.
+    // only when that percentage changed, and then pending events are handled (pollEvents): a
+    // job on the main thread sees a click on Cancel at its next update.
     void update(float value);
     // True once Cancel was clicked (or Escape pressed in the panel).
     bool wantCancel() const { return mCancelRequested.load(); }
@@ -53,6 +56,8 @@ public:
     QLabel* statusField() const { return mStatusField; }
     QProgressBar* bar() const { return mBar; }
     QPushButton* cancelButton() const { return mCancelButton; }
+    // The Cancel button's frame in the panel; empty before the panel is built.
+    QRect cancelButtonRect() const;
     // How often the bar was redrawn since the panel was built.
     int redrawCount() const { return mRedraws; }
 

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include "util/gui/MainThread.h"
+
 namespace {
 
 bool requestsCancel(const QKeyEvent* event)
@@ -45,6 +47,7 @@ std::shared_ptr<UserInputFilter> UserInputFilter::install()
     if (QCoreApplication* application = QCoreApplication::instance())
         application->installEventFilter(filter.get());
     UserInput::install(filter);
+    EventPump::install(std::make_shared<const MainThreadEventPump>());
     return filter;
 }
 
@@ -107,4 +110,10 @@ void UserInputFilter::forgetKeys()
     mModifiers = 0;
     std::lock_guard lock(mMutex);
     mHeldKeys.clear();
+}
+
+void MainThreadEventPump::pumpEvents() const
+{
+    if (isMainThread())
+        QCoreApplication::processEvents();
 }

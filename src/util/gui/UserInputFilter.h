@@ -25,7 +25,8 @@ public:
     UserInputFilter();
     ~UserInputFilter() override;
 
-    // Installs a filter on the application and as the process-wide UserInput; returns it.
+    // Installs a filter on the application and as the process-wide UserInput, and a
+    // MainThreadEventPump as the EventPump of pollEvents; returns the filter.
     static std::shared_ptr<UserInputFilter> install();
 
     // 53 Escape and 47 period while held; 55 Command while Ctrl is down, 58 Option while Alt
@@ -41,4 +42,12 @@ private:
     mutable std::mutex mMutex;
     std::set<int> mHeldKeys; // Qt key codes
     std::atomic<int> mModifiers { 0 }; // Qt::KeyboardModifiers
+};
+
+// Lets pollEvents handle the application's pending events on the main thread, so that a long
+// job there leaves its progress panel drawn and its Cancel button clickable. On other threads
+// it handles nothing: their jobs report through the main thread instead.
+class MainThreadEventPump : public EventPump {
+public:
+    void pumpEvents() const override;
 };

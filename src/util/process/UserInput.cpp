@@ -75,7 +75,12 @@ bool CancelPoll::operator()()
     return isUserAbort();
 }
 
+EventPump::~EventPump() = default;
+
+void EventPump::pumpEvents() const { }
+
 int pollEvents()
 {
+    EventPump::current()->pumpEvents();
     return 0;
 }

@@ -61,6 +61,12 @@ TEST(ProgressWindow, StartShowsTheTextsAndAnEmptyBarOfAHundredPercent)
     EXPECT_EQ(panel.bar()->value(), 0);
     EXPECT_EQ(panel.statusField()->text(), QStringLiteral("Loading edict"));
     EXPECT_EQ(panel.progressPanel()->windowTitle(), QStringLiteral("Dictionaries"));
+    panel.update(37); // a maximum of 0 counts as 100
+    EXPECT_EQ(panel.bar()->value(), 37);
+    panel.start(-3, QString(), QString());
+    EXPECT_EQ(panel.bar()->value(), 0);
+    panel.update(50);
+    EXPECT_EQ(panel.bar()->value(), 50);
 
     panel.start(10, QString(), QString()); // null texts leave the old ones
     EXPECT_EQ(panel.statusField()->text(), QStringLiteral("Loading edict"));

@@ -1,0 +1,83 @@
+// The status list and named sets of the dictionary owner.
+
+#include "dictset/DictOwner.h"
+
+#include <QByteArray>
+
+#include "dictset/LineList.h"
+#include "util/process/Defaults.h"
+
+int32_t CDictOwner::LoadItems()
+{
+    const int32_t loaded = CPrefs::LoadItems();
+    if (mStoredStatusList.isValid())
+        mStatusList = mStoredStatusList.toByteArray().toStdString();
+    return loaded;
+}
+
+int32_t CDictOwner::SaveItems()
+{
+    mStoredStatusList = QByteArray::fromStdString(mStatusList);
+    return CPrefs::SaveItems();
+}
+
+int CDictOwner::LoadStatus(const char* text, bool reorder)
+{
+    assertMainThread();
+    if (text && *text != '\0')
+        mStatusList = text;
+    if (mStatusList.empty())
+        return -1;
+
+    std::lock_guard lock(mListMutex);
+    CLineList lines(&mStatusList);
+    char name[CLineList::kLineSize];
+    long active = 0;
+    int position = 0;
+    while (position < static_cast<int>(mDicts.size()) && lines.ReadLine(name, &active)) {
+        const int found = indexOfNameLocked(name);
+        if (found < 0)
+            continue;
+        mDicts[static_cast<size_t>(found)]->SetActive(active != 0);
+        if (reorder && found != position)
+            std::swap(mDicts[static_cast<size_t>(found)], mDicts[static_cast<size_t>(position)]);
+        ++position;
+    }
+    mHasNamesDict = findDictLocked("enamdict") || findDictLocked("j_places");
+    return 0;
+}
+
+int CDictOwner::SaveStatus()
+{
+    assertMainThread();
+    std::string rebuilt;
+    CLineList newLines(&rebuilt);
+    {
+        std::lock_guard lock(mListMutex);
+        for (const std::unique_ptr<CZDict>& dict : mDicts)
+            newLines.AppendLine(dict->GetName(), dict->IsActive() ? 1 : 0);
+    }
+    // Dictionaries not loaded now keep their lines, and so their flags when they come back.
+    CLineList oldLines(&mStatusList);
+    char name[CLineList::kLineSize];
+    long active = 0;
+    while (oldLines.ReadLine(name, &active)) {
+        if (!newLines.FindLine(name))
+            newLines.AppendLine(name, active);
+    }
+    mStatusList = std::move(rebuilt);
+    return 0;
+}
+
+QString CDictOwner::DictSetKey(const char* name)
+{
+    return QStringLiteral("dictSet:") + QString::fromUtf8(name);
+}
+
+int CDictOwner::SaveDictSet(const char* name)
+{
+    if (!name)
+        return -1;
+    defaultsSetObjectForKey(QByteArray::fromStdString(mStatusList), DictSetKey(name));
+    return 0;
+}

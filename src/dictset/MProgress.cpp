@@ -1,0 +1,58 @@
+#include "dictset/MProgress.h"
+
+#include <QThread>
+
+MProgress::MProgress(QObject* target)
+    : mTarget(target)
+{
+}
+
+void MProgress::Start(float maximum, const unsigned char* status, const unsigned char* title)
+{
+    SetMax(maximum);
+    if (status)
+        CProgressT::SetStatusPascal(status);
+    if (title)
+        CProgressT::SetStatusPascal(title);
+    post("start");
+}
+
+int MProgress::Update(int16_t, float value)
+{
+    const float maximum = GetMax();
+    const int percent = wholePercent(value, maximum > 0 ? maximum : 100);
+    if (static_cast<float>(percent) == GetValue())
+        return 0;
+    CProgressT::SetValue(static_cast<float>(percent));
+    post("update");
+    return 1;
+}
+
+void MProgress::SetStatusText(const char*) { }
+
+void MProgress::SetInfo(const QString& info)
+{
+    if (mTarget)
+        QMetaObject::invokeMethod(mTarget, "setInfo", Qt::QueuedConnection, Q_ARG(QString, info));
+}
+
+void MProgress::PostUpdate()
+{
+    post("update");
+}
+
+void MProgress::Finish()
+{
+    if (!mTarget)
+        return;
+    // A blocking call to the thread it is made on would wait for ever.
+    const bool onTargetThread = QThread::currentThread() == mTarget->thread();
+    QMetaObject::invokeMethod(
+        mTarget, "finished", onTargetThread ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
+}
+
+void MProgress::post(const char* method) const
+{
+    if (mTarget)
+        QMetaObject::invokeMethod(mTarget, method, Qt::QueuedConnection);
+}
