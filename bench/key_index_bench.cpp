@@ -2,6 +2,7 @@
 // temporary folder: building the index (page cache warm), searching single words rendered
 // into styled text, and scanning every key of the index for a string.
 
+#include "BenchSupport.h"
 #include "engine/DictCoder.h"
 #include "engine/DictIndex.h"
 #include "engine/EngineGlobals.h"
@@ -14,13 +15,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -39,16 +37,6 @@ const char* const kWords[] = { "dog", "cat", "house", "water", "tree", "book", "
     "先生", "学生", "友達", "家族", "母", "父", "子供", "都市", "国", "言語", "音楽", "歌", "車",
     "電車", "駅", "道", "ドア", "窓", "テーブル", "椅子", "紙", "ペン" };
 
-// The temporary folder, a plain array so that it outlives the exit handler that removes it.
-char gFolder[] = "/tmp/key-index-bench-XXXXXX";
-
-double peakResidentMegabytes()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
-}
-
 // The resident memory before the first build; the peak above it is what building takes.
 double gResidentBeforeIndexing = 0;
 
@@ -56,10 +44,9 @@ double gResidentBeforeIndexing = 0;
 const std::string& sjisEdict()
 {
     static const std::string path = [] {
-        if (!std::filesystem::exists(kEdict) || !::mkdtemp(gFolder))
+        if (!std::filesystem::exists(kEdict) || benchFolder().empty())
             return std::string();
-        std::atexit([] { std::filesystem::remove_all(gFolder); });
-        const std::string copy = std::string(gFolder) + "/edict";
+        const std::string copy = benchFolder() + "/edict";
         if (convertFileToShiftJIS(kEdict, Encoding::EUCJP, copy.c_str(), nullptr, "edict") != 0)
             return std::string();
         // Indexed once, so that the search benchmarks time searches only.

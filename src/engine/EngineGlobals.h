@@ -44,6 +44,13 @@ extern int gShowMJRDSamples;
 
 // Colour of inserted romaji, "word:romajiColor".
 extern RGBColor gRomajiColor;
+
+// Colour of the dictionary's first-language words in plain entry text, "word:firstLangColor":
+// the colour and a flag that the preferences set whenever the colour is not black. Off (black,
+// flag clear) until the user picks one.
+extern RGBColor gFirstLanguageColor;
+extern bool gHasFirstLanguageColor;
+
 // Fragments of dictionary file names (lower-case, compared ignoring case) whose text
 // dictionaries keep the headword of an XML record in its text: the authors' surnames that name
 // explanatory and encyclopaedic dictionaries. Empty until the application sets it at start-up.

@@ -9,6 +9,7 @@
 //   TemporaryEdict edict;                                  // a small indexed EDICT
 //   edict.dict().Search(...);
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -80,8 +81,8 @@ private:
 };
 
 // Records the calls a view would turn into a display: "start", "update" and "stop" in order,
-// each updated value, the status the job started with. With cancelAt set, an update of that
-// value or more cancels the job, as the user's Cancel would.
+// each updated value, the status the job started with and every line of detail. With cancelAt
+// set, an update of that value or more cancels the job, as the user's Cancel would.
 class RecordingProgress : public CProgressT {
 public:
     void Start(float maximum, const unsigned char* status, const unsigned char* title) override
@@ -104,10 +105,18 @@ public:
         events.push_back("stop");
         stopped = true;
     }
+    void SetInfo(const QString& info) override { infos.push_back(info); }
+
+    // How often the event was recorded.
+    int64_t count(std::string_view event) const
+    {
+        return std::count(events.begin(), events.end(), event);
+    }
 
     std::vector<std::string> events;
     std::vector<float> values;
     std::string started;
+    std::vector<QString> infos;
     bool stopped = false;
     std::optional<float> cancelAt;
 };

@@ -89,6 +89,10 @@ UDict::~UDict() = default;
 void UDict::SetPath(const char* path)
 {
     SetIndexed(false);
+    // Searches find nothing until MakeIndex has loaded the index of the new file.
+    mWindow.reset();
+    mWindowStart = -mWindowSize;
+    mWindowFilled = 0;
     CZDict::SetPath(path);
     RememberFileName(path);
     const std::string indexPath = IndexPath();
@@ -120,6 +124,51 @@ std::string UDict::IndexPath() const
     if (!path || *path == '\0')
         return {};
     return std::string(path) + ".idxn";
+}
+
+char* UDict::GetIndexFile(char* text, int64_t size)
+{
+    if (!text)
+        return nullptr;
+    if (size < 1)
+        return text;
+    const std::string path = IndexPath();
+    copyStringN(text, static_cast<int64_t>(path.size()) < size ? path.c_str() : "",
+        static_cast<size_t>(size - 1));
+    return text;
+}
+
+int64_t UDict::ReadEntryLine(char* text, int64_t size)
+{
+    if (!text || size < 2)
+        return -1;
+    for (;;) {
+        const int64_t length = mRecordSeparator[0] != '\0'
+            ? ReadToString(text, size, mRecordSeparator)
+            : ReadLine(text, size);
+        if (length != 0)
+            return length;
+    }
+}
+
+int64_t UDict::ReadTextRecord(char* text, int64_t size)
+{
+    const int64_t length = ReadEntryLine(text, size);
+    if (length < 1 || !mHtmlText)
+        return length;
+    return htmlToPlainText(text, "\t");
+}
+
+int64_t UDict::ReadEntry(char* text, int64_t size, const char* endMark)
+{
+    if (mHtmlText && endMark && std::strcmp(endMark, kHtmlRecordTag) == 0)
+        return ReadTextRecord(text, size);
+    return ReadEntryLine(text, size);
+}
+
+int64_t UDict::ReadNextEntry(char* text, int64_t size)
+{
+    return ReadEntry(text, size, mRecordSeparator);
 }
 
 void UDict::SetRecordSeparator(const char* separator)

@@ -10,18 +10,42 @@
 //   dict.GetKind();            // -> 'xdxf', records "<ar>", keys "<k>", markup on
 //   dict.GetSourceLanguage();  // -> 0 from the header's lang_from, target 7
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ZDict.h"
+#include "formats/udict/QueryWords.h"
 #include "formats/udict/UMatcher.h"
+#include "formats/udict/WordIndexFormat.h"
+#include "japanese/CodePageCatalog.h"
 #include "japanese/UConverter.h"
+
+class WordCollector;
+
+// What a word index search carries from word to word: the mode of the search and whether a
+// whole word was found, by this search or by the search of an earlier dictionary (in the whole
+// text and whole word modes only whole words count from then on).
+struct WordSearchState {
+    SearchMode mode = SearchMode::AnyMatch;
+    bool wholeWordFound = false;
+
+    // A search in the mode, starting from the whole-match flag that the dictionary set keeps
+    // across its dictionaries (gWholeMatchFound).
+    static WordSearchState startingIn(SearchMode mode);
+    // Tells the searches of the following dictionaries that a whole word was found.
+    void publish() const;
+};
 
 class UDict : public CZDict, public UMatcher {
 public:
     static constexpr int kRecordSeparatorSize = 32; // 31 bytes and a NUL
     static constexpr int kKeySeparatorSize = 20; // 19 bytes and a NUL
+    // The end mark of ReadEntry that reads HTML records as plain text.
+    static constexpr const char* kHtmlRecordTag = "text";
     // Dictionaries this large (in kilobytes) cut their index keys at the key separator.
     static constexpr int64_t kCutKeysFromKilobytes = 15001;
 
@@ -68,6 +92,86 @@ public:
     void SetTextEncoding(CFStringEncoding encoding);
     // The dictionary's path with ".idxn" appended; empty without a path.
     std::string IndexPath() const;
+    // IndexPath into text (size bytes), or empty when it does not fit; null for null.
+    char* GetIndexFile(char* text, int64_t size) override;
+
+    // --- Records (the kinds' own readers build on these) ---
+    // The next non-empty record: up to the record separator, or a line when there is none;
+    // at most size - 1 bytes and a NUL. Its length, or -1 at the end of the file.
+    int64_t ReadEntryLine(char* text, int64_t size) override;
+    // ReadEntryLine, as plain text for HTML records (tags dropped, line breaks as tabs).
+    int64_t ReadTextRecord(char* text, int64_t size);
+    // The record at the current position as the dictionary's kind reads it: with the end mark
+    // "text" an HTML record as plain text, otherwise the record as it stands. The length, or
+    // -1 at the end of the file.
+    int64_t ReadEntry(char* text, int64_t size, const char* endMark);
+    int64_t ReadNextEntry(char* text, int64_t size) override;
+
+    // --- Word index (UDictIndexBuild.cpp, UDictIndexSearch.cpp) ---
+    static constexpr int32_t kWindowSize = 128000;
+    // Query units that a search looks at.
+    static constexpr int kMaxQueryUnits = 64;
+    // Entries one word of a search collects at most.
+    static constexpr int kMaxWordHits = 20000;
+
+    // Loads the word index, and when that fails and a progress reporter is given, builds it and
+    // loads it again. Whether the dictionary can be searched; it is then marked indexed.
+    int MakeIndex(CProgressT* progress) override;
+    // Reads the index header and catalog and makes the read window: true when the index was
+    // built from the dictionary file as it is now. The index is our own file but untrusted: a
+    // header that does not parse or disagrees with the dictionary's size means "rebuild", a
+    // catalog that does not fit in the file is left out.
+    bool LoadIndex();
+    // Reads every record, files the words of its key text under the record's offset and writes
+    // "<dictionary>.idxn" in full, replacing an older index only when complete; reports to the
+    // progress reporter (without one, to one from ProgressFactory). 0 when the index was
+    // written; -1 when it was not (the dictionary could not be read, the index not written, or
+    // the user cancelled with Escape), leaving any older index as it was.
+    int BuildIndex(CProgressT* progress);
+    // Bytes of the read window: the index length up to kWindowSize.
+    int64_t WindowLength() const;
+    // The word record at an offset of the index, read into the window when it lies outside;
+    // nothing when there is no window, the offset is outside the index or the record does not
+    // lie whole in the bytes read (a cut or damaged index).
+    std::optional<WordIndexRecord> IndexRecordAt(int64_t offset);
+    // Looks a query of length units up: split into the work area's words, the joined query
+    // first, and when it does not match in full, the words together (FindWords). offsets gets
+    // the entries; matchedLength (may be null) the units matched, the words' lengths when the
+    // whole query matched.
+    std::vector<int32_t>& FindQuery(const char16_t* query, int64_t length, QueryWords& work,
+        CProgressT* progress, int16_t* matchedLength, std::vector<int32_t>& offsets,
+        WordSearchState& state);
+    // The entries that hold all the words found so far: each word's hits narrow the list; a word
+    // that shares no entry with it replaces it only when it matched longer than all before.
+    // Hiragana in the slots become katakana in Japanese dictionaries. total (may be null) gets
+    // the matched length.
+    std::vector<int32_t>& FindWords(char16_t (*words)[kWordSlotUnits], int count,
+        CProgressT* progress, int16_t* total, std::vector<int32_t>& offsets,
+        WordSearchState& state);
+    // Scans the records that can hold the word (encodedWord: its bytes in the dictionary's
+    // encoding, NUL-terminated) for the keys with the longest part of the word and appends the
+    // entries of all those records to hits (each once, at most kMaxWordHits). bestKey (256
+    // units, may be null) gets the best key, whole when it held 1 on entry, else its matched
+    // part. matchedLength is the shortest match wanted (none: 2) and gets the best length.
+    // Returns the hits' count (also in total); 0 when the user cancelled.
+    int64_t SearchIndex(const char16_t* word, const char* encodedWord, char16_t* bestKey,
+        std::vector<int32_t>& hits, int16_t* matchedLength, CProgressT* progress, int64_t* total,
+        WordSearchState& state);
+    // The headword search: one group row for the dictionary with the number of entries found
+    // and the matched length, the entries themselves in Offsets(). Null for no hit, and for a
+    // search that arrives while another search of this dictionary runs.
+    CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+        const SearchSettings& settings = currentSearchSettings()) override;
+    // The offset of the first entry, in index order, whose key holds the whole word; -1 when
+    // none does.
+    int64_t LookupWordUTF16(const char16_t* word);
+
+    int32_t CatalogLength() const { return mCatalogLength; }
+    const UCatalog& Catalog() const { return mCatalog; }
+    // "maxEntryLen" of the index: the longest record in bytes.
+    int64_t LongestEntry() const { return mLongestEntry; }
+    // The last headword query, lower-cased, at most kMaxQueryUnits units.
+    const char16_t* LastQuery() const { return mLastQuery; }
 
     // The file name without up to two short extensions, which the name rules test.
     const std::string& BaseName() const { return mFileName; }
@@ -82,6 +186,37 @@ public:
     bool IsMagusLayout() const { return mMagusLayout; }
 
 private:
+    // Marks a search of this dictionary as running while it lives; false when one already runs
+    // (an event pump inside that search led here), which the new one then leaves alone.
+    class SearchRun {
+    public:
+        explicit SearchRun(UDict& dict);
+        ~SearchRun();
+        SearchRun(const SearchRun&) = delete;
+        SearchRun& operator=(const SearchRun&) = delete;
+        explicit operator bool() const { return mStarted; }
+
+    private:
+        UDict& mDict;
+        bool mStarted;
+    };
+
+    // Index build steps (UDictIndexBuild.cpp).
+    struct BuildCounts;
+    // Reads the records into the collector; false when the user cancelled.
+    bool CollectWords(WordCollector& collector, CProgressT& progress, BuildCounts& counts);
+    // Files the words of one record's key text; the last word before kana folding goes to
+    // lastWord.
+    void AddKeyWords(
+        WordCollector& collector, const QString& keyText, uint32_t offset, QString& lastWord) const;
+    // Files the readings between full-width braces of an EIJIRO record.
+    void AddBracedReadings(WordCollector& collector, const QString& record, uint32_t offset) const;
+    // The words of the key of a word index search, range of records to scan.
+    bool WordRecordRange(
+        const char* encodedWord, int64_t length, int catalogMode, int64_t& from, int64_t& to) const;
+    // The key of a record as UTF-16, NUL-terminated in 256 units; its length.
+    int64_t DecodeKey(const WordIndexRecord& record, char16_t* key) const;
+
     void RememberFileName(const char* path);
     // Copies at most 19 bytes.
     void SetKeySeparator(const char* separator);
@@ -114,4 +249,15 @@ private:
     CZFile mIndexFile;
     yomira::UConverter mConverter;
     std::string mFileName;
+
+    // The read window over the word index: mWindowFilled bytes from index offset mWindowStart.
+    int32_t mWindowSize = kWindowSize;
+    int64_t mWindowStart = -kWindowSize;
+    int64_t mWindowFilled = 0;
+    std::unique_ptr<uint8_t[]> mWindow;
+    UCatalog mCatalog;
+    int32_t mCatalogLength = 0;
+    int64_t mLongestEntry = 0;
+    char16_t mLastQuery[kMaxQueryUnits + 1] = {};
+    std::atomic<bool> mSearchRunning { false };
 };

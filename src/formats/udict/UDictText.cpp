@@ -4,6 +4,7 @@
 #include "util/text/UniChars.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -62,4 +63,19 @@ qsizetype closingParenAfterCyrillic(const QString& string)
             return i;
     }
     return -1;
+}
+
+std::string elapsedTimeString(double seconds)
+{
+    constexpr int kMinute = 60;
+    constexpr int kHour = 3600;
+    const int whole = seconds > 0 ? static_cast<int>(std::min(seconds, 1e9)) : 0;
+    char text[32];
+    if (whole < kMinute)
+        std::snprintf(text, sizeof text, "%d s", whole);
+    else if (whole < kHour)
+        std::snprintf(text, sizeof text, "%d min", whole / kMinute);
+    else
+        std::snprintf(text, sizeof text, "%d hours", whole / kHour);
+    return text;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
-// Small text helpers of the universal dictionary's article rendering.
+// Small text helpers of the universal dictionary's article rendering and index building.
 //
 //   minimumFitLength(8, std::nullopt)        // -> 5: long queries need five characters
+//   elapsedTimeString(125)                   // -> "2 min"
 //   appendWithComma(buffer, size, "cat")     // "dog" -> "dog, cat"
 //   closingParenAfterCyrillic(u"(кот) (x)")  // -> 4
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include <QString>
 
@@ -29,3 +31,7 @@ qsizetype firstCyrillicCharIndex(const QString& string);
 
 // The index of the first ')' that directly follows a Cyrillic character; -1 when none.
 qsizetype closingParenAfterCyrillic(const QString& string);
+
+// A job's running time for its progress text: "%d s" below a minute, "%d min" below an hour,
+// else "%d hours", each rounded down.
+std::string elapsedTimeString(double seconds);

@@ -15,9 +15,8 @@
 
 #include "util/process/UserInput.h"
 
-// Further key codes the filter answers for.
+// A further key code the filter answers for.
 inline constexpr int kKeyCodeShift = 56;
-inline constexpr int kKeyCodeOption = 58;
 
 class UserInputFilter : public QObject, public UserInput {
     Q_OBJECT

@@ -1,0 +1,329 @@
+// Building the word index: every record read once, the words of its key text filed under the
+// record's offset, then the catalog and the word records written in key order behind a header
+// that names the dictionary's size, into a temporary that replaces the index when complete.
+
+#include "formats/udict/UDict.h"
+
+#include "formats/udict/UDictLogging.h"
+#include "formats/udict/UDictText.h"
+#include "formats/udict/WordCollector.h"
+#include "formats/udict/WordIndexKeys.h"
+#include "japanese/EncodingConversion.h"
+#include "util/containers/UnivComparator.h"
+#include "util/files/FilePaths.h"
+#include "util/files/ReplacementFile.h"
+#include "util/process/Progress.h"
+#include "util/process/Timing.h"
+#include "util/process/UserInput.h"
+#include "util/text/PascalStrings.h"
+#include "util/text/StringUtils.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kRecordCapacity = 32000;
+constexpr int64_t kRecordBufferSize = kRecordCapacity + 12;
+constexpr size_t kIndexWriteBuffer = 64000;
+constexpr int64_t kDictionaryReadBuffer = 128000;
+// Units of a key text that are split into words; a longer text is cut back to a word's end.
+constexpr qsizetype kMaxKeyUnits = 1024;
+// Bytes of one word in the index.
+constexpr int64_t kMaxWordBytes = 127;
+constexpr int64_t kEntriesPerReport = 1000;
+constexpr const char* kIndexingStatus = "Indexing...";
+constexpr char16_t kReadingOpen = u'\uFF5B'; // ｛
+constexpr char16_t kReadingClose = u'\uFF5D'; // ｝
+
+// Stops the reporter on every way out of the build.
+class ProgressStop {
+public:
+    explicit ProgressStop(CProgressT& progress)
+        : mProgress(progress)
+    {
+    }
+    ~ProgressStop() { mProgress.Stop(); }
+    ProgressStop(const ProgressStop&) = delete;
+    ProgressStop& operator=(const ProgressStop&) = delete;
+
+private:
+    CProgressT& mProgress;
+};
+
+bool writeAll(std::ofstream& file, const void* bytes, size_t count)
+{
+    return static_cast<bool>(
+        file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(count)));
+}
+
+// Writes the sorter's records in bucket order and counts them into the header.
+bool writeWordRecords(std::ofstream& file, const USorter& sorter, WordIndexHeader& header)
+{
+    std::string out;
+    std::vector<uint32_t> offsets;
+    for (int32_t n = 0; n < USorter::BucketCount(); ++n) {
+        LVariableArray* bucket = sorter.BucketAt(n);
+        if (!bucket)
+            continue;
+        out.clear();
+        for (int32_t i = 1; i <= bucket->GetCount(); ++i) {
+            UIndexRecord record;
+            if (!record.Attach(bucket->ItemPtr(i), bucket->GetItemSize(i)))
+                continue;
+            const auto count = static_cast<int>(record.Count());
+            offsets.resize(static_cast<size_t>(count));
+            for (int k = 0; k < count; ++k)
+                offsets[static_cast<size_t>(k)] = record.ValueAt(static_cast<uint32_t>(k));
+            const auto keyLength = static_cast<int>(record.KeyLength());
+            appendWordIndexRecord(out, record.Key(), keyLength, offsets.data(), count);
+            ++header.words;
+            header.maxCount = std::max<int64_t>(header.maxCount, count);
+            header.maxWordLen = std::max<int64_t>(header.maxWordLen, keyLength);
+            header.doubles += count - 1;
+        }
+        if (!writeAll(file, out.data(), out.size()))
+            return false;
+    }
+    header.headwords = header.words;
+    return true;
+}
+
+} // namespace
+
+struct UDict::BuildCounts {
+    int64_t dictionarySize = 0;
+    int64_t entries = 0;
+};
+
+int UDict::BuildIndex(CProgressT* progress)
+{
+    std::unique_ptr<CProgressT> ownProgress;
+    if (!progress) {
+        ownProgress = ProgressFactory::current()->create(
+            QString::fromUtf8(GetName()), QString::fromLatin1(kIndexingStatus));
+        progress = ownProgress.get();
+    }
+    const std::string indexPath = IndexPath();
+    if (indexPath.empty())
+        return -1;
+    ReplacementFile replacement(indexPath);
+    if (!replacement.IsValid()) {
+        qCWarning(lcUDict) << "UDict: cannot create the index" << indexPath.c_str();
+        return -1;
+    }
+    std::vector<char> writeBuffer(kIndexWriteBuffer); // outlives the stream
+    std::ofstream file;
+    file.rdbuf()->pubsetbuf(writeBuffer.data(), static_cast<std::streamsize>(writeBuffer.size()));
+    file.open(replacement.TemporaryPath(), std::ios::binary | std::ios::trunc);
+    const char placeholder[WordIndex::kHeaderSize] = {};
+    if (!file || !writeAll(file, placeholder, sizeof placeholder))
+        return -1;
+
+    WordCollector collector;
+    BuildCounts counts;
+    counts.dictionarySize = fileSize(GetPath());
+    if (counts.dictionarySize > INT32_MAX) {
+        // Entry offsets are 32-bit; the searches hand them on as signed values.
+        qCWarning(lcUDict) << "UDict: too large to index:" << GetPath();
+        return -1;
+    }
+    {
+        if (OpenRead(kDictionaryReadBuffer) < 0) {
+            qCWarning(lcUDict) << "UDict: cannot read" << GetPath();
+            return -1;
+        }
+        ProgressStop stop(*progress);
+        const bool complete = CollectWords(collector, *progress, counts);
+        Close();
+        if (!complete)
+            return -1;
+    }
+
+    USorter sorter(std::make_unique<CUnivComparator>(1));
+    collector.MoveTo(sorter);
+    std::string catalogText;
+    WordIndexHeader header;
+    header.catItems = mCatalog.Build(sorter, catalogText);
+    header.catLen = static_cast<int64_t>(catalogText.size());
+    bool written = true;
+    if (header.catLen > 0) {
+        const auto recordHeader = catalogRecordHeader(header.catLen);
+        written = writeAll(file, recordHeader.data(), recordHeader.size())
+            && writeAll(file, catalogText.data(), catalogText.size());
+    }
+    written = written && writeWordRecords(file, sorter, header);
+
+    header.dictSize = counts.dictionarySize;
+    header.entries = counts.entries;
+    header.maxEntryLen = mLongestEntry;
+    header.encoding = ianaNameOfEncoding(GetEncoding()).toStdString();
+    if (header.encoding.empty()) {
+        qCWarning(lcUDict, "CFStringConvertEncodingToIANACharSetName (%ld)",
+            static_cast<long>(GetEncoding()));
+        header.encoding = "utf8";
+    }
+    const auto headerBytes = formatWordIndexHeader(header);
+    if (!headerBytes)
+        qCWarning(lcUDict) << "UDict: index header too long for" << GetPath();
+    written = written && headerBytes && file.seekp(0)
+        && writeAll(file, headerBytes->data(), headerBytes->size());
+    file.close();
+    written = written && !file.fail();
+    if (!written || !replacement.Commit()) {
+        qCWarning(lcUDict) << "UDict: index not written:" << indexPath.c_str();
+        return -1;
+    }
+    return 0;
+}
+
+bool UDict::CollectWords(WordCollector& collector, CProgressT& progress, BuildCounts& counts)
+{
+    const int64_t kilobytes = counts.dictionarySize / 1024;
+    const bool cut = CutsKeyAtSeparator(kilobytes);
+    unsigned char status[kPascalBufferSize];
+    progress.Start(
+        static_cast<float>(kilobytes), cToPascalString(kIndexingStatus, status), nullptr);
+    const CStopwatch stopwatch;
+    const QString name = QString::fromUtf8(GetName());
+
+    std::vector<char> buffer(kRecordBufferSize);
+    char* record = buffer.data();
+    if (mSkipFirstRecord)
+        ReadEntry(record, kRecordCapacity, mRecordSeparator);
+    const char* tag = mRecordSeparator[0] == '\0' && mHtmlText ? kHtmlRecordTag : mRecordSeparator;
+    const DictKindCode kind = GetKind();
+    CancelPoll cancelled;
+    int lastPercent = -1;
+    bool reportDue = false;
+    int64_t recordOffset = 0;
+    for (;;) {
+        int64_t length = ReadEntry(record, kRecordCapacity, tag);
+        if (length < 0)
+            break;
+        if (length == 0)
+            continue;
+        if (cancelled())
+            return false;
+        length = std::min(length, kRecordCapacity - 1);
+        record[length] = '\0';
+        const int64_t recordStart = lineStart();
+        const std::optional<QString> recordText
+            = createCFStringFromBytes(record, length, GetEncoding());
+        if (!recordText)
+            qCWarning(
+                lcUDict, "createCatalog-thisLine =0 %s %ld ", record, static_cast<long>(length));
+
+        if (kind == DictKind::Mjrd) {
+            if (const char* mark = static_cast<const char*>(
+                    std::memchr(record, '\x03', static_cast<size_t>(length))))
+                length = mark - record;
+            record[length] = '\0';
+        } else if (kind == DictKind::Bjrd || kind == DictKind::Dsl8) {
+            length = stripDslKeyMarkup(record);
+        }
+        ++counts.entries;
+
+        char* keyText = record;
+        int64_t keyLength = length;
+        if (kind == DictKind::Examples) {
+            // The words of an example's following lines belong to the example.
+            if (record[0] == 'A' || record[1] == 'A') {
+                recordOffset = recordStart;
+                if (char* tab
+                    = static_cast<char*>(std::memchr(record, '\t', static_cast<size_t>(length)))) {
+                    keyText = tab + 1;
+                    keyLength = length - (keyText - record);
+                }
+            }
+        } else {
+            recordOffset = recordStart;
+        }
+        keyLength = extractKey(keyText, keyLength, mMarkup, cut, mKeySeparator);
+        if (keyLength == 0)
+            continue;
+        const std::optional<QString> key
+            = createCFStringFromBytes(keyText, keyLength, GetEncoding());
+        if (!key)
+            continue;
+        const auto offset = static_cast<uint32_t>(recordOffset);
+        QString lastWord;
+        AddKeyWords(collector, normaliseKey(*key, kNormaliseLowerCase), offset, lastWord);
+
+        if (reportDue) {
+            progress.Update(0, static_cast<float>(position() / 1024));
+            const int percent = wholePercent(
+                static_cast<double>(position()), static_cast<double>(kilobytes) * 1024);
+            if (percent != lastPercent) {
+                progress.SetInfo(
+                    QStringLiteral("Indexing %1: %2% - %3 elapsed - <%4>")
+                        .arg(name, QString::number(percent),
+                            QString::fromStdString(elapsedTimeString(stopwatch.GetElapsed())),
+                            lastWord));
+                lastPercent = percent;
+            }
+            reportDue = false;
+        }
+        if (kind == DictKind::Eiji && recordText)
+            AddBracedReadings(collector, *recordText, offset);
+        if (counts.entries % kEntriesPerReport == 0)
+            reportDue = true;
+        mLongestEntry = std::max(mLongestEntry, position() - recordOffset);
+    }
+    return true;
+}
+
+void UDict::AddKeyWords(
+    WordCollector& collector, const QString& keyText, uint32_t offset, QString& lastWord) const
+{
+    qsizetype units = keyText.size();
+    if (units > kMaxKeyUnits) {
+        // Cut back to the end of a word; a text without any delimiter gives no words.
+        units = kMaxKeyUnits;
+        while (units > 0 && !isASCIINonLetter(keyText[units - 1].unicode()))
+            --units;
+    }
+    QueryWords split;
+    const int count = splitWords(
+        reinterpret_cast<const char16_t*>(keyText.constData()), units, split.words, split.joined);
+    char key[kMaxWordBytes + 2];
+    for (int i = 0; i < count; ++i) {
+        const QString word = QString::fromUtf16(split.words[i]);
+        lastWord = word;
+        int64_t bytes = 0;
+        cfStringToBytes(
+            normaliseKey(word, kNormaliseToKatakana), key, kMaxWordBytes, GetEncoding(), &bytes);
+        if (bytes <= 0)
+            continue;
+        key[bytes] = static_cast<char>(i);
+        collector.AddKeyOffset(
+            reinterpret_cast<const uint8_t*>(key), static_cast<int>(bytes + 1), offset);
+    }
+}
+
+void UDict::AddBracedReadings(
+    WordCollector& collector, const QString& record, uint32_t offset) const
+{
+    char key[kMaxWordBytes + 2];
+    for (qsizetype open = record.indexOf(QChar(kReadingOpen)); open >= 0;
+         open = record.indexOf(QChar(kReadingOpen), open + 1)) {
+        const qsizetype close = record.indexOf(QChar(kReadingClose), open + 1);
+        if (close < 0)
+            break;
+        const QString reading = record.mid(open + 1, close - open - 1);
+        int64_t bytes = 0;
+        cfStringToBytes(normaliseKey(reading, kNormaliseLowerCase | kNormaliseToKatakana), key,
+            kMaxWordBytes, GetEncoding(), &bytes);
+        if (bytes <= 0)
+            continue;
+        key[bytes] = 0; // the first position
+        collector.AddKeyOffset(
+            reinterpret_cast<const uint8_t*>(key), static_cast<int>(bytes + 1), offset);
+        open = close;
+    }
+}

@@ -1,0 +1,473 @@
+// The search side of the word index: loading and checking it, the read window over its
+// records, and the lookups of a query, its words and one word.
+
+#include "formats/udict/UDict.h"
+
+#include "engine/DictIndex.h"
+#include "engine/EngineGlobals.h"
+#include "engine/MatchMode.h"
+#include "engine/Results.h"
+#include "formats/udict/UDictLogging.h"
+#include "formats/udict/WordIndexKeys.h"
+#include "japanese/EncodingConversion.h"
+#include "util/files/FilePaths.h"
+#include "util/process/Progress.h"
+#include "util/process/UserInput.h"
+#include "util/text/CStrings.h"
+#include "util/text/MatchRating.h"
+#include "util/text/UniChars.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <unordered_set>
+
+namespace {
+
+// Records between two progress reports (and event polls) of a scan.
+constexpr int64_t kRecordsPerPoll = 100;
+// A key shorter than this never names an entry for a single-word lookup.
+constexpr int64_t kMinimumLookupMatch = 2;
+constexpr int16_t kDefaultMinimumMatch = 2;
+constexpr char16_t kLastLatinExtendedUnit = 0x127;
+// Edit distance below which a fuzzy match counts.
+constexpr int32_t kFuzzyDistanceLimit = 3;
+constexpr int kCatalogByKeys = 0;
+constexpr int kCatalogByScript = 1;
+
+bool isJapaneseLanguage(int16_t language)
+{
+    return language == DictLanguage::Japanese;
+}
+
+// Appends the hits that the list does not hold yet, in order.
+void appendNewHits(std::vector<int32_t>& list, const std::vector<int32_t>& hits)
+{
+    std::unordered_set<int32_t> held(list.begin(), list.end());
+    for (const int32_t hit : hits) {
+        if (held.insert(hit).second)
+            list.push_back(hit);
+    }
+}
+
+// The hits that the list holds too, in the order of hits.
+std::vector<int32_t> commonHits(const std::vector<int32_t>& list, const std::vector<int32_t>& hits)
+{
+    const std::unordered_set<int32_t> held(list.begin(), list.end());
+    std::vector<int32_t> common;
+    for (const int32_t hit : hits) {
+        if (held.count(hit))
+            common.push_back(hit);
+    }
+    return common;
+}
+
+// The word in the dictionary's encoding, NUL-terminated in 256 bytes; its length.
+int64_t encodeWord(const char16_t* word, CFStringEncoding encoding, char* encoded)
+{
+    int64_t read = 0;
+    const int64_t bytes
+        = uniCharsToText(word, uniStrLen(word), encoded, kWordSlotUnits - 1, encoding, &read);
+    const int64_t length = std::clamp<int64_t>(bytes, 0, kWordSlotUnits - 1);
+    encoded[length] = '\0';
+    return length;
+}
+
+} // namespace
+
+WordSearchState WordSearchState::startingIn(SearchMode mode)
+{
+    return { mode, gWholeMatchFound.load() != 0 };
+}
+
+void WordSearchState::publish() const
+{
+    if (wholeWordFound)
+        gWholeMatchFound = 1;
+}
+
+UDict::SearchRun::SearchRun(UDict& dict)
+    : mDict(dict)
+    , mStarted(!dict.mSearchRunning.exchange(true))
+{
+}
+
+UDict::SearchRun::~SearchRun()
+{
+    if (mStarted)
+        mDict.mSearchRunning = false;
+}
+
+int UDict::MakeIndex(CProgressT* progress)
+{
+    mWindowSize = kWindowSize;
+    mWindowStart = -mWindowSize;
+    bool ready = LoadIndex();
+    if (!ready && progress) {
+        BuildIndex(progress);
+        ready = LoadIndex();
+    }
+    SetIndexed(ready);
+    return ready ? 1 : 0;
+}
+
+bool UDict::LoadIndex()
+{
+    // Searches find nothing unless this load succeeds.
+    mWindow.reset();
+    mWindowStart = -mWindowSize;
+    mWindowFilled = 0;
+    if (IndexPath().empty() || mIndexFile.OpenRead(0) < 0)
+        return false;
+    struct IndexCloser {
+        CZFile& file;
+        ~IndexCloser() { file.Close(); }
+    } closer { mIndexFile };
+
+    char headerBytes[WordIndex::kHeaderSize];
+    if (mIndexFile.ReadBlock(headerBytes, sizeof headerBytes)
+        < static_cast<int64_t>(sizeof headerBytes))
+        return false;
+    const ParsedWordIndexHeader parsed = parseWordIndexHeader(headerBytes, sizeof headerBytes);
+    const WordIndexHeader& header = parsed.header;
+    constexpr int kFieldsNeeded = 7;
+    constexpr int kFieldsWithEncoding = 9;
+    constexpr int kFieldsWithCatalog = 12;
+    if (parsed.fields < kFieldsNeeded || header.dictSize != fileSize(GetPath()))
+        return false;
+    const int64_t indexLength = fileSize(IndexPath().c_str());
+    if (indexLength < WordIndex::kHeaderSize || indexLength > INT32_MAX)
+        return false;
+
+    if (parsed.fields >= kFieldsWithEncoding) {
+        CFStringEncoding encoding = encodingOfIANAName(QString::fromStdString(header.encoding));
+        if (encoding == Encoding::Undetermined)
+            encoding = Encoding::UTF8;
+        // The Shift-JIS families stay as the dictionary detected them.
+        if (encoding != Encoding::MacJapanese && encoding != Encoding::ShiftJIS)
+            SetTextEncoding(encoding);
+    }
+    const auto bounded = [](int64_t value) {
+        return static_cast<int32_t>(std::clamp<int64_t>(value, 0, INT32_MAX));
+    };
+    SetCount(bounded(header.entries));
+    mLongestEntry = bounded(header.maxEntryLen);
+    mIndexWords = bounded(header.headwords);
+    mIndexLength = static_cast<int32_t>(indexLength);
+
+    // A catalog that does not fit in the file is left out; the records are then scanned from
+    // the catalog record on, which reads as a record of ';' that no word matches.
+    mCatalogLength = 0;
+    mCatalog.Load(nullptr, 0, -1, 0);
+    const bool catalogFits = header.catLen > 0
+        && WordIndex::kHeaderSize + WordIndex::kCatalogRecordHeaderSize + header.catLen
+            <= indexLength;
+    if (parsed.fields >= kFieldsWithCatalog && catalogFits) {
+        std::vector<char> catalog(static_cast<size_t>(header.catLen));
+        char recordHeader[WordIndex::kCatalogRecordHeaderSize];
+        mCatalogLength = static_cast<int32_t>(header.catLen);
+        if (mIndexFile.ReadBlock(recordHeader, sizeof recordHeader)
+                == static_cast<int64_t>(sizeof recordHeader)
+            && mIndexFile.ReadBlock(catalog.data(), header.catLen) == header.catLen) {
+            mCatalog.SetEncoding(GetEncoding(), mSourceLanguage, mTargetLanguage);
+            mCatalog.Load(catalog.data(), header.catLen, header.catItems,
+                indexLength - firstWordRecordOffset(mCatalogLength));
+        }
+    }
+    mWindow = std::make_unique<uint8_t[]>(static_cast<size_t>(WindowLength() + 1));
+    return true;
+}
+
+int64_t UDict::WindowLength() const
+{
+    return std::min<int64_t>(mIndexLength, mWindowSize);
+}
+
+std::optional<WordIndexRecord> UDict::IndexRecordAt(int64_t offset)
+{
+    if (!mWindow || offset < 0 || offset >= mIndexLength)
+        return std::nullopt;
+    const int64_t inWindow = offset - mWindowStart;
+    if (mWindowStart >= 0 && inWindow >= 0 && inWindow < mWindowFilled) {
+        if (auto record = readWordIndexRecord(mWindow.get() + inWindow, mWindowFilled - inWindow))
+            return record;
+    }
+    // Records never straddle the window: it is reloaded to start at the record.
+    mWindowStart = offset;
+    mWindowFilled = 0;
+    if (mIndexFile.OpenRead(0) < 0)
+        return std::nullopt;
+    if (mIndexFile.Seek(offset) == 0)
+        mWindowFilled = std::max<int64_t>(
+            mIndexFile.ReadBlock(mWindow.get(), std::min(WindowLength(), mIndexLength - offset)),
+            0);
+    mIndexFile.Close();
+    return readWordIndexRecord(mWindow.get(), mWindowFilled);
+}
+
+bool UDict::WordRecordRange(
+    const char* encodedWord, int64_t length, int catalogMode, int64_t& from, int64_t& to) const
+{
+    const int64_t first = firstWordRecordOffset(mCatalogLength);
+    from = first;
+    to = mIndexLength;
+    if (mCatalog.Count() > 0) {
+        int64_t low = 0;
+        int64_t high = to - first;
+        if (!mCatalog.FindRange(
+                reinterpret_cast<const uint8_t*>(encodedWord), length, &low, &high, catalogMode))
+            return false;
+        from = first + low;
+        to = std::min<int64_t>(first + high, mIndexLength);
+    }
+    return from < to;
+}
+
+int64_t UDict::DecodeKey(const WordIndexRecord& record, char16_t* key) const
+{
+    int64_t units = 0;
+    if (record.keyLength > 0)
+        units = cStringToUniChars(reinterpret_cast<const char*>(record.key), record.keyLength,
+            GetEncoding(), key, kMaxWordUnits);
+    units = std::clamp<int64_t>(units, 0, kMaxWordUnits);
+    key[units] = 0;
+    return units;
+}
+
+std::vector<int32_t>& UDict::FindQuery(const char16_t* query, int64_t length, QueryWords& work,
+    CProgressT* progress, int16_t* matchedLength, std::vector<int32_t>& offsets,
+    WordSearchState& state)
+{
+    work.wordCount = static_cast<int16_t>(splitWords(query, length, work.words, work.joined));
+    int16_t matched = 0;
+    FindWords(&work.joined, 1, progress, &matched, offsets, state);
+    if (!offsets.empty() && matched == uniStrLen(work.joined)) {
+        matched = static_cast<int16_t>(totalUniLength(work.words[0], work.wordCount));
+        work.wholeQuery = 1;
+    } else {
+        FindWords(work.words, work.wordCount, progress, &matched, offsets, state);
+        work.wholeQuery = 0;
+    }
+    work.matchedLength = matched;
+    if (matchedLength)
+        *matchedLength = matched;
+    return offsets;
+}
+
+std::vector<int32_t>& UDict::FindWords(char16_t (*words)[kWordSlotUnits], int count,
+    CProgressT* progress, int16_t* total, std::vector<int32_t>& offsets, WordSearchState& state)
+{
+    offsets.clear();
+    int16_t sum = 0;
+    std::vector<int32_t> hits;
+    const bool japanese
+        = isJapaneseLanguage(mSourceLanguage) || isJapaneseLanguage(mTargetLanguage);
+    for (int w = 0; w < count; ++w) {
+        char16_t* word = words[w];
+        if (japanese)
+            hiraganaToKatakana(word);
+        char encoded[kWordSlotUnits];
+        if (encodeWord(word, GetEncoding(), encoded) == 0)
+            continue;
+        hits.clear();
+        char16_t bestKey[kWordSlotUnits] = {};
+        int16_t matched = 0;
+        int64_t found = SearchIndex(
+            word, encoded, bestKey, hits, &matched, w == 0 ? progress : nullptr, nullptr, state);
+        found = std::min<int64_t>(found, static_cast<int64_t>(hits.size()));
+        if (found == 0)
+            continue;
+        hits.resize(static_cast<size_t>(found));
+        std::vector<int32_t> common = offsets.empty() ? hits : commonHits(offsets, hits);
+        if (!common.empty()) {
+            offsets = std::move(common);
+            sum = static_cast<int16_t>(sum + matched);
+        } else if (matched > sum) {
+            offsets = hits;
+            sum = matched;
+        }
+    }
+    if (total)
+        *total = sum;
+    return offsets;
+}
+
+int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16_t* bestKey,
+    std::vector<int32_t>& hits, int16_t* matchedLength, CProgressT* progress, int64_t* total,
+    WordSearchState& state)
+{
+    if (!mWindow || !word || !encodedWord)
+        return 0;
+    const int64_t wordLength = uniStrLen(word);
+    const auto encodedLength = static_cast<int64_t>(std::strlen(encodedWord));
+    if (wordLength == 0 || encodedLength == 0)
+        return 0;
+    bool wholeOnly = isWholeTextMode(state.mode) && state.wholeWordFound;
+    int64_t best = 0;
+    const double bytesPerUnit
+        = static_cast<double>(encodedLength) / static_cast<double>(wordLength);
+    int64_t minimum = matchedLength ? *matchedLength : kDefaultMinimumMatch;
+    if (word[0] > kLastLatinExtendedUnit)
+        minimum /= 2;
+    // Option held: keys close to the word by edit distance count too.
+    const bool fuzzy = isKeyDown(kKeyCodeOption) && encodedLength > minimum;
+    if (minimum > 6)
+        minimum /= 3;
+    const bool wholeBestKey = bestKey && bestKey[0] == 1;
+    if (bestKey)
+        bestKey[0] = 0;
+    int32_t bestDistance = kFuzzyDistanceLimit;
+
+    int64_t from = 0;
+    int64_t to = 0;
+    const int catalogMode = state.mode == SearchMode::Contains || state.mode == SearchMode::EndsWith
+        ? kCatalogByScript
+        : kCatalogByKeys;
+    if (!WordRecordRange(encodedWord, encodedLength, catalogMode, from, to))
+        return 0;
+
+    const float progressStart = progress ? progress->GetValue() : 0;
+    const double progressScale
+        = static_cast<double>(GetDataSize() / 1024) / static_cast<double>(to) / 2;
+    CancelPoll cancelled;
+    EditDistanceMatrix distances;
+    std::vector<int32_t> found;
+    char16_t key[kWordSlotUnits];
+    int64_t visited = 0;
+    for (int64_t position = from; position < to; ++visited) {
+        if (progress && visited % kRecordsPerPoll == 0) {
+            progress->Update(0, progressStart + static_cast<float>(position * progressScale));
+            if (pollEvents() == -1)
+                break;
+        }
+        const auto record = IndexRecordAt(position);
+        if (!record)
+            break;
+        if (cancelled())
+            return 0;
+        const int64_t keyLength = DecodeKey(*record, key);
+        position += record->size;
+
+        int64_t bonus = 0;
+        if (fuzzy && bestDistance > 0) {
+            const int32_t distance = distances.Distance(word, key, bestDistance + 1);
+            if (distance < bestDistance) {
+                if (bestKey)
+                    std::copy(key, key + keyLength + 1, bestKey);
+                bestDistance = distance;
+                bonus = static_cast<int64_t>(
+                    static_cast<double>(wordLength - distance) * bytesPerUnit);
+            }
+        }
+        int64_t length = 0;
+        const char16_t* match = findLongestMatchUni(key, word, &length);
+        length = std::max(length, bonus);
+        if (length == 0 || !match || length < best || length < minimum)
+            continue;
+        const int64_t at = match - key;
+        const bool atStart = at == 0 || isUnicodeDelimiter(key[at - 1]);
+        const bool atEnd = at + length >= keyLength || isUnicodeDelimiter(key[at + length]);
+        const bool whole = length == wordLength && matchModeAccepts(atStart, atEnd, state.mode);
+        if (wholeOnly && !whole)
+            continue;
+        const bool better = length > best || (whole && !wholeOnly);
+        if (bestKey && (better || bestKey[0] == 0)) {
+            const int64_t keyFrom = wholeBestKey ? 0 : at;
+            const int64_t count = wholeBestKey ? keyLength : std::min(length, keyLength - at);
+            std::copy(key + keyFrom, key + keyFrom + count, bestKey);
+            bestKey[count] = 0;
+        }
+        if (better) {
+            best = length;
+            wholeOnly = whole;
+            found.clear();
+            if (isWholeTextMode(state.mode) && wholeOnly)
+                state.wholeWordFound = true;
+        }
+        for (int i = 0; i < record->count && found.size() < static_cast<size_t>(kMaxWordHits); ++i)
+            found.push_back(static_cast<int32_t>(record->OffsetAt(i)));
+    }
+    appendNewHits(hits, found);
+    const auto count = static_cast<int64_t>(hits.size());
+    if (total)
+        *total = count;
+    if (matchedLength)
+        *matchedLength = static_cast<int16_t>(best);
+    return count;
+}
+
+CResults* UDict::FindEntries(
+    const QString& query, CProgressT*, int16_t* matched, const SearchSettings& settings)
+{
+    if (query.isEmpty())
+        return nullptr;
+    const SearchRun run(*this);
+    if (!run)
+        return nullptr;
+    const QString lowered = normaliseKey(query, kNormaliseLowerCase);
+    char bytes[kWordSlotUnits];
+    int64_t byteCount = 0;
+    cfStringToBytes(lowered, bytes, kWordSlotUnits - 1, GetEncoding(), &byteCount);
+    if (byteCount < 1)
+        return nullptr;
+    const qsizetype units = std::min<qsizetype>(lowered.size(), kMaxQueryUnits);
+    std::copy(lowered.utf16(), lowered.utf16() + units, mLastQuery);
+    mLastQuery[units] = 0;
+
+    QueryWords work;
+    WordSearchState state = WordSearchState::startingIn(settings.mode);
+    int16_t length = 0;
+    FindQuery(mLastQuery, units, work, nullptr, &length, mOffsets, state);
+    state.publish();
+    if (mOffsets.empty())
+        return nullptr;
+    Result row;
+    std::memset(&row, 0, sizeof row);
+    row.dictID = GetStamp();
+    row.fitLen = static_cast<int8_t>(length & 0xFF);
+    row.items = static_cast<int16_t>(std::min<size_t>(mOffsets.size(), INT16_MAX));
+    row.root = true;
+    mResults->SetLevel(length);
+    if (mResults->RowCount() == 0)
+        mResults->AddRow(row);
+    else
+        mResults->SetItems(1, 1, &row, sizeof row);
+    if (matched)
+        *matched = length;
+    return mResults.get();
+}
+
+int64_t UDict::LookupWordUTF16(const char16_t* word)
+{
+    if (!mWindow || !word)
+        return -1;
+    const SearchRun run(*this);
+    if (!run)
+        return -1;
+    const int64_t wordLength = uniStrLen(word);
+    char encoded[kWordSlotUnits];
+    const int64_t encodedLength = encodeWord(word, GetEncoding(), encoded);
+    int64_t from = 0;
+    int64_t to = 0;
+    if (encodedLength == 0 || !WordRecordRange(encoded, encodedLength, kCatalogByKeys, from, to))
+        return -1;
+    int64_t best = 0;
+    int64_t candidate = -1;
+    char16_t key[kWordSlotUnits];
+    for (int64_t position = from, visited = 0; position < to && visited < mIndexWords; ++visited) {
+        const auto record = IndexRecordAt(position);
+        if (!record)
+            break;
+        DecodeKey(*record, key);
+        position += record->size;
+        int64_t length = 0;
+        const char16_t* match = findLongestMatchUni(key, word, &length);
+        if (length == 0 || !match || length < best || length < kMinimumLookupMatch)
+            continue;
+        if (length > best) {
+            best = length;
+            candidate = record->count > 0 ? record->OffsetAt(0) : -1;
+        }
+    }
+    return best == wordLength ? candidate : -1;
+}

@@ -1,0 +1,103 @@
+// The word index over Debian's whole ENAMDICT (EUC-JP), in a temporary Dicts folder.
+
+#include "formats/udict/UDict.h"
+#include "formats/udict/UDictCreator.h"
+
+#include "WordIndexTestSupport.h"
+#include "japanese/EncodingConversion.h"
+#include "support/EngineTestSupport.h"
+#include "support/TestSupport.h"
+#include "util/process/UserInput.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace yomira::test;
+
+namespace {
+
+// The dictionary lines at the offsets, decoded.
+QStringList eucLinesAt(const std::string& text, const std::vector<int32_t>& offsets)
+{
+    QStringList lines;
+    for (const std::string& line : linesAt(text, offsets))
+        lines << createCFStringFromBytes(
+            line.data(), static_cast<int64_t>(line.size()), Encoding::EUCJP)
+                     .value_or(QString());
+    return lines;
+}
+
+} // namespace
+
+TEST(WordIndexRealData, BuildsLoadsAndSearchesEnamdict)
+{
+    YOMIRA_REQUIRE_REAL_DATA(source, "enamdict");
+    searchControl(kSearchEnd);
+    TempDir data;
+    const std::filesystem::path dicts = data.file("Dicts");
+    std::filesystem::create_directory(dicts);
+    const std::filesystem::path path = dicts / "enamdict";
+    std::filesystem::copy_file(source, path);
+    const std::string indexPath = path.string() + ".idxn";
+
+    {
+        const auto dict = createUDict(path.c_str(), DictKind::Enamdic, UDictRoad::Factory);
+        ASSERT_NE(dict, nullptr);
+        RecordingProgress progress;
+        ASSERT_TRUE(dict->MakeIndex(&progress));
+        ASSERT_TRUE(std::filesystem::exists(indexPath));
+        EXPECT_EQ(progress.count("start"), 1);
+        EXPECT_EQ(progress.started, "Indexing...");
+        ASSERT_GT(progress.infos.size(), 50u);
+        const QRegularExpression info(QStringLiteral(
+            "^Indexing enamdict: \\d{1,3}% - \\d+ (s|min|hours) elapsed - <[^>]*>$"));
+        for (const QString& text : progress.infos)
+            EXPECT_TRUE(info.match(text).hasMatch()) << text.toStdString();
+        EXPECT_EQ(progress.count("stop"), 1);
+    }
+
+    // A fresh object loads the index as it is.
+    const auto fresh = createUDict(path.c_str(), DictKind::Enamdic, UDictRoad::Factory);
+    ASSERT_NE(fresh, nullptr);
+    UDict& dict = *fresh;
+    RecordingProgress progress;
+    ASSERT_TRUE(dict.MakeIndex(&progress));
+    EXPECT_EQ(progress.count("start"), 0);
+    EXPECT_EQ(dict.GetEncoding(), Encoding::EUCJP);
+    EXPECT_GT(dict.GetEntryCount(), 700000);
+    EXPECT_GT(dict.Catalog().Count(), 100);
+
+    int16_t matched = 0;
+    const Result tanaka
+        = headwordRow(dict, QStringLiteral("tanaka"), SearchMode::AnyMatch, &matched);
+    EXPECT_TRUE(tanaka.root);
+    EXPECT_GT(tanaka.items, 0);
+    EXPECT_EQ(tanaka.fitLen, 6);
+    EXPECT_EQ(matched, 6);
+    EXPECT_EQ(tanaka.dictID, dict.GetStamp());
+    const std::vector<int32_t> latinHits = dict.Offsets();
+    const std::string text = readFile(path);
+    EXPECT_TRUE(
+        eucLinesAt(text, latinHits).contains(QStringLiteral("田中 [たなか] /(p,s,f) Tanaka/")));
+
+    // The reading is filed in katakana; the hiragana query finds it there.
+    const Result reading = headwordRow(dict, QStringLiteral("たなか"), SearchMode::AnyMatch);
+    EXPECT_GT(reading.items, 0);
+    EXPECT_EQ(reading.fitLen, 3);
+    EXPECT_TRUE(eucLinesAt(text, dict.Offsets())
+                    .contains(QStringLiteral("田中 [たなか] /(p,s,f) Tanaka/")));
+    EXPECT_NE(dict.Offsets(), latinHits);
+
+    // A dictionary that changed size is indexed again.
+    std::ofstream(path, std::ios::app) << ' ';
+    EXPECT_FALSE(dict.LoadIndex());
+    RecordingProgress rebuild;
+    EXPECT_TRUE(dict.MakeIndex(&rebuild));
+    EXPECT_EQ(rebuild.count("start"), 1);
+    EXPECT_GT(headwordRow(dict, QStringLiteral("tanaka"), SearchMode::AnyMatch).items, 0);
+}

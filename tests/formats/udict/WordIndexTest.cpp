@@ -1,0 +1,390 @@
+// Building, loading and searching the word index of small universal dictionaries.
+
+#include "formats/udict/UDict.h"
+
+#include "UDictTestSupport.h"
+#include "WordIndexTestSupport.h"
+#include "support/EngineTestSupport.h"
+#include "support/HeldKeys.h"
+#include "support/TestSupport.h"
+#include "util/process/UserInput.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace yomira::test;
+
+namespace {
+
+// Offsets: 0, 10, 20, 38, 45.
+constexpr const char* kEnglish = "black cat\n"
+                                 "white dog\n"
+                                 "theory of colours\n"
+                                 "bobcat\n"
+                                 "catalog\n";
+
+// A UTF-8 dictionary of the text, indexed.
+std::unique_ptr<UDict> indexedDict(const TempDir& folder, const std::string& name,
+    const std::string& text, DictKindCode kind = DictKind::Universal,
+    int16_t source = DictLanguage::English, int16_t target = DictLanguage::Russian)
+{
+    auto dict = makeUDict(folder, name, text, kind);
+    dict->SetTextEncoding(Encoding::UTF8);
+    dict->SetLanguages(source, target);
+    RecordingProgress progress;
+    EXPECT_EQ(dict->BuildIndex(&progress), 0);
+    EXPECT_TRUE(dict->LoadIndex());
+    return dict;
+}
+
+// Clears the sticky cancel request that held Escape leaves.
+struct CancelReset {
+    CancelReset() { searchControl(kSearchEnd); }
+    ~CancelReset() { searchControl(kSearchEnd); }
+};
+
+std::string bigEndian32(uint32_t value)
+{
+    return { static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+        static_cast<char>(value >> 8), static_cast<char>(value) };
+}
+
+std::string record(const std::string& key, std::vector<uint32_t> offsets)
+{
+    std::string bytes { static_cast<char>(key.size()), static_cast<char>(offsets.size() >> 8),
+        static_cast<char>(offsets.size() & 0xFF) };
+    bytes += key;
+    for (const uint32_t offset : offsets)
+        bytes += bigEndian32(offset);
+    return bytes;
+}
+
+} // namespace
+
+TEST(WordIndex, WritesTheFileByteForByte)
+{
+    const CancelReset reset;
+    TempDir folder;
+    const auto dict = indexedDict(folder, "words.txt", "cat dog\ndog\n");
+    std::string expected
+        = "dictSize=12  entries=2  words=3 headwords=3 maxEntryLen=8 maxCount=1 "
+          "maxWordLen=3 doubles=0 encoding=UTF-8 version=2 catItems==1 catLen==8\n";
+    expected.resize(255, ' ');
+    expected += '\n';
+    // The catalog record: L 5, C 2, ";;;;;", then one item for the first record.
+    expected += std::string("\x05\x00\x02;;;;;", 8)
+        + "\x1B"
+          "0cat\x1Bn0";
+    // "dog" first in the second record, second in the first: two records, lower position first.
+    expected += record("cat", { 0 }) + record("dog", { 8 }) + record("dog", { 0 });
+    EXPECT_EQ(readFile(folder.file("words.txt.idxn")), expected);
+    EXPECT_EQ(dict->CatalogLength(), 8);
+    EXPECT_EQ(dict->GetEntryCount(), 2);
+    EXPECT_EQ(dict->LongestEntry(), 8);
+    EXPECT_EQ(dict->IndexWords(), 3);
+}
+
+TEST(WordIndex, RecordsWithoutWordsGiveAHeaderAlone)
+{
+    const CancelReset reset;
+    TempDir folder;
+    const auto dict = indexedDict(folder, "words.txt", ". , ;\n!!\n");
+    const std::string index = readFile(folder.file("words.txt.idxn"));
+    ASSERT_EQ(index.size(), 256u);
+    EXPECT_NE(index.find(" words=0 "), std::string::npos);
+    EXPECT_NE(index.find("catItems==0 catLen==0\n"), std::string::npos);
+    EXPECT_EQ(headwordRow(*dict, QStringLiteral("x")).items, -1);
+}
+
+TEST(WordIndex, QueriesFindTheirEntries)
+{
+    const CancelReset reset;
+    TempDir folder;
+    const std::string text = kEnglish;
+    const auto dict = indexedDict(folder, "words.txt", text);
+    const struct {
+        const char16_t* query;
+        SearchMode mode;
+        std::vector<std::string> lines;
+        int16_t matched;
+        int16_t wholeQuery;
+        bool wholeWordFound;
+    } cases[] = {
+        { u"cat", SearchMode::Contains, { "bobcat", "black cat", "catalog" }, 3, 1, false },
+        { u"cat", SearchMode::BeginsWith, { "black cat", "catalog" }, 3, 1, false },
+        { u"cat", SearchMode::EndsWith, { "bobcat", "black cat" }, 3, 1, false },
+        // Whole words only: the partial match found first is dropped, the later one skipped.
+        { u"cat", SearchMode::WholeText, { "black cat" }, 3, 1, true },
+        // "the black" is looked up whole first, then "black" alone: "the" is a stop word.
+        { u"the black", SearchMode::Contains, { "black cat" }, 5, 0, false },
+        // The words inside parentheses are not part of the joined query.
+        { u"cat (pet)", SearchMode::WholeText, { "black cat" }, 6, 1, true },
+        { u"white dog", SearchMode::Contains, { "white dog" }, 8, 0, false },
+        // No common entry: the longer match stands; with equal lengths, the first word's.
+        { u"black dog", SearchMode::Contains, { "black cat" }, 5, 0, false },
+        { u"dog black", SearchMode::Contains, { "black cat" }, 5, 0, false },
+        { u"dog cat", SearchMode::WholeText, { "white dog" }, 3, 0, true },
+        { u"colour", SearchMode::Contains, { "theory of colours" }, 6, 1, false },
+        // Until a whole word is found, partial matches stand in whole-word modes too.
+        { u"colour", SearchMode::WholeWord, { "theory of colours" }, 6, 1, false },
+        { u"cats", SearchMode::Contains, { "bobcat", "black cat", "catalog" }, 3, 0, false },
+        { u"...", SearchMode::Contains, {}, 0, 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(c.query).toStdString() + " mode "
+            + std::to_string(static_cast<int>(c.mode)));
+        WordSearchState state { c.mode, false };
+        QueryWords work;
+        std::vector<int32_t> offsets;
+        int16_t matched = -1;
+        dict->FindQuery(c.query, static_cast<int64_t>(std::u16string(c.query).size()), work,
+            nullptr, &matched, offsets, state);
+        EXPECT_EQ(linesAt(text, offsets), c.lines);
+        EXPECT_EQ(matched, c.matched);
+        EXPECT_EQ(work.wholeQuery, c.wholeQuery);
+        EXPECT_EQ(state.wholeWordFound, c.wholeWordFound);
+    }
+}
+
+TEST(WordIndex, WholeWordFoundStartsLaterSearchesInWholeWordState)
+{
+    const CancelReset reset;
+    TempDir folder;
+    const std::string text = kEnglish;
+    const auto dict = indexedDict(folder, "words.txt", text);
+    // Another dictionary found a whole word: partial matches no longer count.
+    WordSearchState state { SearchMode::WholeText, true };
+    QueryWords work;
+    std::vector<int32_t> offsets;
+    dict->FindQuery(u"colour", 6, work, nullptr, nullptr, offsets, state);
+    EXPECT_TRUE(offsets.empty());
+
+    const ScopedGlobal noWholeMatchYet(gWholeMatchFound, 0);
+    EXPECT_EQ(headwordRow(*dict, QStringLiteral("cat"), SearchMode::WholeText).items, 1);
+    EXPECT_EQ(gWholeMatchFound.load(), 1);
+    EXPECT_EQ(headwordRow(*dict, QStringLiteral("colour"), SearchMode::WholeText).items, -1);
+}
+
+TEST(WordIndex, HeadwordSearchGivesOneGroupRow)
+{
+    const CancelReset reset;
+    TempDir folder;
+    const auto dict = indexedDict(folder, "words.txt", kEnglish);
+    int16_t matched = 0;
+    const Result row = headwordRow(*dict, QStringLiteral("Cat"), SearchMode::Contains, &matched);
+    EXPECT_TRUE(row.root);
+    EXPECT_EQ(row.items, 3);
+    EXPECT_EQ(row.fitLen, 3);
+    EXPECT_EQ(row.offset, 0);
+    EXPECT_EQ(row.uHeadword[0], 0);
+    EXPECT_EQ(matched, 3);
+    EXPECT_EQ(dict->GetResults()->GetLevel(), 3);
+    EXPECT_EQ(std::u16string(dict->LastQuery()), u"cat");
+
+    // A second search replaces the row.
+    EXPECT_EQ(headwordRow(*dict, QStringLiteral("white")).items, 1);
+    EXPECT_EQ(dict->GetResults()->RowCount(), 1);
+
+    // Only the first 64 units of a query are looked at.
+    const QString longQuery
+        = QStringLiteral("dog") + QString(61, QLatin1Char(' ')) + QStringLiteral("cat");
+    EXPECT_EQ(headwordRow(*dict, longQuery).items, 1);
+    EXPECT_EQ(std::u16string(dict->LastQuery()).size(), 64u);
+    EXPECT_EQ(headwordRow(*dict, QStringLiteral("...")).items, -1);
+}
+
+TEST(WordIndex, JapaneseDictionariesFindKatakanaKeysForHiragana)
+{
+    const CancelReset reset;
+    TempDir folder;
+    const std::string text = "猫 [ねこ] /cat/\n犬 [いぬ] /dog/\n";
+    const auto dict = indexedDict(folder, "words.txt", text, DictKind::Universal,
+        DictLanguage::Japanese, DictLanguage::English);
+    for (const QString& query : { QStringLiteral("ねこ"), QStringLiteral("ネコ") }) {
+        EXPECT_EQ(headwordRow(*dict, query).items, 1) << query.toStdString();
+        EXPECT_EQ(linesAt(text, dict->Offsets()), std::vector<std::string> { "猫 [ねこ] /cat/" });
+    }
+    EXPECT_EQ(dict->LookupWordUTF16(u"イヌ"), 19);
+}
+
+TEST(WordIndex, LookupWordFindsTheFirstKeyHoldingTheWord)
+{
+    const CancelReset reset;
+    TempDir folder;
+    const auto dict = indexedDict(folder, "words.txt", kEnglish);
+    EXPECT_EQ(dict->LookupWordUTF16(u"cat"), 38); // "bobcat" comes first in key order
+    EXPECT_EQ(dict->LookupWordUTF16(u"white"), 10);
+    EXPECT_EQ(dict->LookupWordUTF16(u"cats"), -1);
+    EXPECT_EQ(dict->LookupWordUTF16(u""), -1);
+}
+
+TEST(WordIndex, KindsChooseTheirKeys)
+{
+    const CancelReset reset;
+    TempDir folder;
+    // An example and its word line: both file "cat" under the example, once.
+    const auto examples = indexedDict(
+        folder, "examples.utf", "A: 猫。\tThe cat sat.#ID=1\nB: cat\n", DictKind::Examples);
+    EXPECT_EQ(examples->LookupWordUTF16(u"sat"), 0);
+    const std::string exampleIndex = readFile(folder.file("examples.utf.idxn"));
+    EXPECT_NE(exampleIndex.find(record("cat", { 0 })), std::string::npos);
+    EXPECT_EQ(exampleIndex.find(record("cat", { 0, 0 })), std::string::npos);
+    EXPECT_EQ(examples->LookupWordUTF16(u"猫"), -1); // before the tab: not part of the key
+
+    // EIJIRO readings in full-width braces are keys of their own.
+    const auto eijiro
+        = indexedDict(folder, "eiji-test.txt", "cat : 猫｛ねこ・ちゃん｝\n", DictKind::Eiji);
+    EXPECT_EQ(eijiro->LookupWordUTF16(u"ネコ・チャン"), 0);
+
+    // DSL records lose their comments and references before their words are taken.
+    const auto dsl = indexedDict(
+        folder, "words.dsl8", "cat [ref]dog[/ref] [c brown]mouse\r\r", DictKind::Dsl8);
+    EXPECT_EQ(dsl->LookupWordUTF16(u"mouse"), 0);
+    EXPECT_EQ(dsl->LookupWordUTF16(u"dog"), -1);
+
+    // XDXF articles are keyed by their plain text (small dictionaries keep the whole article).
+    const auto xdxf = indexedDict(folder, "words.xdxf",
+        "<xdxf>\n<ar><k>black cat</k> кошка</ar>\n<ar><k>dog</k> собака</ar>\n", DictKind::Xdxf);
+    EXPECT_EQ(xdxf->LookupWordUTF16(u"black"), 11);
+    EXPECT_EQ(xdxf->LookupWordUTF16(u"собака"), 48);
+    EXPECT_EQ(xdxf->LookupWordUTF16(u"ar"), -1);
+}
+
+TEST(WordIndex, EscapeDuringABuildLeavesNoIndex)
+{
+    const CancelReset reset;
+    TempDir folder;
+    auto dict = makeUDict(folder, "words.txt", kEnglish);
+    const std::filesystem::path index = folder.file("words.txt.idxn");
+    {
+        const InstalledKeys escape({ kKeyCodeEscape });
+        RecordingProgress progress;
+        EXPECT_EQ(dict->BuildIndex(&progress), -1);
+        EXPECT_EQ(progress.count("stop"), 1);
+        EXPECT_EQ(folderEntryNames(folder.path()), std::vector<std::string> { "words.txt" });
+        EXPECT_FALSE(dict->MakeIndex(&progress));
+
+        // An index that was there stays as it was.
+        writeFile(index, "older index");
+        EXPECT_EQ(dict->BuildIndex(&progress), -1);
+        EXPECT_EQ(readFile(index), "older index");
+    }
+    searchControl(kSearchEnd);
+    RecordingProgress progress;
+    EXPECT_TRUE(dict->MakeIndex(&progress));
+    EXPECT_TRUE(dict->IsIndexed());
+    EXPECT_EQ(folderEntryNames(folder.path()),
+        (std::vector<std::string> { "words.txt", "words.txt.idxn" }));
+}
+
+TEST(WordIndex, BuildsWithTheFactorysProgressWhenGivenNone)
+{
+    const CancelReset reset;
+    TempDir folder;
+    auto dict = makeUDict(folder, "words.txt", kEnglish);
+    EXPECT_EQ(dict->BuildIndex(nullptr), 0);
+    // Opening a dictionary loads an index but never builds one.
+    std::filesystem::remove(folder.file("words.txt.idxn"));
+    EXPECT_FALSE(dict->MakeIndex(nullptr));
+    EXPECT_FALSE(dict->IsIndexed());
+}
+
+// Damaged or foreign index files are rejected, or read only as far as they hold whole records.
+TEST(WordIndex, DamagedIndexesAreRejectedOrReadWithinBounds)
+{
+    const CancelReset reset;
+    TempDir folder;
+    const std::string text = kEnglish;
+    indexedDict(folder, "words.txt", text);
+    const std::filesystem::path indexPath = folder.file("words.txt.idxn");
+    const std::string good = readFile(indexPath);
+    const auto withHeader = [&](const std::function<void(WordIndexHeader&)>& change) {
+        ParsedWordIndexHeader parsed = parseWordIndexHeader(good.data(), 256);
+        change(parsed.header);
+        const auto header = formatWordIndexHeader(parsed.header);
+        return std::string(header->data(), header->size()) + good.substr(256);
+    };
+    const struct {
+        const char* name;
+        std::string index;
+        bool loads;
+        int16_t catItems; // found in "cat": -1 none
+    } cases[] = {
+        { "intact", good, true, 3 },
+        { "dictionary changed", withHeader([](WordIndexHeader& h) { ++h.dictSize; }), false, -1 },
+        { "zero header", std::string(256, '\0') + good.substr(256), false, -1 },
+        { "six fields",
+            "dictSize=" + std::to_string(text.size()) + "  entries=5  words=8 "
+                + "headwords=8 maxEntryLen=18 maxCount=1" + std::string(256 - 74, ' ')
+                + good.substr(256),
+            false, -1 },
+        { "header only, cut", good.substr(0, 200), false, -1 },
+        // Records are read as far as they lie whole in the file.
+        { "last record cut", good.substr(0, good.size() - 2), true, 3 },
+        { "catalog past the end", withHeader([](WordIndexHeader& h) { h.catLen = 1 << 30; }), true,
+            3 },
+        { "catalog items past its text",
+            withHeader([](WordIndexHeader& h) { h.catItems = 1 << 30; }), true, 3 },
+        { "negative catalog", withHeader([](WordIndexHeader& h) { h.catLen = -8; }), true, 3 },
+        { "no records", good.substr(0, 256 + 8 + 8), true, -1 },
+        { "huge counts", good.substr(0, 256 + 16) + std::string(good.size() - 272, '\xFF'), true,
+            -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(indexPath, c.index);
+        auto dict = makeUDict(folder, "words.txt", text);
+        dict->SetTextEncoding(Encoding::UTF8);
+        EXPECT_EQ(dict->LoadIndex(), c.loads);
+        EXPECT_EQ(headwordRow(*dict, QStringLiteral("cat")).items, c.catItems);
+        dict->LookupWordUTF16(u"white");
+    }
+}
+
+TEST(WordIndex, ASearchArrivingDuringAnotherOfTheSameDictionaryFindsNothing)
+{
+    const CancelReset reset;
+    TempDir folder;
+    const auto dict = indexedDict(folder, "words.txt", kEnglish);
+
+    // The search asks for the Option key once; the answer runs a second search, as an event
+    // pump inside the first would.
+    class Reentering : public UserInput {
+    public:
+        explicit Reentering(UDict& dict)
+            : mDict(dict)
+        {
+        }
+        bool isKeyDown(int keyCode) const override
+        {
+            if (keyCode == kKeyCodeOption && !asked) {
+                asked = true;
+                nested = mDict.FindEntries(QStringLiteral("dog"), nullptr, nullptr) != nullptr;
+                nestedLookup = mDict.LookupWordUTF16(u"dog");
+            }
+            return false;
+        }
+        mutable bool asked = false;
+        mutable bool nested = true;
+        mutable int64_t nestedLookup = 0;
+
+    private:
+        UDict& mDict;
+    };
+    const auto input = std::make_shared<Reentering>(*dict);
+    Result row;
+    {
+        const UserInput::Installed installed(input);
+        row = headwordRow(*dict, QStringLiteral("white"));
+    }
+    ASSERT_TRUE(input->asked);
+    EXPECT_FALSE(input->nested);
+    EXPECT_EQ(input->nestedLookup, -1);
+    EXPECT_EQ(row.items, 1);
+    EXPECT_EQ(linesAt(kEnglish, dict->Offsets()), std::vector<std::string> { "white dog" });
+}
