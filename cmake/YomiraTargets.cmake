@@ -53,14 +53,21 @@ function(yomira_add_test target)
     set(realdata_label realdata)
   endif()
   set(env "QT_QPA_PLATFORM=offscreen")
+  # Sanitized code runs several times slower; the whole-dictionary tests need the room.
+  set(timeout 300)
+  set(realdata_timeout 600)
+  if(YOMIRA_SANITIZE)
+    math(EXPR timeout "${timeout} * 4")
+    math(EXPR realdata_timeout "${realdata_timeout} * 4")
+  endif()
   gtest_discover_tests(${target}
       TEST_FILTER "-*RealData*"
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS ${label} TIMEOUT 300)
+      PROPERTIES ENVIRONMENT "${env}" LABELS ${label} TIMEOUT ${timeout})
   gtest_discover_tests(${target}
       TEST_FILTER "*RealData*"
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS ${realdata_label} TIMEOUT 600)
+      PROPERTIES ENVIRONMENT "${env}" LABELS ${realdata_label} TIMEOUT ${realdata_timeout})
 endfunction()
 
 function(_yomira_collect_links target out)
