@@ -35,39 +35,6 @@ int64_t copyOut(std::string_view text, char* destination, int64_t size)
     return length;
 }
 
-// Replaces `length` bytes at `at` by as much of the replacement as fits in them; the new end.
-char* replaceInPlace(char* out, std::string_view replacement, size_t length)
-{
-    const size_t kept = std::min(replacement.size(), length);
-    std::memmove(out, replacement.data(), kept);
-    return out + kept;
-}
-
-struct Entity {
-    std::string_view name;
-    char character;
-};
-
-constexpr Entity kEntities[] = {
-    { "&amp;", '&' },
-    { "&lt;", '<' },
-    { "&gt;", '>' },
-    { "&quot;", '"' },
-    { "&nbsp;", ' ' },
-};
-
-// The tag name without '<', '/' and attributes, lower-cased: "</P class=x>" gives "p".
-std::string_view tagName(std::string_view tag, char* buffer, size_t size)
-{
-    size_t i = 1;
-    if (i < tag.size() && tag[i] == '/')
-        ++i;
-    size_t n = 0;
-    while (i < tag.size() && n < size && std::isalnum(static_cast<unsigned char>(tag[i])))
-        buffer[n++] = static_cast<char>(std::tolower(static_cast<unsigned char>(tag[i++])));
-    return { buffer, n };
-}
-
 // --- Languages from file names ---
 
 enum class CodeRule { TwoLetters, ThreeLetters, Prefix };
@@ -333,43 +300,6 @@ int64_t dictNameFromPath(const char* text, char* title, int64_t size)
         start = end;
     }
     return 0;
-}
-
-int64_t htmlToPlainText(char* text, const char* lineBreak)
-{
-    if (!text)
-        return 0;
-    const std::string_view breakText = lineBreak ? lineBreak : "";
-    const char* in = text;
-    char* out = text;
-    while (*in) {
-        if (*in == '<') {
-            const char* close = std::strchr(in, '>');
-            if (!close) // an unclosed tag: the rest is markup
-                break;
-            const std::string_view tag(in, static_cast<size_t>(close - in + 1));
-            char buffer[8];
-            const std::string_view name = tagName(tag, buffer, sizeof buffer);
-            const bool isBreak = name == "br" || (tag.size() > 1 && tag[1] == '/' && name == "p");
-            if (isBreak)
-                out = replaceInPlace(out, breakText, tag.size());
-            in = close + 1;
-            continue;
-        }
-        if (*in == '&') {
-            const std::string_view rest(in);
-            const auto* entity = std::find_if(std::begin(kEntities), std::end(kEntities),
-                [&](const Entity& e) { return rest.starts_with(e.name); });
-            if (entity != std::end(kEntities)) {
-                *out++ = entity->character;
-                in += entity->name.size();
-                continue;
-            }
-        }
-        *out++ = *in++;
-    }
-    *out = '\0';
-    return out - text;
 }
 
 const char* stripDictNamePrefix(const char* name)

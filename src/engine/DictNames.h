@@ -1,7 +1,7 @@
 #pragma once
 
 // Names of dictionaries taken from their paths and first lines, the language pair and kind that a
-// file name tells, and the plain text of an entry written in HTML.
+// file name tells.
 //
 //   languagesFromDictName("dicts/stardict-freedict-eng-rus", &s, &t)  // -> true, 0 and 7
 //   dictKindFromName("edict-ru", &s, &t, &kind)  // -> 0x6A72 ('j' 'r'), kind 'edic', 1 and 7
@@ -22,11 +22,6 @@ int64_t nameFromPath(const char* path, char* text, int64_t size);
 // NUL-terminated. "？？ /EDICT Dictionary File/x/" gives "EDICT Dictionary File". The length;
 // 0 (title untouched) when there is none.
 int64_t dictNameFromPath(const char* text, char* title, int64_t size);
-
-// Turns the NUL-terminated HTML in place into plain text: tags dropped, <br> and the end of a
-// paragraph become lineBreak, &amp; &lt; &gt; &quot; &nbsp; decoded. "a<br>b &amp; c</p>"
-// with "\r" gives "a\rb & c\r". The new length.
-int64_t htmlToPlainText(char* text, const char* lineBreak);
 
 // Where the meaningful part of a dictionary file name begins: after a numbering such as "02 "
 // (a '0', a digit 1-5 and a separator, before any '#'), else after a leading "stardict" and

@@ -1,5 +1,6 @@
 #include "engine/ZDict.h"
 
+#include "engine/ArticlePlainText.h"
 #include "engine/DictNames.h"
 #include "engine/FileLogging.h"
 #include "engine/FilePaths.h"
