@@ -1,7 +1,7 @@
 #include "engine/ArticlePlainText.h"
 
-#include "util/HtmlToText.h"
-#include "util/LogFile.h"
+#include "japanese/HtmlToText.h"
+#include "util/process/LogFile.h"
 
 #include <algorithm>
 #include <cstring>

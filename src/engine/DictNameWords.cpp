@@ -1,6 +1,6 @@
 #include "engine/DictNameWords.h"
 
-#include "util/CharClasses.h"
+#include "util/text/CharClasses.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "engine/DictNames.h"
 
 #include "engine/DictNameWords.h"
-#include "engine/FilePaths.h"
-#include "util/CStrings.h"
+#include "util/files/FilePaths.h"
+#include "util/text/CStrings.h"
 
 #include <algorithm>
 #include <cctype>

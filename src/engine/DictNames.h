@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "util/DictKinds.h"
+#include "engine/DictKinds.h"
 
 // The display name of a dictionary file in at most size - 1 bytes, NUL-terminated: the last
 // path component (the folder's name for a path ending in '/'), a name cut to size - 1 bytes

@@ -1,6 +1,6 @@
 #include "engine/GlossLanguages.h"
 
-#include "util/Defaults.h"
+#include "util/process/Defaults.h"
 
 #include <algorithm>
 

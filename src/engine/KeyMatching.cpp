@@ -1,7 +1,8 @@
 #include "engine/KeyMatching.h"
 
-#include "util/CStrings.h"
-#include "util/CharClasses.h"
+#include "japanese/SearchKeys.h"
+#include "util/text/CStrings.h"
+#include "util/text/CharClasses.h"
 
 #include <cstring>
 

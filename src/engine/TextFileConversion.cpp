@@ -1,9 +1,9 @@
 #include "engine/TextFileConversion.h"
 
-#include "engine/CZFile.h"
 #include "japanese/TextConverter.h"
-#include "util/ByteOrder.h"
-#include "util/ReplacementFile.h"
+#include "util/files/ByteOrder.h"
+#include "util/files/CZFile.h"
+#include "util/files/ReplacementFile.h"
 
 #include <memory>
 #include <new>

@@ -1,8 +1,7 @@
 #include "japanese/ReadingCompare.h"
 
-#include "engine/EngineGlobals.h"
-#include "util/StringUtils.h"
-#include "util/UniChars.h"
+#include "util/text/StringUtils.h"
+#include "util/text/UniChars.h"
 
 namespace {
 
@@ -134,9 +133,4 @@ QString trimDelimiters(const QString& text)
     QString trimmed = text.mid(first, last - first + 1);
     // Pairs of blanks go from the left without overlap: three leave one, four none.
     return trimmed.replace(QStringLiteral("  "), QString());
-}
-
-QString dataFolderPath()
-{
-    return QString::fromUtf8(gDataFolder);
 }

@@ -37,7 +37,3 @@ int32_t isEndsWithReading(const QString& word, const QString& reading);
 // The text without leading and trailing delimiters (isDelimiterChar), then with every pair of
 // blanks removed from the left: "  ab  " gives "ab", "a   b" gives "a b", "   " gives "".
 QString trimDelimiters(const QString& text);
-
-// The application's data folder (gDataFolder, ending with "/"), read as UTF-8; empty until the
-// application sets it.
-QString dataFolderPath();

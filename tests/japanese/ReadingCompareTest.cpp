@@ -114,13 +114,3 @@ TEST(TrimDelimiters, EndsTrimmedAndBlankPairsRemoved)
         EXPECT_FALSE(trimmed.isNull());
     }
 }
-
-TEST(DataFolderPath, ReadsTheGlobalAsUtf8)
-{
-    const std::string saved = gDataFolder;
-    gDataFolder = "/home/ユーザー/.local/share/Yomira/";
-    EXPECT_EQ(dataFolderPath(), u"/home/ユーザー/.local/share/Yomira/"_s);
-    gDataFolder.clear();
-    EXPECT_TRUE(dataFolderPath().isEmpty());
-    gDataFolder = saved;
-}

@@ -51,7 +51,10 @@ std::vector<std::string> folderEntryNames(const std::filesystem::path& folder)
     return names;
 }
 
-std::string sjis(std::string_view utf8) { return convert(utf8, "UTF-8", "SHIFT_JISX0213"); }
+std::string sjis(std::string_view utf8)
+{
+    return convert(utf8, "UTF-8", "SHIFT_JISX0213");
+}
 
 std::string utf8FromSjis(std::string_view sjisBytes)
 {
@@ -60,7 +63,7 @@ std::string utf8FromSjis(std::string_view sjisBytes)
 
 std::optional<std::filesystem::path> realDataFile(std::string_view name)
 {
-    const std::array<std::filesystem::path, 4> folders{
+    const std::array<std::filesystem::path, 4> folders {
         "/usr/share/edict",
         "/usr/share/dictd",
         "/usr/share/unicode",

@@ -52,9 +52,9 @@ std::string utf16Bytes(std::string_view utf8, bool bigEndian);
 } // namespace yomira::test
 
 // Declares `var` as the path of a real data file, or skips the test with the reason.
-#define YOMIRA_REQUIRE_REAL_DATA(var, name)                                               \
-    const auto var##Found = ::yomira::test::realDataFile(name);                           \
-    if (!var##Found)                                                                       \
-        GTEST_SKIP() << "real data file \"" << (name)                                      \
-                     << "\" is missing: run scripts/setup.sh to install it";              \
+#define YOMIRA_REQUIRE_REAL_DATA(var, name)                                                        \
+    const auto var##Found = ::yomira::test::realDataFile(name);                                    \
+    if (!var##Found)                                                                               \
+        GTEST_SKIP() << "real data file \"" << (name)                                              \
+                     << "\" is missing: run scripts/setup.sh to install it";                       \
     const std::filesystem::path& var = *var##Found

@@ -1,9 +1,9 @@
 #include "formats/udict/BjrdConversion.h"
 
-#include "engine/CZFile.h"
 #include "engine/TextFileConversion.h"
 #include "formats/udict/MjrdMarkup.h"
-#include "util/ReplacementFile.h"
+#include "util/files/CZFile.h"
+#include "util/files/ReplacementFile.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "formats/udict/MarkupWriter.h"
 
-#include "util/Utf8Search.h"
+#include "util/text/Utf8Search.h"
 
 #include <algorithm>
 #include <cctype>

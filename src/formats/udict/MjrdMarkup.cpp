@@ -3,7 +3,7 @@
 #include "formats/udict/MarkupWriter.h"
 #include "formats/udict/TagRules.h"
 #include "formats/udict/UDictLogging.h"
-#include "util/CStrings.h"
+#include "util/text/CStrings.h"
 
 #include <cctype>
 #include <cstring>

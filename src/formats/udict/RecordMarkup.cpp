@@ -1,6 +1,6 @@
 #include "formats/udict/RecordMarkup.h"
 
-#include "util/CStrings.h"
+#include "util/text/CStrings.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,12 +1,12 @@
 #include "formats/udict/UDict.h"
 
 #include "engine/DictNames.h"
-#include "engine/FileConverters.h"
 #include "formats/udict/UDictKinds.h"
 #include "formats/udict/UDictNames.h"
 #include "japanese/ScriptClasses.h"
-#include "util/CStrings.h"
-#include "util/TextFileHelpers.h"
+#include "japanese/TextDecoding.h"
+#include "util/files/FileConverters.h"
+#include "util/text/CStrings.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "formats/udict/UDictKinds.h"
 #include "japanese/EncodingDetection.h"
-#include "util/CStrings.h"
+#include "util/text/CStrings.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/EngineGlobals.h"
 #include "formats/udict/UDictNames.h"
 #include "japanese/EncodingConversion.h"
-#include "util/CStrings.h"
-#include "util/TextFileHelpers.h"
+#include "japanese/TextDecoding.h"
+#include "util/text/CStrings.h"
 
 #include <algorithm>
 #include <array>

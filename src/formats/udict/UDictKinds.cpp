@@ -1,7 +1,7 @@
 #include "formats/udict/UDictKinds.h"
 
-#include "engine/FilePaths.h"
 #include "japanese/EncodingDetection.h"
+#include "util/files/FilePaths.h"
 
 #include <algorithm>
 #include <array>

@@ -7,8 +7,8 @@
 //   defaultEncodingForKind(DictKind::Waei)            // -> DOS Japanese (0x420)
 //   eijiroEncoding("/dicts/EIJI-113.TXT")             // -> DOS Japanese: numbered above 112
 
+#include "engine/DictKinds.h"
 #include "japanese/EncodingTable.h"
-#include "util/DictKinds.h"
 
 // True for exactly the 18 kinds that file names give to the universal text dictionary:
 // 'amer', 'budd', 'dsl8', 'eiji', 'eucj', 'html', 'jmdi', 'knj2', 'mcyr', 'mult', 'russ',

@@ -1,6 +1,6 @@
 #include "formats/udict/UDictNames.h"
 
-#include "util/CStrings.h"
+#include "util/text/CStrings.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "formats/udict/UDictText.h"
 
 #include "japanese/ScriptClasses.h"
-#include "util/UniChars.h"
+#include "util/text/UniChars.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "formats/udict/WordMatch.h"
 
-#include "util/CStrings.h"
-#include "util/UniChars.h"
+#include "util/text/CStrings.h"
+#include "util/text/UniChars.h"
 
 int64_t matchWordInText(const char16_t* text, int64_t textLength, const char16_t* word,
     int64_t wordLength, const char* skip, int64_t* start, int64_t* end)

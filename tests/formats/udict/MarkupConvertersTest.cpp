@@ -8,8 +8,8 @@
 #include "formats/udict/WordMatch.h"
 
 #include "UDictTestSupport.h"
-#include "util/Defaults.h"
 #include "util/LogTestEnvironment.h"
+#include "util/process/Defaults.h"
 
 #include <functional>
 #include <memory>

@@ -14,10 +14,10 @@
 #include <QStandardPaths>
 #include <QString>
 
-#include "engine/EngineGlobals.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 
-#include "util/QStringPrinters.h"
+#include "support/QStringPrinters.h"
 
 class PrivateSettings {
 public:
@@ -38,32 +38,7 @@ private:
     yomira::test::TempDir mFolder;
 };
 
-// gDataFolder points at a fresh folder (ending with "/") while this lives.
-class TemporaryDataFolder {
-public:
-    TemporaryDataFolder()
-        : mOld(gDataFolder)
-    {
-        gDataFolder = mFolder.path().string() + "/";
-    }
-    ~TemporaryDataFolder() { gDataFolder = mOld; }
-    TemporaryDataFolder(const TemporaryDataFolder&) = delete;
-    TemporaryDataFolder& operator=(const TemporaryDataFolder&) = delete;
-
-    // Creates the folders and writes the bytes at the path below the data folder.
-    std::filesystem::path write(const std::string& relativePath, std::string_view bytes) const
-    {
-        const std::filesystem::path path = mFolder.path() / std::filesystem::u8path(relativePath);
-        std::filesystem::create_directories(path.parent_path());
-        yomira::test::writeFile(path, bytes);
-        return path;
-    }
-    const std::filesystem::path& path() const { return mFolder.path(); }
-
-private:
-    yomira::test::TempDir mFolder;
-    std::string mOld;
-};
+using yomira::test::TemporaryDataFolder;
 
 // Handles the main thread's events until the job has ended, then those still pending.
 inline void handleEventsUntilEnded(const std::future<void>& job)
