@@ -1,5 +1,6 @@
 #include "engine/KeyMatching.h"
 
+#include "engine/MatchMode.h"
 #include "japanese/SearchKeys.h"
 #include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"
@@ -79,6 +80,12 @@ int64_t matchKeyPrefix(const char* line, const char* key, int16_t language, cons
         }
     }
     return matched;
+}
+
+bool byteMatchModeAccepts(MatchQuality rating, SearchMode mode)
+{
+    return matchModeAccepts(
+        qualityByte(rating, kQualityBefore) == 0, qualityByte(rating, kQualityAfter) == 0, mode);
 }
 
 uint16_t senseMatchScore(

@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+#include "util/text/MatchRating.h"
+#include "util/text/SearchMode.h"
+
 // The number of bytes of key that the start of line matches. A leading 0xE2 0x88 of the line
 // and, in English (language 0), its leading stop words ("the ", "to be ") are passed over;
 // the offset reached goes to start. Then each character of the line is normalised as search
@@ -22,6 +25,10 @@
 // Japanese, a two-byte character that is neither kana nor kanji. Out-parameters may be null.
 int64_t matchKeyPrefix(const char* line, const char* key, int16_t language, const char* ignoreChars,
     uint64_t* start, uint64_t* end, bool* boundary);
+
+// matchModeAccepts for a match rated by rateMatchInEntry: it starts its word when no byte of
+// the word lies before it, ends it when none lies after it.
+bool byteMatchModeAccepts(MatchQuality rating, SearchMode mode);
 
 // The ranking score of a match inside a comma-separated meaning list with parenthesised
 // remarks: (bytes of the match's sense outside it and its remarks) * 256 + the commas of the

@@ -66,6 +66,32 @@ TEST(KeyMatching, MatchKeyPrefix)
     EXPECT_EQ(matchKeyPrefix("cat", "cat", 0, "", nullptr, nullptr, nullptr), 3);
 }
 
+TEST(KeyMatching, RatedMatchesUnderTheSearchMode)
+{
+    const char* line = "x [y] /catalog, wildcat, cat/";
+    const struct {
+        const char* match;
+        SearchMode mode;
+        bool accepted;
+    } cases[] = {
+        { "cat", SearchMode::BeginsWith, true }, // catalog
+        { "cat", SearchMode::WholeText, false },
+        { "cat, ", SearchMode::AnyMatch, true },
+        { "cat/", SearchMode::WholeWord, true }, // the last cat
+        { "cat/", SearchMode::BeginsWith, true },
+        { "cat, cat", SearchMode::EndsWith, true }, // wildcat
+        { "cat, cat", SearchMode::BeginsWith, false },
+        { "cat, cat", SearchMode::Contains, true },
+    };
+    for (const auto& c : cases) {
+        const char* match = std::strstr(line, c.match);
+        ASSERT_NE(match, nullptr) << c.match;
+        const MatchQuality rating = rateMatchInEntry(line, match, 3);
+        EXPECT_EQ(byteMatchModeAccepts(rating, c.mode), c.accepted)
+            << c.match << " mode " << static_cast<int>(c.mode);
+    }
+}
+
 TEST(KeyMatching, SenseMatchScore)
 {
     const struct {
