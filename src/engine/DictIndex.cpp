@@ -2,10 +2,12 @@
 
 #include "engine/DictKinds.h"
 #include "util/containers/LComparator.h"
+#include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -30,46 +32,58 @@ const char* descriptionOfFirstLine(const char* line)
     return description;
 }
 
-const char* skipBlanks(const char* text)
+bool isFullWidthAmpersand(const char* text)
 {
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    return text;
+    return static_cast<uint8_t>(text[0]) == 0x81 && static_cast<uint8_t>(text[1]) == 0x95;
+}
+
+// Sets the offset of the end of a mark found; true.
+bool markEndsAt(const char* text, const char* end, uint32_t* offset)
+{
+    if (offset)
+        *offset = static_cast<uint32_t>(end - text);
+    return true;
 }
 
 } // namespace
 
 // --- Query text ---
 
-bool findAndSeparator(const char* text, int64_t* separatorLength, int64_t length)
+bool findAndSeparator(const char* text, uint32_t* offset)
 {
-    const char* start = text;
-    const char* end = text + length;
-    const char* p = text;
-    while (p < end && (*p == ' ' || *p == '\t'))
-        ++p;
-    int64_t mark = 0;
-    if (p < end && *p == '&')
-        mark = 1;
-    else if (end - p >= 2 && static_cast<uint8_t>(p[0]) == 0x81
-        && static_cast<uint8_t>(p[1]) == 0x95)
-        mark = 2;
-    else if (end - p >= 3 && std::memcmp(p, "and", 3) == 0 && (end - p == 3 || p[3] == ' '))
-        mark = 3;
-    if (mark == 0)
-        return false;
-    p += mark;
-    while (p < end && (*p == ' ' || *p == '\t'))
-        ++p;
-    if (separatorLength)
-        *separatorLength = p - start;
-    return true;
+    constexpr std::string_view kAnd = "and";
+    size_t letters = 0; // of "and" met so far
+    for (const char* p = text; *p != '\0';) {
+        if (hasHighBit(static_cast<uint8_t>(*p))) {
+            if (isFullWidthAmpersand(p))
+                return markEndsAt(text, p + 2, offset);
+            // Full-width blanks and punctuation are passed over; a kana or kanji is a word of
+            // the query, which must not be skipped.
+            if (p[1] == '\0' || !isSJISSymbol(p))
+                return false;
+            p += 2;
+        } else if (*p == '&') {
+            return markEndsAt(text, p + 1, offset);
+        } else if (isSeparatorChar(static_cast<uint8_t>(*p))) {
+            ++p;
+        } else {
+            if (letters == kAnd.size() || asciiToLower(static_cast<uint8_t>(*p)) != kAnd[letters])
+                return false;
+            ++letters;
+            ++p;
+            if (letters == kAnd.size() && *p != '\0' && isSeparatorChar(static_cast<uint8_t>(*p)))
+                return markEndsAt(text, p, offset);
+        }
+    }
+    return false;
 }
 
 bool startsWithAmpersand(const char* text)
 {
-    const char* p = skipBlanks(text);
-    return *p == '&' || (static_cast<uint8_t>(p[0]) == 0x81 && static_cast<uint8_t>(p[1]) == 0x95);
+    const char* p = text;
+    while (*p != '\0' && *p != '&' && isSeparatorChar(static_cast<uint8_t>(*p)))
+        ++p;
+    return *p == '&' || isFullWidthAmpersand(p);
 }
 
 // --- CFileOpener ---

@@ -49,11 +49,12 @@ inline constexpr int kMaxQueryCandidates = 10;
 using QueryCandidate = std::array<unsigned char, 256>; // length-prefixed
 using QueryCandidates = std::array<QueryCandidate, kMaxQueryCandidates>;
 
-// True when "&", the word "and" or the full-width ampersand (0x81 0x95) begins the text after
-// blanks; separatorLength receives the bytes to skip, blanks around it included: " and dog"
-// gives 5, " android" nothing.
-bool findAndSeparator(const char* text, int64_t* separatorLength, int64_t length);
-// The text begins, after blanks, with '&' or the full-width ampersand 0x8195.
+// True when a mark between alternatives begins the NUL-terminated text after separator bytes
+// and full-width symbols: '&', the full-width ampersand (0x81 0x95) or the word "and" (any
+// case) followed by a separator other than the end. offset (may be null) receives the bytes up
+// to the end of the mark: " and dog" gives 4, " & dog" 2; " android" and " and" give false.
+bool findAndSeparator(const char* text, uint32_t* offset);
+// The text begins, after separator bytes, with '&' or the full-width ampersand 0x8195.
 bool startsWithAmpersand(const char* text);
 
 // Set when the last search of a dictionary found an entry holding the whole query key; the

@@ -116,9 +116,8 @@ int CDictIndex::SplitQuery(
         position += consumed;
         if (word[0] > 0)
             ++taken;
-        int64_t skip = 0;
-        if (position < text.length
-            && findAndSeparator(text.bytes + position, &skip, text.length - position)) {
+        uint32_t skip = 0;
+        if (position < text.length && findAndSeparator(text.bytes + position, &skip)) {
             position += static_cast<int>(skip);
             if (separatorIndex && *separatorIndex == 0)
                 *separatorIndex = taken;

@@ -1,5 +1,6 @@
 #include "engine/DictNames.h"
 
+#include "engine/DictNameWords.h"
 #include "util/files/FilePaths.h"
 #include "util/text/CStrings.h"
 
@@ -33,39 +34,6 @@ int64_t copyOut(std::string_view text, char* destination, int64_t size)
     std::memcpy(destination, text.data(), static_cast<size_t>(length));
     destination[length] = '\0';
     return length;
-}
-
-// Replaces `length` bytes at `at` by as much of the replacement as fits in them; the new end.
-char* replaceInPlace(char* out, std::string_view replacement, size_t length)
-{
-    const size_t kept = std::min(replacement.size(), length);
-    std::memmove(out, replacement.data(), kept);
-    return out + kept;
-}
-
-struct Entity {
-    std::string_view name;
-    char character;
-};
-
-constexpr Entity kEntities[] = {
-    { "&amp;", '&' },
-    { "&lt;", '<' },
-    { "&gt;", '>' },
-    { "&quot;", '"' },
-    { "&nbsp;", ' ' },
-};
-
-// The tag name without '<', '/' and attributes, lower-cased: "</P class=x>" gives "p".
-std::string_view tagName(std::string_view tag, char* buffer, size_t size)
-{
-    size_t i = 1;
-    if (i < tag.size() && tag[i] == '/')
-        ++i;
-    size_t n = 0;
-    while (i < tag.size() && n < size && std::isalnum(static_cast<unsigned char>(tag[i])))
-        buffer[n++] = static_cast<char>(std::tolower(static_cast<unsigned char>(tag[i++])));
-    return { buffer, n };
 }
 
 // --- Languages from file names ---
@@ -117,13 +85,14 @@ constexpr AbbreviationRule kAbbreviationRules[] = {
     { "vie", CodeRule::ThreeLetters, 148 }, { "bas", CodeRule::Prefix, 133 },
     { "cat", CodeRule::Prefix, 133 }, { "kipg", CodeRule::Prefix, 133 },
     { "kurd", CodeRule::Prefix, 133 }, { "zh_CN", CodeRule::Prefix, 110 },
-    { "zh_TW", CodeRule::Prefix, 110 }, // Chinese as written in Taiwan
+    { "zh_TW", CodeRule::Prefix,
+        147 }, // Chinese as written in Taiwan: the language with the flag "tw"
 };
 
 // Name words that tell the pair when the name spells none; the first found wins. The surnames
 // of Russian explanatory dictionaries come right after "zhelezya".
 struct TitleWordRule {
-    const char* word;
+    std::string_view word;
     int16_t source;
     int16_t target;
 };
@@ -135,12 +104,86 @@ constexpr TitleWordRule kRussianTitleWords[] = {
 };
 
 constexpr TitleWordRule kOtherTitleWords[] = {
-    { "gcide", 0, 0 }, { "oxford", 0, 0 }, { "webster", 0, 0 }, { "muiswerk", 114, 114 },
-    { "turover", 141, 7 }, // a Spanish-Russian dictionary named after its author
+    { "gcide", 0, 0 },
+    { "oxford", 0, 0 },
+    { kDictNameWords.englishAuthorTitle, 0, 0 },
+    { "muiswerk", 114, 114 },
+    { kDictNameWords.spanishRussianAuthorTitle, 141, 7 },
 };
 
-// The prefix that the files of a well-known collection of converted dictionaries carry.
-constexpr const char* kConvertedCollectionDomain = "mova.org";
+// English language names by the prefix that tells them, tried in order.
+struct LanguageWord {
+    const char* prefix;
+    int16_t language;
+};
+
+constexpr LanguageWord kLanguageWords[] = {
+    { "Japan", 1 },
+    { "Russ", 7 },
+    { "Engl", 0 },
+    { "Fren", 101 },
+    { "German", 102 },
+    { "Ukrai", 103 },
+    { "Ital", 125 },
+    { "Fin", 117 },
+    { "Bulg", 109 },
+    { "Belo", 108 },
+    { "Chin", 110 },
+    { "Gre", 118 },
+};
+
+struct LanguageFlag {
+    int16_t language;
+    const char* name;
+};
+
+// Languages without a flag of their own (116, 133) show the globe; the ones not listed, "xx".
+constexpr LanguageFlag kLanguageFlags[] = {
+    { 0, "us" },
+    { 1, "jp" },
+    { 7, "ru" },
+    { 101, "fr" },
+    { 102, "de" },
+    { 103, "ua" },
+    { 105, "afr" },
+    { 106, "al" },
+    { 107, "arb" },
+    { 108, "by" },
+    { 109, "bg" },
+    { 110, "cn" },
+    { 111, "hr" },
+    { 112, "cz" },
+    { 113, "dk" },
+    { 114, "nl" },
+    { 115, "es" },
+    { 116, "world" },
+    { 117, "fi" },
+    { 118, "gr" },
+    { 119, "ge" },
+    { 122, "hu" },
+    { 123, "ie" },
+    { 124, "ir" },
+    { 125, "it" },
+    { 126, "kr" },
+    { 127, "kg" },
+    { 128, "kd" },
+    { 129, "lv" },
+    { 130, "lt" },
+    { 132, "ma" },
+    { 133, "world" },
+    { 134, "no" },
+    { 136, "pl" },
+    { 137, "pt" },
+    { 138, "ro" },
+    { 140, "sl" },
+    { 141, "sn" },
+    { 142, "rs" },
+    { 144, "se" },
+    { 145, "th" },
+    { 146, "tr" },
+    { 147, "tw" },
+    { 148, "vn" },
+};
 
 struct FamilyName {
     const char* prefix;
@@ -258,7 +301,7 @@ bool titleWordPair(const char* name, int16_t& source, int16_t& target)
 {
     auto firstOf = [&](std::span<const TitleWordRule> rules) {
         for (const TitleWordRule& rule : rules) {
-            if (strcasestrWrapper(name, rule.word)) {
+            if (containsNameWord(name, rule.word)) {
                 source = rule.source;
                 target = rule.target;
                 return true;
@@ -326,50 +369,18 @@ int64_t dictNameFromPath(const char* text, char* title, int64_t size)
         std::string_view field = line.substr(start + 1, end - start - 1);
         if (field.find("file") != std::string_view::npos
             || field.find("ictionar") != std::string_view::npos) {
-            if (field.size() > kMaxTitleField)
-                field = field.substr(0, backToSeparator(field, kMaxTitleField, kMinCutTitle));
+            if (field.size() > kMaxTitleField) {
+                size_t length = backToSeparator(field, kMaxTitleField, kMinCutTitle);
+                // A title without a word boundary to end at keeps all it may.
+                if (!isSeparatorChar(static_cast<uint8_t>(field[length - 1])))
+                    length = kMaxTitleField;
+                field = field.substr(0, length);
+            }
             return copyOut(field, title, size);
         }
         start = end;
     }
     return 0;
-}
-
-int64_t htmlToPlainText(char* text, const char* lineBreak)
-{
-    if (!text)
-        return 0;
-    const std::string_view breakText = lineBreak ? lineBreak : "";
-    const char* in = text;
-    char* out = text;
-    while (*in) {
-        if (*in == '<') {
-            const char* close = std::strchr(in, '>');
-            if (!close) // an unclosed tag: the rest is markup
-                break;
-            const std::string_view tag(in, static_cast<size_t>(close - in + 1));
-            char buffer[8];
-            const std::string_view name = tagName(tag, buffer, sizeof buffer);
-            const bool isBreak = name == "br" || (tag.size() > 1 && tag[1] == '/' && name == "p");
-            if (isBreak)
-                out = replaceInPlace(out, breakText, tag.size());
-            in = close + 1;
-            continue;
-        }
-        if (*in == '&') {
-            const std::string_view rest(in);
-            const auto* entity = std::find_if(std::begin(kEntities), std::end(kEntities),
-                [&](const Entity& e) { return rest.starts_with(e.name); });
-            if (entity != std::end(kEntities)) {
-                *out++ = entity->character;
-                in += entity->name.size();
-                continue;
-            }
-        }
-        *out++ = *in++;
-    }
-    *out = '\0';
-    return out - text;
 }
 
 const char* stripDictNamePrefix(const char* name)
@@ -385,9 +396,10 @@ const char* stripDictNamePrefix(const char* name)
     const char* rest = name;
     if (startsWithNoCase(rest, "stardict"))
         rest = afterPrefixAndSeparator(rest, 8);
-    for (const char* prefix : { kConvertedCollectionDomain, "freedict", "dictd" }) {
-        if (const char* found = strcasestrWrapper(rest, prefix))
-            return afterPrefixAndSeparator(found, std::strlen(prefix));
+    for (const std::string_view prefix : { kDictNameWords.convertedCollection,
+             std::string_view("freedict"), std::string_view("dictd") }) {
+        if (const char* found = findNameWord(rest, prefix))
+            return afterPrefixAndSeparator(found, prefix.size());
     }
     return rest;
 }
@@ -516,4 +528,73 @@ uint16_t dictKindFromName(const char* name, int16_t* source, int16_t* target, Di
     store(target, to);
     return static_cast<uint16_t>(
         static_cast<uint8_t>(languageLetter(from)) << 8 | static_cast<uint8_t>(languageLetter(to)));
+}
+
+const char* findDictNameSuffix(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (const char* suffix : { "-2.4.2", ".dict.tar", ".tar" }) {
+        if (const char* found = std::strstr(name, suffix))
+            return found;
+    }
+    return nullptr;
+}
+
+int16_t languageCodeFromWord(const char* text)
+{
+    if (!text)
+        return -1;
+    text = skipSeparators(text);
+    for (const LanguageWord& word : kLanguageWords) {
+        if (startsWithNoCase(text, word.prefix))
+            return word.language;
+    }
+    return -1;
+}
+
+int64_t readSortKeyAttribute(const char* text, char* out, int64_t outSize)
+{
+    constexpr std::string_view kOpening = "sortkey=\"";
+    const char* opening = text ? std::strstr(text, kOpening.data()) : nullptr;
+    if (!opening)
+        return 1;
+    const char* value = opening + kOpening.size();
+    const char* closing = std::strchr(value, '"');
+    if (!closing)
+        return 0;
+    const int64_t offset = closing - text + 1;
+    if (out && outSize > 0) {
+        const auto length = std::min<int64_t>(closing - value, outSize - 1);
+        std::memmove(out, value, static_cast<size_t>(length));
+        out[length] = '\0';
+    }
+    return offset;
+}
+
+const char* catalogValueAfterKey(const char* line, const char* key)
+{
+    if (!line || !key)
+        return nullptr;
+    line = skipSeparators(line);
+    for (; *key != '\0'; ++line, ++key) {
+        if (*line != *key)
+            return nullptr;
+    }
+    for (; *line != '\0' && isSeparatorAt(line); ++line) {
+        if (*line == '=')
+            return line + 1;
+    }
+    return nullptr;
+}
+
+const char* flagNameForLanguage(int language)
+{
+    if (language == -1)
+        return "??";
+    for (const LanguageFlag& flag : kLanguageFlags) {
+        if (flag.language == language)
+            return flag.name;
+    }
+    return "xx";
 }

@@ -50,11 +50,13 @@ bool containsBytes(
 
 int entryMarkerWidth(const unsigned char* key)
 {
-    if (key[0] == 0 || key[1] < 0x80)
-        return 1;
-    if (isSJISLeadByte(key[1]))
+    constexpr int kLongestMarker = 4;
+    const int length = key[0];
+    if (length > 0 && key[1] > 0x80)
         return 2;
-    return std::min(utf8SequenceLength(key[1]), 4);
+    if (length <= 2)
+        return length;
+    return std::min(length - 1, kLongestMarker);
 }
 
 // --- COffsetArray ---

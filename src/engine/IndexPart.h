@@ -25,9 +25,9 @@
 
 class CProgressT;
 
-// The shortest match that counts for a length-prefixed key: the width of its first character,
-// 1 for a byte below 0x80 (and for an empty key), 2 for a Shift-JIS lead byte, else the
-// UTF-8 sequence length up to 4.
+// The shortest match that counts for a length-prefixed key, the bytes the key index compares
+// first: 2 for a key that begins with a byte above 0x80 (one two-byte character); else the
+// key's length up to 2, then one byte less, at most 4: "a" 1, "cat" 2, "cats" 3, "catalog" 4.
 int entryMarkerWidth(const unsigned char* key);
 
 // Line addresses (signed 32-bit), in the order added, with their smallest and largest value.

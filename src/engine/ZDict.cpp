@@ -1,5 +1,6 @@
 #include "engine/ZDict.h"
 
+#include "engine/ArticlePlainText.h"
 #include "engine/DictNames.h"
 #include "engine/Results.h"
 #include "japanese/EncodingConversion.h"

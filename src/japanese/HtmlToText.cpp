@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include <QByteArray>
@@ -11,9 +12,7 @@
 
 namespace {
 
-constexpr char kLineBreak = '\r';
-
-enum class TagAction { Break, BreakOutsideList, ListItem, ListStart, Space, Tab };
+enum class TagAction { BreakTag, Break, BreakOutsideList, ListItem, ListStart, Space, Tab };
 
 struct TagRule {
     std::string_view name; // the bytes after '<'
@@ -23,7 +22,7 @@ struct TagRule {
 
 // Tested in this order. A rule ending in '>' leaves that '>' to close the tag.
 constexpr std::array kTagRules = {
-    TagRule { "br", true, TagAction::Break },
+    TagRule { "br", true, TagAction::BreakTag },
     TagRule { "pa", true, TagAction::Break },
     TagRule { "p>", true, TagAction::BreakOutsideList },
     TagRule { "li>", false, TagAction::ListItem },
@@ -91,20 +90,25 @@ char lowerAscii(char byte)
 
 class HtmlScanner {
 public:
-    explicit HtmlScanner(std::string_view input)
+    HtmlScanner(std::string_view input, const HtmlPlainTextOptions& options)
         : mIn(input)
+        , mOptions(options)
+        , mBrText(options.brText)
     {
-        mOut.reserve(static_cast<qsizetype>(input.size()) + 16);
+        mOut.reserve(input.size() + 16);
     }
 
-    QByteArray run()
+    std::string run()
     {
         while (mPos < size()) {
+            // A blank line ends the br text: later br tags write plain line breaks.
+            if (at(0) == '\n' && mPos + 1 < size() && at(1) == '\n')
+                mBrText = nullptr;
             if (hexUnit() || tag() || entity())
                 continue;
             plainOrLineEnd();
         }
-        return mOut;
+        return std::move(mOut);
     }
 
 private:
@@ -160,8 +164,9 @@ private:
         const bool closing = next < size() && mIn[static_cast<size_t>(next)] == '/';
         const qsizetype heading = closing ? next + 1 : next;
         if (heading + 1 < size() && lowerAscii(mIn[static_cast<size_t>(heading)]) == 'h'
-            && isDigit(mIn[static_cast<size_t>(heading) + 1])) {
-            mOut.append(kLineBreak);
+            && isDigit(mIn[static_cast<size_t>(heading) + 1])
+            && (closing || mOptions.breakBeforeFirstHeading || !mOut.empty())) {
+            mOut += mOptions.lineBreak;
             mPos = heading + 2;
             return true;
         }
@@ -171,27 +176,33 @@ private:
     void apply(TagAction action)
     {
         switch (action) {
+        case TagAction::BreakTag:
+            if (mBrText)
+                mOut += mBrText;
+            else
+                mOut += mOptions.lineBreak;
+            break;
         case TagAction::Break:
-            mOut.append(kLineBreak);
+            mOut += mOptions.lineBreak;
             break;
         case TagAction::BreakOutsideList:
             if (mListCounter == 0)
-                mOut.append(kLineBreak);
+                mOut += mOptions.lineBreak;
             break;
         case TagAction::ListItem:
             ++mListCounter;
-            mOut.append(kLineBreak);
-            mOut.append(QByteArray::number(mListCounter));
-            mOut.append(". ");
+            mOut += mOptions.lineBreak;
+            mOut += std::to_string(mListCounter);
+            mOut += ". ";
             break;
         case TagAction::ListStart:
             mListCounter = 0;
             break;
         case TagAction::Space:
-            mOut.append(' ');
+            mOut += ' ';
             break;
         case TagAction::Tab:
-            mOut.append('\t');
+            mOut += '\t';
             break;
         }
     }
@@ -211,6 +222,9 @@ private:
         for (qsizetype end = mPos + 1; end <= reach; ++end) {
             if (mIn[static_cast<size_t>(end)] == ';') {
                 // An unknown entity vanishes; the byte after it is read as plain text at once.
+                if (mOptions.onUnknownEntity)
+                    mOptions.onUnknownEntity(
+                        mIn.substr(static_cast<size_t>(mPos), static_cast<size_t>(end - mPos + 1)));
                 mPos = end + 1;
                 if (mPos < size())
                     plainOrLineEnd();
@@ -224,7 +238,7 @@ private:
     // around "&amp;" both stay.
     void writeDecoded(std::string_view bytes)
     {
-        mOut.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        mOut += bytes;
         if (mDepth == 0)
             mSpaceRun = bytes == " " ? mSpaceRun + 1 : 0;
     }
@@ -243,22 +257,25 @@ private:
                 else if (following != ' ')
                     break;
             }
-            mOut.append(kLineBreak);
+            mOut += mOptions.lineBreak;
             mPos = lastEnd + 1;
             return;
         }
         if (mDepth == 0) {
             mSpaceRun = byte == ' ' ? mSpaceRun + 1 : 0;
             if (byte != '\t' && !(byte == ' ' && mSpaceRun > 1))
-                mOut.append(byte);
+                mOut += byte;
         }
-        if (byte == '>')
+        // A '>' in running text is written and closes nothing: the text after it stays.
+        if (byte == '>' && mDepth > 0)
             --mDepth;
         ++mPos;
     }
 
     std::string_view mIn;
-    QByteArray mOut;
+    const HtmlPlainTextOptions& mOptions;
+    const char* mBrText;
+    std::string mOut;
     qsizetype mPos = 0;
     int mDepth = 0;
     int mListCounter = 0;
@@ -266,6 +283,11 @@ private:
 };
 
 } // namespace
+
+std::string htmlBytesToPlainText(std::string_view html, const HtmlPlainTextOptions& options)
+{
+    return HtmlScanner(html, options).run();
+}
 
 namespace Utils {
 
@@ -275,8 +297,9 @@ std::optional<QString> htmlToText(const QString& text)
         return std::nullopt;
     const QByteArray utf8 = text.toUtf8();
     // The scan ends at the first NUL, as over a C string.
-    const QByteArray plain = HtmlScanner(std::string_view(utf8.constData())).run();
-    return createCFStringFromBytes(plain.constData(), plain.size(), Encoding::UTF8);
+    const std::string plain = htmlBytesToPlainText(utf8.constData(), HtmlPlainTextOptions {});
+    return createCFStringFromBytes(
+        plain.data(), static_cast<int64_t>(plain.size()), Encoding::UTF8);
 }
 
 } // namespace Utils

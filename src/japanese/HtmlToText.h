@@ -3,8 +3,27 @@
 // Two converters from HTML-like text to plain text; their results differ.
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include <QString>
+
+// How the byte scanner of htmlToText writes line structure. Each "<br" writes brText, or
+// lineBreak while brText is null or after a blank line (two LFs) of the input; every other
+// break writes lineBreak. onUnknownEntity, when set, hears of each entity that is dropped
+// ("&eacute;").
+struct HtmlPlainTextOptions {
+    char lineBreak = '\r';
+    const char* brText = nullptr;
+    // An opening heading tag breaks the line even before any text was written.
+    bool breakBeforeFirstHeading = true;
+    void (*onUnknownEntity)(std::string_view entity) = nullptr;
+};
+
+// The scanner of htmlToText over bytes (ASCII-compatible: UTF-8, Shift-JIS, single-byte), up
+// to the end of the view: "x<br>y" with brText "\t" gives "x\ty"; a list item gives the line
+// break, its number, '.' and a blank, so the result can be longer than the input.
+std::string htmlBytesToPlainText(std::string_view html, const HtmlPlainTextOptions& options);
 
 namespace Utils {
 

@@ -440,6 +440,8 @@ TEST_F(DictIndexTest, QueryWords)
         { sjis("食べる"), { sjis("食べる") }, 0 },
         { sjis("日本語の本"), { sjis("日本語の"), sjis("本") }, 0 },
         { "android", { "android" }, 0 },
+        // The word before a full-width ampersand stays a word of its own.
+        { sjis("たべる犬＆猫"), { sjis("たべる"), sjis("犬"), sjis("猫") }, 2 },
         { "a", {}, 0 },
     };
     for (const auto& c : cases) {
@@ -454,15 +456,40 @@ TEST_F(DictIndexTest, QueryWords)
         EXPECT_EQ(words, c.words) << c.query;
         EXPECT_EQ(separator, c.separator) << c.query;
     }
-    int64_t skip = 0;
-    EXPECT_TRUE(findAndSeparator(" and dog", &skip, 8));
-    EXPECT_EQ(skip, 5);
-    EXPECT_TRUE(findAndSeparator(sjis("＆犬").c_str(), &skip, 4));
-    EXPECT_EQ(skip, 2);
-    EXPECT_FALSE(findAndSeparator(" android", &skip, 8));
+}
+
+TEST(DictIndexText, AlternativeMarks)
+{
+    const struct {
+        std::string text;
+        bool found;
+        uint32_t offset;
+    } cases[] = {
+        { " and more", true, 4 },
+        { "AND dog", true, 3 },
+        { "andes", false, 0 },
+        { " and", false, 0 }, // the end of the text is no separator
+        { "& b", true, 1 },
+        { " , & b", true, 4 },
+        { sjis("＆犬"), true, 2 },
+        { sjis("　＆犬"), true, 4 }, // a full-width blank is passed over
+        { sjis("犬＆猫"), false, 0 }, // a word is never passed over
+        { "x and y", false, 0 },
+        { "", false, 0 },
+    };
+    for (const auto& c : cases) {
+        uint32_t offset = 99;
+        EXPECT_EQ(findAndSeparator(c.text.c_str(), &offset), c.found) << c.text;
+        EXPECT_EQ(offset, c.found ? c.offset : 99u) << c.text;
+    }
+    EXPECT_TRUE(findAndSeparator("&", nullptr));
+
+    EXPECT_TRUE(startsWithAmpersand("&"));
     EXPECT_TRUE(startsWithAmpersand("  & x"));
-    EXPECT_TRUE(startsWithAmpersand(sjis("＆").c_str()));
+    EXPECT_TRUE(startsWithAmpersand(" -, & x"));
+    EXPECT_TRUE(startsWithAmpersand(sjis(" ＆").c_str()));
     EXPECT_FALSE(startsWithAmpersand("x & y"));
+    EXPECT_FALSE(startsWithAmpersand(""));
 }
 
 TEST_F(DictIndexTest, TryTranslateAsNameNeedsALineStartingWithTheMatch)

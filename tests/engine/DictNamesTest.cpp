@@ -1,7 +1,11 @@
 #include "engine/DictNames.h"
 
+#include "engine/DictNameWords.h"
+
 #include <cstring>
 #include <string>
+
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +16,16 @@ TEST(DictNames, LanguagesFromDictName)
         int16_t source;
         int16_t target;
     } cases[] = {
-        { "dicts/stardict-freedict-eng-rus", 0, 7 },
-        { "freedict-jpn-eng.dict.dz", 1, 0 },
+        { "dicts/stardict-freedict-eng-rus", 0, 7 }, { "freedict-jpn-eng.dict.dz", 1, 0 },
         // The third letter is not looked past: "russian" is "rus".
-        { "eng_russian", 0, 7 },
-        { "Dict (fr-de) new", 101, 102 },
+        { "eng_russian", 0, 7 }, { "Dict (fr-de) new", 101, 102 },
         // eng-russian is doubtful (3 and 7 letters); russian-dict is no pair: the doubtful one
         // is kept.
-        { "eng-russian_dict.txt", 0, 7 },
-        { "02 eng-rus", 0, 7 },
+        { "eng-russian_dict.txt", 0, 7 }, { "02 eng-rus", 0, 7 },
         // Title words when the name spells no pair.
-        { "jargon.txt", 7, 7 },
-        { "ozhegov.txt", 7, 7 },
-        { "webster1913", 0, 0 },
-        { "turover.dsl", 141, 7 },
-        { "mydict", -1, -1 },
+        { "jargon.txt", 7, 7 }, { "ozhegov.txt", 7, 7 }, { "gcide_dict", 0, 0 },
+        { "Muiswerk", 114, 114 }, { "mydict", -1, -1 },
+        { "freedict-eng", -1, -1 }, // one language is no pair
     };
     for (const auto& c : cases) {
         int16_t source = -2;
@@ -57,7 +56,8 @@ TEST(DictNames, LanguageCodeFromAbbrevFollowsTheTableOrder)
         { "latin", 131 },
         { "English", 0 },
         { "  rus", 7 },
-        { "zh_TW", 110 },
+        { "zh_CN", 110 },
+        { "zh_TW", 147 },
         { "plus", -1 },
         { "pl-ru", 136 },
         { "", -1 },
@@ -108,9 +108,168 @@ TEST(DictNames, StripDictNamePrefix)
         { "stardict", "" },
         { "02 eng-rus", "eng-rus" },
         { "x#02 y", "x#02 y" }, // a numbering only counts before any '#'
-        { "mova.org_rus-eng", "rus-eng" },
+        { "dictd_eng-rus", "eng-rus" },
+        { "freedict-", "" }, // the separator after the prefix is the name's end
         { "plain-name", "plain-name" },
     };
     for (const auto& c : cases)
         EXPECT_STREQ(stripDictNamePrefix(c.name), c.rest) << c.name;
+}
+
+TEST(DictNames, TitleFromAHeaderLineInShiftJISAndUTF8)
+{
+    const std::string fields = " /EDICT/Japanese-English Dictionary File/Created 2009/";
+    for (const std::string& line :
+        { yomira::test::sjis("？？？？") + fields, std::string("？？？？") + fields }) {
+        char title[255];
+        EXPECT_EQ(dictNameFromPath(line.c_str(), title, sizeof title), 32);
+        EXPECT_STREQ(title, "Japanese-English Dictionary File");
+    }
+    char title[255];
+    const std::string blankWord = std::string(60, 'a') + " " + std::string(139, 'b');
+    const std::string oneWord(200, 'c');
+    // Cut to 127 bytes and back to the blank; without a separator 127 bytes stay.
+    EXPECT_EQ(dictNameFromPath(("？？ /file " + blankWord + "/").c_str(), title, 255), 66);
+    EXPECT_EQ(dictNameFromPath(("？？ /file" + oneWord + "/").c_str(), title, 255), 127);
+    EXPECT_EQ(dictNameFromPath(("？？ /file" + oneWord + "/").c_str(), title, 20), 19);
+    EXPECT_EQ(std::string(title), "file" + std::string(15, 'c'));
+    // The text outside the outer slashes is never a title.
+    EXPECT_EQ(dictNameFromPath("？？ file /x/ file", title, 255), 0);
+}
+
+TEST(DictNames, TheNameWordsTableIsEmptyAndAnEmptyEntryMatchesNothing)
+{
+    EXPECT_TRUE(kDictNameWords.convertedCollection.empty());
+    EXPECT_FALSE(containsNameWord("anything", ""));
+    EXPECT_FALSE(containsNameWord(nullptr, "x"));
+    EXPECT_STREQ(findNameWord("The OXFORD dict", "oxford"), "OXFORD dict");
+    EXPECT_EQ(findNameWord("oxfor", "oxford"), nullptr);
+}
+
+TEST(DictNames, FindDictNameSuffix)
+{
+    const struct {
+        const char* name;
+        const char* suffix; // null: none
+    } cases[] = {
+        { "freedict-eng-rus-2.4.2.tar.gz", "-2.4.2.tar.gz" },
+        { "stardict-x.dict.tar.bz2", ".dict.tar.bz2" },
+        { "x.tar.tar", ".tar.tar" },
+        { "x.TAR", nullptr }, // case-sensitive
+        { "plain", nullptr },
+    };
+    for (const auto& c : cases) {
+        const char* found = findDictNameSuffix(c.name);
+        if (c.suffix)
+            EXPECT_STREQ(found, c.suffix) << c.name;
+        else
+            EXPECT_EQ(found, nullptr) << c.name;
+    }
+}
+
+TEST(DictNames, LanguageCodeFromWord)
+{
+    const struct {
+        const char* text;
+        int16_t language;
+    } cases[] = {
+        { "Japanese", 1 },
+        { " russian", 7 },
+        { "ENGLISH", 0 },
+        { "French", 101 },
+        { "Germanic", 102 },
+        { "Germ", -1 }, // "German" is tested whole
+        { "Ukrainian", 103 },
+        { "Italian", 125 },
+        { "Finnish", 117 },
+        { "Bulgarian", 109 },
+        { "Belorussian", 108 },
+        { "Chinese", 110 },
+        { "Greek", 118 },
+        { "Klingon", -1 },
+        { "", -1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(languageCodeFromWord(c.text), c.language) << c.text;
+    EXPECT_EQ(languageCodeFromWord(nullptr), -1);
+}
+
+TEST(DictNames, ReadSortKeyAttribute)
+{
+    char out[16] = "untouched";
+    EXPECT_EQ(readSortKeyAttribute("<k>cat</k>", out, sizeof out), 1);
+    EXPECT_STREQ(out, "untouched");
+    EXPECT_EQ(readSortKeyAttribute("<k sortkey=\"cat", out, sizeof out), 0);
+    EXPECT_STREQ(out, "untouched");
+    EXPECT_EQ(readSortKeyAttribute("<k SORTKEY=\"cat\">", out, sizeof out), 1); // case-sensitive
+
+    const char* text = "<k sortkey=\"catalog\">Catalog</k>";
+    EXPECT_EQ(readSortKeyAttribute(text, out, sizeof out), 20);
+    EXPECT_STREQ(out, "catalog");
+    // Cut to the room given.
+    EXPECT_EQ(readSortKeyAttribute(text, out, 4), 20);
+    EXPECT_STREQ(out, "cat");
+    // The text itself as the output keeps only the key.
+    char inPlace[] = "x sortkey=\"dog\" y";
+    EXPECT_EQ(readSortKeyAttribute(inPlace, inPlace, sizeof inPlace), 15);
+    EXPECT_STREQ(inPlace, "dog");
+}
+
+TEST(DictNames, CatalogValueAfterKey)
+{
+    const struct {
+        const char* line;
+        const char* key;
+        const char* value; // null: none
+    } cases[] = {
+        { "  dict-lines = 3", "dict-lines", " 3" },
+        { "dict-lines=3", "dict-lines", "3" },
+        { "dict-linesX=3", "dict-lines", nullptr },
+        { "dict-lines-count=3", "dict-lines", nullptr },
+        { "index=12", "id", nullptr },
+        { "id = jpn", "id", " jpn" },
+        { "ID = jpn", "id", nullptr }, // case-sensitive
+        { "i", "id", nullptr }, // shorter than the key
+        { "id", "id", nullptr }, // no '='
+        { "id ", "id", nullptr },
+    };
+    for (const auto& c : cases) {
+        const char* value = catalogValueAfterKey(c.line, c.key);
+        if (c.value)
+            EXPECT_STREQ(value, c.value) << c.line;
+        else
+            EXPECT_EQ(value, nullptr) << c.line;
+    }
+}
+
+TEST(DictNames, FlagNameForLanguage)
+{
+    const struct {
+        int language;
+        const char* flag;
+    } cases[] = {
+        { -1, "??" },
+        { -2, "xx" },
+        { 0, "us" },
+        { 1, "jp" },
+        { 7, "ru" },
+        { 101, "fr" },
+        { 102, "de" },
+        { 103, "ua" },
+        { 104, "xx" },
+        { 110, "cn" },
+        { 116, "world" },
+        { 120, "xx" },
+        { 121, "xx" },
+        { 131, "xx" },
+        { 133, "world" },
+        { 143, "xx" },
+        { 147, "tw" },
+        { 148, "vn" },
+        { 149, "xx" },
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(flagNameForLanguage(c.language), c.flag) << c.language;
+    // Every language an abbreviation gives has a flag name.
+    EXPECT_STREQ(flagNameForLanguage(languageCodeFromAbbrev("zh_TW")), "tw");
 }

@@ -179,22 +179,6 @@ TEST(DictNames, TitleFromFirstLine)
     EXPECT_STREQ(title, "EDICT");
 }
 
-TEST(DictNames, HtmlToPlainTextWorksInPlace)
-{
-    char text[] = "a<br>b &amp; c</p><p class=x>d <b>e</b> &lt;f&gt; &quot;g&quot;&nbsp;h&copy;";
-    const int64_t length = htmlToPlainText(text, "\r");
-    EXPECT_STREQ(text, "a\rb & c\rd e <f> \"g\" h&copy;");
-    EXPECT_EQ(length, static_cast<int64_t>(std::strlen(text)));
-
-    char unclosed[] = "word <b";
-    htmlToPlainText(unclosed, "\r");
-    EXPECT_STREQ(unclosed, "word ");
-    // A break longer than its tag is cut to the tag's room, never written past it.
-    char shortTag[] = "x<br>y";
-    htmlToPlainText(shortTag, "\r\n\r\n\r\n");
-    EXPECT_STREQ(shortTag, "x\r\n\r\ny");
-}
-
 TEST(CDict, HeadwordOfAnEntryLine)
 {
     CZDict dict;

@@ -101,12 +101,15 @@ TEST_P(IndexPartTest, KeepsTheLongestMatchesAndMergesEqualOnes)
     // "do" is replaced by the longer "dog"; "hotdog" holds it as well; "dot" is shorter.
     EXPECT_EQ(find("dog", end, &best), (std::vector<int32_t> { 3, 7, 4 }));
     EXPECT_EQ(best, coded("dog"));
-    EXPECT_EQ(find("dolphin", end, &best), (std::vector<int32_t> { 1, 2, 3, 7, 4, 5 }));
+    EXPECT_EQ(find("dox", end, &best), (std::vector<int32_t> { 1, 2, 3, 7, 4, 5 }));
     EXPECT_EQ(best, coded("do"));
     EXPECT_TRUE(find("cat", end).empty());
+    // A seven-byte query needs a match of 4 bytes at least.
+    EXPECT_TRUE(find("dolphin", end).empty());
+    EXPECT_EQ(find("dogs", end), (std::vector<int32_t> { 3, 7, 4 }));
     // Whole-word mode: only the key that is the whole word.
     EXPECT_EQ(find("dog", end, nullptr, SearchMode::WholeWord), (std::vector<int32_t> { 3, 7 }));
-    EXPECT_TRUE(find("dolphin", end, nullptr, SearchMode::WholeWord).empty());
+    EXPECT_TRUE(find("dox", end, nullptr, SearchMode::WholeWord).empty());
     EXPECT_EQ(find("dog", end, nullptr, SearchMode::BeginsWith), (std::vector<int32_t> { 3, 7 }));
     // A section of fewer than 4 bytes is not read.
     COffsetArray result;
@@ -162,14 +165,13 @@ TEST_P(IndexPartTest, FindStringScansTheSetSection)
     EXPECT_EQ(best, 3);
     {
         // Only the search mode's own test applies: the whole key "do" counts as a part of
-        // "dolphin", which FindWord would refuse.
+        // "dox", which FindWord would refuse.
         const SearchMode wholeWords = SearchMode::WholeWord;
-        result = mPart.FindString(pascal(coded("dolphin")).data(), &best, nullptr, wholeWords);
+        result = mPart.FindString(pascal(coded("dox")).data(), &best, nullptr, wholeWords);
         EXPECT_EQ(itemsOf(*result), (std::vector<int32_t> { 1 }));
         COffsetArray words;
         EXPECT_EQ(
-            mPart.FindWord(pascal(coded("dolphin")).data(), 256, end, nullptr, words, wholeWords),
-            0);
+            mPart.FindWord(pascal(coded("dox")).data(), 256, end, nullptr, words, wholeWords), 0);
     }
     searchControl(kSearchRequestCancel);
     result = mPart.FindString(pascal(coded("dog")).data(), &best, nullptr, any);
@@ -220,13 +222,19 @@ TEST_P(IndexPartTest, DumpKeysSkipsInflectedForms)
     EXPECT_EQ(dumped, "dog|walk|walker|");
 }
 
-TEST(IndexPart, EntryMarkerWidthIsTheFirstCharactersWidth)
+TEST(IndexPart, EntryMarkerWidthGrowsWithTheKeyUpToFour)
 {
-    EXPECT_EQ(entryMarkerWidth(pascal("abc").data()), 1);
-    EXPECT_EQ(entryMarkerWidth(pascal("").data()), 1);
-    EXPECT_EQ(entryMarkerWidth(pascal("\x93\xFA").data()), 2);
-    EXPECT_EQ(entryMarkerWidth(pascal("\xE3\x81\x82").data()), 2); // a Shift-JIS lead byte too
-    EXPECT_EQ(entryMarkerWidth(pascal("\xB1").data()), 1);
+    const struct {
+        const char* key;
+        int width;
+    } cases[] = {
+        { "", 0 }, { "a", 1 }, { "ab", 2 }, { "abc", 2 }, { "cats", 3 }, { "catalog", 4 },
+        { "\x93\xFA", 2 }, // one Shift-JIS character
+        { "\x93\xFA\x96\x7B\x8C\xEA", 2 }, // three: still the first one
+        { "\xE3\x81\x82", 2 }, { "\x80xyz", 3 }, // 0x80 is not above 0x80
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entryMarkerWidth(pascal(c.key).data()), c.width) << c.key;
 }
 
 TEST(IndexPart, OffsetArrayKeepsItsRange)

@@ -59,7 +59,9 @@ TEST(Ranges, DropUnorderedKeepsRangesThatFollowTheLastKeptOne)
         Ranges kept;
     } cases[] = {
         { { { 0, 5 }, { 3, 8 }, { 5, 9 }, { 12, 10 } }, { { 0, 5 }, { 5, 9 } } },
-        // Compared with the last range kept, not the one before in the input.
+        { { { 0, 5 }, { 3, 8 }, { 9, 12 } }, { { 0, 5 }, { 9, 12 } } },
+        // Compared with the last range kept, not the one before in the input, so that no two
+        // kept ranges overlap: (4,6) lies inside (0,10).
         { { { 0, 10 }, { 2, 3 }, { 4, 6 }, { 10, 12 } }, { { 0, 10 }, { 10, 12 } } },
         { { { 9, 2 }, { 2, 4 }, { 9, 9 } }, { { 9, 2 }, { 2, 4 }, { 9, 9 } } }, // first kept as is
         { { { 1, 2 } }, { { 1, 2 } } },
