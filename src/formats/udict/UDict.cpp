@@ -1,5 +1,6 @@
 #include "formats/udict/UDict.h"
 
+#include "engine/ArticlePlainText.h"
 #include "engine/DictNames.h"
 #include "formats/udict/UDictKinds.h"
 #include "formats/udict/UDictNames.h"
