@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include <QString>
+
 // "0".."9".
 bool isAsciiDigit(char c);
 
@@ -23,6 +25,11 @@ int32_t kanjiIndexOfUnicode(char16_t unit);
 // The kanji's Shift-JIS bytes and a NUL in one buffer shared by every call; for a number
 // outside the kanji list the buffer is returned as the last call left it.
 const char* kanjiCString(int32_t kanji);
+
+// The kanji's character, decoded from its Shift-JIS code in the code table as
+// stringFromSJISCode does: kanjiStringForIndex(0) == "亜" with the Debian kanjidic. A null
+// string for a number outside 0..6354 or the loaded kanji.
+QString kanjiStringForIndex(int64_t kanji);
 
 // The kanji of the lookup code, -1 when none or the code is not recognised. "u" codes leave
 // "0x" over the length byte and the letter in the caller's buffer.
