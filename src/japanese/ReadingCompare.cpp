@@ -140,3 +140,17 @@ QString dataFolderPath()
 {
     return QString::fromUtf8(gDataFolder);
 }
+
+std::string dataFolderPath(std::string_view name)
+{
+    std::string path = dataFolderPath().toStdString();
+    if (path.empty())
+        return path;
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    while (!name.empty() && name.front() == '/')
+        name.remove_prefix(1);
+    path += '/';
+    path += name;
+    return path;
+}

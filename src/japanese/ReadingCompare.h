@@ -7,6 +7,8 @@
 // are different characters. Also two small text utilities.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include <QString>
 
@@ -41,3 +43,6 @@ QString trimDelimiters(const QString& text);
 // The application's data folder (gDataFolder, ending with "/"), read as UTF-8; empty until the
 // application sets it.
 QString dataFolderPath();
+// A file or folder in the data folder, joined with one slash: dataFolderPath("dev/a.db") is
+// "/home/u/.local/share/Yomira/dev/a.db". Empty while the data folder is not set.
+std::string dataFolderPath(std::string_view name);

@@ -124,3 +124,19 @@ TEST(DataFolderPath, ReadsTheGlobalAsUtf8)
     EXPECT_TRUE(dataFolderPath().isEmpty());
     gDataFolder = saved;
 }
+
+TEST(DataFolderPath, JoinsANameWithOneSlash)
+{
+    const std::string saved = gDataFolder;
+    gDataFolder = "/data/Yomira/";
+    EXPECT_EQ(dataFolderPath("dev/kaniData.db"), "/data/Yomira/dev/kaniData.db");
+    EXPECT_EQ(dataFolderPath("/a"), "/data/Yomira/a");
+    gDataFolder = "/data/Yomira";
+    EXPECT_EQ(dataFolderPath("a"), "/data/Yomira/a");
+    // Long paths are whole: no fixed buffer cuts them.
+    const std::string name(5000, 'n');
+    EXPECT_EQ(dataFolderPath(name).size(), 13 + name.size());
+    gDataFolder.clear();
+    EXPECT_EQ(dataFolderPath("a"), ""); // never a path relative to the working folder
+    gDataFolder = saved;
+}
