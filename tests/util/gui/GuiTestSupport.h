@@ -1,7 +1,8 @@
 #pragma once
 
-// Fixtures of the view tests: a private preferences file, and a data folder in a temporary
-// folder, both of which put back what they changed when they go; and jobs run on a worker.
+// Fixtures of the view tests: a private preferences file and a data folder in a temporary
+// folder (support/TemporaryDataFolder.h), both of which put back what they changed when they
+// go; and jobs run on a worker.
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include "engine/EngineGlobals.h"
+#include "support/TemporaryDataFolder.h"
 #include "support/TestSupport.h"
 
 #include "util/QStringPrinters.h"
@@ -36,33 +38,6 @@ public:
 
 private:
     yomira::test::TempDir mFolder;
-};
-
-// gDataFolder points at a fresh folder (ending with "/") while this lives.
-class TemporaryDataFolder {
-public:
-    TemporaryDataFolder()
-        : mOld(gDataFolder)
-    {
-        gDataFolder = mFolder.path().string() + "/";
-    }
-    ~TemporaryDataFolder() { gDataFolder = mOld; }
-    TemporaryDataFolder(const TemporaryDataFolder&) = delete;
-    TemporaryDataFolder& operator=(const TemporaryDataFolder&) = delete;
-
-    // Creates the folders and writes the bytes at the path below the data folder.
-    std::filesystem::path write(const std::string& relativePath, std::string_view bytes) const
-    {
-        const std::filesystem::path path = mFolder.path() / std::filesystem::u8path(relativePath);
-        std::filesystem::create_directories(path.parent_path());
-        yomira::test::writeFile(path, bytes);
-        return path;
-    }
-    const std::filesystem::path& path() const { return mFolder.path(); }
-
-private:
-    yomira::test::TempDir mFolder;
-    std::string mOld;
 };
 
 // Handles the main thread's events until the job has ended, then those still pending.
