@@ -32,12 +32,14 @@ int direction(HwPoint a, HwPoint b)
 
 DirectionCode8 directionCode8(int x1, int y1, int x2, int y2)
 {
-    const auto dx = static_cast<float>(x2 - x1);
-    const auto dy = static_cast<float>(y2 - y1);
+    // Coordinates read from a damaged file may be far outside the frame: no overflow then.
+    const auto dx = static_cast<float>(int64_t { x2 } - x1);
+    const auto dy = static_cast<float>(int64_t { y2 } - y1);
     const int degrees = static_cast<int>(180.0 * std::atan2(dy, dx) / kPi);
     DirectionCode8 code;
     code.sector = static_cast<int>(degrees + 22.5 + 360) % 360 / 45;
-    code.length = static_cast<int>(std::sqrt(dx * dx + dy * dy));
+    const float length = std::sqrt(dx * dx + dy * dy);
+    code.length = length < 2.0e9f ? static_cast<int>(length) : 2'000'000'000;
     return code;
 }
 
@@ -154,10 +156,12 @@ bool segmentsIntersectWithin(
     if (!(tA >= 0.15f && tA <= 1 - marginA && tB >= 0.15f && tB <= 1 - marginB))
         return false;
     if (crossing) {
-        crossing->x
-            = static_cast<int16_t>(a.start.x + tA * static_cast<float>(a.end.x - a.start.x));
-        crossing->y
-            = static_cast<int16_t>(a.start.y + tA * static_cast<float>(a.end.y - a.start.y));
+        const auto along = [tA](int from, int to) {
+            return static_cast<int16_t>(
+                static_cast<int>(from + tA * static_cast<float>(to - from)));
+        };
+        crossing->x = along(a.start.x, a.end.x);
+        crossing->y = along(a.start.y, a.end.y);
     }
     return true;
 }

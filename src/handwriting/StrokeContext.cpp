@@ -1,8 +1,9 @@
 #include "handwriting/StrokeContext.h"
 
+#include "handwriting/ScanNumber.h"
+
 #include <charconv>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -66,11 +67,6 @@ void appendNumber(std::string& text, int value)
     text.push_back(' ');
 }
 
-bool isScanSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // A cursor over the stored bytes. A number is read as "%d" reads it (white space skipped, an
 // optional sign, digits); the cursor then moves to just after the first blank that follows
 // the number, so runs of blanks between numbers are accepted. Nothing at or past the end is
@@ -86,22 +82,10 @@ public:
     // The number at the cursor; nothing when none is there. Leaves the cursor at its end.
     std::optional<int> number()
     {
-        while (mPosition < mLength && isScanSpace(mBytes[mPosition]))
-            ++mPosition;
-        const char* first = mBytes + mPosition;
-        const char* last = mBytes + mLength;
-        const bool negative = first < last && *first == '-';
-        if (first < last && (*first == '-' || *first == '+'))
-            ++first;
-        int64_t value = 0;
-        const auto [end, error] = std::from_chars(first, last, value);
-        if (end == first)
-            return std::nullopt;
-        mPosition = end - mBytes;
-        // Too large for every range the reader accepts.
-        if (error == std::errc::result_out_of_range || value > std::numeric_limits<int>::max())
-            value = std::numeric_limits<int>::max();
-        return static_cast<int>(negative ? -value : value);
+        const char* cursor = mBytes + mPosition;
+        const std::optional<int> value = scanNumber(cursor, mBytes + mLength);
+        mPosition = cursor - mBytes;
+        return value;
     }
 
     // Moves to just after the next blank; false when there is none.
