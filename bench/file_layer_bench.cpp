@@ -1,7 +1,7 @@
 // Speed of the dictionary file layer on a real dictzip dictionary: random 200-byte reads
 // (each usually inflates a chunk) and a sequential line pass over the whole content.
 
-#include "engine/CZFile.h"
+#include "util/files/CZFile.h"
 
 #include <algorithm>
 #include <chrono>

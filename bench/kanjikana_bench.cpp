@@ -3,7 +3,7 @@
 // that load), against the list's own bytes.
 
 #include "japanese/KanjiKana.h"
-#include "util/KeyedStrings.h"
+#include "util/containers/KeyedStrings.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -6,11 +6,11 @@
 #include "engine/DictIndex.h"
 #include "engine/EngineGlobals.h"
 #include "engine/IndexPart.h"
-#include "engine/Progress.h"
 #include "engine/StyleTextHandler.h"
-#include "engine/UserInput.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/FileEncodingConversion.h"
+#include "util/process/Progress.h"
+#include "util/process/UserInput.h"
 
 #include <algorithm>
 #include <chrono>
@@ -128,22 +128,25 @@ void LookupWords(benchmark::State& state)
     for (auto _ : state) {
         QueryCandidates candidates {};
         const auto& query = queries[next++ % queries.size()];
-        const int count = dict.BestCandidate(query.data(), candidates, nullptr, nullptr);
+        const SearchMode mode = SearchMode::AnyMatch; // the default setting
+        const int count = dict.BestCandidate(query.data(), candidates, nullptr, nullptr, mode);
         COffsetArray found;
-        benchmark::DoNotOptimize(dict.LookupCandidates(candidates, count, nullptr, nullptr, found));
+        benchmark::DoNotOptimize(
+            dict.LookupCandidates(candidates, count, nullptr, nullptr, found, mode));
     }
 }
 BENCHMARK(LookupWords)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 // One search per iteration, cycling through the word list; median_us is the median search.
-// Argument 0 searches with the default settings (keys containing the word); 1 in whole-word
-// mode ("search:showCompound" 5), where only keys equal to the word count.
+// Argument 0 searches with the default settings (keys containing the word); 1 in WholeWord
+// mode, where only keys equal to the word count.
 void SearchSingleWords(benchmark::State& state)
 {
     if (edictMissing(state))
         return;
-    const int16_t savedMode = gShowCompound;
-    gShowCompound = state.range(0) == 1 ? 5 : savedMode;
+    SearchSettings settings;
+    if (state.range(0) == 1)
+        settings.mode = SearchMode::WholeWord;
     CDictIndex dict(sjisEdict().c_str());
     CProgressT progress;
     if (!dict.LoadIndex(&progress)) {
@@ -160,12 +163,11 @@ void SearchSingleWords(benchmark::State& state)
         int16_t fit = 255;
         int64_t total = 0;
         const auto start = std::chrono::steady_clock::now();
-        const int32_t written = dict.Search(query.data(), handler, nullptr, &fit, &total);
+        const int32_t written = dict.Search(query.data(), handler, nullptr, &fit, &total, settings);
         const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(written);
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
-    gShowCompound = savedMode;
     std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
 }
@@ -185,13 +187,13 @@ private:
 };
 
 // A string scan over every record of the key index, which polls for a cancel as it goes.
-// Argument 1 installs a UserInput, as the application does; 0 runs without one.
+// Argument 1 installs a UserInput, as the application does; 0 runs with the default one.
 void ScanIndexForString(benchmark::State& state)
 {
     if (edictMissing(state))
         return;
-    if (state.range(0) == 1)
-        UserInput::install(std::make_shared<LockedKeys>());
+    const UserInput::Installed input(
+        state.range(0) == 1 ? std::make_shared<LockedKeys>() : UserInput::current());
     const std::string index = sjisEdict() + ".idxn";
     CPart part;
     part.OpenIndex(index.c_str(), CPart::kLoadAlways);
@@ -201,9 +203,8 @@ void ScanIndexForString(benchmark::State& state)
     int64_t found = 0;
     for (auto _ : state) {
         int16_t best = 0;
-        found = part.FindString(query, &best, nullptr)->GetCount();
+        found = part.FindString(query, &best, nullptr, SearchMode::AnyMatch)->GetCount();
     }
-    UserInput::install(nullptr);
     state.counters["addresses"] = static_cast<double>(found);
 }
 BENCHMARK(ScanIndexForString)->Arg(0)->Arg(1)->ArgName("input")->Unit(benchmark::kMillisecond);

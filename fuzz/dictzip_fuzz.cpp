@@ -3,7 +3,7 @@
 // do not own.
 
 #include "MemoryFile.h"
-#include "engine/CZFile.h"
+#include "util/files/CZFile.h"
 
 #include <cstdint>
 

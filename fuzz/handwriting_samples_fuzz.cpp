@@ -4,18 +4,19 @@
 
 #include "MemoryFile.h"
 
-#include "engine/KanjiHooks.h"
+#include "engine/KanjiIndexService.h"
 #include "handwriting/SampleDatabaseBuild.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
-int anyKanji(uint16_t code)
-{
-    return (code - 0x889F) % 7300;
-}
+class AnyKanji : public KanjiIndexService {
+protected:
+    int lookUpKanji(uint16_t code) const override { return (code - 0x889F) % 7300; }
+};
 
 } // namespace
 
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static MemoryFile samples("handwriting-ja.txt");
     if (!samples.write(data, size))
         return 0;
-    setKanjiIndexLookup(&anyKanji);
+    static const auto anyKanji = std::make_shared<const AnyKanji>();
+    KanjiIndexService::install(anyKanji);
     SampleStatistics stats;
     SampleBuildReport report;
     buildDatabaseFromSamples(stats, samples.path(), &report);

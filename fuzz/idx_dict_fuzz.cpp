@@ -4,7 +4,7 @@
 // files, and the output written beside them.
 
 #include "MemoryFile.h"
-#include "engine/CZFile.h"
+#include "util/files/CZFile.h"
 
 #include <cstdint>
 #include <cstdlib>

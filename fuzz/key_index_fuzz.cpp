@@ -41,11 +41,11 @@ void scanWholeFile(int mode, int64_t size)
     for (const auto* query : queries) {
         COffsetArray result;
         unsigned char best[256];
-        part.FindWord(query, 256, size, best, result);
-        part.FindWord(query, 0, size + 16, nullptr, result);
+        part.FindWord(query, 256, size, best, result, SearchMode::AnyMatch);
+        part.FindWord(query, 0, size + 16, nullptr, result, SearchMode::WholeWord);
         part.SetSection(256, size);
         int16_t length = 0;
-        part.FindString(query, &length, nullptr);
+        part.FindString(query, &length, nullptr, SearchMode::AnyMatch);
     }
 }
 

@@ -1,18 +1,18 @@
 #include "engine/Dict.h"
 
-#include "engine/CZFile.h"
 #include "engine/DictNames.h"
-#include "engine/FilePaths.h"
-#include "engine/Progress.h"
 #include "engine/StyleTextHandler.h"
 #include "japanese/Cyrillic.h"
 #include "japanese/EdictFormat.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/LanguageEncoding.h"
-#include "util/CStrings.h"
-#include "util/CharClasses.h"
-#include "util/Defaults.h"
-#include "util/TextBuffers.h"
+#include "japanese/TextBuffers.h"
+#include "util/files/CZFile.h"
+#include "util/files/FilePaths.h"
+#include "util/process/Defaults.h"
+#include "util/process/Progress.h"
+#include "util/text/CStrings.h"
+#include "util/text/CharClasses.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -297,7 +297,7 @@ int32_t CDict::GetReserved() const
     return 0;
 }
 
-CResults* CDict::FindEntries(const QString&, CProgressT*, int16_t*)
+CResults* CDict::FindEntries(const QString&, CProgressT*, int16_t*, const SearchSettings&)
 {
     return nullptr;
 }
@@ -307,8 +307,8 @@ int64_t CDict::GetPosition()
     return 0;
 }
 
-int32_t CDict::SearchUnicode(
-    const QString& query, CProgressT* progress, CUniBuffer& output, int16_t* length)
+int32_t CDict::SearchUnicode(const QString& query, CProgressT* progress, CUniBuffer& output,
+    int16_t* length, const SearchSettings& settings)
 {
     unsigned char pascal[kMaxUnicodeQueryBytes + 2] = {};
     char utf8[kMaxUnicodeQueryBytes + 1];
@@ -318,7 +318,7 @@ int32_t CDict::SearchUnicode(
 
     CStyleTextHandler styled(0x20000, 10000);
     int64_t total = 0;
-    const int32_t result = Search(pascal, styled, progress, length, &total);
+    const int32_t result = Search(pascal, styled, progress, length, &total, settings);
     if (result > 0) {
         std::vector<char16_t> units(static_cast<size_t>(output.GetCapacity() / 2 + 1));
         int64_t count = cStringToUniChars(styled.GetText(), styled.GetLength(), GetEncoding(),
@@ -384,11 +384,12 @@ bool CDict::LoadCustomName(const char* path)
     return true;
 }
 
-int32_t CDict::SearchInto(const unsigned char* query, int64_t* total, CStyleTextHandler& output)
+int32_t CDict::SearchInto(const unsigned char* query, int64_t* total, CStyleTextHandler& output,
+    const SearchSettings& settings)
 {
     output.Reset();
     int16_t fit = 255;
-    return Search(query, output, nullptr, &fit, total);
+    return Search(query, output, nullptr, &fit, total, settings);
 }
 
 int32_t CDict::GetStamp()
@@ -581,7 +582,7 @@ void CDict::ClearIndexed()
 }
 
 int32_t CDict::ScanText(const char* data, int64_t dataLength, const unsigned char* query,
-    CStyleTextHandler& output, CProgressT* progress, int16_t* fit)
+    CStyleTextHandler& output, CProgressT* progress, int16_t* fit, const SearchSettings& settings)
 {
     if (!data || dataLength < 0 || !query)
         return 0;
@@ -640,7 +641,7 @@ int32_t CDict::ScanText(const char* data, int64_t dataLength, const unsigned cha
                     bestRun = lineRun;
                     ++hits;
                     AddScanHit(data + lineStart, offset - lineStart, lineRunStart - lineStart,
-                        lineRunEnd - lineStart, output);
+                        lineRunEnd - lineStart, output, settings.format);
                 }
             }
             lineStart = offset + width;
@@ -693,8 +694,8 @@ void CDict::SetTitle(const char* title)
     copyText(mTitle, kTitleSize, title, static_cast<int64_t>(std::strlen(title)));
 }
 
-void CDict::AddScanHit(
-    const char* line, int64_t length, int64_t from, int64_t to, CStyleTextHandler& output) const
+void CDict::AddScanHit(const char* line, int64_t length, int64_t from, int64_t to,
+    CStyleTextHandler& output, const ResultFormat& format) const
 {
     const std::string source(line, static_cast<size_t>(length));
     std::string shown;
@@ -703,8 +704,8 @@ void CDict::AddScanHit(
         shown = source;
     } else {
         std::vector<char> formatted(kScanLineCapacity);
-        const int64_t formattedLength = formatEdictLineKeepSelection(
-            source.c_str(), length, formatted.data(), kScanLineCapacity, &from, &to, 0);
+        const int64_t formattedLength = formatEdictLineKeepSelection(source.c_str(), length,
+            formatted.data(), kScanLineCapacity, &from, &to, 0, format.romajiShown());
         shown.assign(formatted.data(), static_cast<size_t>(std::max<int64_t>(formattedLength, 0)));
     }
     if (shown.empty() || shown.back() != '\r')

@@ -15,8 +15,9 @@
 
 #include <QString>
 
+#include "engine/DictKinds.h"
+#include "engine/SearchSettings.h"
 #include "japanese/EncodingTable.h"
-#include "util/DictKinds.h"
 
 class CProgressT;
 class CResults;
@@ -118,15 +119,20 @@ public:
     virtual int32_t GetReserved() const;
 
     // --- Answered by the file-bound dictionary (CZDict) and the kinds ---
+    // The searches take the settings of one search as their last parameter; by default they
+    // read the preferences once (currentSearchSettings). Overrides repeat that default.
+    //
     // Writes the entries that match the length-prefixed query (in the dictionary's encoding)
     // into output; fit holds the shortest match that counts on entry and the length matched on
     // return; total (may be null) receives the hits. The entries written.
     virtual int32_t Search(const unsigned char* query, CStyleTextHandler& output,
-        CProgressT* progress, int16_t* fit, int64_t* total)
+        CProgressT* progress, int16_t* fit, int64_t* total,
+        const SearchSettings& settings = currentSearchSettings())
         = 0;
     // The dictionary's result list of headwords matching the query, null when none; matched
     // tells how many query characters matched. Base: null.
-    virtual CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched);
+    virtual CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+        const SearchSettings& settings = currentSearchSettings());
     // The creation date as text in at most size bytes; true when one was found.
     virtual bool GetCreationDate(char* text, int64_t size) = 0;
     virtual int64_t GetDataSize() = 0;
@@ -141,8 +147,8 @@ public:
 
     // CDict::Search with a UTF-8 query (at most 254 bytes); on hits the result text, read in the
     // dictionary's encoding, replaces the output's content. The search's result.
-    virtual int32_t SearchUnicode(
-        const QString& query, CProgressT* progress, CUniBuffer& output, int16_t* length);
+    virtual int32_t SearchUnicode(const QString& query, CProgressT* progress, CUniBuffer& output,
+        int16_t* length, const SearchSettings& settings = currentSearchSettings());
     // The line at the offset of the data file (read afresh, cut at NUL, LF or CR) in at most
     // size - 1 bytes, NUL-terminated: its length, -1 when unreadable.
     virtual int64_t ReadTextAt(int64_t offset, char* text, int64_t size);
@@ -154,8 +160,8 @@ public:
     // after "/Dicts/" (GetPath when path is null), becomes the name: true when one was found.
     virtual bool LoadCustomName(const char* path);
     // Empties the output, then Search(query, output, no progress, fit 255, total).
-    virtual int32_t SearchInto(
-        const unsigned char* query, int64_t* total, CStyleTextHandler& output);
+    virtual int32_t SearchInto(const unsigned char* query, int64_t* total,
+        CStyleTextHandler& output, const SearchSettings& settings = currentSearchSettings());
     // Data size plus the data file's modification time in seconds (plus 1 for 'kdic'), computed
     // once and cached; it changes when the data file changes.
     virtual int32_t GetStamp();
@@ -194,9 +200,11 @@ public:
     // query when shorter) of the length-prefixed query's characters, compared as decodeChar
     // gives them with separators skipped; writes them into output with the run highlighted, a
     // longer run replacing the lines written before. fit (may be null) receives query length x
-    // best run / pattern length. The lines written.
+    // best run / pattern length. EDICT lines are shown formatted (with romaji as the settings
+    // say). The lines written.
     virtual int32_t ScanText(const char* data, int64_t dataLength, const unsigned char* query,
-        CStyleTextHandler& output, CProgressT* progress, int16_t* fit);
+        CStyleTextHandler& output, CProgressT* progress, int16_t* fit,
+        const SearchSettings& settings = currentSearchSettings());
     virtual void SetCount(int32_t count);
     virtual void SetActive(bool active);
     virtual void SetKind(DictKindCode kind);
@@ -219,5 +227,5 @@ protected:
 private:
     // One hit line of ScanText, highlighted from..to (exclusive), into the output.
     void AddScanHit(const char* line, int64_t length, int64_t from, int64_t to,
-        CStyleTextHandler& output) const;
+        CStyleTextHandler& output, const ResultFormat& format) const;
 };

@@ -1,8 +1,8 @@
 #include "engine/DictCoder.h"
 
 #include "engine/IndexPart.h"
-#include "util/ByteOrder.h"
-#include "util/CharClasses.h"
+#include "util/files/ByteOrder.h"
+#include "util/text/CharClasses.h"
 
 #include <algorithm>
 #include <array>

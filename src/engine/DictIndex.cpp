@@ -1,8 +1,8 @@
 #include "engine/DictIndex.h"
 
-#include "util/CharClasses.h"
-#include "util/DictKinds.h"
-#include "util/LComparator.h"
+#include "engine/DictKinds.h"
+#include "util/containers/LComparator.h"
+#include "util/text/CharClasses.h"
 
 #include <cstdio>
 #include <cstring>
@@ -38,60 +38,6 @@ const char* skipBlanks(const char* text)
 }
 
 } // namespace
-
-// --- Comparators ---
-
-int PackedStringComparator::Compare(
-    const void* item1, const void* item2, uint32_t size1, uint32_t size2) const
-{
-    const auto* a = static_cast<const uint8_t*>(item1);
-    const auto* b = static_cast<const uint8_t*>(item2);
-    if (size1 < IndexItem::kFixedSize || size2 < IndexItem::kFixedSize)
-        return compareBytesThenLength(item1, item2, size1, size2);
-    const int lengthA = a[2];
-    const int lengthB = b[2];
-    if (const int d
-        = compareByteBlocks(a + 3, b + 3, static_cast<uint32_t>(std::min(lengthA, lengthB))))
-        return d;
-    return lengthA - lengthB;
-}
-
-std::unique_ptr<LComparator> PackedStringComparator::Clone() const
-{
-    return std::make_unique<PackedStringComparator>();
-}
-
-int StringComparator::Compare(
-    const void* item1, const void* item2, uint32_t size1, uint32_t size2) const
-{
-    const auto* a = static_cast<const uint8_t*>(item1);
-    const auto* b = static_cast<const uint8_t*>(item2);
-    if (const int d = compareByteBlocks(a, b, std::min(size1, size2)))
-        return d;
-    if (size1 == size2)
-        return 0;
-    return size1 > size2 ? a[size2] : -b[size1];
-}
-
-std::unique_ptr<LComparator> StringComparator::Clone() const
-{
-    return std::make_unique<StringComparator>();
-}
-
-// --- CSorter ---
-
-std::vector<int32_t>* CSorter::Find(const unsigned char* codedKey)
-{
-    const auto found = mAddresses.find(
-        std::string_view(reinterpret_cast<const char*>(codedKey + 1), codedKey[0]));
-    return found == mAddresses.end() ? nullptr : &found->second;
-}
-
-void CSorter::AddKey(const unsigned char* codedKey, int32_t address)
-{
-    mAddresses.emplace(std::string(reinterpret_cast<const char*>(codedKey + 1), codedKey[0]),
-        std::vector<int32_t> { address });
-}
 
 // --- Query text ---
 
@@ -202,8 +148,8 @@ const unsigned char* CDictIndex::ProgressText(const char* verb)
 }
 
 int64_t CDictIndex::EntryTextAt(const char* line, int64_t length, char* output, int64_t capacity,
-    int16_t* partOfSpeech, bool* common)
+    int16_t* partOfSpeech, bool* common, const ResultFormat& format)
 {
-    return prepareEdictEntry(
-        line, length, output, capacity, partOfSpeech, common, GetKind() == DictKind::Examples);
+    return prepareEdictEntry(line, length, output, capacity, partOfSpeech, common,
+        GetKind() == DictKind::Examples, format);
 }

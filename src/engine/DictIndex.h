@@ -12,24 +12,23 @@
 // An index build runs on a worker thread and searches on the main thread, never both on one
 // dictionary at a time.
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <QString>
 
 #include "engine/DictCoder.h"
+#include "engine/EdictStatistics.h"
 #include "engine/IndexPart.h"
+#include "engine/IndexSorters.h"
+#include "engine/SearchSettings.h"
 #include "engine/TextDict.h"
 #include "engine/TextScrap.h"
-#include "util/LineSorter.h"
 
 // --- Shared records ---
 
@@ -43,59 +42,6 @@ struct IntPair {
     int32_t first;
     int32_t second;
 };
-
-// Orders index records (count, key length, key bytes...) by their keys: the bytes over the
-// shorter key, then the shorter key first.
-class PackedStringComparator : public LComparator {
-public:
-    int Compare(
-        const void* item1, const void* item2, uint32_t size1, uint32_t size2) const override;
-    std::unique_ptr<LComparator> Clone() const override;
-};
-
-// Orders byte strings of the given sizes: the first differing bytes decide; on a common prefix
-// equal sizes give 0, else the first extra byte of the longer string (negated when it is the
-// second): "ab" against "abc" gives -'c'.
-class StringComparator : public LComparator {
-public:
-    int Compare(
-        const void* item1, const void* item2, uint32_t size1, uint32_t size2) const override;
-    std::unique_ptr<LComparator> Clone() const override;
-};
-
-// One bucket of an index build: its coded keys, each with the addresses of its lines in the
-// order read; written out in PackedStringComparator order.
-class CSorter {
-public:
-    // The addresses of the key, null when the bucket does not hold it.
-    std::vector<int32_t>* Find(const unsigned char* codedKey);
-    // Adds the key with its first address.
-    void AddKey(const unsigned char* codedKey, int32_t address);
-    int64_t GetCount() const { return static_cast<int64_t>(mAddresses.size()); }
-    // The keys in order, each with its addresses.
-    template <typename Visit> void ForEachInOrder(Visit&& visit) const;
-
-private:
-    // Looked up by string_view, so that a lookup copies nothing.
-    struct KeyHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
-    };
-    std::unordered_map<std::string, std::vector<int32_t>, KeyHash, std::equal_to<>> mAddresses;
-};
-
-template <typename Visit> void CSorter::ForEachInOrder(Visit&& visit) const
-{
-    // std::string orders bytes as unsigned values, shorter prefixes first, as the comparator.
-    std::vector<const std::pair<const std::string, std::vector<int32_t>>*> entries;
-    entries.reserve(mAddresses.size());
-    for (const auto& entry : mAddresses)
-        entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(),
-        [](const auto* a, const auto* b) { return a->first < b->first; });
-    for (const auto* entry : entries)
-        visit(entry->first, entry->second);
-}
 
 // --- Queries ---
 
@@ -114,9 +60,10 @@ bool startsWithAmpersand(const char* text);
 // dictionary set clears it before each dictionary's search and reads it afterwards.
 extern std::atomic<int32_t> gWholeMatchFound;
 
-// Seconds on the search stopwatch at four points of the last search: start, file opened,
-// entries matched, done.
-extern std::array<float, 4> kSearchTimingMarks;
+// Seconds on the search stopwatch at four points of the calling thread's last search: start,
+// file opened, entries matched, done. One set per thread, so searches on several threads do
+// not write over each other's.
+extern thread_local std::array<float, 4> kSearchTimingMarks;
 
 // Opens a dictionary file for the life of a scope unless it is open already, and closes only
 // what it opened.
@@ -142,11 +89,11 @@ private:
 // line end dropped; with dropId a trailing "#ID=" and its number cut; a final "(P)" (with the
 // "/" before it, and one character after it) replaced by a blank and the common-word mark
 // 0x81 0x96 (common set), else one trailing "/" dropped; one leading blank skipped; then
-// formatEdictEntry (marks hidden while gSpeechPart is below 3). partOfSpeech receives the
-// first mark's code (0 for none). The length.
+// formatEdictEntry with the format's romaji and marks. partOfSpeech receives the first mark's
+// code (0 for none). The length.
 //   猫 [ねこ] /(n) cat/(P)/  ->  猫 [ねこ] cat ＊\r, common (romaji off)
 int64_t prepareEdictEntry(const char* line, int64_t length, char* output, int64_t capacity,
-    int16_t* partOfSpeech, bool* common, bool dropId);
+    int16_t* partOfSpeech, bool* common, bool dropId, const ResultFormat& format);
 
 // "gloss\treading" of an entry line (changed in place): the first sense, or the first two
 // joined by "," when a third follows and the second is not the "(P)" mark; parenthesised
@@ -157,11 +104,6 @@ std::optional<QString> formatCommonEntryGloss(char* line);
 QString trimWhitespace(const QString& text);
 
 // --- Word lists ---
-
-// The path of an EDICT word list in the data folder ("<data folder>/list/edict/<name>"),
-// creating its folder (0775) when missing. Empty when the name is not a plain file name (empty,
-// holding '/', starting with '.', longer than 255 bytes) or the folder cannot be made.
-std::string makeEdictListPath(const char* name);
 
 // The span of the parenthesised groups that begin the text after blanks, through the last ')'
 // at depth 0 before any other character: "(n) (vs) study" gives {0, 7}; {-1, -1} when the
@@ -181,42 +123,6 @@ struct ClassifiedWord {
     int32_t kanjiLength = 0; // bytes, okurigana included
     bool okurigana = false;
     int32_t listIndex = -1; // 0 one kanji, 1 one kanji with okurigana, ... 11; -1 none
-};
-
-// The kanji sub-lists of ReportUniqueWords: twelve keep-sorted lists sharing one comparator.
-class WordSorter : public ExtSorter {
-public:
-    static constexpr int kListCount = 12;
-
-    WordSorter();
-    ~WordSorter() override;
-
-    LExtArray& List(int index) { return *mLists[static_cast<size_t>(index)]; }
-
-private:
-    StrComparator mComparator; // outlives the lists that borrow it
-    std::array<std::unique_ptr<LExtArray>, kListCount> mLists;
-};
-
-// Line counts of an EDICT file for the information sheet.
-struct EdictStatistics {
-    int64_t fileLength = 0;
-    int32_t entries = 0;
-    int32_t kanjiLines = 0;
-    int32_t hiraganaLines = 0;
-    int32_t katakanaLines = 0;
-    int32_t otherLines = 0;
-    int32_t kanji1 = 0;
-    int32_t kanji2 = 0;
-    int32_t kanji3 = 0;
-    int32_t kanji4 = 0;
-    int32_t kanjiMore = 0; // the first kanji has no kanji number
-    int32_t level1 = 0;
-    int32_t level2 = 0;
-    int32_t level3 = 0;
-    int32_t level4 = 0;
-    int32_t level5 = 0;
-    int32_t levelN = 0;
 };
 
 // --- The dictionary ---
@@ -269,60 +175,69 @@ public:
     // The prepared text of a raw line (see prepareEdictEntry; the ID cut for the examples
     // kind). The EDICT dictionary may replace it.
     virtual int64_t EntryTextAt(const char* line, int64_t length, char* output, int64_t capacity,
-        int16_t* partOfSpeech, bool* common);
+        int16_t* partOfSpeech, bool* common, const ResultFormat& format);
     // Reads the line at the address (the next line when negative) of the open dictionary and
     // prepares it: its length, negative at the end of the file.
-    int64_t MatchLineAt(
-        int64_t address, char* output, int64_t capacity, int16_t* partOfSpeech, bool* common);
+    int64_t MatchLineAt(int64_t address, char* output, int64_t capacity, int16_t* partOfSpeech,
+        bool* common, const ResultFormat& format);
     // Finds the normalised key (keyLength bytes) in the line of length bytes, comparing
     // normalised characters, symbols skipped and marked-up runs (byte 5 to ']') stepped over; a
     // match counts from minimum bytes. start and end receive its first and last byte, whole
     // whether all of the key matched. The bytes matched.
     int FindKeyInLine(const char* line, int64_t length, const char* key, int keyLength, int minimum,
         int64_t* start, int64_t* end, bool* whole, bool fold) const;
-    // Reads, prepares, filters and rates the entry at the address for one normalised key and
-    // adds it to the scrap; flags becomes 1 when the whole key matched. The bytes matched, 0
-    // when the entry was filtered out.
-    int MatchSingleKey(int64_t address, const unsigned char* key, int32_t* flags, bool fold);
+    // Reads, prepares, filters (the format's word type) and rates the entry at the address for
+    // one normalised key and adds it to the scrap; flags becomes 1 when the whole key matched.
+    // The bytes matched, 0 when the entry was filtered out.
+    int MatchSingleKey(int64_t address, const unsigned char* key, int32_t* flags, bool fold,
+        const ResultFormat& format);
     // The same for several normalised keys, through MatchCandidatesInLine.
-    int MatchCandidatesAt(
-        int64_t address, const QueryCandidates& candidates, int count, int32_t* flags, bool fold);
+    int MatchCandidatesAt(int64_t address, const QueryCandidates& candidates, int count,
+        int32_t* flags, bool fold, const SearchSettings& settings);
     // Matches the keys in query order in the prepared line, rates the first range and adds the
-    // entry to the scrap with its ranges: the bytes matched, 0 when the whole-word rule
-    // rejected it.
+    // entry to the scrap with its ranges: the bytes matched, 0 when the whole-word rule of the
+    // whole-text modes rejected it.
     int MatchCandidatesInLine(const char* line, int64_t length, const QueryCandidates& candidates,
-        int count, int32_t* flags, bool fold, bool common, int16_t partOfSpeech);
+        int count, int32_t* flags, bool fold, bool common, int16_t partOfSpeech, SearchMode mode);
 
     // --- Searching ---
     // Writes the entries matching the length-prefixed Shift-JIS query into output, best rated
     // first; fit receives the query bytes matched, total the entries found. The entries
     // written, 0 when nothing was found or the query gave no key.
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-        int16_t* fit, int64_t* total) override;
+        int16_t* fit, int64_t* total,
+        const SearchSettings& settings = currentSearchSettings()) override;
     // SplitQuery, each candidate normalised, the longest (first of equals) copied to longest.
     int BestCandidate(const unsigned char* query, QueryCandidates& candidates,
-        unsigned char* longest, int* separatorIndex);
+        unsigned char* longest, int* separatorIndex, SearchMode mode);
     // Up to ten indexable words of the query; separatorIndex receives the 1-based number of
     // the word before the first "&"/"and" (0 when none). The number of words.
-    int SplitQuery(const unsigned char* query, QueryCandidates& candidates, int* separatorIndex);
+    int SplitQuery(const unsigned char* query, QueryCandidates& candidates, int* separatorIndex,
+        SearchMode mode);
     // The next indexable word of text (count bytes followed by a NUL) into word: the bytes
-    // consumed; -1 when an opening parenthesis comes before an indexable word.
-    int NextQueryWord(const char* text, int count, unsigned char* word);
+    // consumed; -1 when an opening parenthesis comes before an indexable word. Outside the
+    // whole-text modes a word also ends where the script changes (isBreakAfter).
+    int NextQueryWord(const char* text, int count, unsigned char* word, SearchMode mode);
     // Looks the candidates up, longest first, keeping the addresses common to all that were
     // found: result's count; matched receives the best keys found, matchedLength their length.
     int32_t LookupCandidates(const QueryCandidates& candidates, int count, unsigned char* matched,
-        int16_t* matchedLength, COffsetArray& result);
+        int16_t* matchedLength, COffsetArray& result, SearchMode mode);
     // The query's word that consumed the most bytes (the first of equals) into longest; a word
     // after "&" once a prefix of 2 bytes is known goes to rest. The longest word's length.
-    int LongestKnownPrefix(const unsigned char* query, unsigned char* longest, unsigned char* rest);
+    int LongestKnownPrefix(
+        const unsigned char* query, unsigned char* longest, unsigned char* rest, SearchMode mode);
     // The first entry line, among those of the query's longest known word, that starts with
     // the matched part of the query, into output: its length (fit receives the matched
     // length), 0 when none.
-    int64_t TryTranslateAsName(const char* query, int16_t* fit, char* output, int64_t capacity);
+    int64_t TryTranslateAsName(const char* query, int16_t* fit, char* output, int64_t capacity,
+        SearchMode mode = currentSearchSettings().mode);
 
     // --- Lookups for viewers ---
-    // The addresses of the entries whose key is the whole word: result's count.
-    int32_t FindWordOffsets(const QString& word, COffsetArray& result);
+    // The addresses of the entries whose key matches the word in the mode (WholeWord: the
+    // keys that are the whole word): result's count.
+    int32_t FindWordOffsets(
+        const QString& word, COffsetArray& result, SearchMode mode = currentSearchSettings().mode);
+    // The next two look the word up in WholeWord mode, whatever the setting says.
     // The first gloss of the word's entry, preferring the entry whose line holds the reading.
     std::optional<QString> FindFirstGloss(const QString& word, const QString& reading);
     // "gloss\treading" of the word's common ("(P)") entry, else of its first entry.
@@ -346,7 +261,8 @@ public:
 private:
     // Codes a word (kana folded unless it holds kanji) and looks it up in the section of its
     // script: the addresses found, 0 when the key is too short.
-    int32_t LookUpWord(const unsigned char* word, unsigned char* bestKey, COffsetArray& found);
+    int32_t LookUpWord(
+        const unsigned char* word, unsigned char* bestKey, COffsetArray& found, SearchMode mode);
     // Adds a rated entry with the matched range to the scrap.
     void AddRatedEntry(const char* line, int64_t length, int matched, int rangeCount,
         const int64_t* starts, const int64_t* ends, const MatchRating& rating);

@@ -3,11 +3,11 @@
 
 #include "engine/DictIndex.h"
 
-#include "engine/Progress.h"
-#include "engine/UserInput.h"
+#include "engine/DictKinds.h"
 #include "japanese/EncodingTable.h"
-#include "util/CharClasses.h"
-#include "util/DictKinds.h"
+#include "util/process/Progress.h"
+#include "util/process/UserInput.h"
+#include "util/text/CharClasses.h"
 
 #include <QLoggingCategory>
 

@@ -3,12 +3,13 @@
 
 #include "engine/DictIndex.h"
 
-#include "engine/EngineGlobals.h"
-#include "engine/FilePaths.h"
-#include "engine/KanjiHooks.h"
-#include "japanese/EdictFormat.h"
-#include "util/CharClasses.h"
-#include "util/EdictSubLists.h"
+#include "engine/EdictSubLists.h"
+#include "engine/EdictWordLists.h"
+#include "engine/KanjiIndexService.h"
+#include "japanese/EdictGroups.h"
+#include "util/files/DataFolder.h"
+#include "util/files/FilePaths.h"
+#include "util/text/CharClasses.h"
 
 #include <QLoggingCategory>
 
@@ -28,7 +29,6 @@ constexpr int64_t kStatisticsLineSize = 2048;
 constexpr int64_t kDefaultBuffer = 0x8000;
 constexpr int kMaxLeadingKanji = 4;
 constexpr int kNoGrade = 10;
-constexpr size_t kMaxFileNameBytes = 255;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -76,23 +76,6 @@ StatisticsField levelField(int level)
 }
 
 } // namespace
-
-std::string makeEdictListPath(const char* name)
-{
-    if (!name || !*name || std::strchr(name, '/') || name[0] == '.'
-        || std::strlen(name) > kMaxFileNameBytes || gDataFolder.empty())
-        return {};
-    const std::string folder = joinedPath(gDataFolder, "list/edict");
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        std::filesystem::create_directories(folder, error);
-        if (error)
-            return {};
-        std::filesystem::permissions(
-            folder, std::filesystem::perms(0775), std::filesystem::perm_options::replace, error);
-    }
-    return joinedPath(folder, name);
-}
 
 IntPair leadingParenRange(const char* text)
 {
@@ -160,21 +143,6 @@ int splitEdictLine(char* line, char** headword, char** reading, char** reserved,
         *reserved = glosses;
     return (head ? 1 : 0) + 1;
 }
-
-// --- WordSorter ---
-
-WordSorter::WordSorter()
-{
-    for (int i = 0; i < kListCount; ++i) {
-        auto list = std::make_unique<LExtArray>();
-        list->SetComparator(mComparator);
-        // Two bytes per kanji, one character more for okurigana: 2, 4, 4, 6, 6 ... 14.
-        list->SetKeyLength(2 * (i / 2 + 1) + (i % 2 == 1 ? 2 : 0));
-        mLists[static_cast<size_t>(i)] = std::move(list);
-    }
-}
-
-WordSorter::~WordSorter() = default;
 
 // --- CDictIndex ---
 
@@ -306,6 +274,7 @@ EdictStatistics& CDictIndex::DumpKanjiStatistics(EdictStatistics& statistics)
     if (opener.Open(kDefaultBuffer) < 0)
         return statistics;
     Rewind();
+    const auto kanjiData = KanjiIndexService::current();
     char line[kStatisticsLineSize];
     while (ReadLine(line, sizeof line) >= 0) {
         if (!isSJISKanji(line)) {
@@ -324,13 +293,11 @@ EdictStatistics& CDictIndex::DumpKanjiStatistics(EdictStatistics& statistics)
              p += 2) {
             const auto code = static_cast<uint16_t>(
                 (static_cast<uint8_t>(p[0]) << 8) | static_cast<uint8_t>(p[1]));
-            const int index = kanjiIndexOfSjisCode(code);
+            const int index = kanjiData->kanjiIndexOfSjisCode(code);
             if (index < 0)
                 break;
             ++taken;
-            const int16_t grade = index < static_cast<int>(gKanjiGrade.size())
-                ? gKanjiGrade[static_cast<size_t>(index)]
-                : 0;
+            const int16_t grade = kanjiData->kanjiGrade(index);
             if (grade > 0 && grade < level)
                 level = grade;
         }

@@ -1,36 +1,20 @@
 // Short translations of one word for the viewers: the first gloss of its entry, or the gloss
-// and reading of its common entry, found through the key index in whole-word mode.
+// and reading of its common entry, found through the key index in whole-word mode whatever
+// the search setting says.
 
 #include "engine/DictIndex.h"
 
-#include "engine/EngineGlobals.h"
 #include "japanese/EncodingConversion.h"
-#include "util/CStrings.h"
-#include "util/TextFileHelpers.h"
+#include "util/text/CStrings.h"
+#include "util/text/TextCleanups.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int16_t kSearchModeWholeWord = 5;
 constexpr int64_t kEntryLineSize = 1024;
 constexpr int64_t kReadingSize = 1000;
 constexpr int64_t kLookupBuffer = 0x8000;
-
-// Sets the search mode for the life of a scope and restores the previous one on every path.
-class SearchModeScope {
-public:
-    explicit SearchModeScope(int16_t mode)
-        : mSaved(gShowCompound.exchange(mode))
-    {
-    }
-    ~SearchModeScope() { gShowCompound = mSaved; }
-    SearchModeScope(const SearchModeScope&) = delete;
-    SearchModeScope& operator=(const SearchModeScope&) = delete;
-
-private:
-    int16_t mSaved;
-};
 
 std::optional<QString> stringFromSjis(const char* bytes, int64_t length)
 {
@@ -48,6 +32,27 @@ char* headwordEnd(char* line)
 bool endsWithCommonMark(const char* line, int64_t length)
 {
     return length >= 5 && std::memcmp(line + length - 5, "/(P)/", 5) == 0;
+}
+
+// Reads the entry lines of the word's whole-word keys in turn; visit(line, length) answers
+// true to stop. False when there is no word, no entry or the dictionary cannot be read.
+template <typename Visit> bool forEachEntryLine(CDictIndex& dict, const QString& word, Visit visit)
+{
+    if (word.isEmpty())
+        return false;
+    COffsetArray offsets;
+    if (dict.FindWordOffsets(word, offsets, SearchMode::WholeWord) <= 0)
+        return false;
+    CFileOpener opener(dict);
+    if (opener.Open(kLookupBuffer) < 0)
+        return false;
+    for (int32_t i = 1; i <= offsets.GetCount(); ++i) {
+        char line[kEntryLineSize];
+        const int64_t length = dict.ReadLineAt(line, sizeof line, offsets.OffsetAt(i));
+        if (length > 0 && visit(line, length))
+            break;
+    }
+    return true;
 }
 
 } // namespace
@@ -101,69 +106,51 @@ std::optional<QString> formatCommonEntryGloss(char* line)
     return trimWhitespace(removeBracketedText(result, u'('));
 }
 
-int32_t CDictIndex::FindWordOffsets(const QString& word, COffsetArray& result)
+int32_t CDictIndex::FindWordOffsets(const QString& word, COffsetArray& result, SearchMode mode)
 {
     result.RemoveItemsAfter(0);
     unsigned char key[kPascalBufferSize];
     if (fromUnicodeToPString(word, key, Encoding::ShiftJISX0213, nullptr) == 0)
         return 0;
     COffsetArray found;
-    if (LookUpWord(key, nullptr, found) > 0)
+    if (LookUpWord(key, nullptr, found, mode) > 0)
         result.CopyFrom(found);
     return result.GetCount();
 }
 
 std::optional<QString> CDictIndex::FindFirstGloss(const QString& word, const QString& reading)
 {
-    if (word.isEmpty())
-        return std::nullopt;
-    COffsetArray offsets;
-    {
-        const SearchModeScope wholeWords(kSearchModeWholeWord);
-        if (FindWordOffsets(word, offsets) <= 0)
-            return std::nullopt;
-    }
     std::string readingBytes;
-    if (offsets.GetCount() > 1 && !reading.isEmpty()) {
+    if (!reading.isEmpty()) {
         char bytes[kReadingSize + 1] = {};
         int64_t length = 0;
         cfStringToBytes(reading, bytes, kReadingSize, Encoding::ShiftJISX0213, &length);
         readingBytes.assign(
             bytes, static_cast<size_t>(std::clamp<int64_t>(length, 0, kReadingSize)));
     }
-
-    CFileOpener opener(*this);
-    if (opener.Open(kLookupBuffer) < 0)
-        return std::nullopt;
     std::optional<QString> answer;
-    for (int32_t i = 1; i <= offsets.GetCount(); ++i) {
-        char line[kEntryLineSize];
-        if (ReadLineAt(line, sizeof line, offsets.OffsetAt(i)) <= 0)
-            continue;
+    forEachEntryLine(*this, word, [&](char* line, int64_t) {
         char* cut = headwordEnd(line);
         if (!cut)
-            continue;
+            return false;
         const auto headword = stringFromSjis(line, cut - line);
         if (!headword || *headword != word)
-            continue;
+            return false;
         char* firstSlash = std::strchr(cut, '/');
         char* secondSlash = firstSlash ? std::strchr(firstSlash + 1, '/') : nullptr;
         if (!secondSlash)
-            continue;
+            return false;
         // Whole characters only: a byte search could match across a trail and a lead byte.
         int64_t matched = static_cast<int64_t>(readingBytes.size()) - 1;
         const bool hasReading = !readingBytes.empty()
             && findLongestMatchSJIS(cut, readingBytes.c_str(), &matched) != nullptr;
         const auto gloss = stringFromSjis(firstSlash + 1, secondSlash - firstSlash - 1);
         if (!gloss)
-            continue;
-        if (hasReading) {
+            return false;
+        if (hasReading || !answer)
             answer = gloss;
-            break;
-        }
-        if (!answer)
-            answer = gloss;
-    }
+        return hasReading;
+    });
     if (!answer)
         return std::nullopt;
     return trimWhitespace(removeBracketedText(*answer, u'('));
@@ -171,31 +158,20 @@ std::optional<QString> CDictIndex::FindFirstGloss(const QString& word, const QSt
 
 std::optional<QString> CDictIndex::FindCommonEntry(const QString& word)
 {
-    if (word.isEmpty())
-        return std::nullopt;
-    COffsetArray offsets;
-    {
-        const SearchModeScope wholeWords(kSearchModeWholeWord);
-        if (FindWordOffsets(word, offsets) <= 0)
-            return std::nullopt;
-    }
-    CFileOpener opener(*this);
-    if (opener.Open(kLookupBuffer) < 0)
-        return std::nullopt;
+    std::optional<QString> common;
     std::optional<QString> fallback;
-    for (int32_t i = 1; i <= offsets.GetCount(); ++i) {
-        char line[kEntryLineSize];
-        const int64_t length = ReadLineAt(line, sizeof line, offsets.OffsetAt(i));
-        if (length <= 0)
-            continue;
-        const bool common = endsWithCommonMark(line, length);
+    forEachEntryLine(*this, word, [&](char* line, int64_t length) {
+        const bool marked = endsWithCommonMark(line, length);
         auto formatted = formatCommonEntryGloss(line);
         if (!formatted)
-            continue;
-        if (common)
-            return formatted;
+            return false;
+        if (marked) {
+            common = std::move(formatted);
+            return true;
+        }
         if (!fallback)
             fallback = std::move(formatted);
-    }
-    return fallback;
+        return false;
+    });
+    return common ? common : fallback;
 }

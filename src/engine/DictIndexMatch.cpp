@@ -4,13 +4,12 @@
 
 #include "engine/DictIndex.h"
 
-#include "engine/EngineGlobals.h"
 #include "engine/MatchRanges.h"
+#include "japanese/EdictEntries.h"
 #include "japanese/EdictFormat.h"
-#include "util/CStrings.h"
-#include "util/CharClasses.h"
-#include "util/EdictEntries.h"
-#include "util/MatchRating.h"
+#include "util/text/CStrings.h"
+#include "util/text/CharClasses.h"
+#include "util/text/MatchRating.h"
 
 #include <cstring>
 
@@ -18,7 +17,6 @@ namespace {
 
 constexpr int kMinimumKeyMatch = 2;
 constexpr char kCommonWordMark[] = " \x81\x96";
-constexpr int kSearchModeWholeText = 4;
 constexpr uint16_t kStyleEntry = 1;
 constexpr int32_t kEncodingMacJapanese = 1;
 
@@ -65,7 +63,7 @@ bool isSeparatorAt(const char* line, int64_t length, int64_t index)
 } // namespace
 
 int64_t prepareEdictEntry(const char* line, int64_t length, char* output, int64_t capacity,
-    int16_t* partOfSpeech, bool* common, bool dropId)
+    int16_t* partOfSpeech, bool* common, bool dropId, const ResultFormat& format)
 {
     if (partOfSpeech)
         *partOfSpeech = 0;
@@ -103,23 +101,23 @@ int64_t prepareEdictEntry(const char* line, int64_t length, char* output, int64_
         --length;
     }
     int firstMark = -1;
-    const int64_t prepared
-        = formatEdictEntry(start, length, output, capacity, false, gSpeechPart < 3, &firstMark);
+    const int64_t prepared = formatEdictEntry(start, length, output, capacity, false,
+        format.edictMarksHidden(), &firstMark, format.romajiShown());
     if (partOfSpeech)
         *partOfSpeech = static_cast<int16_t>(firstMark > 0 ? firstMark : 0);
     output[std::min(prepared, capacity - 1)] = 0;
     return prepared;
 }
 
-int64_t CDictIndex::MatchLineAt(
-    int64_t address, char* output, int64_t capacity, int16_t* partOfSpeech, bool* common)
+int64_t CDictIndex::MatchLineAt(int64_t address, char* output, int64_t capacity,
+    int16_t* partOfSpeech, bool* common, const ResultFormat& format)
 {
     char line[kLineBufferSize];
     const int64_t length
         = address < 0 ? ReadLine(line, sizeof line) : ReadLineAt(line, sizeof line, address);
     if (length < 0)
         return length;
-    return EntryTextAt(line, length, output, capacity, partOfSpeech, common);
+    return EntryTextAt(line, length, output, capacity, partOfSpeech, common, format);
 }
 
 int CDictIndex::FindKeyInLine(const char* line, int64_t length, const char* key, int keyLength,
@@ -199,14 +197,16 @@ void CDictIndex::AddRatedEntry(const char* line, int64_t length, int matched, in
         line, length, matched, rangeCount, starts, ends, rating, kStyleEntry, kEncodingMacJapanese);
 }
 
-int CDictIndex::MatchSingleKey(int64_t address, const unsigned char* key, int32_t* flags, bool fold)
+int CDictIndex::MatchSingleKey(int64_t address, const unsigned char* key, int32_t* flags, bool fold,
+    const ResultFormat& format)
 {
     char line[kLineBufferSize];
     int16_t partOfSpeech = 0;
     bool common = false;
-    const int64_t length = MatchLineAt(address, line, sizeof line, &partOfSpeech, &common);
+    const int64_t length = MatchLineAt(address, line, sizeof line, &partOfSpeech, &common, format);
     if (length < 0
-        || !matchesPartOfSpeech(gWordShown, line, static_cast<uint16_t>(partOfSpeech), common))
+        || !matchesPartOfSpeech(
+            format.wordShown, line, static_cast<uint16_t>(partOfSpeech), common))
         return 0;
     char keyText[kPascalBufferSize + 1] = {};
     std::memcpy(keyText, key + 1, key[0]);
@@ -223,23 +223,25 @@ int CDictIndex::MatchSingleKey(int64_t address, const unsigned char* key, int32_
     return matched;
 }
 
-int CDictIndex::MatchCandidatesAt(
-    int64_t address, const QueryCandidates& candidates, int count, int32_t* flags, bool fold)
+int CDictIndex::MatchCandidatesAt(int64_t address, const QueryCandidates& candidates, int count,
+    int32_t* flags, bool fold, const SearchSettings& settings)
 {
     char line[kLineBufferSize];
     int16_t partOfSpeech = 0;
     bool common = false;
-    const int64_t length = MatchLineAt(address, line, sizeof line, &partOfSpeech, &common);
+    const int64_t length
+        = MatchLineAt(address, line, sizeof line, &partOfSpeech, &common, settings.format);
     if (length < 0
-        || !matchesPartOfSpeech(gWordShown, line, static_cast<uint16_t>(partOfSpeech), common))
+        || !matchesPartOfSpeech(
+            settings.format.wordShown, line, static_cast<uint16_t>(partOfSpeech), common))
         return 0;
     return MatchCandidatesInLine(
-        line, length, candidates, count, flags, fold, common, partOfSpeech);
+        line, length, candidates, count, flags, fold, common, partOfSpeech, settings.mode);
 }
 
 int CDictIndex::MatchCandidatesInLine(const char* line, int64_t length,
     const QueryCandidates& candidates, int count, int32_t* flags, bool fold, bool common,
-    int16_t partOfSpeech)
+    int16_t partOfSpeech, SearchMode mode)
 {
     count = std::clamp(count, 0, kMaxQueryCandidates);
     int64_t starts[kMaxMergedRanges] = {};
@@ -297,7 +299,7 @@ int CDictIndex::MatchCandidatesInLine(const char* line, int64_t length,
         }
         const bool bounded = count == 1 && isSeparatorAt(line, length, start - 1)
             && isSeparatorAt(line, length, end + 1) && whole;
-        if (firstRange && gShowCompound >= kSearchModeWholeText && flags) {
+        if (firstRange && isWholeTextMode(mode) && flags) {
             const int32_t bit = int32_t(1) << (i + 1);
             if ((*flags & bit) && !bounded)
                 return 0;

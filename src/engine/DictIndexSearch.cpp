@@ -3,39 +3,30 @@
 
 #include "engine/DictIndex.h"
 
-#include "engine/EngineGlobals.h"
-#include "engine/Progress.h"
-#include "engine/UserInput.h"
-#include "util/CharClasses.h"
-#include "util/DictKinds.h"
-#include "util/Timing.h"
+#include "engine/DictKinds.h"
+#include "util/process/Progress.h"
+#include "util/process/Timing.h"
+#include "util/process/UserInput.h"
+#include "util/text/CharClasses.h"
 
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
 std::atomic<int32_t> gWholeMatchFound { 0 };
-std::array<float, 4> kSearchTimingMarks {};
+thread_local std::array<float, 4> kSearchTimingMarks {};
 
 namespace {
 
-constexpr int kSearchModeWholeText = 4;
 constexpr int64_t kEntryReadAhead = 8192;
 // The buffer for entries spread wider than the largest buffer: read in file order, a window
 // this size usually holds the next entries too.
 constexpr int64_t kSpreadEntryBuffer = 65536;
 constexpr int64_t kNameLookupBuffer = 16000;
 
-CStopwatch& searchStopwatch()
+void markSearchTime(const CStopwatch& stopwatch, int mark)
 {
-    static CStopwatch stopwatch(20);
-    return stopwatch;
-}
-
-void markSearchTime(int mark)
-{
-    kSearchTimingMarks[static_cast<size_t>(mark)]
-        = static_cast<float>(searchStopwatch().GetElapsed());
+    kSearchTimingMarks[static_cast<size_t>(mark)] = static_cast<float>(stopwatch.GetElapsed());
 }
 
 // The text of a length-prefixed string, NUL-terminated, with room for the two-byte reads of the
@@ -58,7 +49,7 @@ bool isFullWidthOpeningParenthesis(const char* text)
 } // namespace
 
 int32_t CDictIndex::LookUpWord(
-    const unsigned char* word, unsigned char* bestKey, COffsetArray& found)
+    const unsigned char* word, unsigned char* bestKey, COffsetArray& found, SearchMode mode)
 {
     const int script = mCoder.KeyScript(word);
     unsigned char coded[kPascalBufferSize];
@@ -68,10 +59,10 @@ int32_t CDictIndex::LookUpWord(
     int64_t first = 0;
     int64_t last = 0;
     GetScriptRange(script, &first, &last);
-    return mPart.FindWord(coded, first, last, bestKey, found);
+    return mPart.FindWord(coded, first, last, bestKey, found, mode);
 }
 
-int CDictIndex::NextQueryWord(const char* text, int count, unsigned char* word)
+int CDictIndex::NextQueryWord(const char* text, int count, unsigned char* word, SearchMode mode)
 {
     word[0] = 0;
     count = std::clamp(count, 0, kPascalMaxLength);
@@ -79,7 +70,7 @@ int CDictIndex::NextQueryWord(const char* text, int count, unsigned char* word)
     whole[0] = static_cast<unsigned char>(count);
     std::memcpy(whole + 1, text, static_cast<size_t>(count));
     const bool fold = mCoder.KeyScript(whole) != kScriptKanji;
-    const bool breakAtScripts = gShowCompound < kSearchModeWholeText;
+    const bool breakAtScripts = !isWholeTextMode(mode);
     for (int j = 0; j < count;) {
         const char* p = text + j;
         int width;
@@ -109,7 +100,7 @@ int CDictIndex::NextQueryWord(const char* text, int count, unsigned char* word)
 }
 
 int CDictIndex::SplitQuery(
-    const unsigned char* query, QueryCandidates& candidates, int* separatorIndex)
+    const unsigned char* query, QueryCandidates& candidates, int* separatorIndex, SearchMode mode)
 {
     const QueryText text(query);
     if (separatorIndex)
@@ -119,7 +110,7 @@ int CDictIndex::SplitQuery(
     while (taken < kMaxQueryCandidates) {
         QueryCandidate& word = candidates[static_cast<size_t>(taken)];
         const int consumed
-            = NextQueryWord(text.bytes + position, text.length - position, word.data());
+            = NextQueryWord(text.bytes + position, text.length - position, word.data(), mode);
         if (consumed < 2)
             break;
         position += consumed;
@@ -139,9 +130,9 @@ int CDictIndex::SplitQuery(
 }
 
 int CDictIndex::BestCandidate(const unsigned char* query, QueryCandidates& candidates,
-    unsigned char* longest, int* separatorIndex)
+    unsigned char* longest, int* separatorIndex, SearchMode mode)
 {
-    const int count = SplitQuery(query, candidates, separatorIndex);
+    const int count = SplitQuery(query, candidates, separatorIndex, mode);
     int best = -1;
     for (int i = 0; i < count; ++i) {
         QueryCandidate& candidate = candidates[static_cast<size_t>(i)];
@@ -158,7 +149,7 @@ int CDictIndex::BestCandidate(const unsigned char* query, QueryCandidates& candi
 }
 
 int32_t CDictIndex::LookupCandidates(const QueryCandidates& candidates, int count,
-    unsigned char* matched, int16_t* matchedLength, COffsetArray& result)
+    unsigned char* matched, int16_t* matchedLength, COffsetArray& result, SearchMode mode)
 {
     result.RemoveItemsAfter(0);
     count = std::clamp(count, 0, kMaxQueryCandidates);
@@ -180,7 +171,7 @@ int32_t CDictIndex::LookupCandidates(const QueryCandidates& candidates, int coun
         const QueryCandidate& candidate = candidates[static_cast<size_t>(order[j])];
         unsigned char bestKey[kPascalBufferSize] = {};
         COffsetArray found;
-        if (LookUpWord(candidate.data(), bestKey, found) <= 0)
+        if (LookUpWord(candidate.data(), bestKey, found, mode) <= 0)
             continue;
         // Only the addresses that every word found so far shares.
         COffsetArray common;
@@ -205,15 +196,15 @@ int32_t CDictIndex::LookupCandidates(const QueryCandidates& candidates, int coun
 }
 
 int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output,
-    CProgressT* progress, int16_t* fit, int64_t* total)
+    CProgressT* progress, int16_t* fit, int64_t* total, const SearchSettings& settings)
 {
-    searchStopwatch().Restart();
-    markSearchTime(0);
+    const CStopwatch stopwatch;
+    markSearchTime(stopwatch, 0);
     mScrap.Clear();
 
     QueryCandidates candidates {};
     unsigned char longest[kPascalBufferSize] = {};
-    const int count = BestCandidate(query, candidates, longest, nullptr);
+    const int count = BestCandidate(query, candidates, longest, nullptr, settings.mode);
     if (count < 1)
         return 0;
     int queryWords = 0;
@@ -231,7 +222,8 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
 
     COffsetArray addresses;
     unsigned char matchedKey[kPascalBufferSize] = {};
-    const int32_t found = LookupCandidates(candidates, count, matchedKey, nullptr, addresses);
+    const int32_t found
+        = LookupCandidates(candidates, count, matchedKey, nullptr, addresses, settings.mode);
     if (found <= 0)
         return 0;
     int best = matchedKey[0];
@@ -253,7 +245,7 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     const int64_t span = addresses.GetSpan() + kEntryReadAhead;
     CFileOpener opener(*this);
     opener.Open(span <= CPart::kMaxSectionBuffer ? span : kSpreadEntryBuffer);
-    markSearchTime(1);
+    markSearchTime(stopwatch, 1);
     const double sizeKB = static_cast<double>(GetDataSize()) / 1024;
     const float base = progress ? progress->GetValue() : 0;
     int32_t flags = gWholeMatchFound;
@@ -268,11 +260,11 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
             continue;
         int32_t flagWord = flags;
         const int matched = count == 1
-            ? MatchSingleKey(address, normalised, &flagWord, fold)
-            : MatchCandidatesAt(address, candidates, count, &flagWord, fold);
+            ? MatchSingleKey(address, normalised, &flagWord, fold, settings.format)
+            : MatchCandidatesAt(address, candidates, count, &flagWord, fold, settings);
         if (flagWord != 0)
             flags = flagWord;
-        if (mScrap.GetCount() > gMaxReturnedEntries) {
+        if (mScrap.GetCount() > settings.maxEntries) {
             mScrap.RemoveItems(1, LArray::kLastIndex);
             ++dropped;
         }
@@ -281,21 +273,21 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     gWholeMatchFound = flags != 0 ? 1 : 0;
     if (progress)
         progress->Update(0, static_cast<float>(base + sizeKB));
-    markSearchTime(2);
+    markSearchTime(stopwatch, 2);
 
-    const int written = mScrap.WriteResults(&output, gShowCompound, 0);
+    const int written = mScrap.WriteResults(&output, settings, 0);
     if (total)
         *total = mScrap.GetCount() + dropped;
     if (fit) {
         const int rest = std::max(queryWords - best, 0);
         *fit = static_cast<int16_t>(query[0] - rest);
     }
-    markSearchTime(3);
+    markSearchTime(stopwatch, 3);
     return written;
 }
 
 int CDictIndex::LongestKnownPrefix(
-    const unsigned char* query, unsigned char* longest, unsigned char* rest)
+    const unsigned char* query, unsigned char* longest, unsigned char* rest, SearchMode mode)
 {
     const QueryText text(query);
     longest[0] = 0;
@@ -310,7 +302,7 @@ int CDictIndex::LongestKnownPrefix(
             break;
         }
         unsigned char word[kPascalBufferSize];
-        const int consumed = NextQueryWord(remaining, text.length - position, word);
+        const int consumed = NextQueryWord(remaining, text.length - position, word, mode);
         if (consumed < 1)
             break;
         if (consumed > longest[0] && word[0] > 0)
@@ -321,18 +313,18 @@ int CDictIndex::LongestKnownPrefix(
 }
 
 int64_t CDictIndex::TryTranslateAsName(
-    const char* query, int16_t* fit, char* output, int64_t capacity)
+    const char* query, int16_t* fit, char* output, int64_t capacity, SearchMode mode)
 {
     if (!query || !output || capacity < 1)
         return 0;
     unsigned char pascalQuery[kPascalBufferSize];
     cToPascalString(query, pascalQuery);
     unsigned char prefix[kPascalBufferSize];
-    if (LongestKnownPrefix(pascalQuery, prefix, nullptr) <= 1)
+    if (LongestKnownPrefix(pascalQuery, prefix, nullptr, mode) <= 1)
         return 0;
     unsigned char bestKey[kPascalBufferSize] = {};
     COffsetArray found;
-    LookUpWord(prefix, bestKey, found);
+    LookUpWord(prefix, bestKey, found, mode);
     const int matchedLength = bestKey[0];
     if (matchedLength <= 1)
         return 0;

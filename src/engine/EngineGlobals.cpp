@@ -1,27 +1,6 @@
 #include "engine/EngineGlobals.h"
 
-#include <cstdlib>
-
-namespace {
-
-std::string defaultDataFolder()
-{
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    std::string folder;
-    if (dataHome && *dataHome == '/') {
-        folder = dataHome;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home)
-            return {};
-        folder = std::string(home) + "/.local/share";
-    }
-    if (folder.back() != '/')
-        folder += '/';
-    return folder + "Yomira/";
-}
-
-} // namespace
+#include "engine/SearchSettings.h"
 
 std::atomic<int16_t> gShowCompound { 0 };
 int16_t gWordShown = 0;
@@ -30,6 +9,18 @@ int16_t gRomaji = 2;
 int16_t gMaxReturnedEntries = 1000;
 int16_t gTextSize = 12;
 RGBColor gSelectionColor { 0xA000, 0, 0 };
+int gShowMJRDSamples = 0;
 RGBColor gRomajiColor { 0, 0x5500, 0xBB00 };
 
-std::string gDataFolder = defaultDataFolder();
+SearchSettings currentSearchSettings()
+{
+    SearchSettings settings;
+    settings.mode = searchModeFromNumber(gShowCompound.load());
+    settings.format.romaji = gRomaji;
+    settings.format.speechPart = gSpeechPart;
+    settings.format.wordShown = gWordShown;
+    settings.maxEntries = gMaxReturnedEntries;
+    return settings;
+}
+
+std::vector<std::string> gKeepHeadwordNameFragments;

@@ -1,17 +1,18 @@
 #pragma once
 
-// Preference values that the engine reads directly. The application binds each to its settings
-// key and loads it at start-up, before any window opens; until then they hold the defaults.
+// Preference values of the engine. The application binds each to its settings key and loads
+// it at start-up, before any window opens; until then they hold the defaults. The search
+// settings among them are read once per search, by currentSearchSettings (SearchSettings.h).
 
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "util/RGBColor.h"
+#include "util/text/RGBColor.h"
 
-// Search mode, "search:showCompound": 1 contains, 2 begins with, 3 ends with, 4 and 5 the whole
-// word (5 also at word starts), 6 the whole string; any other value accepts every match.
-// Atomic: the viewers' lookups switch it for a moment while other threads read it.
+// Search mode, "search:showCompound": the numbers of SearchMode. Atomic: the preferences
+// window may change it while a search on a worker thread reads it.
 extern std::atomic<int16_t> gShowCompound;
 
 // Word-type filter, "search:wordShown": 2 marked entries, 3 nouns, 4 verbs, 5 adjectives,
@@ -36,11 +37,14 @@ extern int16_t gTextSize;
 // Colour of matched text, "word:selectionColor".
 extern RGBColor gSelectionColor;
 
+// Whether the examples of MJRD articles are shown, "showMJRDSamples": 0 hidden (the default),
+// any other value shown. The result view flips it when the user clicks an article's
+// examples link.
+extern int gShowMJRDSamples;
+
 // Colour of inserted romaji, "word:romajiColor".
 extern RGBColor gRomajiColor;
-
-// The application's data folder (word lists, recordings, sub-lists), ending with "/": by
-// default $XDG_DATA_HOME/Yomira/ ($HOME/.local/share/Yomira/ when that is unset), taken from
-// the environment at load time so that it holds before any application object exists. Empty
-// when neither variable is set. The application and tests may replace it.
-extern std::string gDataFolder;
+// Fragments of dictionary file names (lower-case, compared ignoring case) whose text
+// dictionaries keep the headword of an XML record in its text: the authors' surnames that name
+// explanatory and encyclopaedic dictionaries. Empty until the application sets it at start-up.
+extern std::vector<std::string> gKeepHeadwordNameFragments;

@@ -1,22 +1,18 @@
 #include "engine/IndexPart.h"
 
-#include "engine/EngineGlobals.h"
-#include "engine/Progress.h"
-#include "engine/UserInput.h"
-#include "util/ByteOrder.h"
-#include "util/CStrings.h"
-#include "util/CharClasses.h"
-#include "util/LogFile.h"
-#include "util/PascalStrings.h"
-#include "util/Utf8Search.h"
+#include "util/files/ByteOrder.h"
+#include "util/process/LogFile.h"
+#include "util/process/Progress.h"
+#include "util/process/UserInput.h"
+#include "util/text/CStrings.h"
+#include "util/text/CharClasses.h"
+#include "util/text/PascalStrings.h"
+#include "util/text/Utf8Search.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-constexpr int kSearchModeWholeText = 4; // modes from 4 up compare whole keys
-constexpr int kSearchModeWordStart = 5;
 
 // "dogs" after "dog", "walked" after "walk".
 bool isInflectedForm(const unsigned char* key, const unsigned char* previous)
@@ -133,10 +129,10 @@ struct CPart::Record {
 
 // The verdict on one record's key against the query.
 struct CPart::Matcher {
-    Matcher(const unsigned char* query, bool wholeWordRules)
+    Matcher(const unsigned char* query, SearchMode mode, bool wholeWordRules)
         : query(query)
         , minimum(entryMarkerWidth(query))
-        , mode(gShowCompound)
+        , mode(mode)
         , wholeWordRules(wholeWordRules)
     {
     }
@@ -146,7 +142,7 @@ struct CPart::Matcher {
     int Verdict(const unsigned char* key, const unsigned char*& match, int64_t& length) const
     {
         const int64_t queryLength = query[0];
-        const bool wholeText = wholeWordRules && mode >= kSearchModeWholeText;
+        const bool wholeText = wholeWordRules && isWholeTextMode(mode);
         // A match that counts begins with this much of the query: most keys fail here.
         const int64_t needed = wholeText ? queryLength : std::max<int64_t>({ best, minimum, 1 });
         if (needed > queryLength || !containsBytes(key + 1, key[0], query + 1, needed))
@@ -160,9 +156,9 @@ struct CPart::Matcher {
         length = std::min(length, queryLength);
         if (length < minimum || length < best)
             return -1;
-        if (!matchesSearchMode(match, key, length))
+        if (!matchesSearchMode(match, key, length, mode))
             return -1;
-        if (wholeWordRules && mode == kSearchModeWordStart && match != key + 1
+        if (wholeWordRules && mode == SearchMode::WholeWord && match != key + 1
             && !isSeparatorChar(match[-1]))
             return -1;
         return length > best ? 1 : 0;
@@ -171,7 +167,7 @@ struct CPart::Matcher {
     // The shortest match that can count at all; above the query's length nothing counts.
     int64_t Threshold() const
     {
-        return wholeWordRules && mode >= kSearchModeWholeText ? query[0] : std::max(minimum, 1);
+        return wholeWordRules && isWholeTextMode(mode) ? query[0] : std::max(minimum, 1);
     }
 
     // The longest start of the query that occurs in the key's bytes, when it is at least
@@ -193,7 +189,7 @@ struct CPart::Matcher {
 
     const unsigned char* query;
     int minimum;
-    int mode;
+    SearchMode mode;
     bool wholeWordRules;
     int64_t best = 0;
 };
@@ -334,11 +330,11 @@ bool CPart::RecordAt(int64_t offset, Record& record)
 }
 
 int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
-    unsigned char* bestKey, COffsetArray& result)
+    unsigned char* bestKey, COffsetArray& result, SearchMode mode)
 {
     SetSection(first, last);
     const bool closeAfter = OpenForScan();
-    Matcher matcher(query, true);
+    Matcher matcher(query, mode, true);
     OffsetMerger merger(result);
     // The verdict on one record against the best match so far, applied as the scan goes.
     const auto take = [&](const Record& record) {
@@ -404,11 +400,11 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
 }
 
 std::unique_ptr<COffsetArray> CPart::FindString(
-    const unsigned char* query, int16_t* bestLength, CProgressT* progress)
+    const unsigned char* query, int16_t* bestLength, CProgressT* progress, SearchMode mode)
 {
     auto result = std::make_unique<COffsetArray>();
     const bool closeAfter = OpenForScan();
-    Matcher matcher(query, false);
+    Matcher matcher(query, mode, false);
     OffsetMerger merger(*result);
     const int64_t first = mFirst;
     const int64_t span = std::max<int64_t>(mLast - mFirst, 1);

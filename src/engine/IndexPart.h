@@ -18,9 +18,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/CZFile.h"
 #include "engine/DictCoder.h"
-#include "util/LArray.h"
+#include "util/containers/LArray.h"
+#include "util/files/CZFile.h"
+#include "util/text/SearchMode.h"
 
 class CProgressT;
 
@@ -97,15 +98,16 @@ public:
     virtual int32_t DumpKeys(CZFile& output, const CDictCoder& coder);
 
     // Scans the records from first to last for the coded query key (length-prefixed) under the
-    // search mode gShowCompound. bestKey (256 bytes, may be null) receives the matched part of
+    // search mode (matchesSearchMode; the whole-text modes want the whole query, WholeWord a
+    // match at a word start). bestKey (256 bytes, may be null) receives the matched part of
     // the best key; result the addresses of the best keys. The result's count.
     int32_t FindWord(const unsigned char* query, int64_t first, int64_t last,
-        unsigned char* bestKey, COffsetArray& result);
+        unsigned char* bestKey, COffsetArray& result, SearchMode mode);
     // The same over the section set before, without the whole-word rules of the search mode
     // and without a limit on merged addresses; a user abort ends the scan, progress (may be
     // null) hears about every 100 records. bestLength receives the best match length.
     std::unique_ptr<COffsetArray> FindString(
-        const unsigned char* query, int16_t* bestLength, CProgressT* progress);
+        const unsigned char* query, int16_t* bestLength, CProgressT* progress, SearchMode mode);
 
     void SetSection(int64_t first, int64_t last);
     int64_t GetFirst() const { return mFirst; }

@@ -1,23 +1,20 @@
 #include "engine/Prefs.h"
 
+#include <array>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include <QByteArray>
 #include <QSettings>
 #include <QStringDecoder>
 
+#include "util/process/Defaults.h"
+
 namespace {
 
 constexpr int64_t kDefaultItemSize = 8;
-
-// The settings file of the defaults accessors (util/Defaults.h).
-QSettings preferences()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("com.yomirax"),
-        QStringLiteral("Yomira"));
-}
 
 // The key cut to 63 bytes without splitting a UTF-8 character.
 void storeKey(const char* key, char (&destination)[PrefItem::kKeySize])
@@ -52,7 +49,7 @@ std::optional<QVariant> storedValue(const PrefItem& item)
     const std::optional<QString> key = settingsKey(item.key);
     if (!key || !item.value)
         return std::nullopt;
-    QVariant value = preferences().value(*key);
+    QVariant value = userSettings().value(*key);
     if (!value.isValid())
         return std::nullopt;
     return value;
@@ -64,7 +61,7 @@ bool storeValue(const char* rawKey, const QVariant& value, bool synchronize)
     const std::optional<QString> key = settingsKey(rawKey);
     if (!key)
         return false;
-    QSettings settings = preferences();
+    QSettings settings = userSettings();
     if (value.isValid())
         settings.setValue(*key, value);
     else
@@ -94,24 +91,62 @@ template <typename T> bool loadFloat(const QVariant& stored, void* variable)
     return true;
 }
 
-template <typename T> QVariant numberVariant(const void* variable)
-{
-    return QVariant::fromValue(*static_cast<const T*>(variable));
-}
-
-bool isNumberType(int32_t type)
+// Calls visit with a zero of the C++ type of a number preference and answers what it answers;
+// false for the other types.
+template <typename Visit> bool visitNumberType(int32_t type, Visit&& visit)
 {
     switch (type) {
     case PrefType::SInt8:
+        return visit(int8_t {});
     case PrefType::SInt16:
+        return visit(int16_t {});
     case PrefType::SInt32:
-    case PrefType::Float32:
-    case PrefType::Float64:
+        return visit(int32_t {});
     case PrefType::Long:
-        return true;
+        return visit(long {});
+    case PrefType::Float32:
+        return visit(float {});
+    case PrefType::Float64:
+        return visit(double {});
     default:
         return false;
     }
+}
+
+// The kinds of preference items, in the order of the handler tables below.
+enum class PrefKind { Number, Data, Object, String, Unknown };
+
+PrefKind kindOf(int32_t type)
+{
+    if (visitNumberType(type, [](auto) { return true; }))
+        return PrefKind::Number;
+    switch (type) {
+    case PrefType::Data:
+        return PrefKind::Data;
+    case PrefType::Object:
+        return PrefKind::Object;
+    case PrefType::String:
+        return PrefKind::String;
+    default:
+        return PrefKind::Unknown;
+    }
+}
+
+// Calls the handler of its kind on every item of a known kind: how many answered true.
+template <typename Handler, typename... Args>
+int32_t handleEveryItem(CPrefs& prefs, const std::array<Handler, 4>& handlers, Args... args)
+{
+    int32_t done = 0;
+    for (int32_t index = 1; index <= prefs.GetCount(); ++index) {
+        PrefItem item;
+        if (!prefs.GetPrefItem(index, item))
+            continue;
+        const PrefKind kind = kindOf(item.type);
+        if (kind != PrefKind::Unknown
+            && (prefs.*handlers[static_cast<size_t>(kind)])(item, args...))
+            ++done;
+    }
+    return done;
 }
 
 } // namespace
@@ -182,23 +217,10 @@ int32_t CPrefs::AddData(const char* key, std::span<std::byte> block)
 
 int32_t CPrefs::LoadItems()
 {
-    int32_t loaded = 0;
-    for (int32_t index = 1; index <= GetCount(); ++index) {
-        PrefItem item;
-        if (!GetPrefItem(index, item))
-            continue;
-        bool done = false;
-        if (isNumberType(item.type))
-            done = LoadNumber(item);
-        else if (item.type == PrefType::Data)
-            done = LoadData(item);
-        else if (item.type == PrefType::Object)
-            done = LoadCFType(item);
-        else if (item.type == PrefType::String)
-            done = LoadString(item);
-        loaded += done ? 1 : 0;
-    }
-    return loaded;
+    using Loader = bool (CPrefs::*)(const PrefItem&);
+    return handleEveryItem(*this,
+        std::array<Loader, 4> {
+            &CPrefs::LoadNumber, &CPrefs::LoadData, &CPrefs::LoadCFType, &CPrefs::LoadString });
 }
 
 bool CPrefs::LoadData(const PrefItem& item)
@@ -236,43 +258,23 @@ bool CPrefs::LoadNumber(const PrefItem& item)
     const std::optional<QVariant> stored = storedValue(item);
     if (!stored)
         return false;
-    switch (item.type) {
-    case PrefType::SInt8:
-        return loadInteger<int8_t>(*stored, item.value);
-    case PrefType::SInt16:
-        return loadInteger<int16_t>(*stored, item.value);
-    case PrefType::SInt32:
-        return loadInteger<int32_t>(*stored, item.value);
-    case PrefType::Long:
-        return loadInteger<long>(*stored, item.value);
-    case PrefType::Float32:
-        return loadFloat<float>(*stored, item.value);
-    case PrefType::Float64:
-        return loadFloat<double>(*stored, item.value);
-    default:
-        return false;
-    }
+    return visitNumberType(item.type, [&](auto zero) {
+        using T = decltype(zero);
+        if constexpr (std::is_integral_v<T>)
+            return loadInteger<T>(*stored, item.value);
+        else
+            return loadFloat<T>(*stored, item.value);
+    });
 }
 
 int32_t CPrefs::SaveItems()
 {
-    int32_t saved = 0;
-    for (int32_t index = 1; index <= GetCount(); ++index) {
-        PrefItem item;
-        if (!GetPrefItem(index, item))
-            continue;
-        bool done = false;
-        if (isNumberType(item.type))
-            done = SaveNumber(item, false);
-        else if (item.type == PrefType::Data)
-            done = SaveData(item, false);
-        else if (item.type == PrefType::Object)
-            done = SaveCFType(item, false);
-        else if (item.type == PrefType::String)
-            done = SaveString(item, false);
-        saved += done ? 1 : 0;
-    }
-    preferences().sync();
+    using Saver = bool (CPrefs::*)(const PrefItem&, bool);
+    const int32_t saved = handleEveryItem(*this,
+        std::array<Saver, 4> {
+            &CPrefs::SaveNumber, &CPrefs::SaveData, &CPrefs::SaveCFType, &CPrefs::SaveString },
+        false);
+    userSettings().sync();
     return saved;
 }
 
@@ -304,29 +306,11 @@ bool CPrefs::SaveNumber(const PrefItem& item, bool synchronize)
     if (!item.value)
         return false;
     QVariant number;
-    switch (item.type) {
-    case PrefType::SInt8:
-        number = numberVariant<int8_t>(item.value);
-        break;
-    case PrefType::SInt16:
-        number = numberVariant<int16_t>(item.value);
-        break;
-    case PrefType::SInt32:
-        number = numberVariant<int32_t>(item.value);
-        break;
-    case PrefType::Long:
-        number = numberVariant<long>(item.value);
-        break;
-    case PrefType::Float32:
-        number = numberVariant<float>(item.value);
-        break;
-    case PrefType::Float64:
-        number = numberVariant<double>(item.value);
-        break;
-    default:
-        return false;
-    }
-    return storeValue(item.key, number, synchronize);
+    const bool known = visitNumberType(item.type, [&](auto zero) {
+        number = QVariant::fromValue(*static_cast<const decltype(zero)*>(item.value));
+        return true;
+    });
+    return known && storeValue(item.key, number, synchronize);
 }
 
 bool CPrefs::SetString(const char* key, const std::string& text)

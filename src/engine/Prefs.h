@@ -18,7 +18,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "util/LArray.h"
+#include "util/containers/LArray.h"
 
 // Value types of preference items.
 namespace PrefType {

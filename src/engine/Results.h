@@ -10,7 +10,7 @@
 //   merged.Merge(&namesHits);     // level 2: -> 1, nothing taken
 //   merged.Merge(&compdicHits);   // level 4: -> 2, rows of fit 3 dropped, new rows appended
 
-#include "util/LArray.h"
+#include "util/containers/LArray.h"
 
 #include <QString>
 

@@ -1,10 +1,11 @@
 #include "engine/StyleTextHandler.h"
 
 #include "engine/EngineGlobals.h"
-#include "util/ByteOrder.h"
-#include "util/EdictEntries.h"
-#include "util/FatalError.h"
-#include "util/Utf8Search.h"
+#include "japanese/EdictEntries.h"
+#include "japanese/ResultMarks.h"
+#include "util/files/ByteOrder.h"
+#include "util/process/FatalError.h"
+#include "util/text/Utf8Search.h"
 
 #include <algorithm>
 #include <cinttypes>

@@ -17,7 +17,7 @@
 
 #include "engine/StyleTable.h"
 #include "engine/StyledText.h"
-#include "util/AttributedText.h"
+#include "util/text/AttributedText.h"
 
 class CStyleTextHandler : public CStyleTable {
 public:

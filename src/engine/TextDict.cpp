@@ -1,14 +1,14 @@
 #include "engine/TextDict.h"
 
 #include "engine/DictNames.h"
-#include "engine/FileLogging.h"
-#include "engine/FilePaths.h"
-#include "engine/Progress.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingDetection.h"
 #include "japanese/FileEncodingConversion.h"
-#include "util/CStrings.h"
-#include "util/TextBuffers.h"
+#include "japanese/TextBuffers.h"
+#include "util/files/FileLogging.h"
+#include "util/files/FilePaths.h"
+#include "util/process/Progress.h"
+#include "util/text/CStrings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -117,7 +117,8 @@ TDict::TDict(const char* path)
 
 TDict::~TDict() = default;
 
-int32_t TDict::Search(const unsigned char*, CStyleTextHandler&, CProgressT*, int16_t*, int64_t*)
+int32_t TDict::Search(const unsigned char*, CStyleTextHandler&, CProgressT*, int16_t*, int64_t*,
+    const SearchSettings&)
 {
     return 0;
 }
@@ -195,8 +196,8 @@ const char* TDict::GetText(int64_t& length)
     return mText.get();
 }
 
-int32_t TDict::SearchUnicode(
-    const QString& query, CProgressT* progress, CUniBuffer& output, int16_t* length)
+int32_t TDict::SearchUnicode(const QString& query, CProgressT* progress, CUniBuffer& output,
+    int16_t* length, const SearchSettings&)
 {
     return SearchString(query, progress, output, length, nullptr);
 }

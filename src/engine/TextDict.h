@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/ZDict.h"
-#include "util/PascalStrings.h"
+#include "util/text/PascalStrings.h"
 
 class TDict : public CZDict {
 public:
@@ -28,7 +28,8 @@ public:
 
     // Base: finds nothing (0).
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-        int16_t* fit, int64_t* total) override;
+        int16_t* fit, int64_t* total,
+        const SearchSettings& settings = currentSearchSettings()) override;
     // From the first line: the digits and '-' after "Created:" ("created" too), else the first
     // word starting with a digit or '-' when more than 6 date characters follow ("5Mar2012" gives
     // "5 Mar 2012"); without either, the file's modification date.
@@ -43,8 +44,8 @@ public:
     // The whole data file, read once and kept; null when it cannot be read.
     const char* GetText(int64_t& length) override;
     // A text dictionary's Unicode search is SearchString without the exact flag.
-    int32_t SearchUnicode(
-        const QString& query, CProgressT* progress, CUniBuffer& output, int16_t* length) override;
+    int32_t SearchUnicode(const QString& query, CProgressT* progress, CUniBuffer& output,
+        int16_t* length, const SearchSettings& settings = currentSearchSettings()) override;
 
     // No entries, no search state (type kNoSearchType, empty query, found 0), no line offsets,
     // Shift_JIS X0213. (Named apart from CZFile::Reset, which closes the file.)

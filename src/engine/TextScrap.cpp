@@ -1,11 +1,10 @@
 #include "engine/TextScrap.h"
 
-#include "engine/EngineGlobals.h"
 #include "engine/Ranges.h"
 #include "engine/StyleTextHandler.h"
 #include "japanese/EncodingConversion.h"
-#include "util/CharClasses.h"
-#include "util/TextBuffers.h"
+#include "japanese/TextBuffers.h"
+#include "util/text/CharClasses.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +19,6 @@ namespace {
 constexpr std::string_view kHighlightOpen = "<font color=\"#aa0000\">";
 constexpr std::string_view kHighlightClose = "</font>";
 constexpr char kRomajiMarker = 5;
-constexpr int kKeyLengthMode = 5;
 
 template <typename T> T fieldOf(const void* item, size_t offset)
 {
@@ -87,7 +85,7 @@ void forEachRangePiece(
 
 // Writes a line with match ranges; romaji behind the marker byte 5 become a blank (setting 1)
 // or a range in the romaji style (setting 2). The result of the last piece counts.
-bool writeRangedLine(CStyleTextHandler& handler, TextString& line)
+bool writeRangedLine(CStyleTextHandler& handler, TextString& line, int16_t romaji)
 {
     char* text = line.text;
     const int64_t length = line.textLength;
@@ -98,11 +96,11 @@ bool writeRangedLine(CStyleTextHandler& handler, TextString& line)
     std::copy_n(line.rangeEnds, count, ends.begin());
 
     bool romajiClosed = false;
-    if (gRomaji != 0 && count < kMaxMatchRanges && length > 0
+    if (romaji != 0 && count < kMaxMatchRanges && length > 0
         && hasHighBit(static_cast<uint8_t>(text[0]))) {
         auto* marker
             = static_cast<char*>(std::memchr(text, kRomajiMarker, static_cast<size_t>(length)));
-        if (marker && gRomaji == 1) {
+        if (marker && romaji == 1) {
             *marker = ' ';
             marker = nullptr;
         }
@@ -110,7 +108,7 @@ bool writeRangedLine(CStyleTextHandler& handler, TextString& line)
                                   marker, ']', static_cast<size_t>(text + length - marker)))
                                      : nullptr;
         romajiClosed = bracket != nullptr;
-        if (marker && bracket && gRomaji > 1) {
+        if (marker && bracket && romaji > 1) {
             starts[static_cast<size_t>(count)] = marker - text;
             ends[static_cast<size_t>(count)] = bracket - text - 1;
             ++count;
@@ -317,9 +315,10 @@ void CTextScrap::Clear()
 }
 
 template <typename Reset, typename Write>
-void CTextScrap::WalkLines(int mode, int lastLine, Reset&& reset, Write&& write)
+void CTextScrap::WalkLines(
+    const SearchSettings& settings, int lastLine, Reset&& reset, Write&& write)
 {
-    const int32_t count = std::min<int32_t>(GetCount(), gMaxReturnedEntries);
+    const int32_t count = std::min<int32_t>(GetCount(), settings.maxEntries);
     uint16_t previous = 65535;
     TextString& line = *mScratch;
     for (int32_t i = 1; i <= count; ++i) {
@@ -327,7 +326,7 @@ void CTextScrap::WalkLines(int mode, int lastLine, Reset&& reset, Write&& write)
             break;
         if (!GetLine(i, line))
             continue;
-        if (mode == kKeyLengthMode) {
+        if (settings.mode == SearchMode::WholeWord) {
             const auto keyLength = static_cast<uint16_t>(line.rating.keyLength);
             if (keyLength > previous && keyLength > 4)
                 continue;
@@ -340,13 +339,14 @@ void CTextScrap::WalkLines(int mode, int lastLine, Reset&& reset, Write&& write)
     }
 }
 
-int CTextScrap::WriteResults(CStyleTextHandler* handler, int mode, int lastLine)
+int CTextScrap::WriteResults(
+    CStyleTextHandler* handler, const SearchSettings& settings, int lastLine)
 {
     if (!handler)
         return 0;
     int written = 0;
     WalkLines(
-        mode, lastLine,
+        settings, lastLine,
         [&] {
             handler->Reset();
             written = 0; // what was written before is gone
@@ -354,7 +354,7 @@ int CTextScrap::WriteResults(CStyleTextHandler* handler, int mode, int lastLine)
         [&](TextString& line) {
             if (line.textLength + handler->GetLength() + 10 > handler->GetCapacity())
                 return false;
-            if (line.rating.partOfSpeech != 0 && gSpeechPart % 2 == 0)
+            if (line.rating.partOfSpeech != 0 && settings.format.partOfSpeechMarksWritten())
                 handler->AddPartOfSpeechMark(static_cast<uint16_t>(line.rating.partOfSpeech));
             bool ok;
             if (line.rangeCount == 0) {
@@ -362,7 +362,7 @@ int CTextScrap::WriteResults(CStyleTextHandler* handler, int mode, int lastLine)
                 ok = handler->AddPairByKind(
                     line.text, line.textLength, from, from + line.matchLength - 1, 1);
             } else {
-                ok = writeRangedLine(*handler, line);
+                ok = writeRangedLine(*handler, line, settings.format.romaji);
             }
             if (!ok)
                 return false;
@@ -372,11 +372,11 @@ int CTextScrap::WriteResults(CStyleTextHandler* handler, int mode, int lastLine)
     return written;
 }
 
-QString CTextScrap::FormatResults(int mode)
+QString CTextScrap::FormatResults(const SearchSettings& settings)
 {
     QString html;
     WalkLines(
-        mode, 0, [&] { html.clear(); },
+        settings, 0, [&] { html.clear(); },
         [&](TextString& line) {
             const auto encoding = static_cast<uint32_t>(line.encoding);
             if (line.rangeCount == 0) {

@@ -9,7 +9,7 @@
 //
 //   scrap.Clear();
 //   scrap.AddMatch(line, n, 3, 1, &start, &end, rating, 1, 1);
-//   scrap.WriteResults(&text, 0, 0);   // the lines, best rated first
+//   scrap.WriteResults(&text, settings, 0);   // the lines, best rated first
 
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +18,10 @@
 
 #include <QString>
 
+#include "engine/SearchSettings.h"
 #include "engine/StyleTable.h"
-#include "util/LComparator.h"
-#include "util/LVariableArray.h"
+#include "util/containers/LComparator.h"
+#include "util/containers/LVariableArray.h"
 
 class CStyleTextHandler;
 class CUniBuffer;
@@ -101,13 +102,16 @@ public:
     virtual int32_t AddLineInStyle(const char* text, int64_t length, const TextStyle& style);
     // Removes all lines; level 0.
     virtual void Clear();
-    // Writes at most gMaxReturnedEntries lines (and at most lastLine when it is not 0) into the
-    // handler with their matches highlighted, until one does not fit; the number written. Mode
-    // 5 keeps only the lines of the shortest key length (longer keys above 4 are skipped; a
-    // shorter one starts the handler afresh).
-    virtual int WriteResults(CStyleTextHandler* handler, int mode, int lastLine);
-    // The lines as HTML, each highlighted by highlightTermsHtml in its own encoding.
-    virtual QString FormatResults(int mode);
+    // Writes at most the settings' maxEntries lines (and at most lastLine when it is not 0)
+    // into the handler with their matches highlighted, until one does not fit; the number
+    // written. WholeWord keeps only the lines of the shortest key length (longer keys above 4
+    // are skipped; a shorter one starts the handler afresh). Romaji and part-of-speech marks
+    // as the settings' format says.
+    virtual int WriteResults(
+        CStyleTextHandler* handler, const SearchSettings& settings, int lastLine);
+    // The lines as HTML, each highlighted by highlightTermsHtml in its own encoding (the lines
+    // WriteResults would write).
+    virtual QString FormatResults(const SearchSettings& settings);
 
     // A Shift_JIS X0213 line matched over level bytes at matchStart, rated by its length and
     // level; -1 when level is below the scrap's, otherwise as AddStyledLine clears, the index.
@@ -118,10 +122,10 @@ public:
 private:
     // Fills the scratch line with the text and no rating, match or ranges.
     TextString& Scratch(const char* text, int64_t length, uint16_t style, int32_t encoding);
-    // Walks the lines to write in order, applying mode 5: reset() when a shorter key starts the
-    // output afresh, write(line) for each line kept (false stops the walk).
+    // Walks the lines to write in order, applying WholeWord: reset() when a shorter key starts
+    // the output afresh, write(line) for each line kept (false stops the walk).
     template <typename Reset, typename Write>
-    void WalkLines(int mode, int lastLine, Reset&& reset, Write&& write);
+    void WalkLines(const SearchSettings& settings, int lastLine, Reset&& reset, Write&& write);
 
     int16_t mLevel = 0;
     std::unique_ptr<TextString> mScratch;

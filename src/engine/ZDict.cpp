@@ -1,12 +1,12 @@
 #include "engine/ZDict.h"
 
 #include "engine/DictNames.h"
-#include "engine/FileLogging.h"
-#include "engine/FilePaths.h"
 #include "engine/Results.h"
 #include "japanese/EncodingConversion.h"
-#include "util/ByteOrder.h"
-#include "util/CStrings.h"
+#include "util/files/ByteOrder.h"
+#include "util/files/FileLogging.h"
+#include "util/files/FilePaths.h"
+#include "util/text/CStrings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -115,7 +115,8 @@ const char* CZDict::GetPath() const
     return GetDataPath();
 }
 
-int32_t CZDict::Search(const unsigned char*, CStyleTextHandler&, CProgressT*, int16_t*, int64_t*)
+int32_t CZDict::Search(const unsigned char*, CStyleTextHandler&, CProgressT*, int16_t*, int64_t*,
+    const SearchSettings&)
 {
     return 0;
 }

@@ -15,8 +15,8 @@
 
 #include <QString>
 
-#include "engine/CZFile.h"
 #include "engine/Dict.h"
+#include "util/files/CZFile.h"
 
 class CResults;
 
@@ -45,7 +45,8 @@ public:
 
     // Base: finds nothing (0).
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-        int16_t* fit, int64_t* total) override;
+        int16_t* fit, int64_t* total,
+        const SearchSettings& settings = currentSearchSettings()) override;
     // The entries whose headword matched the whole query (FindEntries), each read at its offset
     // and kept when its headword ends where the match ends (StarDict entries as plain text),
     // joined by CR, at most maximumCount of them. Nothing when the query did not match whole.

@@ -2,10 +2,10 @@
 
 #include "handwriting/HandwritingLog.h"
 #include "handwriting/KanjiMap.h"
-#include "japanese/ReadingCompare.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiTables.h"
-#include "util/FileManagerUtils.h"
+#include "util/files/DataFolder.h"
+#include "util/files/FileManagerUtils.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -26,7 +26,7 @@
 
 #include "handwriting/HwPoint.h"
 #include "handwriting/StrokeContext.h"
-#include "util/Rect.h"
+#include "util/containers/Rect.h"
 
 class CKanjiDataBase;
 

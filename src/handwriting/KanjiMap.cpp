@@ -1,7 +1,7 @@
 #include "handwriting/KanjiMap.h"
 
 #include "handwriting/KanjiData.h"
-#include "util/FileManagerUtils.h"
+#include "util/files/FileManagerUtils.h"
 
 #include <cstring>
 

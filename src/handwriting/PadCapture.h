@@ -11,7 +11,7 @@
 
 #include "handwriting/HwPoint.h"
 #include "handwriting/StrokeContext.h"
-#include "util/Rect.h"
+#include "util/containers/Rect.h"
 
 #include <QRectF>
 

@@ -1,12 +1,12 @@
 #include "handwriting/SampleDatabaseBuild.h"
 
-#include "engine/KanjiHooks.h"
+#include "engine/KanjiIndexService.h"
 #include "handwriting/HandwritingLog.h"
 #include "handwriting/PointGeometry.h"
 #include "handwriting/ScanNumber.h"
+#include "japanese/SjisConversions.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiTables.h"
-#include "util/SjisConversions.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -13,7 +13,7 @@
 
 #include "handwriting/HwPoint.h"
 #include "handwriting/StrokeContext.h"
-#include "util/Rect.h"
+#include "util/containers/Rect.h"
 
 enum class PenEvent : uint8_t {
     DownOrMoved = 1, // pen down, or moved while down

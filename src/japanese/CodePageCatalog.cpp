@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "util/LComparator.h"
+#include "util/containers/LComparator.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "japanese/EncodingTable.h"
-#include "util/KeyBucket.h"
+#include "util/containers/KeyBucket.h"
 
 // Character lengths and language sides of a dictionary's encoding.
 class CodePage {

@@ -1,6 +1,6 @@
 #include "japanese/Cyrillic.h"
 
-#include "util/CharClasses.h"
+#include "util/text/CharClasses.h"
 
 #include <algorithm>
 

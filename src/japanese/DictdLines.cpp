@@ -1,8 +1,8 @@
 #include "japanese/DictdLines.h"
 
 #include "japanese/Cyrillic.h"
-#include "util/CStrings.h"
-#include "util/CharClasses.h"
+#include "util/text/CStrings.h"
+#include "util/text/CharClasses.h"
 
 namespace {
 

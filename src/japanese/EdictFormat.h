@@ -5,7 +5,8 @@
 // marker byte 4 so that the text views can style them, sense numbers (1)..(20) become circled
 // numbers, and, with the romaji setting on, romaji follow the reading (or a katakana headword)
 // behind the marker byte 5. Output lines end with CR; a NUL follows the returned length. No
-// byte is written past the capacity.
+// byte is written past the capacity. Whether romaji are added is the caller's argument (the
+// search's setting), never a global.
 //
 //   日本 [にほん] /(n) Japan/(2) land   gives   日本 [にほん] \4(n)\4Japan ② land\r
 
@@ -18,13 +19,10 @@
 inline constexpr char kMarkRunMarker = 4; // opens and closes a mark run
 inline constexpr char kRomajiMarker = 5; // starts inserted romaji
 
-// A group whose word begins with v and u ("(vu)"): 0x2626, two '&'.
-inline constexpr int kPosVerbU = 0x2626;
-
 // The main formatter. firstMarkCode (may be null) receives the code of the first
 // part-of-speech mark, -1 when there is none. With hidePartOfSpeech the marks are dropped.
 int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t capacity,
-    bool stripCommonMark, bool hidePartOfSpeech, int* firstMarkCode,
+    bool stripCommonMark, bool hidePartOfSpeech, int* firstMarkCode, bool romaji,
     const EdictMarkings& markings = EdictMarkings::builtIn());
 
 // The older rule set: '(' is copied; the leading groups of the first gloss are wrapped in
@@ -32,7 +30,7 @@ int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t
 // and later ones the separator " • ", without it every '/' stays. The text never ends with a
 // separator. firstPosCode receives the first gloss's part-of-speech code (-1 without a slash).
 int64_t formatEdictLine(const char* line, int64_t length, char* output, int64_t capacity,
-    bool stripCommonMark, bool hidePartOfSpeech, bool slashMode, int* firstPosCode);
+    bool stripCommonMark, bool hidePartOfSpeech, bool slashMode, int* firstPosCode, bool romaji);
 
 // Flags of formatEdictLineKeepSelection.
 inline constexpr int kFormatStripCommonMark = 1;
@@ -43,32 +41,11 @@ inline constexpr int kFormatHidePartOfSpeech = 2;
 // output (an offset in dropped text maps to where the output stood; one past the line to its
 // end).
 int64_t formatEdictLineKeepSelection(const char* line, int64_t length, char* output,
-    int64_t capacity, int64_t* selectionStart, int64_t* selectionEnd, int flags);
+    int64_t capacity, int64_t* selectionStart, int64_t* selectionEnd, int flags, bool romaji);
 
 // The slash-mode rules without romaji and with ';', '[' and ']' copied; "(P)" always stripped.
 int64_t formatEdictGlosses(const char* line, int64_t length, char* output, int64_t capacity,
     bool hidePartOfSpeech, int* firstPosCode);
-
-// --- Parenthesised groups (NUL-terminated text) ---
-
-// Length from the text's start through ')' (a leading '(' stepped over), found within 100
-// bytes; 0 when a NUL or '(' comes first, or for a null text. "(n) x" gives 3.
-int64_t parenGroupLength(const char* text);
-// Part-of-speech code of a group: the first word that gives one ("adj-na" 'an', "adj" 'aj',
-// "adv" 'av', "exp" 'ex', "n" 'n ', "v1", "v5", "vu" 0x2626, other v-words 'v '), trying the
-// word after each ','; 0 when none does. "(uk,n)" gives 'n '.
-int posCodeOfGroup(const char* group);
-// The code of the group that text (just after a '(') closes, and in consumed the bytes from its
-// '(' through ')' plus a following blank; code and consumed 0 when it is no part-of-speech group.
-int edictLeadingPosCode(const char* text, int64_t* consumed);
-// The code of the first group of a gloss (a '(' within its first five bytes; -1 when none) and
-// in consumed the bytes of its leading part-of-speech groups (0 when the first is none).
-// "(n) (vs) study" gives 'n ' and 9.
-int edictPosCodeOfGloss(const char* gloss, int64_t length, int64_t* consumed);
-// A group among the parenthesised groups from the text's first '(' holds, among its
-// comma-separated marks, one that begins with the mark and a separator: "(n,vs)" holds n and
-// vs. A mark beginning with v matches any mark it begins ("v" matches "(vs)").
-bool edictHasPosMark(const char* text, const char* mark);
 
 // --- Romaji and case ---
 

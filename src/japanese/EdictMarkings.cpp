@@ -1,8 +1,8 @@
 #include "japanese/EdictMarkings.h"
 
-#include "util/CStrings.h"
-#include "util/CharClasses.h"
-#include "util/EdictEntries.h"
+#include "japanese/EdictEntries.h"
+#include "util/text/CStrings.h"
+#include "util/text/CharClasses.h"
 
 #include <cstring>
 

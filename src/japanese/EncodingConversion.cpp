@@ -11,7 +11,7 @@
 #include <unicode/utf16.h>
 
 #include "japanese/TextConverter.h"
-#include "util/PascalStrings.h"
+#include "util/text/PascalStrings.h"
 
 namespace {
 

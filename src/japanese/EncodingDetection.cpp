@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/CZFile.h"
-#include "engine/FileConverters.h"
-#include "engine/Progress.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/TextConverter.h"
-#include "util/CStrings.h"
+#include "util/files/CZFile.h"
+#include "util/files/FileConverters.h"
+#include "util/process/Progress.h"
+#include "util/text/CStrings.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/CZFile.h"
-#include "engine/FilePaths.h"
-#include "engine/Progress.h"
 #include "japanese/TextConverter.h"
-#include "util/ByteOrder.h"
-#include "util/PascalStrings.h"
+#include "util/files/ByteOrder.h"
+#include "util/files/CZFile.h"
+#include "util/files/FilePaths.h"
+#include "util/process/Progress.h"
+#include "util/text/PascalStrings.h"
 
 namespace {
 
@@ -227,116 +228,115 @@ bool looksBigEndian(CZFile& source)
     return even <= odd;
 }
 
+// What both whole-file conversions set up before the first read, in this order: the source
+// opened with a read buffer, the converter, the output beside the target, the progress and
+// the buffers.
+struct ConversionJob {
+    // 0 when all of it is ready, else the conversion's result.
+    int16_t start(const char* sourcePath, int64_t sourceBuffer, CFStringEncoding from,
+        const char* targetPath, CFStringEncoding to, CProgressT* progress, const char* title)
+    {
+        if (!sourcePath || !targetPath)
+            return kCannotOpen;
+        source.SetPath(sourcePath);
+        if (source.OpenRead(sourceBuffer) < 0)
+            return kCannotOpen;
+        if (const int32_t status = transcoder.open(from, to))
+            return static_cast<int16_t>(status);
+        if (const int16_t status = output.open(sourcePath, targetPath))
+            return status;
+        percent.emplace(progress, sourcePath, title, source.knownLength());
+        try {
+            input.resize(kInputSize);
+            converted.resize(kOutputSize);
+            transcoder.allocate();
+        } catch (const std::bad_alloc&) {
+            return kNoMemory;
+        }
+        return 0;
+    }
+
+    CZFile source;
+    Transcoder transcoder;
+    ConversionOutput output;
+    std::optional<PercentProgress> percent;
+    std::vector<char> input;
+    std::vector<char> converted;
+};
+
 } // namespace
 
 int16_t convertFileEncoding(const char* sourcePath, CFStringEncoding sourceEncoding,
     const char* targetPath, CFStringEncoding targetEncoding, CProgressT* progress,
     const char* title)
 {
-    if (!sourcePath || !targetPath)
-        return kCannotOpen;
-    CZFile source(sourcePath);
-    if (source.OpenRead(kSourceBufferSize) < 0)
-        return kCannotOpen;
-    Transcoder transcoder;
-    if (const int32_t status = transcoder.open(sourceEncoding, targetEncoding))
-        return static_cast<int16_t>(status);
-    ConversionOutput output;
-    if (const int16_t status = output.open(sourcePath, targetPath))
+    ConversionJob job;
+    if (const int16_t status = job.start(sourcePath, kSourceBufferSize, sourceEncoding, targetPath,
+            targetEncoding, progress, title))
         return status;
-
-    const int64_t size = source.knownLength();
-    PercentProgress percent(progress, sourcePath, title, size);
-    std::vector<char> line;
-    std::vector<char> converted;
-    try {
-        line.resize(kInputSize);
-        converted.resize(kOutputSize);
-        transcoder.allocate();
-    } catch (const std::bad_alloc&) {
-        return kNoMemory;
-    }
 
     int32_t status = kConversionOK;
     int partialLines = 0;
     for (;;) {
-        const int64_t length = source.ReadLine(line.data(), kInputSize);
+        const int64_t length = job.source.ReadLine(job.input.data(), kInputSize);
         if (length < 0)
             break;
         if (length == 0)
             continue;
-        const ConversionResult result
-            = transcoder.convert(line.data(), length, converted.data(), kOutputSize, true);
+        const ConversionResult result = job.transcoder.convert(
+            job.input.data(), length, job.converted.data(), kOutputSize, true);
         status = result.status;
         if (result.produced == 0 || (status != kConversionOK && status != kTECPartialCharErr))
             break;
-        output.write(converted.data(), static_cast<size_t>(result.produced));
+        job.output.write(job.converted.data(), static_cast<size_t>(result.produced));
         if (status == kTECPartialCharErr) {
             if (++partialLines > kMaxPartialLines)
                 break;
-            output.write(kPartialLineMark, std::strlen(kPartialLineMark));
+            job.output.write(kPartialLineMark, std::strlen(kPartialLineMark));
         }
-        output.write("\r", 1);
-        percent.report(source.position());
+        job.output.write("\r", 1);
+        job.percent->report(job.source.position());
     }
-    percent.stop();
-    source.Close();
-    return output.finish(static_cast<int16_t>(status));
+    job.percent->stop();
+    job.source.Close();
+    return job.output.finish(static_cast<int16_t>(status));
 }
 
 int16_t convertUnicodeFile(const char* sourcePath, CFStringEncoding sourceEncoding,
     const char* targetPath, CFStringEncoding targetEncoding, CProgressT* progress,
     const char* title)
 {
-    if (!sourcePath || !targetPath)
-        return kCannotOpen;
-    CZFile source(sourcePath);
-    if (source.OpenRead(0) < 0)
-        return kCannotOpen;
-    Transcoder transcoder;
-    if (const int32_t status = transcoder.open(Encoding::Unicode, targetEncoding))
-        return static_cast<int16_t>(status);
-    ConversionOutput output;
-    if (const int16_t status = output.open(sourcePath, targetPath))
+    ConversionJob job;
+    if (const int16_t status
+        = job.start(sourcePath, 0, Encoding::Unicode, targetPath, targetEncoding, progress, title))
         return status;
 
     const bool bigEndian = sourceEncoding == Encoding::UTF16BE
-        || (sourceEncoding == Encoding::Unicode && looksBigEndian(source));
-    const int64_t size = source.knownLength();
-    PercentProgress percent(progress, sourcePath, title, size);
-    std::vector<char> block;
-    std::vector<char> converted;
-    try {
-        block.resize(kInputSize);
-        converted.resize(kOutputSize);
-        transcoder.allocate();
-    } catch (const std::bad_alloc&) {
-        return kNoMemory;
-    }
-
+        || (sourceEncoding == Encoding::Unicode && looksBigEndian(job.source));
+    const int64_t size = job.source.knownLength();
     int32_t status = kConversionOK;
     int64_t position = 0;
     while (position < size) {
-        if (source.Seek(position) != 0)
+        if (job.source.Seek(position) != 0)
             break;
-        const int64_t got = source.ReadBlock(block.data(), kInputSize);
+        const int64_t got = job.source.ReadBlock(job.input.data(), kInputSize);
         if (got <= 0)
             break;
         if (bigEndian)
-            swapInt16Buffer(reinterpret_cast<uint16_t*>(block.data()), got / 2);
-        const ConversionResult result
-            = transcoder.convert(block.data(), got, converted.data(), kOutputSize, position == 0);
+            swapInt16Buffer(reinterpret_cast<uint16_t*>(job.input.data()), got / 2);
+        const ConversionResult result = job.transcoder.convert(
+            job.input.data(), got, job.converted.data(), kOutputSize, position == 0);
         status = result.status;
         if (result.produced == 0 || (status != kConversionOK && status != kTECPartialCharErr))
             break;
-        output.write(converted.data(), static_cast<size_t>(result.produced));
+        job.output.write(job.converted.data(), static_cast<size_t>(result.produced));
         // A character cut at the block's end is read again with the next block.
         position += result.consumed;
-        percent.report(position);
+        job.percent->report(position);
     }
-    source.Close();
-    status = output.finish(static_cast<int16_t>(status));
-    percent.stop();
+    job.source.Close();
+    status = job.output.finish(static_cast<int16_t>(status));
+    job.percent->stop();
     return static_cast<int16_t>(status);
 }
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "japanese/ReadingCompare.h"
-#include "util/StringUtils.h"
-#include "util/UniChars.h"
+#include "util/text/StringUtils.h"
+#include "util/text/UniChars.h"
 
 namespace {
 

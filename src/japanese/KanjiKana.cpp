@@ -14,12 +14,12 @@
 
 #include "japanese/ScriptClasses.h"
 #include "japanese/Transliteration.h"
-#include "util/ArrayUtils.h"
-#include "util/ByteOrder.h"
-#include "util/FileManagerUtils.h"
-#include "util/KeyedStrings.h"
-#include "util/StringUtils.h"
-#include "util/UniChars.h"
+#include "util/containers/ArrayUtils.h"
+#include "util/containers/KeyedStrings.h"
+#include "util/files/ByteOrder.h"
+#include "util/files/FileManagerUtils.h"
+#include "util/text/StringUtils.h"
+#include "util/text/UniChars.h"
 
 using namespace Qt::StringLiterals;
 

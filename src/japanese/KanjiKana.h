@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "util/TextRange.h"
+#include "util/text/TextRange.h"
 
 class LDictionary;
 

@@ -1,8 +1,7 @@
 #include "japanese/ReadingCompare.h"
 
-#include "engine/EngineGlobals.h"
-#include "util/StringUtils.h"
-#include "util/UniChars.h"
+#include "util/text/StringUtils.h"
+#include "util/text/UniChars.h"
 
 namespace {
 
@@ -134,23 +133,4 @@ QString trimDelimiters(const QString& text)
     QString trimmed = text.mid(first, last - first + 1);
     // Pairs of blanks go from the left without overlap: three leave one, four none.
     return trimmed.replace(QStringLiteral("  "), QString());
-}
-
-QString dataFolderPath()
-{
-    return QString::fromUtf8(gDataFolder);
-}
-
-std::string dataFolderPath(std::string_view name)
-{
-    std::string path = dataFolderPath().toStdString();
-    if (path.empty())
-        return path;
-    while (!path.empty() && path.back() == '/')
-        path.pop_back();
-    while (!name.empty() && name.front() == '/')
-        name.remove_prefix(1);
-    path += '/';
-    path += name;
-    return path;
 }

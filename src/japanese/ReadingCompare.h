@@ -7,8 +7,6 @@
 // are different characters. Also two small text utilities.
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include <QString>
 
@@ -39,10 +37,3 @@ int32_t isEndsWithReading(const QString& word, const QString& reading);
 // The text without leading and trailing delimiters (isDelimiterChar), then with every pair of
 // blanks removed from the left: "  ab  " gives "ab", "a   b" gives "a b", "   " gives "".
 QString trimDelimiters(const QString& text);
-
-// The application's data folder (gDataFolder, ending with "/"), read as UTF-8; empty until the
-// application sets it.
-QString dataFolderPath();
-// A file or folder in the data folder, joined with one slash: dataFolderPath("dev/a.db") is
-// "/home/u/.local/share/Yomira/dev/a.db". Empty while the data folder is not set.
-std::string dataFolderPath(std::string_view name);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "util/UniChars.h"
+#include "util/text/UniChars.h"
 
 namespace {
 

@@ -248,8 +248,7 @@ std::unique_ptr<CodecChain> openChain(CFStringEncoding encoding, bool toUnicode)
 
 // One converter per encoding for the calling thread; every conversion starts from a reset
 // state, so reusing one is the same as opening a new one.
-template <typename Converter>
-Converter* cachedForThisThread(CFStringEncoding encoding)
+template <typename Converter> Converter* cachedForThisThread(CFStringEncoding encoding)
 {
     thread_local std::unordered_map<CFStringEncoding, std::unique_ptr<Converter>> cache;
     auto found = cache.find(encoding);

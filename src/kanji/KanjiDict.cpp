@@ -1,13 +1,13 @@
 #include "kanji/KanjiDict.h"
 
-#include "engine/Progress.h"
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiIndexFile.h"
 #include "kanji/KanjiResources.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/KanjidicFields.h"
 #include "kanji/RadTable.h"
-#include "util/FatalError.h"
+#include "util/process/FatalError.h"
+#include "util/process/Progress.h"
 
 #include <algorithm>
 #include <cstring>

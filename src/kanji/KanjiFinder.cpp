@@ -3,10 +3,10 @@
 //
 //   "亜 3021 ... ア つ.ぐ {Asia} {-ous}"  -> keys 亜, ア, つ, "as", "ou"
 
-#include "engine/Progress.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiTables.h"
-#include "util/PascalStrings.h"
+#include "util/process/Progress.h"
+#include "util/text/PascalStrings.h"
 
 #include <algorithm>
 #include <array>

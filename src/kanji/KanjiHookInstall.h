@@ -1,8 +1,8 @@
 #pragma once
 
-// Fills the engine's kanji hooks from the loaded kanji tables: the kanji number of a
-// Shift-JIS code (kanjiIndexOfSjisCode), the grade and the Unicode code of each kanji. Until
-// then, and again after removeKanjiHooks, the engine sees no kanji numbers and no grades.
+// Gives the engine the loaded kanji tables: installs the KanjiIndexService (the kanji number
+// of a Shift-JIS code, the grade of each kanji) and fills the Unicode code of each kanji.
+// Until then, and again after removeKanjiHooks, the engine sees no kanji numbers and no grades.
 
 #include <cstdint>
 

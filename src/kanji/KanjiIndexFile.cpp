@@ -1,7 +1,7 @@
 #include "kanji/KanjiIndexFile.h"
 
 #include "kanji/KanjiTables.h"
-#include "util/ByteOrder.h"
+#include "util/files/ByteOrder.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #include "kanji/KanjiLookups.h"
 
+#include "japanese/SjisConversions.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/RadTable.h"
-#include "util/SjisConversions.h"
-#include "util/UniChars.h"
+#include "util/text/UniChars.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // Translations between the names of a kanji (kanji number, Shift-JIS code, Unicode unit, C
 // string, lookup code typed by the user) and its radical data, read from the tables of the
 // loaded kanji dictionary (gKanjiDict). Kanji numbers are 0-based; -1 means no kanji. The
-// kanji number of a Shift-JIS code is kanjiIndexOfSjisCode (engine/KanjiHooks.h).
+// kanji number of a Shift-JIS code is kanjiIndexOfSjisCode (engine/KanjiIndexService.h).
 //
 // Lookup codes are length-prefixed strings (NUL-terminated after the text), letters in either
 // case, a number right after the letter:

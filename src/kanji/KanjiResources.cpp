@@ -1,6 +1,6 @@
 #include "kanji/KanjiResources.h"
 
-#include "util/FileManagerUtils.h"
+#include "util/files/FileManagerUtils.h"
 
 std::string kanjiResourcePath(const char* name)
 {

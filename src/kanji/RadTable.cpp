@@ -1,8 +1,8 @@
 #include "kanji/RadTable.h"
 
 #include "kanji/KanjiResources.h"
-#include "util/ByteOrder.h"
-#include "util/FatalError.h"
+#include "util/files/ByteOrder.h"
+#include "util/process/FatalError.h"
 
 #include <algorithm>
 #include <cstring>

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "kanji/KanjiTables.h"
-#include "util/Rect.h"
+#include "util/containers/Rect.h"
 
 inline constexpr int kMaxPatterns = 500;
 inline constexpr int kPatternOrderSize = 504;

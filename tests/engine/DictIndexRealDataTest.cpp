@@ -2,20 +2,31 @@
 
 #include "engine/DictIndex.h"
 
-#include "DictTestSupport.h"
 #include "engine/EngineGlobals.h"
 #include "engine/StyleTextHandler.h"
-#include "engine/UserInput.h"
 #include "japanese/FileEncodingConversion.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
+#include "util/files/DataFolder.h"
+#include "util/process/UserInput.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <QCryptographicHash>
 
 #include <gtest/gtest.h>
 
 using yomira::test::readFile;
 using yomira::test::RecordingProgress;
+using yomira::test::ScopedGlobal;
+using yomira::test::searchFor;
+using yomira::test::SearchOutcome;
 using yomira::test::sjis;
 using yomira::test::TempDir;
 
@@ -23,18 +34,13 @@ namespace {
 
 std::string searchText(CDictIndex& dict, const std::string& query, int32_t* written)
 {
-    CStyleTextHandler handler(0x20000, 10000);
-    unsigned char pascal[256] = {};
-    pascal[0] = static_cast<unsigned char>(query.size());
-    query.copy(reinterpret_cast<char*>(pascal + 1), query.size());
-    int16_t fit = 255;
-    int64_t total = 0;
-    *written = dict.Search(pascal, handler, nullptr, &fit, &total);
-    EXPECT_EQ(fit, static_cast<int16_t>(query.size())) << query;
-    EXPECT_GE(total, *written);
+    const SearchOutcome outcome = searchFor(dict, query);
+    *written = outcome.written;
+    EXPECT_EQ(outcome.fit, static_cast<int16_t>(query.size())) << query;
+    EXPECT_GE(outcome.total, *written);
     // Several runs: the matches are highlighted.
-    EXPECT_GT(handler.GetRunCount(), 2 * *written);
-    return std::string(handler.GetText(), static_cast<size_t>(handler.GetLength()));
+    EXPECT_GT(outcome.handler->GetRunCount(), 2 * *written);
+    return outcome.text();
 }
 
 } // namespace
@@ -77,14 +83,176 @@ TEST(DictIndexRealData, IndexesAndSearchesTheWholeEdict)
     EXPECT_EQ(dict.FindCommonEntry(QStringLiteral("犬")).value_or(QString()).section('\t', 1),
         QStringLiteral("いぬ"));
 
-    const std::string saved = gDataFolder;
-    gDataFolder = dir.path().string() + "/";
-    EXPECT_EQ(dict.ReportUniqueWords(), 0);
-    // Most suru verbs are marked "(n,vs)"; only a few hundred "(vs)" alone.
-    EXPECT_GT(dict.ExportWordList("vs"), 15000);
-    gDataFolder = saved;
+    {
+        const ScopedGlobal folder(gDataFolder, dir.path().string() + "/");
+        EXPECT_EQ(dict.ReportUniqueWords(), 0);
+        // Most suru verbs are marked "(n,vs)"; only a few hundred "(vs)" alone.
+        EXPECT_GT(dict.ExportWordList("vs"), 15000);
+    }
     const std::string kanji1 = readFile(dir.file("list/edict-kanji1.list"));
     EXPECT_NE(kanji1.find(sjis("犬\tいぬ")), std::string::npos);
     const std::string suruVerbs = readFile(dir.file("list/edict/vs"));
     EXPECT_NE(suruVerbs.find(sjis("勉強\tべんきょう\t")), std::string::npos);
+}
+
+namespace {
+
+// Feeds labelled pieces into one SHA-256, so that any change of bytes, order or count shows.
+class Digest {
+public:
+    void add(std::string_view label, std::string_view bytes)
+    {
+        const int64_t size = static_cast<int64_t>(bytes.size());
+        mHash.addData(QByteArrayView(label.data(), static_cast<qsizetype>(label.size())));
+        mHash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+        mHash.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    }
+    void add(std::string_view label, int64_t value)
+    {
+        add(label, std::string_view(reinterpret_cast<const char*>(&value), sizeof value));
+    }
+    std::string hex() const { return mHash.result().toHex().left(32).toStdString(); }
+
+private:
+    QCryptographicHash mHash { QCryptographicHash::Sha256 };
+};
+
+std::string fileDigest(const std::filesystem::path& path)
+{
+    Digest digest;
+    digest.add(path.filename().string(), readFile(path));
+    return digest.hex();
+}
+
+// The text, the style runs and the counts of one search.
+void addSearch(Digest& digest, CDictIndex& dict, const std::string& query)
+{
+    const SearchOutcome outcome = searchFor(dict, query);
+    const CStyleTextHandler& handler = *outcome.handler;
+    digest.add(query, outcome.text());
+    digest.add("runs",
+        std::string_view(reinterpret_cast<const char*>(&handler.GetRun(0)),
+            sizeof(ScrpSTElement) * static_cast<size_t>(handler.GetRunCount())));
+    digest.add("written", outcome.written);
+    digest.add("fit", outcome.fit);
+    digest.add("total", outcome.total);
+}
+
+std::string optionalText(const std::optional<QString>& text)
+{
+    return text ? text->toStdString() : std::string("<none>");
+}
+
+const std::vector<std::string>& digestQueries()
+{
+    static const std::vector<std::string> queries { "dog", "cat", "water", "to study", "a", "Japan",
+        "black cat", "dog and cat", sjis("日本"), sjis("日本語"), sjis("犬"), sjis("勉強"),
+        sjis("食べる"), sjis("たべる"), sjis("カメラ"), sjis("行く") };
+    return queries;
+}
+
+} // namespace
+
+// The index files and what searches, viewer lookups and word lists make of the whole EDICT,
+// against digests recorded from an earlier build: a change in any of them shows here. The
+// digests hold for the recorded EDICT only; with another one they are printed, not compared.
+TEST(DictIndexRealData, IndexAndResultsMatchTheRecordedDigests)
+{
+    YOMIRA_REQUIRE_REAL_DATA(source, "edict");
+    searchControl(kSearchEnd);
+    TempDir dir;
+    const std::string path = dir.file("edict").string();
+    ASSERT_EQ(
+        convertFileToShiftJIS(source.c_str(), Encoding::EUCJP, path.c_str(), nullptr, "edict"), 0);
+    CDictIndex dict(path.c_str());
+    RecordingProgress progress;
+    ASSERT_TRUE(dict.LoadIndex(&progress));
+
+    std::map<std::string, std::string> digests;
+    digests["source"] = fileDigest(source);
+    digests["idxn"] = fileDigest(path + ".idxn");
+    digests["idxl"] = fileDigest(path + ".idxl");
+
+    // The searches read their settings from the preferences, as the application's do.
+    const ScopedGlobal mode(gShowCompound, int16_t(0));
+    const ScopedGlobal romaji(gRomaji, int16_t(2));
+    const ScopedGlobal speechPart(gSpeechPart, int16_t(0));
+    const ScopedGlobal wordShown(gWordShown, int16_t(0));
+
+    Digest searches;
+    for (int16_t modeNumber = 0; modeNumber <= 6; ++modeNumber) {
+        for (int16_t romajiSetting = 0; romajiSetting <= 2; ++romajiSetting) {
+            gShowCompound = modeNumber;
+            gRomaji = romajiSetting;
+            for (const std::string& query : digestQueries())
+                addSearch(searches, dict, query);
+        }
+    }
+    gShowCompound = 0;
+    gRomaji = 2;
+    for (const int16_t speechPartSetting : { 1, 2, 3 }) {
+        gSpeechPart = speechPartSetting;
+        for (const std::string& query : digestQueries())
+            addSearch(searches, dict, query);
+    }
+    gSpeechPart = 0;
+    for (const int16_t wordShownSetting : { 2, 3, 4, 5, 6, 7, 8, 9 }) {
+        gWordShown = wordShownSetting;
+        for (const std::string& query : digestQueries())
+            addSearch(searches, dict, query);
+    }
+    gWordShown = 0;
+    digests["searches"] = searches.hex();
+
+    Digest lookups;
+    for (const int16_t modeNumber : { 0, 1, 2 }) {
+        gShowCompound = modeNumber;
+        for (const char* word : { "犬", "日本", "勉強", "食べる", "行く", "猫", "水" }) {
+            const QString text = QString::fromUtf8(word);
+            lookups.add("common", optionalText(dict.FindCommonEntry(text)));
+            lookups.add("gloss", optionalText(dict.FindFirstGloss(text, QString())));
+            lookups.add(
+                "gloss reading", optionalText(dict.FindFirstGloss(text, QStringLiteral("にほん"))));
+            COffsetArray offsets;
+            lookups.add("offsets", dict.FindWordOffsets(text, offsets));
+            for (int32_t i = 1; i <= offsets.GetCount(); ++i)
+                lookups.add("offset", offsets.OffsetAt(i));
+        }
+    }
+    digests["lookups"] = lookups.hex();
+
+    Digest lists;
+    {
+        const ScopedGlobal folder(gDataFolder, dir.path().string() + "/");
+        lists.add("unique", dict.ReportUniqueWords());
+        for (const char* mark : { "vs", "n", "adj-na", "v5k" })
+            lists.add(mark, dict.ExportWordList(mark));
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.file("list")))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+        lists.add(std::filesystem::relative(file, dir.path()).string(), readFile(file));
+    EdictStatistics statistics;
+    dict.DumpKanjiStatistics(statistics);
+    lists.add("statistics",
+        std::string_view(reinterpret_cast<const char*>(&statistics), sizeof statistics));
+    digests["lists"] = lists.hex();
+
+    // Recorded from Debian's edict before the engine's search mode became a value.
+    const std::map<std::string, std::string> recorded {
+        { "source", "01e97f50d0bc13cf0bc70073c8fce5e1" },
+        { "idxn", "91f346fab7018b551d672d32f61df4e1" },
+        { "idxl", "d9631de8173922f1e161012ddeac45cf" },
+        { "searches", "e5e941d9502d5a5b0e58517c471bdf9a" },
+        { "lookups", "649ed8f02b1f8ad7ae3990d7868ba7c5" },
+        { "lists", "a355c00dc3a8d3581a2c29d18f6e42ae" },
+    };
+    for (const auto& [name, value] : digests)
+        std::cout << "digest " << name << " " << value << "\n";
+    if (recorded.at("source") != digests["source"])
+        GTEST_SKIP() << "no digests recorded for this EDICT";
+    EXPECT_EQ(digests, recorded);
 }

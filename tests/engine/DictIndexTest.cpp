@@ -1,13 +1,15 @@
 #include "engine/DictIndex.h"
 
-#include "DictTestSupport.h"
 #include "StyledTextDump.h"
+#include "engine/EdictWordLists.h"
 #include "engine/EngineGlobals.h"
-#include "engine/KanjiHooks.h"
+#include "engine/KanjiIndexService.h"
 #include "engine/StyleTextHandler.h"
-#include "engine/UserInput.h"
+#include "japanese/EdictEntries.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
-#include "util/EdictEntries.h"
+#include "util/files/DataFolder.h"
+#include "util/process/UserInput.h"
 
 #include <filesystem>
 #include <string>
@@ -20,36 +22,15 @@ using yomira::test::readFile;
 using yomira::test::RecordingProgress;
 using yomira::test::runsOf;
 using yomira::test::runText;
+using yomira::test::ScopedGlobal;
 using yomira::test::sjis;
+using yomira::test::smallEdictLines;
+using yomira::test::smallEdictText;
 using yomira::test::TempDir;
 using yomira::test::utf8FromSjis;
 using yomira::test::writeFile;
 
 namespace {
-
-// A small EDICT file: a title line, common words, sense numbers, katakana headwords, a word
-// with two readings, a word twice on one line.
-const char* const kEdictLines[] = {
-    "　？？？ /EDICT, Test Japanese-English Dictionary File/Created: 2024-01-01/",
-    "犬 [いぬ] /(n) dog/(P)/",
-    "子犬 [こいぬ] /(n) puppy/young dog/puppy dog/",
-    "日本 [にほん] /(n) Japan/(P)/",
-    "日本語 [にほんご] /(n) Japanese (language)/(P)/",
-    "食べる [たべる] /(v1,vt) (1) to eat/(2) to live on (e.g. a salary)/(P)/",
-    "ホットドッグ /(n) hot dog/",
-    "テレビ /(n) television/TV/(P)/",
-    "家 [いえ] /(n) house/",
-    "家 [うち] /(n) home/(P)/",
-    "お茶 [おちゃ] /(n) tea (usu. green)/(P)/",
-};
-
-std::string edictText()
-{
-    std::string text;
-    for (const char* line : kEdictLines)
-        text += sjis(line) + "\n";
-    return text;
-}
 
 std::vector<unsigned char> pascal(const std::string& bytes)
 {
@@ -58,22 +39,6 @@ std::vector<unsigned char> pascal(const std::string& bytes)
     bytes.copy(reinterpret_cast<char*>(p.data() + 1), bytes.size());
     return p;
 }
-
-// Restores a global when the scope ends.
-template <typename T, typename V> class GlobalScope {
-public:
-    GlobalScope(T& global, V value)
-        : mGlobal(global)
-        , mSaved(global)
-    {
-        mGlobal = value;
-    }
-    ~GlobalScope() { mGlobal = mSaved; }
-
-private:
-    T& mGlobal;
-    V mSaved;
-};
 
 struct SearchResult {
     int32_t written = 0;
@@ -88,11 +53,9 @@ protected:
     void SetUp() override
     {
         searchControl(kSearchEnd);
-        writeFile(mPath, edictText());
+        writeFile(mPath, smallEdictText());
     }
     void TearDown() override { searchControl(kSearchEnd); }
-
-    GlobalScope<int16_t, int16_t> mNoRomaji { gRomaji, 0 };
 
     std::unique_ptr<CDictIndex> loaded()
     {
@@ -110,13 +73,23 @@ protected:
         return handler.GetRun(i).scrpFont == kFontCodeHtml ? bytes : utf8FromSjis(bytes);
     }
 
-    static SearchResult search(CDictIndex& dict, const std::string& query)
+    // The settings of the searches here: the defaults, without romaji.
+    static SearchSettings noRomaji()
     {
-        CStyleTextHandler handler(65536, 1000);
+        SearchSettings settings;
+        settings.format.romaji = 0;
+        return settings;
+    }
+
+    static SearchResult search(
+        CDictIndex& dict, const std::string& query, const SearchSettings& settings = noRomaji())
+    {
+        const yomira::test::SearchOutcome outcome = yomira::test::searchFor(dict, query, settings);
+        const CStyleTextHandler& handler = *outcome.handler;
         SearchResult result;
-        result.fit = 255;
-        result.written
-            = dict.Search(pascal(query).data(), handler, nullptr, &result.fit, &result.total);
+        result.written = outcome.written;
+        result.fit = outcome.fit;
+        result.total = outcome.total;
         const RGBColor matchColor = handler.GetStyle(2).color;
         for (int i = 0; i < handler.GetRunCount(); ++i) {
             result.text += runUtf8(handler, i);
@@ -152,7 +125,8 @@ TEST_F(DictIndexTest, LoadIndexBuildsOnceAndRebuildsWhenStale)
     EXPECT_EQ(header.fields[DictHeader::kSection1Start], 256);
     EXPECT_LE(header.fields[DictHeader::kSection1Start], header.fields[DictHeader::kSection2Start]);
     EXPECT_LE(header.fields[DictHeader::kSection2Start], header.fields[DictHeader::kSection3Start]);
-    EXPECT_EQ(header.fields[DictHeader::kDictionarySize], static_cast<int32_t>(edictText().size()));
+    EXPECT_EQ(
+        header.fields[DictHeader::kDictionarySize], static_cast<int32_t>(smallEdictText().size()));
     EXPECT_EQ(header.fields[DictHeader::kLinesIndexed], 10); // the title line is not indexed
     EXPECT_GT(header.fields[DictHeader::kDistinctKeys], 20);
     // The file's own header holds the same, big-endian, and the short name.
@@ -161,7 +135,7 @@ TEST_F(DictIndexTest, LoadIndexBuildsOnceAndRebuildsWhenStale)
     stored.ReadFields(reinterpret_cast<const unsigned char*>(bytes.data()));
     EXPECT_EQ(stored.fields[DictHeader::kFileLength], length);
     EXPECT_EQ(std::string(bytes.data() + 96), "edict");
-    EXPECT_EQ(lineIndexEntries(mPath + ".idxl").size(), std::size(kEdictLines));
+    EXPECT_EQ(lineIndexEntries(mPath + ".idxl").size(), smallEdictLines().size());
 
     // A second load finds the index valid.
     CDictIndex again(mPath.c_str());
@@ -234,7 +208,7 @@ TEST_F(DictIndexTest, DamagedIndexFilesAreRebuilt)
 TEST_F(DictIndexTest, ACancelledBuildLeavesNoIndex)
 {
     loaded();
-    writeFile(mPath, edictText() + sjis("猫 [ねこ] /(n) cat/\n")); // now stale
+    writeFile(mPath, smallEdictText() + sjis("猫 [ねこ] /(n) cat/\n")); // now stale
     CDictIndex dict(mPath.c_str());
     searchControl(kSearchRequestCancel);
     RecordingProgress progress;
@@ -285,14 +259,14 @@ TEST_F(DictIndexTest, IndexKeysRecordEachLineOnce)
 {
     auto dict = loaded();
     COffsetArray offsets;
-    GlobalScope mode(gShowCompound, int16_t(5));
+    const SearchMode wholeWord = SearchMode::WholeWord;
     // "dog" is twice on the puppy's line: three lines, three addresses.
-    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("dog"), offsets), 3);
-    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("犬"), offsets), 1);
-    EXPECT_EQ(offsets.OffsetAt(1), static_cast<int32_t>(sjis(kEdictLines[0]).size() + 1));
+    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("dog"), offsets, wholeWord), 3);
+    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("犬"), offsets, wholeWord), 1);
+    EXPECT_EQ(offsets.OffsetAt(1), static_cast<int32_t>(sjis(smallEdictLines()[0]).size() + 1));
     // Hiragana readings fold into katakana keys.
-    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("テレビ"), offsets), 1);
-    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("a"), offsets), 0);
+    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("テレビ"), offsets, wholeWord), 1);
+    EXPECT_EQ(dict->FindWordOffsets(QStringLiteral("a"), offsets, wholeWord), 0);
 }
 
 TEST_F(DictIndexTest, SearchWritesRatedHighlightedEntries)
@@ -372,12 +346,14 @@ TEST_F(DictIndexTest, FiltersAndLimitsApplyToTheEntries)
 {
     auto dict = loaded();
     {
-        GlobalScope marked(gWordShown, int16_t(2)); // common words only
-        EXPECT_EQ(search(*dict, "dog").written, 1);
+        SearchSettings marked = noRomaji();
+        marked.format.wordShown = 2; // common words only
+        EXPECT_EQ(search(*dict, "dog", marked).written, 1);
     }
     {
-        GlobalScope one(gMaxReturnedEntries, int16_t(1));
-        const SearchResult result = search(*dict, "dog");
+        SearchSettings one = noRomaji();
+        one.maxEntries = 1;
+        const SearchResult result = search(*dict, "dog", one);
         EXPECT_EQ(result.written, 1);
         EXPECT_EQ(result.total, 3);
         EXPECT_NE(result.text.find("犬 [いぬ]"), std::string::npos); // the best one stays
@@ -406,7 +382,7 @@ TEST_F(DictIndexTest, EntryPreparation)
         int16_t partOfSpeech = -1;
         bool common = false;
         const int64_t length = prepareEdictEntry(line.data(), static_cast<int64_t>(line.size()),
-            output, sizeof output, &partOfSpeech, &common, c.dropId);
+            output, sizeof output, &partOfSpeech, &common, c.dropId, noRomaji().format);
         EXPECT_EQ(utf8FromSjis(std::string(output, static_cast<size_t>(length))), c.shown)
             << c.line;
         EXPECT_EQ(output[length], 0);
@@ -417,7 +393,7 @@ TEST_F(DictIndexTest, EntryPreparation)
     bool common = false;
     const std::string noun = sjis("犬 [いぬ] /(n) dog/");
     prepareEdictEntry(noun.data(), static_cast<int64_t>(noun.size()), output, sizeof output,
-        &partOfSpeech, &common, false);
+        &partOfSpeech, &common, false, noRomaji().format);
     EXPECT_EQ(partOfSpeech, posCode('n', ' '));
 }
 
@@ -469,7 +445,8 @@ TEST_F(DictIndexTest, QueryWords)
     for (const auto& c : cases) {
         QueryCandidates candidates {};
         int separator = -1;
-        const int count = dict.SplitQuery(pascal(c.query).data(), candidates, &separator);
+        const int count
+            = dict.SplitQuery(pascal(c.query).data(), candidates, &separator, SearchMode::AnyMatch);
         std::vector<std::string> words;
         for (int i = 0; i < count; ++i)
             words.emplace_back(
@@ -508,7 +485,8 @@ TEST_F(DictIndexTest, TryTranslateAsNameNeedsALineStartingWithTheMatch)
 TEST_F(DictIndexTest, ViewerLookups)
 {
     auto dict = loaded();
-    const int16_t mode = gShowCompound;
+    // Whole-word lookups, whatever mode the setting holds.
+    const ScopedGlobal mode(gShowCompound, static_cast<int16_t>(SearchMode::Contains));
     EXPECT_EQ(dict->FindFirstGloss(QStringLiteral("犬"), QString()), QStringLiteral("dog"));
     EXPECT_EQ(
         dict->FindFirstGloss(QStringLiteral("家"), QStringLiteral("うち")), QStringLiteral("home"));
@@ -522,7 +500,7 @@ TEST_F(DictIndexTest, ViewerLookups)
     EXPECT_EQ(
         dict->FindCommonEntry(QStringLiteral("子犬")), QStringLiteral("puppy,young dog\tこいぬ"));
     EXPECT_FALSE(dict->FindCommonEntry(QStringLiteral("猫")));
-    EXPECT_EQ(gShowCompound, mode); // restored on every path
+    EXPECT_EQ(gShowCompound, static_cast<int16_t>(SearchMode::Contains)); // left as it was
 }
 
 TEST(DictIndexFormat, CommonEntryGloss)
@@ -558,11 +536,8 @@ TEST_F(DictIndexTest, ExamplesPointToTheirSentence)
     RecordingProgress progress;
     ASSERT_TRUE(dict.LoadIndex(&progress));
     COffsetArray offsets;
-    {
-        GlobalScope mode(gShowCompound, int16_t(5));
-        EXPECT_EQ(dict.FindWordOffsets(QStringLiteral("好き"), offsets), 1);
-        EXPECT_EQ(offsets.OffsetAt(1), 0);
-    }
+    EXPECT_EQ(dict.FindWordOffsets(QStringLiteral("好き"), offsets, SearchMode::WholeWord), 1);
+    EXPECT_EQ(offsets.OffsetAt(1), 0);
     const SearchResult likes = search(dict, "like");
     EXPECT_EQ(likes.written, 1);
     EXPECT_EQ(likes.text.find("#ID"), std::string::npos) << likes.text;
@@ -584,7 +559,7 @@ TEST_F(DictIndexTest, FirstGlossMatchesTheReadingOnCharacterBoundaries)
 TEST_F(DictIndexTest, WordListOfAMark)
 {
     auto dict = loaded();
-    GlobalScope folder(gDataFolder, mDir.path().string() + "/");
+    const ScopedGlobal folder(gDataFolder, mDir.path().string() + "/");
     EXPECT_EQ(dict->ExportWordList("n"), 7);
     const std::string list = utf8FromSjis(readFile(mDir.file("list/edict/n")));
     EXPECT_EQ(list.rfind("犬\tいぬ\t/ dog/(P)/\n", 0), 0u) << list;
@@ -604,7 +579,7 @@ TEST_F(DictIndexTest, WordListOfAMark)
 TEST_F(DictIndexTest, KanjiSubLists)
 {
     auto dict = loaded();
-    GlobalScope folder(gDataFolder, mDir.path().string() + "/");
+    const ScopedGlobal folder(gDataFolder, mDir.path().string() + "/");
     EXPECT_EQ(dict->ReportUniqueWords(), 0);
     const std::string kanji1 = utf8FromSjis(readFile(mDir.file("list/edict-kanji1.list")));
     EXPECT_NE(kanji1.find("犬\tいぬ"), std::string::npos) << kanji1;
@@ -693,23 +668,24 @@ TEST_F(DictIndexTest, KanjiStatistics)
 {
     writeFile(
         mPath, sjis("犬 [いぬ] /dog/\n日本 [にほん] /Japan/\nねこ /cat/\nテレビ /TV/\n1 /one/\n"));
-    setKanjiIndexLookup([](uint16_t code) -> int {
-        switch (code) {
-        case 0x8CA2:
-            return 1; // 犬
-        case 0x93FA:
-            return 2; // 日
-        default:
-            return -1;
+    // Two kanji with a number: 犬 of grade 5, 日 of grade 2.
+    class TwoKanji : public KanjiIndexService {
+    public:
+        int16_t kanjiGrade(int kanjiIndex) const override
+        {
+            return kanjiIndex == 1 ? 5 : kanjiIndex == 2 ? 2 : 0;
         }
-    });
-    const std::vector<int16_t> savedGrades = gKanjiGrade;
-    gKanjiGrade = { 0, 5, 2 };
+
+    protected:
+        int lookUpKanji(uint16_t code) const override
+        {
+            return code == 0x8CA2 ? 1 : code == 0x93FA ? 2 : -1;
+        }
+    };
+    const KanjiIndexService::Installed kanjiData(std::make_shared<const TwoKanji>());
     CDictIndex dict(mPath.c_str());
     EdictStatistics statistics;
     dict.DumpKanjiStatistics(statistics);
-    setKanjiIndexLookup(nullptr);
-    gKanjiGrade = savedGrades;
 
     EXPECT_EQ(statistics.fileLength, static_cast<int64_t>(std::filesystem::file_size(mPath)));
     EXPECT_EQ(statistics.kanjiLines, 2);

@@ -1,15 +1,15 @@
 #include "engine/Dict.h"
 
-#include "DictTestSupport.h"
 #include "StyledTextDump.h"
 #include "engine/DictNames.h"
-#include "engine/FilePaths.h"
 #include "engine/StyleTextHandler.h"
 #include "engine/ZDict.h"
+#include "japanese/TextBuffers.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
-#include "util/Defaults.h"
 #include "util/LogTestEnvironment.h"
-#include "util/TextBuffers.h"
+#include "util/files/FilePaths.h"
+#include "util/process/Defaults.h"
 
 #include <cstring>
 #include <string>
@@ -433,10 +433,12 @@ TEST(CDict, SearchIntoAndUnicodeSearchGoThroughSearch)
     class CannedDict : public CZDict {
     public:
         int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,
-            int16_t* fit, int64_t* total) override
+            int16_t* fit, int64_t* total,
+            const SearchSettings& settings = currentSearchSettings()) override
         {
             seenQuery.assign(reinterpret_cast<const char*>(query + 1), query[0]);
             seenFit = fit ? *fit : -1;
+            seenMode = settings.mode;
             const std::string hit = yomira::test::sjis("猫 [ねこ] /cat/\r");
             output.AddRecord(hit.data(), static_cast<int64_t>(hit.size()), 1);
             if (total)
@@ -445,6 +447,7 @@ TEST(CDict, SearchIntoAndUnicodeSearchGoThroughSearch)
         }
         std::string seenQuery;
         int16_t seenFit = 0;
+        SearchMode seenMode = SearchMode::AnyMatch;
     } dict;
     dict.SetEncoding(Encoding::ShiftJISX0213);
 
@@ -452,8 +455,11 @@ TEST(CDict, SearchIntoAndUnicodeSearchGoThroughSearch)
     output.AddRecord("old", 3, 1);
     int64_t total = 0;
     const std::string query = pascalOf("cat");
-    EXPECT_EQ(dict.SearchInto(bytesOf(query), &total, output), 1);
+    SearchSettings wholeWords;
+    wholeWords.mode = SearchMode::WholeWord;
+    EXPECT_EQ(dict.SearchInto(bytesOf(query), &total, output, wholeWords), 1);
     EXPECT_EQ(dict.seenFit, 255);
+    EXPECT_EQ(dict.seenMode, SearchMode::WholeWord); // the settings go along
     EXPECT_EQ(textOf(output), sjis("猫 [ねこ] /cat/\r")); // emptied first
 
     CUniBuffer unicode(1000);

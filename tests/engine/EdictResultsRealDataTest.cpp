@@ -101,6 +101,7 @@ TEST(EdictResultsRealData, FirstLinesGoThroughTheScrapIntoStyledTextAndHtml)
     std::ifstream file(edictPath, std::ios::binary);
     ASSERT_TRUE(file);
 
+    const SearchSettings settings; // the defaults: bracketed romaji
     CTextScrap scrap;
     int matched = 0;
     int common = 0;
@@ -110,9 +111,9 @@ TEST(EdictResultsRealData, FirstLinesGoThroughTheScrapIntoStyledTextAndHtml)
         const auto line = prepare(eucLine);
         ASSERT_TRUE(line) << "line " << n + 1 << " does not decode as EUC-JP";
         int mark = 0;
-        const int64_t length
-            = formatEdictEntry(line->text.data(), static_cast<int64_t>(line->text.size()),
-                formatted.data(), kEntryCapacity, false, false, &mark);
+        const int64_t length = formatEdictEntry(line->text.data(),
+            static_cast<int64_t>(line->text.size()), formatted.data(), kEntryCapacity, false, false,
+            &mark, settings.format.romajiShown());
         ASSERT_GT(length, 0);
         ASSERT_EQ(formatted[static_cast<size_t>(length) - 1], '\r');
         ASSERT_EQ(formatted[static_cast<size_t>(length)], '\0');
@@ -139,7 +140,7 @@ TEST(EdictResultsRealData, FirstLinesGoThroughTheScrapIntoStyledTextAndHtml)
     ASSERT_GT(common, 3);
 
     CStyleTextHandler text(131072, 10000);
-    ASSERT_EQ(scrap.WriteResults(&text, 0, 0), kLines);
+    ASSERT_EQ(scrap.WriteResults(&text, settings, 0), kLines);
     const std::string dump = dumpStyledText(text);
     SCOPED_TRACE(dump.substr(0, 3000));
     EXPECT_FALSE(text.HasOverflowed());
@@ -163,12 +164,12 @@ TEST(EdictResultsRealData, FirstLinesGoThroughTheScrapIntoStyledTextAndHtml)
             EXPECT_EQ(runText(text, i), "＊");
             ++commonMarks;
         }
-        if (run.scrpColor == gRomajiColor && gRomaji > 1)
+        if (run.scrpColor == gRomajiColor && settings.format.romaji > 1)
             ++romaji;
     }
     EXPECT_EQ(highlighted, matched);
     EXPECT_EQ(commonMarks, common);
-    if (gRomaji > 1) {
+    if (settings.format.romaji > 1) {
         EXPECT_GT(romaji, 0);
     }
     // Common words come first: the first line carries the mark.
@@ -182,7 +183,7 @@ TEST(EdictResultsRealData, FirstLinesGoThroughTheScrapIntoStyledTextAndHtml)
     }
     EXPECT_TRUE(firstLineCommon);
 
-    const QString html = scrap.FormatResults(0);
+    const QString html = scrap.FormatResults(settings);
     EXPECT_EQ(countOf(html, QStringLiteral("<br>")), kLines);
     EXPECT_EQ(countOf(html, QStringLiteral("<font color=\"#aa0000\">")), kLines);
     EXPECT_EQ(countOf(html, QStringLiteral("<font color=\"#aa0000\"></font>")), kLines - matched);

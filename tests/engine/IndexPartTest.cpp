@@ -1,10 +1,9 @@
 #include "engine/IndexPart.h"
 
-#include "engine/EngineGlobals.h"
-#include "engine/UserInput.h"
 #include "support/TestSupport.h"
+#include "util/process/UserInput.h"
 
-#include "HeldKeys.h"
+#include "support/HeldKeys.h"
 
 #include <string>
 #include <vector>
@@ -62,18 +61,6 @@ std::vector<int32_t> itemsOf(const COffsetArray& array)
     return items;
 }
 
-class SearchModeScope {
-public:
-    explicit SearchModeScope(int16_t mode)
-        : mSaved(gShowCompound.exchange(mode))
-    {
-    }
-    ~SearchModeScope() { gShowCompound = mSaved; }
-
-private:
-    int16_t mSaved;
-};
-
 // An index file: an empty 256-byte header and the records, read from the file or whole.
 class IndexPartTest : public ::testing::TestWithParam<int> {
 protected:
@@ -83,11 +70,12 @@ protected:
         mPart.OpenIndex(mPath.c_str(), GetParam());
         return 256 + static_cast<int64_t>(records.size());
     }
-    std::vector<int32_t> find(const std::string& word, int64_t last, std::string* best = nullptr)
+    std::vector<int32_t> find(const std::string& word, int64_t last, std::string* best = nullptr,
+        SearchMode mode = SearchMode::AnyMatch)
     {
         COffsetArray result;
         unsigned char bestKey[256] = {};
-        mPart.FindWord(pascal(coded(word)).data(), 256, last, bestKey, result);
+        mPart.FindWord(pascal(coded(word)).data(), 256, last, bestKey, result, mode);
         if (best)
             *best = std::string(reinterpret_cast<char*>(bestKey + 1), bestKey[0]);
         return itemsOf(result);
@@ -116,19 +104,15 @@ TEST_P(IndexPartTest, KeepsTheLongestMatchesAndMergesEqualOnes)
     EXPECT_EQ(find("dolphin", end, &best), (std::vector<int32_t> { 1, 2, 3, 7, 4, 5 }));
     EXPECT_EQ(best, coded("do"));
     EXPECT_TRUE(find("cat", end).empty());
-    {
-        // Whole-word mode: only the key that is the whole word.
-        const SearchModeScope wholeWords(5);
-        EXPECT_EQ(find("dog", end), (std::vector<int32_t> { 3, 7 }));
-        EXPECT_TRUE(find("dolphin", end).empty());
-    }
-    {
-        const SearchModeScope beginsWith(2);
-        EXPECT_EQ(find("dog", end), (std::vector<int32_t> { 3, 7 }));
-    }
+    // Whole-word mode: only the key that is the whole word.
+    EXPECT_EQ(find("dog", end, nullptr, SearchMode::WholeWord), (std::vector<int32_t> { 3, 7 }));
+    EXPECT_TRUE(find("dolphin", end, nullptr, SearchMode::WholeWord).empty());
+    EXPECT_EQ(find("dog", end, nullptr, SearchMode::BeginsWith), (std::vector<int32_t> { 3, 7 }));
     // A section of fewer than 4 bytes is not read.
     COffsetArray result;
-    EXPECT_EQ(mPart.FindWord(pascal(coded("do")).data(), 256, 259, nullptr, result), 0);
+    EXPECT_EQ(
+        mPart.FindWord(pascal(coded("do")).data(), 256, 259, nullptr, result, SearchMode::AnyMatch),
+        0);
 }
 
 TEST_P(IndexPartTest, TheLargestLegalRecordIsRead)
@@ -172,20 +156,23 @@ TEST_P(IndexPartTest, FindStringScansTheSetSection)
         record(coded("do"), { 1 }) + record(coded("dog"), { 3 }) + record(coded("hotdog"), { 4 }));
     mPart.SetSection(256, end);
     int16_t best = 0;
-    auto result = mPart.FindString(pascal(coded("dog")).data(), &best, nullptr);
+    const SearchMode any = SearchMode::AnyMatch;
+    auto result = mPart.FindString(pascal(coded("dog")).data(), &best, nullptr, any);
     EXPECT_EQ(itemsOf(*result), (std::vector<int32_t> { 3, 4 }));
     EXPECT_EQ(best, 3);
     {
         // Only the search mode's own test applies: the whole key "do" counts as a part of
         // "dolphin", which FindWord would refuse.
-        const SearchModeScope wholeWords(5);
-        result = mPart.FindString(pascal(coded("dolphin")).data(), &best, nullptr);
+        const SearchMode wholeWords = SearchMode::WholeWord;
+        result = mPart.FindString(pascal(coded("dolphin")).data(), &best, nullptr, wholeWords);
         EXPECT_EQ(itemsOf(*result), (std::vector<int32_t> { 1 }));
         COffsetArray words;
-        EXPECT_EQ(mPart.FindWord(pascal(coded("dolphin")).data(), 256, end, nullptr, words), 0);
+        EXPECT_EQ(
+            mPart.FindWord(pascal(coded("dolphin")).data(), 256, end, nullptr, words, wholeWords),
+            0);
     }
     searchControl(kSearchRequestCancel);
-    result = mPart.FindString(pascal(coded("dog")).data(), &best, nullptr);
+    result = mPart.FindString(pascal(coded("dog")).data(), &best, nullptr, any);
     searchControl(kSearchEnd);
     EXPECT_EQ(result->GetCount(), 0);
 }
@@ -202,13 +189,16 @@ TEST_P(IndexPartTest, FindStringLooksAtTheCancelKeysOnlyEveryFewThousandRecords)
     searchControl(kSearchStart);
     {
         const InstalledKeys noKeys;
-        EXPECT_EQ(mPart.FindString(query.data(), nullptr, nullptr)->GetCount(), kRecords / 2);
+        EXPECT_EQ(
+            mPart.FindString(query.data(), nullptr, nullptr, SearchMode::AnyMatch)->GetCount(),
+            kRecords / 2);
         // Two questions (Escape, Command) per look; a look at every record would be 20,000.
         EXPECT_LE(noKeys.keys().questions(), 2 * (kRecords / CancelPoll::kKeyInterval + 1));
     }
     {
         const InstalledKeys escape({ kKeyCodeEscape });
-        EXPECT_EQ(mPart.FindString(query.data(), nullptr, nullptr)->GetCount(), 0);
+        EXPECT_EQ(
+            mPart.FindString(query.data(), nullptr, nullptr, SearchMode::AnyMatch)->GetCount(), 0);
     }
     searchControl(kSearchEnd);
 }

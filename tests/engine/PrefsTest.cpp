@@ -1,7 +1,7 @@
 #include "engine/Prefs.h"
 
-#include "util/Defaults.h"
 #include "util/LogTestEnvironment.h"
+#include "util/process/Defaults.h"
 
 #include <cstring>
 #include <span>

@@ -1,7 +1,7 @@
 #include "engine/StyledText.h"
 #include "engine/EngineGlobals.h"
 #include "engine/StyleTextHandler.h"
-#include "util/EdictEntries.h"
+#include "japanese/EdictEntries.h"
 
 #include "StyledTextDump.h"
 #include "support/TestSupport.h"
@@ -108,28 +108,6 @@ TEST(StyledText, FontCodesOfEncodingsAndRecordIndexes)
     EXPECT_EQ(std::string(bytes, 4), std::string("\x00\x00\x01\x2C", 4));
     EXPECT_EQ(recordIndexOfRun(bytes, 4), 300);
     EXPECT_EQ(recordIndexOfRun(bytes, 3), -1);
-}
-
-TEST(StyledText, ResultMarksCarryTheirUtf8AndShiftJisForms)
-{
-    const ResultMarkTable& marks = gResultMarks();
-    EXPECT_EQ(marks.count, 10);
-    EXPECT_EQ(marks.entries[0].id, 2);
-    EXPECT_EQ(marks.entries[0].character, 0x25CFu);
-    EXPECT_STREQ(marks.FindShiftJIS(2), "\x81\x9C"); // ●
-    EXPECT_STREQ(marks.FindUTF8(8), "＊");
-    EXPECT_STREQ(marks.FindShiftJIS(8), "\x81\x96");
-    EXPECT_STREQ(commonMarkString(), "＊");
-    EXPECT_EQ(marks.FindUTF8(11), nullptr);
-    EXPECT_EQ(marks.FindShiftJIS(0), nullptr);
-
-    ResultMarkTable table;
-    table.Init();
-    table.SetEntry(3, 42, QStringLiteral("ab")); // not one character: ignored
-    EXPECT_EQ(table.entries[3].id, 4);
-    table.SetEntry(10, 42, QString(QChar(0x2192))); // →
-    EXPECT_EQ(table.count, 11);
-    EXPECT_STREQ(table.FindShiftJIS(42), "\x81\xA8");
 }
 
 TEST(StyledText, PosMarkTableLooksUpMarksByCode)

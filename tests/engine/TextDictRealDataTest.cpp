@@ -1,8 +1,8 @@
 #include "engine/TextDict.h"
 
-#include "DictTestSupport.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
-#include "util/CStrings.h"
+#include "util/text/CStrings.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,10 +1,10 @@
 #include "engine/TextDict.h"
 
-#include "DictTestSupport.h"
-#include "engine/FilePaths.h"
 #include "japanese/EncodingConversion.h"
+#include "japanese/TextBuffers.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
-#include "util/TextBuffers.h"
+#include "util/files/FilePaths.h"
 
 #include <filesystem>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "engine/EngineGlobals.h"
 #include "engine/StyleTextHandler.h"
-#include "util/EdictEntries.h"
-#include "util/TextBuffers.h"
+#include "japanese/EdictEntries.h"
+#include "japanese/TextBuffers.h"
 
 #include "StyledTextDump.h"
 #include "support/TestSupport.h"
@@ -21,14 +21,15 @@ using yomira::test::sjis;
 
 namespace {
 
-// Keeps the settings the scrap reads as they were.
+// The scrap writes its lines with the settings of a search: mSettings, the defaults unless a
+// test changes them.
 class TextScrapTest : public ::testing::Test {
 protected:
-    void TearDown() override
+    SearchSettings wholeWord() const
     {
-        gMaxReturnedEntries = mMax;
-        gRomaji = mRomaji;
-        gSpeechPart = mSpeechPart;
+        SearchSettings settings = mSettings;
+        settings.mode = SearchMode::WholeWord;
+        return settings;
     }
 
     // The text of each line in scrap order.
@@ -63,9 +64,7 @@ protected:
             1);
     }
 
-    int16_t mMax = gMaxReturnedEntries;
-    int16_t mRomaji = gRomaji;
-    int16_t mSpeechPart = gSpeechPart;
+    SearchSettings mSettings;
 };
 
 } // namespace
@@ -207,7 +206,7 @@ TEST_F(TextScrapTest, WriteResultsHighlightsMatchesAndStopsWhenFull)
     ASSERT_EQ(scrap.AddStyledLine("the cats\r", 9, 4, 3, 1, rating({ 0 }), 1), 1);
 
     CStyleTextHandler text(1000, 100);
-    EXPECT_EQ(scrap.WriteResults(&text, 0, 0), 2);
+    EXPECT_EQ(scrap.WriteResults(&text, mSettings, 0), 2);
     EXPECT_EQ(std::string(text.GetText()), "a cat\rthe cats\r");
     const auto runs = runsOf(text);
     ASSERT_EQ(runs.size(), 5u);
@@ -215,18 +214,18 @@ TEST_F(TextScrapTest, WriteResultsHighlightsMatchesAndStopsWhenFull)
     EXPECT_EQ(runs[1].color, gSelectionColor);
     EXPECT_EQ(runText(text, 3), "cat");
 
-    EXPECT_EQ(scrap.WriteResults(nullptr, 0, 0), 0);
+    EXPECT_EQ(scrap.WriteResults(nullptr, mSettings, 0), 0);
     CStyleTextHandler one(1000, 100);
-    EXPECT_EQ(scrap.WriteResults(&one, 0, 1), 1);
+    EXPECT_EQ(scrap.WriteResults(&one, mSettings, 1), 1);
 
     // Room for the first line and its 10 spare bytes, not for the second.
     CStyleTextHandler small(6 + 9 + 9, 100);
-    EXPECT_EQ(scrap.WriteResults(&small, 0, 0), 1);
+    EXPECT_EQ(scrap.WriteResults(&small, mSettings, 0), 1);
     EXPECT_EQ(std::string(small.GetText()), "a cat\r");
 
-    gMaxReturnedEntries = 1;
+    mSettings.maxEntries = 1;
     CStyleTextHandler limited(1000, 100);
-    EXPECT_EQ(scrap.WriteResults(&limited, 0, 0), 1);
+    EXPECT_EQ(scrap.WriteResults(&limited, mSettings, 0), 1);
 }
 
 TEST_F(TextScrapTest, WriteResultsAtMostMaxReturnedEntries)
@@ -234,9 +233,9 @@ TEST_F(TextScrapTest, WriteResultsAtMostMaxReturnedEntries)
     CTextScrap scrap;
     for (const char* line : { "one\r", "two\r", "three\r" })
         ASSERT_GT(scrap.AddTextLine(line, -1, 1), 0);
-    gMaxReturnedEntries = 2;
+    mSettings.maxEntries = 2;
     CStyleTextHandler text(1000, 100);
-    EXPECT_EQ(scrap.WriteResults(&text, 0, 0), 2);
+    EXPECT_EQ(scrap.WriteResults(&text, mSettings, 0), 2);
     EXPECT_EQ(std::string(text.GetText()), "one\rtwo\r");
 }
 
@@ -247,7 +246,7 @@ TEST_F(TextScrapTest, KeyLengthModeKeepsTheShortestKeys)
     addRated(scrap, "b\r", rating({ 0 }, 6));
     addRated(scrap, "c\r", rating({ 0 }, 8));
     CStyleTextHandler text(1000, 100);
-    EXPECT_EQ(scrap.WriteResults(&text, 5, 0), 2);
+    EXPECT_EQ(scrap.WriteResults(&text, wholeWord(), 0), 2);
     EXPECT_EQ(std::string(text.GetText()), "a\rb\r");
 
     // A common word of key length 6 sorts before an entry of key length 3: the shorter key
@@ -257,10 +256,10 @@ TEST_F(TextScrapTest, KeyLengthModeKeepsTheShortestKeys)
     addRated(shorter, "three\r", rating({ 0 }, 3));
     CStyleTextHandler out(1000, 100);
     ASSERT_TRUE(out.AddRecord("earlier\r", -1, 1));
-    EXPECT_EQ(shorter.WriteResults(&out, 5, 0), 1);
+    EXPECT_EQ(shorter.WriteResults(&out, wholeWord(), 0), 1);
     EXPECT_EQ(std::string(out.GetText()), "three\r");
-    EXPECT_EQ(shorter.FormatResults(5), "<font color=\"#aa0000\"></font>three<br>");
-    EXPECT_EQ(shorter.FormatResults(0),
+    EXPECT_EQ(shorter.FormatResults(wholeWord()), "<font color=\"#aa0000\"></font>three<br>");
+    EXPECT_EQ(shorter.FormatResults(mSettings),
         "<font color=\"#aa0000\"></font>six<br><font color=\"#aa0000\"></font>three<br>");
 }
 
@@ -268,13 +267,13 @@ TEST_F(TextScrapTest, PartOfSpeechMarksWhenTheSettingIsEven)
 {
     CTextScrap scrap;
     addRated(scrap, "noun\r", rating({ 0 }, 0, 0, kPosNoun));
-    gSpeechPart = 2;
+    mSettings.format.speechPart = 2;
     CStyleTextHandler marked(1000, 100);
-    scrap.WriteResults(&marked, 0, 0);
+    scrap.WriteResults(&marked, mSettings, 0);
     EXPECT_EQ(std::string(marked.GetText()), "\x81\x9F noun\r");
-    gSpeechPart = 1;
+    mSettings.format.speechPart = 1;
     CStyleTextHandler plain(1000, 100);
-    scrap.WriteResults(&plain, 0, 0);
+    scrap.WriteResults(&plain, mSettings, 0);
     EXPECT_EQ(std::string(plain.GetText()), "noun\r");
 }
 
@@ -285,12 +284,12 @@ TEST_F(TextScrapTest, RangesAndRomajiAreWrittenPieceByPiece)
     const int64_t starts[] = { at("Japan"), at("land") };
     const int64_t ends[] = { at("Japan") + 4, at("land") + 3 };
 
-    gRomaji = 2;
+    mSettings.format.romaji = 2;
     CTextScrap scrap;
     ASSERT_TRUE(scrap.AddMatch(
         line.data(), static_cast<int64_t>(line.size()), 5, 2, starts, ends, {}, 1, 0x628));
     CStyleTextHandler text(1000, 100);
-    ASSERT_EQ(scrap.WriteResults(&text, 0, 0), 1);
+    ASSERT_EQ(scrap.WriteResults(&text, mSettings, 0), 1);
     // The romaji become a range in the romaji colour, their marker a blank.
     std::vector<std::string> romaji;
     std::vector<std::string> matched;
@@ -306,16 +305,16 @@ TEST_F(TextScrapTest, RangesAndRomajiAreWrittenPieceByPiece)
     expected[static_cast<size_t>(at("\x05"))] = ' ';
     EXPECT_EQ(std::string(text.GetText()), expected);
 
-    gRomaji = 1;
+    mSettings.format.romaji = 1;
     CStyleTextHandler blank(1000, 100);
-    ASSERT_EQ(scrap.WriteResults(&blank, 0, 0), 1);
+    ASSERT_EQ(scrap.WriteResults(&blank, mSettings, 0), 1);
     EXPECT_EQ(std::string(blank.GetText()), expected);
     for (int i = 0; i < blank.GetRunCount(); ++i)
         EXPECT_NE(blank.GetRun(i).scrpColor, gRomajiColor);
 
     // As HTML the pieces of one line run on, with one break at its end.
-    gRomaji = 0;
-    EXPECT_EQ(scrap.FormatResults(0),
+    mSettings.format.romaji = 0;
+    EXPECT_EQ(scrap.FormatResults(mSettings),
         QString::fromUtf8("日本 [にほん:\x05NIHON] <font color=\"#aa0000\">Japan</font> "
                           "<font color=\"#aa0000\">land</font><br>"));
 }

@@ -1,9 +1,9 @@
 #include "engine/ZDict.h"
 
-#include "DictTestSupport.h"
-#include "engine/FilePaths.h"
 #include "engine/Results.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
+#include "util/files/FilePaths.h"
 
 #include <chrono>
 #include <cstdio>
@@ -252,7 +252,8 @@ TEST(CZDict, ArticleTextOfEntriesMatchingTheWholeQuery)
     class CannedDict : public CZDict {
     public:
         using CZDict::CZDict;
-        CResults* FindEntries(const QString&, CProgressT*, int16_t* matched) override
+        CResults* FindEntries(const QString&, CProgressT*, int16_t* matched,
+            const SearchSettings& = currentSearchSettings()) override
         {
             if (matched)
                 *matched = matchedLength;

@@ -5,8 +5,8 @@
 
 #include "handwriting/PadReplay.h"
 #include "kanji/KanjiTables.h"
-#include "util/FileManagerUtils.h"
-#include "util/MessageCapture.h"
+#include "support/MessageCapture.h"
+#include "util/files/FileManagerUtils.h"
 
 #include <cstdio>
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "handwriting/SampleDatabaseBuild.h"
 #include "kanji/KanjiTables.h"
-#include "util/MessageCapture.h"
+#include "support/MessageCapture.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "handwriting/HandwritingDatabase.h"
 #include "handwriting/KanjiData.h"
 #include "handwriting/KanjiMap.h"
-#include "support/TemporaryDataFolder.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 
 #include "KanjiTestSupport.h"

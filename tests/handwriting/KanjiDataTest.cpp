@@ -3,7 +3,7 @@
 #include "HandwritingTestSupport.h"
 
 #include "handwriting/StrokeContext.h"
-#include "util/MessageCapture.h"
+#include "support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include "HandwritingTestSupport.h"
 
-#include "engine/KanjiHooks.h"
+#include "engine/KanjiIndexService.h"
 #include "handwriting/SampleDatabaseBuild.h"
 #include "kanji/KanjiTables.h"
-#include "util/MessageCapture.h"
-#include "util/QStringPrinters.h"
+#include "support/MessageCapture.h"
+#include "support/QStringPrinters.h"
 
 #include <memory>
 
@@ -108,10 +108,13 @@ TEST_F(SampleDatabaseBuildTest, LinesAndTheirEnds)
 
 TEST_F(SampleDatabaseBuildTest, AKanjiNumberBeyondTheImageAddsNothing)
 {
-    setKanjiIndexLookup([](uint16_t) { return kFullDatabaseRecords; });
+    class KanjiBeyondTheImage : public KanjiIndexService {
+    protected:
+        int lookUpKanji(uint16_t) const override { return kFullDatabaseRecords; }
+    };
+    const KanjiIndexService::Installed kanji(std::make_shared<const KanjiBeyondTheImage>());
     QStringList messages;
     const SampleBuildReport report = build("亜: 10 10;20 20/x\n", &messages);
-    installKanjiHooks(gKanjiDict->kanjiCount());
     EXPECT_EQ(report.lines, 1);
     EXPECT_EQ(report.records, 0);
     EXPECT_EQ(report.maxPoints, 0);

@@ -1,8 +1,7 @@
 #include "japanese/EdictFormat.h"
 
-#include "engine/EngineGlobals.h"
+#include "japanese/EdictEntries.h"
 #include "japanese/EdictMarkings.h"
-#include "util/EdictEntries.h"
 
 #include "support/TestSupport.h"
 
@@ -17,17 +16,15 @@ using yomira::test::utf8FromSjis;
 
 namespace {
 
-// Runs the formatters with a chosen romaji setting and gives their output as a string.
+// Runs the formatters with romaji on or off (mRomaji) and gives their output as a string.
 class EdictFormatTest : public ::testing::Test {
 protected:
-    void TearDown() override { gRomaji = mSavedRomaji; }
-
-    static std::string entry(const std::string& line, bool hide = false, int* mark = nullptr,
+    std::string entry(const std::string& line, bool hide = false, int* mark = nullptr,
         bool strip = false, int64_t capacity = 1024)
     {
         std::vector<char> out(static_cast<size_t>(capacity) + 16, '\xEE');
         const int64_t n = formatEdictEntry(line.data(), static_cast<int64_t>(line.size()),
-            out.data(), capacity, strip, hide, mark);
+            out.data(), capacity, strip, hide, mark, mRomaji);
         EXPECT_LT(n, capacity);
         EXPECT_EQ(out[static_cast<size_t>(n)], '\0');
         for (size_t i = static_cast<size_t>(capacity); i < out.size(); ++i)
@@ -35,16 +32,16 @@ protected:
         return std::string(out.data(), static_cast<size_t>(n));
     }
 
-    static std::string line(
+    std::string line(
         const std::string& text, bool slashMode, int* code = nullptr, bool hide = false)
     {
         char out[1024];
         const int64_t n = formatEdictLine(text.data(), static_cast<int64_t>(text.size()), out,
-            sizeof out, false, hide, slashMode, code);
+            sizeof out, false, hide, slashMode, code, mRomaji);
         return std::string(out, static_cast<size_t>(n));
     }
 
-    int16_t mSavedRomaji = gRomaji;
+    bool mRomaji = false;
 };
 
 const std::string kMarkRun = "\x04";
@@ -53,7 +50,7 @@ const std::string kMarkRun = "\x04";
 
 TEST_F(EdictFormatTest, MainFormatterMarksSensesAndSeparators)
 {
-    gRomaji = 0;
+    mRomaji = false;
     int mark = 0;
     const std::string out = entry(sjis("日本 [にほん] /(n) Japan/(2) land"), false, &mark);
     // The first slash writes nothing; (n) is a mark run and its blank goes with it; the second
@@ -68,7 +65,7 @@ TEST_F(EdictFormatTest, MainFormatterMarksSensesAndSeparators)
 
 TEST_F(EdictFormatTest, MainFormatterCases)
 {
-    gRomaji = 0;
+    mRomaji = false;
     const struct {
         const char* line; // UTF-8, converted to Shift-JIS
         std::string expected; // UTF-8 except for the marker bytes
@@ -96,7 +93,7 @@ TEST_F(EdictFormatTest, MainFormatterCases)
 
 TEST_F(EdictFormatTest, MainFormatterHidesMarksAndReportsTheFirst)
 {
-    gRomaji = 0;
+    mRomaji = false;
     int mark = 0;
     EXPECT_EQ(entry(sjis("a /(See: x) (uk) (n) y"), true, &mark), "a \x04(See: x)\x04y\r");
     EXPECT_EQ(mark, posCode('u', 'k'));
@@ -109,7 +106,7 @@ TEST_F(EdictFormatTest, MainFormatterHidesMarksAndReportsTheFirst)
 
 TEST_F(EdictFormatTest, RomajiFollowTheReadingOrAKatakanaHeadword)
 {
-    gRomaji = 1;
+    mRomaji = true;
     EXPECT_EQ(utf8FromSjis(entry(sjis("日本 [にほん] /(n) Japan"))),
         "日本 [にほん:\x05NIHON] \x04(n)\x04Japan\r");
     EXPECT_EQ(utf8FromSjis(entry(sjis("テレビ /(n) television"))),
@@ -123,7 +120,7 @@ TEST_F(EdictFormatTest, RomajiFollowTheReadingOrAKatakanaHeadword)
 TEST_F(EdictFormatTest, TrailBytesAreNeverTakenForBrackets)
 {
     // ゾ is 0x83 0x5D: its second byte is ']' in ASCII.
-    gRomaji = 1;
+    mRomaji = true;
     EXPECT_EQ(utf8FromSjis(entry(sjis("象 [ゾウ] /elephant"))), "象 [ゾウ:\x05ZOU] elephant\r");
     // ー is 0x81 0x5B ('[' as second byte) and ﾝ a single byte 0xDD.
     EXPECT_EQ(utf8FromSjis(entry(sjis("コーヒー [こーひー] /ﾝ/x"))),
@@ -132,14 +129,14 @@ TEST_F(EdictFormatTest, TrailBytesAreNeverTakenForBrackets)
 
 TEST_F(EdictFormatTest, OutputNeverPassesTheCapacity)
 {
-    gRomaji = 1;
+    mRomaji = true;
     std::string longLine = sjis("日本 [にほん] /");
     for (int i = 0; i < 40; ++i)
         longLine += "(n) (See: x) gloss number;two/(3) ";
     for (const int64_t capacity : { 1, 2, 31, 32, 33, 40, 64, 100, 333 }) {
         std::vector<char> out(static_cast<size_t>(capacity) + 8, '\xEE');
         const int64_t n = formatEdictEntry(longLine.data(), static_cast<int64_t>(longLine.size()),
-            out.data(), capacity, false, false, nullptr);
+            out.data(), capacity, false, false, nullptr, mRomaji);
         EXPECT_LT(n, capacity) << capacity;
         for (size_t i = static_cast<size_t>(capacity); i < out.size(); ++i)
             ASSERT_EQ(out[i], '\xEE') << "capacity " << capacity;
@@ -148,7 +145,7 @@ TEST_F(EdictFormatTest, OutputNeverPassesTheCapacity)
         }
 
         const int64_t m = formatEdictLine(longLine.data(), static_cast<int64_t>(longLine.size()),
-            out.data(), capacity, false, false, true, nullptr);
+            out.data(), capacity, false, false, true, nullptr, mRomaji);
         EXPECT_LT(m, capacity) << capacity;
         for (size_t i = static_cast<size_t>(capacity); i < out.size(); ++i)
             ASSERT_EQ(out[i], '\xEE') << "capacity " << capacity;
@@ -157,7 +154,7 @@ TEST_F(EdictFormatTest, OutputNeverPassesTheCapacity)
 
 TEST_F(EdictFormatTest, OlderVariantsWrapTheLeadingGroupsOfTheFirstGloss)
 {
-    gRomaji = 0;
+    mRomaji = false;
     int code = 0;
     // Without slash mode every '/' stays.
     EXPECT_EQ(line("dog /(n) (vs) animal/hound/", false, &code),
@@ -178,13 +175,13 @@ TEST_F(EdictFormatTest, OlderVariantsWrapTheLeadingGroupsOfTheFirstGloss)
 
 TEST_F(EdictFormatTest, KeepSelectionMapsOffsetsIntoTheOutput)
 {
-    gRomaji = 0;
+    mRomaji = false;
     const std::string text = "abc /(n) dog cat/(P)";
     int64_t start = 9; // "dog"
     int64_t end = 11;
     char out[256];
     const int64_t n = formatEdictLineKeepSelection(text.data(), static_cast<int64_t>(text.size()),
-        out, sizeof out, &start, &end, kFormatStripCommonMark);
+        out, sizeof out, &start, &end, kFormatStripCommonMark, mRomaji);
     const std::string formatted(out, static_cast<size_t>(n));
     EXPECT_EQ(formatted, "abc  \x04(n)\x04 dog cat\r");
     EXPECT_EQ(
@@ -193,7 +190,7 @@ TEST_F(EdictFormatTest, KeepSelectionMapsOffsetsIntoTheOutput)
     int64_t inGroup = 6; // inside the skipped "(n) "
     int64_t pastEnd = 400;
     formatEdictLineKeepSelection(text.data(), static_cast<int64_t>(text.size()), out, sizeof out,
-        &inGroup, &pastEnd, kFormatHidePartOfSpeech | kFormatStripCommonMark);
+        &inGroup, &pastEnd, kFormatHidePartOfSpeech | kFormatStripCommonMark, mRomaji);
     EXPECT_EQ(std::string(out), "abc  dog cat\r");
     EXPECT_EQ(inGroup, 5);
     EXPECT_EQ(pastEnd, 12);
@@ -201,7 +198,7 @@ TEST_F(EdictFormatTest, KeepSelectionMapsOffsetsIntoTheOutput)
 
 TEST_F(EdictFormatTest, GlossesKeepBracketsAndSemicolonsAndStripTheCommonMark)
 {
-    gRomaji = 2;
+    mRomaji = true;
     char out[256];
     int code = 0;
     const std::string text = sjis("日本 [にほん] /(n) a;b/c (P)");
@@ -212,94 +209,7 @@ TEST_F(EdictFormatTest, GlossesKeepBracketsAndSemicolonsAndStripTheCommonMark)
     EXPECT_EQ(code, kPosNoun);
 }
 
-TEST(EdictGroups, ParenGroupLengths)
-{
-    EXPECT_EQ(parenGroupLength("(n) x"), 3);
-    EXPECT_EQ(parenGroupLength("n) x"), 2);
-    EXPECT_EQ(parenGroupLength("(n"), 0);
-    EXPECT_EQ(parenGroupLength("(a(b)"), 0);
-    EXPECT_EQ(parenGroupLength(nullptr), 0);
-    EXPECT_EQ(parenGroupLength(("(" + std::string(98, 'x') + ")").c_str()), 100);
-    EXPECT_EQ(parenGroupLength(("(" + std::string(100, 'x') + ")").c_str()), 0);
-}
-
-TEST(EdictGroups, PartOfSpeechCodesOfGroups)
-{
-    const struct {
-        const char* group;
-        int code;
-    } cases[] = {
-        { "(adj-na)", kPosAdjectivalNoun }, { "(adj)", kPosAdjective },
-        { "(adj-i)", kPosAdjective }, { "(adv)", kPosAdverb }, { "(exp)", kPosExpression },
-        { "(n)", kPosNoun }, { "(v1)", kPosIchidanVerb }, { "(v5k)", kPosGodanVerb },
-        { "(vu)", kPosVerbU }, { "(vs)", posCode('v', ' ') }, { "(uk,n)", kPosNoun },
-        { "(uk, adv)", kPosAdverb }, { "(uk)", 0 }, { "(P)", 0 },
-        { "(uk) (n)", 0 }, // only the group's own words count
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(posCodeOfGroup(c.group), c.code) << c.group;
-}
-
-TEST(EdictGroups, LeadingGroupsOfAGloss)
-{
-    int64_t consumed = -1;
-    EXPECT_EQ(edictLeadingPosCode("n) x", &consumed), kPosNoun);
-    EXPECT_EQ(consumed, 4);
-    EXPECT_EQ(edictLeadingPosCode("uk) x", &consumed), 0);
-    EXPECT_EQ(consumed, 0);
-
-    const struct {
-        const char* gloss;
-        int code;
-        int64_t consumed;
-    } cases[] = {
-        { "(n) (vs) study", kPosNoun, 9 },
-        { "(n)", kPosNoun, 3 },
-        { " (adj-na) quiet", kPosAdjectivalNoun, 10 },
-        { "(uk) (n) x", 0, 0 },
-        { "study (n)", -1, 0 },
-        { "(n) (uk) x", kPosNoun, 4 },
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(
-            edictPosCodeOfGloss(c.gloss, static_cast<int64_t>(std::strlen(c.gloss)), &consumed),
-            c.code)
-            << c.gloss;
-        EXPECT_EQ(consumed, c.consumed) << c.gloss;
-    }
-}
-
-TEST(EdictGroups, PartOfSpeechMarksOfEntries)
-{
-    struct Case {
-        const char* text;
-        const char* mark;
-        bool holds;
-    };
-    const std::vector<Case> cases {
-        { "(n) (vs) study", "v", true },
-        { "(n) (vs) study", "n", true },
-        { "x /(n,vs) study", "n", true },
-        { "(uk)(adj-na) quiet", "adj", true },
-        { "(adj) study", "a", false },
-        { "(n) study (vs)", "vs", false }, // a word ends the walk
-        { "no groups", "n", false },
-        // Any mark of a group counts, not only its first.
-        { "x /(n,vs) study/", "vs", true },
-        { "x /(vs,vt) study/", "vs", true },
-        { "x /(vs,vt) study/", "vt", true },
-        { "x /(adj-na,n) quiet/", "n", true },
-        { "x /(adj-na,n) quiet/", "adj-na", true },
-        { "x /(adj-na,n) quiet/", "vs", false },
-        { "x /(n, vs) study/", "vs", true },
-        { "x /(n,adv) study/", "a", false },
-        { "x /(n,v5r) study/", "v5", true },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(edictHasPosMark(c.text, c.mark), c.holds) << c.text << " " << c.mark;
-}
-
-TEST(EdictGroups, RomajiAndCaseHelpers)
+TEST(EdictFormatHelpers, RomajiAndCase)
 {
     char buffer[16];
     EXPECT_EQ(sjisToRomajiBuffer(sjis("ねこ").c_str(), buffer, sizeof buffer), 4u);

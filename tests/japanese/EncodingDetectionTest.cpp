@@ -5,14 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/CZFile.h"
-#include "engine/Progress.h"
 #include "japanese/EncodingConversion.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
+#include "util/files/CZFile.h"
+#include "util/process/Progress.h"
 
-using yomira::test::utf16Bytes;
+using yomira::test::RecordingProgress;
 using yomira::test::sjis;
 using yomira::test::TempDir;
+using yomira::test::utf16Bytes;
 using yomira::test::writeFile;
 
 namespace {
@@ -32,16 +34,6 @@ CFStringEncoding detect(const std::string& bytes)
 {
     return detectBytesEncoding(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
-
-class CountingProgress : public CProgressT {
-public:
-    int Update(int16_t kind, float value) override
-    {
-        values.push_back(static_cast<int64_t>(value));
-        return CProgressT::Update(kind, value);
-    }
-    std::vector<int64_t> values;
-};
 
 } // namespace
 
@@ -115,10 +107,10 @@ TEST(JapaneseClassifier, ReportsEveryHundredThousandBytesAndTakesAMissingFileAsS
     TempDir dir;
     const auto path = dir.file("long.txt");
     writeFile(path, std::string(200001, 'a'));
-    CountingProgress progress;
+    RecordingProgress progress;
     CEncodingDetector detector(&progress);
     EXPECT_EQ(detectJapaneseCodeTypeOfFile(detector, path.c_str()), JapaneseCodeType::ASCII);
-    EXPECT_EQ(progress.values, (std::vector<int64_t> { 1, 100001, 200001 }));
+    EXPECT_EQ(progress.values, (std::vector<float> { 1, 100001, 200001 }));
 
     CEncodingDetector missing;
     EXPECT_EQ(detectJapaneseCodeTypeOfFile(missing, dir.file("none").c_str()),

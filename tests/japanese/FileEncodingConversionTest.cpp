@@ -12,15 +12,17 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Progress.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/TextConverter.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
+#include "util/process/Progress.h"
 
-using yomira::test::utf16Bytes;
 using yomira::test::readFile;
+using yomira::test::RecordingProgress;
 using yomira::test::sjis;
 using yomira::test::TempDir;
+using yomira::test::utf16Bytes;
 using yomira::test::utf8FromSjis;
 using yomira::test::writeFile;
 
@@ -48,24 +50,6 @@ std::vector<std::string> leftovers(const fs::path& folder, std::vector<std::stri
     }
     return names;
 }
-
-class RecordingProgress : public CProgressT {
-public:
-    void Start(float maximum, const unsigned char* status, const unsigned char* title) override
-    {
-        CProgressT::Start(maximum, status, title);
-        started = std::string(reinterpret_cast<const char*>(status + 1), status[0]);
-    }
-    int Update(int16_t kind, float value) override
-    {
-        values.push_back(static_cast<int>(value));
-        return CProgressT::Update(kind, value);
-    }
-    void Stop() override { stopped = true; }
-    std::string started;
-    std::vector<int> values;
-    bool stopped = false;
-};
 
 } // namespace
 

@@ -1,8 +1,11 @@
 #include "japanese/KanjiKana.h"
 
+#include "engine/EngineGlobals.h"
+#include "engine/StyleTextHandler.h"
+#include "support/EngineTestSupport.h"
+#include "support/MessageCapture.h"
 #include "support/TestSupport.h"
-#include "util/KeyedStrings.h"
-#include "util/MessageCapture.h"
+#include "util/containers/KeyedStrings.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,7 +19,11 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using yomira::test::ScopedGlobal;
+using yomira::test::sjis;
 using yomira::test::TempDir;
+using yomira::test::TemporaryEdict;
+using yomira::test::utf8FromSjis;
 
 namespace {
 
@@ -418,7 +425,9 @@ TEST_F(KanjiKana, ChoosesOneReadingFromTheApplicationDictionary)
 }
 
 // Readers on worker threads share the application's dictionary: lookups must write nothing
-// to it (under ThreadSanitizer any write shows as a race).
+// to it (under ThreadSanitizer any write shows as a race). Beside them two searches run in
+// different modes while the search preference keeps changing: each gets its own mode's
+// entries.
 TEST_F(KanjiKana, FourThreadsReadTheApplicationDictionaryAtOnce)
 {
     load(kanjiKanaDictionary());
@@ -431,8 +440,38 @@ TEST_F(KanjiKana, FourThreadsReadTheApplicationDictionaryAtOnce)
             + formatReadings(kanjiKanaDictionary(), word, true, u","_s));
     }
 
+    const TemporaryEdict edict;
+    ASSERT_TRUE(edict.indexed());
+    const std::string query = sjis("日本");
+    const auto search = [&](CDictIndex& dict, SearchMode mode) {
+        SearchSettings settings;
+        settings.mode = mode;
+        return yomira::test::searchFor(dict, query, settings).text();
+    };
+    const std::string contains = search(*edict.open(), SearchMode::Contains);
+    const std::string wholeWords = search(*edict.open(), SearchMode::WholeWord);
+    EXPECT_NE(contains.find(sjis("日本語")), std::string::npos) << utf8FromSjis(contains);
+    EXPECT_EQ(wholeWords.find(sjis("日本語")), std::string::npos) << utf8FromSjis(wholeWords);
+
     std::atomic<int> mismatches = 0;
+    std::atomic<bool> searching = true;
     std::vector<std::thread> readers;
+    for (const SearchMode mode : { SearchMode::Contains, SearchMode::WholeWord }) {
+        readers.emplace_back([&, mode] {
+            const auto dict = edict.open();
+            const std::string& expected = mode == SearchMode::Contains ? contains : wholeWords;
+            for (int round = 0; round < 50; ++round) {
+                if (search(*dict, mode) != expected)
+                    ++mismatches;
+            }
+        });
+    }
+    // The preferences window changing the mode meanwhile changes neither search.
+    const ScopedGlobal setting(gShowCompound, int16_t(0));
+    std::thread preferences([&] {
+        for (int16_t mode = 0; searching; mode = static_cast<int16_t>((mode + 1) % 7))
+            gShowCompound = mode;
+    });
     for (int t = 0; t < 4; ++t) {
         readers.emplace_back([&, t] {
             for (int round = 0; round < 200; ++round) {
@@ -446,6 +485,8 @@ TEST_F(KanjiKana, FourThreadsReadTheApplicationDictionaryAtOnce)
     }
     for (std::thread& reader : readers)
         reader.join();
+    searching = false;
+    preferences.join();
     EXPECT_EQ(mismatches, 0);
     // Nothing was left behind: the dictionary still takes a new line.
     const std::u16string line = u"犬 いぬ";

@@ -114,29 +114,3 @@ TEST(TrimDelimiters, EndsTrimmedAndBlankPairsRemoved)
         EXPECT_FALSE(trimmed.isNull());
     }
 }
-
-TEST(DataFolderPath, ReadsTheGlobalAsUtf8)
-{
-    const std::string saved = gDataFolder;
-    gDataFolder = "/home/ユーザー/.local/share/Yomira/";
-    EXPECT_EQ(dataFolderPath(), u"/home/ユーザー/.local/share/Yomira/"_s);
-    gDataFolder.clear();
-    EXPECT_TRUE(dataFolderPath().isEmpty());
-    gDataFolder = saved;
-}
-
-TEST(DataFolderPath, JoinsANameWithOneSlash)
-{
-    const std::string saved = gDataFolder;
-    gDataFolder = "/data/Yomira/";
-    EXPECT_EQ(dataFolderPath("dev/kaniData.db"), "/data/Yomira/dev/kaniData.db");
-    EXPECT_EQ(dataFolderPath("/a"), "/data/Yomira/a");
-    gDataFolder = "/data/Yomira";
-    EXPECT_EQ(dataFolderPath("a"), "/data/Yomira/a");
-    // Long paths are whole: no fixed buffer cuts them.
-    const std::string name(5000, 'n');
-    EXPECT_EQ(dataFolderPath(name).size(), 13 + name.size());
-    gDataFolder.clear();
-    EXPECT_EQ(dataFolderPath("a"), ""); // never a path relative to the working folder
-    gDataFolder = saved;
-}

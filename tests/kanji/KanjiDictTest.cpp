@@ -3,13 +3,13 @@
 
 #include "KanjiTestSupport.h"
 
-#include "engine/KanjiHooks.h"
+#include "engine/KanjiIndexService.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/KanjidicFields.h"
-#include "util/ByteOrder.h"
-#include "util/UniChars.h"
+#include "util/files/ByteOrder.h"
+#include "util/text/UniChars.h"
 
 #include <cstring>
 
@@ -368,8 +368,8 @@ TEST_F(KanjiDictTest, TheEngineHooksFollowTheLoadedDictionary)
         for (const Case& c : { Case { 0x889F, 0 }, Case { 0x889E, -1 }, Case { 0xEAA5, -1 },
                  Case { 0xEAA6, -1 }, Case { key(sjis("阿")), 3 } })
             EXPECT_EQ(kanjiIndexOfSjisCode(c.code), c.kanji) << std::hex << c.code;
-        ASSERT_EQ(gKanjiGrade.size(), 9u);
-        EXPECT_EQ(gKanjiGrade[0], 8);
+        EXPECT_EQ(KanjiIndexService::current()->kanjiGrade(0), 8);
+        EXPECT_EQ(KanjiIndexService::current()->kanjiGrade(9), 0); // past the loaded kanji
         ASSERT_EQ(gKanjiUnicodeCodes.size(), 9u);
         EXPECT_EQ(gKanjiUnicodeCodes[3], 0x963F);
 
@@ -379,7 +379,7 @@ TEST_F(KanjiDictTest, TheEngineHooksFollowTheLoadedDictionary)
     }
     EXPECT_EQ(gKanjiDict, nullptr);
     EXPECT_EQ(kanjiIndexOfSjisCode(0x889F), -1);
-    EXPECT_TRUE(gKanjiGrade.empty());
+    EXPECT_EQ(KanjiIndexService::current()->kanjiGrade(0), 0);
 }
 
 TEST_F(KanjiDictTest, JlptLevelsComeFromTheResource)

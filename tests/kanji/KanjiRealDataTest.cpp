@@ -3,15 +3,15 @@
 
 #include "KanjiTestSupport.h"
 
-#include "engine/KanjiHooks.h"
+#include "engine/KanjiIndexService.h"
+#include "japanese/SjisConversions.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/RadTable.h"
-#include "util/FileManagerUtils.h"
-#include "util/SjisConversions.h"
-#include "util/UniChars.h"
+#include "util/files/FileManagerUtils.h"
+#include "util/text/UniChars.h"
 
 #include <array>
 #include <cstring>
@@ -117,10 +117,10 @@ TEST_F(KanjiRealData, CodesAndLookups)
     EXPECT_EQ(kanjiIndexOfSjisCode(0xEAA6), -1);
     EXPECT_EQ(kanjiIndexOfSjisCode(0xEAA4), 6354);
     ASSERT_EQ(gKanjiUnicodeCodes.size(), 6355u);
-    ASSERT_EQ(gKanjiGrade.size(), 6355u);
 
     const int32_t one = kanjiIndexOfCString(sjis("一").c_str());
     ASSERT_GE(one, 0);
+    EXPECT_EQ(KanjiIndexService::current()->kanjiGrade(one), 1);
     std::array<unsigned char, 8> unicode = { 5, 'u', '4', 'e', '0', '0', 0 };
     EXPECT_EQ(findKanjiByIndexCode(unicode.data()), one);
     EXPECT_EQ(std::memcmp(unicode.data(), "0x", 2), 0);

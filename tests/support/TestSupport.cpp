@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -41,7 +42,19 @@ std::filesystem::path sharedDataFolder()
 
 } // namespace
 
-std::string sjis(std::string_view utf8) { return convert(utf8, "UTF-8", "SHIFT_JISX0213"); }
+std::vector<std::string> folderEntryNames(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string sjis(std::string_view utf8)
+{
+    return convert(utf8, "UTF-8", "SHIFT_JISX0213");
+}
 
 std::string utf8FromSjis(std::string_view sjisBytes)
 {
@@ -50,7 +63,7 @@ std::string utf8FromSjis(std::string_view sjisBytes)
 
 std::optional<std::filesystem::path> realDataFile(std::string_view name)
 {
-    const std::array<std::filesystem::path, 4> folders{
+    const std::array<std::filesystem::path, 4> folders {
         "/usr/share/edict",
         "/usr/share/dictd",
         "/usr/share/unicode",

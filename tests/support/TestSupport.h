@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -42,15 +43,18 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes);
 // The whole file as bytes; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
 
+// The names of the entries in the folder, sorted: a test sees what a job left behind.
+std::vector<std::string> folderEntryNames(const std::filesystem::path& folder);
+
 // The UTF-16 bytes of a UTF-8 text, without a byte-order mark.
 std::string utf16Bytes(std::string_view utf8, bool bigEndian);
 
 } // namespace yomira::test
 
 // Declares `var` as the path of a real data file, or skips the test with the reason.
-#define YOMIRA_REQUIRE_REAL_DATA(var, name)                                               \
-    const auto var##Found = ::yomira::test::realDataFile(name);                           \
-    if (!var##Found)                                                                       \
-        GTEST_SKIP() << "real data file \"" << (name)                                      \
-                     << "\" is missing: run scripts/setup.sh to install it";              \
+#define YOMIRA_REQUIRE_REAL_DATA(var, name)                                                        \
+    const auto var##Found = ::yomira::test::realDataFile(name);                                    \
+    if (!var##Found)                                                                               \
+        GTEST_SKIP() << "real data file \"" << (name)                                              \
+                     << "\" is missing: run scripts/setup.sh to install it";                       \
     const std::filesystem::path& var = *var##Found

@@ -1,6 +1,6 @@
-#include "util/ArrayUtils.h"
+#include "util/containers/ArrayUtils.h"
 
-#include "QStringPrinters.h"
+#include "support/QStringPrinters.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "util/AttributedText.h"
+#include "util/text/AttributedText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "util/ByteOrder.h"
+#include "util/files/ByteOrder.h"
 
 #include <array>
 #include <cstring>
@@ -7,13 +7,13 @@
 
 TEST(ByteOrder, ReadsAndWritesBigEndianFields)
 {
-    const unsigned char sjisCode[] = {0x82, 0xA0};
+    const unsigned char sjisCode[] = { 0x82, 0xA0 };
     EXPECT_EQ(readBigEndian16(sjisCode), 0x82A0);
 
-    const unsigned char word[] = {0x00, 0x00, 0x01, 0x02};
+    const unsigned char word[] = { 0x00, 0x00, 0x01, 0x02 };
     EXPECT_EQ(readBigEndian32(word), 258u);
 
-    unsigned char out[3] = {0, 0, 0};
+    unsigned char out[3] = { 0, 0, 0 };
     writeBigEndian16(0x889F, out + 1); // unaligned destination
     EXPECT_EQ(out[1], 0x88);
     EXPECT_EQ(out[2], 0x9F);
@@ -32,7 +32,7 @@ TEST(ByteOrder, ConditionalSwapsAreSignedOnLittleEndianHosts)
 
 TEST(ByteOrder, LongArraySwapKeepsOnlyTheReversedLowWordSignExtended)
 {
-    std::array<int64_t, 2> longs{0x7777777700000080LL, 0x01020304LL};
+    std::array<int64_t, 2> longs { 0x7777777700000080LL, 0x01020304LL };
     EXPECT_EQ(swapLongArray(longs.data(), 2), 2);
     EXPECT_EQ(longs[0], static_cast<int64_t>(static_cast<int32_t>(0x80000000u)));
     EXPECT_EQ(longs[1], 0x04030201LL);
@@ -40,9 +40,9 @@ TEST(ByteOrder, LongArraySwapKeepsOnlyTheReversedLowWordSignExtended)
 
 TEST(ByteOrder, ArraySwapsTwiceRestoreAndIgnoreEmptyCounts)
 {
-    std::array<int16_t, 3> shorts{1, -2, 0x1234};
-    std::array<int32_t, 3> ints{1, -2, 0x12345678};
-    std::array<int64_t, 2> wides{1, -0x123456789LL};
+    std::array<int16_t, 3> shorts { 1, -2, 0x1234 };
+    std::array<int32_t, 3> ints { 1, -2, 0x12345678 };
+    std::array<int64_t, 2> wides { 1, -0x123456789LL };
     const auto shortsBefore = shorts;
     const auto intsBefore = ints;
     const auto widesBefore = wides;

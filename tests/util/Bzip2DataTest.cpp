@@ -1,4 +1,4 @@
-#include "util/Bzip2Data.h"
+#include "util/files/Bzip2Data.h"
 
 #include "support/TestSupport.h"
 

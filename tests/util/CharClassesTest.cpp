@@ -1,6 +1,5 @@
-#include "util/CharClasses.h"
-#include "engine/EngineGlobals.h"
-#include "util/ByteOrder.h"
+#include "util/text/CharClasses.h"
+#include "util/files/ByteOrder.h"
 
 #include "support/TestSupport.h"
 
@@ -31,20 +30,6 @@ std::basic_string<unsigned char> pstring(const std::string& bytes)
     p.append(bytes.begin(), bytes.end());
     return p;
 }
-
-// Sets the search mode for one test and restores it.
-class SearchModeScope {
-public:
-    explicit SearchModeScope(int16_t mode)
-        : mSaved(gShowCompound)
-    {
-        gShowCompound = mode;
-    }
-    ~SearchModeScope() { gShowCompound = mSaved; }
-
-private:
-    int16_t mSaved;
-};
 
 } // namespace
 
@@ -375,29 +360,29 @@ TEST(SearchMode, MatchPositionAgainstTheMode)
     const auto text = pstring("abcabc");
     const unsigned char* chars = text.data() + 1;
     const struct {
-        int16_t mode;
+        SearchMode mode;
         int64_t offset;
         int64_t length;
         bool expected;
     } cases[] = {
-        { 1, 0, 1, true },
-        { 1, 3, 1, false }, // a one-byte match counts only at the start
-        { 1, 3, 2, true },
-        { 2, 0, 3, true },
-        { 2, 3, 3, false },
-        { 3, 3, 3, true },
-        { 3, 0, 3, false },
-        { 4, 0, 6, true },
-        { 5, 0, 3, false },
-        { 6, 0, 6, true },
-        { 6, 0, 3, false },
-        { 0, 4, 1, true },
-        { 7, 4, 1, true },
+        { SearchMode::Contains, 0, 1, true },
+        { SearchMode::Contains, 3, 1, false }, // a one-byte match counts only at the start
+        { SearchMode::Contains, 3, 2, true },
+        { SearchMode::BeginsWith, 0, 3, true },
+        { SearchMode::BeginsWith, 3, 3, false },
+        { SearchMode::EndsWith, 3, 3, true },
+        { SearchMode::EndsWith, 0, 3, false },
+        { SearchMode::WholeText, 0, 6, true },
+        { SearchMode::WholeWord, 0, 3, false },
+        { SearchMode::WholeString, 0, 6, true },
+        { SearchMode::WholeString, 0, 3, false },
+        { SearchMode::AnyMatch, 4, 1, true },
+        { searchModeFromNumber(7), 4, 1, true },
     };
     for (const auto& c : cases) {
-        SearchModeScope mode(c.mode);
-        EXPECT_EQ(matchesSearchMode(chars + c.offset, text.data(), c.length), c.expected)
-            << "mode " << c.mode << " offset " << c.offset << " length " << c.length;
+        EXPECT_EQ(matchesSearchMode(chars + c.offset, text.data(), c.length, c.mode), c.expected)
+            << "mode " << static_cast<int>(c.mode) << " offset " << c.offset << " length "
+            << c.length;
     }
 }
 
@@ -424,4 +409,11 @@ TEST(IndexableWords, StopWordsDigitsAndShortWords)
     };
     for (const auto& c : cases)
         EXPECT_EQ(isIndexableWord(pstring(c.word).data()), c.expected) << c.word;
+}
+
+TEST(CharClasses, OneOfThreeLineEnds)
+{
+    for (const char byte : { '\r', '\n', '\0' })
+        EXPECT_TRUE(isOneOfThreeChars(byte, '\r', '\n', '\0'));
+    EXPECT_FALSE(isOneOfThreeChars(' ', '\r', '\n', '\0'));
 }

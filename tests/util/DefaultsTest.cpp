@@ -1,4 +1,4 @@
-#include "util/Defaults.h"
+#include "util/process/Defaults.h"
 
 #include "LogTestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "util/DirIterator.h"
+#include "util/files/DirIterator.h"
 
 #include "support/TestSupport.h"
 

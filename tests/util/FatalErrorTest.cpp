@@ -1,4 +1,4 @@
-#include "util/FatalError.h"
+#include "util/process/FatalError.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,10 @@
-#include "util/FileManagerUtils.h"
+#include "util/files/FileManagerUtils.h"
 
-#include "QStringPrinters.h"
+#include "support/MessageCapture.h"
+#include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace FileManagerAdditions;
+using yomira::test::readFile;
 namespace fs = std::filesystem;
 
 namespace {
@@ -23,6 +27,19 @@ namespace {
 QString qpath(const fs::path& path)
 {
     return QString::fromStdString(path.string());
+}
+
+mode_t permissionsOf(const fs::path& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+mode_t afterUmask(mode_t mode)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mode & ~mask;
 }
 
 // Points HOME, and with it the user's trash, into a temporary folder while it lives.
@@ -230,3 +247,43 @@ TEST(FileManagerUtils, DirectoryTestsAndUrlParents)
 }
 
 } // namespace
+
+TEST(FileManagerUtils, CreatePathWithFileMakesFoldersAndAnEmptyFile)
+{
+    yomira::test::TempDir dir;
+    EXPECT_TRUE(createPathWithFile(qpath(dir.file("a.txt")))); // folders all exist
+    EXPECT_TRUE(fs::is_regular_file(dir.file("a.txt")));
+    EXPECT_EQ(fs::file_size(dir.file("a.txt")), 0u);
+    EXPECT_EQ(permissionsOf(dir.file("a.txt")), afterUmask(0644));
+
+    EXPECT_TRUE(createPathWithFile(qpath(dir.file("x/y/z.plist"))));
+    EXPECT_TRUE(fs::is_regular_file(dir.file("x/y/z.plist")));
+    EXPECT_EQ(permissionsOf(dir.file("x/y")), afterUmask(0755));
+
+    yomira::test::writeFile(dir.file("kept.txt"), "content");
+    EXPECT_TRUE(createPathWithFile(qpath(dir.file("kept.txt"))));
+    EXPECT_EQ(readFile(dir.file("kept.txt")), "content");
+
+    EXPECT_TRUE(createPathWithFile(qpath(dir.file("folder/")))); // a trailing '/' names a folder
+    EXPECT_TRUE(fs::is_directory(dir.file("folder")));
+    EXPECT_TRUE(createPathWithFile(qpath(dir.path()) + u"//double//b.txt"_s));
+    EXPECT_TRUE(fs::is_regular_file(dir.file("double/b.txt")));
+    EXPECT_FALSE(createPathWithFile(QString()));
+}
+
+TEST(FileManagerUtils, CreatePathWithFileReportsWhatItCannotMake)
+{
+    yomira::test::TempDir dir;
+    yomira::test::writeFile(dir.file("file.txt"), "x");
+    fs::create_symlink(dir.file("target.txt"), dir.file("dangling"));
+    MessageCapture messages;
+
+    EXPECT_FALSE(createPathWithFile(qpath(dir.file("file.txt/sub/z.txt"))));
+    // A dangling link is not written through.
+    EXPECT_FALSE(createPathWithFile(qpath(dir.file("dangling"))));
+    EXPECT_FALSE(fs::exists(dir.file("target.txt")));
+
+    EXPECT_EQ(messages.lines(),
+        (QStringList { u"Could not create directory at "_s + qpath(dir.file("file.txt/sub")),
+            u"Could not create file at "_s + qpath(dir.file("dangling")) }));
+}

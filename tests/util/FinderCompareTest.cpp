@@ -1,11 +1,11 @@
-#include "util/FinderCompare.h"
+#include "util/text/FinderCompare.h"
 
 #include <algorithm>
 #include <thread>
 
 #include <QStringList>
 
-#include "QStringPrinters.h"
+#include "support/QStringPrinters.h"
 
 #include <gtest/gtest.h>
 

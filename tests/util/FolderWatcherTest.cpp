@@ -1,6 +1,6 @@
-#include "util/FolderWatcher.h"
+#include "util/files/FolderWatcher.h"
 
-#include "QStringPrinters.h"
+#include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "util/Gaiji.h"
+#include "util/text/Gaiji.h"
 
 #include <cstring>
 #include <string>

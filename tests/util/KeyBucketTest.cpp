@@ -1,4 +1,4 @@
-#include "util/KeyBucket.h"
+#include "util/containers/KeyBucket.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "util/KeyedStrings.h"
+#include "util/containers/KeyedStrings.h"
 
 #include <cstring>
 #include <filesystem>
@@ -98,8 +98,11 @@ TEST(KeyedStringComparators, CompareOnlyOverTheShorterSize)
             static_cast<uint32_t>(row.a.size()), static_cast<uint32_t>(row.b.size()));
         EXPECT_EQ(orderOf(result), row.expected)
             << row.comparator << " " << row.a << " / " << row.b;
-        EXPECT_NE(dynamic_cast<const LComparator*>(comparator->Clone().get()), nullptr);
-        EXPECT_EQ(typeid(*comparator->Clone()), typeid(*comparator));
+        const std::unique_ptr<LComparator> clone = comparator->Clone();
+        ASSERT_NE(clone, nullptr);
+        const LComparator& cloned = *clone;
+        const LComparator& original = *comparator;
+        EXPECT_EQ(typeid(cloned), typeid(original));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "util/LArray.h"
+#include "util/containers/LArray.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "util/LComparator.h"
+#include "util/containers/LComparator.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "util/LVariableArray.h"
+#include "util/containers/LVariableArray.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "util/LogFile.h"
+#include "util/process/LogFile.h"
 
 #include "LogTestEnvironment.h"
 

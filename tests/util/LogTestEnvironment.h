@@ -4,8 +4,8 @@
 // preferences nor write the user's log; restores the environment when it goes.
 
 #include "support/TestSupport.h"
-#include "util/Defaults.h"
-#include "util/LogFile.h"
+#include "util/process/Defaults.h"
+#include "util/process/LogFile.h"
 
 #include <cstdlib>
 #include <filesystem>

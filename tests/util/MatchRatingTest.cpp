@@ -1,4 +1,4 @@
-#include "util/MatchRating.h"
+#include "util/text/MatchRating.h"
 
 #include <algorithm>
 #include <random>

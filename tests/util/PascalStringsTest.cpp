@@ -1,4 +1,4 @@
-#include "util/PascalStrings.h"
+#include "util/text/PascalStrings.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "util/Pointer.h"
+#include "util/containers/Pointer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 
 TEST(Pointer, AllocatesOnlyPositiveSizesAndClearsOnRequest)
 {
-    const Pointer cleared(16, true);
+    const Pointer cleared = Pointer::Zeroed(16);
     ASSERT_NE(cleared.GetPtr(), nullptr);
     EXPECT_EQ(cleared.GetSize(), 16);
     for (int i = 0; i < 16; ++i)
@@ -19,7 +19,7 @@ TEST(Pointer, AllocatesOnlyPositiveSizesAndClearsOnRequest)
 
     for (const int64_t size : { int64_t { 0 }, int64_t { -5 } }) {
         // A must-succeed block of no bytes is not a failed allocation.
-        const Pointer empty(size, true, false);
+        const Pointer empty = Pointer::OrEnd(size);
         EXPECT_EQ(empty.GetPtr(), nullptr);
         EXPECT_EQ(empty.GetSize(), 0);
     }
@@ -27,7 +27,7 @@ TEST(Pointer, AllocatesOnlyPositiveSizesAndClearsOnRequest)
 
 TEST(Pointer, ResizingKeepsTheContentsUpToTheSmallerSize)
 {
-    Pointer block(4, false);
+    Pointer block = Pointer::Allocate(4);
     std::memcpy(block.GetPtr(), "abcd", 4);
 
     ASSERT_NE(block.SetSize(1 << 20), nullptr);
@@ -49,7 +49,7 @@ TEST(Pointer, ResizingKeepsTheContentsUpToTheSmallerSize)
 
 TEST(Pointer, MovingHandsTheBytesOver)
 {
-    Pointer first(8, true);
+    Pointer first = Pointer::Zeroed(8);
     uint8_t* const bytes = first.GetPtr();
 
     Pointer second(std::move(first));
@@ -57,7 +57,7 @@ TEST(Pointer, MovingHandsTheBytesOver)
     EXPECT_EQ(second.GetSize(), 8);
     EXPECT_EQ(first.GetPtr(), nullptr);
 
-    Pointer third(4, false);
+    Pointer third = Pointer::Allocate(4);
     third = std::move(second);
     EXPECT_EQ(third.GetPtr(), bytes);
     EXPECT_EQ(second.GetPtr(), nullptr);

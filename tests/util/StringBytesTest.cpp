@@ -1,6 +1,6 @@
-#include "util/StringBytes.h"
+#include "util/text/StringBytes.h"
 
-#include "QStringPrinters.h"
+#include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
 #include <cstring>
@@ -22,36 +22,6 @@ TEST(StringBytes, HexTextInBothDirections)
     EXPECT_EQ(stringFromHex(u"41427"_s), u"AB"_s); // an odd last digit is ignored
     EXPECT_EQ(stringFromHex(u"zz41"_s), QString(QChar(0)) + u"A"_s); // strtol reads no digit
     EXPECT_EQ(stringFromHex(u"4F80"_s), std::nullopt); // 0x80 is not ASCII
-}
-
-TEST(StringBytes, UnknownBytesAreReadByTheFirstEncodingThatTakesThemAll)
-{
-    struct Case {
-        const char* name;
-        std::string bytes;
-        QString expected;
-    };
-    const Case cases[] = {
-        { "UTF-8", "\xE6\xBC\xA2\xE5\xAD\x97", u"漢字"_s },
-        { "Shift-JIS", yomira::test::sjis("漢字です"), u"漢字です"_s },
-        { "EUC-JP", "\xB4\xC1\xBB\xFA", u"漢字"_s },
-        // Refused by the Japanese encodings; Mac Cyrillic, before Latin 1, maps every byte.
-        { "single-byte", "caf\xE9", u"cafй"_s },
-        { "empty", "", u""_s },
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(
-            stringWithBytesOfUnknownEncoding(c.bytes.data(), static_cast<uint32_t>(c.bytes.size())),
-            c.expected)
-            << c.name;
-    }
-    EXPECT_EQ(stringWithBytesOfUnknownEncoding(nullptr, 4), std::nullopt);
-}
-
-TEST(StringBytes, ExternalEncodingsStartWithLatin2)
-{
-    EXPECT_EQ(stringWithBytesOfUnknownExternalEncoding("\xC0\xB1", 2), u"Ŕą"_s);
-    EXPECT_EQ(stringWithBytesOfUnknownExternalEncoding(nullptr, 2), std::nullopt);
 }
 
 TEST(StringBytes, CappedUtf8CopyCutsAtANonLetterOrWritesNothing)

@@ -1,7 +1,7 @@
-#include "util/StringUtils.h"
+#include "util/text/StringUtils.h"
 
-#include "MessageCapture.h"
-#include "QStringPrinters.h"
+#include "support/MessageCapture.h"
+#include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>
@@ -283,3 +283,11 @@ TEST(StringUtils, AliasesAreSymbolicLinksResolvedThroughChains)
 }
 
 } // namespace
+
+TEST(StringUtils, NewLineCharacterSet)
+{
+    const QString& newLines = NewLine::newLineCharacterSet();
+    EXPECT_TRUE(newLines.contains(QChar(0x85)));
+    EXPECT_TRUE(newLines.contains(u'\r'));
+    EXPECT_FALSE(newLines.contains(QChar(0x2028)));
+}

@@ -1,7 +1,7 @@
-#include "util/SystemInfo.h"
+#include "util/process/SystemInfo.h"
 
 #include "LogTestEnvironment.h"
-#include "util/Timing.h"
+#include "util/process/Timing.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "util/UniChars.h"
+#include "util/text/UniChars.h"
 
 #include <functional>
 #include <string>

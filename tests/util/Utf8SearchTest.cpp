@@ -1,4 +1,4 @@
-#include "util/Utf8Search.h"
+#include "util/text/Utf8Search.h"
 
 #include <cstring>
 #include <memory>
@@ -10,25 +10,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "engine/EngineGlobals.h"
 #include "support/TestSupport.h"
-#include "util/UniChars.h"
+#include "util/text/UniChars.h"
 
 namespace {
-
-// Sets the search mode for one test and restores it.
-class SearchModeScope {
-public:
-    explicit SearchModeScope(int16_t mode)
-        : mSaved(gShowCompound)
-    {
-        gShowCompound = mode;
-    }
-    ~SearchModeScope() { gShowCompound = mSaved; }
-
-private:
-    int16_t mSaved;
-};
 
 int sign(int value)
 {
@@ -87,9 +72,10 @@ TEST(Utf8Search, EveryComparisonFoldsAsciiAndRussianOnly)
             utf8PrefixIgnoringDelimiters(c.text, c.key).matchClass == kMatchWholeWord, c.matches);
         EXPECT_EQ(utf8RangeWithMatchClass(c.text, QString::fromUtf8(c.key), nullptr).location == 0,
             c.matches);
-        for (int16_t mode : { 1, 2, 3, 4, 5 }) {
-            SearchModeScope scope(mode);
-            EXPECT_EQ(findBySearchMode(c.text, c.key) != nullptr, c.matches) << "mode " << mode;
+        for (const SearchMode mode : { SearchMode::Contains, SearchMode::BeginsWith,
+                 SearchMode::EndsWith, SearchMode::WholeText, SearchMode::WholeWord }) {
+            EXPECT_EQ(findBySearchMode(c.text, c.key, mode) != nullptr, c.matches)
+                << "mode " << static_cast<int>(mode);
         }
     }
 }
@@ -185,37 +171,37 @@ TEST(Utf8Search, DelimiterCharacters)
 TEST(Utf8Search, FindBySearchModeClassesTheMatch)
 {
     struct ModeCase {
-        int16_t mode;
+        SearchMode mode;
         const char* text;
         int expectedOffset; // -1: null
         int expectedClass;
     };
     const ModeCase cases[] = {
-        { 1, "a cat sat", 2, 5 },
-        { 1, "catalog", 0, 2 },
-        { 1, "bobcat", 3, 3 },
-        { 1, "scatter", 1, 1 },
-        { 1, "dog", -1, 0 },
-        { 1,
+        { SearchMode::Contains, "a cat sat", 2, 5 },
+        { SearchMode::Contains, "catalog", 0, 2 },
+        { SearchMode::Contains, "bobcat", 3, 3 },
+        { SearchMode::Contains, "scatter", 1, 1 },
+        { SearchMode::Contains, "dog", -1, 0 },
+        { SearchMode::Contains,
             "\xC3\xA9"
             "cat",
             2, 3 }, // a byte from 0x80 up is no delimiter
-        { 2, "Catalog", 0, 1 },
-        { 2, "scatter", -1, 0 },
-        { 3, "catalog", 0, 0 }, // the position comes back with class 0
-        { 3, "bobcat", 3, 1 },
-        { 3, "cat, dog", 0, 1 },
-        { 4, "CAT", 0, 1 },
-        { 5, "cats", -1, 0 },
-        { 6, "cat", -1, 0 },
-        { 0, "cat", -1, 0 },
+        { SearchMode::BeginsWith, "Catalog", 0, 1 },
+        { SearchMode::BeginsWith, "scatter", -1, 0 },
+        { SearchMode::EndsWith, "catalog", 0, 0 }, // the position comes back with class 0
+        { SearchMode::EndsWith, "bobcat", 3, 1 },
+        { SearchMode::EndsWith, "cat, dog", 0, 1 },
+        { SearchMode::WholeText, "CAT", 0, 1 },
+        { SearchMode::WholeWord, "cats", -1, 0 },
+        { SearchMode::WholeString, "cat", -1, 0 },
+        { SearchMode::AnyMatch, "cat", -1, 0 },
     };
     for (const ModeCase& c : cases) {
-        SearchModeScope scope(c.mode);
         int matchClass = -1;
-        const char* found = findBySearchMode(c.text, "cat", &matchClass);
-        EXPECT_EQ(found ? int(found - c.text) : -1, c.expectedOffset) << c.mode << " " << c.text;
-        EXPECT_EQ(matchClass, c.expectedClass) << c.mode << " " << c.text;
+        const char* found = findBySearchMode(c.text, "cat", c.mode, &matchClass);
+        const int mode = static_cast<int>(c.mode);
+        EXPECT_EQ(found ? int(found - c.text) : -1, c.expectedOffset) << mode << " " << c.text;
+        EXPECT_EQ(matchClass, c.expectedClass) << mode << " " << c.text;
     }
 }
 
@@ -305,41 +291,40 @@ TEST(Utf8Search, WordAndClassFindsReportOnlyAcceptedClasses)
 {
     int matchClass = -1;
     {
-        SearchModeScope scope(2);
-        EXPECT_EQ(
-            utf8FindWord("catalog", QStringLiteral("CAT"), &matchClass), (TextRange { 0, 3 }));
+        const SearchMode mode = SearchMode::BeginsWith;
+        EXPECT_EQ(utf8FindWord("catalog", QStringLiteral("CAT"), mode, &matchClass),
+            (TextRange { 0, 3 }));
         EXPECT_EQ(matchClass, kMatchAtWordStart);
-        EXPECT_EQ(utf8FindWord("cat", QStringLiteral("cat"), &matchClass), (TextRange { 0, 3 }));
+        EXPECT_EQ(
+            utf8FindWord("cat", QStringLiteral("cat"), mode, &matchClass), (TextRange { 0, 3 }));
         EXPECT_EQ(matchClass, kMatchWholeWord);
 
-        EXPECT_EQ(utf8FindWithClass("bobcat", QStringLiteral("cat"), true, &matchClass),
+        EXPECT_EQ(utf8FindWithClass("bobcat", QStringLiteral("cat"), true, mode, &matchClass),
             (TextRange { 3, 3 }));
         EXPECT_EQ(matchClass, 0); // a word end is not a word start
-        EXPECT_EQ(utf8FindWithClass("a cat", QStringLiteral("cat"), true, &matchClass),
+        EXPECT_EQ(utf8FindWithClass("a cat", QStringLiteral("cat"), true, mode, &matchClass),
             (TextRange { 2, 3 }));
         EXPECT_EQ(matchClass, kMatchWholeWord);
-        EXPECT_EQ(utf8FindWithClass("dog", QStringLiteral("cat"), true, &matchClass),
+        EXPECT_EQ(utf8FindWithClass("dog", QStringLiteral("cat"), true, mode, &matchClass),
             (TextRange { 0, 0 }));
         EXPECT_EQ(matchClass, 0);
     }
     {
-        SearchModeScope scope(3);
-        EXPECT_EQ(utf8FindWithClass("bobcat", QStringLiteral("cat"), true, &matchClass),
+        const SearchMode mode = SearchMode::EndsWith;
+        EXPECT_EQ(utf8FindWithClass("bobcat", QStringLiteral("cat"), true, mode, &matchClass),
             (TextRange { 3, 3 }));
         EXPECT_EQ(matchClass, kMatchAtWordEnd);
-        utf8FindWord("catalog", QStringLiteral("cat"), &matchClass);
+        utf8FindWord("catalog", QStringLiteral("cat"), mode, &matchClass);
         EXPECT_EQ(matchClass, 0);
     }
-    {
-        SearchModeScope scope(1);
-        EXPECT_EQ(utf8FindWithClass("scatter", QStringLiteral("cat"), true, &matchClass),
-            (TextRange { 1, 3 }));
-        EXPECT_EQ(matchClass, kMatchInsideWord);
-    }
-    EXPECT_TRUE(matchClassAccepted(5, 3));
-    EXPECT_TRUE(matchClassAccepted(1, 1));
-    EXPECT_TRUE(matchClassAccepted(3, 1));
-    EXPECT_FALSE(matchClassAccepted(1, 2));
+    EXPECT_EQ(utf8FindWithClass(
+                  "scatter", QStringLiteral("cat"), true, SearchMode::Contains, &matchClass),
+        (TextRange { 1, 3 }));
+    EXPECT_EQ(matchClass, kMatchInsideWord);
+    EXPECT_TRUE(matchClassAccepted(5, SearchMode::EndsWith));
+    EXPECT_TRUE(matchClassAccepted(1, SearchMode::Contains));
+    EXPECT_TRUE(matchClassAccepted(3, SearchMode::Contains));
+    EXPECT_FALSE(matchClassAccepted(1, SearchMode::BeginsWith));
 }
 
 TEST(Utf8Search, CompressedOrMediaFileNames)

@@ -1,10 +1,10 @@
 #include "KanjidicSource.h"
 
-#include "engine/Progress.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingTable.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiTables.h"
+#include "util/process/Progress.h"
 
 #include <cstring>
 

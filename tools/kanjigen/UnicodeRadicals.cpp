@@ -1,6 +1,6 @@
 #include "UnicodeRadicals.h"
 
-#include "util/Bzip2Data.h"
+#include "util/files/Bzip2Data.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "engine/UserInput.h"
-#include "util/PascalStrings.h"
 #include "util/gui/MainThread.h"
+#include "util/process/UserInput.h"
+#include "util/text/PascalStrings.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "engine/Progress.h"
+#include "util/process/Progress.h"
 
 class QLabel;
 class QProgressBar;

@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "engine/UserInput.h"
 #include "japanese/EncodingConversion.h"
-#include "util/PascalStrings.h"
 #include "util/gui/MainThread.h"
+#include "util/process/UserInput.h"
+#include "util/text/PascalStrings.h"
 
 namespace {
 

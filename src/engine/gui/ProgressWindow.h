@@ -13,7 +13,7 @@
 #include <QObject>
 #include <QString>
 
-#include "engine/Progress.h"
+#include "util/process/Progress.h"
 
 class QDialog;
 class QLabel;

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "japanese/EncodingConversion.h"
-#include "util/Defaults.h"
+#include "util/process/Defaults.h"
 
 namespace {
 

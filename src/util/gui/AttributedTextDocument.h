@@ -12,8 +12,8 @@
 #include <QTextCharFormat>
 
 #include "japanese/EncodingTable.h"
-#include "util/AttributedText.h"
-#include "util/TextRange.h"
+#include "util/text/AttributedText.h"
+#include "util/text/TextRange.h"
 
 class QTextCursor;
 class QTextDocument;

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "util/Defaults.h"
+#include "util/process/Defaults.h"
 
 ClickHoldTracker::ClickHoldTracker(QWidget* view)
     : QObject(view)

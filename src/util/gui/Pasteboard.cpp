@@ -8,8 +8,8 @@
 #include <QMimeData>
 
 #include "japanese/ReadingCompare.h"
-#include "util/CStrings.h"
-#include "util/gui/UrlHelpers.h"
+#include "util/gui/TypedUrls.h"
+#include "util/text/CStrings.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "engine/StyleTable.h"
 #include "japanese/EncodingConversion.h"
-#include "util/Defaults.h"
 #include "util/gui/TextFonts.h"
+#include "util/process/Defaults.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include "engine/StyledText.h"
 #include "japanese/EncodingTable.h"
-#include "util/RGBColor.h"
-#include "util/Rect.h"
+#include "util/containers/Rect.h"
+#include "util/text/RGBColor.h"
 
 class QTextDocument;
 

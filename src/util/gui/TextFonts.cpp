@@ -6,7 +6,7 @@
 #include <QFontMetricsF>
 
 #include "engine/EngineGlobals.h"
-#include "util/Defaults.h"
+#include "util/process/Defaults.h"
 
 bool gDrawerMode = false;
 

@@ -13,7 +13,7 @@
 
 #include <QObject>
 
-#include "engine/UserInput.h"
+#include "util/process/UserInput.h"
 
 // Further key codes the filter answers for.
 inline constexpr int kKeyCodeShift = 56;

@@ -11,6 +11,7 @@
 
 #include "japanese/EncodingConversion.h"
 #include "japanese/ReadingCompare.h"
+#include "util/files/DataFolder.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "engine/UserInput.h"
 #include "util/gui/GuiTestSupport.h"
+#include "util/process/UserInput.h"
 
 namespace {
 
@@ -109,17 +109,19 @@ TEST(ProgressWindow, ReportsFromAWorkerReachThePanelOnTheMainThread)
     CancelState state;
     std::unique_ptr<CProgressT> progress;
     bool cancelledSeen = false;
-    ProgressWindowFactory::install();
-    runOnWorker([&] {
-        progress = ProgressFactory::current()->create(QStringLiteral("Install"), QString());
-        const Pascal status("Copying");
-        progress->Start(200, status.bytes, nullptr);
-        progress->Update(0, 100);
-        progress->SetStatusText("Almost done");
-        progress->SetInfo(QStringLiteral("edict.dz"));
-        cancelledSeen = progress->IsCancelled();
-    });
-    ProgressFactory::install(nullptr);
+    {
+        const ProgressFactory::Installed restored(ProgressFactory::current());
+        ProgressWindowFactory::install();
+        runOnWorker([&] {
+            progress = ProgressFactory::current()->create(QStringLiteral("Install"), QString());
+            const Pascal status("Copying");
+            progress->Start(200, status.bytes, nullptr);
+            progress->Update(0, 100);
+            progress->SetStatusText("Almost done");
+            progress->SetInfo(QStringLiteral("edict.dz"));
+            cancelledSeen = progress->IsCancelled();
+        });
+    }
     auto* window = dynamic_cast<CProgressWin*>(progress.get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Window()->progressPanel()->windowTitle(), QStringLiteral("Install"));

@@ -9,8 +9,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 
-#include "util/Defaults.h"
 #include "util/gui/GuiTestSupport.h"
+#include "util/process/Defaults.h"
 
 namespace {
 

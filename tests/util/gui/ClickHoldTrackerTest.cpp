@@ -11,8 +11,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "util/Defaults.h"
 #include "util/gui/GuiTestSupport.h"
+#include "util/process/Defaults.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #pragma once
 
-// Fixtures of the view tests: a private preferences file and a data folder in a temporary
-// folder (support/TemporaryDataFolder.h), both of which put back what they changed when they
-// go; and jobs run on a worker.
+// Fixtures of the view tests: a private preferences file, and a data folder in a temporary
+// folder, both of which put back what they changed when they go; and jobs run on a worker.
 
 #include <chrono>
 #include <filesystem>
@@ -15,11 +14,10 @@
 #include <QStandardPaths>
 #include <QString>
 
-#include "engine/EngineGlobals.h"
-#include "support/TemporaryDataFolder.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 
-#include "util/QStringPrinters.h"
+#include "support/QStringPrinters.h"
 
 class PrivateSettings {
 public:
@@ -39,6 +37,8 @@ public:
 private:
     yomira::test::TempDir mFolder;
 };
+
+using yomira::test::TemporaryDataFolder;
 
 // Handles the main thread's events until the job has ended, then those still pending.
 inline void handleEventsUntilEnded(const std::future<void>& job)

@@ -1,5 +1,5 @@
 #include "util/gui/Pasteboard.h"
-#include "util/gui/UrlHelpers.h"
+#include "util/gui/TypedUrls.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <QMimeData>
 
 #include "util/gui/GuiTestSupport.h"
+#include "util/gui/Images.h"
 
 namespace {
 

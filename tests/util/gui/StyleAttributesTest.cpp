@@ -11,9 +11,9 @@
 #include <QTextDocument>
 
 #include "engine/EngineGlobals.h"
-#include "util/Defaults.h"
 #include "util/gui/GuiTestSupport.h"
 #include "util/gui/TextFonts.h"
+#include "util/process/Defaults.h"
 
 namespace {
 

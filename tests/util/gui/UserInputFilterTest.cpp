@@ -15,16 +15,15 @@ namespace {
 // A filter installed for one test; the search state and the installed input are put back.
 class InstalledFilter {
 public:
+    // Puts the input that was installed before back at the end.
+    const UserInput::Installed restored { UserInput::current() };
+
     InstalledFilter()
         : filter(UserInputFilter::install())
     {
         searchControl(kSearchEnd);
     }
-    ~InstalledFilter()
-    {
-        UserInput::install(nullptr);
-        searchControl(kSearchEnd);
-    }
+    ~InstalledFilter() { searchControl(kSearchEnd); }
 
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

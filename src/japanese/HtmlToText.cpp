@@ -1,0 +1,297 @@
+#include "japanese/HtmlToText.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include <QByteArray>
+#include <QXmlStreamReader>
+
+#include "japanese/EncodingConversion.h"
+
+namespace {
+
+constexpr char kLineBreak = '\r';
+
+enum class TagAction { Break, BreakOutsideList, ListItem, ListStart, Space, Tab };
+
+struct TagRule {
+    std::string_view name; // the bytes after '<'
+    bool exactCase;
+    TagAction action;
+};
+
+// Tested in this order. A rule ending in '>' leaves that '>' to close the tag.
+constexpr std::array kTagRules = {
+    TagRule { "br", true, TagAction::Break },
+    TagRule { "pa", true, TagAction::Break },
+    TagRule { "p>", true, TagAction::BreakOutsideList },
+    TagRule { "li>", false, TagAction::ListItem },
+    TagRule { "ol", false, TagAction::ListStart },
+    TagRule { "div", false, TagAction::Space },
+    TagRule { "/div", false, TagAction::Space },
+    TagRule { "table", false, TagAction::Break },
+    TagRule { "/table", false, TagAction::Break },
+    TagRule { "/ol", false, TagAction::Break },
+    TagRule { "/td", false, TagAction::Tab },
+    TagRule { "/th", false, TagAction::Tab },
+    TagRule { "/tr", false, TagAction::Break },
+};
+
+struct EntityRule {
+    std::string_view entity;
+    std::string_view written;
+};
+
+// Compared byte for byte, in this order.
+constexpr std::array kEntityRules = {
+    EntityRule { "&quot;", "\"" },
+    EntityRule { "&apos;", "'" },
+    EntityRule { "&#032;", " " },
+    EntityRule { "&#039;", "'" },
+    EntityRule { "&nbsp;", " " },
+    EntityRule { "&#160;", " " },
+    EntityRule { "&#32;", " " },
+    EntityRule { "&amp;", "&" },
+    EntityRule { "&gt;", ">" },
+    EntityRule { "&lt;", "<" },
+    EntityRule { "&#8211;", "-" },
+    EntityRule { "&#8212;", "-" },
+    EntityRule { "&#8217;", "'" },
+    EntityRule { "&#8220;", "\"" },
+    EntityRule { "&#8221;", "\"" },
+    EntityRule { "&#8222;", "\"" },
+    EntityRule { "&#8230;", "..." },
+};
+
+// The longest distance from '&' to the ';' of an entity we drop unread.
+constexpr qsizetype kUnknownEntityReach = 7;
+
+// The value of a hex digit, -1 for any other byte.
+int hexValue(char byte)
+{
+    if (byte >= '0' && byte <= '9')
+        return byte - '0';
+    if (byte >= 'a' && byte <= 'f')
+        return byte - 'a' + 10;
+    if (byte >= 'A' && byte <= 'F')
+        return byte - 'A' + 10;
+    return -1;
+}
+
+bool isDigit(char byte)
+{
+    return byte >= '0' && byte <= '9';
+}
+
+char lowerAscii(char byte)
+{
+    return (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
+class HtmlScanner {
+public:
+    explicit HtmlScanner(std::string_view input)
+        : mIn(input)
+    {
+        mOut.reserve(static_cast<qsizetype>(input.size()) + 16);
+    }
+
+    QByteArray run()
+    {
+        while (mPos < size()) {
+            if (hexUnit() || tag() || entity())
+                continue;
+            plainOrLineEnd();
+        }
+        return mOut;
+    }
+
+private:
+    qsizetype size() const { return static_cast<qsizetype>(mIn.size()); }
+
+    bool matches(qsizetype at, std::string_view pattern, bool exactCase) const
+    {
+        if (at + static_cast<qsizetype>(pattern.size()) > size())
+            return false;
+        for (size_t i = 0; i < pattern.size(); ++i) {
+            const char byte = mIn[static_cast<size_t>(at) + i];
+            if (exactCase ? byte != pattern[i] : lowerAscii(byte) != pattern[i])
+                return false;
+        }
+        return true;
+    }
+
+    char at(qsizetype offset) const { return mIn[static_cast<size_t>(mPos + offset)]; }
+
+    // Four hex digits and ';', anywhere: one UTF-16 unit.
+    bool hexUnit()
+    {
+        if (mPos >= size() - 5 || at(4) != ';')
+            return false;
+        char16_t unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexValue(at(i));
+            if (digit < 0)
+                return false;
+            unit = static_cast<char16_t>(unit * 16 + digit);
+        }
+        char utf8[8];
+        const int64_t length = uniCharsToUTF8(&unit, 1, utf8, sizeof utf8);
+        writeDecoded(std::string_view(utf8, static_cast<size_t>(length)));
+        mPos += 5;
+        return true;
+    }
+
+    bool tag()
+    {
+        if (at(0) != '<')
+            return false;
+        ++mDepth;
+        const qsizetype next = mPos + 1;
+        for (const TagRule& rule : kTagRules) {
+            if (matches(next, rule.name, rule.exactCase)) {
+                apply(rule.action);
+                mPos += 1 + static_cast<qsizetype>(rule.name.size())
+                    - (rule.name.back() == '>' ? 1 : 0);
+                return true;
+            }
+        }
+        const bool closing = next < size() && mIn[static_cast<size_t>(next)] == '/';
+        const qsizetype heading = closing ? next + 1 : next;
+        if (heading + 1 < size() && lowerAscii(mIn[static_cast<size_t>(heading)]) == 'h'
+            && isDigit(mIn[static_cast<size_t>(heading) + 1])) {
+            mOut.append(kLineBreak);
+            mPos = heading + 2;
+            return true;
+        }
+        return false; // the '<' itself is read as a plain byte inside the tag
+    }
+
+    void apply(TagAction action)
+    {
+        switch (action) {
+        case TagAction::Break:
+            mOut.append(kLineBreak);
+            break;
+        case TagAction::BreakOutsideList:
+            if (mListCounter == 0)
+                mOut.append(kLineBreak);
+            break;
+        case TagAction::ListItem:
+            ++mListCounter;
+            mOut.append(kLineBreak);
+            mOut.append(QByteArray::number(mListCounter));
+            mOut.append(". ");
+            break;
+        case TagAction::ListStart:
+            mListCounter = 0;
+            break;
+        case TagAction::Space:
+            mOut.append(' ');
+            break;
+        case TagAction::Tab:
+            mOut.append('\t');
+            break;
+        }
+    }
+
+    bool entity()
+    {
+        if (at(0) != '&')
+            return false;
+        for (const EntityRule& rule : kEntityRules) {
+            if (matches(mPos, rule.entity, true)) {
+                writeDecoded(rule.written);
+                mPos += static_cast<qsizetype>(rule.entity.size());
+                return true;
+            }
+        }
+        const qsizetype reach = std::min(mPos + kUnknownEntityReach, size() - 1);
+        for (qsizetype end = mPos + 1; end <= reach; ++end) {
+            if (mIn[static_cast<size_t>(end)] == ';') {
+                // An unknown entity vanishes; the byte after it is read as plain text at once.
+                mPos = end + 1;
+                if (mPos < size())
+                    plainOrLineEnd();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A decoded character takes part in the space run like a plain one, so that the spaces
+    // around "&amp;" both stay.
+    void writeDecoded(std::string_view bytes)
+    {
+        mOut.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        if (mDepth == 0)
+            mSpaceRun = bytes == " " ? mSpaceRun + 1 : 0;
+    }
+
+    void plainOrLineEnd()
+    {
+        const char byte = at(0);
+        if (byte == '\n' || byte == '\r') {
+            // The line ends and the blanks between them make one break; blanks after the
+            // last line end stay.
+            qsizetype lastEnd = mPos;
+            for (qsizetype next = mPos + 1; next < size(); ++next) {
+                const char following = mIn[static_cast<size_t>(next)];
+                if (following == '\n' || following == '\r')
+                    lastEnd = next;
+                else if (following != ' ')
+                    break;
+            }
+            mOut.append(kLineBreak);
+            mPos = lastEnd + 1;
+            return;
+        }
+        if (mDepth == 0) {
+            mSpaceRun = byte == ' ' ? mSpaceRun + 1 : 0;
+            if (byte != '\t' && !(byte == ' ' && mSpaceRun > 1))
+                mOut.append(byte);
+        }
+        if (byte == '>')
+            --mDepth;
+        ++mPos;
+    }
+
+    std::string_view mIn;
+    QByteArray mOut;
+    qsizetype mPos = 0;
+    int mDepth = 0;
+    int mListCounter = 0;
+    int mSpaceRun = 0;
+};
+
+} // namespace
+
+namespace Utils {
+
+std::optional<QString> htmlToText(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const QByteArray utf8 = text.toUtf8();
+    // The scan ends at the first NUL, as over a C string.
+    const QByteArray plain = HtmlScanner(std::string_view(utf8.constData())).run();
+    return createCFStringFromBytes(plain.constData(), plain.size(), Encoding::UTF8);
+}
+
+} // namespace Utils
+
+namespace stripHtml {
+
+QString stripHtml(const QString& text)
+{
+    QXmlStreamReader reader(QStringLiteral("<root>") + text + QStringLiteral("</root>"));
+    QString found;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::Characters)
+            found += reader.text();
+    }
+    return found;
+}
+
+} // namespace stripHtml

@@ -1,0 +1,314 @@
+#include "util/files/DZFile.h"
+
+#include "util/files/FileLogging.h"
+#include "util/files/PosixIO.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcDictFile, "yomira.engine.file")
+
+namespace {
+
+constexpr int kGzipFlagHeaderCrc = 0x02;
+constexpr int kGzipFlagExtra = 0x04;
+constexpr int kGzipFlagName = 0x08;
+constexpr int kGzipFlagComment = 0x10;
+constexpr int kGzipMethodDeflate = 8;
+// "RA" subfield head: id (2), length (2), version (2), chunk length (2), chunk count (2).
+constexpr int64_t kRandomAccessHead = 10;
+
+uint16_t littleEndian16(const unsigned char* bytes)
+{
+    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+uint32_t littleEndian32(const unsigned char* bytes)
+{
+    return littleEndian16(bytes) | (static_cast<uint32_t>(littleEndian16(bytes + 2)) << 16);
+}
+
+// pread until count bytes came or the file ended: the count read, -1 on error.
+int64_t readFullyAt(int descriptor, void* destination, int64_t count, int64_t offset)
+{
+    auto* out = static_cast<unsigned char*>(destination);
+    return transferFully(count,
+        [&](int64_t done) { return ::pread(descriptor, out + done, count - done, offset + done); });
+}
+
+// Sequential reads through the gzip header, which may hold names of any length.
+class HeaderReader {
+public:
+    HeaderReader(int descriptor, int64_t fileSize)
+        : mDescriptor(descriptor)
+        , mFileSize(fileSize)
+    {
+    }
+
+    bool read(void* destination, int64_t count)
+    {
+        if (count > mFileSize - mOffset
+            || readFullyAt(mDescriptor, destination, count, mOffset) != count)
+            return false;
+        mOffset += count;
+        return true;
+    }
+
+    bool skip(int64_t count)
+    {
+        if (count > mFileSize - mOffset)
+            return false;
+        mOffset += count;
+        return true;
+    }
+
+    bool skipPastNul()
+    {
+        unsigned char block[512];
+        for (;;) {
+            const int64_t want = std::min<int64_t>(sizeof block, mFileSize - mOffset);
+            if (want <= 0 || readFullyAt(mDescriptor, block, want, mOffset) != want)
+                return false;
+            const void* nul = std::memchr(block, 0, want);
+            if (nul) {
+                mOffset += static_cast<const unsigned char*>(nul) - block + 1;
+                return true;
+            }
+            mOffset += want;
+        }
+    }
+
+    int64_t offset() const { return mOffset; }
+
+private:
+    int mDescriptor;
+    int64_t mFileSize;
+    int64_t mOffset = 0;
+};
+
+} // namespace
+
+DZFile::DZFile(bool compressed)
+    : mCompressed(compressed)
+{
+    mInflaterReady = inflateInit2(&mInflater, -MAX_WBITS) == Z_OK;
+}
+
+DZFile::~DZFile()
+{
+    DZFile::Close();
+    if (mInflaterReady)
+        inflateEnd(&mInflater);
+}
+
+int DZFile::Open(const char* path, int flags)
+{
+    DZFile::Close();
+    if (!path)
+        return -1;
+    const int descriptor = ::open(path, flags | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return -1;
+    struct stat info;
+    if (::fstat(descriptor, &info) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    mDescriptor = descriptor;
+    mReadOffset = 0;
+    if (!mCompressed) {
+        mSize = info.st_size;
+        return descriptor;
+    }
+    if ((flags & O_ACCMODE) == O_WRONLY)
+        return descriptor;
+    if (!loadChunkTable(info.st_size)) {
+        qCWarning(lcDictFile) << "not a readable dictzip file:" << path;
+        DZFile::Close();
+        return -1;
+    }
+    return descriptor;
+}
+
+// Loads the chunk table of the "RA" subfield. The header comes from downloaded files, so
+// every size is checked before it is used.
+bool DZFile::loadChunkTable(int64_t fileSize)
+{
+    HeaderReader header(mDescriptor, fileSize);
+    unsigned char fixed[12];
+    if (!header.read(fixed, sizeof fixed) || fixed[0] != 0x1F || fixed[1] != 0x8B
+        || fixed[2] != kGzipMethodDeflate || !(fixed[3] & kGzipFlagExtra))
+        return false;
+    const int flags = fixed[3];
+    const int64_t extraLength = littleEndian16(fixed + 10);
+    if (extraLength < kRandomAccessHead)
+        return false;
+    std::vector<unsigned char> extra(extraLength);
+    if (!header.read(extra.data(), extraLength))
+        return false;
+    if (extra[0] != 'R' || extra[1] != 'A' || littleEndian16(&extra[4]) != 1)
+        return false;
+    const int64_t chunkLength = littleEndian16(&extra[6]);
+    const int64_t chunkCount = littleEndian16(&extra[8]);
+    if (chunkLength == 0 || extraLength < kRandomAccessHead + 2 * chunkCount)
+        return false;
+    const int64_t outputSize = chunkLength + chunkLength / 9 + 12;
+
+    std::vector<int64_t> offsets(chunkCount + 1, 0);
+    for (int64_t i = 0; i < chunkCount; ++i) {
+        const int64_t compressedSize = littleEndian16(&extra[kRandomAccessHead + 2 * i]);
+        if (compressedSize > outputSize)
+            return false;
+        offsets[i + 1] = offsets[i] + compressedSize;
+    }
+    // Further subfields may follow "RA"; the whole extra field was read above.
+    if ((flags & kGzipFlagName) && !header.skipPastNul())
+        return false;
+    if ((flags & kGzipFlagComment) && !header.skipPastNul())
+        return false;
+    if ((flags & kGzipFlagHeaderCrc) && !header.skip(2))
+        return false;
+    for (int64_t& offset : offsets)
+        offset += header.offset();
+    if (offsets.back() > fileSize)
+        return false;
+
+    unsigned char trailer[4];
+    if (readFullyAt(mDescriptor, trailer, 4, fileSize - 4) != 4)
+        return false;
+
+    // The content size must agree with the table, since chunks are found by division.
+    const int64_t contentSize = littleEndian32(trailer);
+    const bool sizeFits = chunkCount == 0
+        ? contentSize == 0
+        : contentSize > (chunkCount - 1) * chunkLength && contentSize <= chunkCount * chunkLength;
+    if (!sizeFits)
+        return false;
+
+    mSize = contentSize;
+    mChunkLength = chunkLength;
+    mChunkCount = chunkCount;
+    mChunkOffsets = std::move(offsets);
+    mOutputSize = outputSize;
+    mChunkBuffer = std::make_unique_for_overwrite<unsigned char[]>(outputSize);
+    mOutputBuffer = std::make_unique_for_overwrite<unsigned char[]>(outputSize);
+    mCachedChunk = -1;
+    mCachedLength = 0;
+    mReadsChunks = true;
+    return true;
+}
+
+void DZFile::dropChunkTable()
+{
+    mReadsChunks = false;
+    mChunkOffsets.clear();
+    mChunkOffsets.shrink_to_fit();
+    mChunkBuffer.reset();
+    mOutputBuffer.reset();
+    mCachedChunk = -1;
+    mCachedLength = 0;
+}
+
+int DZFile::Close()
+{
+    dropChunkTable();
+    if (mDescriptor < 0)
+        return 0;
+    const int result = ::close(mDescriptor);
+    mDescriptor = -1;
+    return result;
+}
+
+int64_t DZFile::Size() const
+{
+    return mSize;
+}
+
+int64_t DZFile::dread(int64_t offset, void* destination, int64_t count)
+{
+    if (mDescriptor < 0 || offset < 0 || count < 0)
+        return -1;
+    if (!mReadsChunks) {
+        if (::lseek(mDescriptor, offset, SEEK_SET) < 0)
+            return -1;
+        auto* out = static_cast<unsigned char*>(destination);
+        return transferFully(
+            count, [&](int64_t done) { return ::read(mDescriptor, out + done, count - done); });
+    }
+
+    if (offset >= mSize)
+        return 0;
+    count = std::min(count, mSize - offset);
+    auto* out = static_cast<unsigned char*>(destination);
+    int64_t chunk = offset / mChunkLength;
+    int64_t within = offset % mChunkLength;
+    int64_t remaining = count;
+    while (remaining > 0 && chunk < mChunkCount) {
+        if (chunk != mCachedChunk && !inflateChunk(chunk))
+            return -1;
+        if (within >= mCachedLength)
+            break;
+        const int64_t take = std::min(remaining, mCachedLength - within);
+        std::memcpy(out + (count - remaining), mOutputBuffer.get() + within, take);
+        remaining -= take;
+        within = 0;
+        ++chunk;
+    }
+    mReadOffset = offset + count - remaining;
+    return count - remaining;
+}
+
+// Inflates one chunk into the output buffer. Every chunk starts on a full flush, so the
+// inflater is reset first: a damaged chunk cannot spoil the next one.
+bool DZFile::inflateChunk(int64_t chunk)
+{
+    mCachedChunk = -1;
+    const int64_t begin = mChunkOffsets[chunk];
+    const int64_t length = mChunkOffsets[chunk + 1] - begin;
+    if (readFullyAt(mDescriptor, mChunkBuffer.get(), length, begin) != length) {
+        std::puts("DZFile::dread error");
+        return false;
+    }
+    if (!mInflaterReady || inflateReset(&mInflater) != Z_OK)
+        return false;
+    mInflater.next_in = mChunkBuffer.get();
+    mInflater.avail_in = static_cast<uInt>(length);
+    mInflater.next_out = mOutputBuffer.get();
+    mInflater.avail_out = static_cast<uInt>(mOutputSize);
+    const int result = inflate(&mInflater, Z_SYNC_FLUSH);
+    const int64_t produced = mOutputSize - mInflater.avail_out;
+    // Positions are computed from chunkLength: a chunk of another length is damaged.
+    const int64_t expected = std::min(mChunkLength, mSize - chunk * mChunkLength);
+    if ((result != Z_OK && result != Z_STREAM_END) || produced != expected) {
+        qCWarning(lcDictFile) << "damaged dictzip chunk" << chunk;
+        return false;
+    }
+    mCachedChunk = chunk;
+    mCachedLength = produced;
+    return true;
+}
+
+int64_t DZFile::contentOffset() const
+{
+    if (mDescriptor < 0)
+        return -1;
+    return mReadsChunks ? mReadOffset : ::lseek(mDescriptor, 0, SEEK_CUR);
+}
+
+int64_t DZFile::seekContent(int64_t offset)
+{
+    if (mDescriptor < 0)
+        return -1;
+    if (!mReadsChunks)
+        return ::lseek(mDescriptor, offset, SEEK_SET);
+    if (offset < 0 || offset >= mSize)
+        return -1;
+    mReadOffset = offset;
+    return offset;
+}

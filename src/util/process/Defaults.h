@@ -1,0 +1,33 @@
+#pragma once
+
+// The user's preferences: one INI file per user ("com.yomirax" / "Yomira"), keys kept as the
+// preferences window writes them ("common:sEnableLog"). Each call opens its own QSettings, so
+// every function may be called from any thread.
+
+#include <cstdint>
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+// The settings file itself, for callers that keep more than one value ("com.yomirax" /
+// "Yomira", INI format, the user's scope).
+QSettings userSettings();
+
+// The boolean under the key; false when absent.
+bool defaultsBoolForKey(const QString& key);
+
+// The integer under the key; 0 when absent or not a number.
+int64_t defaultsIntegerForKey(const QString& key);
+
+// The value under the key; an invalid QVariant when absent.
+QVariant defaultsObjectForKey(const QString& key);
+
+// Stores the value under the key; an invalid QVariant removes the key.
+void defaultsSetObjectForKey(const QVariant& object, const QString& key);
+
+// Stores a boolean: the flag's lowest bit (2 stores false).
+void defaultsSetBoolForKey(int flag, const QString& key);
+
+// Stores the value as the defaults' 64-bit integer, widened with its sign (-1 stays -1).
+void defaultsSetIntegerForKey(int32_t value, const QString& key);

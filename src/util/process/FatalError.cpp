@@ -1,0 +1,19 @@
+#include "util/process/FatalError.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void FatalError(const char* message)
+{
+    std::printf("FatalError %s", message ? message : "");
+    endProcessFatally("");
+}
+
+void endProcessFatally(const char* text)
+{
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+    // _Exit, not exit: the caller may be a worker thread, and running static destructors under
+    // the other threads' feet would turn a clean stop into a crash.
+    std::_Exit(EXIT_FAILURE);
+}

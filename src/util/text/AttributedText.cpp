@@ -1,0 +1,52 @@
+#include "util/text/AttributedText.h"
+
+#include <algorithm>
+
+AttributedText::AttributedText(const QString& text, const TextAttributes& attributes)
+{
+    append(text, attributes);
+}
+
+void AttributedText::append(const QString& text, const TextAttributes& attributes)
+{
+    if (text.isEmpty())
+        return;
+    if (!mRuns.isEmpty() && mRuns.last().attributes == attributes)
+        mRuns.last().length += text.size();
+    else
+        mRuns.append(Run { mText.size(), text.size(), attributes });
+    mText += text;
+}
+
+void AttributedText::append(const AttributedText& other)
+{
+    // A copy (shared, so cheap) lets a text append itself without its runs growing under the loop.
+    const AttributedText source = other;
+    for (const Run& run : source.mRuns)
+        append(source.mText.mid(run.start, run.length), run.attributes);
+}
+
+AttributedText AttributedText::mid(qsizetype position, qsizetype length) const
+{
+    const qsizetype begin = std::clamp<qsizetype>(position, 0, mText.size());
+    const qsizetype end
+        = length < 0 || length > mText.size() - begin ? mText.size() : begin + length;
+    AttributedText part;
+    for (const Run& run : mRuns) {
+        const qsizetype from = std::max(run.start, begin);
+        const qsizetype to = std::min(run.start + run.length, end);
+        if (from < to)
+            part.append(mText.mid(from, to - from), run.attributes);
+    }
+    return part;
+}
+
+TextAttributes AttributedText::attributesAt(qsizetype position) const
+{
+    if (position < 0 || position >= mText.size())
+        return {};
+    // The last run that starts at or before the position holds it, the runs having no gaps.
+    const auto after = std::upper_bound(mRuns.cbegin(), mRuns.cend(), position,
+        [](qsizetype value, const Run& run) { return value < run.start; });
+    return std::prev(after)->attributes;
+}

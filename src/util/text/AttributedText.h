@@ -1,0 +1,74 @@
+#pragma once
+
+// Text with styled runs, as the engine produces it for rendered entries and e-book pages; the
+// views turn it into their own rich-text documents. A plain value: copies are cheap (implicitly
+// shared) and independent.
+//
+// The runs cover the text from start to end without gaps or overlaps, none is empty, and two
+// neighbours never carry equal attributes, so equal-looking texts compare equal:
+//
+//   AttributedText t;
+//   t.append(u"見る"_s, bold);
+//   t.append(u" to see"_s, {});         // runs {0, 2, bold} {2, 7, plain}
+//   t.mid(1, 3);                        // "る t": runs {0, 1, bold} {1, 2, plain}
+//   t.attributesAt(0).bold;             // true
+
+#include "util/text/RGBColor.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+struct TextAttributes {
+    QString fontFamily; // empty inherits
+    double pointSize = 0; // 0 inherits
+    bool bold = false;
+    bool italic = false;
+    bool superscript = false;
+    std::optional<RGBColor> color; // unset inherits
+    std::optional<RGBColor> background; // unset: none
+    QString link; // a URL; empty for none
+    QVariantMap custom; // further keys the views know, such as "shadow"
+
+    friend bool operator==(const TextAttributes&, const TextAttributes&) = default;
+};
+
+class AttributedText {
+public:
+    struct Run {
+        qsizetype start = 0; // in UTF-16 units
+        qsizetype length = 0;
+        TextAttributes attributes;
+
+        friend bool operator==(const Run&, const Run&) = default;
+    };
+
+    AttributedText() = default;
+    explicit AttributedText(const QString& text, const TextAttributes& attributes = {});
+
+    const QString& text() const { return mText; }
+    QString toPlainText() const { return mText; }
+    const QList<Run>& runs() const { return mRuns; }
+    qsizetype length() const { return mText.size(); }
+    bool isEmpty() const { return mText.isEmpty(); }
+
+    // Adds the text in the attributes; it joins the last run when that one's are equal.
+    void append(const QString& text, const TextAttributes& attributes = {});
+    // Adds the other text with its runs; its first run may join the last run here.
+    void append(const AttributedText& other);
+
+    // The part from position, length units long (a negative length, or one past the end,
+    // takes the rest), with its runs cut to it. Positions are clamped to the text.
+    AttributedText mid(qsizetype position, qsizetype length = -1) const;
+
+    // The attributes of the unit at position; default attributes outside the text.
+    TextAttributes attributesAt(qsizetype position) const;
+
+    friend bool operator==(const AttributedText&, const AttributedText&) = default;
+
+private:
+    QString mText;
+    QList<Run> mRuns;
+};

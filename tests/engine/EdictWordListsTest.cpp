@@ -1,0 +1,148 @@
+#include "engine/EdictWordLists.h"
+
+#include "support/EngineTestSupport.h"
+#include "support/QStringPrinters.h"
+#include "support/TestSupport.h"
+#include "util/files/DataFolder.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "engine/DictIndex.h"
+#include "engine/WordListServices.h"
+#include "engine/ZDict.h"
+
+using namespace Qt::StringLiterals;
+using yomira::test::readFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString qpath(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+} // namespace
+
+namespace {
+
+// An EDICT dictionary in a temporary data folder, and fakes of the two services that answer
+// from the fixture's fields while it lives.
+class EdictWordListTest : public testing::Test {
+protected:
+    class Finder : public DictByShortNameFinder {
+    public:
+        explicit Finder(EdictWordListTest& test)
+            : mTest(test)
+        {
+        }
+        CDict* find(const char* name) const override
+        {
+            ++mTest.finderCalls;
+            return std::string(name) == "edict" ? mTest.dictionary : nullptr;
+        }
+
+    private:
+        EdictWordListTest& mTest;
+    };
+    class Loader : public WordListFileLoader {
+    public:
+        explicit Loader(EdictWordListTest& test)
+            : mTest(test)
+        {
+        }
+        bool load(const QString& path, CFStringEncoding encoding) const override
+        {
+            mTest.shown.emplace_back(path, encoding);
+            return true;
+        }
+
+    private:
+        EdictWordListTest& mTest;
+    };
+
+    void SetUp() override
+    {
+        yomira::test::writeFile(dir.file("edict"),
+            yomira::test::sjis("勉強 [べんきょう] /(vs) (n) study/(P)/\n"
+                               "猫 [ねこ] /(n) cat/(P)/\n"
+                               "する /(exp) to do/\n"
+                               "テスト /(n,vs) test/\n"));
+        dict = std::make_unique<CDictIndex>(dir.file("edict").c_str());
+        dictionary = dict.get();
+    }
+    fs::path listFile(const char* mark) const { return dir.file("list/edict") / mark; }
+
+    const yomira::test::TemporaryDataFolder dir; // the data folder and the dictionary's folder
+    std::unique_ptr<CDictIndex> dict;
+    CDict* dictionary = nullptr;
+    int finderCalls = 0;
+    std::vector<std::pair<QString, CFStringEncoding>> shown;
+    const DictByShortNameFinder::Installed finder { std::make_shared<const Finder>(*this) };
+    const WordListFileLoader::Installed loader { std::make_shared<const Loader>(*this) };
+};
+
+} // namespace
+
+TEST_F(EdictWordListTest, BuildsTheMissingListAndShowsIt)
+{
+    EXPECT_TRUE(showEdictWordList(u"vs extra words"_s)); // the mark is its first word
+    const std::string expected = yomira::test::sjis("勉強\tべんきょう\t/ (n) study/(P)/\n");
+    EXPECT_EQ(readFile(listFile("vs")), expected);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, qpath(listFile("vs")));
+    EXPECT_EQ(shown[0].second, Encoding::MacJapanese);
+
+    // An existing list is shown as it is.
+    finderCalls = 0;
+    yomira::test::writeFile(listFile("vs"), "kept\n");
+    EXPECT_TRUE(showEdictWordList(u"vs"_s));
+    EXPECT_EQ(finderCalls, 0);
+    EXPECT_EQ(readFile(listFile("vs")), "kept\n");
+    EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(EdictWordListTest, ReportsFailureWhenNothingCanBeShown)
+{
+    EXPECT_FALSE(showEdictWordList(QString()));
+    EXPECT_FALSE(showEdictWordList(u" vs"_s)); // an empty first word
+    EXPECT_FALSE(showEdictWordList(u"../vs"_s)); // never a path outside the list folder
+
+    dictionary = nullptr; // no EDICT installed
+    EXPECT_FALSE(showEdictWordList(u"n"_s));
+    EXPECT_FALSE(fs::exists(listFile("n")));
+
+    // The dictionary file is gone: the build fails and its leftover is not shown.
+    dictionary = dict.get();
+    fs::remove(dir.file("edict"));
+    EXPECT_FALSE(showEdictWordList(u"adj"_s));
+    EXPECT_TRUE(shown.empty());
+
+    // Without the word-list window nothing shows, though the list exists.
+    yomira::test::writeFile(listFile("n"), "x\n");
+    WordListFileLoader::install(nullptr);
+    EXPECT_FALSE(showEdictWordList(u"n"_s));
+}
+
+TEST_F(EdictWordListTest, ExportAnswersTheDictionarysCountOrZero)
+{
+    EXPECT_EQ(exportEdictWordList("n"), 2);
+    EXPECT_EQ(exportEdictWordList(""), 0);
+
+    CZDict notAnIndex(dir.file("edict").c_str());
+    dictionary = &notAnIndex;
+    EXPECT_EQ(exportEdictWordList("n"), 0);
+    DictByShortNameFinder::install(nullptr);
+    EXPECT_EQ(exportEdictWordList("n"), 0);
+    EXPECT_EQ(getDictByShortName("edict"), nullptr);
+    WordListFileLoader::install(nullptr);
+    EXPECT_FALSE(loadWordListFile(qpath(listFile("n")), Encoding::MacJapanese));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// Universal dictionaries over small files that the tests write.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "formats/udict/UDict.h"
+#include "support/TestSupport.h"
+
+namespace yomira::test {
+
+// Writes the content under the name in the folder and makes the dictionary of that file.
+inline std::unique_ptr<UDict> makeUDict(const TempDir& folder, const std::string& name,
+    std::string_view content, DictKindCode kind = DictKind::Unknown)
+{
+    const auto path = folder.file(name);
+    writeFile(path, content);
+    return std::make_unique<UDict>(path.c_str(), kind);
+}
+
+// The text repeated count times.
+inline std::string repeated(std::string_view text, int count)
+{
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
+} // namespace yomira::test

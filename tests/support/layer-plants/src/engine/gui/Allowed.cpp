@@ -1,0 +1,3 @@
+// A view half may include the view libraries.
+#include <QColor>
+#include <QWidget>

@@ -1,0 +1,4 @@
+// Only downward includes.
+#include "japanese/EncodingTable.h"
+#include "util/text/CStrings.h"
+#include <QString>
