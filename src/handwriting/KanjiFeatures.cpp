@@ -138,13 +138,18 @@ private:
     PointList mList;
 };
 
+// The numbers of the points a stroke keeps as the ends of its segments.
+PointList fitStrokeSegments(std::span<const HwPoint> points)
+{
+    return PolylineSimplifier(points).simplify();
+}
+
 // Fills the stroke's nodes, directions and lengths; returns the segment count.
 int segmentStroke(StrokeGeometry& geometry, std::span<const HwPoint> points)
 {
     geometry.nodeCount = static_cast<uint8_t>(points.size());
     geometry.box = pointExtent(points, kAllPoints).box();
-    PolylineSimplifier simplifier(points);
-    const PointList& kept = simplifier.simplify();
+    const PointList kept = fitStrokeSegments(points);
     const int nodes = kept.count();
     for (int i = 0; i < nodes; ++i)
         geometry.node[static_cast<size_t>(i)] = points[static_cast<size_t>(kept[i])];
