@@ -1,5 +1,7 @@
 #include "engine/KanjiIndexService.h"
 
+#include "japanese/SjisConversions.h"
+
 namespace {
 
 constexpr uint16_t kFirstKanjiCode = 0x889F;
@@ -29,4 +31,9 @@ int KanjiIndexService::lookUpKanji(uint16_t) const
 int kanjiIndexOfSjisCode(uint16_t sjisCode)
 {
     return KanjiIndexService::current()->kanjiIndexOfSjisCode(sjisCode);
+}
+
+int32_t kanjiIndexOfString(const QString& string)
+{
+    return kanjiIndexOfSjisCode(sjisCodeOfString(string));
 }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include <QString>
+
 #include "util/process/Service.h"
 
 class KanjiIndexService : public Service<KanjiIndexService> {
@@ -28,3 +30,6 @@ protected:
 
 // The installed service's kanji number of the code.
 int kanjiIndexOfSjisCode(uint16_t sjisCode);
+// The kanji number of the string's Shift-JIS code (sjisCodeOfString); -1 when it is no kanji
+// of the loaded kanji data, or none is loaded.
+int32_t kanjiIndexOfString(const QString& string);

@@ -1,9 +1,12 @@
 #include "kanji/KanjiLookups.h"
 
+#include "japanese/SjisConversions.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/RadTable.h"
+#include "util/text/UniChars.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -95,6 +98,13 @@ const char* kanjiCString(int32_t kanji)
         text[2] = '\0';
     }
     return text.data();
+}
+
+QString kanjiStringForIndex(int64_t kanji)
+{
+    if (kanji < 0 || kanji >= std::min<int64_t>(loadedKanjiCount(), kKanjiCount))
+        return {};
+    return stringFromSJISCode(kSjisCode[static_cast<size_t>(kanji)]);
 }
 
 int32_t findKanjiByIndexCode(unsigned char* code)

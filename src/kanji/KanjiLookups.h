@@ -3,7 +3,7 @@
 // Translations between the names of a kanji (kanji number, Shift-JIS code, Unicode unit, C
 // string, lookup code typed by the user) and its radical data, read from the tables of the
 // loaded kanji dictionary (gKanjiDict). Kanji numbers are 0-based; -1 means no kanji. The
-// kanji number of a Shift-JIS code is kanjiIndexOfSjisCode (engine/KanjiHooks.h).
+// kanji number of a Shift-JIS code is kanjiIndexOfSjisCode (engine/KanjiIndexService.h).
 //
 // Lookup codes are length-prefixed strings (NUL-terminated after the text), letters in either
 // case, a number right after the letter:
@@ -12,6 +12,8 @@
 //   "p1-2-3" -> SKIP code (findKanjiBySkipCode)
 
 #include <cstdint>
+
+#include <QString>
 
 // "0".."9".
 bool isAsciiDigit(char c);
@@ -23,6 +25,11 @@ int32_t kanjiIndexOfUnicode(char16_t unit);
 // The kanji's Shift-JIS bytes and a NUL in one buffer shared by every call; for a number
 // outside the kanji list the buffer is returned as the last call left it.
 const char* kanjiCString(int32_t kanji);
+
+// The kanji's character, decoded from its Shift-JIS code in the code table as
+// stringFromSJISCode does: kanjiStringForIndex(0) == "亜" with the Debian kanjidic. A null
+// string for a number outside 0..6354 or the loaded kanji.
+QString kanjiStringForIndex(int64_t kanji);
 
 // The kanji of the lookup code, -1 when none or the code is not recognised. "u" codes leave
 // "0x" over the length byte and the letter in the caller's buffer.

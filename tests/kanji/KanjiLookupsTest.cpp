@@ -46,6 +46,17 @@ protected:
     std::unique_ptr<TKanjiDict> mDict;
 };
 
+TEST_F(KanjiLookupsTest, KanjiStringsOfTheLoadedKanjiOnly)
+{
+    EXPECT_EQ(kanjiStringForIndex(0), u"亜"_qs); // the first kanji of the code table
+    EXPECT_EQ(kanjiStringForIndex(8), u"逢"_qs);
+    EXPECT_TRUE(kanjiStringForIndex(9).isNull()); // past the fixture's nine
+    EXPECT_TRUE(kanjiStringForIndex(-1).isNull());
+    EXPECT_TRUE(kanjiStringForIndex(6355).isNull());
+    mDict.reset();
+    EXPECT_TRUE(kanjiStringForIndex(0).isNull());
+}
+
 TEST_F(KanjiLookupsTest, IndexCodes)
 {
     struct Case {

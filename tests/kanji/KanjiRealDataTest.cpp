@@ -4,6 +4,7 @@
 #include "KanjiTestSupport.h"
 
 #include "engine/KanjiIndexService.h"
+#include "japanese/SjisConversions.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiLookups.h"
@@ -134,6 +135,20 @@ TEST_F(KanjiRealData, CodesAndLookups)
     std::array<unsigned char, 8> skip = { 4, 'p', '1', '-', '2', 0 };
     std::vector<int32_t> found(7000);
     EXPECT_EQ(findKanjiBySkipCode(skip.data(), found.data(), 7000), withCode);
+}
+
+TEST_F(KanjiRealData, EveryKanjiStringRoundTripsThroughItsNumberAndCode)
+{
+    const auto dict = load();
+    ASSERT_EQ(dict->kanjiCount(), 6355);
+    for (int32_t n = 0; n < dict->kanjiCount(); ++n) {
+        const QString kanji = kanjiStringForIndex(n);
+        ASSERT_EQ(kanji.size(), 1) << n;
+        ASSERT_EQ(kanjiIndexOfString(kanji), n) << n;
+        ASSERT_EQ(sjisCodeOfString(kanji), kSjisCode[n]) << n;
+    }
+    EXPECT_EQ(kanjiStringForIndex(0), u"亜"_qs);
+    EXPECT_TRUE(kanjiStringForIndex(6355).isNull());
 }
 
 TEST_F(KanjiRealData, EveryKanjiListsItsRadicalsComponentFirst)

@@ -38,3 +38,21 @@ TEST(Defaults, StoringAnInvalidValueRemovesTheKey)
     defaultsSetObjectForKey(QVariant(), "common:sEnableLog");
     EXPECT_FALSE(defaultsObjectForKey("common:sEnableLog").isValid());
 }
+
+TEST(Defaults, TypedSettersStoreBooleansByTheLowestBitAndIntegersWithTheirSign)
+{
+    LogTestEnvironment environment(false);
+    struct BoolCase {
+        int flag;
+        bool stored;
+    };
+    for (const BoolCase c :
+        { BoolCase { 1, true }, { 0, false }, { 2, false }, { 3, true }, { -1, true } }) {
+        defaultsSetBoolForKey(c.flag, "kanji:flag");
+        EXPECT_EQ(defaultsBoolForKey("kanji:flag"), c.stored) << c.flag;
+    }
+    for (const int32_t value : { -1, 0, 7, INT32_MIN, INT32_MAX }) {
+        defaultsSetIntegerForKey(value, "kanji:count");
+        EXPECT_EQ(defaultsIntegerForKey("kanji:count"), value);
+    }
+}

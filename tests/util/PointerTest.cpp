@@ -63,6 +63,17 @@ TEST(Pointer, MovingHandsTheBytesOver)
     EXPECT_EQ(second.GetPtr(), nullptr);
 }
 
+TEST(SwapPointers, ExchangesTheTargets)
+{
+    int a = 1;
+    int b = 2;
+    int* first = &a;
+    int* second = &b;
+    swapPointers(&first, &second);
+    EXPECT_EQ(first, &b);
+    EXPECT_EQ(second, &a);
+}
+
 TEST(SmartRealloc, AllocatesGrowsAndFrees)
 {
     auto* block = static_cast<char*>(smart_realloc(nullptr, 3, 0));

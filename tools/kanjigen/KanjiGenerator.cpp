@@ -18,6 +18,8 @@
 #include "Radkfile.h"
 #include "UnicodeRadicals.h"
 
+#include "OutputFile.h"
+
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingTable.h"
 #include "kanji/KanjiInfoFiles.h"
@@ -30,7 +32,6 @@
 #include <string>
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -56,13 +57,7 @@ std::filesystem::path input(const char* argument, const char* what)
 // Replaces the file atomically; false (with a message) when that fails.
 bool writeOutput(const std::filesystem::path& path, const std::string& bytes)
 {
-    std::filesystem::create_directories(path.parent_path());
-    QSaveFile file(QString::fromStdString(path.string()));
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), size) == size && file.commit())
-        return true;
-    warn("cannot write " + path.string() + ": " + file.errorString().toStdString());
-    return false;
+    return writeOutputFile("yomira_kanjigen", path, bytes);
 }
 
 std::string utf8(const std::vector<char32_t>& characters)

@@ -1,5 +1,7 @@
 #include "KanjiVgParts.h"
 
+#include "KanjiVgFiles.h"
+
 #include <cstdio>
 
 #include <QFile>
@@ -24,9 +26,7 @@ std::vector<KanjiVgElement> KanjiVgParts::elementsOf(char32_t character) const
 {
     if (mFolder.empty())
         return {};
-    char name[16];
-    std::snprintf(name, sizeof name, "%05x.svg", static_cast<unsigned>(character));
-    QFile file(QString::fromStdString((mFolder / name).string()));
+    QFile file(QString::fromStdString(kanjiVgFile(mFolder, character).string()));
     if (!file.open(QIODevice::ReadOnly))
         return {};
 

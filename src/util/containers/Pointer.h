@@ -13,6 +13,14 @@
 // record of the block's size bounds the copy.
 void* smart_realloc(void* block, int64_t newSize, int64_t oldSize);
 
+// Exchanges the two pointers: swapPointers(&a, &b) leaves a at b's old target and b at a's.
+template <typename T> void swapPointers(T** a, T** b)
+{
+    T* const held = *a;
+    *a = *b;
+    *b = held;
+}
+
 // Ends the process through endProcessFatally with "Zero Pointer" when p is null; otherwise
 // does nothing. Used where an allocation must succeed.
 void checkPointer(const void* p);

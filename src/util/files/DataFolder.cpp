@@ -1,5 +1,7 @@
 #include "util/files/DataFolder.h"
 
+#include "util/files/FilePaths.h"
+
 #include <cstdlib>
 
 namespace {
@@ -28,4 +30,9 @@ std::string gDataFolder = defaultDataFolder();
 QString dataFolderPath()
 {
     return QString::fromUtf8(gDataFolder);
+}
+
+std::string dataFolderPath(std::string_view name)
+{
+    return gDataFolder.empty() ? std::string() : joinedPath(gDataFolder, name);
 }

@@ -5,6 +5,7 @@
 //   joinedPath(gDataFolder, "list/edict")   // "/home/me/.local/share/Yomira/list/edict"
 
 #include <string>
+#include <string_view>
 
 #include <QString>
 
@@ -16,3 +17,7 @@ extern std::string gDataFolder;
 
 // gDataFolder read as UTF-8; empty until a folder is known.
 QString dataFolderPath();
+// A file or folder in the data folder, joined with one slash: dataFolderPath("dev/a.db") is
+// "/home/me/.local/share/Yomira/dev/a.db". Empty while no folder is known, never a path
+// relative to the working folder.
+std::string dataFolderPath(std::string_view name);

@@ -31,3 +31,13 @@ void defaultsSetObjectForKey(const QVariant& object, const QString& key)
     else
         settings.remove(key);
 }
+
+void defaultsSetBoolForKey(int flag, const QString& key)
+{
+    userSettings().setValue(key, (flag & 1) != 0);
+}
+
+void defaultsSetIntegerForKey(int32_t value, const QString& key)
+{
+    userSettings().setValue(key, static_cast<qint64>(value));
+}

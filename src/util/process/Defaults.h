@@ -25,3 +25,9 @@ QVariant defaultsObjectForKey(const QString& key);
 
 // Stores the value under the key; an invalid QVariant removes the key.
 void defaultsSetObjectForKey(const QVariant& object, const QString& key);
+
+// Stores a boolean: the flag's lowest bit (2 stores false).
+void defaultsSetBoolForKey(int flag, const QString& key);
+
+// Stores the value as the defaults' 64-bit integer, widened with its sign (-1 stays -1).
+void defaultsSetIntegerForKey(int32_t value, const QString& key);

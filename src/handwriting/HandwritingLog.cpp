@@ -1,0 +1,3 @@
+#include "handwriting/HandwritingLog.h"
+
+Q_LOGGING_CATEGORY(lcHandwriting, "yomira.handwriting")

@@ -1,0 +1,37 @@
+#include "handwriting/PadCapture.h"
+
+#include "handwriting/StrokeCapture.h"
+
+QRectF padDrawingArea(double width, double height)
+{
+    return QRectF(1, 21, width - 2, height - 22);
+}
+
+PadCapture::PadCapture(StrokeContext& context, double width, double height)
+    : mContext(context)
+    , mBounds(boundsFromRect(padDrawingArea(width, height)))
+{
+}
+
+void PadCapture::penDown(HwPoint point)
+{
+    handlePenEvent(PenEvent::DownOrMoved, point, mContext, mBounds);
+}
+
+void PadCapture::penDragged(HwPoint point)
+{
+    if (point.x < mBounds.left || point.x > mBounds.right - 2 || point.y < mBounds.top
+        || point.y > mBounds.bottom - 2)
+        point = mLastPoint;
+    handlePenEvent(PenEvent::DownOrMoved, point, mContext, mBounds);
+    mLastPoint = point;
+}
+
+bool PadCapture::penUp(HwPoint point)
+{
+    handlePenEvent(PenEvent::Up, point, mContext, mBounds);
+    if (strokeIsLongEnough(mContext))
+        return true;
+    strokeContextEraseLastStroke(mContext);
+    return false;
+}

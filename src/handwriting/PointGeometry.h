@@ -1,0 +1,59 @@
+#pragma once
+
+// Plane geometry on the small integer points of the handwriting code. The stored features were
+// computed with these exact formulas, so they are part of the file formats: angles are whole
+// degrees from a single-precision atan2 with 3.1415 in place of pi,
+//   deg(dx, dy) = trunc(360 + 180 * atan2(dy, dx) / 3.1415) mod 360
+// which makes direction (0,0) -> (0,-10) 269, not 270.
+
+#include <cstdint>
+#include <span>
+
+#include "handwriting/HwPoint.h"
+#include "handwriting/StrokeContext.h"
+
+// deg(b - a), 0..359.
+int direction(HwPoint a, HwPoint b);
+int directionXY(int x1, int y1, int x2, int y2);
+
+// The 45-degree sector of (x1,y1) -> (x2,y2) and its length: (10,10) gives sector 1, length 14.
+struct DirectionCode8 {
+    int sector = 0; // 0..7, 0 around +x
+    int length = 0;
+};
+DirectionCode8 directionCode8(int x1, int y1, int x2, int y2);
+
+// |a - b| folded to 0..180: (350, 10) gives 20.
+int angleDifference(int a, int b);
+bool angleWithin(int a, int b, int tolerance);
+// Difference of orientations modulo 180, 0..90, each argument first cut to its low byte:
+// (10, 190) gives 0, (0, 100) gives 80.
+int orientationDifference(int a, int b);
+
+float distanceXY(float x1, float y1, float x2, float y2);
+int pointDistanceInt(HwPoint a, HwPoint b);
+// The signed distance of r from the line through p and q.
+float signedDistance(HwPoint r, HwPoint p, HwPoint q);
+
+// The end of the two nearer to p; at equal distances the second. Writes that distance and the
+// other end to the outputs that are given.
+HwPoint nearerPoint(
+    const HwPoint ends[2], HwPoint p, float* distance = nullptr, HwPoint* other = nullptr);
+
+// How much a pair of segment lengths counts: 1 when both exceed 20, 0.25 when both are below
+// 10, else min(p, 20) * min(q, 20) / 400.
+float lengthWeight(int p, int q);
+// 0 when both are below 20, else larger * 20 / max(smaller, 15) - 20.
+int lengthPenalty(int p, int q);
+
+// The parameters tA, tB at which the lines of a and b cross, written to the outputs given;
+// true when both lie in 0.15..0.85. False, outputs untouched, for parallel segments.
+bool segmentIntersection(const HwSegment& a, const HwSegment& b, float* tA, float* tB);
+// True when the lines cross with tA in 0.15..1 - marginA and tB in 0.15..1 - marginB; the
+// crossing point then goes to the output when given.
+bool segmentsIntersectWithin(const HwSegment& a, const HwSegment& b, float marginA, float marginB,
+    HwPoint* crossing = nullptr);
+
+// Drops, in every stroke of more than 2 points, each point less than 5 away in both x and y
+// from the point after it; a stroke never falls below 2 points.
+void removeNearDuplicatePoints(std::span<StrokePoints> strokes);

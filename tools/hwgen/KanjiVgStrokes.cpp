@@ -1,0 +1,291 @@
+#include "KanjiVgStrokes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <map>
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace {
+
+constexpr int kCurvePieces = 16;
+
+// A cursor over path data: command letters and numbers with blanks or commas between them.
+class PathTokens {
+public:
+    explicit PathTokens(std::string_view data)
+        : mData(data)
+    {
+    }
+
+    void skipSeparators()
+    {
+        while (mAt < mData.size()
+            && (std::isspace(static_cast<unsigned char>(mData[mAt])) || mData[mAt] == ','))
+            ++mAt;
+    }
+    bool atEnd()
+    {
+        skipSeparators();
+        return mAt >= mData.size();
+    }
+    bool atCommand()
+    {
+        skipSeparators();
+        return mAt < mData.size() && std::isalpha(static_cast<unsigned char>(mData[mAt]))
+            && mData[mAt] != 'e' && mData[mAt] != 'E';
+    }
+    char command() { return mData[mAt++]; }
+    std::optional<double> number()
+    {
+        skipSeparators();
+        double value = 0;
+        const char* first = mData.data() + mAt;
+        const auto [end, error] = std::from_chars(first, mData.data() + mData.size(), value);
+        if (error != std::errc() || end == first)
+            return std::nullopt;
+        mAt += static_cast<size_t>(end - first);
+        return value;
+    }
+    // count numbers, or nothing when any is missing.
+    std::optional<std::vector<double>> numbers(int count)
+    {
+        std::vector<double> values;
+        for (int i = 0; i < count; ++i) {
+            const std::optional<double> value = number();
+            if (!value)
+                return std::nullopt;
+            values.push_back(*value);
+        }
+        return values;
+    }
+
+private:
+    std::string_view mData;
+    size_t mAt = 0;
+};
+
+QPointF cubicAt(
+    const QPointF& p0, const QPointF& p1, const QPointF& p2, const QPointF& p3, double t)
+{
+    const double u = 1 - t;
+    return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+}
+
+class PathFlattener {
+public:
+    bool run(std::string_view data)
+    {
+        PathTokens tokens(data);
+        char command = 0;
+        while (!tokens.atEnd()) {
+            if (tokens.atCommand())
+                command = tokens.command();
+            else if (command == 0)
+                return false;
+            if (!step(tokens, command))
+                return false;
+            // Further coordinate pairs after a move are lines.
+            if (command == 'M')
+                command = 'L';
+            else if (command == 'm')
+                command = 'l';
+        }
+        return !mPoints.empty();
+    }
+
+    Polyline takePoints() { return std::move(mPoints); }
+
+private:
+    bool step(PathTokens& tokens, char command)
+    {
+        const bool relative = std::islower(static_cast<unsigned char>(command));
+        const QPointF origin = relative ? mCurrent : QPointF();
+        const auto at = [&origin](double x, double y) { return origin + QPointF(x, y); };
+        switch (std::toupper(static_cast<unsigned char>(command))) {
+        case 'M':
+        case 'L': {
+            const auto v = tokens.numbers(2);
+            if (!v)
+                return false;
+            lineTo(at((*v)[0], (*v)[1]), std::toupper(command) == 'M');
+            return true;
+        }
+        case 'H': {
+            const auto v = tokens.numbers(1);
+            if (!v)
+                return false;
+            lineTo(QPointF(relative ? mCurrent.x() + (*v)[0] : (*v)[0], mCurrent.y()), false);
+            return true;
+        }
+        case 'V': {
+            const auto v = tokens.numbers(1);
+            if (!v)
+                return false;
+            lineTo(QPointF(mCurrent.x(), relative ? mCurrent.y() + (*v)[0] : (*v)[0]), false);
+            return true;
+        }
+        case 'C':
+        case 'S': {
+            const bool smooth = std::toupper(command) == 'S';
+            const auto v = tokens.numbers(smooth ? 4 : 6);
+            if (!v)
+                return false;
+            const QPointF c1 = smooth ? reflectedControl() : at((*v)[0], (*v)[1]);
+            const size_t rest = smooth ? 0 : 2;
+            const QPointF c2 = at((*v)[rest], (*v)[rest + 1]);
+            const QPointF end = at((*v)[rest + 2], (*v)[rest + 3]);
+            curveTo(c1, c2, end);
+            return true;
+        }
+        case 'Q':
+        case 'T': {
+            const bool smooth = std::toupper(command) == 'T';
+            const auto v = tokens.numbers(smooth ? 2 : 4);
+            if (!v)
+                return false;
+            const QPointF control = smooth ? reflectedControl() : at((*v)[0], (*v)[1]);
+            const QPointF end = smooth ? at((*v)[0], (*v)[1]) : at((*v)[2], (*v)[3]);
+            // The quadratic as a cubic with the same shape.
+            curveTo(
+                mCurrent + 2.0 / 3 * (control - mCurrent), end + 2.0 / 3 * (control - end), end);
+            mLastControl = control;
+            return true;
+        }
+        case 'Z':
+            lineTo(mStart, false);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QPointF reflectedControl() const
+    {
+        return mHasControl ? 2 * mCurrent - mLastControl : mCurrent;
+    }
+
+    void lineTo(const QPointF& point, bool move)
+    {
+        if (move)
+            mStart = point;
+        mPoints.push_back(point);
+        mCurrent = point;
+        mHasControl = false;
+    }
+
+    void curveTo(const QPointF& c1, const QPointF& c2, const QPointF& end)
+    {
+        for (int i = 1; i <= kCurvePieces; ++i)
+            mPoints.push_back(
+                cubicAt(mCurrent, c1, c2, end, static_cast<double>(i) / kCurvePieces));
+        mCurrent = end;
+        mLastControl = c2;
+        mHasControl = true;
+    }
+
+    Polyline mPoints;
+    QPointF mCurrent;
+    QPointF mStart;
+    QPointF mLastControl;
+    bool mHasControl = false;
+};
+
+// The stroke number of an id "kvg:04e00-s12", 0 for other ids.
+int strokeNumberOf(QStringView id)
+{
+    const qsizetype mark = id.lastIndexOf(u"-s");
+    if (!id.startsWith(u"kvg:") || mark < 0)
+        return 0;
+    bool ok = false;
+    const int number = id.mid(mark + 2).toInt(&ok);
+    return ok ? number : 0;
+}
+
+double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
+{
+    const QPointF ab = b - a;
+    const double length2 = QPointF::dotProduct(ab, ab);
+    const double t
+        = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0.0;
+    const QPointF d = p - (a + t * ab);
+    return std::hypot(d.x(), d.y());
+}
+
+void keepFarthest(
+    const Polyline& points, size_t first, size_t last, double tolerance, std::vector<bool>& keep)
+{
+    if (last <= first + 1)
+        return;
+    double farthest = -1;
+    size_t index = first;
+    for (size_t i = first + 1; i < last; ++i) {
+        const double d = distanceToSegment(points[i], points[first], points[last]);
+        if (d > farthest) {
+            farthest = d;
+            index = i;
+        }
+    }
+    if (farthest <= tolerance)
+        return;
+    keep[index] = true;
+    keepFarthest(points, first, index, tolerance, keep);
+    keepFarthest(points, index, last, tolerance, keep);
+}
+
+} // namespace
+
+std::optional<Polyline> flattenPathData(std::string_view data)
+{
+    PathFlattener flattener;
+    if (!flattener.run(data))
+        return std::nullopt;
+    return flattener.takePoints();
+}
+
+std::optional<std::vector<Polyline>> strokesOfKanjiVgFile(const std::filesystem::path& file)
+{
+    QFile svg(QString::fromStdString(file.string()));
+    if (!svg.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QXmlStreamReader xml(&svg);
+    xml.setNamespaceProcessing(false); // the kvg prefix is declared only in the document type
+    std::map<int, Polyline> strokes;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.qualifiedName() != u"path")
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const int number = strokeNumberOf(attributes.value(QLatin1StringView("id")));
+        if (number < 1)
+            continue;
+        const std::optional<Polyline> points
+            = flattenPathData(attributes.value(QLatin1StringView("d")).toString().toStdString());
+        if (!points || strokes.contains(number))
+            return std::nullopt;
+        strokes[number] = *points;
+    }
+    if (xml.hasError() || strokes.empty())
+        return std::nullopt;
+    std::vector<Polyline> ordered;
+    for (auto& [number, points] : strokes)
+        ordered.push_back(std::move(points));
+    return ordered;
+}
+
+Polyline simplifyPolyline(const Polyline& points, double tolerance)
+{
+    if (points.size() <= 2)
+        return points;
+    std::vector<bool> keep(points.size(), false);
+    keep.front() = keep.back() = true;
+    keepFarthest(points, 0, points.size() - 1, tolerance, keep);
+    Polyline kept;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (keep[i])
+            kept.push_back(points[i]);
+    }
+    return kept;
+}

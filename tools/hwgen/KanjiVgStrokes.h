@@ -1,0 +1,25 @@
+#pragma once
+
+// The strokes of a KanjiVG drawing as polylines: every stroke path ("kvg:04e00-s1" ...) in
+// stroke-number order, its curves flattened, in KanjiVG's 109 x 109 units with y down.
+//   strokesOfKanjiVgFile(".../04e00.svg")  ->  one polyline from (11, 54.25) to (96.6, 49.5)
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <QPointF>
+
+using Polyline = std::vector<QPointF>;
+
+// Nothing when the file cannot be read or holds a path that does not parse.
+std::optional<std::vector<Polyline>> strokesOfKanjiVgFile(const std::filesystem::path& file);
+
+// The points of SVG path data (M, L, H, V, C, S, Q, T, Z, relative forms included), each curve
+// cut into 16 straight pieces; nothing for data that does not parse.
+std::optional<Polyline> flattenPathData(std::string_view data);
+
+// Ramer-Douglas-Peucker: the points that keep the polyline within the tolerance of the
+// original; the two ends always stay.
+Polyline simplifyPolyline(const Polyline& points, double tolerance);
