@@ -69,8 +69,8 @@ const Drawings& drawings()
 void recogniseOne(StrokeContext drawing)
 {
     std::array<int32_t, kMaxCandidates> out {};
-    benchmark::DoNotOptimize(recognizeHandwriting(
-        drawing, kNoisyPadWidth, kNoisyPadHeight, out.data(), kPadCandidates));
+    benchmark::DoNotOptimize(
+        recognizeHandwriting(drawing, kNoisyPadWidth, kNoisyPadHeight, out.data(), kPadCandidates));
 }
 
 // Per iteration one character, the drawings in turn; the database loaded beforehand.
@@ -92,7 +92,8 @@ void BM_RecognizeCharacter(benchmark::State& state)
 }
 BENCHMARK(BM_RecognizeCharacter)->Unit(benchmark::kMillisecond);
 
-// The first recognition of a process: the compact database is read first.
+// The first recognition of a process: the compact database is read first. The drawing is one
+// from the middle of the stroke-count order, where most records are compared.
 void BM_FirstRecognitionWithLoad(benchmark::State& state)
 {
     const Drawings& set = drawings();
@@ -104,10 +105,10 @@ void BM_FirstRecognitionWithLoad(benchmark::State& state)
         state.PauseTiming();
         auto db = std::make_unique<CKanjiDataBase>();
         std::array<int32_t, kMaxCandidates> out {};
-        StrokeContext drawing = set.drawings.front();
+        StrokeContext drawing = set.drawings[set.drawings.size() / 2];
         state.ResumeTiming();
-        benchmark::DoNotOptimize(db->Recognize(
-            drawing, kNoisyPadWidth, kNoisyPadHeight, out.data(), kPadCandidates));
+        benchmark::DoNotOptimize(
+            db->Recognize(drawing, kNoisyPadWidth, kNoisyPadHeight, out.data(), kPadCandidates));
     }
 }
 BENCHMARK(BM_FirstRecognitionWithLoad)->Unit(benchmark::kMillisecond);

@@ -107,10 +107,10 @@ int64_t KanjiData::SecondaryDistance(const CompactKanjiData& a, const CompactKan
     total += std::abs(a.segmentTotal - b.segmentTotal);
     // The whole-figure counts as they lie in the record: long segments by orientation,
     // crossings (counted twice), single-segment strokes and the reserved byte.
-    const std::array<uint8_t, 7> countsA { a.longSegments[0], a.longSegments[1],
-        a.longSegments[2], a.longSegments[3], a.crossings, a.singleSegmentStrokes, a.reserved };
-    const std::array<uint8_t, 7> countsB { b.longSegments[0], b.longSegments[1],
-        b.longSegments[2], b.longSegments[3], b.crossings, b.singleSegmentStrokes, b.reserved };
+    const std::array<uint8_t, 7> countsA { a.longSegments[0], a.longSegments[1], a.longSegments[2],
+        a.longSegments[3], a.crossings, a.singleSegmentStrokes, a.reserved };
+    const std::array<uint8_t, 7> countsB { b.longSegments[0], b.longSegments[1], b.longSegments[2],
+        b.longSegments[3], b.crossings, b.singleSegmentStrokes, b.reserved };
     for (size_t k = 0; k < countsA.size(); ++k)
         total += std::abs(countsA[k] - countsB[k]) * (k == 4 ? 2 : 1);
     return total;

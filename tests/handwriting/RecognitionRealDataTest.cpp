@@ -93,8 +93,7 @@ TEST_F(RecognitionRealData, EveryKanjiRedrawnWithoutNoiseIsAmongTheCandidatesAtD
 
 TEST_F(RecognitionRealData, NoisyDrawingsKeepTheirTopOneFigure)
 {
-    const EvaluationCounts counts
-        = evaluateDrawings(setOfKanji(kanjiOfSet(kEvaluationOffset)));
+    const EvaluationCounts counts = evaluateDrawings(setOfKanji(kanjiOfSet(kEvaluationOffset)));
     EXPECT_EQ(counts.drawings, 489 * kDrawingsPerKanji);
     RecordProperty("top1", std::to_string(counts.percent(counts.top1)));
     EXPECT_GE(counts.percent(counts.top1), kMeasuredTop1 - 2.0);

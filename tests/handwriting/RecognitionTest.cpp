@@ -134,8 +134,8 @@ TEST(StrokeCosts, SegmentsCrossingsAndRelations)
         { "orientation modulo 180", { { 10, 30 } }, { { 170, 30 } }, 20 },
         { "lengths 5 and 8: factor 0.25, no penalty", { { 0, 5 } }, { { 40, 8 } }, 10 },
         { "lengths 30 and 10: factor 0.5, penalty 20", { { 0, 30 } }, { { 40, 10 } }, 40 },
-        { "the shorter stroke keeps its last orientation", { { 0, 30 }, { 90, 30 } },
-            { { 0, 30 } }, 180 },
+        { "the shorter stroke keeps its last orientation", { { 0, 30 }, { 90, 30 } }, { { 0, 30 } },
+            180 },
         { "four segments at most", { { 0, 30 }, { 0, 30 }, { 0, 30 }, { 0, 30 } },
             { { 45, 30 }, { 0, 30 }, { 0, 30 }, { 0, 30 } }, 45 },
     };
@@ -146,8 +146,8 @@ TEST(StrokeCosts, SegmentsCrossingsAndRelations)
     CompactKanjiData a;
     CompactKanjiData b;
     a.strokeCount = b.strokeCount = 1;
-    for (const auto& [crossings, cost] : std::vector<std::pair<int, int64_t>> {
-             { 0, 0 }, { 1, 60 }, { 2, 180 }, { 3, 270 } }) {
+    for (const auto& [crossings, cost] :
+        std::vector<std::pair<int, int64_t>> { { 0, 0 }, { 1, 60 }, { 2, 180 }, { 3, 270 } }) {
         b.relationCount[0][0] = static_cast<uint8_t>(crossings);
         EXPECT_EQ(strokeDistance(a, 0, b, 0), cost) << crossings;
     }
@@ -157,12 +157,13 @@ TEST(StrokeCosts, SegmentsCrossingsAndRelations)
 
 TEST(KanjiDistance, StrokeAndSegmentDifferencesAndTheSecondaryCounts)
 {
-    const KanjiData two = recordOf({ { pt(100, 300), pt(900, 300) }, { pt(100, 700), pt(900, 700) } });
+    const KanjiData two
+        = recordOf({ { pt(100, 300), pt(900, 300) }, { pt(100, 700), pt(900, 700) } });
     const KanjiData three = recordOf({ { pt(100, 200), pt(900, 200) },
         { pt(100, 500), pt(900, 500) }, { pt(100, 800), pt(900, 800) } });
-    const KanjiData five = recordOf({ { pt(100, 100), pt(900, 100) }, { pt(100, 300), pt(900, 300) },
-        { pt(100, 500), pt(900, 500) }, { pt(100, 700), pt(900, 700) },
-        { pt(100, 900), pt(900, 900) } });
+    const KanjiData five = recordOf({ { pt(100, 100), pt(900, 100) },
+        { pt(100, 300), pt(900, 300) }, { pt(100, 500), pt(900, 500) },
+        { pt(100, 700), pt(900, 700) }, { pt(100, 900), pt(900, 900) } });
     EXPECT_EQ(KanjiData::Distance(two.compact, two.compact, 1), 0);
     EXPECT_EQ(KanjiData::Distance(two.compact, five.compact, 1), kNoMatch);
     EXPECT_NE(KanjiData::Distance(two.compact, five.compact, 3), kNoMatch);
@@ -271,7 +272,8 @@ CompactKanjiData padRecord(const std::vector<FrameStroke>& strokes, char16_t cha
 
 std::string bytesOf(const std::vector<CompactKanjiData>& records)
 {
-    return { reinterpret_cast<const char*>(records.data()), records.size() * sizeof(CompactKanjiData) };
+    return { reinterpret_cast<const char*>(records.data()),
+        records.size() * sizeof(CompactKanjiData) };
 }
 
 class Recognition : public testing::Test {

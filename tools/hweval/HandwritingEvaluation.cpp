@@ -23,9 +23,8 @@ int32_t sjisCodeOf(char16_t character)
 
 double EvaluationCounts::meanMilliseconds() const
 {
-    return milliseconds.empty()
-        ? 0
-        : std::accumulate(milliseconds.begin(), milliseconds.end(), 0.0)
+    return milliseconds.empty() ? 0
+                                : std::accumulate(milliseconds.begin(), milliseconds.end(), 0.0)
             / static_cast<double>(milliseconds.size());
 }
 
@@ -44,8 +43,8 @@ std::vector<std::pair<std::pair<char16_t, char16_t>, int>> EvaluationCounts::top
 {
     std::vector<std::pair<std::pair<char16_t, char16_t>, int>> list(
         confusions.begin(), confusions.end());
-    std::stable_sort(list.begin(), list.end(),
-        [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(
+        list.begin(), list.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     if (list.size() > count)
         list.resize(count);
     return list;
@@ -76,9 +75,9 @@ EvaluationCounts evaluateDrawings(std::span<const SetKanji> set, uint32_t seedOf
             const auto start = std::chrono::steady_clock::now();
             const int found = recognizeHandwriting(
                 drawing, kNoisyPadWidth, kNoisyPadHeight, out.data(), kPadCandidates);
-            counts.milliseconds.push_back(std::chrono::duration<double, std::milli>(
-                std::chrono::steady_clock::now() - start)
-                                              .count());
+            counts.milliseconds.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
             ++counts.drawings;
             const auto rank = std::find(out.begin(), out.begin() + found, expected) - out.begin();
             const bool listed = rank < found;

@@ -43,8 +43,8 @@ void report(const char* title, const EvaluationCounts& counts)
         counts.meanMilliseconds(), counts.percentileMilliseconds(0.95));
     std::printf("  confusions (drawn -> recognised first, drawings):\n");
     for (const auto& [pair, drawings] : counts.topConfusions(10))
-        std::printf("    %s -> %s  %d\n", utf8(pair.first).c_str(), utf8(pair.second).c_str(),
-            drawings);
+        std::printf(
+            "    %s -> %s  %d\n", utf8(pair.first).c_str(), utf8(pair.second).c_str(), drawings);
 }
 
 // The "-Kaisho" forms of the set's characters with as many strokes as the main form.
@@ -61,7 +61,8 @@ std::vector<SetKanji> kaishoSet(const std::filesystem::path& kanjiVg)
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         const std::string name = file.filename().string();
-        const auto code = static_cast<char32_t>(std::stoul(name.substr(0, name.find('-')), nullptr, 16));
+        const auto code
+            = static_cast<char32_t>(std::stoul(name.substr(0, name.find('-')), nullptr, 16));
         if (code > 0xFFFF)
             continue;
         const int kanji = kanjiIndexOfUnicode(static_cast<char16_t>(code));
@@ -98,8 +99,8 @@ int main(int argc, char** argv)
             data.clear(), argc = 0;
     }
     if (data.empty()) {
-        std::fprintf(stderr,
-            "usage: yomira-hweval DATA-DIR [--dev] [--kanjidic FILE] [--kanjivg FOLDER]\n");
+        std::fprintf(
+            stderr, "usage: yomira-hweval DATA-DIR [--dev] [--kanjidic FILE] [--kanjivg FOLDER]\n");
         return 2;
     }
     QLoggingCategory::setFilterRules(QStringLiteral("yomira.handwriting.info=false"));

@@ -188,8 +188,7 @@ int drawNoisily(StrokeContext& drawing, std::span<const FrameStroke> strokes, ui
         HwPoint last;
         for (const Point& sample : mouseSamples(path, random)) {
             const double x = std::clamp(sample.x + offsetX + random.gaussian(sigma), left, right);
-            const double y
-                = std::clamp(offsetY - sample.y + random.gaussian(sigma), top, bottom);
+            const double y = std::clamp(offsetY - sample.y + random.gaussian(sigma), top, bottom);
             const HwPoint point { static_cast<int16_t>(std::lround(x)),
                 static_cast<int16_t>(std::lround(y)) };
             if (!down) {
