@@ -98,6 +98,14 @@ public:
     bool load();
     bool load(const HandwritingDatabasePaths& paths);
 
+    // Ranks the stored kanji against the drawing (its strokes lose their near-duplicate
+    // points) on a pad of the size given, into gCandidateList; writes the Shift-JIS codes of
+    // the leading candidates, at most maxCount, and returns how many. recordOut receives the
+    // compact form of the input record. An empty database is loaded again first, at every
+    // call; a drawing without points gives 0 and leaves the list alone.
+    int Recognize(StrokeContext& context, int padWidth, int padHeight, int32_t* out, int maxCount,
+        CompactKanjiData* recordOut = nullptr);
+
     // Record i, valid until the next call that moves the window; null when the compact file
     // cannot be opened.
     const CompactKanjiData* GetRecord(int index);

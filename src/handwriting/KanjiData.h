@@ -24,6 +24,7 @@
 
 #include <QRectF>
 
+#include "handwriting/CostMatrix.h"
 #include "handwriting/HwPoint.h"
 #include "handwriting/StrokeContext.h"
 #include "util/containers/Rect.h"
@@ -181,7 +182,30 @@ struct KanjiData {
     void variateKo(int k, int operation);
     // The variant record registered for database index i, or null.
     static const CompactKanjiData* VariantOf(const CKanjiDataBase& db, int index);
+
+    // The cost of pairing the strokes of a with those of b: the greedy assignment over the
+    // stroke costs, plus 125 per stroke and 62.5 per segment of difference (integer halves).
+    // kNoMatch when the stroke counts differ by more than maxStrokeDifference.
+    static int64_t Distance(const CompactKanjiData& a, const CompactKanjiData& b,
+        int maxStrokeDifference, MatchMap* matchOut = nullptr);
+    // Distance (at most one stroke apart) from database record r's variant to the input;
+    // kNoMatch when r has none.
+    static int64_t VariantDistance(
+        const CKanjiDataBase& db, int recordIndex, const CompactKanjiData& input);
+    // A coarse comparison of the counts of the whole figures, for display; kNoMatch when the
+    // stroke counts differ by more than 3.
+    static int64_t SecondaryDistance(const CompactKanjiData& a, const CompactKanjiData& b);
 };
+
+// Two records that do not match at all.
+inline constexpr int64_t kNoMatch = 1'000'000'000;
+
+// The cost of pairing stroke i of a with stroke j of b: their segments, their crossings and
+// their other relations to the rest of the figure.
+int64_t strokeDistance(const CompactKanjiData& a, int i, const CompactKanjiData& b, int j);
+// The cost of the first four segments of two strokes, pair by pair; a stroke with fewer
+// segments goes on comparing its last orientation.
+int64_t segmentsDistance(const StrokeCode& a, const StrokeCode& b);
 
 // Fills stroke s's code and geometry from point entries first..last and returns its segment
 // count. A stroke of fewer than two entries keeps no segment ("calcStrokeCode %d %d" is

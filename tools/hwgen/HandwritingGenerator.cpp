@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr double kKanjiVgSize = 109.0;
-constexpr double kFrame = 1000.0;
 // Simplification tolerances in KanjiVG units, the lightest first.
 constexpr std::array kTolerances { 0.5, 1.0, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0, 12.0, 16.0 };
 constexpr int kStrokeStartOffset = 10000;
@@ -48,28 +46,6 @@ void say(const std::string& text)
 bool writeOutput(const std::filesystem::path& path, const std::string& bytes)
 {
     return writeOutputFile("yomira_hwgen", path, bytes);
-}
-
-// The strokes in the 0..1000 frame, simplified with the tolerance. x stays at 1 or more, so
-// that the kanji map can mark a stroke's start by adding 10000.
-std::vector<FrameStroke> frameStrokes(const std::vector<Polyline>& strokes, double tolerance)
-{
-    std::vector<FrameStroke> result;
-    for (const Polyline& stroke : strokes) {
-        FrameStroke points;
-        for (const QPointF& point : simplifyPolyline(stroke, tolerance)) {
-            const auto x = static_cast<int16_t>(
-                std::clamp(std::lround(point.x() * kFrame / kKanjiVgSize), 1L, 1000L));
-            const auto y = static_cast<int16_t>(
-                std::clamp(std::lround(point.y() * kFrame / kKanjiVgSize), 0L, 1000L));
-            if (points.empty() || points.back() != HwPoint { x, y })
-                points.push_back({ x, y });
-        }
-        if (points.size() == 1)
-            points.push_back(points.front());
-        result.push_back(std::move(points));
-    }
-    return result;
 }
 
 struct Sample {
@@ -95,7 +71,7 @@ Sample drawSample(const std::vector<Polyline>& strokes)
 {
     Sample sample;
     for (const double tolerance : kTolerances) {
-        sample.drawn = frameStrokes(strokes, tolerance);
+        sample.drawn = kanjiVgFrameStrokes(strokes, tolerance);
         StrokeContext drawing;
         sample.padStrokes
             = replayStrokesOnPad(drawing, sample.drawn, kDataPadWidth, kDataPadHeight);
@@ -187,7 +163,7 @@ int main(int argc, char** argv)
             continue;
         }
         const Sample sample = drawSample(*strokes);
-        simplifiedFurther += sample.drawn != frameStrokes(*strokes, kTolerances[0]);
+        simplifiedFurther += sample.drawn != kanjiVgFrameStrokes(*strokes, kTolerances[0]);
         tooLong += !sample.fits;
         if (sample.padStrokes != static_cast<int>(strokes->size())) {
             ++lostStrokes;

@@ -289,3 +289,25 @@ Polyline simplifyPolyline(const Polyline& points, double tolerance)
     }
     return kept;
 }
+
+std::vector<FrameStroke> kanjiVgFrameStrokes(const std::vector<Polyline>& strokes, double tolerance)
+{
+    constexpr double kKanjiVgSize = 109.0;
+    constexpr double kFrame = 1000.0;
+    std::vector<FrameStroke> result;
+    for (const Polyline& stroke : strokes) {
+        FrameStroke points;
+        for (const QPointF& point : simplifyPolyline(stroke, tolerance)) {
+            const auto x = static_cast<int16_t>(
+                std::clamp(std::lround(point.x() * kFrame / kKanjiVgSize), 1L, 1000L));
+            const auto y = static_cast<int16_t>(
+                std::clamp(std::lround(point.y() * kFrame / kKanjiVgSize), 0L, 1000L));
+            if (points.empty() || points.back() != HwPoint { x, y })
+                points.push_back({ x, y });
+        }
+        if (points.size() == 1)
+            points.push_back(points.front());
+        result.push_back(std::move(points));
+    }
+    return result;
+}

@@ -11,6 +11,8 @@
 
 #include <QPointF>
 
+#include "handwriting/PadReplay.h"
+
 using Polyline = std::vector<QPointF>;
 
 // Nothing when the file cannot be read or holds a path that does not parse.
@@ -23,3 +25,9 @@ std::optional<Polyline> flattenPathData(std::string_view data);
 // Ramer-Douglas-Peucker: the points that keep the polyline within the tolerance of the
 // original; the two ends always stay.
 Polyline simplifyPolyline(const Polyline& points, double tolerance);
+
+// The strokes in the handwriting's 0..1000 frame (y down), each simplified with the tolerance
+// first (the lightest by default). x stays at 1 or more, so that the kanji map can mark a
+// stroke's start by adding 10000.
+std::vector<FrameStroke> kanjiVgFrameStrokes(
+    const std::vector<Polyline>& strokes, double tolerance = 0.5);

@@ -1,0 +1,93 @@
+#include "handwriting/Recognition.h"
+
+#include "handwriting/HandwritingDatabase.h"
+#include "japanese/SjisConversions.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QString>
+
+CandidateList gCandidateList;
+
+namespace {
+
+constexpr float kIgnoredDistance = 500000000.0f;
+// Records further than this many strokes from the drawing are not even compared.
+constexpr int kExaminedStrokeDifference = 3;
+constexpr int kCandidateStrokeDifference = 1;
+
+} // namespace
+
+void insertCandidate(CandidateList& list, uint16_t character, float distance, float secondary)
+{
+    if (distance > kIgnoredDistance)
+        return;
+    const bool full = list.count >= kMaxCandidates;
+    const int newCount = std::min(list.count + 1, kMaxCandidates);
+    auto& entries = list.entries;
+    if (full && !(distance < entries[kMaxCandidates - 1].distance))
+        return;
+    int position = newCount - 1;
+    while (position > 0 && entries[static_cast<size_t>(position - 1)].distance > distance)
+        --position;
+    for (int k = newCount - 2; k >= position; --k)
+        entries[static_cast<size_t>(k + 1)] = entries[static_cast<size_t>(k)];
+    entries[static_cast<size_t>(position)] = { character, distance, secondary };
+    list.count = newCount;
+}
+
+int takeLeadingCandidates(const CandidateList& list, int32_t* out, int maxCount)
+{
+    int count = 0;
+    const int leading = out ? std::min<int>(list.count, maxCount) : 0;
+    for (int k = 0; k < leading; ++k) {
+        const Candidate& candidate = list.entries[static_cast<size_t>(k)];
+        if (candidate.distance > 2.0f * list.entries[0].distance)
+            break;
+        out[k] = sjisCodeOfString(QString(QChar(candidate.character)));
+        ++count;
+    }
+    return count;
+}
+
+int CKanjiDataBase::Recognize(StrokeContext& context, int padWidth, int padHeight, int32_t* out,
+    int maxCount, CompactKanjiData* recordOut)
+{
+    const int strokes = strokeContextStrokeCount(context);
+    if (strokes == 0)
+        return 0;
+    if (kanjiCount() == 0)
+        load();
+
+    KanjiData input;
+    input.FromStrokes(context, padWidth, padHeight);
+    if (recordOut)
+        *recordOut = input.compact;
+
+    gCandidateList = CandidateList {};
+    for (int r = 0; r < kanjiCount(); ++r) {
+        if (std::abs(strokes - strokeCountOf(r)) > kExaminedStrokeDifference)
+            continue;
+        // The file may have gone since the load: what cannot be read is not a candidate.
+        const CompactKanjiData* record = GetRecord(r);
+        if (!record)
+            continue;
+        int64_t distance = KanjiData::Distance(*record, input.compact, kCandidateStrokeDifference);
+        distance = std::min(distance, KanjiData::VariantDistance(*this, r, input.compact));
+        if (distance == kNoMatch)
+            continue;
+        insertCandidate(gCandidateList, record->character, static_cast<float>(distance),
+            static_cast<float>(KanjiData::SecondaryDistance(*record, input.compact)));
+    }
+
+    const int count = takeLeadingCandidates(gCandidateList, out, maxCount);
+    StrokeAnalyser::current()->setKanji(input);
+    return count;
+}
+
+int recognizeHandwriting(
+    StrokeContext& context, int padWidth, int padHeight, int32_t* out, int maxCount)
+{
+    return gHandwritingDB.Recognize(context, padWidth, padHeight, out, maxCount);
+}

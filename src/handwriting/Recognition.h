@@ -1,0 +1,55 @@
+#pragma once
+
+// Handwriting recognition: the pad's strokes against every stored kanji of about the same
+// stroke count, ranked by distance. The ten best stay in gCandidateList until the next
+// recognition; the caller receives the leading ones up to the first that is more than twice
+// as far as the best.
+//
+//   int32_t codes[10];
+//   const int count = recognizeHandwriting(drawing, 200, 220, codes, 8);
+//   kanjiIndexOfSjisCode(static_cast<uint16_t>(codes[0]));   // the best candidate's kanji
+
+#include <array>
+#include <cstdint>
+
+#include "handwriting/KanjiData.h"
+#include "util/process/Service.h"
+
+class CKanjiDataBase;
+struct StrokeContext;
+
+inline constexpr int kMaxCandidates = 10;
+
+struct Candidate {
+    uint16_t character = 0; // UTF-16 unit of the kanji
+    float distance = 0;
+    float secondary = 0; // SecondaryDistance, shown beside the distance
+};
+
+// Sorted by ascending distance; equal distances in the order they were inserted.
+struct CandidateList {
+    std::array<Candidate, kMaxCandidates> entries {};
+    int32_t count = 0;
+};
+
+// The last recognition's candidates. Main thread only.
+extern CandidateList gCandidateList;
+
+// Inserts after every entry of the same or a smaller distance. Distances above 5e8 are
+// ignored; when the list is full a candidate not better than the tenth is dropped.
+void insertCandidate(CandidateList& list, uint16_t character, float distance, float secondary);
+
+// Writes the Shift-JIS codes of the list's leading candidates, at most maxCount, stopping at
+// the first more than twice as far as the best; returns how many were written.
+int takeLeadingCandidates(const CandidateList& list, int32_t* out, int maxCount);
+
+// Told the input record of every recognition that ran; the stroke analyser installs one. The
+// default does nothing.
+class StrokeAnalyser : public Service<StrokeAnalyser> {
+public:
+    virtual void setKanji(const KanjiData& /*input*/) const { }
+};
+
+// gHandwritingDB.Recognize without a record output.
+int recognizeHandwriting(
+    StrokeContext& context, int padWidth, int padHeight, int32_t* out, int maxCount);
