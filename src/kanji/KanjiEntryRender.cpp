@@ -50,6 +50,13 @@ char* startBefore(char* line, char* at)
     return at > line && at[-1] == '-' ? at - 1 : at;
 }
 
+QString decoded(std::string_view bytes)
+{
+    return createCFStringFromBytes(
+        bytes.data(), static_cast<int64_t>(bytes.size()), Encoding::ShiftJISX0213)
+        .value_or(QString());
+}
+
 EntrySplit splitEntry(TKanjiDict& dict, int32_t kanji, char* line)
 {
     EntrySplit split;
@@ -84,7 +91,10 @@ EntrySplit splitEntry(TKanjiDict& dict, int32_t kanji, char* line)
     if (kun && names && kun >= names)
         kun = nullptr;
     if (!meaningStart) {
-        qCWarning(lcKanjiEntry, "NO eng #%ld -> %s", static_cast<long>(kanji), line);
+        // The line as readable text; its Shift-JIS bytes would garble the log.
+        const QString text = decoded(line);
+        qCWarning(
+            lcKanjiEntry, "NO eng #%ld -> %s", static_cast<long>(kanji), qUtf8Printable(text));
     } else {
         for (char* at = meaningStart; at<end; at += static_cast<uint8_t>(*at)> 0x80 ? 2 : 1) {
             if (*at == '{')
@@ -113,13 +123,6 @@ EntrySplit splitEntry(TKanjiDict& dict, int32_t kanji, char* line)
     split.names = names;
     split.meaning = meaning;
     return split;
-}
-
-QString decoded(std::string_view bytes)
-{
-    return createCFStringFromBytes(
-        bytes.data(), static_cast<int64_t>(bytes.size()), Encoding::ShiftJISX0213)
-        .value_or(QString());
 }
 
 std::string readingList(const char* text)

@@ -5,9 +5,11 @@
 
 #include "engine/StyleTextHandler.h"
 #include "kanji/KanjiEntryText.h"
+#include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/KanjidicFormat.h"
 
+#include <cstring>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -177,6 +179,27 @@ TEST_F(KanjiEntry, TheAlternativeStrokeSuffixReadsOnlyLoadedKanji)
     char labels[kKanjiColumnRowSize];
     formatKanjidicColumns(line.c_str(), static_cast<int64_t>(line.size()), values, labels);
     EXPECT_EQ(std::string(values).substr(0, 13), "7427   10    ");
+}
+
+TEST(KanjiEntryLongLine, ALineLongerThanTheLineBufferIsCutNotOverrun)
+{
+    TempDir dir;
+    TempDir resources;
+    const ResourcesFolderGuard guard(resources.path());
+    writeKanjiInfo(resources.path(), plainKanjiInfo(20));
+    writeFile(dir.file("kanjidic"), fixtureKanjidic());
+    auto dict = loadKanjiDictionary(dir.file("kanjidic"));
+    const int32_t longLine = 7; // 姶: more than 8191 bytes
+    CStyleTextHandler handler(1 << 16, 200);
+    EXPECT_EQ(dict->AppendEntry(longLine, &handler), 0);
+    std::string line;
+    EXPECT_GE(dict->FormatLine(longLine, line, true), 0);
+    EXPECT_LT(line.size(), static_cast<size_t>(kKanjiLineBufferSize));
+    EXPECT_LT(std::strlen(dict->IndexLine(longLine)), 2048u);
+    EXPECT_FALSE(dict->EntrySummary(longLine).isNull());
+    dict.reset();
+    gKanjiDict = nullptr;
+    removeKanjiHooks();
 }
 
 TEST(KanjiEntryText, ReadingListsAndStyles)
