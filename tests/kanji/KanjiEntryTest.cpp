@@ -181,6 +181,42 @@ TEST_F(KanjiEntry, TheAlternativeStrokeSuffixReadsOnlyLoadedKanji)
     EXPECT_EQ(std::string(values).substr(0, 13), "7427   10    ");
 }
 
+TEST_F(KanjiEntry, TheTablesOfAKanjiShowTheChosenNumbers)
+{
+    const EntryPrefsGuard prefs;
+    gShowKNum = gShowGakken = gShowHalpern = gShowNelson = gShowRate = gShowGrade = 1;
+    gShowRadical = gShowHaig = gShowHeisig = gShowOneil = gShowUnicode = 0;
+    gHideAbsentIndex = 0;
+    char values[kKanjiColumnRowSize];
+    char labels[kKanjiColumnRowSize];
+    ASSERT_TRUE(formatKanjiInfoColumns(0, values, labels));
+    // SKIP and the other user-chosen fields may follow.
+    EXPECT_TRUE(
+        std::string(labels).starts_with("Kanji Num  Strokes Gakken Halpern Nelson Rate Grade "))
+        << labels;
+    EXPECT_TRUE(
+        utf8FromSjis(values).starts_with("  亜   1      7      3       -      43   1509   8   "))
+        << utf8FromSjis(values);
+    QString cells = formatKanjiInfoText(0, true);
+    for (const char* cell : { "Kanji:   亜 \t", "Kanji #: 1 \t", "Strokes: 7 \t", "Gakken:  3\t",
+             "Halpern: -\t", "Rate:    1509\t", "Grade:   8\t" })
+        EXPECT_TRUE(cells.contains(QString::fromUtf8(cell))) << cell << "\n" << cells.toStdString();
+
+    gHideAbsentIndex = 1;
+    gShowRadical = 1;
+    ASSERT_TRUE(formatKanjiInfoColumns(0, values, labels));
+    EXPECT_EQ(std::string(labels).find("Halpern"), std::string::npos);
+    EXPECT_NE(std::string(labels).find("Radical "), std::string::npos);
+    cells = formatKanjiInfoText(0, false);
+    EXPECT_FALSE(cells.contains(QStringLiteral("Halpern")));
+    EXPECT_FALSE(cells.contains(QStringLiteral("Kanji:")));
+    EXPECT_TRUE(cells.contains(QStringLiteral("Radical: 7 (1)")));
+
+    EXPECT_FALSE(formatKanjiInfoColumns(-1, values, labels));
+    EXPECT_STREQ(values, "");
+    EXPECT_TRUE(formatKanjiInfoText(99, true).isEmpty());
+}
+
 TEST(KanjiEntryLongLine, ALineLongerThanTheLineBufferIsCutNotOverrun)
 {
     TempDir dir;
