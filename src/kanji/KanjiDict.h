@@ -19,7 +19,11 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+#include <QStringList>
+
 #include "engine/TextDict.h"
+#include "kanji/KanjiTables.h"
 
 class TRadTable;
 
@@ -77,6 +81,64 @@ public:
     // The first kanji whose Unicode code is the unit, -1 when none.
     virtual int32_t IndexOfUnicode(char16_t unit) const;
 
+    // --- Entries as text. Each reads the kanji's line afresh into kLineBuffer (at most
+    // kKanjiLineBufferSize - 1 bytes) and takes it apart there. ---
+    // Appends the styled entry: "kanji:  " and the kanji, strokes, grade and JLPT level when
+    // known, the radical, then the on, kun (okurigana coloured) and name readings and the
+    // meanings, each on its own line when present. 0; -1 for a null output, a number outside the
+    // kanji or a line that cannot be read.
+    virtual int32_t AppendEntry(int32_t kanji, CStyleTextHandler* output);
+    // "亜 on: ア kun: つ.ぐ\t Asia,  rank next"; null outside the kanji.
+    virtual QString EntrySummary(int32_t kanji);
+    // The kanji, on readings, kun readings, meanings (empty strings when absent) and, only when
+    // the kanji has them, its raw name readings; empty outside the kanji.
+    virtual QStringList EntryParts(int32_t kanji);
+    // The one-line form "亜 (二)  ア,  つ.ぐ,  N: や,  つぎ  Asia,  rank next" into output; with
+    // meaningOnOwnLine a CR before the meanings. The kanji's Shift-JIS code, -1 outside the kanji.
+    virtual int32_t FormatLine(int32_t kanji, std::string& output, bool meaningOnOwnLine);
+
+    // --- Searches (KanjiSearch.cpp); main thread only, one at a time ---
+    // Kanji of a key of kanji, else kanji whose entry line holds the longest prefix of the
+    // reading or meaning key; their lines with the match highlighted.
+    int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
+        int16_t* fit, int64_t* total,
+        const SearchSettings& settings = currentSearchSettings()) override;
+    // One result record for the query's hits (items = hits); null when none.
+    CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+        const SearchSettings& settings = currentSearchSettings()) override;
+    // The hits' lines as HTML with the match highlighted.
+    std::string SearchToString(
+        const char* query, int16_t* fit, int16_t* count, CProgressT* progress) override;
+    // FindByCode.
+    int32_t StartSearch(int16_t type, const unsigned char* query) override;
+    // FindByCharacter: so NextMatch (FindLongestPrefix) shortens the key until a kanji line
+    // holds it.
+    int32_t TryMatch() override;
+    int32_t FindLongestPrefix() { return NextMatch(); }
+
+    // Mode -10 Gakken number, -9 hexadecimal Shift-JIS code, -8 radical, -7 stroke count, any
+    // other FindLongestPrefix; the hits go to hits(). 0.
+    virtual int32_t FindByCode(int16_t mode, const unsigned char* key);
+    // The kanji of the search key's first two bytes whose line holds the whole key.
+    virtual int32_t FindByCharacter();
+    // The kanji whose entry line holds the longest prefix of the key at a word boundary; the
+    // key's kana are switched for a second pass and stay switched.
+    virtual int32_t FindByReading(unsigned char* key);
+    // The kanji listed under each kanji of a key of kanji only, their lines into output (may be
+    // null); 0 for any other key. The hit list is not filled.
+    virtual int32_t FindKanjiOfText(const unsigned char* key, CStyleTextHandler* output);
+    // The kanji of the key code in the key table.
+    std::span<const int32_t> CodeTableEntries(uint16_t code) const;
+    // FormatLine and the shown index numbers, "...Strokes 7. Gakken 1268. ...\r" (one buffer).
+    virtual const char* IndexLine(int32_t kanji);
+    // "Strokes 7  Rad 7 (二) Rate  29  Gakken 1268 ..." into output: the kanji's code.
+    virtual uint16_t ShortInfo(int32_t kanji, std::string& output);
+    // The kanji found by the last search that fills the hit list.
+    std::span<const int32_t> hits() const
+    {
+        return std::span<const int32_t>(mHitList).first(static_cast<size_t>(mFoundIndex));
+    }
+
     int32_t kanjiCount() const { return mEntryCount; }
     int32_t radicalCount() const { return mRadicalCount; }
     int32_t maxStrokes() const { return mMaxStrokes; }
@@ -111,4 +173,5 @@ private:
     std::vector<int32_t> mCodeAddr;
     std::vector<int32_t> mCodeTable;
     std::unique_ptr<TRadTable> mRadTable;
+    KanjiTable<int32_t> mHitList {};
 };

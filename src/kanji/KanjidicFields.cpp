@@ -50,6 +50,10 @@ std::string_view kanjidicFieldRange(std::string_view line)
 int32_t kanjidicFieldValue(std::string_view line, uint16_t tag)
 {
     line = kanjidicFieldRange(line);
+    if (tag == kTagLineNumber) {
+        const size_t blank = line.find(' ');
+        return blank == std::string_view::npos ? 0 : numberAt(line.substr(blank + 1), 10);
+    }
     const size_t found = findTag(line, tag, kFieldsStart);
     if (found == std::string_view::npos)
         return 0;

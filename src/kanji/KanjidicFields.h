@@ -33,13 +33,17 @@ inline constexpr uint16_t kTagUnicode = kanjidicTag(' ', 'U');
 inline constexpr uint16_t kTagGrade = kanjidicTag(' ', 'G');
 inline constexpr uint16_t kTagJlpt = kanjidicTag(' ', 'J');
 inline constexpr uint16_t kTagSkip = kanjidicTag(' ', 'P');
+// Not a field: the number after the line's first blank (the JIS code in KANJIDIC, read as
+// decimal; other dictionaries put their own numbers there).
+inline constexpr uint16_t kTagLineNumber = kanjidicTag(' ', ' ');
 
 // Where the fields end: the first 511 bytes of the line, cut at its first NUL, CR or LF.
 std::string_view kanjidicFieldRange(std::string_view line);
 
 // The number right after the first tag from byte 7 on, ending at the next blank: hexadecimal
 // for " U", decimal for the others. 0 when the tag is absent or not followed by a digit (also
-// for a number too large for 32 bits).
+// for a number too large for 32 bits). kTagLineNumber reads the decimal number after the first
+// blank.
 int32_t kanjidicFieldValue(std::string_view line, uint16_t tag);
 
 // The alternative stroke count: a second " S" tag starting 2 to 8 bytes after the first gives

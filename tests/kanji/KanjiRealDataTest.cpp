@@ -1,11 +1,14 @@
 // The kanji dictionary over the Debian kanjidic, with the resources the build generated into
 // share/yomira from the Debian data, the radkfile and KanjiVG.
 
+#include "KanjiEntryFixture.h"
 #include "KanjiTestSupport.h"
 
 #include "engine/KanjiIndexService.h"
+#include "engine/StyleTextHandler.h"
 #include "japanese/SjisConversions.h"
 #include "kanji/KanjiDict.h"
+#include "kanji/KanjiEntryText.h"
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjiTables.h"
@@ -13,6 +16,7 @@
 #include "util/files/FileManagerUtils.h"
 #include "util/text/UniChars.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -203,6 +207,76 @@ TEST(KanjiResourcesRealData, RadicalFormsExampleWordsAndJlptLists)
     }
     REQUIRE_GENERATED(jlptlev, "jlptlev");
     EXPECT_EQ(std::filesystem::file_size(jlptlev), 6355u);
+}
+
+TEST_F(KanjiRealData, TheEntryOfAsiaShowsItsNumbersReadingsAndMeanings)
+{
+    const auto dict = load();
+    const int32_t asia = kanjiIndexOfCString(sjis("亜").c_str());
+    ASSERT_EQ(asia, 0);
+    CStyleTextHandler handler(16384, 200);
+    ASSERT_EQ(dict->AppendEntry(asia, &handler), 0);
+    std::string text;
+    std::string okurigana;
+    for (const auto& [piece, style] : styledPieces(handler)) {
+        text += piece;
+        if (style.color.blue == 0xCCCC)
+            okurigana += piece;
+    }
+    EXPECT_EQ(text.substr(0, 11), "kanji:  亜");
+    for (const char* part : { "  strokes: 7", "    grade: 8 ", "     JLPT: 1 ",
+             "\rradical: ", "\ron:  ア\r", "\rkun: つぐ\r", "\rnanori: や, つぎ, つぐ\r",
+             "\rmeaning:  Asia,  rank next,  come after,  -ous\r" })
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_EQ(okurigana, "ぐ");
+}
+
+TEST_F(KanjiRealData, SearchesFindWaterByItselfByMeaningAndByReading)
+{
+    const auto dict = load();
+    const std::string water = sjis("水");
+    const auto lineOf = [&](const std::string& kanji) {
+        char line[kKanjiLineBufferSize] = {};
+        dict->ReadKanjiLine(kanjiIndexOfCString(kanji.c_str()), line, sizeof line);
+        return std::string(line);
+    };
+    const auto lowered = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return text;
+    };
+    SearchSettings settings;
+    settings.mode = SearchMode::AnyMatch;
+    struct Case {
+        std::string key;
+        std::vector<std::string> accepted; // the hit's kanjidic line holds one of them
+    };
+    for (const Case& c : { Case { water, { water } }, Case { "water", { "water" } },
+             Case { sjis("みず"), { sjis("みず"), sjis("ミズ") } } }) {
+        CStyleTextHandler output(1 << 20, 20000);
+        unsigned char key[256] = {};
+        key[0] = static_cast<unsigned char>(c.key.size());
+        std::memcpy(key + 1, c.key.data(), c.key.size());
+        int16_t fit = 0;
+        int64_t total = 0;
+        const int32_t hits = dict->Search(key, output, nullptr, &fit, &total, settings);
+        EXPECT_GT(hits, 0) << c.key;
+        std::istringstream text(std::string(output.GetText(), output.GetLength()));
+        bool foundWater = false;
+        int entries = 0;
+        for (std::string entry; std::getline(text, entry, '\r');) {
+            ASSERT_GE(entry.size(), 2u);
+            const std::string kanji = entry.substr(0, 2);
+            foundWater |= kanji == water;
+            ++entries;
+            const std::string line = lowered(lineOf(kanji));
+            const bool holds = std::any_of(c.accepted.begin(), c.accepted.end(),
+                [&](const std::string& part) { return line.find(part) != std::string::npos; });
+            EXPECT_TRUE(holds) << utf8FromSjis(entry);
+        }
+        EXPECT_TRUE(foundWater) << utf8FromSjis(c.key);
+        EXPECT_EQ(entries, hits);
+    }
 }
 
 } // namespace

@@ -1,0 +1,288 @@
+// The kanji dictionary's entries as styled text, summaries and one-line forms.
+
+#include "kanji/KanjiDict.h"
+
+#include "engine/StyleTextHandler.h"
+#include "japanese/EncodingConversion.h"
+#include "japanese/EncodingTable.h"
+#include "kanji/KanjiEntryText.h"
+#include "kanji/KanjiLookups.h"
+#include "kanji/KanjidicFormat.h"
+#include "util/text/CharClasses.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcKanjiEntry, "yomira.kanji.entry")
+
+namespace {
+
+constexpr int16_t kEntryTextSize = 14;
+constexpr int16_t kEntryKanjiSize = 18;
+constexpr RGBColor kOkuriganaColor { 0x6666, 0x9999, 0xCCCC };
+
+// A kanji's line taken apart in place: each present part ends in NUL.
+struct EntrySplit {
+    const char* line = nullptr;
+    const char* on = nullptr;
+    const char* kun = nullptr;
+    const char* names = nullptr;
+    const char* meaning = nullptr; // begins with the blank that replaced the first "{"
+};
+
+bool startsMarker(const char* at, char digit)
+{
+    return at[0] == 'T' && at[1] == digit;
+}
+
+// The line read into kLineBuffer; null when it cannot be read.
+char* readEntryLine(TKanjiDict& dict, int32_t kanji)
+{
+    if (dict.ReadKanjiLine(kanji, kLineBuffer.data(), kKanjiLineBufferSize) < 0)
+        return nullptr;
+    return kLineBuffer.data();
+}
+
+char* startBefore(char* line, char* at)
+{
+    return at > line && at[-1] == '-' ? at - 1 : at;
+}
+
+QString decoded(std::string_view bytes)
+{
+    return createCFStringFromBytes(
+        bytes.data(), static_cast<int64_t>(bytes.size()), Encoding::ShiftJISX0213)
+        .value_or(QString());
+}
+
+EntrySplit splitEntry(TKanjiDict& dict, int32_t kanji, char* line)
+{
+    EntrySplit split;
+    split.line = line;
+    char* end = line + std::strlen(line);
+    const char* fieldsEnd = dict.SkipIndexFields(line);
+    char* q = fieldsEnd ? line + (fieldsEnd - line) : end;
+    char *on = nullptr, *kun = nullptr, *names = nullptr, *meaningStart = nullptr;
+    while (q < end) {
+        if (q[0] == ' ' && q[1] == '{') {
+            meaningStart = q;
+            break;
+        }
+        const bool wholeChar = static_cast<uint8_t>(q[0]) > 0x80 && q + 1 < end;
+        if (wholeChar && !on && !kun && isSJISKatakana(q))
+            on = startBefore(line, q);
+        if (wholeChar && !kun && isSJISHiragana(q))
+            kun = startBefore(line, q);
+        bool marker = false;
+        for (const char digit : { '1', '2' }) {
+            if (q + 1 < end && startsMarker(q, digit)) {
+                if (!names)
+                    names = q + 1;
+                q[0] = q[1] = ' ';
+                q += 2;
+                marker = true;
+            }
+        }
+        if (!marker)
+            q += wholeChar ? 2 : 1;
+    }
+    if (kun && names && kun >= names)
+        kun = nullptr;
+    if (!meaningStart) {
+        // The line as readable text; its Shift-JIS bytes would garble the log.
+        const QString text = decoded(line);
+        qCWarning(
+            lcKanjiEntry, "NO eng #%ld -> %s", static_cast<long>(kanji), qUtf8Printable(text));
+    } else {
+        for (char* at = meaningStart; at<end; at += static_cast<uint8_t>(*at)> 0x80 ? 2 : 1) {
+            if (*at == '{')
+                *at = ' ';
+            else if (*at == '}')
+                *at = ',';
+        }
+    }
+    while (end > line && (end[-1] == ' ' || end[-1] == ',' || end[-1] == '\r' || end[-1] == '\n'))
+        *--end = '\0';
+    char* meaning = meaningStart && meaningStart + 1 < end ? meaningStart + 1 : nullptr;
+    const auto endBefore = [line](char* next) {
+        if (next)
+            trimTrailingSeparators(line, next);
+    };
+    if (on)
+        endBefore(kun ? kun : names ? names : meaning ? meaning : nullptr);
+    if (kun)
+        endBefore(names ? names : meaning);
+    if (names)
+        endBefore(meaning);
+    if (meaning)
+        *meaningStart = '\0';
+    split.on = on;
+    split.kun = kun;
+    split.names = names;
+    split.meaning = meaning;
+    return split;
+}
+
+std::string readingList(const char* text)
+{
+    std::string list;
+    if (text)
+        appendReadingList(list, text);
+    return list;
+}
+
+std::string codeBytes(uint16_t code)
+{
+    return { static_cast<char>(code >> 8), static_cast<char>(code & 0xFF) };
+}
+
+void addText(CStyleTextHandler& output, std::string_view text, const TextStyle& style)
+{
+    output.AddText(text.data(), static_cast<int64_t>(text.size()), style);
+}
+
+// The kun readings with the okurigana between the markers in their own style.
+void addKunReadings(
+    CStyleTextHandler& output, const char* kun, const TextStyle& plain, const TextStyle& okurigana)
+{
+    std::string text;
+    appendKunReadings(text, kun);
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const size_t open = rest.find(kOkuriganaStart);
+        addText(output, rest.substr(0, open), plain);
+        if (open == std::string_view::npos)
+            break;
+        rest.remove_prefix(open + kOkuriganaStart.size());
+        const size_t close = rest.find(kOkuriganaEnd);
+        addText(output, rest.substr(0, close), okurigana);
+        if (close == std::string_view::npos)
+            break;
+        rest.remove_prefix(close + kOkuriganaEnd.size());
+    }
+}
+
+} // namespace
+
+int32_t TKanjiDict::AppendEntry(int32_t kanji, CStyleTextHandler* output)
+{
+    if (!output || kanji < 0 || kanji >= mEntryCount)
+        return -1;
+    char* line = readEntryLine(*this, kanji);
+    if (!line)
+        return -1;
+    const auto k = static_cast<size_t>(kanji);
+    const TextStyle label = labelTextStyle(kEntryTextSize);
+    TextStyle kanjiStyle = output->GetStyle(1);
+    kanjiStyle.font = kFontCodeMincho;
+    kanjiStyle.size = kEntryKanjiSize;
+    TextStyle number = plainTextStyle(kEntryTextSize);
+    number.face = 1;
+    const TextStyle plain = plainTextStyle(kEntryTextSize);
+    TextStyle okurigana = plain;
+    okurigana.color = kOkuriganaColor;
+    TextStyle variant = output->GetStyle(1);
+    variant.font = kFontCodeUTF8;
+
+    char digits[32];
+    addText(*output, "kanji:  ", label);
+    addText(*output, std::string_view(line, 2), kanjiStyle);
+    addText(*output, "  strokes: ", label);
+    std::snprintf(digits, sizeof digits, "%d", kStrokes[k]);
+    addText(*output, digits, number);
+    if (kGrade[k] > 0) {
+        addText(*output, "    grade: ", label);
+        std::snprintf(digits, sizeof digits, "%d ", kGrade[k]);
+        addText(*output, digits, number);
+    }
+    if (kJlptLevel[k] > 0) {
+        addText(*output, "     JLPT: ", label);
+        std::snprintf(digits, sizeof digits, "%d ", kJlptLevel[k]);
+        addText(*output, digits, number);
+    }
+    addText(*output, "\rradical: ", label);
+    if (const char* variants = multiradText(multiradTable(), kanji))
+        addText(*output, variants, variant);
+    else
+        addText(*output, codeBytes(kanjiRadicalCode(kanji)), plain);
+    addText(*output, "    \t", variant);
+
+    const EntrySplit split = splitEntry(*this, kanji, line);
+    if (split.on) {
+        addText(*output, "\ron:  ", label);
+        addText(*output, readingList(split.on), plain);
+    }
+    if (split.kun) {
+        addText(*output, "\rkun: ", label);
+        addKunReadings(*output, split.kun, plain, okurigana);
+    }
+    if (split.names) {
+        addText(*output, "\rnanori: ", label);
+        std::string names;
+        appendNameReadings(names, split.names);
+        addText(*output, names, plain);
+    }
+    if (split.meaning) {
+        addText(*output, "\rmeaning: ", label);
+        addText(*output, split.meaning, number);
+        addText(*output, "\r", number);
+    }
+    return 0;
+}
+
+QString TKanjiDict::EntrySummary(int32_t kanji)
+{
+    char* line = kanji >= 0 && kanji < mEntryCount ? readEntryLine(*this, kanji) : nullptr;
+    if (!line)
+        return {};
+    QString summary = decoded(std::string_view(line, 2));
+    const EntrySplit split = splitEntry(*this, kanji, line);
+    if (split.on)
+        summary += QStringLiteral(" on: ") + decoded(readingList(split.on));
+    if (split.kun)
+        summary += QStringLiteral(" kun: ") + decoded(readingList(split.kun));
+    if (split.meaning)
+        summary += QLatin1Char('\t') + decoded(split.meaning);
+    return summary;
+}
+
+QStringList TKanjiDict::EntryParts(int32_t kanji)
+{
+    char* line = kanji >= 0 && kanji < mEntryCount ? readEntryLine(*this, kanji) : nullptr;
+    if (!line)
+        return {};
+    const QString kanjiText = decoded(std::string_view(line, 2));
+    const EntrySplit split = splitEntry(*this, kanji, line);
+    QStringList parts { kanjiText, decoded(readingList(split.on)), decoded(readingList(split.kun)),
+        split.meaning ? decoded(split.meaning) : QString() };
+    if (split.names)
+        parts << decoded(split.names);
+    return parts;
+}
+
+int32_t TKanjiDict::FormatLine(int32_t kanji, std::string& output, bool meaningOnOwnLine)
+{
+    output.clear();
+    char* line = kanji >= 0 && kanji < mEntryCount ? readEntryLine(*this, kanji) : nullptr;
+    if (!line)
+        return -1;
+    output.assign(line, 2);
+    output += " (";
+    output += codeBytes(kanjiRadicalCode(kanji));
+    output += ") ";
+    const char* fieldsEnd = SkipIndexFields(line);
+    if (fieldsEnd) {
+        std::string text(fieldsEnd);
+        while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
+            text.pop_back();
+        convertKanjidicReadingsPart(text, true, meaningOnOwnLine);
+        for (size_t at = 0; at<text.size(); at += static_cast<uint8_t>(text[at])> 0x80 ? 2 : 1) {
+            output += text.substr(at, static_cast<uint8_t>(text[at]) > 0x80 ? 2 : 1);
+            if (text[at] == ',' && at + 1 < text.size() && text[at + 1] != ' ')
+                output += "  ";
+        }
+    }
+    return kSjisCode[static_cast<size_t>(kanji)];
+}

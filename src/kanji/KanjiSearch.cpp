@@ -1,0 +1,560 @@
+// The kanji dictionary's searches: kanji by themselves, by reading or meaning (the key table
+// gives the candidates, their one-line entries are matched), by code, and summaries of a kanji.
+
+#include "kanji/KanjiDict.h"
+
+#include "engine/DictIndex.h"
+#include "engine/EngineGlobals.h"
+#include "engine/KeyMatching.h"
+#include "engine/Results.h"
+#include "engine/StyleTextHandler.h"
+#include "engine/TextScrap.h"
+#include "japanese/EncodingConversion.h"
+#include "japanese/EncodingTable.h"
+#include "kanji/KanjiEntryPrefs.h"
+#include "kanji/KanjiLookups.h"
+#include "kanji/KanjidicFields.h"
+#include "kanji/KanjidicFormat.h"
+#include "util/text/CStrings.h"
+#include "util/text/CharClasses.h"
+#include "util/text/PascalStrings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr uint16_t kStartScore = 7777;
+constexpr int16_t kLongestDefaultMinimum = 4;
+constexpr int16_t kKanjiKeyMinimum = 2;
+constexpr int kIndexLineSize = 2048;
+constexpr int16_t kWholeWordMode = 5;
+constexpr int16_t kWholeTextMode = 4;
+// The fit of a row that stands for kanji found by themselves: all of the key.
+constexpr int8_t kWholeKeyFit = -1;
+
+struct ReadingHit {
+    int32_t kanji;
+    const std::string& entry; // the one-line entry
+    size_t offset;
+    size_t length;
+};
+
+// What a front-end does with the hits of the core.
+struct HitHandling {
+    std::function<void()> discard;
+    std::function<bool(const ReadingHit&)> deliver; // false ends the search
+};
+
+struct CoreResult {
+    int32_t hits = 0;
+    int16_t best = 0;
+};
+
+bool isKanjiKey(const unsigned char* key)
+{
+    return key[0] >= 2 && isSJISKanji(reinterpret_cast<const char*>(key) + 1);
+}
+
+// The key without its length byte, ASCII letters lowered.
+std::string loweredKey(const unsigned char* key)
+{
+    std::string text(reinterpret_cast<const char*>(key) + 1, key[0]);
+    text.resize(std::strlen(text.c_str()));
+    lowerASCIIInSJIS(text.data());
+    return text;
+}
+
+uint16_t keyCode(const std::string& key)
+{
+    const auto first = static_cast<uint8_t>(key.empty() ? 0 : key[0]);
+    const auto second = static_cast<uint8_t>(key.size() < 2 ? 0 : key[1]);
+    return static_cast<uint16_t>((first << 8) | second);
+}
+
+// The candidates of the key: its run of the key table, or every kanji when the run is as long.
+template <typename Visit> void forEachCandidate(const TKanjiDict& dict, uint16_t code, Visit visit)
+{
+    const std::span<const int32_t> run = dict.CodeTableEntries(code);
+    if (static_cast<int32_t>(run.size()) >= dict.kanjiCount()) {
+        for (int32_t k = 0; k < dict.kanjiCount(); ++k)
+            if (!visit(k))
+                return;
+        return;
+    }
+    for (const int32_t k : run)
+        if (!visit(k))
+            return;
+}
+
+// The boundary class a search mode asks for: a word start, a word end, a whole word, or (any
+// other mode) anywhere.
+int boundaryWanted(int16_t mode)
+{
+    switch (searchModeFromNumber(mode)) {
+    case SearchMode::BeginsWith:
+        return kAtWordStart;
+    case SearchMode::EndsWith:
+        return kAtWordEnd;
+    case SearchMode::WholeText:
+    case SearchMode::WholeWord:
+        return kWholeWord;
+    default:
+        return kInsideWord;
+    }
+}
+
+// The reading and meaning search shared by Search, FindEntries and SearchToString.
+CoreResult searchReadings(TKanjiDict& dict, const unsigned char* key, int16_t minimum, int16_t mode,
+    const HitHandling& handling)
+{
+    unsigned char passKey[kPascalBufferSize] = {};
+    std::memcpy(passKey, key, static_cast<size_t>(key[0]) + 1);
+    const auto keyLength = static_cast<int64_t>(key[0]);
+    const bool byteKey = key[0] >= 1 && static_cast<uint8_t>(key[1]) < 0x80;
+    CoreResult result;
+    result.best = minimum;
+    uint16_t bestScore = kStartScore;
+    std::string entry;
+    bool stopped = false;
+    for (int pass = 0; pass < 2 && !stopped; ++pass) {
+        if (pass == 1 && toggleKanaPString(passKey) == 0)
+            break;
+        const std::string lowered = loweredKey(passKey);
+        forEachCandidate(dict, keyCode(lowered), [&](int32_t k) {
+            if (dict.FormatLine(k, entry, false) < 0)
+                return true;
+            std::string lowEntry = entry;
+            lowerASCIIInSJIS(lowEntry.data());
+            int64_t length = 0;
+            const char* found = findLongestMatch(lowEntry.c_str(), lowered.c_str(), &length);
+            if (!found || length < result.best)
+                return true;
+            const int64_t offset = found - lowEntry.c_str();
+            if (!matchesBoundary(lowEntry.c_str(), offset, length, keyLength, boundaryWanted(mode)))
+                return true;
+            const uint16_t score = byteKey
+                ? senseMatchScore(
+                    lowEntry.c_str(), static_cast<int64_t>(lowEntry.size()), found, length)
+                : static_cast<uint16_t>(
+                    countDoubleByteChars(lowEntry.c_str(), static_cast<int64_t>(lowEntry.size())));
+            const bool whole = length == keyLength;
+            if (whole && mode == kWholeWordMode && score > bestScore)
+                return true;
+            const bool better = whole && mode == kWholeWordMode && score < bestScore;
+            if (whole)
+                gWholeMatchFound = 1;
+            if ((better || length > result.best) && result.hits > 0) {
+                handling.discard();
+                result.hits = 0;
+                result.best = static_cast<int16_t>(length);
+                bestScore = score;
+            }
+            result.best = static_cast<int16_t>(std::max<int64_t>(result.best, length));
+            if (better)
+                bestScore = score;
+            if (result.hits >= kMaxKanji - 1) {
+                stopped = true;
+                return false;
+            }
+            ++result.hits;
+            if (!handling.deliver(
+                    { k, entry, static_cast<size_t>(offset), static_cast<size_t>(length) })) {
+                stopped = true;
+                return false;
+            }
+            return true;
+        });
+    }
+    return result;
+}
+
+int16_t defaultMinimum(const unsigned char* key, int16_t given)
+{
+    if (isKanjiKey(key))
+        return kKanjiKeyMinimum;
+    return given > 0 ? given : std::min<int16_t>(key[0], kLongestDefaultMinimum);
+}
+
+// Characters among the first bytes of the key: a double-byte character once, separators not.
+int16_t charactersIn(const unsigned char* key, int16_t bytes)
+{
+    int16_t count = 0;
+    for (int16_t i = 1; i <= std::min<int16_t>(bytes, key[0]);) {
+        const auto byte = key[i];
+        if (byte > 0x80) {
+            ++count;
+            i += 2;
+            continue;
+        }
+        if (!isSeparatorChar(byte))
+            ++count;
+        ++i;
+    }
+    return count;
+}
+
+long numberOfKey(const unsigned char* key, int base)
+{
+    const std::string text(reinterpret_cast<const char*>(key) + 1, key[0]);
+    return std::strtol(text.c_str(), nullptr, base);
+}
+
+} // namespace
+
+std::span<const int32_t> TKanjiDict::CodeTableEntries(uint16_t code) const
+{
+    if (mCodeAddr.size() <= static_cast<size_t>(code) + 1)
+        return {};
+    const auto from = static_cast<size_t>(std::max(mCodeAddr[code], 0));
+    const auto to
+        = std::min(static_cast<size_t>(std::max(mCodeAddr[code + 1u], 0)), mCodeTable.size());
+    if (from >= to)
+        return {};
+    return std::span<const int32_t>(mCodeTable).subspan(from, to - from);
+}
+
+int32_t TKanjiDict::FindKanjiOfText(const unsigned char* key, CStyleTextHandler* output)
+{
+    if (!key || key[0] < 2 || key[0] % 2 != 0)
+        return 0;
+    for (int i = 1; i < key[0]; i += 2)
+        if (!isSJISKanji(reinterpret_cast<const char*>(key) + i))
+            return 0;
+    mFoundIndex = 0;
+    int32_t hits = 0;
+    std::string entry;
+    for (int i = 1; i < key[0]; i += 2) {
+        const auto code = static_cast<uint16_t>((key[i] << 8) | key[i + 1]);
+        for (const int32_t k : CodeTableEntries(code)) {
+            if (hits >= kMaxKanji)
+                return hits;
+            if (FormatLine(k, entry, false) < 0)
+                continue;
+            entry += '\r';
+            ++hits;
+            if (output
+                && !output->AddPairByKind(
+                    entry.data(), static_cast<int64_t>(entry.size()), 0, 2, 1))
+                return hits;
+        }
+    }
+    return hits;
+}
+
+int32_t TKanjiDict::Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,
+    int16_t* fit, int64_t* total, const SearchSettings& settings)
+{
+    if (!query || query[0] == 0)
+        return 0;
+    if (isKanjiKey(query)) {
+        const int32_t hits = FindKanjiOfText(query, &output);
+        if (hits > 0) {
+            if (total)
+                *total = hits;
+            if (fit)
+                *fit = kKanjiKeyMinimum;
+            return hits;
+        }
+    }
+    output.SaveState();
+    const HitHandling handling { [&output] { output.RestoreState(); },
+        [&output](const ReadingHit& hit) {
+            const std::string line = hit.entry + '\r';
+            return output.AddPairByKind(line.data(), static_cast<int64_t>(line.size()),
+                static_cast<int64_t>(hit.offset), static_cast<int64_t>(hit.offset + hit.length) - 1,
+                1);
+        } };
+    const CoreResult result = searchReadings(*this, query, defaultMinimum(query, fit ? *fit : 0),
+        static_cast<int16_t>(settings.mode), handling);
+    if (total)
+        *total = result.hits;
+    if (fit)
+        *fit = result.best;
+    return result.hits;
+}
+
+CResults* TKanjiDict::FindEntries(
+    const QString& query, CProgressT*, int16_t* matched, const SearchSettings& settings)
+{
+    mResults->Clear();
+    unsigned char key[kPascalBufferSize] = {};
+    fromUnicodeToPString(query, key, GetEncoding(), nullptr);
+    if (key[0] == 0)
+        return nullptr;
+    Result row;
+    std::memset(&row, 0, sizeof row);
+    row.dictID = GetStamp();
+    row.root = true;
+    row.setUHeadword(query.left(64));
+    const int32_t kanjiHits = isKanjiKey(key) ? FindKanjiOfText(key, nullptr) : 0;
+    if (kanjiHits > 0) {
+        if (matched)
+            *matched = static_cast<int16_t>(2 * kanjiHits);
+        gWholeMatchFound = 1;
+        row.items = static_cast<int16_t>(kanjiHits);
+        row.fitLen = kWholeKeyFit;
+        mResults->AddRow(row);
+        return mResults.get();
+    }
+    const HitHandling handling { [] {}, [](const ReadingHit&) { return true; } };
+    const CoreResult result = searchReadings(
+        *this, key, kKanjiKeyMinimum, static_cast<int16_t>(settings.mode), handling);
+    if (matched)
+        *matched = result.best;
+    const int16_t fitLength = charactersIn(key, result.best);
+    row.fitLen = static_cast<int8_t>(fitLength);
+    row.items = static_cast<int16_t>(result.hits);
+    mResults->SetLevel(fitLength);
+    if (result.hits == 0)
+        return nullptr;
+    mResults->AddRow(row);
+    return mResults.get();
+}
+
+std::string TKanjiDict::SearchToString(const char* query, int16_t* fit, int16_t* count, CProgressT*)
+{
+    unsigned char key[kPascalBufferSize] = {};
+    const size_t length = query ? std::min<size_t>(std::strlen(query), kPascalBufferSize - 1) : 0;
+    key[0] = static_cast<unsigned char>(length);
+    std::memcpy(key + 1, query, length);
+    if (length == 0)
+        return {};
+    CTextScrap scrap;
+    const HitHandling handling { [&scrap] { scrap.Clear(); },
+        [&scrap](const ReadingHit& hit) {
+            const std::string line = hit.entry + '\r';
+            return scrap.SetLine(line.data(), static_cast<int64_t>(line.size()),
+                       static_cast<int64_t>(hit.offset), static_cast<int16_t>(hit.length))
+                >= 0;
+        } };
+    SearchSettings settings = currentSearchSettings();
+    const CoreResult result = searchReadings(*this, key, defaultMinimum(key, fit ? *fit : 0),
+        static_cast<int16_t>(settings.mode), handling);
+    if (fit)
+        *fit = result.best;
+    if (count)
+        *count = static_cast<int16_t>(result.hits);
+    const QString formatted = scrap.FormatResults(settings);
+    std::string bytes(static_cast<size_t>(formatted.size()) * 3 + 1, '\0');
+    const int64_t written = fromUnicode(formatted, bytes.data(), static_cast<int64_t>(bytes.size()),
+        Encoding::ShiftJISX0213, nullptr);
+    bytes.resize(static_cast<size_t>(std::max<int64_t>(written, 0)));
+    return bytes;
+}
+
+int32_t TKanjiDict::FindByReading(unsigned char* key)
+{
+    mFoundIndex = 0;
+    if (!key || key[0] == 0)
+        return 0;
+    const auto keyLength = static_cast<int64_t>(key[0]);
+    int64_t best = isKanjiKey(key) ? kKanjiKeyMinimum : std::min<int64_t>(keyLength, 4);
+    const auto mode = static_cast<int16_t>(currentSearchSettings().mode);
+    std::string entry;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 && toggleKanaPString(key) == 0)
+            break;
+        const std::string lowered = loweredKey(key);
+        bool full = false;
+        forEachCandidate(*this, keyCode(lowered), [&](int32_t k) {
+            if (FormatLine(k, entry, false) < 0)
+                return true;
+            lowerASCIIInSJIS(entry.data());
+            int64_t length = 0;
+            const char* found = findLongestMatch(entry.c_str(), lowered.c_str(), &length);
+            if (!found || length < best)
+                return true;
+            const char* after = found + length;
+            const bool kana = length == 2 && isSJISKana(found);
+            const int16_t wanted = kana ? kWholeTextMode : mode;
+            const bool atStart
+                = found == entry.c_str() || isSeparatorChar(static_cast<uint8_t>(found[-1]));
+            const bool atEnd = isSeparatorChar(static_cast<uint8_t>(*after));
+            const bool accepted = wanted == 2                          ? atStart
+                : wanted == 3                                          ? atEnd
+                : wanted == kWholeTextMode || wanted == kWholeWordMode ? atStart && atEnd
+                                                                       : true;
+            if (!accepted)
+                return true;
+            if (length > best) {
+                mFoundIndex = 0;
+                best = length;
+            }
+            if (mFoundIndex >= kMaxKanji - 1) {
+                full = true;
+                return false;
+            }
+            mHitList[static_cast<size_t>(mFoundIndex++)] = k;
+            return true;
+        });
+        if (full)
+            break;
+    }
+    return mFoundIndex;
+}
+
+int32_t TKanjiDict::FindByCharacter()
+{
+    mFoundIndex = 0;
+    const std::string key(reinterpret_cast<const char*>(mQuery) + 1, mQuery[0]);
+    if (key.size() < 2)
+        return 0;
+    const auto code
+        = static_cast<uint16_t>((static_cast<uint8_t>(key[0]) << 8) | static_cast<uint8_t>(key[1]));
+    for (const int32_t k : CodeTableEntries(code)) {
+        if (ReadKanjiLine(k, kLineBuffer.data(), kKanjiLineBufferSize) < 0)
+            continue;
+        if (std::string_view(kLineBuffer.data()).find(key) == std::string_view::npos)
+            continue;
+        if (mFoundIndex >= kMaxKanji)
+            break;
+        mHitList[static_cast<size_t>(mFoundIndex++)] = k;
+    }
+    return mFoundIndex;
+}
+
+int32_t TKanjiDict::TryMatch()
+{
+    return FindByCharacter();
+}
+
+int32_t TKanjiDict::StartSearch(int16_t type, const unsigned char* query)
+{
+    return FindByCode(type, query);
+}
+
+int32_t TKanjiDict::FindByCode(int16_t mode, const unsigned char* key)
+{
+    std::memset(mQuery, 0, sizeof mQuery);
+    if (key)
+        std::memcpy(mQuery, key, static_cast<size_t>(key[0]) + 1);
+    mSearchType = mode;
+    mFoundIndex = 0;
+    const auto setQueryText = [this](const char* format, long number) {
+        char text[kPascalBufferSize];
+        const int length = std::snprintf(text, sizeof text, format, number);
+        mQuery[0] = static_cast<unsigned char>(std::clamp(length, 0, 254));
+        std::memcpy(mQuery + 1, text, mQuery[0]);
+        mQuery[mQuery[0] + 1] = 0;
+    };
+    const auto addHit = [this](int32_t k) {
+        if (mFoundIndex < kMaxKanji)
+            mHitList[static_cast<size_t>(mFoundIndex++)] = k;
+    };
+    switch (mode) {
+    case -10: {
+        const long n = numberOfKey(mQuery, 10);
+        setQueryText(" radical #%ld", n);
+        if (n >= 1 && n < mEntryCount && isKanjiTableIndex(kByGakken[static_cast<size_t>(n - 1)]))
+            addHit(kByGakken[static_cast<size_t>(n - 1)]);
+        break;
+    }
+    case -9: {
+        const auto code = static_cast<uint16_t>(numberOfKey(mQuery, 16));
+        const auto end = kSjisCode.begin() + mEntryCount;
+        const auto found = std::find(kSjisCode.begin(), end, code);
+        if (found != end)
+            addHit(static_cast<int32_t>(found - kSjisCode.begin()));
+        break;
+    }
+    case -8: {
+        const long n = numberOfKey(mQuery, 10);
+        if (n >= 1 && n <= mRadicalCount)
+            for (int32_t k = 0; k < mEntryCount; ++k)
+                if (kRadical[static_cast<size_t>(k)] == n)
+                    addHit(k);
+        setQueryText(" radical #%ld", n);
+        break;
+    }
+    case -7: {
+        const long n = numberOfKey(mQuery, 10);
+        if (n >= 1 && n <= mMaxStrokes)
+            for (int32_t k = 0; k < mEntryCount; ++k)
+                if (kStrokes[static_cast<size_t>(k)] == n)
+                    addHit(k);
+        setQueryText(" strokes #%ld", n);
+        break;
+    }
+    default:
+        FindLongestPrefix();
+        break;
+    }
+    return 0;
+}
+
+const char* TKanjiDict::IndexLine(int32_t kanji)
+{
+    static char line[kIndexLineSize];
+    line[0] = '\0';
+    std::string entry;
+    if (FormatLine(kanji, entry, false) < 0)
+        return line;
+    const auto k = static_cast<size_t>(kanji);
+    char part[96];
+    std::string text = entry;
+    if (gShowKNum) {
+        std::snprintf(
+            part, sizeof part, "\r#%ld. Strokes %d. ", static_cast<long>(kanji) + 1, kStrokes[k]);
+    } else {
+        std::snprintf(part, sizeof part, "Strokes %d. ", kStrokes[k]);
+    }
+    text += part;
+    if (gShowRadical) {
+        const RadicalPair radical = radicalPair(kRadical[k], kNelsonRadical[k]);
+        if (radical.classical == radical.nelson)
+            std::snprintf(part, sizeof part, "Bushu %ld. ", static_cast<long>(radical.classical));
+        else
+            std::snprintf(part, sizeof part, "Bushu %ld (%ld). ",
+                static_cast<long>(radical.classical), static_cast<long>(radical.nelson));
+        text += part;
+    }
+    const auto addNumber = [&](int16_t shown, long value, const char* format) {
+        if (!shown || value == 0)
+            return;
+        std::snprintf(part, sizeof part, format, value);
+        text += part;
+    };
+    for (const KanjiIndexNumber& number : kKanjiIndexNumbers)
+        addNumber(*number.shown, (*number.table)[k], number.indexFormat);
+    addNumber(gShowUnicode, kUnicode[k], "Unicode %lx. ");
+    addNumber(gShowGrade, kGrade[k], "Grade %ld. ");
+    text += '\r';
+    const size_t kept = sjisPrefixLength(text, sizeof line - 1);
+    std::memcpy(line, text.data(), kept);
+    line[kept] = '\0';
+    return line;
+}
+
+uint16_t TKanjiDict::ShortInfo(int32_t kanji, std::string& output)
+{
+    output.clear();
+    if (kanji < 0 || kanji >= mEntryCount)
+        return 0;
+    const auto k = static_cast<size_t>(kanji);
+    const int radical = kRadical[k];
+    const bool known = radical >= 1 && radical <= kMaxRadicals;
+    const int32_t first = known ? firstOfRadical[static_cast<size_t>(radical - 1)] : -1;
+    const uint16_t radicalCode = isKanjiTableIndex(first) ? kSjisCode[static_cast<size_t>(first)]
+                                                          : static_cast<uint16_t>(0x2020);
+    const long members = known ? radMembers[static_cast<size_t>(radical - 1)] : 0;
+    const char high = static_cast<char>(radicalCode >> 8);
+    const char low = static_cast<char>(radicalCode & 0xFF);
+    char text[256];
+    if (kGakken[k] != 0) {
+        std::snprintf(text, sizeof text,
+            "Strokes %ld %s Rad %ld (%c%c) Rate %ld  Gakken %ld Halpern %ld Nelson %ld.",
+            static_cast<long>(kStrokes[k]), altStrokesSuffix(kanji), static_cast<long>(radical),
+            high, low, members, static_cast<long>(kGakken[k]), static_cast<long>(kHalpern[k]),
+            static_cast<long>(kNelson[k]));
+    } else {
+        std::snprintf(text, sizeof text, "Strokes %ld %s Rad %ld (%c%c) Rate %3ld.",
+            static_cast<long>(kStrokes[k]), altStrokesSuffix(kanji), static_cast<long>(radical),
+            high, low, members);
+    }
+    output = text;
+    return kSjisCode[k];
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// A small kanji dictionary for the entry and search tests, and a guard for the display
+// preferences the formatters read.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "KanjiTestSupport.h"
+#include "engine/StyledText.h"
+#include "kanji/KanjiDict.h"
+#include "kanji/KanjiEntryPrefs.h"
+
+class CStyleTextHandler;
+
+namespace yomira::test {
+
+// Sets the shown-field globals for its lifetime and puts the old values back.
+class EntryPrefsGuard {
+public:
+    EntryPrefsGuard();
+    ~EntryPrefsGuard();
+    EntryPrefsGuard(const EntryPrefsGuard&) = delete;
+    EntryPrefsGuard& operator=(const EntryPrefsGuard&) = delete;
+
+private:
+    std::vector<std::pair<int16_t*, int16_t>> mSaved;
+};
+
+// The kanji of the entry tests, in kanji-number order:
+//   0 亜 radical 7, on ア, kun つ.ぐ, names や つぎ つぐ, {Asia} {rank next}
+//   1 唖 its only hiragana after T1, no grade
+//   2 娃 grade 0, {beautiful} {rouna}
+//   3 阿 no meanings
+//   4 哀 on -ア, kun -つ.ぐ, {a} {b}
+//   5 丸 radical 3, ガン まる {round}
+//   6 愛 no fields at all
+std::string entryFixtureKanjidic();
+
+class KanjiEntryFixture {
+public:
+    KanjiEntryFixture();
+    ~KanjiEntryFixture();
+
+    TKanjiDict& dict() { return *mDict; }
+
+private:
+    TempDir mDir;
+    TempDir mResources;
+    ResourcesFolderGuard mResourcesGuard { mResources.path() };
+    std::unique_ptr<TKanjiDict> mDict;
+};
+
+// The handler's text cut at its runs: each piece with its style, text as UTF-8 (Shift-JIS runs
+// decoded; UTF-8 runs kept).
+std::vector<std::pair<std::string, TextStyle>> styledPieces(const CStyleTextHandler& handler);
+
+} // namespace yomira::test

@@ -1,0 +1,162 @@
+// The kanji dictionary's searches: kanji by themselves, by reading or meaning, by code, and the
+// summaries of a kanji.
+
+#include "KanjiEntryFixture.h"
+
+#include "engine/DictIndex.h"
+#include "engine/Results.h"
+#include "engine/StyleTextHandler.h"
+#include "kanji/KanjiTables.h"
+#include "util/text/PascalStrings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace yomira::test;
+
+std::vector<unsigned char> pascal(const std::string& bytes)
+{
+    std::vector<unsigned char> key(kPascalBufferSize, 0);
+    key[0] = static_cast<unsigned char>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), key.begin() + 1);
+    return key;
+}
+
+std::vector<int32_t> hitsOf(const TKanjiDict& dict)
+{
+    return { dict.hits().begin(), dict.hits().end() };
+}
+
+class KanjiSearch : public testing::Test {
+protected:
+    SearchSettings anyMatch() const
+    {
+        SearchSettings settings;
+        settings.mode = SearchMode::AnyMatch;
+        return settings;
+    }
+
+    KanjiEntryFixture mFixture;
+};
+
+TEST_F(KanjiSearch, KanjiAreFoundByThemselvesWithTheKanjiHighlighted)
+{
+    CStyleTextHandler output(8192, 100);
+    int16_t fit = 0;
+    int64_t total = 0;
+    const auto key = pascal(sjis("亜"));
+    EXPECT_EQ(mFixture.dict().Search(key.data(), output, nullptr, &fit, &total, anyMatch()), 1);
+    EXPECT_EQ(fit, 2);
+    EXPECT_EQ(total, 1);
+    const auto pieces = styledPieces(output);
+    ASSERT_GE(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].first, "亜 ");
+    EXPECT_EQ(pieces[1].first.substr(0, 5), "(亜)");
+
+    int16_t matched = 0;
+    const CResults* results
+        = mFixture.dict().FindEntries(QStringLiteral("娃阿"), nullptr, &matched);
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(matched, 4);
+    Result row;
+    ASSERT_TRUE(results->GetRow(0, row));
+    EXPECT_EQ(row.items, 2);
+    EXPECT_EQ(results->RowCount(), 1);
+
+    EXPECT_EQ(mFixture.dict().FindEntries(QStringLiteral("a"), nullptr, &matched), nullptr);
+}
+
+TEST_F(KanjiSearch, ALongerMatchFoundLaterDiscardsTheShorterHits)
+{
+    CStyleTextHandler output(8192, 100);
+    output.AddText("before\r", -1, output.GetStyle(1));
+    int16_t fit = 0;
+    int64_t total = 0;
+    gWholeMatchFound = 0;
+    const auto key = pascal("round");
+    EXPECT_EQ(mFixture.dict().Search(key.data(), output, nullptr, &fit, &total, anyMatch()), 1);
+    EXPECT_EQ(fit, 5);
+    EXPECT_EQ(total, 1);
+    EXPECT_EQ(gWholeMatchFound.load(), 1);
+    const std::string text = utf8FromSjis(std::string(output.GetText(), output.GetLength()));
+    EXPECT_EQ(text, "before\r丸 (丸)  ガン,  まる  round\r");
+
+    // "roun" alone keeps the first entry that holds it.
+    CStyleTextHandler shorter(8192, 100);
+    const auto roun = pascal("Roun");
+    fit = 0;
+    EXPECT_EQ(mFixture.dict().Search(roun.data(), shorter, nullptr, &fit, &total, anyMatch()), 2);
+    EXPECT_EQ(fit, 4);
+
+    // A key whose first letters start no word finds nothing.
+    const auto none = pascal("zebra");
+    EXPECT_EQ(mFixture.dict().Search(none.data(), shorter, nullptr, &fit, &total, anyMatch()), 0);
+}
+
+TEST_F(KanjiSearch, AKatakanaKeyIsAlsoTriedAsHiragana)
+{
+    auto key = pascal(sjis("マル"));
+    EXPECT_EQ(mFixture.dict().FindByReading(key.data()), 1);
+    EXPECT_EQ(hitsOf(mFixture.dict()), std::vector<int32_t>({ 5 }));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.data()) + 1, key[0]), sjis("まる"));
+
+    int16_t matched = 0;
+    EXPECT_NE(mFixture.dict().FindEntries(QStringLiteral("マル"), nullptr, &matched), nullptr);
+    EXPECT_EQ(matched, 4);
+}
+
+TEST_F(KanjiSearch, CodesFindKanjiByNumberAndTheLongestPrefixShortensTheKey)
+{
+    TKanjiDict& dict = mFixture.dict();
+    struct Case {
+        int16_t mode;
+        std::string key;
+        std::vector<int32_t> hits;
+    };
+    for (const Case& c : {
+             Case { -9, "889f", { 0 } },
+             Case { -7, "7", { 0 } },
+             Case { -8, "3", { 5 } },
+             Case { -10, "3", { 0 } },
+             Case { -7, "99", {} },
+             Case { -6, "a", {} }, // one byte: no search
+             Case { -6, sjis("丸まる"), { 5 } },
+             Case { -6, sjis("亜 30"), { 0 } },
+         }) {
+        const auto key = pascal(c.key);
+        EXPECT_EQ(dict.FindByCode(c.mode, key.data()), 0);
+        EXPECT_EQ(hitsOf(dict), c.hits) << c.mode << " " << c.key;
+    }
+    const auto one = pascal("a");
+    dict.FindByCode(-6, one.data());
+    EXPECT_EQ(dict.FindLongestPrefix(), 0);
+}
+
+TEST_F(KanjiSearch, ShortInfoAndIndexLines)
+{
+    const EntryPrefsGuard prefs;
+    TKanjiDict& dict = mFixture.dict();
+    std::string info;
+    EXPECT_EQ(dict.ShortInfo(2, info), 0x88A1);
+    EXPECT_EQ(utf8FromSjis(info), "Strokes 9  Rad 38 (娃) Rate   1.");
+    EXPECT_EQ(dict.ShortInfo(0, info), 0x889F);
+    EXPECT_EQ(utf8FromSjis(info), "Strokes 7  Rad 7 (亜) Rate 1  Gakken 3 Halpern 0 Nelson 43.");
+    // No radical at all: two blanks for its character and no members.
+    dict.ShortInfo(6, info);
+    EXPECT_EQ(utf8FromSjis(info), "Strokes 0  Rad 0 (  ) Rate   0.");
+
+    gShowKNum = gShowGakken = gShowNelson = gShowRate = gShowGrade = 1;
+    gShowRadical = gShowHalpern = gShowHaig = gShowHeisig = gShowOneil = gShowUnicode = 0;
+    EXPECT_EQ(utf8FromSjis(dict.IndexLine(0)),
+        "亜 (亜)  ア,  つ.ぐ,  N: や,  つぎ,  つぐ  Asia,  rank next\r#1. Strokes 7. Gakken 3. "
+        "Nelson 43. Rate 1509. Grade 8. \r");
+    gShowKNum = 0;
+    gShowRadical = gShowUnicode = 1;
+    EXPECT_NE(
+        std::string(dict.IndexLine(4)).find("Strokes 9. Bushu 30 (8). Unicode 54c0. Grade 8. \r"),
+        std::string::npos);
+    EXPECT_STREQ(dict.IndexLine(-1), "");
+}
+
+} // namespace
