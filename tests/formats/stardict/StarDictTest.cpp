@@ -177,6 +177,26 @@ TEST(StarDictCatalog, EveryHeadwordIsFoundOnceThroughTheRanges)
     EXPECT_EQ(count, 30000);
 }
 
+TEST(StarDictCatalog, ALeadingBlockOfSymbolsIsAlwaysSearched)
+{
+    // Headwords of symbols sort apart from the letters after them: the catalog restarts at the
+    // first letter and every search also scans the block before it.
+    TempDir dir;
+    auto entries = numberedEntries(3000);
+    for (const char* symbol : { "!bang", "#hash", "(paren)" })
+        entries.emplace_back(symbol, std::string("symbol ") + symbol);
+    const auto path = writeStarDict(dir.path(), "symbols", entries);
+    StarDict dict(path.c_str());
+    ASSERT_TRUE(dict.MakeIndex(nullptr));
+    EXPECT_EQ(dict.Catalog().restarted, 1);
+    EXPECT_GT(dict.Catalog().catItems[1].offset, 0u);
+    for (const char* query : { "!bang", "#hash", "(paren)", "w00000", "w02999" }) {
+        int32_t count = 0;
+        searchText(dict, query, SearchMode::WholeWord, &count);
+        EXPECT_EQ(count, 1) << query;
+    }
+}
+
 TEST(StarDictCatalog, RangesAreMergedAndReachTheIndexEnd)
 {
     StarCatalog catalog;
