@@ -67,3 +67,6 @@ fi
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
 cmake --build "$build"
+
+# The user's default dictionaries (Debian's freedict, edict and enamdict) in the data folder.
+bash "$top/scripts/default-dicts.sh" "$build"

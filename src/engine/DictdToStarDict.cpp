@@ -1,0 +1,294 @@
+#include "engine/DictdToStarDict.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "util/files/DZFile.h"
+#include "util/text/Utf8Search.h"
+
+#include <fcntl.h>
+
+namespace {
+
+constexpr int64_t kMaxDataSize = int64_t { 1 } << 32;
+constexpr size_t kMaxBookNameBytes = 200;
+// The short description is one line; more than this is not a description.
+constexpr int64_t kMaxShortEntryBytes = 64 * 1024;
+
+int dictdDigit(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+struct Record {
+    std::string headword;
+    uint32_t offset;
+    uint32_t size;
+};
+
+// Case-insensitive order first (the catalog of the StarDict reader samples the index in that
+// order), then bytes so that equal-looking headwords keep a fixed order, then the offset.
+bool recordBefore(const Record& a, const Record& b)
+{
+    if (const int order = utf8CompareNoCase(a.headword.c_str(), b.headword.c_str()); order != 0)
+        return order < 0;
+    if (const int order = a.headword.compare(b.headword); order != 0)
+        return order < 0;
+    if (a.offset != b.offset)
+        return a.offset < b.offset;
+    return a.size < b.size;
+}
+
+bool sameRecord(const Record& a, const Record& b)
+{
+    return a.offset == b.offset && a.size == b.size && a.headword == b.headword;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// At most limit bytes, never cutting a UTF-8 sequence.
+std::string_view cutUtf8(std::string_view text, size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+bool isShortDescriptionName(std::string_view headword)
+{
+    return headword == "00databaseshort" || headword == "00-database-short";
+}
+
+// The first line of the short description entry other than its own name.
+std::string bookNameFrom(DZFile& data, const Record& entry)
+{
+    const int64_t size = std::min<int64_t>(entry.size, kMaxShortEntryBytes);
+    std::string text(static_cast<size_t>(size), '\0');
+    const int64_t read = data.dread(entry.offset, text.data(), size);
+    if (read <= 0)
+        return {};
+    text.resize(static_cast<size_t>(read));
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        const std::string_view line = trimmed(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view {} : rest.substr(end + 1);
+        if (!line.empty() && !isShortDescriptionName(line))
+            return std::string(cutUtf8(line, kMaxBookNameBytes));
+    }
+    return {};
+}
+
+void appendBigEndian(std::string& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+bool writeWholeFile(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes.data(), static_cast<qint64>(bytes.size()))
+        == static_cast<qint64>(bytes.size())
+        && file.flush();
+}
+
+DictdConversion failed(DictdConversion result, std::string error)
+{
+    result.ok = false;
+    result.error = std::move(error);
+    return result;
+}
+
+// Moves the finished folder to the target; an existing target is swapped out atomically and
+// left in the temporary's place, which its owner removes.
+bool moveIntoPlace(const QString& temporary, const QString& target)
+{
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    return errno == EEXIST
+        && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0;
+}
+
+} // namespace
+
+std::optional<int64_t> dictdNumber(std::string_view digits)
+{
+    if (digits.empty() || digits.size() > 10)
+        return std::nullopt;
+    int64_t value = 0;
+    for (const char c : digits) {
+        const int digit = dictdDigit(c);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 64 + digit;
+    }
+    return value;
+}
+
+std::optional<DictdIndexLine> parseDictdIndexLine(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    std::string_view columns[4];
+    int count = 0;
+    while (count < 4) {
+        const size_t tab = line.find('\t');
+        columns[count++] = line.substr(0, tab);
+        if (tab == std::string_view::npos)
+            break;
+        line.remove_prefix(tab + 1);
+        if (count == 4)
+            return std::nullopt; // a fifth column
+    }
+    if (count < 3)
+        return std::nullopt;
+    const auto offset = dictdNumber(columns[1]);
+    const auto size = dictdNumber(columns[2]);
+    if (!offset || !size)
+        return std::nullopt;
+    DictdIndexLine parsed;
+    parsed.headword = count == 4 ? columns[3] : columns[0];
+    if (parsed.headword.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    parsed.offset = *offset;
+    parsed.size = *size;
+    return parsed;
+}
+
+bool isDictdMetaHeadword(std::string_view headword)
+{
+    return headword.starts_with("00database") || headword.starts_with("00-database-");
+}
+
+DictdConversion convertDictdToStarDict(
+    const char* indexPath, const char* dictDzPath, const char* folder)
+{
+    DictdConversion result;
+    const QString indexName = QFileInfo(QFile::decodeName(indexPath)).fileName();
+    if (!indexName.endsWith(QLatin1String(".index")) || indexName.size() <= 6)
+        return failed(result, "the index file's name does not end in .index");
+    const QString name = indexName.chopped(6);
+
+    DZFile data(true);
+    if (data.Open(dictDzPath, O_RDONLY) < 0)
+        return failed(result, std::string("cannot read the dictzip data ") + dictDzPath);
+    const int64_t dataSize = data.Size();
+    if (dataSize > kMaxDataSize)
+        return failed(result, "the data is larger than 4 GiB");
+
+    std::ifstream index(indexPath, std::ios::binary);
+    if (!index)
+        return failed(result, std::string("cannot read the index ") + indexPath);
+
+    std::vector<Record> records;
+    std::optional<Record> shortDescription;
+    std::string line;
+    while (std::getline(index, line)) {
+        const auto parsed = parseDictdIndexLine(line);
+        if (!parsed) {
+            ++result.unparsable;
+            continue;
+        }
+        if (parsed->offset + parsed->size > dataSize) {
+            ++result.pastData;
+            continue;
+        }
+        Record record { std::string(parsed->headword), static_cast<uint32_t>(parsed->offset),
+            static_cast<uint32_t>(parsed->size) };
+        if (isDictdMetaHeadword(record.headword)) {
+            ++result.metaEntries;
+            if (isShortDescriptionName(record.headword))
+                shortDescription = record;
+            continue;
+        }
+        if (record.headword.empty()) {
+            ++result.emptyHeadwords;
+            continue;
+        }
+        records.push_back(std::move(record));
+    }
+    if (index.bad())
+        return failed(result, std::string("cannot read the index ") + indexPath);
+
+    std::sort(records.begin(), records.end(), recordBefore);
+    const auto end = std::unique(records.begin(), records.end(), sameRecord);
+    result.repeats = std::distance(end, records.end());
+    records.erase(end, records.end());
+    if (records.empty())
+        return failed(result, "the index holds no entries");
+
+    std::string idx;
+    for (const Record& record : records) {
+        idx.append(record.headword).push_back('\0');
+        appendBigEndian(idx, record.offset);
+        appendBigEndian(idx, record.size);
+    }
+    if (idx.size() > UINT32_MAX)
+        return failed(result, "the index is larger than 4 GiB");
+
+    std::string bookName = shortDescription ? bookNameFrom(data, *shortDescription) : "";
+    data.Close();
+    if (bookName.empty())
+        bookName = name.toStdString();
+    result.wordCount = static_cast<int64_t>(records.size());
+    const std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\nbookname=" + bookName
+        + "\nwordcount=" + std::to_string(result.wordCount)
+        + "\nidxfilesize=" + std::to_string(idx.size()) + "\nsametypesequence=m\n";
+
+    const QString parent = QFile::decodeName(folder);
+    if (!QDir().mkpath(parent))
+        return failed(result, std::string("cannot create the folder ") + folder);
+    QTemporaryDir temporary(parent + QLatin1String("/.") + name + QLatin1String("-XXXXXX"));
+    if (!temporary.isValid())
+        return failed(result, std::string("cannot write into the folder ") + folder);
+    const QString base = temporary.path() + QLatin1Char('/') + name;
+    if (!writeWholeFile(base + QLatin1String(".idx"), idx)
+        || !writeWholeFile(base + QLatin1String(".ifo"), ifo)
+        || !QFile::copy(QFile::decodeName(dictDzPath), base + QLatin1String(".dict.dz")))
+        return failed(result, std::string("cannot write the dictionary into ") + folder);
+    QFile::setPermissions(base + QLatin1String(".dict.dz"),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(temporary.path(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::ExeOther);
+
+    const QString target = parent + QLatin1Char('/') + name;
+    if (!moveIntoPlace(temporary.path(), target))
+        return failed(result, "cannot move the dictionary into " + target.toStdString());
+    result.folder = target.toStdString();
+    result.ok = true;
+    return result;
+}

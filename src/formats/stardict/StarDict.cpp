@@ -1,0 +1,656 @@
+#include "formats/stardict/StarDict.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include "engine/DictNames.h"
+#include "formats/udict/UDictNames.h"
+#include "japanese/ScriptClasses.h"
+#include "util/text/CStrings.h"
+#include "util/text/Utf8Search.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+Q_LOGGING_CATEGORY(lcStarDict, "yomira.stardict")
+
+namespace {
+
+constexpr int kKeyBytes = 6;
+constexpr int kMinStoredPoints = 10;
+constexpr size_t kMaxIfoTextBytes = 255;
+constexpr size_t kMaxIfoLineBytes = 1000;
+constexpr CFStringEncoding kUtf8Encoding = 0x08000100;
+
+bool startsWithNoCase(const std::string& text, const char* prefix)
+{
+    const size_t length = std::strlen(prefix);
+    return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
+}
+
+bool endsWithNoCase(const std::string& text, const char* suffix)
+{
+    const size_t length = std::strlen(suffix);
+    return text.size() >= length && strcasecmp(text.c_str() + text.size() - length, suffix) == 0;
+}
+
+bool fileExists(const std::string& path)
+{
+    struct stat info { };
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int64_t fileSize(const std::string& path)
+{
+    struct stat info { };
+    return ::stat(path.c_str(), &info) == 0 ? info.st_size : 0;
+}
+
+bool isLetterOrDigitByte(uint8_t byte)
+{
+    return byte >= 0x80 || (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z')
+        || (byte >= 'a' && byte <= 'z');
+}
+
+bool startsFromLower(const char* text)
+{
+    const auto first = static_cast<uint8_t>(text[0]);
+    if (!isLetterOrDigitByte(first) || first <= '@')
+        return false;
+    const int length = utf8SequenceLength(first);
+    if (static_cast<int>(strnlen(text, length)) < length)
+        return false;
+    const QString character = QString::fromUtf8(text, length);
+    if (character.isEmpty() || character.contains(QChar::ReplacementCharacter)) {
+        qCDebug(lcStarDict, "startFromLower NULL Char [%s] strLen =%d", text,
+            static_cast<int>(std::strlen(text)));
+        return false;
+    }
+    return character == character.toLower();
+}
+
+uint32_t readLittleEndian(const unsigned char* bytes, int width)
+{
+    uint32_t value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+void putLittleEndian(std::string& out, uint32_t value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+uint32_t bigEndian32(const char* bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    return (uint32_t { b[0] } << 24) | (uint32_t { b[1] } << 16) | (uint32_t { b[2] } << 8) | b[3];
+}
+
+int compareKeys(const char* a, const char* b)
+{
+    return utf8CompareNoCaseN(a, b, kKeyBytes);
+}
+
+} // namespace
+
+std::optional<IdxRecord> IdxRecordWalker::next()
+{
+    if (mAt >= mEnd)
+        return std::nullopt;
+    const auto* nul = static_cast<const char*>(std::memchr(mAt, '\0', mEnd - mAt));
+    if (!nul || mEnd - nul < 9)
+        return std::nullopt;
+    IdxRecord record { mAt, bigEndian32(nul + 1), bigEndian32(nul + 5) };
+    mAt = nul + 9;
+    return record;
+}
+
+StarDictInfo readStarDictIfo(const char* path)
+{
+    StarDictInfo info;
+    CZFile file(path);
+    if (file.OpenRead(4096) < 0)
+        return info;
+    char line[kMaxIfoLineBytes + 1];
+    int64_t length = 0;
+    while ((length = file.ReadLine(line, sizeof line)) >= 0) {
+        const std::string text(line, static_cast<size_t>(length));
+        const auto valueOf = [&](const char* key) { return text.substr(std::strlen(key)); };
+        if (startsWithNoCase(text, "bookname=")) {
+            if (text.size() <= kMaxIfoTextBytes)
+                info.bookName = valueOf("bookname=");
+        } else if (startsWithNoCase(text, "description=")) {
+            if (text.size() <= kMaxIfoTextBytes)
+                info.description = valueOf("description=");
+        } else if (startsWithNoCase(text, "wordcount=")) {
+            info.wordCount = std::strtoll(text.c_str() + 10, nullptr, 10);
+        } else if (startsWithNoCase(text, "idxfilesize=")) {
+            info.idxFileSize = std::strtoll(text.c_str() + 12, nullptr, 10);
+            info.idxFileSizeGiven = info.idxFileSize > 0;
+        } else if (startsWithNoCase(text, "idxoffsetbits=")) {
+            // 64-bit offsets are not read: such an index is unusable here.
+            if (std::strtoll(text.c_str() + 14, nullptr, 10) != 32)
+                info.idxOffsetBits64 = true;
+        }
+    }
+    return info;
+}
+
+std::string stripStarDictNameAffixes(const std::string& path)
+{
+    std::string name
+        = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    if (const size_t tar = name.find(".tar.bz2"); tar != std::string::npos)
+        name.erase(tar);
+    if (name.starts_with("stardict-"))
+        name.erase(0, 9);
+    for (const char* prefix : { "comn_sdict05_", "atla02_", "comn_sdict_axm05_", "comn_dls03_",
+             "comn_dictd04_", "user_", "comn_sdict02_", "lingvo-", "comn_stardict01_" }) {
+        if (name.starts_with(prefix)) {
+            name.erase(0, std::strlen(prefix));
+            break;
+        }
+    }
+    for (size_t at; (at = name.find("-2.4.2")) != std::string::npos;)
+        name.erase(at, 6);
+    return name;
+}
+
+std::string separateCapitalisedWords(const std::string& name, size_t maxBytes)
+{
+    std::string out;
+    for (size_t i = 0; i < name.size() && out.size() < maxBytes; ++i) {
+        const char c = name[i];
+        if (i > 0 && c >= 'A' && c <= 'Z' && !isSeparatorChar(static_cast<uint8_t>(name[i - 1])))
+            out.push_back('_');
+        if (out.size() < maxBytes)
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::pair<int16_t, int16_t> starDictLanguagesFromName(const char* name)
+{
+    const std::string text = name ? name : "";
+    const auto split = [](const std::string& s) -> std::optional<size_t> {
+        size_t at = s.find('-');
+        if (at == std::string::npos)
+            at = s.find('_');
+        return at == std::string::npos ? std::nullopt : std::optional<size_t>(at);
+    };
+    const auto first = split(text);
+    if (!first)
+        return { -1, -1 };
+    const std::string head = text.substr(0, *first);
+    const std::string rest = text.substr(*first + 1);
+    std::string source;
+    std::string target;
+    if (const auto second = split(rest)) {
+        source = rest.substr(0, *second);
+        target = rest.substr(*second + 1);
+    } else {
+        source = head;
+        target = rest;
+    }
+    const int16_t from = languageCodeFromName(source.c_str());
+    const int16_t to = languageCodeFromName(target.c_str());
+    if (from >= 0 && to >= 0)
+        return { from, to };
+    return { -1, -1 };
+}
+
+std::vector<std::string>& starDictAuthorKeywords()
+{
+    static std::vector<std::string> keywords;
+    return keywords;
+}
+
+StarCatalog buildStarCatalog(const char* index, int64_t indexSize)
+{
+    StarCatalog catalog;
+    const auto step = static_cast<uint32_t>(indexSize) / (kStarCatalogItems - 1);
+    uint32_t lastTaken = 0;
+    bool take = true;
+    char previousKey[8] = {};
+    const char* previousHeadword = "";
+    uint32_t n = 0;
+    IdxRecordWalker walker(index, indexSize);
+    for (;;) {
+        const auto offset = static_cast<uint32_t>(walker.position() - index);
+        const auto record = walker.next();
+        if (!record)
+            break;
+        char key[8] = {};
+        std::memcpy(key, record->headword, std::min<size_t>(std::strlen(record->headword) + 1, 6));
+        int cmp = compareKeys(key, previousKey);
+        const bool early = offset < indexSize / 10;
+        const bool restartA = early && isLetterOrDigitByte(record->headword[0])
+            && !isLetterOrDigitByte(previousHeadword[0]);
+        const bool restartB = cmp < 0 && early && startsFromLower(record->headword)
+            && !startsFromLower(previousHeadword);
+        if (restartA || restartB) {
+            catalog.items = 1;
+            catalog.restarted = 1;
+            take = true;
+            cmp = 1;
+        }
+        previousHeadword = record->headword;
+        if (offset - lastTaken > step)
+            take = true;
+        if (take && (cmp > 0 || catalog.items == 0)) {
+            StarCatItem& point = catalog.catItems[catalog.items++];
+            std::memcpy(point.key, key, 8);
+            point.entry = n;
+            point.offset = offset;
+            if (catalog.items == kStarCatalogItems)
+                break;
+            take = false;
+            lastTaken = offset;
+        }
+        std::memcpy(previousKey, key, 8);
+        ++n;
+    }
+    if (catalog.items < kStarCatalogItems && catalog.items > 0) {
+        StarCatItem& last = catalog.catItems[catalog.items++];
+        std::memcpy(last.key, previousKey, 8);
+        last.entry = n > 0 ? n - 1 : 0;
+        last.offset = static_cast<uint32_t>(indexSize);
+    }
+    return catalog;
+}
+
+bool starCatalogFits(const StarCatalog& catalog, int64_t indexSize)
+{
+    if (catalog.items < kMinStoredPoints || catalog.items > kStarCatalogItems)
+        return false;
+    uint32_t previous = 0;
+    for (int i = 0; i < catalog.items; ++i) {
+        const uint32_t offset = catalog.catItems[i].offset;
+        if (offset < previous || offset > indexSize)
+            return false;
+        previous = offset;
+    }
+    return catalog.items == kStarCatalogItems || previous == indexSize;
+}
+
+std::string starCatalogBytes(const StarCatalog& catalog)
+{
+    std::string bytes;
+    bytes.reserve(kStarCatalogFileSize);
+    putLittleEndian(bytes, static_cast<uint16_t>(catalog.items), 2);
+    bytes.push_back(static_cast<char>(catalog.restarted));
+    bytes.push_back(0);
+    for (const StarCatItem& item : catalog.catItems) {
+        bytes.append(item.key, 8);
+        putLittleEndian(bytes, item.entry, 4);
+        putLittleEndian(bytes, item.offset, 4);
+    }
+    return bytes;
+}
+
+std::optional<StarCatalog> starCatalogFromBytes(const std::string& bytes)
+{
+    if (static_cast<int64_t>(bytes.size()) != kStarCatalogFileSize)
+        return std::nullopt;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    StarCatalog catalog;
+    catalog.items = static_cast<int16_t>(readLittleEndian(b, 2));
+    catalog.restarted = b[2];
+    for (int i = 0; i < kStarCatalogItems; ++i) {
+        const unsigned char* item = b + 4 + 16 * i;
+        std::memcpy(catalog.catItems[i].key, item, 8);
+        catalog.catItems[i].key[7] = 0;
+        catalog.catItems[i].entry = readLittleEndian(item + 8, 4);
+        catalog.catItems[i].offset = readLittleEndian(item + 12, 4);
+    }
+    return catalog;
+}
+
+std::vector<IdxRange> findIdxRanges(const StarCatalog& catalog, const char* key, int64_t indexSize)
+{
+    std::vector<IdxRange> ranges;
+    const int items = catalog.items;
+    const StarCatItem* points = catalog.catItems;
+    if (items < 1)
+        return ranges;
+    if (catalog.restarted && items > 1 && points[1].offset > points[0].offset)
+        ranges.push_back({ points[0].offset, points[1].offset });
+    // Points are compared over the key's own length (at most their 6 bytes), so that every
+    // headword that begins with the key lies in one range: from the last point that sorts
+    // before the key up to the first point that sorts after it. A run of equal points is never
+    // split, and a full catalog, which has no point at the index end, runs to the index size.
+    const int64_t length = std::min<int64_t>(static_cast<int64_t>(std::strlen(key)), kKeyBytes);
+    const int first = catalog.restarted && items > 1 ? 1 : 0;
+    int before = -1;
+    int after = -1;
+    for (int i = first; i < items; ++i) {
+        const int order = utf8CompareNoCaseN(key, points[i].key, length);
+        if (order > 0)
+            before = i;
+        else if (order < 0) {
+            after = i;
+            break;
+        }
+    }
+    if (before == items - 1 && items < kStarCatalogItems)
+        return ranges; // after the final point, which is the index end
+    if (after == first)
+        return ranges; // before the first point
+    const int64_t start = before < 0 ? points[first].offset : points[before].offset;
+    const int64_t end = after < 0 ? indexSize : points[after].offset;
+    if (end > start) {
+        if (!ranges.empty() && start <= ranges.back().end)
+            ranges.back().end = std::max(ranges.back().end, end);
+        else
+            ranges.push_back({ start, end });
+    }
+    return ranges;
+}
+
+StarDict::StarDict(const char* path)
+    : CZDict(nullptr)
+{
+    mKindCode = DictKind::StarDict;
+    std::string chosen = path ? path : "";
+    if (QFileInfo(QFile::decodeName(chosen.c_str())).isDir()) {
+        const QStringList names = QDir(QFile::decodeName(chosen.c_str()))
+                                      .entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        std::string found;
+        for (const QString& name : names) {
+            const std::string full = chosen + "/" + QFile::encodeName(name).toStdString();
+            if (!name.startsWith(QLatin1Char('.')) && full.find(".dict") != std::string::npos) {
+                found = full;
+                break;
+            }
+        }
+        if (found.empty())
+            return;
+        chosen = found;
+    }
+    if (!endsWithNoCase(chosen, ".dict.dz") && !endsWithNoCase(chosen, ".dict"))
+        return;
+    mDataPath = chosen;
+    SetPath(chosen.c_str());
+    if (!fileExists(IdxPath()))
+        return;
+    const StarDictInfo info = readStarDictIfo(IfoPath().c_str());
+    if (info.idxOffsetBits64)
+        return;
+    mEntryCount = static_cast<int32_t>(std::clamp<int64_t>(info.wordCount, 0, INT32_MAX));
+    mIndexSize = info.idxFileSize;
+    mDescription = info.description;
+    if (mTitle[0] == 0)
+        SetTitle(!info.bookName.empty() ? info.bookName.c_str() : info.description.c_str());
+    if (mIndexSize <= 0) {
+        if (mIdxState != 0)
+            return; // a compressed index of unknown size cannot be read in ranges
+        mIndexSize = fileSize(IdxPath());
+    }
+    if (mIndexSize > UINT32_MAX)
+        return;
+
+    // The short name is the user's name for the dictionary, else the data file's name.
+    if (!LoadCustomName(chosen.c_str())) {
+        const std::string fileName = chosen.substr(chosen.find_last_of('/') + 1);
+        const size_t length = std::min<size_t>(fileName.size(), kNameSize - 1);
+        std::memcpy(mName, fileName.data(), length);
+        mName[length] = 0;
+    }
+    std::string name = stripStarDictNameAffixes(mName);
+    for (const std::string& keyword : starDictAuthorKeywords()) {
+        if (!keyword.empty() && name.find(keyword) == std::string::npos
+            && mDataPath.find(keyword) != std::string::npos) {
+            name = keyword + "-" + name;
+            break;
+        }
+    }
+    if (name.size() <= 2)
+        name = mName;
+    name = separateCapitalisedWords(name, kNameSize - 1);
+    std::memcpy(mName, name.c_str(), name.size() + 1);
+    for (const std::string& keyword : starDictAuthorKeywords())
+        mCleansSpans
+            = mCleansSpans || (!keyword.empty() && name.find(keyword) != std::string::npos);
+
+    mValid = true;
+    SetEncoding(kUtf8Encoding);
+    const size_t slash = mDataPath.find_last_of('/');
+    mNameInFileName
+        = mDataPath.find(name, slash == std::string::npos ? 0 : slash) != std::string::npos;
+}
+
+StarDict::~StarDict() = default;
+
+std::string StarDict::DataPath() const
+{
+    return mDataPath;
+}
+
+static std::string basePathOf(const std::string& dataPath)
+{
+    return dataPath.substr(0, dataPath.size() - (endsWithNoCase(dataPath, ".dict.dz") ? 8 : 5));
+}
+
+std::string StarDict::IfoPath() const
+{
+    return basePathOf(mDataPath) + ".ifo";
+}
+
+std::string StarDict::CtlPath() const
+{
+    return basePathOf(mDataPath) + ".ctl";
+}
+
+std::string StarDict::IdxPath()
+{
+    const std::string plain = basePathOf(mDataPath) + ".idx";
+    if (mIdxState == 0)
+        return plain;
+    if (mIdxState == 1)
+        return plain + ".gz";
+    if (fileExists(plain)) {
+        mIdxState = 0;
+        return plain;
+    }
+    if (fileExists(plain + ".gz"))
+        mIdxState = 1;
+    return plain + ".gz";
+}
+
+char* StarDict::GetIndexFile(char* text, int64_t size)
+{
+    if (!text)
+        return nullptr;
+    const std::string path = IdxPath();
+    if (size < 1)
+        return text;
+    const size_t length = std::min<size_t>(path.size(), static_cast<size_t>(size - 1));
+    std::memcpy(text, path.data(), length);
+    text[length] = 0;
+    return text;
+}
+
+std::optional<std::string> StarDict::ReadIdxRange(int64_t start, int64_t end)
+{
+    if (mIndexSize <= 0) {
+        mValid = false;
+        return std::nullopt;
+    }
+    if (start >= end)
+        start = 0;
+    end = std::min(end, mIndexSize);
+    if (start >= end)
+        return std::string();
+    std::string bytes(static_cast<size_t>(end - start), '\0');
+    int64_t read = 0;
+    const std::string path = IdxPath();
+    if (mIdxState == 0) {
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return std::nullopt;
+        while (read < end - start) {
+            const ssize_t got
+                = ::pread(descriptor, bytes.data() + read, end - start - read, start + read);
+            if (got <= 0)
+                break;
+            read += got;
+        }
+        ::close(descriptor);
+    } else {
+        gzFile file = gzopen(path.c_str(), "rb");
+        if (!file)
+            return std::nullopt;
+        if (gzseek(file, start, SEEK_SET) == start) {
+            while (read < end - start) {
+                const int got = gzread(file, bytes.data() + read,
+                    static_cast<unsigned>(std::min<int64_t>(end - start - read, 1 << 30)));
+                if (got <= 0)
+                    break;
+                read += got;
+            }
+        }
+        gzclose(file);
+    }
+    bytes.resize(static_cast<size_t>(read));
+    return bytes;
+}
+
+std::optional<std::string> StarDict::readTextEntry(CZFile& data, uint32_t offset, uint32_t size)
+{
+    if (size > kMaxEntrySize) {
+        qCWarning(lcStarDict, "readTextEntry: entry size exceed 1MB. Aborted");
+        return std::nullopt;
+    }
+    if (int64_t { offset } + size > data.Size())
+        return std::nullopt;
+    std::string text(size, '\0');
+    if (size > 0 && data.ReadAt(text.data(), size, offset) != size)
+        return std::nullopt;
+    return text;
+}
+
+int32_t StarDict::CountEntries()
+{
+    if (mEntryCount > 0)
+        return mEntryCount;
+    const auto index = LoadIdx();
+    if (!index)
+        return 0;
+    IdxRecordWalker walker(index->data(), static_cast<int64_t>(index->size()));
+    int32_t count = 0;
+    while (walker.next())
+        ++count;
+    mEntryCount = count;
+    return count;
+}
+
+int StarDict::initCatalog(bool force)
+{
+    const std::string ctl = CtlPath();
+    if (!force && fileExists(ctl)
+        && QFileInfo(QString::fromStdString(ctl)).lastModified()
+            >= QFileInfo(QString::fromStdString(IdxPath())).lastModified()) {
+        QFile file(QString::fromStdString(ctl));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.read(kStarCatalogFileSize + 1);
+            const auto stored = starCatalogFromBytes(bytes.toStdString());
+            if (stored && starCatalogFits(*stored, mIndexSize)) {
+                mCatalog = *stored;
+                return mCatalog.items;
+            }
+            if (stored)
+                qCInfo(lcStarDict, "StarDict::initCatalog -> [ %s ] mCatalog.items=%d", mName,
+                    stored->items);
+        }
+    }
+    mCatalog = StarCatalog();
+    const auto index = LoadIdx();
+    if (!index)
+        return 0;
+    mCatalog = buildStarCatalog(index->c_str(), static_cast<int64_t>(index->size()));
+    if (mCatalog.items == kStarCatalogItems)
+        qCDebug(lcStarDict, "%s ? mCatalog.items == STAR_CAT_ITEMS", mName);
+    if (mCatalog.items > 0 && mCatalog.catItems[0].offset != 0)
+        qCDebug(lcStarDict, "%s ? mCatalog.catItems[0].offset !=0", mName);
+    QFile file(QString::fromStdString(ctl));
+    const std::string bytes = starCatalogBytes(mCatalog);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return mCatalog.items;
+}
+
+bool StarDict::DetectLanguages()
+{
+    if (std::strstr(mTitle, "БКРС")) {
+        SetLanguages(110, DictLanguage::Russian);
+        return true;
+    }
+    const auto index = ReadIdxRange(0, std::min<int64_t>(mIndexSize, 64 * 1024));
+    CZFile data(mDataPath.c_str());
+    if (!index || data.OpenRead(32768) < 0)
+        return false;
+    QString headwords;
+    QString texts;
+    IdxRecordWalker walker(index->data(), static_cast<int64_t>(index->size()));
+    for (int n = 0; n < 100; ++n) {
+        const auto record = walker.next();
+        if (!record)
+            break;
+        headwords += QString::fromUtf8(record->headword);
+        if (const auto text = readTextEntry(data, record->offset, record->size))
+            texts += QString::fromUtf8(*text);
+    }
+    const int source = dominantScriptOfString(headwords);
+    const int target = dominantScriptOfString(texts);
+    if (mSourceLanguage < 0)
+        mSourceLanguage = static_cast<int16_t>(source);
+    if (mTargetLanguage < 0)
+        mTargetLanguage = static_cast<int16_t>(target);
+    return source >= 0 && target >= 0;
+}
+
+int StarDict::MakeIndex(CProgressT*)
+{
+    if (!mValid)
+        return 0;
+    int16_t source = -1;
+    int16_t target = -1;
+    languagesFromDictName(mName, &source, &target);
+    if (source < 0 || target < 0)
+        languagesFromDictName(mTitle, &source, &target);
+    if (source < 0 || target < 0)
+        std::tie(source, target) = starDictLanguagesFromName(mName);
+    SetLanguages(source, target);
+    mValid = CountEntries() > 0;
+    if (!mValid)
+        return 0;
+    initCatalog(false);
+    if (mSourceLanguage < 0 || mTargetLanguage < 0)
+        DetectLanguages();
+    SetLanguages(std::max<int16_t>(mSourceLanguage, 0), std::max<int16_t>(mTargetLanguage, 0));
+    SetIndexed(true);
+    return 1;
+}
+
+bool StarDict::EnsureCatalog()
+{
+    return mCatalog.items >= 1 || initCatalog(false) > 0;
+}
+
+std::vector<IdxRange> StarDict::RangesFor(const char* key, SearchMode mode)
+{
+    if (mode == SearchMode::Contains || mode == SearchMode::EndsWith)
+        return { { 0, mIndexSize } };
+    if (!EnsureCatalog())
+        return {};
+    return findIdxRanges(mCatalog, key, mIndexSize);
+}

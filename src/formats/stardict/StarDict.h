@@ -1,0 +1,186 @@
+#pragma once
+
+// A StarDict dictionary: "<base>.ifo" (title, counts), a sorted headword index "<base>.idx" (or
+// ".idx.gz"), records "headword NUL offset:be32 size:be32", and the entry texts in "<base>.dict"
+// or the dictzip "<base>.dict.dz". The index is never held in memory: a catalog of at most 200
+// sampled index points, kept in "<base>.ctl", narrows a query to at most three byte ranges.
+//
+//   StarDict dict("/data/Dicts/stardict/freedict-jpn-eng");   // the folder or its data file
+//   dict.MakeIndex(nullptr);                                   // counts, languages, catalog
+//   dict.FindEntries(u"食べる"_s, nullptr, &matched)           // one root row, items 1
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "engine/ZDict.h"
+
+inline constexpr int kStarCatalogItems = 200;
+
+// One sampled index point: the headword's first 6 bytes (NUL-padded), its record number and the
+// record's offset in the uncompressed index.
+struct StarCatItem {
+    char key[8];
+    uint32_t entry;
+    uint32_t offset;
+};
+
+// The catalog as the ".ctl" file stores it: 3204 bytes, integers little-endian.
+struct StarCatalog {
+    int16_t items = 0;
+    uint8_t restarted = 0; // the bytes from point 0 to point 1 do not sort with the rest
+    uint8_t spare = 0;
+    StarCatItem catItems[kStarCatalogItems] = {};
+};
+inline constexpr int64_t kStarCatalogFileSize = 3204;
+
+// A byte range of the index [start, end).
+struct IdxRange {
+    int64_t start = 0;
+    int64_t end = 0;
+};
+
+// The ".ifo" keys the reader uses.
+struct StarDictInfo {
+    std::string bookName; // empty when its line is 256 bytes or longer
+    std::string description;
+    int64_t wordCount = 0;
+    int64_t idxFileSize = 0;
+    bool idxFileSizeGiven = false;
+    bool idxOffsetBits64 = false; // "idxoffsetbits=64": offsets this reader cannot read
+};
+// Reads "bookname=", "description=", "wordcount=" and "idxfilesize=" (keys ignoring case);
+// an unreadable file gives an empty StarDictInfo.
+StarDictInfo readStarDictIfo(const char* path);
+
+// The name's last path component without the packaging affixes of downloaded StarDict files:
+// "stardict-comn_sdict05_Foo-2.4.2.dict.dz" -> "Foo.dict.dz".
+std::string stripStarDictNameAffixes(const std::string& name);
+// An underscore before each capital A-Z after the first character whose preceding character is
+// no separator: "FooBar.dict" -> "Foo_Bar.dict". At most maxBytes bytes.
+std::string separateCapitalisedWords(const std::string& name, size_t maxBytes);
+// The language pair named by the dashes or underscores of a name ("stardict-en-ru" -> 0, 7),
+// (-1, -1) when it names none.
+std::pair<int16_t, int16_t> starDictLanguagesFromName(const char* name);
+
+// The names of authors whose dictionaries the short name is prefixed with (and whose entries are
+// cleaned of their marked spans). Empty by default; the application may fill it.
+std::vector<std::string>& starDictAuthorKeywords();
+
+// Catalog ranges of a key, [start, end) byte ranges of the index that hold every headword
+// beginning with the key: the leading block of a restarted catalog, and the points around the
+// key (the range after the last point of a full catalog running to indexSize); at most two,
+// never overlapping.
+std::vector<IdxRange> findIdxRanges(const StarCatalog& catalog, const char* key, int64_t indexSize);
+// The catalog of a whole index; index holds indexSize bytes followed by a NUL.
+StarCatalog buildStarCatalog(const char* index, int64_t indexSize);
+// A stored catalog fits an index of that size: 10 to 200 points, offsets ascending within the
+// index, and a catalog of fewer than 200 points ending at the index size.
+bool starCatalogFits(const StarCatalog& catalog, int64_t indexSize);
+// The catalog's 3204 file bytes and back (nothing for another size).
+std::string starCatalogBytes(const StarCatalog& catalog);
+std::optional<StarCatalog> starCatalogFromBytes(const std::string& bytes);
+
+// One index record in a byte range: the headword and where its entry lies.
+struct IdxRecord {
+    const char* headword;
+    uint32_t offset;
+    uint32_t size;
+};
+// Walks the records of index bytes; a record cut short ends the walk.
+class IdxRecordWalker {
+public:
+    IdxRecordWalker(const char* bytes, int64_t length)
+        : mAt(bytes)
+        , mEnd(bytes + length)
+    {
+    }
+    std::optional<IdxRecord> next();
+    // Offset of the next record from the start of the bytes.
+    const char* position() const { return mAt; }
+
+private:
+    const char* mAt;
+    const char* mEnd;
+};
+
+class StarDict : public CZDict {
+public:
+    static constexpr int64_t kMaxEntrySize = 1'000'000;
+
+    // path: a ".dict"/".dict.dz" file, or a folder holding one. Opens nothing but the ".ifo";
+    // IsValid tells whether the files were found.
+    explicit StarDict(const char* path);
+    ~StarDict() override;
+
+    bool IsValid() const { return mValid; }
+    std::string IdxPath();
+    std::string IfoPath() const;
+    std::string CtlPath() const;
+    std::string DataPath() const;
+    const std::string& Description() const { return mDescription; }
+    bool NameInFileName() const { return mNameInFileName; }
+
+    // Counts, languages and catalog: non-zero when the dictionary can be searched.
+    int MakeIndex(CProgressT* progress) override;
+    char* GetIndexFile(char* text, int64_t size) override;
+    int32_t CountEntries();
+    bool DetectLanguages();
+
+    // The catalog: loaded from the ".ctl" when it fits the index, else built and written. The
+    // number of points, 0 when the index cannot be read.
+    int initCatalog(bool force);
+    const StarCatalog& Catalog() const { return mCatalog; }
+    int64_t IndexSize() const { return mIndexSize; }
+
+    // Index bytes [start, end), an end past the index cut to its size; nothing when unreadable.
+    std::optional<std::string> ReadIdxRange(int64_t start, int64_t end);
+    std::optional<std::string> LoadIdx() { return ReadIdxRange(0, mIndexSize); }
+    // The entry text of a record from the open data file; nothing when larger than
+    // kMaxEntrySize, outside the data or cut short.
+    std::optional<std::string> readTextEntry(CZFile& data, uint32_t offset, uint32_t size);
+
+    // --- Searches (StarDictSearch.cpp) ---
+    int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
+        int16_t* fit, int64_t* total,
+        const SearchSettings& settings = currentSearchSettings()) override;
+    CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+        const SearchSettings& settings = currentSearchSettings()) override;
+    // HTML of the entries whose headword holds the word as a whole word; nothing when the data
+    // cannot be read.
+    std::optional<QString> ArticleForLink(const QString& word);
+    // ArticleForLink as plain text.
+    std::optional<QString> GetArticleText(const QString& query, int maximumCount) override;
+    // "word [reading]: text" (or "reading: text") from the entry whose headword is the word.
+    std::optional<QString> LookupWithReading(const QString& word, const QString& reading) override;
+
+private:
+    enum class WalkStep { Next, EndRange, EndAll };
+    // Reads each range and calls visit(record, range number) for its records in order.
+    template <typename Visit> void WalkRanges(const std::vector<IdxRange>& ranges, Visit visit);
+    // Calls onMatch(record) for each headword that matches the key in the mode (false ends the
+    // scan); a whole match tells the dictionary set, and in the modes that stop there, the first
+    // headword after it that does not match ends its range.
+    template <typename OnMatch>
+    void ScanMatches(const std::string& key, SearchMode mode, OnMatch onMatch);
+    // The ranges to scan for a key in the mode: the whole index in Contains and EndsWith.
+    std::vector<IdxRange> RangesFor(const char* key, SearchMode mode);
+    bool EnsureCatalog();
+    // The entry text as the searches show it: spans of the author's dictionary removed.
+    std::optional<std::string> ReadSearchEntry(CZFile& data, const IdxRecord& record);
+    std::string FormatLinked(std::string text, const char* headword, const char* dataPath) const;
+
+    bool mValid = false;
+    int16_t mIdxState = -1; // -1 not tested, 0 ".idx", 1 ".idx.gz"
+    bool mNameInFileName = false;
+    bool mCleansSpans = false;
+    int64_t mIndexSize = 0;
+    std::string mDataPath;
+    std::string mDescription;
+    StarCatalog mCatalog;
+};

@@ -1,0 +1,252 @@
+// The searches of a StarDict dictionary: every one narrows the index with the catalog, walks
+// the records of the ranges and reads entries one at a time at their offsets.
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/ArticlePlainText.h"
+#include "engine/DictIndex.h"
+#include "engine/Results.h"
+#include "engine/StyleTextHandler.h"
+#include "engine/StyledText.h"
+#include "formats/stardict/StarDict.h"
+#include "formats/stardict/StarDictArticle.h"
+#include "util/text/UniChars.h"
+#include "util/text/Utf8Search.h"
+
+namespace {
+
+constexpr int64_t kSearchArticleLimit = 90000;
+constexpr int64_t kLinkArticleLimit = 32000;
+constexpr int kMaxKeyBytes = 256;
+
+// Contains and EndsWith look inside headwords; the other modes match from their start.
+int headwordMatchClass(const char* headword, const QString& key, SearchMode mode)
+{
+    int matchClass = 0;
+    if (mode == SearchMode::Contains || mode == SearchMode::EndsWith)
+        utf8FindWithClass(headword, key, true, mode, &matchClass);
+    else
+        utf8FindWord(headword, key, mode, &matchClass);
+    return matchClass;
+}
+
+bool stopsAfterWholeMatch(SearchMode mode)
+{
+    return mode == SearchMode::BeginsWith || static_cast<int16_t>(mode) > 3;
+}
+
+std::string keyOf(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() >= kMaxKeyBytes)
+        bytes = text.left(kMaxKeyBytes / 4).toUtf8();
+    return bytes.toStdString();
+}
+
+QString plainText(const std::string& html)
+{
+    std::string buffer = html;
+    buffer.push_back('\0');
+    const int64_t length = htmlToPlainText(buffer.data(), " ");
+    return QString::fromUtf8(buffer.data(), static_cast<qsizetype>(length)).trimmed();
+}
+
+QString katakanaOf(const QString& text)
+{
+    std::u16string units = text.toStdU16String();
+    hiraganaToKatakana(units.data());
+    return QString::fromStdU16String(units);
+}
+
+} // namespace
+
+std::optional<std::string> StarDict::ReadSearchEntry(CZFile& data, const IdxRecord& record)
+{
+    auto text = readTextEntry(data, record.offset, record.size);
+    if (text && mCleansSpans) {
+        removeMarkedSpans(*text, "<sup> (", "</sup>");
+        removeMarkedSpans(*text, "<c c=\"brown\">", "</c>");
+    }
+    return text;
+}
+
+template <typename Visit>
+void StarDict::WalkRanges(const std::vector<IdxRange>& ranges, Visit visit)
+{
+    for (size_t index = 0; index < ranges.size(); ++index) {
+        const IdxRange& range = ranges[index];
+        const auto bytes = ReadIdxRange(range.start, range.end);
+        if (!bytes)
+            continue;
+        IdxRecordWalker walker(bytes->data(), static_cast<int64_t>(bytes->size()));
+        while (const auto record = walker.next()) {
+            const WalkStep step = visit(*record, index);
+            if (step == WalkStep::EndAll)
+                return;
+            if (step == WalkStep::EndRange)
+                break;
+        }
+    }
+}
+
+template <typename OnMatch>
+void StarDict::ScanMatches(const std::string& key, SearchMode mode, OnMatch onMatch)
+{
+    const QString query = QString::fromStdString(key);
+    bool wholeSeen = false;
+    size_t currentRange = 0;
+    WalkRanges(RangesFor(key.c_str(), mode), [&](const IdxRecord& record, size_t range) {
+        if (range != currentRange) {
+            currentRange = range;
+            wholeSeen = false; // each range stops on its own
+        }
+        const int matchClass = headwordMatchClass(record.headword, query, mode);
+        if (matchClass <= 0) {
+            return wholeSeen && stopsAfterWholeMatch(mode) ? WalkStep::EndRange : WalkStep::Next;
+        }
+        if (matchClass == kMatchWholeWord) {
+            gWholeMatchFound = 1;
+            wholeSeen = true;
+        }
+        return onMatch(record) ? WalkStep::Next : WalkStep::EndAll;
+    });
+}
+
+int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,
+    int16_t* fit, int64_t* total, const SearchSettings& settings)
+{
+    if (!query || !mValid)
+        return 0;
+    const std::string keyBytes(reinterpret_cast<const char*>(query + 1), query[0]);
+    const QString key = QString::fromUtf8(keyBytes.data(), static_cast<qsizetype>(keyBytes.size()));
+    if (key.isEmpty())
+        return 0;
+    CZFile data(mDataPath.c_str());
+    if (data.OpenRead(32768) < 0)
+        return 0;
+    const bool promt
+        = QString::fromUtf8(mName).contains(QLatin1String("promt"), Qt::CaseInsensitive);
+    int32_t count = 0;
+    ScanMatches(keyBytes, settings.mode, [&](const IdxRecord& record) {
+        auto text = ReadSearchEntry(data, record);
+        if (!text)
+            return true;
+        dropRepeatedHeadword(*text, record.headword);
+        std::string html
+            = formatStarDictArticle(*text, kSearchArticleLimit, mDataPath.c_str(), true);
+        if (promt) {
+            for (size_t at; (at = html.find(" ————————")) != std::string::npos;)
+                html.replace(at, std::strlen(" ————————"), " • ");
+        }
+        if (static_cast<int64_t>(html.size()) < kSearchArticleLimit)
+            html += "<br>";
+        output.AddTextWithColor(
+            html.data(), static_cast<int64_t>(html.size()), kFontCodeHtml, 1, nullptr);
+        return ++count < settings.maxEntries;
+    });
+    data.Close();
+    if (fit)
+        *fit = static_cast<int16_t>(std::min<qsizetype>(key.size(), 255));
+    if (total)
+        *total = count;
+    return count;
+}
+
+CResults* StarDict::FindEntries(
+    const QString& query, CProgressT*, int16_t* matched, const SearchSettings& settings)
+{
+    mResults->Clear();
+    if (query.isEmpty() || !mValid)
+        return mResults.get();
+    int32_t hits = 0;
+    uint32_t firstOffset = 0;
+    ScanMatches(keyOf(query), settings.mode, [&](const IdxRecord& record) {
+        if (hits++ == 0)
+            firstOffset = record.offset;
+        return true;
+    });
+    if (hits == 0)
+        return mResults.get();
+    const auto fitLength = static_cast<int16_t>(std::count_if(query.begin(), query.end(),
+        [](QChar unit) { return !isUnicodeDelimiter(unit.unicode()); }));
+    Result row;
+    std::memset(&row, 0, sizeof row);
+    row.dictID = GetStamp();
+    row.offset = static_cast<int32_t>(firstOffset);
+    row.fitLen = static_cast<int8_t>(std::min<int16_t>(fitLength, 127));
+    row.items = static_cast<int16_t>(std::min<int32_t>(hits, settings.maxEntries));
+    row.root = true;
+    mResults->SetLevel(fitLength);
+    mResults->AddRow(row);
+    if (matched)
+        *matched = fitLength;
+    return mResults.get();
+}
+
+std::optional<QString> StarDict::ArticleForLink(const QString& word)
+{
+    if (word.isEmpty() || !mValid || !EnsureCatalog())
+        return std::nullopt;
+    const std::string key = keyOf(word);
+    CZFile data(mDataPath.c_str());
+    if (data.OpenRead(32768) < 0)
+        return std::nullopt;
+    QString result;
+    WalkRanges(
+        findIdxRanges(mCatalog, key.c_str(), mIndexSize), [&](const IdxRecord& record, size_t) {
+            int matchClass = 0;
+            utf8RangeWithMatchClass(record.headword, word, &matchClass);
+            if (matchClass != kMatchWholeWord)
+                return WalkStep::Next;
+            auto text = readTextEntry(data, record.offset, record.size);
+            if (!text)
+                return WalkStep::Next;
+            dropRepeatedHeadword(*text, record.headword);
+            const QString html = QString::fromStdString(
+                formatStarDictArticle(*text, kLinkArticleLimit, nullptr, true));
+            if (html.left(word.size() + 8).contains(word, Qt::CaseInsensitive))
+                result += word + u':';
+            result += html + QLatin1String("<br>");
+            return WalkStep::EndRange;
+        });
+    data.Close();
+    return result;
+}
+
+std::optional<QString> StarDict::GetArticleText(const QString& query, int)
+{
+    const auto html = ArticleForLink(query);
+    if (!html || html->isEmpty())
+        return std::nullopt;
+    return plainText(html->toStdString());
+}
+
+std::optional<QString> StarDict::LookupWithReading(const QString& word, const QString& reading)
+{
+    if (word.isEmpty() || reading.isEmpty() || !mValid || !EnsureCatalog())
+        return std::nullopt;
+    const std::string key = keyOf(word);
+    CZFile data(mDataPath.c_str());
+    if (data.OpenRead(32768) < 0)
+        return std::nullopt;
+    std::optional<QString> line;
+    WalkRanges(
+        findIdxRanges(mCatalog, key.c_str(), mIndexSize), [&](const IdxRecord& record, size_t) {
+            if (utf8CompareNoCase(record.headword, key.c_str()) != 0)
+                return WalkStep::Next;
+            auto text = readTextEntry(data, record.offset, record.size);
+            if (!text)
+                return WalkStep::Next;
+            dropRepeatedHeadword(*text, record.headword);
+            const QString plain
+                = plainText(formatStarDictArticle(*text, kLinkArticleLimit, nullptr, true));
+            if (katakanaOf(plain).contains(katakanaOf(reading)))
+                line = word + QStringLiteral(" [") + reading + QStringLiteral("]: ") + plain;
+            else
+                line = reading + QStringLiteral(": ") + plain;
+            return WalkStep::EndRange;
+        });
+    data.Close();
+    return line;
+}

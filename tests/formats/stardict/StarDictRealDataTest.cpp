@@ -1,0 +1,120 @@
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StarDictTestSupport.h"
+#include "engine/DictdToStarDict.h"
+#include "engine/Results.h"
+#include "engine/StyleTextHandler.h"
+#include "engine/StyledText.h"
+#include "formats/stardict/StarDict.h"
+#include "support/TestSupport.h"
+#include "util/files/DZFile.h"
+
+#include <fcntl.h>
+
+namespace {
+
+using yomira::test::TempDir;
+
+class StarDictRealData : public ::testing::Test {
+protected:
+    // freedict-jpn-eng converted once for the suite.
+    static void SetUpTestSuite()
+    {
+        const auto index = yomira::test::realDataFile("freedict-jpn-eng.index");
+        const auto data = yomira::test::realDataFile("freedict-jpn-eng.dict.dz");
+        if (!index || !data)
+            return;
+        sFolder = new TempDir;
+        sIndex = *index;
+        sData = *data;
+        const DictdConversion conversion
+            = convertDictdToStarDict(index->c_str(), data->c_str(), sFolder->path().c_str());
+        ASSERT_TRUE(conversion.ok) << conversion.error;
+        sDict = new StarDict((sFolder->path() / "freedict-jpn-eng").c_str());
+        sDict->MakeIndex(nullptr);
+    }
+    static void TearDownTestSuite()
+    {
+        delete sDict;
+        delete sFolder;
+        sDict = nullptr;
+        sFolder = nullptr;
+    }
+    void SetUp() override
+    {
+        if (sIndex.empty())
+            GTEST_SKIP() << "real data files \"freedict-jpn-eng.index\" and \".dict.dz\" are "
+                            "missing: run scripts/setup.sh to install them";
+        ASSERT_TRUE(sDict && sDict->IsValid());
+    }
+
+    static std::string search(const std::string& query, SearchMode mode, int32_t* count)
+    {
+        return yomira::test::searchText(*sDict, query, mode, count);
+    }
+
+    static inline TempDir* sFolder = nullptr;
+    static inline StarDict* sDict = nullptr;
+    static inline std::filesystem::path sIndex;
+    static inline std::filesystem::path sData;
+};
+
+TEST_F(StarDictRealData, OpensAsJapaneseEnglishAndFindsWords)
+{
+    EXPECT_EQ(sDict->GetSourceLanguage(), 1);
+    EXPECT_EQ(sDict->GetTargetLanguage(), 0);
+    EXPECT_EQ(sDict->GetEntryCount(), 364427);
+    EXPECT_EQ(std::filesystem::file_size(sFolder->path() / "freedict-jpn-eng/freedict-jpn-eng.ctl"),
+        3204u);
+
+    yomira::test::expectOneRootRow(*sDict, QStringLiteral("食べる"), 1, 3);
+
+    int32_t count = 0;
+    const std::string html = search("食べる", SearchMode::WholeWord, &count);
+    EXPECT_EQ(count, 1);
+    EXPECT_NE(html.find("to eat"), std::string::npos) << html;
+
+    const auto line = sDict->LookupWithReading(QStringLiteral("食べる"), QStringLiteral("たべる"));
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->startsWith(QStringLiteral("食べる [たべる]: "))) << line->toStdString();
+}
+
+TEST_F(StarDictRealData, EveryHeadwordShowsItsEntry)
+{
+    // 200 random index lines: a whole-word search of the headword shows the first line of the
+    // text at that line's offset.
+    std::vector<std::string> lines;
+    std::ifstream index(sIndex);
+    for (std::string line; std::getline(index, line);)
+        lines.push_back(line);
+    DZFile data(true);
+    ASSERT_GE(data.Open(sData.c_str(), O_RDONLY), 0);
+    std::mt19937 random(26);
+    int checked = 0;
+    while (checked < 200) {
+        const std::string& line = lines[random() % lines.size()];
+        const auto parsed = parseDictdIndexLine(line);
+        if (!parsed || parsed->headword.empty() || isDictdMetaHeadword(parsed->headword)
+            || parsed->headword.size() > 200)
+            continue;
+        std::string text(static_cast<size_t>(std::min<int64_t>(parsed->size, 4000)), '\0');
+        text.resize(static_cast<size_t>(
+            data.dread(parsed->offset, text.data(), static_cast<int64_t>(text.size()))));
+        const std::string firstLine = text.substr(0, text.find('\n'));
+        if (firstLine.find_first_of("<>&") != std::string::npos)
+            continue;
+        ++checked;
+        int32_t count = 0;
+        const std::string html
+            = search(std::string(parsed->headword), SearchMode::WholeWord, &count);
+        EXPECT_NE(html.find(firstLine), std::string::npos) << line;
+    }
+}
+
+} // namespace
