@@ -72,29 +72,6 @@ bool startsWithAmpersand(const char* text)
     return *p == '&' || (static_cast<uint8_t>(p[0]) == 0x81 && static_cast<uint8_t>(p[1]) == 0x95);
 }
 
-// --- CFileOpener ---
-
-CFileOpener::CFileOpener(CZFile& file)
-    : mFile(file)
-{
-}
-
-CFileOpener::~CFileOpener()
-{
-    if (mOpened)
-        mFile.Close();
-}
-
-int CFileOpener::Open(int64_t bufferSize)
-{
-    if (mFile.Tell() >= 0)
-        return 0; // open already: left as it is
-    const int descriptor
-        = mFile.OpenRead(std::clamp<int64_t>(bufferSize, 0, CPart::kMaxSectionBuffer));
-    mOpened = descriptor >= 0;
-    return descriptor;
-}
-
 // --- CDictIndex ---
 
 CDictIndex::CDictIndex(const char* path)
