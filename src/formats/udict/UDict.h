@@ -152,6 +152,22 @@ public:
     // GetArticleText of the word (of the reading when the word is empty), one entry.
     std::optional<QString> LookupWithReading(const QString& word, const QString& reading) override;
 
+    // --- Rendering (UDictRender.cpp) ---
+    // Search: the length-prefixed query in the dictionary's encoding through SearchString.
+    int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
+        int16_t* fit, int64_t* total,
+        const SearchSettings& settings = currentSearchSettings()) override;
+    // Looks the query up and writes at most settings.maxEntries of its entries into output as
+    // the kind renders them: through the matcher (the query's words in style 2), as HTML of the
+    // markup converters, as one attributed record per entry for EDICT-named dictionaries (a
+    // font-604 run each), or as HTML or XML. matchedLength (in: the least match wanted; may be
+    // null) gets the larger of the search's matched length and the last entry's level;
+    // hitCount (may be null) the hits found before the limit. The entries written; 0 for an
+    // empty query, a file that does not open, or a search of this dictionary that runs already.
+    int32_t SearchString(const QString& query, CStyleTextHandler& output, CProgressT* progress,
+        int16_t* matchedLength, int64_t* hitCount,
+        const SearchSettings& settings = currentSearchSettings());
+
     // --- Word index (UDictIndexBuild.cpp, UDictIndexSearch.cpp) ---
     static constexpr int32_t kWindowSize = 128000;
     // Query units that a search looks at.
@@ -271,6 +287,15 @@ private:
     // The entry at the offset as a string in the dictionary's encoding, read with ReadEntry
     // into the buffer; nothing when it cannot be read or converted. The file must be open.
     std::optional<QString> EntryStringAt(int64_t offset, std::vector<char>& buffer);
+
+    // Rendering steps (UDictRender.cpp).
+    struct RenderPass;
+    // The per-kind clean-ups of one entry before it is rendered; false when the word-type
+    // filter rejects it.
+    bool CleanUpEntry(RenderPass& pass, int hit, char* entry, int64_t& length);
+    // Writes one entry as the kind renders it and counts it.
+    void RenderEntry(RenderPass& pass, char* entry, int64_t length);
+    void RenderXmlArticle(RenderPass& pass, const char* entry, int64_t length);
 
     // Index build steps (UDictIndexBuild.cpp).
     struct BuildCounts;
