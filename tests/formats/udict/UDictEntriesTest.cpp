@@ -70,6 +70,9 @@ TEST(UDictEntries, ReadersOfTheKinds)
             { xdxfHead, "<k>a</k>q</ar>" } },
         { "magus.xdxf", DictKind::Xdxf, xdxfHead + "<ar><k>a</k>3&gt; x</ar>",
             { xdxfHead, "<k>a</k> 3) x</ar>" } },
+        // An end mark right after a byte that began it too.
+        { "marks.xdxf", DictKind::Xdxf, xdxfHead + "<ar><k>a</k> x <<ar><k>b</k>",
+            { xdxfHead, "<k>a</k> x <", "<k>b</k>" } },
         // Bracketed keys ("yakus" names): "] " becomes "]:", the parentheses blanks.
         { "yakus.txt", DictKind::Universal, "[key] (article)\n", { "[key]: article " } },
     };
