@@ -86,29 +86,6 @@ bool startsWithAmpersand(const char* text)
     return *p == '&' || isFullWidthAmpersand(p);
 }
 
-// --- CFileOpener ---
-
-CFileOpener::CFileOpener(CZFile& file)
-    : mFile(file)
-{
-}
-
-CFileOpener::~CFileOpener()
-{
-    if (mOpened)
-        mFile.Close();
-}
-
-int CFileOpener::Open(int64_t bufferSize)
-{
-    if (mFile.Tell() >= 0)
-        return 0; // open already: left as it is
-    const int descriptor
-        = mFile.OpenRead(std::clamp<int64_t>(bufferSize, 0, CPart::kMaxSectionBuffer));
-    mOpened = descriptor >= 0;
-    return descriptor;
-}
-
 // --- CDictIndex ---
 
 CDictIndex::CDictIndex(const char* path)

@@ -29,6 +29,7 @@
 #include "engine/SearchSettings.h"
 #include "engine/TextDict.h"
 #include "engine/TextScrap.h"
+#include "util/files/FileOpener.h"
 
 // --- Shared records ---
 
@@ -65,24 +66,6 @@ extern std::atomic<int32_t> gWholeMatchFound;
 // file opened, entries matched, done. One set per thread, so searches on several threads do
 // not write over each other's.
 extern thread_local std::array<float, 4> kSearchTimingMarks;
-
-// Opens a dictionary file for the life of a scope unless it is open already, and closes only
-// what it opened.
-class CFileOpener {
-public:
-    explicit CFileOpener(CZFile& file);
-    ~CFileOpener();
-    CFileOpener(const CFileOpener&) = delete;
-    CFileOpener& operator=(const CFileOpener&) = delete;
-
-    // Opens for reading with a buffer of at most 1000000 bytes; the descriptor, 0 when the
-    // file was open already, -1 on failure.
-    int Open(int64_t bufferSize);
-
-private:
-    CZFile& mFile;
-    bool mOpened = false;
-};
 
 // --- Entry lines ---
 

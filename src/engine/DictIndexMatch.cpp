@@ -20,18 +20,6 @@ constexpr char kCommonWordMark[] = " \x81\x96";
 constexpr uint16_t kStyleEntry = 1;
 constexpr int32_t kEncodingMacJapanese = 1;
 
-// The length without a trailing "#ID=" and its number (digits, and the '_' that joins the two
-// numbers of example sentences).
-int64_t lengthWithoutId(const char* line, int64_t length)
-{
-    int64_t i = length;
-    while (i > 0 && (isASCIIDigitChar(static_cast<uint8_t>(line[i - 1])) || line[i - 1] == '_'))
-        --i;
-    if (i == length || i < 4 || std::memcmp(line + i - 4, "#ID=", 4) != 0)
-        return length;
-    return i - 4;
-}
-
 // The rating of a range of the prepared line: the entry's common flag, the match quality,
 // the key length, the part of speech and whether hiragana follows the range.
 MatchRating rateRange(const char* line, int64_t length, int64_t start, int64_t end, int keyLength,
@@ -77,7 +65,7 @@ int64_t prepareEdictEntry(const char* line, int64_t length, char* output, int64_
     if (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n'))
         --length;
     if (dropId)
-        length = lengthWithoutId(text, length);
+        length = lengthWithoutEntryId(text, length);
 
     int64_t mark = -1;
     if (length >= 3 && std::memcmp(text + length - 3, "(P)", 3) == 0)

@@ -10,6 +10,8 @@ int16_t gMaxReturnedEntries = 1000;
 int16_t gTextSize = 12;
 RGBColor gSelectionColor { 0xA000, 0, 0 };
 int gShowMJRDSamples = 0;
+bool gKanaSpelling = true;
+int gShowBLine = 0;
 RGBColor gRomajiColor { 0, 0x5500, 0xBB00 };
 RGBColor gFirstLanguageColor;
 bool gHasFirstLanguageColor = false;

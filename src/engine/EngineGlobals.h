@@ -42,6 +42,15 @@ extern RGBColor gSelectionColor;
 // examples link.
 extern int gShowMJRDSamples;
 
+// Whether example sentences show the reading of their Japanese text, "word:kana" (on by
+// default).
+extern bool gKanaSpelling;
+
+// Whether an example sentence is followed by the line after it in the file (its word list),
+// the user default "ShowBLine": 0 off (the default), any other value on. The result view
+// toggles it.
+extern int gShowBLine;
+
 // Colour of inserted romaji, "word:romajiColor".
 extern RGBColor gRomajiColor;
 

@@ -128,6 +128,16 @@ bool headwordMatchesType(int filter, const char* line)
     return true;
 }
 
+int64_t lengthWithoutEntryId(const char* line, int64_t length)
+{
+    int64_t i = length;
+    while (i > 0 && (isASCIIDigitChar(static_cast<uint8_t>(line[i - 1])) || line[i - 1] == '_'))
+        --i;
+    if (i == length || i < 4 || std::memcmp(line + i - 4, "#ID=", 4) != 0)
+        return length;
+    return i - 4;
+}
+
 bool hasCommonWordMark(const char* line, int64_t length)
 {
     return findCommonMarkWithin(line, length, 8) >= 0;

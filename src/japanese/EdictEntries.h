@@ -39,6 +39,10 @@ bool posMatchesType(uint16_t code, int filter, bool marked);
 // The filters 7-9 on the headword (the line up to its first space, read two bytes at a time).
 bool headwordMatchesType(int filter, const char* line);
 
+// The length without a trailing "#ID=" and its number (digits, and the '_' that joins the two
+// numbers of example sentences): "A: x\tX#ID=12_34" loses "#ID=12_34".
+int64_t lengthWithoutEntryId(const char* line, int64_t length);
+
 // "(P)" lies within the last 8 bytes of the line.
 bool hasCommonWordMark(const char* line, int64_t length);
 // Cuts a "(P)" that lies within the last 6 bytes (the line is NUL-terminated where it began);

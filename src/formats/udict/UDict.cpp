@@ -139,39 +139,6 @@ char* UDict::GetIndexFile(char* text, int64_t size)
     return text;
 }
 
-int64_t UDict::ReadEntryLine(char* text, int64_t size)
-{
-    if (!text || size < 2)
-        return -1;
-    for (;;) {
-        const int64_t length = mRecordSeparator[0] != '\0'
-            ? ReadToString(text, size, mRecordSeparator)
-            : ReadLine(text, size);
-        if (length != 0)
-            return length;
-    }
-}
-
-int64_t UDict::ReadTextRecord(char* text, int64_t size)
-{
-    const int64_t length = ReadEntryLine(text, size);
-    if (length < 1 || !mHtmlText)
-        return length;
-    return htmlToPlainText(text, "\t");
-}
-
-int64_t UDict::ReadEntry(char* text, int64_t size, const char* endMark)
-{
-    if (mHtmlText && endMark && std::strcmp(endMark, kHtmlRecordTag) == 0)
-        return ReadTextRecord(text, size);
-    return ReadEntryLine(text, size);
-}
-
-int64_t UDict::ReadNextEntry(char* text, int64_t size)
-{
-    return ReadEntry(text, size, mRecordSeparator);
-}
-
 void UDict::SetRecordSeparator(const char* separator)
 {
     copyStringN(mRecordSeparator, separator ? separator : "", sizeof mRecordSeparator - 1);

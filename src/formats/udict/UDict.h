@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,17 +96,77 @@ public:
     // IndexPath into text (size bytes), or empty when it does not fit; null for null.
     char* GetIndexFile(char* text, int64_t size) override;
 
-    // --- Records (the kinds' own readers build on these) ---
-    // The next non-empty record: up to the record separator, or a line when there is none;
-    // at most size - 1 bytes and a NUL. Its length, or -1 at the end of the file.
+    // --- Records (UDictEntries.cpp; the kinds' own readers build on these) ---
+    // Readers read at the current position, store at most size - 1 bytes and a NUL, and note
+    // where the record began (lineStart). The length, or -1 at the end of the file.
+    //
+    // The next non-empty record: up to the record separator, or a line when there is none.
     int64_t ReadEntryLine(char* text, int64_t size) override;
     // ReadEntryLine, as plain text for HTML records (tags dropped, line breaks as tabs).
     int64_t ReadTextRecord(char* text, int64_t size);
-    // The record at the current position as the dictionary's kind reads it: with the end mark
-    // "text" an HTML record as plain text, otherwise the record as it stands. The length, or
-    // -1 at the end of the file.
+    // The next non-empty line of Shift-JIS EIJIRO text (size - 2 bytes at most): a leading
+    // black square (81 A1) dropped, each black circle (81 9C) written as ", ".
+    int64_t ReadEijiroLine(char* text, int64_t size);
+    // The record at the current position as the dictionary reads its entries: UTF-16 lines
+    // two bytes at a time; names beginning "tuf" without their first "[...]" group and "[+対格]";
+    // with the key separator '|' the bars as blanks ("a|b|1c" gives "a b1:c"); HTML records under
+    // the end mark "text" as plain text; keys shown as "[key]" (ReadBracketEntryLine); EIJIRO text;
+    // plain records as they stand; and markup records byte by byte up to the end mark (or the
+    // line end without one), entities other than "&lt;"/"&gt;" decoded, a blank before each
+    // number in the first 63 bytes, "<br clear="all">" and "<hr...>" dropped from HTML text.
+    // A markup record that fills the buffer is cut at its last blank (EntryWasCut). The
+    // length, or -1 at the end of the file.
     int64_t ReadEntry(char* text, int64_t size, const char* endMark);
     int64_t ReadNextEntry(char* text, int64_t size) override;
+    // Whether the last markup record read was cut to fit its buffer.
+    bool EntryWasCut() const { return mEntryCut; }
+
+    // --- Entries by offset and by word (UDictEntries.cpp) ---
+    // The entry at an offset of the data file as plain text (the file viewer's reader): read as
+    // ReadEntry does, DSL articles and markup stripped. Its length, or -1 when the file cannot
+    // be read there.
+    int64_t ReadTextAt(int64_t offset, char* text, int64_t size) override;
+    // The hits of the word (lower-cased, at most kMaxQueryUnits units) in hits, the offsets
+    // of the others' lists and of the last search untouched; matchedLength (may be null) gets
+    // the units matched. The number of hits.
+    int64_t FindWordHits(const QString& word, std::vector<int32_t>& hits,
+        int32_t* matchedLength = nullptr, const SearchSettings& settings = currentSearchSettings());
+    // The entries whose key matched the whole word, joined by CR (each followed by one);
+    // nothing when none did. With an output file, the entries are written there instead and
+    // nothing is returned.
+    std::optional<QString> EntriesOfWord(const QString& word, CZFile* output = nullptr);
+    // The definition in the first entry that holds the whole word (at the start, for a word
+    // beginning with a kanji): the entry from its first character of the target language on,
+    // cut where "  =" begins; MJRD entries give their short translation.
+    std::optional<QString> DefinitionOfWord(const QString& word);
+    // The first entry of the whole word: its text cut before the first ';' after the first
+    // character of the target language; splitPosition (may be null) gets the position of the
+    // last punctuation before that character (0 when none). Without such a character, the
+    // whole entry and splitPosition untouched.
+    std::optional<QString> EntryTextForWord(const QString& word, qsizetype* splitPosition);
+    // The entries (at most maximumCount) whose hit matches the word, joined by CR: entries
+    // matched on less than the word must hold it; matched on more, the entry's character at
+    // the word's length must not be kana or kanji. MJRD entries without their examples and
+    // without the text from "• В БЯРС" on.
+    std::optional<QString> GetArticleText(const QString& word, int maximumCount) override;
+    // GetArticleText of the word (of the reading when the word is empty), one entry.
+    std::optional<QString> LookupWithReading(const QString& word, const QString& reading) override;
+
+    // --- Rendering (UDictRender.cpp) ---
+    // Search: the length-prefixed query in the dictionary's encoding through SearchString.
+    int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
+        int16_t* fit, int64_t* total,
+        const SearchSettings& settings = currentSearchSettings()) override;
+    // Looks the query up and writes at most settings.maxEntries of its entries into output as
+    // the kind renders them: through the matcher (the query's words in style 2), as HTML of the
+    // markup converters, as one attributed record per entry for EDICT-named dictionaries (a
+    // font-604 run each), or as HTML or XML. matchedLength (in: the least match wanted; may be
+    // null) gets the larger of the search's matched length and the last entry's level;
+    // hitCount (may be null) the hits found before the limit. The entries written; 0 for an
+    // empty query, a file that does not open, or a search of this dictionary that runs already.
+    int32_t SearchString(const QString& query, CStyleTextHandler& output, CProgressT* progress,
+        int16_t* matchedLength, int64_t* hitCount,
+        const SearchSettings& settings = currentSearchSettings());
 
     // --- Word index (UDictIndexBuild.cpp, UDictIndexSearch.cpp) ---
     static constexpr int32_t kWindowSize = 128000;
@@ -201,6 +262,41 @@ private:
         bool mStarted;
     };
 
+    // Entry access steps (UDictEntries.cpp).
+    // Moves to an entry's offset through the read buffer; false when that fails.
+    bool SeekEntry(int64_t offset);
+    int64_t ReadMarkupRecord(char* text, int64_t size, const char* endMark);
+    int64_t ReadBarSeparatedLine(char* text, int64_t size);
+    int64_t ReadTufLine(char* text, int64_t size);
+    // What FindWordOffsets looked up and matched, in units.
+    struct WordLookup {
+        int64_t units = 0;
+        int64_t matched = 0;
+        bool wholeWord() const { return units > 0 && matched == units; }
+    };
+    // FindQuery of the word, lower-cased and cut to kMaxQueryUnits units, into offsets (left
+    // empty for an empty word).
+    WordLookup FindWordOffsets(
+        const QString& word, std::vector<int32_t>& offsets, const SearchSettings& settings);
+    // Looks the word up whole (FindWordOffsets into mOffsets) and, with the file open with a
+    // buffer of that size, hands each entry offset (negative ones logged and skipped) to visit
+    // until it returns true. False when the word did not match whole, the file does not open,
+    // or a search of this dictionary runs.
+    bool VisitEntriesOfWord(
+        const QString& word, int64_t bufferSize, const std::function<bool(int32_t)>& visit);
+    // The entry at the offset as a string in the dictionary's encoding, read with ReadEntry
+    // into the buffer; nothing when it cannot be read or converted. The file must be open.
+    std::optional<QString> EntryStringAt(int64_t offset, std::vector<char>& buffer);
+
+    // Rendering steps (UDictRender.cpp).
+    struct RenderPass;
+    // The per-kind clean-ups of one entry before it is rendered; false when the word-type
+    // filter rejects it.
+    bool CleanUpEntry(RenderPass& pass, int hit, char* entry, int64_t& length);
+    // Writes one entry as the kind renders it and counts it.
+    void RenderEntry(RenderPass& pass, char* entry, int64_t length);
+    void RenderXmlArticle(RenderPass& pass, const char* entry, int64_t length);
+
     // Index build steps (UDictIndexBuild.cpp).
     struct BuildCounts;
     // Reads the records into the collector; false when the user cancelled.
@@ -259,5 +355,7 @@ private:
     int32_t mCatalogLength = 0;
     int64_t mLongestEntry = 0;
     char16_t mLastQuery[kMaxQueryUnits + 1] = {};
+    // The last markup record read filled its buffer; a rendering pass stops after it.
+    bool mEntryCut = false;
     std::atomic<bool> mSearchRunning { false };
 };

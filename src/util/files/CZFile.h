@@ -146,6 +146,10 @@ public:
     // LoadAll brought the whole content into memory.
     bool isLoaded() const { return mLoaded; }
 
+protected:
+    // For readers of their own that read byte by byte: where the record they read begins.
+    void setLineStart(int64_t offset) { mLineStart = offset; }
+
 private:
     enum class Overflow { DropToStop, StopAndDrop };
     template <typename IsStop>

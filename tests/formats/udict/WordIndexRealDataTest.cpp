@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 #include "util/process/UserInput.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -92,6 +93,14 @@ TEST(WordIndexRealData, BuildsLoadsAndSearchesEnamdict)
     EXPECT_TRUE(eucLinesAt(text, dict.Offsets())
                     .contains(QStringLiteral("田中 [たなか] /(p,s,f) Tanaka/")));
     EXPECT_NE(dict.Offsets(), latinHits);
+
+    // The file viewer's reader gives the line at an offset from the index.
+    for (const int32_t offset : latinHits) {
+        char entry[4096];
+        const int64_t length = dict.ReadTextAt(offset, entry, sizeof entry);
+        EXPECT_EQ(std::string(entry, static_cast<size_t>(std::max<int64_t>(length, 0))),
+            linesAt(text, { offset }).front());
+    }
 
     // A dictionary that changed size is indexed again.
     std::ofstream(path, std::ios::app) << ' ';

@@ -28,20 +28,6 @@ constexpr const char* kEnglish = "black cat\n"
                                  "bobcat\n"
                                  "catalog\n";
 
-// A UTF-8 dictionary of the text, indexed.
-std::unique_ptr<UDict> indexedDict(const TempDir& folder, const std::string& name,
-    const std::string& text, DictKindCode kind = DictKind::Universal,
-    int16_t source = DictLanguage::English, int16_t target = DictLanguage::Russian)
-{
-    auto dict = makeUDict(folder, name, text, kind);
-    dict->SetTextEncoding(Encoding::UTF8);
-    dict->SetLanguages(source, target);
-    RecordingProgress progress;
-    EXPECT_EQ(dict->BuildIndex(&progress), 0);
-    EXPECT_TRUE(dict->LoadIndex());
-    return dict;
-}
-
 // Clears the sticky cancel request that held Escape leaves.
 struct CancelReset {
     CancelReset() { searchControl(kSearchEnd); }

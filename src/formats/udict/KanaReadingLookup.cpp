@@ -1,0 +1,8 @@
+#include "formats/udict/KanaReadingLookup.h"
+
+KanaReadingLookup::~KanaReadingLookup() = default;
+
+int KanaReadingLookup::LookupWord(const QString&, CStyleTextHandler&) const
+{
+    return 0;
+}
