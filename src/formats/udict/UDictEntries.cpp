@@ -3,6 +3,7 @@
 
 #include "formats/udict/UDict.h"
 
+#include "engine/ArticlePlainText.h"
 #include "engine/DictNames.h"
 #include "formats/udict/ArticleCleanups.h"
 #include "formats/udict/DslMarkup.h"

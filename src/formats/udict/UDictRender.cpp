@@ -3,6 +3,7 @@
 
 #include "formats/udict/UDict.h"
 
+#include "engine/ArticlePlainText.h"
 #include "engine/DictNames.h"
 #include "engine/EdictSenseFormat.h"
 #include "engine/EngineGlobals.h"
