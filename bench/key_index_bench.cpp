@@ -16,11 +16,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
+#include <malloc.h>
 
 #include <benchmark/benchmark.h>
 
@@ -42,15 +43,56 @@ const char* const kWords[] = { "dog", "cat", "house", "water", "tree", "book", "
 // The temporary folder, a plain array so that it outlives the exit handler that removes it.
 char gFolder[] = "/tmp/key-index-bench-XXXXXX";
 
-double peakResidentMegabytes()
+// A field of /proc/self/status in megabytes ("VmRSS", "VmHWM"); 0 when it cannot be read.
+double statusMegabytes(const std::string& field)
 {
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::strtod(line.c_str() + field.size() + 1, nullptr) / 1024;
+    }
+    return 0;
 }
 
-// The resident memory before the first build; the peak above it is what building takes.
-double gResidentBeforeIndexing = 0;
+// The peak resident memory from its construction on, above what was resident then: freed
+// heap is handed back first and the kernel's high-water mark reset, so that an earlier
+// benchmark's peak does not count.
+class MemoryPeak {
+public:
+    MemoryPeak()
+    {
+        ::malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        mStart = statusMegabytes("VmRSS");
+    }
+    double aboveStartMegabytes() const { return statusMegabytes("VmHWM") - mStart; }
+
+private:
+    double mStart = 0;
+};
+
+// The time of each call, reported as the median and the 95th percentile in microseconds.
+class Latencies {
+public:
+    template <typename Call> void time(Call&& call)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        const auto end = std::chrono::steady_clock::now();
+        mMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    void report(benchmark::State& state)
+    {
+        if (mMicros.empty())
+            return;
+        std::sort(mMicros.begin(), mMicros.end());
+        state.counters["median_us"] = mMicros[mMicros.size() / 2];
+        state.counters["p95_us"] = mMicros[mMicros.size() * 95 / 100];
+    }
+
+private:
+    std::vector<double> mMicros;
+};
 
 // The Shift-JIS copy, made once per process and removed at exit.
 const std::string& sjisEdict()
@@ -63,7 +105,6 @@ const std::string& sjisEdict()
         if (convertFileToShiftJIS(kEdict, Encoding::EUCJP, copy.c_str(), nullptr, "edict") != 0)
             return std::string();
         // Indexed once, so that the search benchmarks time searches only.
-        gResidentBeforeIndexing = peakResidentMegabytes();
         CDictIndex dict(copy.c_str());
         CProgressT progress;
         return dict.LoadIndex(&progress) ? copy : std::string();
@@ -84,6 +125,7 @@ void BuildKeyIndex(benchmark::State& state)
 {
     if (edictMissing(state))
         return;
+    const MemoryPeak memory;
     CDictIndex dict(sjisEdict().c_str());
     for (auto _ : state) {
         const int32_t keys = dict.BuildIndex(nullptr);
@@ -94,7 +136,7 @@ void BuildKeyIndex(benchmark::State& state)
         benchmark::DoNotOptimize(keys);
     }
     // The sorters' memory: the dictionary itself is read through a 64000-byte buffer.
-    state.counters["build_memory_mb"] = peakResidentMegabytes() - gResidentBeforeIndexing;
+    state.counters["build_memory_mb"] = memory.aboveStartMegabytes();
     state.SetBytesProcessed(state.iterations() * dict.GetDataSize());
 }
 BENCHMARK(BuildKeyIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -112,11 +154,13 @@ std::vector<std::vector<unsigned char>> wordQueries()
     return queries;
 }
 
-// The index lookups of a search alone: each word's key found in its section.
+// The index lookups of a search alone: each word's key found in its section. memory_mb is the
+// peak above what was resident before the index was loaded.
 void LookupWords(benchmark::State& state)
 {
     if (edictMissing(state))
         return;
+    const MemoryPeak memory;
     CDictIndex dict(sjisEdict().c_str());
     CProgressT progress;
     if (!dict.LoadIndex(&progress)) {
@@ -124,22 +168,28 @@ void LookupWords(benchmark::State& state)
         return;
     }
     const auto queries = wordQueries();
+    Latencies latencies;
     size_t next = 0;
     for (auto _ : state) {
-        QueryCandidates candidates {};
         const auto& query = queries[next++ % queries.size()];
-        const SearchMode mode = SearchMode::AnyMatch; // the default setting
-        const int count = dict.BestCandidate(query.data(), candidates, nullptr, nullptr, mode);
-        COffsetArray found;
-        benchmark::DoNotOptimize(
-            dict.LookupCandidates(candidates, count, nullptr, nullptr, found, mode));
+        latencies.time([&] {
+            QueryCandidates candidates {};
+            const SearchMode mode = SearchMode::AnyMatch; // the default setting
+            const int count = dict.BestCandidate(query.data(), candidates, nullptr, nullptr, mode);
+            COffsetArray found;
+            benchmark::DoNotOptimize(
+                dict.LookupCandidates(candidates, count, nullptr, nullptr, found, mode));
+        });
     }
+    latencies.report(state);
+    state.counters["memory_mb"] = memory.aboveStartMegabytes();
 }
 BENCHMARK(LookupWords)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
-// One search per iteration, cycling through the word list; median_us is the median search.
-// Argument 0 searches with the default settings (keys containing the word); 1 in WholeWord
-// mode, where only keys equal to the word count.
+// One search per iteration, cycling through the word list; median_us and p95_us are the median
+// and the 95th percentile of a search, memory_mb the peak above what was resident before the
+// index was loaded. Argument 0 searches with the default settings (keys containing the word); 1 in
+// WholeWord mode, where only keys equal to the word count.
 void SearchSingleWords(benchmark::State& state)
 {
     if (edictMissing(state))
@@ -147,6 +197,7 @@ void SearchSingleWords(benchmark::State& state)
     SearchSettings settings;
     if (state.range(0) == 1)
         settings.mode = SearchMode::WholeWord;
+    const MemoryPeak memory;
     CDictIndex dict(sjisEdict().c_str());
     CProgressT progress;
     if (!dict.LoadIndex(&progress)) {
@@ -155,21 +206,20 @@ void SearchSingleWords(benchmark::State& state)
     }
     const auto queries = wordQueries();
     CStyleTextHandler handler(0x20000, 10000);
-    std::vector<double> micros;
+    Latencies latencies;
     size_t next = 0;
     for (auto _ : state) {
         const auto& query = queries[next++ % queries.size()];
         handler.Reset();
         int16_t fit = 255;
         int64_t total = 0;
-        const auto start = std::chrono::steady_clock::now();
-        const int32_t written = dict.Search(query.data(), handler, nullptr, &fit, &total, settings);
-        const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(written);
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        latencies.time([&] {
+            benchmark::DoNotOptimize(
+                dict.Search(query.data(), handler, nullptr, &fit, &total, settings));
+        });
     }
-    std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
+    latencies.report(state);
+    state.counters["memory_mb"] = memory.aboveStartMegabytes();
 }
 BENCHMARK(SearchSingleWords)->Arg(0)->Arg(1)->ArgName("wholeWords")->Iterations(1000);
 
