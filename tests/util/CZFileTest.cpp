@@ -422,6 +422,24 @@ TEST(CZFile, RawWritesAfterBufferedWritesKeepTheOrder)
     EXPECT_EQ(readFile(dir.file("f.txt")), "abcXYZde");
 }
 
+// Reads and writes are positional: the offset a seek or a read leaves is where the next raw
+// write goes, and a read at an offset does not move where writing continues otherwise.
+TEST(CZFile, SeeksAndReadsPlaceTheNextRawWrite)
+{
+    TempDir dir;
+    writeFile(dir.file("f.txt"), "0123456789");
+    CZFile file(dir.file("f.txt").c_str());
+    ASSERT_GE(file.OpenReadWrite(0), 0);
+    ASSERT_EQ(file.Seek(3), 0);
+    EXPECT_EQ(file.WriteRaw("XY", 2), 2);
+    EXPECT_EQ(file.Tell(), 5);
+    char two[2];
+    EXPECT_EQ(file.ReadAt(two, 2, 7), 2); // continues after what it read
+    EXPECT_EQ(file.WriteRaw("Z", 1), 1);
+    EXPECT_EQ(file.FlushAndClose(), 0);
+    EXPECT_EQ(readFile(dir.file("f.txt")), "012XY5678Z");
+}
+
 TEST(CZFile, PutCharOutsideTheBufferFailsInsteadOfEndingTheProcess)
 {
     TempDir dir;

@@ -2,7 +2,6 @@
 
 #include "util/files/FileLogging.h"
 #include "util/files/FilePaths.h"
-#include "util/files/PosixIO.h"
 #include "util/text/CStrings.h"
 
 #include <algorithm>
@@ -112,7 +111,6 @@ int CZFile::OpenWithFlags(int64_t bufferSize, int flags)
     if (DZFile::Open(mPath.c_str(), flags) < 0)
         return -1;
     mKnownLength = ::lseek(mDescriptor, 0, SEEK_END);
-    ::lseek(mDescriptor, 0, SEEK_SET);
     mLineStart = 0;
     mLoaded = false;
     mDirty = false;
@@ -599,20 +597,12 @@ int64_t CZFile::NextLineStart()
 
 // --- Writes ---
 
-// Writes at the descriptor's position: the count written, -1 when nothing could be.
-int64_t CZFile::writeFully(const void* bytes, int64_t count)
-{
-    const auto* data = static_cast<const unsigned char*>(bytes);
-    return transferFully(
-        count, [&](int64_t done) { return ::write(mDescriptor, data + done, count - done); });
-}
-
 // Writes at the buffer's file position; false when the system wrote less.
 bool CZFile::writeAt(int64_t offset, const void* bytes, int64_t count)
 {
     if (seekContent(offset) < 0)
         return false;
-    return writeFully(bytes, count) == count;
+    return dwrite(bytes, count) == count;
 }
 
 int CZFile::PutChar(int byte)
@@ -682,7 +672,7 @@ int64_t CZFile::WriteRaw(const void* bytes, int64_t count)
     // Buffered bytes go first, so mixing the two kinds of write keeps their order.
     if (Flush() != 0)
         return -1;
-    const int64_t done = std::max<int64_t>(writeFully(bytes, count), 0);
+    const int64_t done = std::max<int64_t>(dwrite(bytes, count), 0);
     mPosition = mBufferStart = Tell();
     mValid = false;
     mKnownLength = std::max(mKnownLength, mPosition);

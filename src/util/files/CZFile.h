@@ -160,7 +160,6 @@ private:
     // count bytes read at offset past the buffer: the bytes read, -1 when none were (or the
     // seek's result when it failed).
     int64_t readUnbuffered(void* destination, int64_t count, int64_t offset);
-    int64_t writeFully(const void* bytes, int64_t count);
     bool writeAt(int64_t offset, const void* bytes, int64_t count);
 
     std::unique_ptr<unsigned char[]> mBuffer;
