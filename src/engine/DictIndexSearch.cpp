@@ -4,6 +4,7 @@
 #include "engine/DictIndex.h"
 
 #include "engine/DictKinds.h"
+#include "util/containers/Int32Set.h"
 #include "util/process/Progress.h"
 #include "util/process/Timing.h"
 #include "util/process/UserInput.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 std::atomic<int32_t> gWholeMatchFound { 0 };
 thread_local std::array<float, 4> kSearchTimingMarks {};
@@ -174,20 +174,24 @@ int32_t CDictIndex::LookupCandidates(const QueryCandidates& candidates, int coun
         if (LookUpWord(candidate.data(), bestKey, found, mode) <= 0)
             continue;
         // Only the addresses that every word found so far shares.
-        COffsetArray common;
-        std::unordered_set<int32_t> held;
-        for (int32_t i = 1; i <= result.GetCount(); ++i)
-            held.insert(result.OffsetAt(i));
-        for (int32_t i = 1; i <= found.GetCount(); ++i) {
-            const int32_t address = found.OffsetAt(i);
-            if (result.GetCount() == 0 || held.count(address))
-                common.AddOffset(address);
+        if (result.GetCount() > 0) {
+            Int32Set held;
+            held.Reserve(result.GetCount());
+            for (int32_t i = 1; i <= result.GetCount(); ++i)
+                held.Insert(result.OffsetAt(i));
+            COffsetArray common;
+            for (int32_t i = 1; i <= found.GetCount(); ++i) {
+                const int32_t address = found.OffsetAt(i);
+                if (held.Contains(address))
+                    common.AddOffset(address);
+            }
+            if (common.GetCount() == 0)
+                continue;
+            found.CopyFrom(common);
         }
-        if (common.GetCount() == 0)
-            continue;
         if (matched)
             appendPascalString(matched, bestKey);
-        result.CopyFrom(common);
+        result.CopyFrom(found);
         total += bestKey[0];
     }
     if (matchedLength)

@@ -202,10 +202,13 @@ const char* findLongestMatchSJIS(const char* text, const char* pattern, int64_t*
 const unsigned char* findLongestMatchPascal(
     const unsigned char* text, const unsigned char* pattern, int64_t* inOutLen)
 {
-    std::array<char, kPascalBufferSize> textChars {};
-    std::array<char, kPascalBufferSize> patternChars {};
+    // Only what is copied is terminated: the call runs once for every key a search looks at.
+    std::array<char, kPascalBufferSize + 1> textChars;
+    std::array<char, kPascalBufferSize + 1> patternChars;
     std::memcpy(textChars.data(), text + 1, text[0]);
     std::memcpy(patternChars.data(), pattern + 1, pattern[0]);
+    textChars[text[0]] = 0;
+    patternChars[pattern[0]] = 0;
     const char* found = findLongestMatchSJIS(textChars.data(), patternChars.data(), inOutLen);
     return found ? text + 1 + (found - textChars.data()) : nullptr;
 }
