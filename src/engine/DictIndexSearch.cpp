@@ -235,9 +235,11 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
 
     const int32_t step = std::max(found / 100, 1);
     const bool rated = GetKind() != DictKind::Examples;
-    mScrap.SetKeepSorted(rated);
-    // The scrap orders rated entries itself, so they are read in file order, where neighbours
+    // Rated entries are ranked as they come, so they are read in file order, where neighbours
     // share one read; examples keep the order of the index.
+    mScrap.SetKeepSorted(false);
+    if (rated)
+        mScrap.StartRanking(settings.maxEntries);
     std::vector<int32_t> order(static_cast<size_t>(found));
     for (int32_t i = 1; i <= found; ++i)
         order[static_cast<size_t>(i - 1)] = addresses.OffsetAt(i);
@@ -274,6 +276,8 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
         }
         best = std::max(best, matched);
     }
+    if (rated)
+        dropped += mScrap.FinishRanking();
     gWholeMatchFound = flags != 0 ? 1 : 0;
     if (progress)
         progress->Update(0, static_cast<float>(base + sizeKB));
