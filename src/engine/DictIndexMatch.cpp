@@ -113,8 +113,9 @@ int64_t CDictIndex::MatchLineAt(int64_t address, char* output, int64_t capacity,
     int16_t* partOfSpeech, bool* common, const ResultFormat& format)
 {
     char line[kLineBufferSize];
-    const int64_t length
-        = address < 0 ? ReadLine(line, sizeof line) : ReadLineAt(line, sizeof line, address);
+    const int64_t length = address < 0 ? ReadLine(line, sizeof line)
+        : mHeldText.isLoaded()         ? mHeldText.ReadLineAt(line, sizeof line, address)
+                                       : ReadLineAt(line, sizeof line, address);
     if (length < 0)
         return length;
     return EntryTextAt(line, length, output, capacity, partOfSpeech, common, format);

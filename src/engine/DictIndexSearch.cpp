@@ -62,6 +62,16 @@ int32_t CDictIndex::LookUpWord(
     return mPart.FindWord(coded, first, last, bestKey, found, mode);
 }
 
+bool CDictIndex::HoldText()
+{
+    if (mHeldText.isLoaded())
+        return true;
+    if (GetDataSize() > kMaxHeldTextSize)
+        return false;
+    mHeldText.SetPath(GetPath());
+    return mHeldText.LoadAll() > 0;
+}
+
 int CDictIndex::NextQueryWord(const char* text, int count, unsigned char* word, SearchMode mode)
 {
     word[0] = 0;
@@ -246,11 +256,13 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     if (rated)
         std::sort(order.begin(), order.end());
 
-    // One read-ahead covers the entries when they lie close together; spread over the file,
-    // they are read in smaller windows rather than a megabyte around each.
+    // Without the text in memory, one read-ahead covers the entries when they lie close
+    // together; spread over the file, they are read in smaller windows rather than a megabyte
+    // around each.
     const int64_t span = addresses.GetSpan() + kEntryReadAhead;
     CFileOpener opener(*this);
-    opener.Open(span <= CPart::kMaxSectionBuffer ? span : kSpreadEntryBuffer);
+    if (!HoldText())
+        opener.Open(span <= CPart::kMaxSectionBuffer ? span : kSpreadEntryBuffer);
     markSearchTime(stopwatch, 1);
     const double sizeKB = static_cast<double>(GetDataSize()) / 1024;
     const float base = progress ? progress->GetValue() : 0;

@@ -276,6 +276,12 @@ TEST_P(CZFileKinds, LoadAllServesTheWholeContentFromMemory)
     EXPECT_EQ(file.lineStart(), static_cast<int64_t>(second));
     EXPECT_EQ(file.Seek(static_cast<int64_t>(content.size()) + 1), -1);
     EXPECT_EQ(file.Seek(-1), -1);
+    // Lines at any address, as a search reads the entries it found.
+    EXPECT_EQ(file.ReadLineAt(line, sizeof line, static_cast<int64_t>(second)),
+        static_cast<int64_t>(content.find('\n', second) - second));
+    EXPECT_EQ(std::string(line), content.substr(second, content.find('\n', second) - second));
+    EXPECT_EQ(file.ReadLineAt(line, sizeof line, static_cast<int64_t>(content.size())), -1);
+    EXPECT_EQ(file.ReadLineAt(line, sizeof line, -1), -1);
     // A block read needs the file again.
     EXPECT_EQ(file.ReadBlock(part, 4), -1);
 }

@@ -463,6 +463,15 @@ int64_t CZFile::ReadInts(int64_t* destination, int64_t count, int width)
 
 // --- Line reads ---
 
+int64_t CZFile::heldFromPosition() const
+{
+    const int64_t index = mPosition - mBufferStart;
+    // GetChar refills the window when its first byte is wanted, unless the content is loaded.
+    if (!mValid || !mBuffer || index < 0 || (index == 0 && !mLoaded) || index >= mBufferSize)
+        return 0;
+    return std::max<int64_t>(std::min(mBufferSize, mSize - mBufferStart) - index, 0);
+}
+
 template <typename IsStop>
 int64_t CZFile::readDelimited(char* text, int64_t size, IsStop isStop, Overflow overflow)
 {
@@ -470,14 +479,29 @@ int64_t CZFile::readDelimited(char* text, int64_t size, IsStop isStop, Overflow 
     if (size < 1)
         return -1;
     int64_t stored = 0;
-    int byte;
-    while ((byte = GetChar()) >= 0) {
+    // Stores or drops one byte: whether the read ends with it.
+    const auto take = [&](int byte) {
         if (isStop(byte))
-            break;
+            return true;
         if (stored < size - 1)
             text[stored++] = static_cast<char>(byte);
         else if (overflow == Overflow::StopAndDrop)
-            break;
+            return true;
+        return false;
+    };
+    int byte = 0;
+    for (bool ended = false; !ended;) {
+        // What the window holds is taken straight from it; GetChar serves the rest.
+        if (const int64_t held = heldFromPosition(); held > 0) {
+            const unsigned char* bytes = mBuffer.get() + (mPosition - mBufferStart);
+            int64_t used = 0;
+            while (used < held && !ended)
+                ended = take(bytes[used++]);
+            mPosition += used;
+            continue;
+        }
+        byte = GetChar();
+        ended = byte < 0 || take(byte);
     }
     text[stored] = 0;
     return (byte < 0 && stored == 0) ? -1 : stored;
@@ -485,7 +509,8 @@ int64_t CZFile::readDelimited(char* text, int64_t size, IsStop isStop, Overflow 
 
 int64_t CZFile::ReadLine(char* text, int64_t size)
 {
-    return readDelimited(text, size, isLineEnd, Overflow::DropToStop);
+    return readDelimited(
+        text, size, [](int byte) { return isLineEnd(byte); }, Overflow::DropToStop);
 }
 
 int64_t CZFile::readToNul(char* text, int64_t size)
@@ -540,10 +565,12 @@ int64_t CZFile::ReadToString(char* text, int64_t size, const char* terminator)
 
 int64_t CZFile::ReadLineAt(char* text, int64_t size, int64_t offset)
 {
-    if (!isOpen())
+    if (mLoaded) {
+        if (offset < 0)
+            return -1;
+    } else if (!isOpen() || (!mValid && mPosition == mBufferStart && Seek(offset) != 0)) {
         return -1;
-    if (!mValid && mPosition == mBufferStart && Seek(offset) != 0)
-        return -1;
+    }
     mPosition = offset;
     return ReadLine(text, size);
 }

@@ -148,6 +148,9 @@ public:
 
 private:
     enum class Overflow { DropToStop, StopAndDrop };
+    // The bytes from the position on that the buffer window holds and GetChar would hand out
+    // without reading: 0 when GetChar has to be asked.
+    int64_t heldFromPosition() const;
     template <typename IsStop>
     int64_t readDelimited(char* text, int64_t size, IsStop isStop, Overflow overflow);
     // Reads up to a NUL, dropping the bytes beyond size - 1: the bytes stored, or -1.
