@@ -13,7 +13,8 @@ uint32_t pairAt(const unsigned char* bytes)
 
 // Calls visit(pair) once for each distinct pair of neighbouring bytes of the key.
 template <typename Visit>
-void forEachPairOnce(const unsigned char* key, int32_t k, std::vector<int32_t>& lastKey, Visit visit)
+void forEachPairOnce(
+    const unsigned char* key, int32_t k, std::vector<int32_t>& lastKey, Visit visit)
 {
     for (int i = 1; i < key[0]; ++i) {
         const uint32_t pair = pairAt(key + i);

@@ -18,7 +18,8 @@ public:
             mBlock += static_cast<char>(key.size());
             mBlock += key;
         }
-        mKeys = std::make_unique<SectionKeys>(reinterpret_cast<const unsigned char*>(mBlock.data()));
+        mKeys
+            = std::make_unique<SectionKeys>(reinterpret_cast<const unsigned char*>(mBlock.data()));
         for (const uint32_t offset : offsets)
             mKeys->Add(offset);
         mKeys->Finish();

@@ -114,12 +114,6 @@ bool isCharInString(uint8_t byte, const char* set)
     return set && byte != 0 && std::strchr(set, byte) != nullptr;
 }
 
-bool isSeparatorChar(uint8_t byte)
-{
-    return byte <= 0x2F || (byte >= 0x3A && byte <= 0x40) || (byte >= 0x5B && byte <= 0x60)
-        || (byte >= 0x7B && byte <= 0x7E);
-}
-
 const char* findSeparatorSJIS(const char* text)
 {
     for (const char* p = text; *p != '\0'; p = nextTwoByteChar(p)) {

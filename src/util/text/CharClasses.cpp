@@ -130,36 +130,6 @@ bool equalsOneOf(const char* text, const std::array<const char*, N>& words, size
 
 } // namespace
 
-bool hasHighBit(uint8_t byte)
-{
-    return byte >= 0x80;
-}
-
-bool isHighByte(uint8_t byte)
-{
-    return byte > 0x80;
-}
-
-bool isSJISLeadByte(uint8_t byte)
-{
-    return (byte >= 0x80 && byte <= 0x9F) || (byte >= 0xDD && byte <= 0xFE);
-}
-
-bool isASCIILetter(uint8_t byte)
-{
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
-}
-
-bool isASCIIDigitChar(uint8_t byte)
-{
-    return byte >= '0' && byte <= '9';
-}
-
-bool isASCIIAlnum(uint8_t byte)
-{
-    return isASCIILetter(byte) || isASCIIDigitChar(byte);
-}
-
 bool isOneOfChars(uint8_t byte, uint8_t a, uint8_t b, uint8_t c, uint8_t d)
 {
     return byte == a || byte == b || byte == c || byte == d;
@@ -168,11 +138,6 @@ bool isOneOfChars(uint8_t byte, uint8_t a, uint8_t b, uint8_t c, uint8_t d)
 uint8_t asciiToLower(uint8_t byte)
 {
     return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + ('a' - 'A')) : byte;
-}
-
-bool isDoubleByteLead(const char* text)
-{
-    return isHighByte(firstByte(text));
 }
 
 const char* nextSJISChar(const char* text)

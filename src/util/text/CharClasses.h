@@ -36,12 +36,32 @@ enum BoundaryClass : int {
 };
 
 // --- Byte tests ---
-bool hasHighBit(uint8_t byte); // 0x80-0xFF
-bool isHighByte(uint8_t byte); // above 0x80
-bool isSJISLeadByte(uint8_t byte); // 0x80-0x9F or 0xDD-0xFE (also the Mac Cyrillic letters)
-bool isASCIILetter(uint8_t byte);
-bool isASCIIDigitChar(uint8_t byte);
-bool isASCIIAlnum(uint8_t byte);
+// Inline: searches ask them for every byte of every entry they rate.
+inline bool hasHighBit(uint8_t byte) // 0x80-0xFF
+{
+    return byte >= 0x80;
+}
+inline bool isHighByte(uint8_t byte) // above 0x80
+{
+    return byte > 0x80;
+}
+// 0x80-0x9F or 0xDD-0xFE (also the Mac Cyrillic letters)
+inline bool isSJISLeadByte(uint8_t byte)
+{
+    return (byte >= 0x80 && byte <= 0x9F) || (byte >= 0xDD && byte <= 0xFE);
+}
+inline bool isASCIILetter(uint8_t byte)
+{
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
+inline bool isASCIIDigitChar(uint8_t byte)
+{
+    return byte >= '0' && byte <= '9';
+}
+inline bool isASCIIAlnum(uint8_t byte)
+{
+    return isASCIILetter(byte) || isASCIIDigitChar(byte);
+}
 bool isOneOfChars(uint8_t byte, uint8_t a, uint8_t b, uint8_t c, uint8_t d);
 // True when the byte equals a, b or c (line ends: CR, LF and NUL).
 inline bool isOneOfThreeChars(char byte, char a, char b, char c)
@@ -52,7 +72,10 @@ inline bool isOneOfThreeChars(char byte, char a, char b, char c)
 // application's locale).
 uint8_t asciiToLower(uint8_t byte);
 // The character at text takes two bytes: its first byte is above 0x80.
-bool isDoubleByteLead(const char* text);
+inline bool isDoubleByteLead(const char* text)
+{
+    return isHighByte(static_cast<uint8_t>(*text));
+}
 
 // The start of the character after the one at text (see the walking rule above).
 const char* nextSJISChar(const char* text);
