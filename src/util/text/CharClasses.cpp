@@ -19,42 +19,42 @@ uint16_t codeAt(const char* text)
     return *text == '\0' ? 0 : readBigEndian16(text);
 }
 
-bool inRange(uint16_t code, uint16_t low, uint16_t high)
+constexpr bool inRange(uint16_t code, uint16_t low, uint16_t high)
 {
     return code >= low && code <= high;
 }
 
-bool isHiraganaCode(uint16_t code)
+constexpr bool isHiraganaCode(uint16_t code)
 {
     return inRange(code, 0x829F, 0x82F1);
 }
 
-bool isKatakanaCode(uint16_t code)
+constexpr bool isKatakanaCode(uint16_t code)
 {
     return inRange(code, 0x8340, 0x8396) || code == 0x815B;
 }
 
-bool isKanjiCode(uint16_t code)
+constexpr bool isKanjiCode(uint16_t code)
 {
     return inRange(code, 0x889F, 0x9FFC) || inRange(code, 0xE040, 0xEAA5) || code == 0x8158;
 }
 
-bool isSymbolCode(uint16_t code)
+constexpr bool isSymbolCode(uint16_t code)
 {
     return code < 0x824F || inRange(code, 0x8492, 0x873F);
 }
 
-bool isFullWidthCapitalCode(uint16_t code)
+constexpr bool isFullWidthCapitalCode(uint16_t code)
 {
     return inRange(code, 0x8260, 0x8279);
 }
 
-bool isFullWidthLetterCode(uint16_t code)
+constexpr bool isFullWidthLetterCode(uint16_t code)
 {
     return isFullWidthCapitalCode(code) || inRange(code, 0x8281, 0x829A);
 }
 
-bool isFullWidthDigitCode(uint16_t code)
+constexpr bool isFullWidthDigitCode(uint16_t code)
 {
     return inRange(code, 0x824F, 0x8259);
 }
@@ -185,12 +185,11 @@ bool isSJISOtherChar(const char* text)
     return isDoubleByteLead(text) && !isSJISKana(text) && !isSJISKanji(text);
 }
 
-int sjisCharClass(const char* text)
+namespace {
+
+// The class of a two-byte code (first byte from 0x80 up), by the rule of sjisCharClass.
+constexpr int classOfHighCode(uint16_t code)
 {
-    const uint8_t first = firstByte(text);
-    if (isASCIILetter(first))
-        return kClassASCIILetter;
-    const uint16_t code = codeAt(text);
     if (isKatakanaCode(code))
         return kClassKatakana;
     if (isHiraganaCode(code))
@@ -199,13 +198,33 @@ int sjisCharClass(const char* text)
         return kClassKanji;
     if (isFullWidthLetterCode(code))
         return kClassFullWidthLetter;
-    if (isASCIIDigitChar(first))
-        return kClassASCIIDigit;
     if (isFullWidthDigitCode(code))
         return kClassFullWidthDigit;
     if (isSymbolCode(code))
         return kClassSymbol;
-    return hasHighBit(first) ? kClassKanji : kClassSymbol;
+    return kClassKanji;
+}
+
+// Worked out when compiling: searches and index builds ask for the class of every character.
+constexpr auto kHighCodeClasses = [] {
+    std::array<uint8_t, 0x8000> classes {};
+    for (uint32_t code = 0x8000; code <= 0xFFFF; ++code)
+        classes[code - 0x8000] = static_cast<uint8_t>(classOfHighCode(static_cast<uint16_t>(code)));
+    return classes;
+}();
+
+} // namespace
+
+int sjisCharClass(const char* text)
+{
+    const uint8_t first = firstByte(text);
+    if (!hasHighBit(first)) {
+        // Below 0x80 no two-byte range applies.
+        if (isASCIILetter(first))
+            return kClassASCIILetter;
+        return isASCIIDigitChar(first) ? kClassASCIIDigit : kClassSymbol;
+    }
+    return kHighCodeClasses[((first << 8) | static_cast<uint8_t>(text[1])) - 0x8000];
 }
 
 bool isBreakAfter(const char* text)
