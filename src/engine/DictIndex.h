@@ -275,11 +275,10 @@ private:
 
     DictHeader mHeader;
     CDictCoder mCoder;
-    std::vector<std::unique_ptr<CSorter>> mSorters; // only during a build
+    std::unique_ptr<CSorter> mSorter; // only during a build
     CTextScrap mScrap;
     CPart mPart;
     CZFile mHeldText; // until the next LoadIndex
-    int32_t mSorterSlots = 0;
     bool mIsEdict = false;
     std::unique_ptr<IndexItem> mWord; // the word being collected by a build
     unsigned char mProgressText[kPascalBufferSize] = {};
