@@ -486,6 +486,9 @@ void findWordLimits(const char* text, int64_t length, int64_t before, int64_t af
             end = i;
             endFound = true;
         }
+        // Past both limits nothing changes any more.
+        if (endFound && i >= before)
+            break;
     }
     if (wordStart)
         *wordStart = start;
