@@ -127,6 +127,9 @@ void BuildKeyIndex(benchmark::State& state)
         return;
     const MemoryPeak memory;
     CDictIndex dict(sjisEdict().c_str());
+    // Records the dictionary's size, which the index header holds: else every build would
+    // leave an index that the next benchmark's LoadIndex finds stale and builds again.
+    dict.CheckIndexHeader();
     for (auto _ : state) {
         const int32_t keys = dict.BuildIndex(nullptr);
         if (keys <= 0) {
