@@ -205,27 +205,15 @@ constexpr int classOfHighCode(uint16_t code)
     return kClassKanji;
 }
 
+} // namespace
+
 // Worked out when compiling: searches and index builds ask for the class of every character.
-constexpr auto kHighCodeClasses = [] {
+constinit const std::array<uint8_t, 0x8000> kHighCodeClasses = [] {
     std::array<uint8_t, 0x8000> classes {};
     for (uint32_t code = 0x8000; code <= 0xFFFF; ++code)
         classes[code - 0x8000] = static_cast<uint8_t>(classOfHighCode(static_cast<uint16_t>(code)));
     return classes;
 }();
-
-} // namespace
-
-int sjisCharClass(const char* text)
-{
-    const uint8_t first = firstByte(text);
-    if (!hasHighBit(first)) {
-        // Below 0x80 no two-byte range applies.
-        if (isASCIILetter(first))
-            return kClassASCIILetter;
-        return isASCIIDigitChar(first) ? kClassASCIIDigit : kClassSymbol;
-    }
-    return kHighCodeClasses[((first << 8) | static_cast<uint8_t>(text[1])) - 0x8000];
-}
 
 bool isBreakAfter(const char* text)
 {

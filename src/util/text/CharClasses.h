@@ -10,6 +10,7 @@
 // 0x80 and one otherwise; a lead byte followed by NUL counts as one byte, so that no walk
 // passes the terminator.
 
+#include <array>
 #include <cstdint>
 
 #include "util/text/SearchMode.h"
@@ -92,10 +93,24 @@ bool isSJISFullWidthDigit(const char* text); // 0x824F-0x8259
 // A double-byte character that is neither kana nor kanji (full-width punctuation, letters...).
 bool isSJISOtherChar(const char* text);
 
+// The classes of the two-byte codes 0x8000-0xFFFF, by the rule of sjisCharClass.
+extern const std::array<uint8_t, 0x8000> kHighCodeClasses;
+
 // Class of the character at text, the first that holds of: 13 ASCII letter, 2 katakana,
 // 3 hiragana, 4 kanji, 5 full-width letter, 14 ASCII digit, 6 full-width digit, 12 symbol,
-// 4 any other byte from 0x80 up (half-width katakana too), 12 anything else.
-int sjisCharClass(const char* text);
+// 4 any other byte from 0x80 up (half-width katakana too), 12 anything else. Inline: searches
+// and index builds ask it of every character.
+inline int sjisCharClass(const char* text)
+{
+    const auto first = static_cast<uint8_t>(*text);
+    if (!hasHighBit(first)) {
+        // Below 0x80 no two-byte range applies.
+        if (isASCIILetter(first))
+            return kClassASCIILetter;
+        return isASCIIDigitChar(first) ? kClassASCIIDigit : kClassSymbol;
+    }
+    return kHighCodeClasses[((first << 8) | static_cast<uint8_t>(text[1])) - 0x8000];
+}
 
 // True when a word break follows the character at text: kanji + hiragana (okurigana) run on,
 // any change into kanji, katakana or ASCII letters, or out of katakana or ASCII letters, breaks.
