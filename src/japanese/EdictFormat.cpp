@@ -520,8 +520,7 @@ int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t
         }
         default:
             walk.copyRun([](uint8_t byte) {
-                return byte != 0
-                    && kEntrySpecials.find(static_cast<char>(byte)) != std::string_view::npos;
+                return kEntrySpecials.find(static_cast<char>(byte)) != std::string_view::npos;
             });
             break;
         }

@@ -75,7 +75,8 @@ TEST(IndexSorters, ManyKeysAndTheAddressLimit)
         EXPECT_TRUE(all[i - 1].bucket < all[i].bucket
             || (all[i - 1].bucket == all[i].bucket && all[i - 1].key < all[i].key));
     }
-    const auto the = std::find_if(all.begin(), all.end(), [](const Filed& f) { return f.key == "the"; });
+    const auto the
+        = std::find_if(all.begin(), all.end(), [](const Filed& f) { return f.key == "the"; });
     ASSERT_NE(the, all.end());
     EXPECT_EQ(the->addresses.size(), static_cast<size_t>(IndexItem::kMaxAddresses));
     EXPECT_EQ(the->addresses.back(), 100000 + IndexItem::kMaxAddresses - 1);
