@@ -8,6 +8,7 @@
 #include "util/text/CharClasses.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -18,6 +19,12 @@ namespace {
 constexpr int64_t kWalkReserve = 32;
 // The bytes formatEdictEntry treats apart; the others are copied as they stand.
 constexpr std::string_view kEntrySpecials = " ;[]/(";
+constexpr auto kIsEntrySpecial = [] {
+    std::array<bool, 256> special {};
+    for (const char byte : kEntrySpecials)
+        special[static_cast<uint8_t>(byte)] = true;
+    return special;
+}();
 constexpr size_t kRomajiBufferSize = 200;
 constexpr size_t kScratchSize = 256;
 constexpr std::string_view kOldSeparator = " \x82\x5F "; // " • " in Shift_JIS X0213
@@ -519,9 +526,7 @@ int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t
             break;
         }
         default:
-            walk.copyRun([](uint8_t byte) {
-                return kEntrySpecials.find(static_cast<char>(byte)) != std::string_view::npos;
-            });
+            walk.copyRun([](uint8_t byte) { return kIsEntrySpecial[byte]; });
             break;
         }
     }
