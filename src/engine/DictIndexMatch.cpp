@@ -141,9 +141,10 @@ int CDictIndex::FindKeyInLine(const char* line, int64_t length, const char* key,
             continue;
         }
         int width;
-        const uint16_t code = mCoder.NormalizeChar(line + i, fold, &width);
+        const int charClass = sjisCharClass(line + i);
+        const uint16_t code = mCoder.NormalizeCharOfClass(line + i, charClass, fold, &width);
         width = static_cast<int>(std::min<int64_t>(width, length - i));
-        if (sjisCharClass(line + i) == kClassSymbol) {
+        if (charClass == kClassSymbol) {
             i += width;
             continue;
         }
