@@ -23,6 +23,8 @@ constexpr int64_t kEntryReadAhead = 8192;
 // this size usually holds the next entries too.
 constexpr int64_t kSpreadEntryBuffer = 65536;
 constexpr int64_t kNameLookupBuffer = 16000;
+// The bytes of an entry fetched ahead: most lines are shorter.
+constexpr int64_t kEntryPrefetch = 256;
 
 void markSearchTime(const CStopwatch& stopwatch, int mark)
 {
@@ -274,6 +276,9 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
         if (isUserAbort())
             break;
         const int32_t address = order[static_cast<size_t>(i - 1)];
+        // The entries lie far apart: the next one is fetched while this one is matched.
+        if (i < found)
+            mHeldText.PrefetchLoaded(order[static_cast<size_t>(i)], kEntryPrefetch);
         if (address < 0)
             continue;
         int32_t flagWord = flags;

@@ -227,6 +227,15 @@ int64_t CZFile::LoadAll()
     return length;
 }
 
+void CZFile::PrefetchLoaded(int64_t offset, int64_t count) const
+{
+    if (!mLoaded || offset < 0 || offset >= mSize)
+        return;
+    const int64_t end = std::min(offset + count, mSize);
+    for (int64_t at = offset; at < end; at += 64)
+        __builtin_prefetch(mBuffer.get() + at);
+}
+
 // --- Byte reads ---
 
 int64_t CZFile::refillBuffer(int64_t offset)

@@ -145,6 +145,9 @@ public:
     int64_t bufferSize() const { return mBufferSize; }
     // LoadAll brought the whole content into memory.
     bool isLoaded() const { return mLoaded; }
+    // Asks the processor to fetch the loaded bytes from the offset on, ahead of a read that
+    // will want them; nothing when the content is not loaded.
+    void PrefetchLoaded(int64_t offset, int64_t count) const;
 
 private:
     enum class Overflow { DropToStop, StopAndDrop };
