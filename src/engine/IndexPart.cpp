@@ -99,6 +99,11 @@ void OffsetMerger::Reset()
     mHeld.Clear();
 }
 
+void OffsetMerger::Reserve(int64_t count)
+{
+    mHeld.Reserve(mHeld.Size() + count);
+}
+
 int32_t OffsetMerger::Merge(const int32_t* addresses, int64_t count)
 {
     mAdded.clear();
@@ -407,6 +412,11 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
             longest.push_back(k);
     }
     if (!longest.empty()) {
+        int64_t addresses = 0;
+        for (const int32_t k : longest)
+            addresses += section.RecordOf(k).count;
+        merger.Reserve(
+            std::min<int64_t>(addresses, kMaxMergedAddresses + IndexItem::kMaxAddresses));
         for (const int32_t k : longest)
             take(k);
     } else if (!tied.empty()) {

@@ -65,6 +65,8 @@ public:
     void Reset();
     // Adds the addresses not held yet; the array's count.
     int32_t Merge(const int32_t* addresses, int64_t count);
+    // Room for count more addresses without growing as they come.
+    void Reserve(int64_t count);
 
 private:
     COffsetArray& mOffsets;
