@@ -251,6 +251,11 @@ public:
 
     void Add(const TextString& line)
     {
+        if (WorseThanAllHeld(line)) {
+            // It would go in last and be dropped at once: nothing to store.
+            ++mDropped;
+            return;
+        }
         int32_t slot;
         if (mFree.empty()) {
             slot = static_cast<int32_t>(mSlots.size());
@@ -285,6 +290,23 @@ public:
     int32_t Count() const { return mOrder.GetCount(); }
 
 private:
+    // Whether all keep lines are held and the line sorts strictly after every one of them.
+    bool WorseThanAllHeld(const TextString& line) const
+    {
+        const int32_t count = mOrder.GetCount();
+        if (count == 0 || count < mKeep)
+            return false;
+        int32_t last;
+        mOrder.GetItem(count, &last);
+        const Slot& held = mSlots[static_cast<size_t>(last)];
+        LineRankKey key = lineRankKey(&line);
+        key.back() = storedTextLength(line);
+        return TextStringComparator::CompareRanked(held.key, held.line.data(),
+                   static_cast<uint32_t>(held.line.size()), key, &line,
+                   static_cast<uint32_t>(storedSize(line)))
+            < 0;
+    }
+
     // A ranked line with its rank key, worked out once.
     struct Slot {
         std::vector<uint8_t> line;
