@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -307,13 +308,12 @@ CPart::ScanEnd CPart::ScanRecords(int64_t first, int64_t last, Visit&& visit)
         std::forward<Visit>(visit));
 }
 
-CPart::IndexedSection::IndexedSection(int64_t first, int64_t last, std::vector<unsigned char> copy,
-    const unsigned char* block, int64_t blockSize)
+CPart::IndexedSection::IndexedSection(
+    int64_t first, int64_t last, std::vector<unsigned char> copy, const unsigned char* block)
     : first(first)
     , last(last)
     , copy(std::move(copy))
     , block(this->copy.empty() ? block : this->copy.data())
-    , blockSize(blockSize)
     , keys(this->block)
 {
 }
@@ -332,27 +332,26 @@ const CPart::IndexedSection& CPart::SectionOf(int64_t first, int64_t last)
         if (section->first == first && section->last == last)
             return *section;
     }
+    // The section's bytes as far as the file holds them; offsets within them fit 32 bits.
+    const int64_t fileSize = mWholeFile ? static_cast<int64_t>(mImage.size()) : GetSize();
+    const int64_t blockSize = first < 0 ? 0
+                                        : std::clamp<int64_t>(std::min(last, fileSize) - first, 0,
+                                            std::numeric_limits<uint32_t>::max());
     std::vector<unsigned char> copy;
     const unsigned char* block = nullptr;
-    int64_t blockSize = 0;
-    const int64_t wanted = std::max<int64_t>(last - first, 0);
+    int64_t held = blockSize;
     if (mWholeFile) {
-        const auto size = static_cast<int64_t>(mImage.size());
-        if (first >= 0 && first <= size) {
-            block = mImage.data() + first;
-            blockSize = std::min(wanted, size - first);
-        }
-    } else if (first >= 0 && wanted > 0) {
-        copy.resize(static_cast<size_t>(wanted));
-        blockSize = wanted;
-        if (GetChars(copy.data(), blockSize, first) != 0)
-            blockSize = 0;
+        block = mImage.data() + (blockSize > 0 ? first : 0);
+    } else if (blockSize > 0) {
         copy.resize(static_cast<size_t>(blockSize));
+        if (GetChars(copy.data(), held, first) != 0)
+            held = 0;
+        copy.resize(static_cast<size_t>(held));
     }
-    auto section = std::make_unique<IndexedSection>(first, last, std::move(copy), block, blockSize);
+    auto section = std::make_unique<IndexedSection>(first, last, std::move(copy), block);
     const auto inBlock = [&](int64_t offset, int64_t count) -> const unsigned char* {
         const int64_t start = offset - first;
-        return start >= 0 && count >= 0 && start <= blockSize && count <= blockSize - start
+        return start >= 0 && count >= 0 && start <= held && count <= held - start
             ? section->block + start
             : nullptr;
     };

@@ -128,7 +128,7 @@ private:
     // the section's bytes: in the whole-file image, or read into a copy of its own.
     struct IndexedSection {
         IndexedSection(int64_t first, int64_t last, std::vector<unsigned char> copy,
-            const unsigned char* block, int64_t blockSize);
+            const unsigned char* block);
         // The record whose key is key k.
         Record RecordOf(int32_t k) const;
 
@@ -136,7 +136,6 @@ private:
         int64_t last;
         std::vector<unsigned char> copy;
         const unsigned char* block; // the byte at first
-        int64_t blockSize;
         SectionKeys keys;
         ScanEnd end = ScanEnd::Finished; // how the scan that gathered them ended
     };
