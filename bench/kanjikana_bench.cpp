@@ -2,12 +2,12 @@
 // takes (the growth of the process's peak resident size, which a fresh process reaches in
 // that load), against the list's own bytes.
 
+#include "BenchSupport.h"
 #include "japanese/KanjiKana.h"
 #include "util/containers/KeyedStrings.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <fcntl.h>
@@ -16,18 +16,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// A field of /proc/self/status in megabytes: "VmRSS" now, "VmHWM" the peak so far.
-double statusMegabytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stod(line.substr(field.size() + 1)) / 1024;
-    }
-    return 0;
-}
 
 void LoadKanjiKanaList(benchmark::State& state)
 {

@@ -37,9 +37,6 @@ const char* const kWords[] = { "dog", "cat", "house", "water", "tree", "book", "
     "先生", "学生", "友達", "家族", "母", "父", "子供", "都市", "国", "言語", "音楽", "歌", "車",
     "電車", "駅", "道", "ドア", "窓", "テーブル", "椅子", "紙", "ペン" };
 
-// The resident memory before the first build; the peak above it is what building takes.
-double gResidentBeforeIndexing = 0;
-
 // The Shift-JIS copy, made once per process and removed at exit.
 const std::string& sjisEdict()
 {
@@ -50,7 +47,6 @@ const std::string& sjisEdict()
         if (convertFileToShiftJIS(kEdict, Encoding::EUCJP, copy.c_str(), nullptr, "edict") != 0)
             return std::string();
         // Indexed once, so that the search benchmarks time searches only.
-        gResidentBeforeIndexing = peakResidentMegabytes();
         CDictIndex dict(copy.c_str());
         CProgressT progress;
         return dict.LoadIndex(&progress) ? copy : std::string();
@@ -71,7 +67,11 @@ void BuildKeyIndex(benchmark::State& state)
 {
     if (edictMissing(state))
         return;
+    const MemoryPeak memory;
     CDictIndex dict(sjisEdict().c_str());
+    // Records the dictionary's size, which the index header holds: else every build would
+    // leave an index that the next benchmark's LoadIndex finds stale and builds again.
+    dict.CheckIndexHeader();
     for (auto _ : state) {
         const int32_t keys = dict.BuildIndex(nullptr);
         if (keys <= 0) {
@@ -81,7 +81,7 @@ void BuildKeyIndex(benchmark::State& state)
         benchmark::DoNotOptimize(keys);
     }
     // The sorters' memory: the dictionary itself is read through a 64000-byte buffer.
-    state.counters["build_memory_mb"] = peakResidentMegabytes() - gResidentBeforeIndexing;
+    state.counters["build_memory_mb"] = memory.aboveStartMegabytes();
     state.SetBytesProcessed(state.iterations() * dict.GetDataSize());
 }
 BENCHMARK(BuildKeyIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -99,11 +99,13 @@ std::vector<std::vector<unsigned char>> wordQueries()
     return queries;
 }
 
-// The index lookups of a search alone: each word's key found in its section.
+// The index lookups of a search alone: each word's key found in its section. memory_mb is the
+// peak above what was resident before the index was loaded.
 void LookupWords(benchmark::State& state)
 {
     if (edictMissing(state))
         return;
+    const MemoryPeak memory;
     CDictIndex dict(sjisEdict().c_str());
     CProgressT progress;
     if (!dict.LoadIndex(&progress)) {
@@ -111,22 +113,28 @@ void LookupWords(benchmark::State& state)
         return;
     }
     const auto queries = wordQueries();
+    Latencies latencies;
     size_t next = 0;
     for (auto _ : state) {
-        QueryCandidates candidates {};
         const auto& query = queries[next++ % queries.size()];
-        const SearchMode mode = SearchMode::AnyMatch; // the default setting
-        const int count = dict.BestCandidate(query.data(), candidates, nullptr, nullptr, mode);
-        COffsetArray found;
-        benchmark::DoNotOptimize(
-            dict.LookupCandidates(candidates, count, nullptr, nullptr, found, mode));
+        latencies.time([&] {
+            QueryCandidates candidates {};
+            const SearchMode mode = SearchMode::AnyMatch; // the default setting
+            const int count = dict.BestCandidate(query.data(), candidates, nullptr, nullptr, mode);
+            COffsetArray found;
+            benchmark::DoNotOptimize(
+                dict.LookupCandidates(candidates, count, nullptr, nullptr, found, mode));
+        });
     }
+    latencies.report(state);
+    state.counters["memory_mb"] = memory.aboveStartMegabytes();
 }
 BENCHMARK(LookupWords)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
-// One search per iteration, cycling through the word list; median_us is the median search.
-// Argument 0 searches with the default settings (keys containing the word); 1 in WholeWord
-// mode, where only keys equal to the word count.
+// One search per iteration, cycling through the word list; median_us and p95_us are the median
+// and the 95th percentile of a search, memory_mb the peak above what was resident before the
+// index was loaded. Argument 0 searches with the default settings (keys containing the word); 1 in
+// WholeWord mode, where only keys equal to the word count.
 void SearchSingleWords(benchmark::State& state)
 {
     if (edictMissing(state))
@@ -134,6 +142,7 @@ void SearchSingleWords(benchmark::State& state)
     SearchSettings settings;
     if (state.range(0) == 1)
         settings.mode = SearchMode::WholeWord;
+    const MemoryPeak memory;
     CDictIndex dict(sjisEdict().c_str());
     CProgressT progress;
     if (!dict.LoadIndex(&progress)) {
@@ -142,21 +151,20 @@ void SearchSingleWords(benchmark::State& state)
     }
     const auto queries = wordQueries();
     CStyleTextHandler handler(0x20000, 10000);
-    std::vector<double> micros;
+    Latencies latencies;
     size_t next = 0;
     for (auto _ : state) {
         const auto& query = queries[next++ % queries.size()];
         handler.Reset();
         int16_t fit = 255;
         int64_t total = 0;
-        const auto start = std::chrono::steady_clock::now();
-        const int32_t written = dict.Search(query.data(), handler, nullptr, &fit, &total, settings);
-        const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(written);
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        latencies.time([&] {
+            benchmark::DoNotOptimize(
+                dict.Search(query.data(), handler, nullptr, &fit, &total, settings));
+        });
     }
-    std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
+    latencies.report(state);
+    state.counters["memory_mb"] = memory.aboveStartMegabytes();
 }
 BENCHMARK(SearchSingleWords)->Arg(0)->Arg(1)->ArgName("wholeWords")->Iterations(1000);
 

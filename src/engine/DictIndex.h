@@ -115,6 +115,8 @@ class CDictIndex : public TDict {
 public:
     static constexpr int64_t kDictionaryBufferSize = 64000;
     static constexpr int64_t kLineBufferSize = 8192;
+    // The largest dictionary whose text a search holds in memory (see HoldText).
+    static constexpr int64_t kMaxHeldTextSize = 64 * 1024 * 1024;
 
     // The text dictionary over the path with a cleared header, the coder set up and the size
     // known; the long name from the first line ("Japanese-English Electronic Dictionary" for
@@ -160,8 +162,8 @@ public:
     // kind). The EDICT dictionary may replace it.
     virtual int64_t EntryTextAt(const char* line, int64_t length, char* output, int64_t capacity,
         int16_t* partOfSpeech, bool* common, const ResultFormat& format);
-    // Reads the line at the address (the next line when negative) of the open dictionary and
-    // prepares it: its length, negative at the end of the file.
+    // Reads the line at the address (the next line when negative) of the held text or else of
+    // the open dictionary, and prepares it: its length, negative at the end of the file.
     int64_t MatchLineAt(int64_t address, char* output, int64_t capacity, int16_t* partOfSpeech,
         bool* common, const ResultFormat& format);
     // Finds the normalised key (keyLength bytes) in the line of length bytes, comparing
@@ -247,16 +249,20 @@ private:
     // script: the addresses found, 0 when the key is too short.
     int32_t LookUpWord(
         const unsigned char* word, unsigned char* bestKey, COffsetArray& found, SearchMode mode);
+    // Loads the dictionary's text into memory unless it is held already or larger than
+    // kMaxHeldTextSize: whether it is held. A search reads hundreds of entries spread over the
+    // whole file, and one system call for each would cost more than the rest of the search.
+    bool HoldText();
     // Adds a rated entry with the matched range to the scrap.
     void AddRatedEntry(const char* line, int64_t length, int matched, int rangeCount,
         const int64_t* starts, const int64_t* ends, const MatchRating& rating);
 
     DictHeader mHeader;
     CDictCoder mCoder;
-    std::vector<std::unique_ptr<CSorter>> mSorters; // only during a build
+    std::unique_ptr<CSorter> mSorter; // only during a build
     CTextScrap mScrap;
     CPart mPart;
-    int32_t mSorterSlots = 0;
+    CZFile mHeldText; // until the next LoadIndex
     bool mIsEdict = false;
     std::unique_ptr<IndexItem> mWord; // the word being collected by a build
     unsigned char mProgressText[kPascalBufferSize] = {};

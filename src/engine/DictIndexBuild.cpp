@@ -43,6 +43,7 @@ void writeBigEndian32(uint32_t value, unsigned char* bytes)
 bool CDictIndex::LoadIndex(CProgressT* progress)
 {
     CZFile::Close();
+    mHeldText.Close();
     SetSeparator(kHeadwordSeparator);
     mPart.OpenIndex(mIndexPath.c_str(), CPart::kLoadNever);
     if (!ConvertToShiftJIS(GetPath(), progress))
@@ -135,7 +136,7 @@ int32_t CDictIndex::BuildIndex(CProgressT* progress)
 int64_t CDictIndex::ExtractWords(CProgressT* progress)
 {
     int32_t* fields = mHeader.fields;
-    if (mSorters.empty())
+    if (!mSorter)
         return -1; // no build running
     if (!mWord)
         mWord = std::make_unique<IndexItem>();
@@ -226,7 +227,7 @@ int64_t CDictIndex::ExtractWords(CProgressT* progress)
 int CDictIndex::ProcessItem(IndexItem& word, int32_t address)
 {
     int32_t* fields = mHeader.fields;
-    if (mSorters.empty())
+    if (!mSorter)
         return 0; // no build running
     const int uncodedLength = word.GetKeyLength();
     const int script = mCoder.KeyScript(word.GetKey());
@@ -241,22 +242,14 @@ int CDictIndex::ProcessItem(IndexItem& word, int32_t address)
     const int64_t bucket = std::clamp<int64_t>(mCoder.BucketOf(normalised), 0, kBucketCount - 1);
     const int characters = mCoder.NormalizeKey(word.GetKey(), word.GetKey(), fold);
 
-    std::unique_ptr<CSorter>& sorter = mSorters[static_cast<size_t>(bucket)];
-    if (!sorter)
-        sorter = std::make_unique<CSorter>();
-    std::vector<int32_t>* addresses = sorter->Find(word.GetKey());
-
     ++fields[DictHeader::kOccurrences];
     fields[DictHeader::kOccurrenceBytes] += uncodedLength;
     fields[DictHeader::kScriptCharacters + script] += characters;
     ++fields[DictHeader::kScriptOccurrences + script];
-    if (!addresses) {
+    if (mSorter->Add(word.GetKey(), bucket, address)) {
         ++fields[DictHeader::kScriptKeys + script];
-        sorter->AddKey(word.GetKey(), address);
         ++fields[DictHeader::kDistinctKeys];
         fields[DictHeader::kDistinctKeyBytes] += uncodedLength;
-    } else if (canAddAddress(addresses->data(), static_cast<int64_t>(addresses->size()), address)) {
-        addresses->push_back(address);
     }
     return script;
 }
@@ -286,33 +279,29 @@ bool CDictIndex::WriteTable()
     fields[DictHeader::kSection1Start] = fields[DictHeader::kSection2Start]
         = fields[DictHeader::kSection3Start] = static_cast<int32_t>(position);
     std::vector<unsigned char> record;
-    for (int64_t bucket = 0; bucket < kBucketCount && ok; ++bucket) {
-        const CSorter* sorter = mSorters[static_cast<size_t>(bucket)].get();
-        if (!sorter)
-            continue;
+    mSorter->Finish();
+    mSorter->ForEachInOrder([&](int64_t bucket, std::string_view key, const int32_t* addresses,
+                                int32_t count) {
+        if (!ok)
+            return;
         if (fields[DictHeader::kSection2Start] == DictHeader::kSize && bucket >= kKanaSectionBucket)
             fields[DictHeader::kSection2Start] = static_cast<int32_t>(position);
         if (fields[DictHeader::kSection3Start] == DictHeader::kSize
             && bucket >= kKanjiSectionBucket)
             fields[DictHeader::kSection3Start] = static_cast<int32_t>(position);
-        sorter->ForEachInOrder([&](const std::string& key, const std::vector<int32_t>& addresses) {
-            const auto count = static_cast<int32_t>(addresses.size());
-            record.resize(IndexItem::kFixedSize + key.size() + 4 * addresses.size());
-            record[0] = static_cast<unsigned char>(count >> 8);
-            record[1] = static_cast<unsigned char>(count & 0xFF);
-            record[2] = static_cast<unsigned char>(key.size());
-            std::memcpy(record.data() + IndexItem::kFixedSize, key.data(), key.size());
-            unsigned char* out = record.data() + IndexItem::kFixedSize + key.size();
-            for (const int32_t address : addresses) {
-                writeBigEndian32(static_cast<uint32_t>(address), out);
-                out += 4;
-            }
-            ok = ok && std::fwrite(record.data(), 1, record.size(), file.get()) == record.size();
-            position += static_cast<int64_t>(record.size());
-            fields[DictHeader::kMaxAddressCount] = fields[DictHeader::kMaxAddressCountCopy]
-                = std::max(fields[DictHeader::kMaxAddressCount], count);
-        });
-    }
+        record.resize(IndexItem::kFixedSize + key.size() + 4 * static_cast<size_t>(count));
+        record[0] = static_cast<unsigned char>(count >> 8);
+        record[1] = static_cast<unsigned char>(count & 0xFF);
+        record[2] = static_cast<unsigned char>(key.size());
+        std::memcpy(record.data() + IndexItem::kFixedSize, key.data(), key.size());
+        unsigned char* out = record.data() + IndexItem::kFixedSize + key.size();
+        for (int32_t i = 0; i < count; ++i, out += 4)
+            writeBigEndian32(static_cast<uint32_t>(addresses[i]), out);
+        ok = std::fwrite(record.data(), 1, record.size(), file.get()) == record.size();
+        position += static_cast<int64_t>(record.size());
+        fields[DictHeader::kMaxAddressCount] = fields[DictHeader::kMaxAddressCountCopy]
+            = std::max(fields[DictHeader::kMaxAddressCount], count);
+    });
     // The header's 32-bit fields cannot describe a larger file.
     ok = ok && position <= INT32_MAX;
     fields[DictHeader::kSectionsEnd] = fields[DictHeader::kFileLength]
@@ -335,20 +324,16 @@ bool CDictIndex::WriteTable()
 bool CDictIndex::CreateSorters()
 {
     try {
-        mSorters.clear();
-        mSorters.resize(static_cast<size_t>(kBucketCount));
+        mSorter = std::make_unique<CSorter>();
     } catch (const std::bad_alloc&) {
         DeleteSorters();
         return false;
     }
-    mSorterSlots = static_cast<int32_t>(kBucketCount);
     return true;
 }
 
 void CDictIndex::DeleteSorters()
 {
-    mSorters.clear();
-    mSorters.shrink_to_fit();
-    mSorterSlots = 0;
+    mSorter.reset();
     mWord.reset();
 }

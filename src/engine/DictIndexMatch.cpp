@@ -101,8 +101,9 @@ int64_t CDictIndex::MatchLineAt(int64_t address, char* output, int64_t capacity,
     int16_t* partOfSpeech, bool* common, const ResultFormat& format)
 {
     char line[kLineBufferSize];
-    const int64_t length
-        = address < 0 ? ReadLine(line, sizeof line) : ReadLineAt(line, sizeof line, address);
+    const int64_t length = address < 0 ? ReadLine(line, sizeof line)
+        : mHeldText.isLoaded()         ? mHeldText.ReadLineAt(line, sizeof line, address)
+                                       : ReadLineAt(line, sizeof line, address);
     if (length < 0)
         return length;
     return EntryTextAt(line, length, output, capacity, partOfSpeech, common, format);
@@ -128,9 +129,10 @@ int CDictIndex::FindKeyInLine(const char* line, int64_t length, const char* key,
             continue;
         }
         int width;
-        const uint16_t code = mCoder.NormalizeChar(line + i, fold, &width);
+        const int charClass = sjisCharClass(line + i);
+        const uint16_t code = mCoder.NormalizeCharOfClass(line + i, charClass, fold, &width);
         width = static_cast<int>(std::min<int64_t>(width, length - i));
-        if (sjisCharClass(line + i) == kClassSymbol) {
+        if (charClass == kClassSymbol) {
             i += width;
             continue;
         }

@@ -4,6 +4,7 @@
 #include "engine/DictIndex.h"
 
 #include "engine/DictKinds.h"
+#include "util/containers/Int32Set.h"
 #include "util/process/Progress.h"
 #include "util/process/Timing.h"
 #include "util/process/UserInput.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 std::atomic<int32_t> gWholeMatchFound { 0 };
 thread_local std::array<float, 4> kSearchTimingMarks {};
@@ -23,6 +23,8 @@ constexpr int64_t kEntryReadAhead = 8192;
 // this size usually holds the next entries too.
 constexpr int64_t kSpreadEntryBuffer = 65536;
 constexpr int64_t kNameLookupBuffer = 16000;
+// The bytes of an entry fetched ahead: most lines are shorter.
+constexpr int64_t kEntryPrefetch = 256;
 
 void markSearchTime(const CStopwatch& stopwatch, int mark)
 {
@@ -60,6 +62,16 @@ int32_t CDictIndex::LookUpWord(
     int64_t last = 0;
     GetScriptRange(script, &first, &last);
     return mPart.FindWord(coded, first, last, bestKey, found, mode);
+}
+
+bool CDictIndex::HoldText()
+{
+    if (mHeldText.isLoaded())
+        return true;
+    if (GetDataSize() > kMaxHeldTextSize)
+        return false;
+    mHeldText.SetPath(GetPath());
+    return mHeldText.LoadAll() > 0;
 }
 
 int CDictIndex::NextQueryWord(const char* text, int count, unsigned char* word, SearchMode mode)
@@ -173,20 +185,24 @@ int32_t CDictIndex::LookupCandidates(const QueryCandidates& candidates, int coun
         if (LookUpWord(candidate.data(), bestKey, found, mode) <= 0)
             continue;
         // Only the addresses that every word found so far shares.
-        COffsetArray common;
-        std::unordered_set<int32_t> held;
-        for (int32_t i = 1; i <= result.GetCount(); ++i)
-            held.insert(result.OffsetAt(i));
-        for (int32_t i = 1; i <= found.GetCount(); ++i) {
-            const int32_t address = found.OffsetAt(i);
-            if (result.GetCount() == 0 || held.count(address))
-                common.AddOffset(address);
+        if (result.GetCount() > 0) {
+            Int32Set held;
+            held.Reserve(result.GetCount());
+            for (int32_t i = 1; i <= result.GetCount(); ++i)
+                held.Insert(result.OffsetAt(i));
+            COffsetArray common;
+            for (int32_t i = 1; i <= found.GetCount(); ++i) {
+                const int32_t address = found.OffsetAt(i);
+                if (held.Contains(address))
+                    common.AddOffset(address);
+            }
+            if (common.GetCount() == 0)
+                continue;
+            found.CopyFrom(common);
         }
-        if (common.GetCount() == 0)
-            continue;
         if (matched)
             appendPascalString(matched, bestKey);
-        result.CopyFrom(common);
+        result.CopyFrom(found);
         total += bestKey[0];
     }
     if (matchedLength)
@@ -230,20 +246,24 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
 
     const int32_t step = std::max(found / 100, 1);
     const bool rated = GetKind() != DictKind::Examples;
-    mScrap.SetKeepSorted(rated);
-    // The scrap orders rated entries itself, so they are read in file order, where neighbours
+    // Rated entries are ranked as they come, so they are read in file order, where neighbours
     // share one read; examples keep the order of the index.
+    mScrap.SetKeepSorted(false);
+    if (rated)
+        mScrap.StartRanking(settings.maxEntries);
     std::vector<int32_t> order(static_cast<size_t>(found));
     for (int32_t i = 1; i <= found; ++i)
         order[static_cast<size_t>(i - 1)] = addresses.OffsetAt(i);
     if (rated)
         std::sort(order.begin(), order.end());
 
-    // One read-ahead covers the entries when they lie close together; spread over the file,
-    // they are read in smaller windows rather than a megabyte around each.
+    // Without the text in memory, one read-ahead covers the entries when they lie close
+    // together; spread over the file, they are read in smaller windows rather than a megabyte
+    // around each.
     const int64_t span = addresses.GetSpan() + kEntryReadAhead;
     CFileOpener opener(*this);
-    opener.Open(span <= CPart::kMaxSectionBuffer ? span : kSpreadEntryBuffer);
+    if (!HoldText())
+        opener.Open(span <= CPart::kMaxSectionBuffer ? span : kSpreadEntryBuffer);
     markSearchTime(stopwatch, 1);
     const double sizeKB = static_cast<double>(GetDataSize()) / 1024;
     const float base = progress ? progress->GetValue() : 0;
@@ -255,6 +275,9 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
         if (isUserAbort())
             break;
         const int32_t address = order[static_cast<size_t>(i - 1)];
+        // The entries lie far apart: the next one is fetched while this one is matched.
+        if (i < found)
+            mHeldText.PrefetchLoaded(order[static_cast<size_t>(i)], kEntryPrefetch);
         if (address < 0)
             continue;
         int32_t flagWord = flags;
@@ -269,6 +292,8 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
         }
         best = std::max(best, matched);
     }
+    if (rated)
+        dropped += mScrap.FinishRanking();
     gWholeMatchFound = flags != 0 ? 1 : 0;
     if (progress)
         progress->Update(0, static_cast<float>(base + sizeKB));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -23,26 +24,6 @@ bool isInflectedForm(const unsigned char* key, const unsigned char* previous)
         return key[length] == 's';
     if (length == previousLength + 2)
         return key[length - 1] == 'e' && key[length] == 'd';
-    return false;
-}
-
-// Whether the key holds the needle's bytes anywhere; most keys lack even the first byte.
-bool containsBytes(
-    const unsigned char* key, int64_t keyLength, const unsigned char* needle, int64_t needleLength)
-{
-    // Else the end below would point before the key.
-    if (needleLength > keyLength)
-        return false;
-    const unsigned char* end = key + keyLength - needleLength + 1;
-    for (const unsigned char* p = key; p < end;) {
-        p = static_cast<const unsigned char*>(
-            std::memchr(p, needle[0], static_cast<size_t>(end - p)));
-        if (!p)
-            return false;
-        if (std::memcmp(p, needle, static_cast<size_t>(needleLength)) == 0)
-            return true;
-        ++p;
-    }
     return false;
 }
 
@@ -85,6 +66,19 @@ int32_t COffsetArray::OffsetAt(int32_t index) const
     return address;
 }
 
+int32_t COffsetArray::AddItems(const void* items, int32_t count)
+{
+    const int32_t added = LArray::AddItems(items, count);
+    for (int32_t i = 0; i < added; ++i) {
+        int32_t address;
+        std::memcpy(
+            &address, static_cast<const uint8_t*>(items) + sizeof address * i, sizeof address);
+        mMinimum = std::min(mMinimum, address);
+        mMaximum = std::max(mMaximum, address);
+    }
+    return added;
+}
+
 void COffsetArray::CopyFrom(const COffsetArray& other)
 {
     LArray::operator=(other);
@@ -97,23 +91,30 @@ void COffsetArray::CopyFrom(const COffsetArray& other)
 OffsetMerger::OffsetMerger(COffsetArray& offsets)
     : mOffsets(offsets)
 {
-    mHeld.reserve(static_cast<size_t>(offsets.GetCount()));
+    mHeld.Reserve(offsets.GetCount());
     for (int32_t i = 1; i <= offsets.GetCount(); ++i)
-        mHeld.insert(offsets.OffsetAt(i));
+        mHeld.Insert(offsets.OffsetAt(i));
 }
 
 void OffsetMerger::Reset()
 {
     mOffsets.RemoveItemsAfter(0);
-    mHeld.clear();
+    mHeld.Clear();
+}
+
+void OffsetMerger::Reserve(int64_t count)
+{
+    mHeld.Reserve(mHeld.Size() + count);
 }
 
 int32_t OffsetMerger::Merge(const int32_t* addresses, int64_t count)
 {
+    mAdded.clear();
     for (int64_t i = 0; i < count; ++i) {
-        if (mHeld.insert(addresses[i]).second)
-            mOffsets.AddOffset(addresses[i]);
+        if (mHeld.Insert(addresses[i]))
+            mAdded.push_back(addresses[i]);
     }
+    mOffsets.AddItems(mAdded.data(), static_cast<int32_t>(mAdded.size()));
     return mOffsets.GetCount();
 }
 
@@ -172,23 +173,6 @@ struct CPart::Matcher {
         return wholeWordRules && isWholeTextMode(mode) ? query[0] : std::max(minimum, 1);
     }
 
-    // The longest start of the query that occurs in the key's bytes, when it is at least
-    // atLeast bytes; else 0. It bounds the match length from above.
-    int64_t ContainedPrefix(const unsigned char* key, int64_t atLeast) const
-    {
-        const int64_t queryLength = query[0];
-        if (atLeast > queryLength || !containsBytes(key + 1, key[0], query + 1, atLeast))
-            return 0;
-        int64_t longest = 0;
-        for (int64_t i = 0; i < key[0] && longest < queryLength; ++i) {
-            int64_t n = 0;
-            while (n < queryLength && i + n < key[0] && key[1 + i + n] == query[1 + n])
-                ++n;
-            longest = std::max(longest, n);
-        }
-        return longest;
-    }
-
     const unsigned char* query;
     int minimum;
     SearchMode mode;
@@ -214,6 +198,7 @@ bool CPart::OpenIndex(const char* path, int mode)
     mFirst = mLast = 0;
     mSectionOpen = false;
     mWholeFile = false;
+    mSections.clear();
     mImage.clear();
     mImage.shrink_to_fit();
     const int64_t size = GetSize();
@@ -292,11 +277,11 @@ const int32_t* CPart::AddressesOf(const Record& record)
     return mAddresses.data();
 }
 
-template <typename Visit>
-CPart::ScanEnd CPart::ScanRecords(int64_t first, int64_t last, Visit&& visit)
+template <typename Bytes, typename Visit>
+CPart::ScanEnd CPart::ScanRecordsOf(int64_t first, int64_t last, Bytes&& bytesAt, Visit&& visit)
 {
     for (int64_t position = first; position < last - 3;) {
-        const unsigned char* head = BytesAt(position, IndexItem::kFixedSize);
+        const unsigned char* head = bytesAt(position, IndexItem::kFixedSize);
         if (!head)
             return ScanEnd::Unreadable;
         const auto count = static_cast<int16_t>((head[0] << 8) | head[1]);
@@ -307,7 +292,7 @@ CPart::ScanEnd CPart::ScanRecords(int64_t first, int64_t last, Visit&& visit)
             return ScanEnd::BadBodySize;
         if (count < 0)
             return ScanEnd::NegativeCount;
-        const unsigned char* bytes = BytesAt(position, IndexItem::kFixedSize + body);
+        const unsigned char* bytes = bytesAt(position, IndexItem::kFixedSize + body);
         if (!bytes)
             return ScanEnd::Unreadable;
         if (!visit(Record { bytes, count, position }))
@@ -317,18 +302,68 @@ CPart::ScanEnd CPart::ScanRecords(int64_t first, int64_t last, Visit&& visit)
     return ScanEnd::Finished;
 }
 
-bool CPart::RecordAt(int64_t offset, Record& record)
+template <typename Visit>
+CPart::ScanEnd CPart::ScanRecords(int64_t first, int64_t last, Visit&& visit)
 {
-    const unsigned char* head = BytesAt(offset, IndexItem::kFixedSize);
-    if (!head)
-        return false;
-    const auto count = static_cast<int16_t>((head[0] << 8) | head[1]);
-    const unsigned char* bytes
-        = BytesAt(offset, IndexItem::kFixedSize + head[2] + 4 * int64_t(count));
-    if (!bytes || count < 0)
-        return false;
-    record = Record { bytes, count, offset };
-    return true;
+    return ScanRecordsOf(
+        first, last, [this](int64_t offset, int64_t count) { return BytesAt(offset, count); },
+        std::forward<Visit>(visit));
+}
+
+CPart::IndexedSection::IndexedSection(
+    int64_t first, int64_t last, std::vector<unsigned char> copy, const unsigned char* block)
+    : first(first)
+    , last(last)
+    , copy(std::move(copy))
+    , block(this->copy.empty() ? block : this->copy.data())
+    , keys(this->block)
+{
+}
+
+CPart::Record CPart::IndexedSection::RecordOf(int32_t k) const
+{
+    // The key follows the record's two count bytes.
+    const uint32_t offset = keys.KeyOffset(k) - 2;
+    const unsigned char* bytes = block + offset;
+    return Record { bytes, static_cast<int16_t>((bytes[0] << 8) | bytes[1]), first + offset };
+}
+
+const CPart::IndexedSection& CPart::SectionOf(int64_t first, int64_t last)
+{
+    for (const auto& section : mSections) {
+        if (section->first == first && section->last == last)
+            return *section;
+    }
+    // The section's bytes as far as the file holds them; offsets within them fit 32 bits.
+    const int64_t fileSize = mWholeFile ? static_cast<int64_t>(mImage.size()) : GetSize();
+    const int64_t blockSize = first < 0 ? 0
+                                        : std::clamp<int64_t>(std::min(last, fileSize) - first, 0,
+                                            std::numeric_limits<uint32_t>::max());
+    std::vector<unsigned char> copy;
+    const unsigned char* block = nullptr;
+    int64_t held = blockSize;
+    if (mWholeFile) {
+        block = mImage.data() + (blockSize > 0 ? first : 0);
+    } else if (blockSize > 0) {
+        copy.resize(static_cast<size_t>(blockSize));
+        if (GetChars(copy.data(), held, first) != 0)
+            held = 0;
+        copy.resize(static_cast<size_t>(held));
+    }
+    auto section = std::make_unique<IndexedSection>(first, last, std::move(copy), block);
+    const auto inBlock = [&](int64_t offset, int64_t count) -> const unsigned char* {
+        const int64_t start = offset - first;
+        return start >= 0 && count >= 0 && start <= held && count <= held - start
+            ? section->block + start
+            : nullptr;
+    };
+    section->end = ScanRecordsOf(first, last, inBlock, [&](const Record& record) {
+        section->keys.Add(static_cast<uint32_t>(record.offset - first + 2));
+        return true;
+    });
+    section->keys.Finish();
+    mSections.push_back(std::move(section));
+    return *mSections.back();
 }
 
 int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
@@ -336,13 +371,17 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
 {
     SetSection(first, last);
     const bool closeAfter = OpenForScan();
+    const IndexedSection& section = SectionOf(first, last);
+    const SectionKeys& keys = section.keys;
     Matcher matcher(query, mode, true);
     OffsetMerger merger(result);
-    // The verdict on one record against the best match so far, applied as the scan goes.
-    const auto take = [&](const Record& record) {
+    // The verdict on one key against the best match so far, applied as the scan goes.
+    const auto take = [&](int32_t k) {
         const unsigned char* match = nullptr;
         int64_t length = 0;
-        const int verdict = matcher.Verdict(record.key(), match, length);
+        const int verdict = matcher.Verdict(keys.Key(k), match, length);
+        if (verdict < 0 || (verdict == 0 && result.GetCount() > kMaxMergedAddresses))
+            return;
         if (verdict > 0) {
             if (bestKey) {
                 bestKey[0] = static_cast<unsigned char>(length);
@@ -350,51 +389,44 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
             }
             matcher.best = length;
             merger.Reset();
-            merger.Merge(AddressesOf(record), record.count);
-        } else if (verdict == 0 && result.GetCount() <= kMaxMergedAddresses) {
-            merger.Merge(AddressesOf(record), record.count);
         }
-        return true;
+        const Record record = section.RecordOf(k);
+        merger.Merge(AddressesOf(record), record.count);
     };
 
-    // Only the records of the longest match survive a scan. So first find the records whose
-    // keys hold the longest start of the query at all (cheap byte tests), then take those in
+    // Only the keys of the longest match survive a scan. So first find the longest start of
+    // the query that any key holds at all, and the keys that hold it, then take those in
     // order. When none of them matches that long (two-byte characters cut, the search mode),
-    // the plain scan decides.
-    int64_t top = 0;
-    std::vector<int64_t> tied;
-    ScanEnd end = ScanRecords(first, last, [&](const Record& record) {
-        const int64_t contained
-            = matcher.ContainedPrefix(record.key(), std::max(top, matcher.Threshold()));
-        if (contained > top) {
-            top = contained;
-            tied.clear();
-        }
-        if (contained > 0 && contained == top)
-            tied.push_back(record.offset);
+    // every key is taken in order.
+    const unsigned char* queryBytes = query + 1;
+    const int64_t top = keys.LongestHeldPrefix(queryBytes, query[0], matcher.Threshold());
+    std::vector<int32_t> tied;
+    keys.ForEachHolding(queryBytes, top, [&](int32_t k) {
+        tied.push_back(k);
         return true;
     });
-    std::vector<int64_t> longest;
-    for (const int64_t offset : tied) {
-        Record record {};
+    std::vector<int32_t> longest;
+    for (const int32_t k : tied) {
         const unsigned char* match = nullptr;
         int64_t length = 0;
-        if (RecordAt(offset, record) && matcher.Verdict(record.key(), match, length) > 0
-            && length == top)
-            longest.push_back(offset);
+        if (matcher.Verdict(keys.Key(k), match, length) > 0 && length == top)
+            longest.push_back(k);
     }
     if (!longest.empty()) {
-        for (const int64_t offset : longest) {
-            Record record {};
-            RecordAt(offset, record);
-            take(record);
-        }
+        int64_t addresses = 0;
+        for (const int32_t k : longest)
+            addresses += section.RecordOf(k).count;
+        merger.Reserve(
+            std::min<int64_t>(addresses, kMaxMergedAddresses + IndexItem::kMaxAddresses));
+        for (const int32_t k : longest)
+            take(k);
     } else if (!tied.empty()) {
-        end = ScanRecords(first, last, take);
+        for (int32_t k = 0; k < keys.Count(); ++k)
+            take(k);
     }
-    if (end == ScanEnd::BadBodySize)
+    if (section.end == ScanEnd::BadBodySize)
         logPrintf("CPart::FindWord bufItem.GetAddrBlockSize() < 0\n");
-    else if (end == ScanEnd::NegativeCount)
+    else if (section.end == ScanEnd::NegativeCount)
         logPrintf("CPart::FindWord integrity check fails\n");
     if (closeAfter)
         CloseSection();

@@ -15,10 +15,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/DictCoder.h"
+#include "engine/SectionKeys.h"
+#include "util/containers/Int32Set.h"
 #include "util/containers/LArray.h"
 #include "util/files/CZFile.h"
 #include "util/text/SearchMode.h"
@@ -36,8 +37,9 @@ public:
     COffsetArray();
     ~COffsetArray() override;
 
-    // Appends and updates the minimum and maximum.
+    // Append and update the minimum and maximum.
     int32_t AddItem(const void* item, uint32_t size) override;
+    int32_t AddItems(const void* items, int32_t count) override;
     int32_t AddOffset(int32_t address) { return AddItem(&address, sizeof address); }
     // The address at a 1-based index; -1 outside.
     int32_t OffsetAt(int32_t index) const;
@@ -63,10 +65,13 @@ public:
     void Reset();
     // Adds the addresses not held yet; the array's count.
     int32_t Merge(const int32_t* addresses, int64_t count);
+    // Room for count more addresses without growing as they come.
+    void Reserve(int64_t count);
 
 private:
     COffsetArray& mOffsets;
-    std::unordered_set<int32_t> mHeld;
+    Int32Set mHeld;
+    std::vector<int32_t> mAdded; // the new addresses of one merge
 };
 
 class CPart : public CZFile {
@@ -119,15 +124,33 @@ private:
     struct Record;
     enum class ScanEnd { Finished, BadBodySize, NegativeCount, Unreadable };
     struct Matcher;
+    // A section's keys, gathered by one scan of its records when it is first searched, over
+    // the section's bytes: in the whole-file image, or read into a copy of its own.
+    struct IndexedSection {
+        IndexedSection(int64_t first, int64_t last, std::vector<unsigned char> copy,
+            const unsigned char* block);
+        // The record whose key is key k.
+        Record RecordOf(int32_t k) const;
 
-    // Calls visit(record) for each record from first to last; visit answers false to stop.
+        int64_t first;
+        int64_t last;
+        std::vector<unsigned char> copy;
+        const unsigned char* block; // the byte at first
+        SectionKeys keys;
+        ScanEnd end = ScanEnd::Finished; // how the scan that gathered them ended
+    };
+    const IndexedSection& SectionOf(int64_t first, int64_t last);
+
+    // Calls visit(record) for each record from first to last, their bytes from
+    // bytesAt(offset, count) (null when they cannot be had); visit answers false to stop.
+    template <typename Bytes, typename Visit>
+    ScanEnd ScanRecordsOf(int64_t first, int64_t last, Bytes&& bytesAt, Visit&& visit);
+    // The same with the bytes of the index file.
     template <typename Visit> ScanEnd ScanRecords(int64_t first, int64_t last, Visit&& visit);
     // The bytes at offset of the index: in the whole-file image, or read into the scratch
     // buffer. Null when they cannot be read whole.
     const unsigned char* BytesAt(int64_t offset, int64_t count);
     const unsigned char* ReadBytes(int64_t offset, int64_t count);
-    // The record at offset, read again; false when it cannot be.
-    bool RecordAt(int64_t offset, Record& record);
     // The record's addresses in host order.
     const int32_t* AddressesOf(const Record& record);
     // Opens the section unless open or whole; whether it needs closing afterwards.
@@ -138,6 +161,7 @@ private:
     bool mSectionOpen = false;
     bool mWholeFile = false;
     std::vector<unsigned char> mImage; // the whole file, in whole-file mode
+    std::vector<std::unique_ptr<IndexedSection>> mSections; // until the next OpenIndex
     std::vector<unsigned char> mScratch; // one record read from the file
     std::vector<int32_t> mAddresses; // one record's addresses in host order
     int64_t mRecordSize = 0; // of the record the scan looked at last

@@ -43,17 +43,90 @@ std::unique_ptr<LComparator> StringComparator::Clone() const
 
 // --- CSorter ---
 
-std::vector<int32_t>* CSorter::Find(const unsigned char* codedKey)
+bool CSorter::Add(const unsigned char* codedKey, int64_t bucket, int32_t address)
 {
-    const auto found = mAddresses.find(
-        std::string_view(reinterpret_cast<const char*>(codedKey + 1), codedKey[0]));
-    return found == mAddresses.end() ? nullptr : &found->second;
+    if (mKeys.size() * 2 >= mSlots.size())
+        Grow();
+    const std::string_view bytes(reinterpret_cast<const char*>(codedKey + 1), codedKey[0]);
+    const auto keyBucket = static_cast<uint16_t>(bucket);
+    const auto hash = static_cast<uint32_t>(std::hash<std::string_view>()(bytes) ^ keyBucket);
+    Slot& slot = mSlots[SlotOf(bytes, keyBucket, hash)];
+    const bool added = slot.key < 0;
+    if (added) {
+        slot = { static_cast<int32_t>(mKeys.size()), hash };
+        mKeys.push_back({ static_cast<uint32_t>(mKeyBytes.size()),
+            static_cast<uint8_t>(bytes.size()), keyBucket, address, 0 });
+        mKeyBytes.insert(mKeyBytes.end(), codedKey + 1, codedKey + 1 + bytes.size());
+    } else {
+        Key& key = mKeys[static_cast<size_t>(slot.key)];
+        if (address == key.lastAddress || key.count >= IndexItem::kMaxAddresses)
+            return false;
+        key.lastAddress = address;
+    }
+    ++mKeys[static_cast<size_t>(slot.key)].count;
+    mOccurrences.emplace_back(slot.key, address);
+    return added;
 }
 
-void CSorter::AddKey(const unsigned char* codedKey, int32_t address)
+size_t CSorter::SlotOf(std::string_view bytes, uint16_t bucket, uint32_t hash) const
 {
-    mAddresses.emplace(std::string(reinterpret_cast<const char*>(codedKey + 1), codedKey[0]),
-        std::vector<int32_t> { address });
+    const size_t mask = mSlots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = mSlots[i];
+        if (slot.key < 0)
+            return i;
+        const Key& key = mKeys[static_cast<size_t>(slot.key)];
+        if (slot.hash == hash && key.bucket == bucket && BytesOf(key) == bytes)
+            return i;
+    }
+}
+
+void CSorter::Grow()
+{
+    std::vector<Slot> filed(std::max<size_t>(mSlots.size() * 2, 1024));
+    mSlots.swap(filed);
+    const size_t mask = mSlots.size() - 1;
+    for (const Slot& slot : filed) {
+        if (slot.key < 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (mSlots[i].key >= 0)
+            i = (i + 1) & mask;
+        mSlots[i] = slot;
+    }
+}
+
+void CSorter::Finish()
+{
+    mSlots = {};
+    // Keys by bucket (counting), then by their bytes within each bucket.
+    std::vector<uint32_t> bucketStarts(kBucketCount + 2, 0);
+    for (const Key& key : mKeys)
+        ++bucketStarts[key.bucket + 1u];
+    for (size_t b = 1; b < bucketStarts.size(); ++b)
+        bucketStarts[b] += bucketStarts[b - 1];
+    mOrder.resize(mKeys.size());
+    std::vector<uint32_t> next(bucketStarts.begin(), bucketStarts.end() - 1);
+    for (size_t k = 0; k < mKeys.size(); ++k)
+        mOrder[next[mKeys[k].bucket]++] = static_cast<int32_t>(k);
+    for (size_t b = 0; b + 1 < bucketStarts.size(); ++b) {
+        // std::string_view orders bytes as unsigned values, shorter prefixes first, as the
+        // comparator of the records does.
+        std::sort(mOrder.begin() + bucketStarts[b], mOrder.begin() + bucketStarts[b + 1],
+            [&](int32_t a, int32_t c) {
+                return BytesOf(mKeys[static_cast<size_t>(a)])
+                    < BytesOf(mKeys[static_cast<size_t>(c)]);
+            });
+    }
+    // Addresses by key, each key's in the order read.
+    mAddressStarts.assign(mKeys.size() + 1, 0);
+    for (size_t k = 0; k < mKeys.size(); ++k)
+        mAddressStarts[k + 1] = mAddressStarts[k] + static_cast<uint32_t>(mKeys[k].count);
+    mAddresses.resize(mOccurrences.size());
+    std::vector<uint32_t> filled(mAddressStarts.begin(), mAddressStarts.end() - 1);
+    for (const auto& [key, address] : mOccurrences)
+        mAddresses[filled[static_cast<size_t>(key)]++] = address;
+    mOccurrences = {};
 }
 
 // --- WordSorter ---

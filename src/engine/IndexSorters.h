@@ -1,12 +1,13 @@
 #pragma once
 
 // The sorters of an EDICT key index build and of its kanji sub-lists: the comparators of index
-// records and keys, the bucket that collects the addresses of each coded key, and the twelve
+// records and keys, the sorter that collects the addresses of each coded key, and the twelve
 // keep-sorted sub-lists.
 //
-//   CSorter bucket;
-//   bucket.AddKey(key, 120);  bucket.Find(key)->push_back(480);
-//   bucket.ForEachInOrder([](const std::string& key, const std::vector<int32_t>& addresses) {...});
+//   CSorter sorter;
+//   sorter.Add(key, 0x646F, 120);  sorter.Add(key, 0x646F, 480);  sorter.Finish();
+//   sorter.ForEachInOrder([](int64_t bucket, std::string_view key, const int32_t* addresses,
+//       int32_t count) {...});
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "japanese/LineSorter.h"
@@ -40,38 +40,60 @@ public:
     std::unique_ptr<LComparator> Clone() const override;
 };
 
-// One bucket of an index build: its coded keys, each with the addresses of its lines in the
-// order read; written out in PackedStringComparator order.
+// The keys of an index build with the addresses of their lines. Each key is filed once, with
+// its bucket, in an open-addressed table over one block of key bytes, and each occurrence is
+// appended as (key, address): no allocation per key or per address. Finished, the keys come
+// by bucket and within a bucket in PackedStringComparator order, each with its addresses in
+// the order read.
 class CSorter {
 public:
-    // The addresses of the key, null when the bucket does not hold it.
-    std::vector<int32_t>* Find(const unsigned char* codedKey);
-    // Adds the key with its first address.
-    void AddKey(const unsigned char* codedKey, int32_t address);
-    int64_t GetCount() const { return static_cast<int64_t>(mAddresses.size()); }
-    // The keys in order, each with its addresses.
+    // Files the coded key (length-prefixed) of the bucket (below 65536) with the address of its
+    // line: whether the key is new. Addresses come in file order, so one equal to the key's last
+    // is the same line again and is not filed, nor is any past IndexItem::kMaxAddresses.
+    bool Add(const unsigned char* codedKey, int64_t bucket, int32_t address);
+    int64_t GetCount() const { return static_cast<int64_t>(mKeys.size()); }
+    // Puts the keys and their addresses in order; Add is not called after it.
+    void Finish();
+    // Calls visit(bucket, key, addresses, count) for every key in order, once finished.
     template <typename Visit> void ForEachInOrder(Visit&& visit) const;
 
 private:
-    // Looked up by string_view, so that a lookup copies nothing.
-    struct KeyHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    struct Key {
+        uint32_t start; // of its bytes in mKeyBytes
+        uint8_t length;
+        uint16_t bucket;
+        int32_t lastAddress;
+        int32_t count; // addresses filed
     };
-    std::unordered_map<std::string, std::vector<int32_t>, KeyHash, std::equal_to<>> mAddresses;
+    struct Slot {
+        int32_t key = -1; // -1 for a free slot
+        uint32_t hash = 0;
+    };
+
+    std::string_view BytesOf(const Key& key) const
+    {
+        return { reinterpret_cast<const char*>(mKeyBytes.data()) + key.start, key.length };
+    }
+    // The slot holding the key of the bucket, or the free slot where it belongs.
+    size_t SlotOf(std::string_view bytes, uint16_t bucket, uint32_t hash) const;
+    void Grow();
+
+    std::vector<unsigned char> mKeyBytes;
+    std::vector<Key> mKeys;
+    std::vector<Slot> mSlots; // a power of two in size, at most half full
+    std::vector<std::pair<int32_t, int32_t>> mOccurrences; // (key, address) until finished
+    std::vector<int32_t> mOrder; // key numbers in order, once finished
+    std::vector<uint32_t> mAddressStarts; // key k's addresses: mAddresses[start k .. start k+1)
+    std::vector<int32_t> mAddresses;
 };
 
 template <typename Visit> void CSorter::ForEachInOrder(Visit&& visit) const
 {
-    // std::string orders bytes as unsigned values, shorter prefixes first, as the comparator.
-    std::vector<const std::pair<const std::string, std::vector<int32_t>>*> entries;
-    entries.reserve(mAddresses.size());
-    for (const auto& entry : mAddresses)
-        entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(),
-        [](const auto* a, const auto* b) { return a->first < b->first; });
-    for (const auto* entry : entries)
-        visit(entry->first, entry->second);
+    for (const int32_t k : mOrder) {
+        const Key& key = mKeys[static_cast<size_t>(k)];
+        visit(
+            int64_t { key.bucket }, BytesOf(key), mAddresses.data() + mAddressStarts[k], key.count);
+    }
 }
 
 // The kanji sub-lists of ReportUniqueWords: twelve keep-sorted lists sharing one comparator.

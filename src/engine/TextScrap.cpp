@@ -132,44 +132,55 @@ bool writeRangedLine(CStyleTextHandler& handler, TextString& line, int16_t romaj
     return ok;
 }
 
+// The text a line keeps when stored: at most kMaxTextStringLength bytes.
+int64_t storedTextLength(const TextString& line)
+{
+    return std::clamp<int64_t>(line.textLength, 0, kMaxTextStringLength);
+}
+
+size_t storedSize(const TextString& line)
+{
+    return kTextStringFixedSize + static_cast<size_t>(storedTextLength(line));
+}
+
+// The bytes a line is stored as: its fixed part and its text, the length cut to what is kept.
+void storeLine(const TextString& line, std::vector<uint8_t>& item)
+{
+    const int64_t length = storedTextLength(line);
+    item.resize(storedSize(line));
+    std::memcpy(item.data(), &line, item.size());
+    std::memcpy(item.data() + offsetof(TextString, textLength), &length, sizeof length);
+}
+
 } // namespace
 
 // --- Comparator and line array ---
+
+LineRankKey lineRankKey(const void* item)
+{
+    const auto r = fieldOf<MatchRating>(item, offsetof(TextString, rating));
+    const auto signedByte = [&](int i) { return int64_t { static_cast<int8_t>(r.quality[i]) }; };
+    return { -int64_t { r.quality[0] }, r.quality[5], signedByte(1) + signedByte(2), signedByte(1),
+        signedByte(2), r.quality[3], r.quality[4], -int64_t { static_cast<uint16_t>(r.okurigana) },
+        static_cast<uint16_t>(r.keyLength),
+        fieldOf<int64_t>(item, offsetof(TextString, textLength)) };
+}
 
 int TextStringComparator::Compare(
     const void* item1, const void* item2, uint32_t size1, uint32_t size2) const
 {
     if (size1 < kTextStringFixedSize || size2 < kTextStringFixedSize)
         return compareBytesThenLength(item1, item2, size1, size2);
-    const auto a = fieldOf<MatchRating>(item1, offsetof(TextString, rating));
-    const auto b = fieldOf<MatchRating>(item2, offsetof(TextString, rating));
-    const auto signedByte
-        = [](const MatchRating& r, int i) { return static_cast<int8_t>(r.quality[i]); };
+    return CompareRanked(lineRankKey(item1), item1, size1, lineRankKey(item2), item2, size2);
+}
 
-    if (const int d = b.quality[0] - a.quality[0])
-        return d;
-    if (const int d = a.quality[5] - b.quality[5])
-        return d;
-    if (const int d = (signedByte(a, 1) + signedByte(a, 2)) - (signedByte(b, 1) + signedByte(b, 2)))
-        return d;
-    if (const int d = signedByte(a, 1) - signedByte(b, 1))
-        return d;
-    if (const int d = signedByte(a, 2) - signedByte(b, 2))
-        return d;
-    if (const int d = a.quality[3] - b.quality[3])
-        return d;
-    if (const int d = a.quality[4] - b.quality[4])
-        return d;
-    if (const int d = static_cast<uint16_t>(b.okurigana) - static_cast<uint16_t>(a.okurigana))
-        return d;
-    if (const int d = static_cast<uint16_t>(a.keyLength) - static_cast<uint16_t>(b.keyLength))
-        return d;
-    const auto lengthA = fieldOf<int64_t>(item1, offsetof(TextString, textLength));
-    const auto lengthB = fieldOf<int64_t>(item2, offsetof(TextString, textLength));
-    if (lengthA != lengthB)
-        return sign(lengthA - lengthB);
+int TextStringComparator::CompareRanked(const LineRankKey& key1, const void* item1, uint32_t size1,
+    const LineRankKey& key2, const void* item2, uint32_t size2)
+{
+    if (key1 != key2)
+        return key1 < key2 ? -1 : 1;
     const int64_t comparable = std::clamp<int64_t>(
-        lengthA, 0, std::min(size1, size2) - static_cast<int64_t>(kTextStringFixedSize));
+        key1.back(), 0, std::min(size1, size2) - static_cast<int64_t>(kTextStringFixedSize));
     if (const int d = compareByteBlocks(static_cast<const uint8_t*>(item1) + kTextStringFixedSize,
             static_cast<const uint8_t*>(item2) + kTextStringFixedSize,
             static_cast<uint32_t>(comparable)))
@@ -191,14 +202,11 @@ CTextStringArray::~CTextStringArray() = default;
 
 int32_t CTextStringArray::AddLine(const TextString& line)
 {
-    const int64_t length = std::clamp<int64_t>(line.textLength, 0, kMaxTextStringLength);
-    const size_t size = kTextStringFixedSize + static_cast<size_t>(length);
-    if (length == line.textLength)
-        return AddItem(&line, static_cast<uint32_t>(size));
-    std::vector<uint8_t> item(size);
-    std::memcpy(item.data(), &line, size);
-    std::memcpy(item.data() + offsetof(TextString, textLength), &length, sizeof length);
-    return AddItem(item.data(), static_cast<uint32_t>(size));
+    if (storedTextLength(line) == line.textLength)
+        return AddItem(&line, static_cast<uint32_t>(storedSize(line)));
+    std::vector<uint8_t> item;
+    storeLine(line, item);
+    return AddItem(item.data(), static_cast<uint32_t>(item.size()));
 }
 
 bool CTextStringArray::GetLine(int32_t index, TextString& line) const
@@ -228,6 +236,113 @@ bool CTextStringArray::GetLineHeader(int32_t index, TextString& line) const
     line.textLength = std::min(line.textLength, kMaxTextStringLength);
     return true;
 }
+
+// --- Ranking ---
+
+// The ranked lines sit in slots that are never moved; an array of slot numbers, kept sorted by
+// the lines they name, orders them exactly as the scrap's own sorted insertion would.
+class CTextScrap::Ranking {
+public:
+    explicit Ranking(int32_t keep)
+        : mKeep(keep)
+        , mOrder(sizeof(int32_t), std::make_unique<SlotComparator>(mSlots), true)
+    {
+    }
+
+    void Add(const TextString& line)
+    {
+        if (WorseThanAllHeld(line)) {
+            // It would go in last and be dropped at once: nothing to store.
+            ++mDropped;
+            return;
+        }
+        int32_t slot;
+        if (mFree.empty()) {
+            slot = static_cast<int32_t>(mSlots.size());
+            mSlots.emplace_back();
+        } else {
+            slot = mFree.back();
+            mFree.pop_back();
+        }
+        Slot& stored = mSlots[static_cast<size_t>(slot)];
+        storeLine(line, stored.line);
+        stored.key = lineRankKey(stored.line.data());
+        mOrder.AddItem(&slot, sizeof slot);
+        if (mOrder.GetCount() > mKeep) {
+            int32_t dropped;
+            mOrder.PopLastItem(&dropped);
+            mFree.push_back(dropped);
+            ++mDropped;
+        }
+    }
+
+    // Calls take(bytes) for each line held, best first.
+    template <typename Take> void ForEachInOrder(Take&& take) const
+    {
+        for (int32_t i = 1; i <= mOrder.GetCount(); ++i) {
+            int32_t slot;
+            mOrder.GetItem(i, &slot);
+            take(mSlots[static_cast<size_t>(slot)].line);
+        }
+    }
+
+    int64_t Dropped() const { return mDropped; }
+    int32_t Count() const { return mOrder.GetCount(); }
+
+private:
+    // Whether all keep lines are held and the line sorts strictly after every one of them.
+    bool WorseThanAllHeld(const TextString& line) const
+    {
+        const int32_t count = mOrder.GetCount();
+        if (count == 0 || count < mKeep)
+            return false;
+        int32_t last;
+        mOrder.GetItem(count, &last);
+        const Slot& held = mSlots[static_cast<size_t>(last)];
+        LineRankKey key = lineRankKey(&line);
+        key.back() = storedTextLength(line);
+        return TextStringComparator::CompareRanked(held.key, held.line.data(),
+                   static_cast<uint32_t>(held.line.size()), key, &line,
+                   static_cast<uint32_t>(storedSize(line)))
+            < 0;
+    }
+
+    // A ranked line with its rank key, worked out once.
+    struct Slot {
+        std::vector<uint8_t> line;
+        LineRankKey key {};
+    };
+
+    // Orders slot numbers as TextStringComparator orders the lines in the slots.
+    class SlotComparator : public LComparator {
+    public:
+        explicit SlotComparator(const std::vector<Slot>& stored)
+            : mStored(stored)
+        {
+        }
+        int Compare(const void* item1, const void* item2, uint32_t, uint32_t) const override
+        {
+            const Slot& slot1 = mStored[fieldOf<uint32_t>(item1, 0)];
+            const Slot& slot2 = mStored[fieldOf<uint32_t>(item2, 0)];
+            return TextStringComparator::CompareRanked(slot1.key, slot1.line.data(),
+                static_cast<uint32_t>(slot1.line.size()), slot2.key, slot2.line.data(),
+                static_cast<uint32_t>(slot2.line.size()));
+        }
+        std::unique_ptr<LComparator> Clone() const override
+        {
+            return std::make_unique<SlotComparator>(mStored);
+        }
+
+    private:
+        const std::vector<Slot>& mStored;
+    };
+
+    int32_t mKeep;
+    int64_t mDropped = 0;
+    std::vector<Slot> mSlots;
+    std::vector<int32_t> mFree; // slots of dropped lines, used again
+    LArray mOrder;
+};
 
 // --- Scrap ---
 
@@ -292,7 +407,37 @@ bool CTextScrap::AddMatch(const char* text, int64_t length, int matchLength, int
     std::copy_n(rangeEnds, count, line.rangeEnds);
     sortRanges(line.rangeStarts, line.rangeEnds, count);
     line.rangeCount = dropUnorderedRanges(line.rangeStarts, line.rangeEnds, count);
+    if (mRanking) {
+        mRanking->Add(line);
+        return true;
+    }
     return AddLine(line) != 0;
+}
+
+void CTextScrap::StartRanking(int32_t keep)
+{
+    mRanking = std::make_unique<Ranking>(keep);
+}
+
+int64_t CTextScrap::FinishRanking()
+{
+    if (!mRanking)
+        return 0;
+    const std::unique_ptr<Ranking> ranking = std::move(mRanking);
+    // Appended in the order ranked, which is the comparator's: into an empty scrap nothing
+    // needs sorting again.
+    const bool wasEmpty = GetCount() == 0;
+    SetKeepSorted(false);
+    int64_t bytes = 0;
+    ranking->ForEachInOrder(
+        [&](const std::vector<uint8_t>& line) { bytes += static_cast<int64_t>(line.size()); });
+    Reserve(ranking->Count(), static_cast<int32_t>(std::min<int64_t>(bytes, INT32_MAX)));
+    ranking->ForEachInOrder([&](const std::vector<uint8_t>& line) {
+        AddItem(line.data(), static_cast<uint32_t>(line.size()));
+    });
+    mIsSorted = mIsSorted || wasEmpty;
+    SetKeepSorted(true);
+    return ranking->Dropped();
 }
 
 int32_t CTextScrap::AddLineInStyle(const char* text, int64_t length, const TextStyle& style)
@@ -311,6 +456,7 @@ int32_t CTextScrap::AddLineInStyle(const char* text, int64_t length, const TextS
 void CTextScrap::Clear()
 {
     RemoveItemsAfter(0);
+    mRanking.reset();
     mLevel = 0;
 }
 

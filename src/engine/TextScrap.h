@@ -11,6 +11,7 @@
 //   scrap.AddMatch(line, n, 3, 1, &start, &end, rating, 1, 1);
 //   scrap.WriteResults(&text, settings, 0);   // the lines, best rated first
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -56,13 +57,22 @@ static_assert(std::is_trivially_copyable_v<TextString>, "lines are stored as raw
 // Bytes of the fixed part, before the text.
 inline constexpr size_t kTextStringFixedSize = offsetof(TextString, text);
 
-// Orders lines: common words first, then lines not matched inside parentheses, then by the
-// quality bytes, hiragana after the match first, shorter keys, shorter texts, the text bytes.
+// What orders a stored line before its text bytes: common words first, then lines not matched
+// inside parentheses, then by the quality bytes, hiragana after the match first, shorter keys,
+// shorter texts. Smaller keys sort first.
+using LineRankKey = std::array<int64_t, 10>;
+// The key of a stored line (its fixed part and text, size bytes at least the fixed part).
+LineRankKey lineRankKey(const void* item);
+
+// Orders lines by their rank keys, then their text bytes.
 class TextStringComparator : public LComparator {
 public:
     int Compare(
         const void* item1, const void* item2, uint32_t size1, uint32_t size2) const override;
     std::unique_ptr<LComparator> Clone() const override;
+    // The same order for lines whose keys are known.
+    static int CompareRanked(const LineRankKey& key1, const void* item1, uint32_t size1,
+        const LineRankKey& key2, const void* item2, uint32_t size2);
 };
 
 // Lines kept sorted by their rating (indexes from 1).
@@ -100,8 +110,16 @@ public:
     // A line in the first table style equal to the given one (added to the table when none
     // is; style 1 when the table is full).
     virtual int32_t AddLineInStyle(const char* text, int64_t length, const TextStyle& style);
-    // Removes all lines; level 0.
+    // Removes all lines (ranked ones too); level 0.
     virtual void Clear();
+
+    // From now until FinishRanking, AddMatch ranks its lines apart: the best keep lines are
+    // held in the order a sorted insertion gives them, a line dropped as soon as more are
+    // held. Each insertion moves a few bytes per line held, not the lines themselves.
+    void StartRanking(int32_t keep);
+    // Appends the ranked lines, best first, and keeps the scrap sorted from then on: the
+    // number of lines dropped.
+    int64_t FinishRanking();
     // Writes at most the settings' maxEntries lines (and at most lastLine when it is not 0)
     // into the handler with their matches highlighted, until one does not fit; the number
     // written. WholeWord keeps only the lines of the shortest key length (longer keys above 4
@@ -127,8 +145,11 @@ private:
     template <typename Reset, typename Write>
     void WalkLines(const SearchSettings& settings, int lastLine, Reset&& reset, Write&& write);
 
+    class Ranking;
+
     int16_t mLevel = 0;
     std::unique_ptr<TextString> mScratch;
+    std::unique_ptr<Ranking> mRanking; // while a ranking runs
 };
 
 // --- HTML fragments ---

@@ -8,6 +8,7 @@
 #include "util/text/CharClasses.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -16,6 +17,14 @@ namespace {
 
 // Below this much room the walk stops; what one step writes beyond it is checked on its own.
 constexpr int64_t kWalkReserve = 32;
+// The bytes formatEdictEntry treats apart; the others are copied as they stand.
+constexpr std::string_view kEntrySpecials = " ;[]/(";
+constexpr auto kIsEntrySpecial = [] {
+    std::array<bool, 256> special {};
+    for (const char byte : kEntrySpecials)
+        special[static_cast<uint8_t>(byte)] = true;
+    return special;
+}();
 constexpr size_t kRomajiBufferSize = 200;
 constexpr size_t kScratchSize = 256;
 constexpr std::string_view kOldSeparator = " \x82\x5F "; // " • " in Shift_JIS X0213
@@ -182,6 +191,22 @@ public:
         const int64_t w = width();
         mOut.write(mLine.substr(static_cast<size_t>(mIndex), static_cast<size_t>(w)));
         mIndex += w;
+    }
+    // The characters from the walk on up to the next one whose first byte is special, copied
+    // at once when they all fit before the reserve (as one copy() each would), else one
+    // character: most of a line is plain text.
+    template <typename Special> void copyRun(Special&& special)
+    {
+        int64_t end = mIndex;
+        do
+            end += isLeadByte(at(end)) && end + 1 < length() ? 2 : 1;
+        while (end < length() && !special(at(end)));
+        if (mOut.size() + (end - mIndex) > mCapacity - kWalkReserve) {
+            copy();
+            return;
+        }
+        mOut.write(mLine.substr(static_cast<size_t>(mIndex), static_cast<size_t>(end - mIndex)));
+        mIndex = end;
     }
 
     void blank()
@@ -430,6 +455,7 @@ int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t
     const char marker = kMarkRunMarker;
     const std::string_view markerByte(&marker, 1);
     while (walk.more()) {
+        // The cases are kEntrySpecials.
         switch (walk.current()) {
         case ' ':
             walk.blank();
@@ -500,7 +526,7 @@ int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t
             break;
         }
         default:
-            walk.copy();
+            walk.copyRun([](uint8_t byte) { return kIsEntrySpecial[byte]; });
             break;
         }
     }

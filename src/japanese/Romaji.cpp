@@ -130,10 +130,12 @@ public:
     // The romaji of the longest key that the text begins with, and that key's length.
     bool longestMatch(std::string_view text, std::string_view& romaji, size_t& keyLength) const
     {
-        for (size_t length = std::min(mLongestKey, text.size()); length > 0; --length) {
-            if (auto found = mEntries.find(text.substr(0, length)); found != mEntries.end()) {
-                romaji = found->second;
-                keyLength = length;
+        if (text.size() < 2)
+            return false;
+        for (const auto& [key, value] : mByCell[static_cast<uint8_t>(text[1])]) {
+            if (text.starts_with(key)) {
+                romaji = value;
+                keyLength = key.size();
                 return true;
             }
         }
@@ -143,12 +145,22 @@ public:
 private:
     void add(std::string key, std::string romaji)
     {
-        mLongestKey = std::max(mLongestKey, key.size());
         mEntries.emplace(std::move(key), std::move(romaji));
+    }
+    // Files every key under its second byte (every key begins with a two-byte kana), longest
+    // first: a lookup tries the few keys of one kana instead of every length in a map.
+    void fileByCell()
+    {
+        for (const auto& [key, romaji] : mEntries)
+            mByCell[static_cast<uint8_t>(key[1])].emplace_back(key, romaji);
+        for (auto& keys : mByCell) {
+            std::stable_sort(keys.begin(), keys.end(),
+                [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        }
     }
 
     std::map<std::string, std::string, std::less<>> mEntries;
-    size_t mLongestKey = 0;
+    std::array<std::vector<std::pair<std::string_view, std::string_view>>, 256> mByCell;
 };
 
 RomajiTable::RomajiTable(uint8_t row)
@@ -194,6 +206,7 @@ RomajiTable::RomajiTable(uint8_t row)
     }
     for (auto& [key, romaji] : syllables)
         add(std::move(key), std::move(romaji));
+    fileByCell();
 }
 
 const RomajiTable& romajiTableFor(uint8_t byte)
@@ -290,10 +303,15 @@ size_t sjisToRomaji(const char* text, char* out, size_t size)
 {
     if (size == 0)
         return 0;
-    std::string euc(size, '\0');
-    euc.resize(sjisToEUC(text, euc.data(), size - 1));
-
-    const std::string_view eucText(euc);
+    // On the stack for the usual sizes: romaji is made for every entry a search shows.
+    std::array<char, 512> small;
+    std::string large;
+    char* euc = small.data();
+    if (size > small.size()) {
+        large.resize(size);
+        euc = large.data();
+    }
+    const std::string_view eucText(euc, sjisToEUC(text, euc, size - 1));
     size_t written = 0;
     for (size_t position = 0; position < eucText.size();) {
         const std::string_view rest = eucText.substr(position);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,28 @@ using yomira::test::TempDir;
 
 namespace {
 
+// The EDICT converted to Shift-JIS as "edict" in a temporary folder.
+struct ConvertedEdict {
+    explicit ConvertedEdict(const std::filesystem::path& source)
+        : path(dir.file("edict").string())
+        , converted(
+              convertFileToShiftJIS(source.c_str(), Encoding::EUCJP, path.c_str(), nullptr, "edict")
+              == 0)
+    {
+    }
+    TempDir dir;
+    std::string path;
+    bool converted;
+};
+
+// The dictionary over the path with its index loaded (built when missing); null on failure.
+std::unique_ptr<CDictIndex> loadedIndex(const std::string& path)
+{
+    auto dict = std::make_unique<CDictIndex>(path.c_str());
+    RecordingProgress progress;
+    return dict->LoadIndex(&progress) ? std::move(dict) : nullptr;
+}
+
 std::string searchText(CDictIndex& dict, const std::string& query, int32_t* written)
 {
     const SearchOutcome outcome = searchFor(dict, query);
@@ -49,10 +72,10 @@ TEST(DictIndexRealData, IndexesAndSearchesTheWholeEdict)
 {
     YOMIRA_REQUIRE_REAL_DATA(source, "edict");
     searchControl(kSearchEnd);
-    TempDir dir;
-    const std::string path = dir.file("edict").string();
-    ASSERT_EQ(
-        convertFileToShiftJIS(source.c_str(), Encoding::EUCJP, path.c_str(), nullptr, "edict"), 0);
+    const ConvertedEdict edict(source);
+    ASSERT_TRUE(edict.converted);
+    const TempDir& dir = edict.dir;
+    const std::string& path = edict.path;
 
     {
         CDictIndex dict(path.c_str());
@@ -125,9 +148,10 @@ std::string fileDigest(const std::filesystem::path& path)
 }
 
 // The text, the style runs and the counts of one search.
-void addSearch(Digest& digest, CDictIndex& dict, const std::string& query)
+void addSearch(Digest& digest, CDictIndex& dict, const std::string& query,
+    const SearchSettings& settings = currentSearchSettings())
 {
-    const SearchOutcome outcome = searchFor(dict, query);
+    const SearchOutcome outcome = searchFor(dict, query, settings);
     const CStyleTextHandler& handler = *outcome.handler;
     digest.add(query, outcome.text());
     digest.add("runs",
@@ -160,18 +184,16 @@ TEST(DictIndexRealData, IndexAndResultsMatchTheRecordedDigests)
 {
     YOMIRA_REQUIRE_REAL_DATA(source, "edict");
     searchControl(kSearchEnd);
-    TempDir dir;
-    const std::string path = dir.file("edict").string();
-    ASSERT_EQ(
-        convertFileToShiftJIS(source.c_str(), Encoding::EUCJP, path.c_str(), nullptr, "edict"), 0);
-    CDictIndex dict(path.c_str());
-    RecordingProgress progress;
-    ASSERT_TRUE(dict.LoadIndex(&progress));
+    const ConvertedEdict edict(source);
+    ASSERT_TRUE(edict.converted);
+    const std::unique_ptr<CDictIndex> loaded = loadedIndex(edict.path);
+    ASSERT_TRUE(loaded);
+    CDictIndex& dict = *loaded;
 
     std::map<std::string, std::string> digests;
     digests["source"] = fileDigest(source);
-    digests["idxn"] = fileDigest(path + ".idxn");
-    digests["idxl"] = fileDigest(path + ".idxl");
+    digests["idxn"] = fileDigest(edict.path + ".idxn");
+    digests["idxl"] = fileDigest(edict.path + ".idxl");
 
     // The searches read their settings from the preferences, as the application's do.
     const ScopedGlobal mode(gShowCompound, int16_t(0));
@@ -223,18 +245,18 @@ TEST(DictIndexRealData, IndexAndResultsMatchTheRecordedDigests)
 
     Digest lists;
     {
-        const ScopedGlobal folder(gDataFolder, dir.path().string() + "/");
+        const ScopedGlobal folder(gDataFolder, edict.dir.path().string() + "/");
         lists.add("unique", dict.ReportUniqueWords());
         for (const char* mark : { "vs", "n", "adj-na", "v5k" })
             lists.add(mark, dict.ExportWordList(mark));
     }
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.file("list")))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(edict.dir.file("list")))
         if (entry.is_regular_file())
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files)
-        lists.add(std::filesystem::relative(file, dir.path()).string(), readFile(file));
+        lists.add(std::filesystem::relative(file, edict.dir.path()).string(), readFile(file));
     EdictStatistics statistics;
     dict.DumpKanjiStatistics(statistics);
     lists.add("statistics",
@@ -255,4 +277,71 @@ TEST(DictIndexRealData, IndexAndResultsMatchTheRecordedDigests)
     if (recorded.at("source") != digests["source"])
         GTEST_SKIP() << "no digests recorded for this EDICT";
     EXPECT_EQ(digests, recorded);
+}
+
+namespace {
+
+// One row of the benchmark's search fixture.
+struct RecordedSearch {
+    std::string word; // UTF-8
+    std::string mode; // "any" (the default settings) or "whole" (WholeWord)
+    std::string digest;
+};
+
+// The rows of "word<TAB>mode<TAB>digest" lines; "source<TAB>digest" names the EDICT they were
+// recorded from; lines starting with "#" are comments.
+std::vector<RecordedSearch> readRecordedSearches(const std::string& text, std::string* source)
+{
+    std::vector<RecordedSearch> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        RecordedSearch row;
+        std::getline(fields, row.word, '\t');
+        std::getline(fields, row.mode, '\t');
+        std::getline(fields, row.digest, '\t');
+        if (row.word == "source")
+            *source = row.mode;
+        else
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+// The searches of the key index benchmark, word by word, against digests of their text, style
+// runs and counts recorded before its speed work: a faster search must write the same results.
+// On a difference the fresh table is printed, to be compared or recorded again.
+TEST(DictIndexRealData, BenchmarkSearchesMatchTheRecordedFixture)
+{
+    YOMIRA_REQUIRE_REAL_DATA(source, "edict");
+    searchControl(kSearchEnd);
+    std::string recordedSource;
+    const std::vector<RecordedSearch> recorded = readRecordedSearches(
+        readFile(yomira::test::testSourceFile("engine/edict-benchmark-searches.tsv")),
+        &recordedSource);
+    ASSERT_EQ(recorded.size(), 200u);
+    if (recordedSource != fileDigest(source))
+        GTEST_SKIP() << "the searches were recorded from another EDICT";
+    const ConvertedEdict edict(source);
+    ASSERT_TRUE(edict.converted);
+    const std::unique_ptr<CDictIndex> loaded = loadedIndex(edict.path);
+    ASSERT_TRUE(loaded);
+    CDictIndex& dict = *loaded;
+
+    std::string table = "source\t" + recordedSource + "\n";
+    for (const RecordedSearch& row : recorded) {
+        SearchSettings settings;
+        if (row.mode == "whole")
+            settings.mode = SearchMode::WholeWord;
+        Digest digest;
+        addSearch(digest, dict, sjis(row.word), settings);
+        EXPECT_EQ(digest.hex(), row.digest) << row.word << " " << row.mode;
+        table += row.word + "\t" + row.mode + "\t" + digest.hex() + "\n";
+    }
+    if (HasFailure())
+        std::cout << table;
 }

@@ -153,6 +153,21 @@ TEST_F(DictIndexTest, LoadIndexBuildsOnceAndRebuildsWhenStale)
     EXPECT_EQ(readFile(indexPath()), bytes);
 }
 
+// A search holds the dictionary's text in memory; a rebuild after the file changed reads the new
+// text, where every entry moved.
+TEST_F(DictIndexTest, ARebuiltDictionaryIsSearchedInItsNewText)
+{
+    const auto dict = loaded();
+    EXPECT_EQ(search(*dict, "dog").highlighted.front(), "dog");
+    writeFile(mPath, sjis("猫 [ねこ] /(n) cat/(P)/\n") + smallEdictText());
+    RecordingProgress progress;
+    ASSERT_TRUE(dict->LoadIndex(&progress));
+    ASSERT_FALSE(progress.events.empty()); // rebuilt
+    const SearchResult dog = search(*dict, "dog");
+    EXPECT_NE(dog.text.find("犬 [いぬ] dog"), std::string::npos) << dog.text;
+    EXPECT_NE(search(*dict, "cat").text.find("猫 [ねこ] cat"), std::string::npos);
+}
+
 TEST_F(DictIndexTest, SectionBoundariesThatNoKeyReachesStayAt256)
 {
     // Keys of ASCII only: the kana and kanji sections start nowhere, so all records count as

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,43 @@ TEST_F(TextScrapTest, LinesSortByTheirRating)
             EXPECT_EQ(line->rating.okurigana, c.first.okurigana) << c.name;
             EXPECT_EQ(line->rating.keyLength, c.first.keyLength) << c.name;
             EXPECT_EQ(std::string(line->text), c.firstText) << c.name;
+        }
+    }
+}
+
+// Ranking gives the lines, bytes and all, that sorted insertion with the worst line dropped
+// past the limit gives, also among lines that compare equal but differ in what the order does
+// not look at (the part of speech, the match); a long line is cut the same way.
+TEST_F(TextScrapTest, RankingKeepsWhatSortedInsertionWithDropsKeeps)
+{
+    for (const int32_t keep : { 0, 1, 7, 40, 1000 }) {
+        CTextScrap inserted;
+        CTextScrap ranked;
+        ranked.StartRanking(keep);
+        int64_t dropped = 0;
+        std::mt19937 random(static_cast<uint32_t>(keep));
+        for (int i = 0; i < 300; ++i) {
+            const std::string text = i == 5 ? std::string(70000, 'x')
+                                            : std::string(1 + random() % 3, 'a' + random() % 2);
+            const MatchRating r
+                = rating({ static_cast<int>(random() % 2) }, 0, 0, static_cast<int>(random() % 5));
+            const int64_t start = static_cast<int64_t>(random() % 2);
+            const int matched = static_cast<int>(random() % 4);
+            for (CTextScrap* scrap : { &inserted, &ranked })
+                scrap->AddMatch(text.data(), static_cast<int64_t>(text.size()), matched, 1, &start,
+                    &start, r, 1, 1);
+            if (inserted.GetCount() > keep) {
+                inserted.RemoveItems(1, LArray::kLastIndex);
+                ++dropped;
+            }
+        }
+        EXPECT_EQ(ranked.FinishRanking(), dropped) << keep;
+        EXPECT_EQ(ranked.GetLevel(), inserted.GetLevel());
+        ASSERT_EQ(ranked.GetCount(), inserted.GetCount()) << keep;
+        for (int32_t i = 1; i <= ranked.GetCount(); ++i) {
+            ASSERT_EQ(ranked.GetItemSize(i), inserted.GetItemSize(i)) << keep << " line " << i;
+            EXPECT_EQ(0, std::memcmp(ranked.ItemPtr(i), inserted.ItemPtr(i), ranked.GetItemSize(i)))
+                << keep << " line " << i;
         }
     }
 }

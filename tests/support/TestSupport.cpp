@@ -78,6 +78,11 @@ std::optional<std::filesystem::path> realDataFile(std::string_view name)
     return std::nullopt;
 }
 
+std::filesystem::path testSourceFile(std::string_view relativePath)
+{
+    return std::filesystem::path(YOMIRA_SOURCE_DIR) / "tests" / relativePath;
+}
+
 TempDir::TempDir()
 {
     std::random_device seed;

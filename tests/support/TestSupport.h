@@ -22,6 +22,9 @@ std::string utf8FromSjis(std::string_view sjisBytes);
 // or nothing when this machine lacks it.
 std::optional<std::filesystem::path> realDataFile(std::string_view name);
 
+// A fixture file of the test tree: testSourceFile("engine/x.tsv") is tests/engine/x.tsv.
+std::filesystem::path testSourceFile(std::string_view relativePath);
+
 // A fresh empty folder under the system's temporary folder, removed by its destructor.
 class TempDir {
 public:

@@ -276,6 +276,12 @@ TEST_P(CZFileKinds, LoadAllServesTheWholeContentFromMemory)
     EXPECT_EQ(file.lineStart(), static_cast<int64_t>(second));
     EXPECT_EQ(file.Seek(static_cast<int64_t>(content.size()) + 1), -1);
     EXPECT_EQ(file.Seek(-1), -1);
+    // Lines at any address, as a search reads the entries it found.
+    EXPECT_EQ(file.ReadLineAt(line, sizeof line, static_cast<int64_t>(second)),
+        static_cast<int64_t>(content.find('\n', second) - second));
+    EXPECT_EQ(std::string(line), content.substr(second, content.find('\n', second) - second));
+    EXPECT_EQ(file.ReadLineAt(line, sizeof line, static_cast<int64_t>(content.size())), -1);
+    EXPECT_EQ(file.ReadLineAt(line, sizeof line, -1), -1);
     // A block read needs the file again.
     EXPECT_EQ(file.ReadBlock(part, 4), -1);
 }
@@ -420,6 +426,24 @@ TEST(CZFile, RawWritesAfterBufferedWritesKeepTheOrder)
     file.WriteString("de");
     EXPECT_EQ(file.FlushAndClose(), 0);
     EXPECT_EQ(readFile(dir.file("f.txt")), "abcXYZde");
+}
+
+// Reads and writes are positional: the offset a seek or a read leaves is where the next raw
+// write goes, and a read at an offset does not move where writing continues otherwise.
+TEST(CZFile, SeeksAndReadsPlaceTheNextRawWrite)
+{
+    TempDir dir;
+    writeFile(dir.file("f.txt"), "0123456789");
+    CZFile file(dir.file("f.txt").c_str());
+    ASSERT_GE(file.OpenReadWrite(0), 0);
+    ASSERT_EQ(file.Seek(3), 0);
+    EXPECT_EQ(file.WriteRaw("XY", 2), 2);
+    EXPECT_EQ(file.Tell(), 5);
+    char two[2];
+    EXPECT_EQ(file.ReadAt(two, 2, 7), 2); // continues after what it read
+    EXPECT_EQ(file.WriteRaw("Z", 1), 1);
+    EXPECT_EQ(file.FlushAndClose(), 0);
+    EXPECT_EQ(readFile(dir.file("f.txt")), "012XY5678Z");
 }
 
 TEST(CZFile, PutCharOutsideTheBufferFailsInsteadOfEndingTheProcess)

@@ -147,6 +147,28 @@ TEST(LArray, InsertItemsClampsTheIndexAndRepeatsTheItem)
     EXPECT_EQ(values(*array).back(), 9);
 }
 
+TEST(LArray, AddItemsAppendsABlockOrPlacesEachWhenKeptSorted)
+{
+    const int32_t block[] = { 5, 1, 4 };
+    auto plain = intArray({ 9 });
+    EXPECT_EQ(plain->AddItems(block, 3), 3);
+    EXPECT_EQ(values(*plain), (Ints { 9, 5, 1, 4 }));
+    EXPECT_FALSE(plain->IsSorted());
+    EXPECT_EQ(plain->AddItems(block, 0), 0);
+
+    auto sorted = intArray({ 3 }, true);
+    EXPECT_EQ(sorted->AddItems(block, 3), 3);
+    EXPECT_EQ(values(*sorted), (Ints { 1, 3, 4, 5 }));
+
+    {
+        LArrayLocker lock(*plain);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(plain->AddItems(block, 3), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Can't add items to a locked Array");
+    }
+    EXPECT_EQ(plain->GetCount(), 4);
+}
+
 TEST(LArray, RemoveItemsCutsTheCountAtTheEnd)
 {
     struct Case {

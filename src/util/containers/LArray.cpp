@@ -198,6 +198,28 @@ int32_t LArray::AddItem(const void* item, uint32_t size)
     return mItemCount;
 }
 
+int32_t LArray::AddItems(const void* items, int32_t count)
+{
+    if (count <= 0 || !items || mItemSize == 0)
+        return 0;
+    const auto* bytes = static_cast<const uint8_t*>(items);
+    if (mKeepSorted) {
+        for (int32_t i = 0; i < count; ++i) {
+            if (AddItem(bytes + int64_t { i } * mItemSize, mItemSize) == 0)
+                return i;
+        }
+        return count;
+    }
+    if (RefuseWhenLocked("Can't add items to a locked Array"))
+        return 0;
+    const int32_t first = mItemCount + 1;
+    const int64_t size = int64_t { count } * mItemSize;
+    AdjustCount(count, size);
+    mIsSorted = false;
+    CopyBytes(ItemPtr(first), bytes, static_cast<uint32_t>(size));
+    return count;
+}
+
 int32_t LArray::InsertItems(int32_t count, int32_t index, const void* item, uint32_t size)
 {
     if (count <= 0)

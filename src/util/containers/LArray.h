@@ -79,6 +79,9 @@ public:
     // Appends (or inserts in order when keep-sorted) one copy of item; its index, 0 when
     // refused. item must not be null.
     virtual int32_t AddItem(const void* item, uint32_t size);
+    // Appends count items of the item size stored back to back (each in its sorted place
+    // when keep-sorted): the items added, 0 when refused (a variable-size array refuses).
+    virtual int32_t AddItems(const void* items, int32_t count);
     // Inserts count copies of item at index, clamped to 1..count + 1 (0 puts them first,
     // kLastIndex appends); keep-sorted arrays choose the sorted place. A null item leaves the
     // new places' contents unspecified. Returns the index, 0 when refused.

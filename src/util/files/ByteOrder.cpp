@@ -93,19 +93,6 @@ void writeBigEndian16(uint16_t value, void* destination)
     bytes[1] = static_cast<unsigned char>(value);
 }
 
-uint16_t readBigEndian16(const void* source)
-{
-    const auto* bytes = static_cast<const unsigned char*>(source);
-    return static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
-}
-
-uint32_t readBigEndian32(const void* source)
-{
-    const auto* bytes = static_cast<const unsigned char*>(source);
-    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16)
-        | (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
-}
-
 int16_t hostToBigEndian16(uint16_t value)
 {
     return static_cast<int16_t>(hostIsLittleEndian() ? swapInt16(value) : value);

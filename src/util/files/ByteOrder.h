@@ -25,10 +25,20 @@ int64_t swapInt64Array(int64_t* items, int64_t count);
 // The host byte-order tag: 1234 on little-endian hosts.
 int32_t hostByteOrder();
 
-// Unaligned big-endian access: readBigEndian16 of 82 A0 gives 0x82A0.
+// Unaligned big-endian access: readBigEndian16 of 82 A0 gives 0x82A0. The reads are inline:
+// character tests and index scans make them for every character and record.
 void writeBigEndian16(uint16_t value, void* destination);
-uint16_t readBigEndian16(const void* source);
-uint32_t readBigEndian32(const void* source);
+inline uint16_t readBigEndian16(const void* source)
+{
+    const auto* bytes = static_cast<const unsigned char*>(source);
+    return static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
+}
+inline uint32_t readBigEndian32(const void* source)
+{
+    const auto* bytes = static_cast<const unsigned char*>(source);
+    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16)
+        | (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
+}
 
 int16_t hostToBigEndian16(uint16_t value);
 int16_t bigEndianToHost16(uint16_t value);

@@ -2,7 +2,6 @@
 
 #include "util/files/FileLogging.h"
 #include "util/files/FilePaths.h"
-#include "util/files/PosixIO.h"
 #include "util/text/CStrings.h"
 
 #include <algorithm>
@@ -112,7 +111,6 @@ int CZFile::OpenWithFlags(int64_t bufferSize, int flags)
     if (DZFile::Open(mPath.c_str(), flags) < 0)
         return -1;
     mKnownLength = ::lseek(mDescriptor, 0, SEEK_END);
-    ::lseek(mDescriptor, 0, SEEK_SET);
     mLineStart = 0;
     mLoaded = false;
     mDirty = false;
@@ -227,6 +225,15 @@ int64_t CZFile::LoadAll()
     mPosition = mBufferStart = 0;
     DZFile::Close();
     return length;
+}
+
+void CZFile::PrefetchLoaded(int64_t offset, int64_t count) const
+{
+    if (!mLoaded || offset < 0 || offset >= mSize)
+        return;
+    const int64_t end = std::min(offset + count, mSize);
+    for (int64_t at = offset; at < end; at += 64)
+        __builtin_prefetch(mBuffer.get() + at);
 }
 
 // --- Byte reads ---
@@ -465,6 +472,15 @@ int64_t CZFile::ReadInts(int64_t* destination, int64_t count, int width)
 
 // --- Line reads ---
 
+int64_t CZFile::heldFromPosition() const
+{
+    const int64_t index = mPosition - mBufferStart;
+    // GetChar refills the window when its first byte is wanted, unless the content is loaded.
+    if (!mValid || !mBuffer || index < 0 || (index == 0 && !mLoaded) || index >= mBufferSize)
+        return 0;
+    return std::max<int64_t>(std::min(mBufferSize, mSize - mBufferStart) - index, 0);
+}
+
 template <typename IsStop>
 int64_t CZFile::readDelimited(char* text, int64_t size, IsStop isStop, Overflow overflow)
 {
@@ -472,14 +488,29 @@ int64_t CZFile::readDelimited(char* text, int64_t size, IsStop isStop, Overflow 
     if (size < 1)
         return -1;
     int64_t stored = 0;
-    int byte;
-    while ((byte = GetChar()) >= 0) {
+    // Stores or drops one byte: whether the read ends with it.
+    const auto take = [&](int byte) {
         if (isStop(byte))
-            break;
+            return true;
         if (stored < size - 1)
             text[stored++] = static_cast<char>(byte);
         else if (overflow == Overflow::StopAndDrop)
-            break;
+            return true;
+        return false;
+    };
+    int byte = 0;
+    for (bool ended = false; !ended;) {
+        // What the window holds is taken straight from it; GetChar serves the rest.
+        if (const int64_t held = heldFromPosition(); held > 0) {
+            const unsigned char* bytes = mBuffer.get() + (mPosition - mBufferStart);
+            int64_t used = 0;
+            while (used < held && !ended)
+                ended = take(bytes[used++]);
+            mPosition += used;
+            continue;
+        }
+        byte = GetChar();
+        ended = byte < 0 || take(byte);
     }
     text[stored] = 0;
     return (byte < 0 && stored == 0) ? -1 : stored;
@@ -487,7 +518,8 @@ int64_t CZFile::readDelimited(char* text, int64_t size, IsStop isStop, Overflow 
 
 int64_t CZFile::ReadLine(char* text, int64_t size)
 {
-    return readDelimited(text, size, isLineEnd, Overflow::DropToStop);
+    return readDelimited(
+        text, size, [](int byte) { return isLineEnd(byte); }, Overflow::DropToStop);
 }
 
 int64_t CZFile::readToNul(char* text, int64_t size)
@@ -542,10 +574,12 @@ int64_t CZFile::ReadToString(char* text, int64_t size, const char* terminator)
 
 int64_t CZFile::ReadLineAt(char* text, int64_t size, int64_t offset)
 {
-    if (!isOpen())
+    if (mLoaded) {
+        if (offset < 0)
+            return -1;
+    } else if (!isOpen() || (!mValid && mPosition == mBufferStart && Seek(offset) != 0)) {
         return -1;
-    if (!mValid && mPosition == mBufferStart && Seek(offset) != 0)
-        return -1;
+    }
     mPosition = offset;
     return ReadLine(text, size);
 }
@@ -599,20 +633,12 @@ int64_t CZFile::NextLineStart()
 
 // --- Writes ---
 
-// Writes at the descriptor's position: the count written, -1 when nothing could be.
-int64_t CZFile::writeFully(const void* bytes, int64_t count)
-{
-    const auto* data = static_cast<const unsigned char*>(bytes);
-    return transferFully(
-        count, [&](int64_t done) { return ::write(mDescriptor, data + done, count - done); });
-}
-
 // Writes at the buffer's file position; false when the system wrote less.
 bool CZFile::writeAt(int64_t offset, const void* bytes, int64_t count)
 {
     if (seekContent(offset) < 0)
         return false;
-    return writeFully(bytes, count) == count;
+    return dwrite(bytes, count) == count;
 }
 
 int CZFile::PutChar(int byte)
@@ -682,7 +708,7 @@ int64_t CZFile::WriteRaw(const void* bytes, int64_t count)
     // Buffered bytes go first, so mixing the two kinds of write keeps their order.
     if (Flush() != 0)
         return -1;
-    const int64_t done = std::max<int64_t>(writeFully(bytes, count), 0);
+    const int64_t done = std::max<int64_t>(dwrite(bytes, count), 0);
     mPosition = mBufferStart = Tell();
     mValid = false;
     mKnownLength = std::max(mKnownLength, mPosition);

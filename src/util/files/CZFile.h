@@ -145,6 +145,9 @@ public:
     int64_t bufferSize() const { return mBufferSize; }
     // LoadAll brought the whole content into memory.
     bool isLoaded() const { return mLoaded; }
+    // Asks the processor to fetch the loaded bytes from the offset on, ahead of a read that
+    // will want them; nothing when the content is not loaded.
+    void PrefetchLoaded(int64_t offset, int64_t count) const;
 
 protected:
     // For readers of their own that read byte by byte: where the record they read begins.
@@ -152,6 +155,9 @@ protected:
 
 private:
     enum class Overflow { DropToStop, StopAndDrop };
+    // The bytes from the position on that the buffer window holds and GetChar would hand out
+    // without reading: 0 when GetChar has to be asked.
+    int64_t heldFromPosition() const;
     template <typename IsStop>
     int64_t readDelimited(char* text, int64_t size, IsStop isStop, Overflow overflow);
     // Reads up to a NUL, dropping the bytes beyond size - 1: the bytes stored, or -1.
@@ -164,7 +170,6 @@ private:
     // count bytes read at offset past the buffer: the bytes read, -1 when none were (or the
     // seek's result when it failed).
     int64_t readUnbuffered(void* destination, int64_t count, int64_t offset);
-    int64_t writeFully(const void* bytes, int64_t count);
     bool writeAt(int64_t offset, const void* bytes, int64_t count);
 
     std::unique_ptr<unsigned char[]> mBuffer;

@@ -121,7 +121,7 @@ int DZFile::Open(const char* path, int flags)
         return -1;
     }
     mDescriptor = descriptor;
-    mReadOffset = 0;
+    mOffset = 0;
     if (!mCompressed) {
         mSize = info.st_size;
         return descriptor;
@@ -235,11 +235,11 @@ int64_t DZFile::dread(int64_t offset, void* destination, int64_t count)
     if (mDescriptor < 0 || offset < 0 || count < 0)
         return -1;
     if (!mReadsChunks) {
-        if (::lseek(mDescriptor, offset, SEEK_SET) < 0)
-            return -1;
-        auto* out = static_cast<unsigned char*>(destination);
-        return transferFully(
-            count, [&](int64_t done) { return ::read(mDescriptor, out + done, count - done); });
+        // One positional read: no seek before it, and the offset is ours to keep.
+        const int64_t got = readFullyAt(mDescriptor, destination, count, offset);
+        if (got >= 0)
+            mOffset = offset + got;
+        return got;
     }
 
     if (offset >= mSize)
@@ -260,7 +260,7 @@ int64_t DZFile::dread(int64_t offset, void* destination, int64_t count)
         within = 0;
         ++chunk;
     }
-    mReadOffset = offset + count - remaining;
+    mOffset = offset + count - remaining;
     return count - remaining;
 }
 
@@ -294,21 +294,30 @@ bool DZFile::inflateChunk(int64_t chunk)
     return true;
 }
 
+int64_t DZFile::dwrite(const void* bytes, int64_t count)
+{
+    if (mDescriptor < 0 || count < 0)
+        return -1;
+    const auto* data = static_cast<const unsigned char*>(bytes);
+    const int64_t done = transferFully(count, [&](int64_t written) {
+        return ::pwrite(mDescriptor, data + written, count - written, mOffset + written);
+    });
+    if (done > 0)
+        mOffset += done;
+    return done;
+}
+
 int64_t DZFile::contentOffset() const
 {
-    if (mDescriptor < 0)
-        return -1;
-    return mReadsChunks ? mReadOffset : ::lseek(mDescriptor, 0, SEEK_CUR);
+    return mDescriptor < 0 ? -1 : mOffset;
 }
 
 int64_t DZFile::seekContent(int64_t offset)
 {
-    if (mDescriptor < 0)
+    if (mDescriptor < 0 || offset < 0)
         return -1;
-    if (!mReadsChunks)
-        return ::lseek(mDescriptor, offset, SEEK_SET);
-    if (offset < 0 || offset >= mSize)
+    if (mReadsChunks && offset >= mSize)
         return -1;
-    mReadOffset = offset;
+    mOffset = offset;
     return offset;
 }

@@ -28,8 +28,11 @@ public:
     // -1 before the first open.
     virtual int64_t Size() const;
     // Reads up to count content bytes at offset: the count delivered (0 at or past the
-    // end of a dictzip file), or -1 on error or when closed.
+    // end of a dictzip file), or -1 on error or when closed. One pread(2) for a plain file.
     virtual int64_t dread(int64_t offset, void* destination, int64_t count);
+    // Writes the bytes of a plain file at the content offset and moves it past them: the
+    // count written, -1 when an error came before any byte.
+    int64_t dwrite(const void* bytes, int64_t count);
     // Writes the content of the path beside it, without its last extension
     // ("a.dict.dz" gives "a.dict"): the bytes written, 0 on failure.
     virtual int64_t Unzip(const char* path);
@@ -38,11 +41,11 @@ protected:
     bool isOpen() const { return mDescriptor >= 0; }
     // True while a dictzip file is open for reading (content offsets are not file offsets).
     bool readsChunks() const { return mReadsChunks; }
-    // The content offset that the next sequential read would start at, as a descriptor
-    // offset is for a plain file; -1 when closed.
+    // The content offset that the next sequential read or write starts at; -1 when closed.
+    // Reads and writes are positional, so the descriptor's own offset is never used.
     int64_t contentOffset() const;
-    // Moves that offset: the descriptor for a plain file; for a dictzip file only offsets
-    // inside the content are accepted. The new offset, or -1.
+    // Moves that offset (not below 0; for a dictzip file only inside the content) without a
+    // system call. The new offset, or -1.
     int64_t seekContent(int64_t offset);
 
     bool mCompressed;
@@ -65,5 +68,5 @@ private:
     std::unique_ptr<unsigned char[]> mOutputBuffer;
     int64_t mCachedLength = 0;
     int64_t mCachedChunk = -1;
-    int64_t mReadOffset = 0;
+    int64_t mOffset = 0;
 };

@@ -114,12 +114,6 @@ bool isCharInString(uint8_t byte, const char* set)
     return set && byte != 0 && std::strchr(set, byte) != nullptr;
 }
 
-bool isSeparatorChar(uint8_t byte)
-{
-    return byte <= 0x2F || (byte >= 0x3A && byte <= 0x40) || (byte >= 0x5B && byte <= 0x60)
-        || (byte >= 0x7B && byte <= 0x7E);
-}
-
 const char* findSeparatorSJIS(const char* text)
 {
     for (const char* p = text; *p != '\0'; p = nextTwoByteChar(p)) {
@@ -202,10 +196,13 @@ const char* findLongestMatchSJIS(const char* text, const char* pattern, int64_t*
 const unsigned char* findLongestMatchPascal(
     const unsigned char* text, const unsigned char* pattern, int64_t* inOutLen)
 {
-    std::array<char, kPascalBufferSize> textChars {};
-    std::array<char, kPascalBufferSize> patternChars {};
+    // Only what is copied is terminated: the call runs once for every key a search looks at.
+    std::array<char, kPascalBufferSize + 1> textChars;
+    std::array<char, kPascalBufferSize + 1> patternChars;
     std::memcpy(textChars.data(), text + 1, text[0]);
     std::memcpy(patternChars.data(), pattern + 1, pattern[0]);
+    textChars[text[0]] = 0;
+    patternChars[pattern[0]] = 0;
     const char* found = findLongestMatchSJIS(textChars.data(), patternChars.data(), inOutLen);
     return found ? text + 1 + (found - textChars.data()) : nullptr;
 }

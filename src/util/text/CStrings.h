@@ -20,8 +20,13 @@ bool endsWithNoCase(const char* text, const char* suffix);
 int64_t commonPrefixLength(const char* a, const char* b);
 // The byte occurs in set (never the terminator); false for a null set.
 bool isCharInString(uint8_t byte, const char* set);
-// 0x00-0x2F, 0x3A-0x40, 0x5B-0x60, 0x7B-0x7E: controls, space, ASCII punctuation.
-bool isSeparatorChar(uint8_t byte);
+// 0x00-0x2F, 0x3A-0x40, 0x5B-0x60, 0x7B-0x7E: controls, space, ASCII punctuation. Inline: a
+// search asks it for every byte of every entry it rates.
+inline bool isSeparatorChar(uint8_t byte)
+{
+    return byte <= 0x2F || (byte >= 0x3A && byte <= 0x40) || (byte >= 0x5B && byte <= 0x60)
+        || (byte >= 0x7B && byte <= 0x7E);
+}
 const char* findSeparatorSJIS(const char* text);
 const char* findCharSJIS(const char* text, uint8_t byte);
 // First byte below 0x80 that occurs in set; bytes from 0x80 up never match and, with

@@ -19,42 +19,42 @@ uint16_t codeAt(const char* text)
     return *text == '\0' ? 0 : readBigEndian16(text);
 }
 
-bool inRange(uint16_t code, uint16_t low, uint16_t high)
+constexpr bool inRange(uint16_t code, uint16_t low, uint16_t high)
 {
     return code >= low && code <= high;
 }
 
-bool isHiraganaCode(uint16_t code)
+constexpr bool isHiraganaCode(uint16_t code)
 {
     return inRange(code, 0x829F, 0x82F1);
 }
 
-bool isKatakanaCode(uint16_t code)
+constexpr bool isKatakanaCode(uint16_t code)
 {
     return inRange(code, 0x8340, 0x8396) || code == 0x815B;
 }
 
-bool isKanjiCode(uint16_t code)
+constexpr bool isKanjiCode(uint16_t code)
 {
     return inRange(code, 0x889F, 0x9FFC) || inRange(code, 0xE040, 0xEAA5) || code == 0x8158;
 }
 
-bool isSymbolCode(uint16_t code)
+constexpr bool isSymbolCode(uint16_t code)
 {
     return code < 0x824F || inRange(code, 0x8492, 0x873F);
 }
 
-bool isFullWidthCapitalCode(uint16_t code)
+constexpr bool isFullWidthCapitalCode(uint16_t code)
 {
     return inRange(code, 0x8260, 0x8279);
 }
 
-bool isFullWidthLetterCode(uint16_t code)
+constexpr bool isFullWidthLetterCode(uint16_t code)
 {
     return isFullWidthCapitalCode(code) || inRange(code, 0x8281, 0x829A);
 }
 
-bool isFullWidthDigitCode(uint16_t code)
+constexpr bool isFullWidthDigitCode(uint16_t code)
 {
     return inRange(code, 0x824F, 0x8259);
 }
@@ -130,36 +130,6 @@ bool equalsOneOf(const char* text, const std::array<const char*, N>& words, size
 
 } // namespace
 
-bool hasHighBit(uint8_t byte)
-{
-    return byte >= 0x80;
-}
-
-bool isHighByte(uint8_t byte)
-{
-    return byte > 0x80;
-}
-
-bool isSJISLeadByte(uint8_t byte)
-{
-    return (byte >= 0x80 && byte <= 0x9F) || (byte >= 0xDD && byte <= 0xFE);
-}
-
-bool isASCIILetter(uint8_t byte)
-{
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
-}
-
-bool isASCIIDigitChar(uint8_t byte)
-{
-    return byte >= '0' && byte <= '9';
-}
-
-bool isASCIIAlnum(uint8_t byte)
-{
-    return isASCIILetter(byte) || isASCIIDigitChar(byte);
-}
-
 bool isOneOfChars(uint8_t byte, uint8_t a, uint8_t b, uint8_t c, uint8_t d)
 {
     return byte == a || byte == b || byte == c || byte == d;
@@ -168,11 +138,6 @@ bool isOneOfChars(uint8_t byte, uint8_t a, uint8_t b, uint8_t c, uint8_t d)
 uint8_t asciiToLower(uint8_t byte)
 {
     return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + ('a' - 'A')) : byte;
-}
-
-bool isDoubleByteLead(const char* text)
-{
-    return isHighByte(firstByte(text));
 }
 
 const char* nextSJISChar(const char* text)
@@ -220,12 +185,11 @@ bool isSJISOtherChar(const char* text)
     return isDoubleByteLead(text) && !isSJISKana(text) && !isSJISKanji(text);
 }
 
-int sjisCharClass(const char* text)
+namespace {
+
+// The class of a two-byte code (first byte from 0x80 up), by the rule of sjisCharClass.
+constexpr int classOfHighCode(uint16_t code)
 {
-    const uint8_t first = firstByte(text);
-    if (isASCIILetter(first))
-        return kClassASCIILetter;
-    const uint16_t code = codeAt(text);
     if (isKatakanaCode(code))
         return kClassKatakana;
     if (isHiraganaCode(code))
@@ -234,14 +198,22 @@ int sjisCharClass(const char* text)
         return kClassKanji;
     if (isFullWidthLetterCode(code))
         return kClassFullWidthLetter;
-    if (isASCIIDigitChar(first))
-        return kClassASCIIDigit;
     if (isFullWidthDigitCode(code))
         return kClassFullWidthDigit;
     if (isSymbolCode(code))
         return kClassSymbol;
-    return hasHighBit(first) ? kClassKanji : kClassSymbol;
+    return kClassKanji;
 }
+
+} // namespace
+
+// Worked out when compiling: searches and index builds ask for the class of every character.
+constinit const std::array<uint8_t, 0x8000> kHighCodeClasses = [] {
+    std::array<uint8_t, 0x8000> classes {};
+    for (uint32_t code = 0x8000; code <= 0xFFFF; ++code)
+        classes[code - 0x8000] = static_cast<uint8_t>(classOfHighCode(static_cast<uint16_t>(code)));
+    return classes;
+}();
 
 bool isBreakAfter(const char* text)
 {
@@ -502,6 +474,9 @@ void findWordLimits(const char* text, int64_t length, int64_t before, int64_t af
             end = i;
             endFound = true;
         }
+        // Past both limits nothing changes any more.
+        if (endFound && i >= before)
+            break;
     }
     if (wordStart)
         *wordStart = start;

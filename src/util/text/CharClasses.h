@@ -10,6 +10,7 @@
 // 0x80 and one otherwise; a lead byte followed by NUL counts as one byte, so that no walk
 // passes the terminator.
 
+#include <array>
 #include <cstdint>
 
 #include "util/text/SearchMode.h"
@@ -36,12 +37,32 @@ enum BoundaryClass : int {
 };
 
 // --- Byte tests ---
-bool hasHighBit(uint8_t byte); // 0x80-0xFF
-bool isHighByte(uint8_t byte); // above 0x80
-bool isSJISLeadByte(uint8_t byte); // 0x80-0x9F or 0xDD-0xFE (also the Mac Cyrillic letters)
-bool isASCIILetter(uint8_t byte);
-bool isASCIIDigitChar(uint8_t byte);
-bool isASCIIAlnum(uint8_t byte);
+// Inline: searches ask them for every byte of every entry they rate.
+inline bool hasHighBit(uint8_t byte) // 0x80-0xFF
+{
+    return byte >= 0x80;
+}
+inline bool isHighByte(uint8_t byte) // above 0x80
+{
+    return byte > 0x80;
+}
+// 0x80-0x9F or 0xDD-0xFE (also the Mac Cyrillic letters)
+inline bool isSJISLeadByte(uint8_t byte)
+{
+    return (byte >= 0x80 && byte <= 0x9F) || (byte >= 0xDD && byte <= 0xFE);
+}
+inline bool isASCIILetter(uint8_t byte)
+{
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
+inline bool isASCIIDigitChar(uint8_t byte)
+{
+    return byte >= '0' && byte <= '9';
+}
+inline bool isASCIIAlnum(uint8_t byte)
+{
+    return isASCIILetter(byte) || isASCIIDigitChar(byte);
+}
 bool isOneOfChars(uint8_t byte, uint8_t a, uint8_t b, uint8_t c, uint8_t d);
 // True when the byte equals a, b or c (line ends: CR, LF and NUL).
 inline bool isOneOfThreeChars(char byte, char a, char b, char c)
@@ -52,7 +73,10 @@ inline bool isOneOfThreeChars(char byte, char a, char b, char c)
 // application's locale).
 uint8_t asciiToLower(uint8_t byte);
 // The character at text takes two bytes: its first byte is above 0x80.
-bool isDoubleByteLead(const char* text);
+inline bool isDoubleByteLead(const char* text)
+{
+    return isHighByte(static_cast<uint8_t>(*text));
+}
 
 // The start of the character after the one at text (see the walking rule above).
 const char* nextSJISChar(const char* text);
@@ -69,10 +93,24 @@ bool isSJISFullWidthDigit(const char* text); // 0x824F-0x8259
 // A double-byte character that is neither kana nor kanji (full-width punctuation, letters...).
 bool isSJISOtherChar(const char* text);
 
+// The classes of the two-byte codes 0x8000-0xFFFF, by the rule of sjisCharClass.
+extern const std::array<uint8_t, 0x8000> kHighCodeClasses;
+
 // Class of the character at text, the first that holds of: 13 ASCII letter, 2 katakana,
 // 3 hiragana, 4 kanji, 5 full-width letter, 14 ASCII digit, 6 full-width digit, 12 symbol,
-// 4 any other byte from 0x80 up (half-width katakana too), 12 anything else.
-int sjisCharClass(const char* text);
+// 4 any other byte from 0x80 up (half-width katakana too), 12 anything else. Inline: searches
+// and index builds ask it of every character.
+inline int sjisCharClass(const char* text)
+{
+    const auto first = static_cast<uint8_t>(*text);
+    if (!hasHighBit(first)) {
+        // Below 0x80 no two-byte range applies.
+        if (isASCIILetter(first))
+            return kClassASCIILetter;
+        return isASCIIDigitChar(first) ? kClassASCIIDigit : kClassSymbol;
+    }
+    return kHighCodeClasses[((first << 8) | static_cast<uint8_t>(text[1])) - 0x8000];
+}
 
 // True when a word break follows the character at text: kanji + hiragana (okurigana) run on,
 // any change into kanji, katakana or ASCII letters, or out of katakana or ASCII letters, breaks.

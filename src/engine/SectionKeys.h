@@ -1,0 +1,78 @@
+#pragma once
+
+// The keys of one section of a key index, in section order, with for every pair of neighbouring
+// key bytes the keys that hold it. Which keys contain a byte string is then answered from the
+// shortest of its pairs' lists, each key on it checked, instead of by a scan of every record:
+//
+//   SectionKeys keys(section);                        // the section's bytes, kept alive outside
+//   keys.Add(offset);  ...  keys.Finish();            // each key's offset, in section order
+//   keys.LongestHeldPrefix(query, 3, 1);              // "dox": 2 when "do" is held, "dox" not
+//   keys.ForEachHolding(query, 2, [&](int32_t k) { ... keys.Key(k) ... return true; });
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Whether the key's bytes hold the needle's anywhere; most keys lack even its first byte.
+bool containsBytes(
+    const unsigned char* key, int64_t keyLength, const unsigned char* needle, int64_t needleLength);
+
+class SectionKeys {
+public:
+    // Over the block that holds the keys; it outlives this.
+    explicit SectionKeys(const unsigned char* block);
+
+    // Appends the length-prefixed key at the offset of the block.
+    void Add(uint32_t keyOffset);
+    // Builds the lists of the byte pairs; Add is not called after it.
+    void Finish();
+
+    int32_t Count() const { return static_cast<int32_t>(mKeyOffsets.size()); }
+    // Key k (0-based, in the order added), length-prefixed, and its offset in the block.
+    const unsigned char* Key(int32_t k) const { return mBlock + mKeyOffsets[k]; }
+    uint32_t KeyOffset(int32_t k) const { return mKeyOffsets[k]; }
+
+    // Calls visit(k) for each key holding the bytes (length at least 1), in section order,
+    // until visit answers false.
+    template <typename Visit>
+    void ForEachHolding(const unsigned char* bytes, int64_t length, Visit&& visit) const;
+    bool AnyHolds(const unsigned char* bytes, int64_t length) const;
+    // The longest start of the bytes, of at least minimum bytes, that some key holds; 0 when
+    // none holds even minimum bytes (or minimum exceeds the length).
+    int64_t LongestHeldPrefix(const unsigned char* bytes, int64_t length, int64_t minimum) const;
+
+private:
+    // The keys whose pair list is checked for the bytes: the shortest list of their pairs, or
+    // null (every key) for a single byte.
+    struct Candidates {
+        const int32_t* begin = nullptr;
+        const int32_t* end = nullptr;
+    };
+    Candidates CandidatesFor(const unsigned char* bytes, int64_t length) const;
+    bool Holds(int32_t k, const unsigned char* bytes, int64_t length) const;
+
+    const unsigned char* mBlock;
+    std::vector<uint32_t> mKeyOffsets;
+    std::vector<uint32_t> mPairStarts; // 65537 entries once finished: pair p owns
+                                       // mPairKeys[mPairStarts[p] .. mPairStarts[p + 1])
+    std::unique_ptr<int32_t[]> mPairKeys;
+};
+
+template <typename Visit>
+void SectionKeys::ForEachHolding(const unsigned char* bytes, int64_t length, Visit&& visit) const
+{
+    if (length < 1)
+        return;
+    const Candidates candidates = CandidatesFor(bytes, length);
+    if (!candidates.begin) {
+        for (int32_t k = 0; k < Count(); ++k) {
+            if (Holds(k, bytes, length) && !visit(k))
+                return;
+        }
+        return;
+    }
+    for (const int32_t* k = candidates.begin; k != candidates.end; ++k) {
+        if (Holds(*k, bytes, length) && !visit(*k))
+            return;
+    }
+}

@@ -1,0 +1,83 @@
+#include "engine/IndexSorters.h"
+
+#include "engine/DictCoder.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Filed {
+    int64_t bucket;
+    std::string key;
+    std::vector<int32_t> addresses;
+
+    friend bool operator==(const Filed&, const Filed&) = default;
+};
+
+bool add(CSorter& sorter, const std::string& key, int64_t bucket, int32_t address)
+{
+    std::vector<unsigned char> coded(key.begin(), key.end());
+    coded.insert(coded.begin(), static_cast<unsigned char>(key.size()));
+    return sorter.Add(coded.data(), bucket, address);
+}
+
+std::vector<Filed> filed(CSorter& sorter)
+{
+    sorter.Finish();
+    std::vector<Filed> all;
+    sorter.ForEachInOrder(
+        [&](int64_t bucket, std::string_view key, const int32_t* addresses, int32_t count) {
+            all.push_back({ bucket, std::string(key), { addresses, addresses + count } });
+        });
+    return all;
+}
+
+} // namespace
+
+// Keys come by bucket, then by their bytes as unsigned values with shorter prefixes first; the
+// same bytes in two buckets are two keys; a repeated line is filed once.
+TEST(IndexSorters, KeysInBucketAndByteOrderWithTheirLinesOnce)
+{
+    CSorter sorter;
+    EXPECT_TRUE(add(sorter, "dogs", 7, 10));
+    EXPECT_TRUE(add(sorter, "dog", 7, 10));
+    EXPECT_FALSE(add(sorter, "dog", 7, 10)); // the same line again
+    EXPECT_FALSE(add(sorter, "dog", 7, 30));
+    EXPECT_TRUE(add(sorter, "\xE0\x01", 7, 20));
+    EXPECT_TRUE(add(sorter, "dog", 3, 40));
+    EXPECT_TRUE(add(sorter, "ant", 65534, 50));
+    EXPECT_EQ(sorter.GetCount(), 5);
+    const std::vector<Filed> expected {
+        { 3, "dog", { 40 } },
+        { 7, "dog", { 10, 30 } },
+        { 7, "dogs", { 10 } },
+        { 7, "\xE0\x01", { 20 } },
+        { 65534, "ant", { 50 } },
+    };
+    EXPECT_EQ(filed(sorter), expected);
+}
+
+// Thousands of keys through the table's growth, and no more addresses per key than a record holds.
+TEST(IndexSorters, ManyKeysAndTheAddressLimit)
+{
+    CSorter sorter;
+    for (int32_t i = 0; i < 5000; ++i)
+        EXPECT_TRUE(add(sorter, std::to_string(i), i % 300, i));
+    for (int32_t line = 0; line < IndexItem::kMaxAddresses + 10; ++line)
+        add(sorter, "the", 1, 100000 + line);
+    const std::vector<Filed> all = filed(sorter);
+    ASSERT_EQ(all.size(), 5001u);
+    for (size_t i = 1; i < all.size(); ++i) {
+        EXPECT_TRUE(all[i - 1].bucket < all[i].bucket
+            || (all[i - 1].bucket == all[i].bucket && all[i - 1].key < all[i].key));
+    }
+    const auto the
+        = std::find_if(all.begin(), all.end(), [](const Filed& f) { return f.key == "the"; });
+    ASSERT_NE(the, all.end());
+    EXPECT_EQ(the->addresses.size(), static_cast<size_t>(IndexItem::kMaxAddresses));
+    EXPECT_EQ(the->addresses.back(), 100000 + IndexItem::kMaxAddresses - 1);
+}

@@ -1,0 +1,96 @@
+#include "engine/SectionKeys.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The keys back to back, each length-prefixed, as an index section holds them between records.
+class Keys {
+public:
+    explicit Keys(const std::vector<std::string>& keys)
+    {
+        std::vector<uint32_t> offsets;
+        for (const std::string& key : keys) {
+            offsets.push_back(static_cast<uint32_t>(mBlock.size()));
+            mBlock += static_cast<char>(key.size());
+            mBlock += key;
+        }
+        mKeys
+            = std::make_unique<SectionKeys>(reinterpret_cast<const unsigned char*>(mBlock.data()));
+        for (const uint32_t offset : offsets)
+            mKeys->Add(offset);
+        mKeys->Finish();
+    }
+
+    // The numbers of the keys holding the bytes, in order.
+    std::vector<int32_t> holding(const std::string& bytes) const
+    {
+        std::vector<int32_t> found;
+        mKeys->ForEachHolding(data(bytes), static_cast<int64_t>(bytes.size()), [&](int32_t k) {
+            found.push_back(k);
+            return true;
+        });
+        return found;
+    }
+    int64_t longestHeldPrefix(const std::string& bytes, int64_t minimum) const
+    {
+        return mKeys->LongestHeldPrefix(data(bytes), static_cast<int64_t>(bytes.size()), minimum);
+    }
+
+private:
+    static const unsigned char* data(const std::string& bytes)
+    {
+        return reinterpret_cast<const unsigned char*>(bytes.data());
+    }
+
+    std::string mBlock;
+    std::unique_ptr<SectionKeys> mKeys;
+};
+
+using Numbers = std::vector<int32_t>;
+
+} // namespace
+
+TEST(SectionKeys, FindsTheKeysHoldingBytesInOrderAndNeverAcrossTwoKeys)
+{
+    const Keys keys({ "dog", "hotdog", "do", "cat", "catalog", "gg", "\x90\x48\x82\xd7" });
+    const struct {
+        std::string bytes;
+        Numbers expected;
+    } cases[] = {
+        { "dog", { 0, 1 } },
+        { "og", { 0, 1, 4 } },
+        { "o", { 0, 1, 2, 4 } }, // one byte: every key is looked at
+        { "gc", {} }, // "dog" then "cat" in the block
+        { "ggg", {} },
+        { "hotdogs", {} },
+        { "\x48\x82", { 6 } }, // a pair inside two-byte characters counts as bytes
+        { "", {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keys.holding(c.bytes), c.expected) << c.bytes;
+}
+
+TEST(SectionKeys, LongestHeldPrefixIsTheLongestStartAnyKeyHolds)
+{
+    const Keys keys({ "dog", "hotdog", "cat" });
+    const struct {
+        std::string bytes;
+        int64_t minimum;
+        int64_t expected;
+    } cases[] = {
+        { "dog", 1, 3 },
+        { "dolphin", 1, 2 },
+        { "hotdogs", 1, 6 },
+        { "hotdogs", 7, 0 }, // nothing holds all of it
+        { "dog", 4, 0 }, // more than there is
+        { "xyz", 1, 0 },
+        { "catalog", 2, 3 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keys.longestHeldPrefix(c.bytes, c.minimum), c.expected)
+            << c.bytes << " from " << c.minimum;
+}
