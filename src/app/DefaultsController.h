@@ -38,8 +38,8 @@ enum PrefDataType : int32_t {
 
 // The address of a bound variable. A binding whose address does not fit its type (or is
 // missing) is neither loaded nor saved.
-using PrefBinding = std::variant<std::monostate, int8_t*, int16_t*, std::atomic<int16_t>*,
-    int64_t*, float*, double*, QByteArray*, QString*, QVariant*>;
+using PrefBinding = std::variant<std::monostate, int8_t*, int16_t*, std::atomic<int16_t>*, int64_t*,
+    float*, double*, QByteArray*, QString*, QVariant*>;
 
 // One binding of the table.
 struct NSPrefParam {

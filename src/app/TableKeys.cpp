@@ -33,8 +33,8 @@ void keyDownExtra(QAbstractItemView* view, const QKeyEvent& event)
     switch (keyCodeOfQtKey(event.key(), event.modifiers())) {
     case kKeyCodeDelete:
         invokeIfPresent(model, "deleteSelectedRows()");
-        invokeIfPresent(model, "deleteSelectedRows(QAbstractItemView*)",
-            Q_ARG(QAbstractItemView*, view));
+        invokeIfPresent(
+            model, "deleteSelectedRows(QAbstractItemView*)", Q_ARG(QAbstractItemView*, view));
         break;
     case kKeyCodeHome:
         scrollToRow(view, 0);

@@ -22,8 +22,7 @@ TEST(DefaultsController, TakesTwoHundredBindingsAndRefusesTheRest)
     DefaultsController controller;
     for (int i = 1; i <= 205; ++i) {
         const std::string key = "test:key" + std::to_string(i);
-        EXPECT_EQ(controller.addParam(key.c_str(), kPrefTypeInt16, &variable, 2),
-            i <= 200 ? i : 0);
+        EXPECT_EQ(controller.addParam(key.c_str(), kPrefTypeInt16, &variable, 2), i <= 200 ? i : 0);
     }
     EXPECT_EQ(controller.count(), 200);
     EXPECT_STREQ(controller.param(199).key, "test:key200");
@@ -191,9 +190,8 @@ TEST(DefaultsController, TypedAccessorsRoundTripAndIgnoreEmptyKeysAndValues)
     controller.setPrefsInteger(5, QString());
     controller.setPrefsColor(Qt::red, QString());
     const QStringList keys = userSettings().allKeys();
-    EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](const QString& key) {
-        return key.isEmpty() || key.startsWith(u"t:"_s);
-    }),
+    EXPECT_EQ(std::count_if(keys.begin(), keys.end(),
+                  [](const QString& key) { return key.isEmpty() || key.startsWith(u"t:"_s); }),
         3);
 }
 

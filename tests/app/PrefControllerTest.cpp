@@ -244,8 +244,8 @@ TEST(PrefController, TheTextFontTakesTheDrawerSizeInDrawerMode)
     gTextSize = 15;
     const QFont made = PrefController::textFont();
     EXPECT_EQ(made.pointSize(), 15);
-    EXPECT_EQ(made.family(),
-        QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family());
+    EXPECT_EQ(
+        made.family(), QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family());
     EXPECT_TRUE(QFontDatabase::hasFamily(made.family()));
 
     QFont stored(u"Osaka"_s);
@@ -317,7 +317,8 @@ TEST(PrefController, SetPrefStoresValuesAndLogsWhatItCannotStore)
 
     controller.setPref(1, QString());
     PrefController::setObj(QVariant(), u"web:homePage"_s);
-    EXPECT_EQ(messages.lines(), (QStringList { u"setPref: NULL inKey"_s, u"setPref: NULL inObj"_s }));
+    EXPECT_EQ(
+        messages.lines(), (QStringList { u"setPref: NULL inKey"_s, u"setPref: NULL inObj"_s }));
     EXPECT_EQ(controller.prefForKey(u"web:homePage"_s).toString(), u"https://example.org/"_s);
 }
 

@@ -18,13 +18,12 @@ class SavedPreferenceGlobals {
 public:
     SavedPreferenceGlobals()
     {
-        for (int16_t* global : { &gShowGakken, &gShowHalpern, &gShowHeisig, &gShowHaig,
-                 &gShowRate, &gShowNelson, &gShowRadical, &gShowUnicode, &gShowKNum, &gShowGrade,
-                 &gShowOneil, &gShowRRate, &gFindWhenJump, &gDoubleClickToFind, &gSupressFind,
-                 &gOneClickSelect, &gRightClickSelect, &gApplyStokes, &gHideAbsentIndex,
-                 &gShowStrokeIndex, &gShowStrokeOrder, &gSlitExpression, &gKanjiSize, &gTextSize,
-                 &gSpeechPart, &gRomaji, &gWordShown, &gWordHistLen, &gKanjiHistLen,
-                 &gMaxReturnedEntries })
+        for (int16_t* global : { &gShowGakken, &gShowHalpern, &gShowHeisig, &gShowHaig, &gShowRate,
+                 &gShowNelson, &gShowRadical, &gShowUnicode, &gShowKNum, &gShowGrade, &gShowOneil,
+                 &gShowRRate, &gFindWhenJump, &gDoubleClickToFind, &gSupressFind, &gOneClickSelect,
+                 &gRightClickSelect, &gApplyStokes, &gHideAbsentIndex, &gShowStrokeIndex,
+                 &gShowStrokeOrder, &gSlitExpression, &gKanjiSize, &gTextSize, &gSpeechPart,
+                 &gRomaji, &gWordShown, &gWordHistLen, &gKanjiHistLen, &gMaxReturnedEntries })
             mShorts.push_back(std::make_unique<ScopedGlobal<int16_t>>(*global, *global));
         for (bool* global : { &gUseLanguage, &gSearchWebSelection, &gHeadwordMode, &gEditMode,
                  &gKanaSpelling, &gHasFirstLanguageColor, &gDrawerMode })

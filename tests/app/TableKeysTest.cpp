@@ -47,7 +47,8 @@ TEST(TableKeys, BackspaceAsksTheModelToDeleteBothWays)
     QTableView view;
     view.setModel(&model);
     press(view, Qt::Key_Backspace);
-    EXPECT_EQ(model.calls, (QStringList { QStringLiteral("rows"), QStringLiteral("rows of a view") }));
+    EXPECT_EQ(
+        model.calls, (QStringList { QStringLiteral("rows"), QStringLiteral("rows of a view") }));
     press(view, Qt::Key_Delete); // the forward delete is not the table's
     press(view, Qt::Key_A);
     EXPECT_EQ(model.calls.size(), 2);

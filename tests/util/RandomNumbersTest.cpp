@@ -64,7 +64,8 @@ TEST(RandomNumbers, RangesWiderThanThirtyTwoBitsDoNotOverflow)
             EXPECT_LE(value, range.high);
             const long double count = static_cast<long double>(range.high) - range.low + 1;
             const long double expected = range.low + r * count / 2147483647.0L;
-            EXPECT_LE(std::fabs(static_cast<long double>(value) - expected), std::max(2.0L, count * 1e-15L))
+            EXPECT_LE(std::fabs(static_cast<long double>(value) - expected),
+                std::max(2.0L, count * 1e-15L))
                 << range.low << ".." << range.high << " r " << r;
         }
     }

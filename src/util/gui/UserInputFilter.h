@@ -12,9 +12,9 @@
 
 #include <QObject>
 
-class QKeyEvent;
-
 #include "util/process/UserInput.h"
+
+class QKeyEvent;
 
 // The engine's key code of a Qt key: letters, digits and the punctuation of a US keyboard
 // (shifted or not), the keypad's digits (with Qt::KeypadModifier), editing and arrow keys,
