@@ -2,8 +2,8 @@
 
 #include "engine/SearchSettings.h"
 
-std::atomic<int16_t> gShowCompound { 0 };
-int16_t gWordShown = 0;
+std::atomic<int16_t> gShowCompound { 2 };
+int16_t gWordShown = 1;
 int16_t gSpeechPart = 0;
 int16_t gRomaji = 2;
 int16_t gMaxReturnedEntries = 1000;

@@ -11,13 +11,14 @@
 
 #include "util/text/RGBColor.h"
 
-// Search mode, "search:showCompound": the numbers of SearchMode. Atomic: the preferences
+// Search mode, "search:showCompound": the numbers of SearchMode, BeginsWith (2) until the
+// settings are loaded. Atomic: the preferences
 // window may change it while a search on a worker thread reads it.
 extern std::atomic<int16_t> gShowCompound;
 
 // Word-type filter, "search:wordShown": 2 marked entries, 3 nouns, 4 verbs, 5 adjectives,
 // 6 adverbs, 7 headwords of kanji only, 8 without kanji, 9 of exactly two kanji; other values
-// filter nothing.
+// (1 until the settings are loaded) filter nothing.
 extern int16_t gWordShown;
 
 // Part-of-speech option, "search:speechPart": result writing adds part-of-speech marks while

@@ -12,12 +12,7 @@
 
 #include "util/process/Defaults.h"
 
-namespace {
-
-constexpr int64_t kDefaultItemSize = 8;
-
-// The key cut to 63 bytes without splitting a UTF-8 character.
-void storeKey(const char* key, char (&destination)[PrefItem::kKeySize])
+void storePrefKey(const char* key, char (&destination)[PrefItem::kKeySize])
 {
     size_t length = key ? std::strlen(key) : 0;
     if (length > PrefItem::kKeySize - 1) {
@@ -30,8 +25,7 @@ void storeKey(const char* key, char (&destination)[PrefItem::kKeySize])
     destination[length] = '\0';
 }
 
-// The settings key of a UTF-8 key; nothing for an empty key or bytes that are not UTF-8.
-std::optional<QString> settingsKey(const char* key)
+std::optional<QString> prefSettingsKey(const char* key)
 {
     if (!key || *key == '\0')
         return std::nullopt;
@@ -42,11 +36,15 @@ std::optional<QString> settingsKey(const char* key)
     return text;
 }
 
+namespace {
+
+constexpr int64_t kDefaultItemSize = 8;
+
 // The stored value under the item's key; nothing when the key does not convert or no value is
 // stored.
 std::optional<QVariant> storedValue(const PrefItem& item)
 {
-    const std::optional<QString> key = settingsKey(item.key);
+    const std::optional<QString> key = prefSettingsKey(item.key);
     if (!key || !item.value)
         return std::nullopt;
     QVariant value = userSettings().value(*key);
@@ -58,7 +56,7 @@ std::optional<QVariant> storedValue(const PrefItem& item)
 // Writes (or, for an invalid value, removes) the preference: false when the key does not convert.
 bool storeValue(const char* rawKey, const QVariant& value, bool synchronize)
 {
-    const std::optional<QString> key = settingsKey(rawKey);
+    const std::optional<QString> key = prefSettingsKey(rawKey);
     if (!key)
         return false;
     QSettings settings = userSettings();
@@ -161,7 +159,7 @@ CPrefs::~CPrefs() = default;
 int32_t CPrefs::Add(const char* key, int32_t type, void* value, int64_t size)
 {
     PrefItem item {};
-    storeKey(key, item.key);
+    storePrefKey(key, item.key);
     item.value = value;
     item.type = type;
     item.size = size > 0 ? size : kDefaultItemSize;
@@ -316,6 +314,6 @@ bool CPrefs::SaveNumber(const PrefItem& item, bool synchronize)
 bool CPrefs::SetString(const char* key, const std::string& text)
 {
     char cut[PrefItem::kKeySize];
-    storeKey(key, cut);
+    storePrefKey(key, cut);
     return storeValue(cut, QString::fromStdString(text), true);
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -41,6 +42,11 @@ struct PrefItem {
     int32_t type;
     int64_t size; // of the variable in bytes
 };
+
+// The key cut to 63 bytes without splitting a UTF-8 character, with its NUL; empty for null.
+void storePrefKey(const char* key, char (&destination)[PrefItem::kKeySize]);
+// The settings key of a UTF-8 key; nothing for a null or empty key or bytes that are not UTF-8.
+std::optional<QString> prefSettingsKey(const char* key);
 
 class CPrefs : public LArray {
 public:

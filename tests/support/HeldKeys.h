@@ -20,6 +20,13 @@ public:
         ++mQuestions;
         return mKeys.count(keyCode) > 0;
     }
+    KeyMap keyMap() const override
+    {
+        KeyMap map {};
+        for (const int key : mKeys)
+            setKeyInMap(map, key, true);
+        return map;
+    }
     int questions() const { return mQuestions.load(); }
 
 private:

@@ -101,6 +101,26 @@ TempDir::~TempDir()
     std::filesystem::remove_all(mPath, ec);
 }
 
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(
+    std::string name, const std::optional<std::string>& value)
+    : mName(std::move(name))
+{
+    if (const char* saved = std::getenv(mName.c_str()))
+        mSaved = saved;
+    if (value)
+        setenv(mName.c_str(), value->c_str(), 1);
+    else
+        unsetenv(mName.c_str());
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable()
+{
+    if (mSaved)
+        setenv(mName.c_str(), mSaved->c_str(), 1);
+    else
+        unsetenv(mName.c_str());
+}
+
 void writeFile(const std::filesystem::path& path, std::string_view bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

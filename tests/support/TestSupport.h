@@ -40,6 +40,20 @@ private:
     std::filesystem::path mPath;
 };
 
+// Sets an environment variable (or unsets it, for nullopt) while it lives, and puts back what
+// it held.
+class ScopedEnvironmentVariable {
+public:
+    ScopedEnvironmentVariable(std::string name, const std::optional<std::string>& value);
+    ~ScopedEnvironmentVariable();
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+private:
+    std::string mName;
+    std::optional<std::string> mSaved;
+};
+
 // Writes the bytes to the file, replacing it.
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 

@@ -93,3 +93,48 @@ TEST_F(UserInputTest, CancelPollAsksForKeysOnlyEveryInterval)
         ++calls;
     EXPECT_LE(calls, 100);
 }
+
+TEST_F(UserInputTest, FirstPressedKeyCodeIsTheOnlyKeyOfTheFirstGroupHoldingOne)
+{
+    EXPECT_EQ(firstPressedKeyCode(), 0); // nothing installed
+
+    const struct {
+        std::set<int> keys;
+        int16_t code;
+    } cases[] = {
+        { {}, 0 },
+        { { 0 }, 255 }, // code 0 alone: 0 would mean no key
+        { { kKeyCodeShift, kKeyCodeOption }, 0 }, // one group, two keys: passed over
+        { { kKeyCodeShift }, kKeyCodeShift },
+        { { kKeyCodeShift, kKeyCodeOption, kKeyCodeHome }, kKeyCodeHome },
+        { { 0, 1, 20 }, 20 },
+        { { 9, 20 }, 9 }, // the first group holding one key wins
+        { { 9, 12, 20 }, 20 },
+        { { 127 }, 127 },
+    };
+    for (const auto& c : cases) {
+        hold(c.keys);
+        EXPECT_EQ(firstPressedKeyCode(), c.code) << c.keys.size() << " keys";
+    }
+}
+
+TEST_F(UserInputTest, KeyMapKeepsOneBitPerCodeAndIgnoresCodesOutsideIt)
+{
+    KeyMap keys {};
+    for (const int code : { 0, 7, 8, 58, 127, 128, -1, 4000 })
+        setKeyInMap(keys, code, true);
+    EXPECT_EQ(keys[0], 0x81);
+    EXPECT_EQ(keys[1], 0x01);
+    EXPECT_EQ(keys[7], 0x04);
+    EXPECT_EQ(keys[15], 0x80);
+    setKeyInMap(keys, 7, false);
+    EXPECT_EQ(keys[0], 0x01);
+    for (const int code : { 128, -1, 4000, 7 })
+        EXPECT_FALSE(keyMapHolds(keys, code)) << code;
+    EXPECT_TRUE(keyMapHolds(keys, 58));
+
+    // The default input answers isKeyDown from its map.
+    hold({ 58, 115 });
+    EXPECT_TRUE(UserInput::current()->UserInput::isKeyDown(115));
+    EXPECT_FALSE(UserInput::current()->UserInput::isKeyDown(56));
+}

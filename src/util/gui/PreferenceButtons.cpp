@@ -6,12 +6,6 @@
 
 void setDefaultFromKey(QAbstractButton* button, const QString& key, int defaultValue)
 {
-    if (!button)
-        return;
-    if (defaultsObjectForKey(key).isValid()) {
-        button->setChecked(defaultsBoolForKey(key));
-        return;
-    }
-    button->setChecked(defaultValue != 0);
-    defaultsSetObjectForKey(defaultValue != 0, key);
+    if (button)
+        button->setChecked(storedOrDefaultBool(key, defaultValue != 0));
 }

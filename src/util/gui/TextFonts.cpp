@@ -1,11 +1,15 @@
 #include "util/gui/TextFonts.h"
 
-#include <initializer_list>
+#include <algorithm>
+#include <optional>
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 
 #include "engine/EngineGlobals.h"
+#include "engine/PreferenceGlobals.h"
+#include "util/gui/DefaultsColorsFonts.h"
 #include "util/process/Defaults.h"
 
 bool gDrawerMode = false;
@@ -14,15 +18,20 @@ namespace {
 
 const QString kJapaneseSansFamily = QStringLiteral("Noto Sans CJK JP");
 
-// The first positive size of the keys, else gTextSize.
-double pointSizeOfKeys(std::initializer_list<const char*> keys)
+// The font stored under the key; else the system font (a Japanese face when the system names
+// none) at the size, stored under the key. The system may name an alias ("Sans Serif"): the
+// installed family it stands for is stored instead, so the stored font is one that exists.
+QFont storedOrSystemFont(const QString& key, int points)
 {
-    for (const char* key : keys) {
-        const int64_t size = defaultsIntegerForKey(QString::fromLatin1(key));
-        if (size > 0)
-            return static_cast<double>(size);
-    }
-    return gTextSize;
+    if (std::optional<QFont> stored = defaultsFontForKey(key))
+        return *stored;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (font.family().isEmpty())
+        font = QFont(kJapaneseSansFamily);
+    font.setFamily(QFontInfo(font).family());
+    font.setPointSize(points);
+    defaultsSetFontForKey(font, key);
+    return font;
 }
 
 } // namespace
@@ -34,16 +43,19 @@ QString substituteFontFamily(const QString& family)
 
 QFont textFont()
 {
-    QFont font(kJapaneseSansFamily);
-    const QString stored = defaultsObjectForKey(QStringLiteral("word:textFont")).toString();
-    QFont storedFont;
-    if (!stored.isEmpty() && storedFont.fromString(stored)) {
-        font = storedFont;
-        font.setFamily(substituteFontFamily(font.family()));
+    QFont font = storedOrSystemFont(QStringLiteral("word:textFont"), gTextSize);
+    if (gDrawerMode) {
+        const int64_t drawerSize = defaultsIntegerForKey(QStringLiteral("search:drawerTextSize"));
+        if (drawerSize > 0)
+            font.setPointSizeF(static_cast<double>(drawerSize));
     }
-    font.setPointSizeF(gDrawerMode ? pointSizeOfKeys({ "search:drawerTextSize", "text:textSize" })
-                                   : pointSizeOfKeys({ "text:textSize" }));
     return font;
+}
+
+QFont kanjiFont()
+{
+    gKanjiSize = std::clamp<int16_t>(gKanjiSize, 20, 96);
+    return storedOrSystemFont(QStringLiteral("kanji:kanjiFont"), gKanjiSize);
 }
 
 QFont defaultTextFont()

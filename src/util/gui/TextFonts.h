@@ -10,10 +10,15 @@
 // a page selection, the main window's result rendering); cleared afterwards.
 extern bool gDrawerMode;
 
-// The shared text font: "word:textFont" (in QFont::toString form, "Osaka" read as "Noto Sans
-// CJK JP") at "text:textSize" points, else "Noto Sans CJK JP" at that size; while gDrawerMode
-// is set, at "search:drawerTextSize" points when that is set. Without a size, gTextSize.
+// The shared text font: the font stored under "word:textFont" at its own size; when none is
+// stored, the system font at gTextSize points, which is then stored there. While gDrawerMode
+// is set, the same face at "search:drawerTextSize" points (when that holds a size).
 QFont textFont();
+
+// The shared kanji font: first keeps gKanjiSize within 20 to 96 (a stored 200 becomes 96, 5
+// becomes 20); then the font stored under "kanji:kanjiFont" at its own size or, when none is
+// stored, the system font at gKanjiSize points, which is then stored there.
+QFont kanjiFont();
 
 // textFont when its family is installed, else the system font at 12 points. Never fails.
 QFont defaultTextFont();

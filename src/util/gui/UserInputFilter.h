@@ -1,22 +1,26 @@
 #pragma once
 
 // The keyboard half of the engine's user input: an application-wide event filter that keeps
-// the keys held (pressed and not yet released) and the modifiers, answers the engine's key
-// questions from them, and requests a cancel of the running job on Escape or Ctrl+. (the
-// platform's Command is Ctrl here, its Option is Alt). Events arrive on the main thread; the
-// answers may be asked from any thread.
+// the keys held (pressed and not yet released) in the engine's key map, answers the engine's
+// key questions from it, and requests a cancel of the running job on Escape or Ctrl+. (the
+// platform's Command is Ctrl here, its Option is Alt). It sees only keys pressed while one of
+// our windows has the focus. Events arrive on the main thread; the answers may be asked from
+// any thread.
 
-#include <atomic>
 #include <memory>
 #include <mutex>
-#include <set>
 
 #include <QObject>
 
 #include "util/process/UserInput.h"
 
-// A further key code the filter answers for.
-inline constexpr int kKeyCodeShift = 56;
+class QKeyEvent;
+
+// The engine's key code of a Qt key: letters, digits and the punctuation of a US keyboard
+// (shifted or not), the keypad's digits (with Qt::KeypadModifier), editing and arrow keys,
+// F1 to F15, Ctrl as 55 (Command), Shift 56, Alt 58 (Option); -1 for keys without one, Caps
+// Lock among them.
+int keyCodeOfQtKey(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 class UserInputFilter : public QObject, public UserInput {
     Q_OBJECT
@@ -29,19 +33,19 @@ public:
     // MainThreadEventPump as the EventPump of pollEvents; returns the filter.
     static std::shared_ptr<UserInputFilter> install();
 
-    // 53 Escape and 47 period while held; 55 Command while Ctrl is down, 58 Option while Alt
-    // is, 56 Shift; false for other codes.
-    bool isKeyDown(int keyCode) const override;
+    // The keys held: the codes of keyCodeOfQtKey; Command, Shift and Option follow the
+    // modifiers of the latest key event.
+    KeyMap keyMap() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void record(const QKeyEvent& event, bool pressed);
     void forgetKeys();
 
     mutable std::mutex mMutex;
-    std::set<int> mHeldKeys; // Qt key codes
-    std::atomic<int> mModifiers { 0 }; // Qt::KeyboardModifiers
+    KeyMap mKeys {};
 };
 
 // Lets pollEvents handle the application's pending events on the main thread, so that a long

@@ -23,6 +23,31 @@ QVariant defaultsObjectForKey(const QString& key)
     return userSettings().value(key);
 }
 
+namespace {
+
+// The value under the key; when absent, the default, which is then stored.
+QVariant storedOrDefault(const QString& key, const QVariant& defaultValue)
+{
+    QSettings settings = userSettings();
+    const QVariant stored = settings.value(key);
+    if (stored.isValid())
+        return stored;
+    settings.setValue(key, defaultValue);
+    return defaultValue;
+}
+
+} // namespace
+
+bool storedOrDefaultBool(const QString& key, bool defaultValue)
+{
+    return storedOrDefault(key, defaultValue).toBool();
+}
+
+int64_t storedOrDefaultInteger(const QString& key, int64_t defaultValue)
+{
+    return storedOrDefault(key, static_cast<qint64>(defaultValue)).toLongLong();
+}
+
 void defaultsSetObjectForKey(const QVariant& object, const QString& key)
 {
     QSettings settings = userSettings();

@@ -23,6 +23,14 @@ int64_t defaultsIntegerForKey(const QString& key);
 // The value under the key; an invalid QVariant when absent.
 QVariant defaultsObjectForKey(const QString& key);
 
+// The boolean under the key; when the key is absent, the default, which is then stored, so
+// that from then on the preferences hold it.
+bool storedOrDefaultBool(const QString& key, bool defaultValue);
+
+// The integer under the key (0 when not a number); when the key is absent, the default, which
+// is then stored.
+int64_t storedOrDefaultInteger(const QString& key, int64_t defaultValue);
+
 // Stores the value under the key; an invalid QVariant removes the key.
 void defaultsSetObjectForKey(const QVariant& object, const QString& key);
 

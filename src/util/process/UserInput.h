@@ -11,19 +11,37 @@
 //   ...                        // the user presses Escape: the key filter calls searchControl(3)
 //   isUserAbort();             // -> true until the next job clears the flag
 
+#include <array>
+#include <cstdint>
+
 #include "util/process/Service.h"
 
-// Key codes that the engine asks about.
+// Key codes that the engine asks about: the classic desktop's virtual key codes of a US
+// keyboard (a is 0, s 1, ... period 47), which stored settings and callers use.
 inline constexpr int kKeyCodePeriod = 47;
+inline constexpr int kKeyCodeDelete = 51; // backspace
 inline constexpr int kKeyCodeEscape = 53;
 inline constexpr int kKeyCodeCommand = 55; // the platform's command modifier (Ctrl here)
+inline constexpr int kKeyCodeShift = 56;
 inline constexpr int kKeyCodeOption = 58; // the platform's option modifier (Alt here)
+inline constexpr int kKeyCodeHome = 115;
+inline constexpr int kKeyCodeEnd = 119;
+
+// The keys held, one bit per key code: code k is bit (k mod 8) of byte (k div 8).
+using KeyMap = std::array<uint8_t, 16>;
+
+// Whether the map holds the key; false for codes outside 0..127.
+bool keyMapHolds(const KeyMap& keys, int keyCode);
+// Sets or clears the key's bit; codes outside 0..127 are ignored.
+void setKeyInMap(KeyMap& keys, int keyCode, bool held);
 
 class UserInput : public Service<UserInput> {
 public:
     ~UserInput() override;
 
-    // True while the key with that code is held; the default holds none.
+    // The keys held now; the default holds none.
+    virtual KeyMap keyMap() const;
+    // True while the key with that code is held: its bit in keyMap().
     virtual bool isKeyDown(int keyCode) const;
 };
 
@@ -42,6 +60,11 @@ int searchControl(int operation);
 
 // True while the installed UserInput reports the key held.
 bool isKeyDown(int keyCode);
+
+// The code of the one key held in the first group of eight codes that holds exactly one; 255
+// for code 0 (so 0 keeps meaning none), 0 when no group holds exactly one key. Two keys of one
+// group are passed over: Shift (56) and Option (58) held together answer 0.
+int16_t firstPressedKeyCode();
 
 // Escape, or Command with period, held requests a cancel; the answer is whether a cancel is
 // requested (also when the keys are no longer held).

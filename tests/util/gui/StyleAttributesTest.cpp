@@ -157,7 +157,6 @@ TEST(StyleAttributes, StyleRunsCarryColourParagraphAndOnlyAPureShadow)
 TEST(StyleAttributes, DrawerStylesTakeTheDrawerSizeOnlyInDrawerMode)
 {
     PrivateSettings settings;
-    defaultsSetObjectForKey(13, QStringLiteral("text:textSize"));
     defaultsSetObjectForKey(20, QStringLiteral("search:drawerTextSize"));
     {
         DrawerState state(false);
@@ -174,16 +173,22 @@ TEST(StyleAttributes, TextFontReadsThePreferencesAndMapsOsaka)
 {
     PrivateSettings settings;
     DrawerState state(false);
-    EXPECT_EQ(textFont().family(), QStringLiteral("Noto Sans CJK JP"));
-    EXPECT_EQ(textFont().pointSizeF(), 13); // gTextSize without a preference
+    // None stored: the installed family of the system font, at gTextSize, stored from now on.
+    const QString system
+        = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    EXPECT_EQ(textFont().family(), system);
+    EXPECT_EQ(textFont().pointSizeF(), 13);
+    EXPECT_TRUE(QFontDatabase::hasFamily(defaultTextFont().family()));
+    EXPECT_EQ(defaultTextFont().pointSizeF(), 13);
+    EXPECT_TRUE(defaultsObjectForKey(QStringLiteral("word:textFont")).isValid());
 
+    // A stored font keeps its own size.
     QFont osaka(QStringLiteral("Osaka"));
     osaka.setPointSize(30);
     defaultsSetObjectForKey(osaka.toString(), QStringLiteral("word:textFont"));
-    defaultsSetObjectForKey(15, QStringLiteral("text:textSize"));
     EXPECT_EQ(textFont().family(), QStringLiteral("Noto Sans CJK JP"));
-    EXPECT_EQ(textFont().pointSizeF(), 15);
-    EXPECT_EQ(textAttributesWithColor({ 0, 0, 0xFFFF }).font().pointSizeF(), 15);
+    EXPECT_EQ(textFont().pointSizeF(), 30);
+    EXPECT_EQ(textAttributesWithColor({ 0, 0, 0xFFFF }).font().pointSizeF(), 30);
 
     defaultsSetObjectForKey(QStringLiteral("No Such Family 123,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"),
         QStringLiteral("word:textFont"));

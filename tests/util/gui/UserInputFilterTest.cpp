@@ -86,12 +86,68 @@ TEST(UserInputFilter, ModifiersAnswerForCommandOptionAndShift)
     EXPECT_FALSE(input.filter->isKeyDown(kKeyCodeCommand));
     input.press(Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_TRUE(input.filter->isKeyDown(kKeyCodeShift));
-    EXPECT_FALSE(input.filter->isKeyDown(0)); // other codes are never held
+    EXPECT_TRUE(input.filter->isKeyDown(0)); // a
 
     // Keys let go while another application has the keyboard are forgotten.
     QEvent deactivate(QEvent::ApplicationDeactivate);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &deactivate);
     EXPECT_FALSE(input.filter->isKeyDown(kKeyCodeOption));
+    EXPECT_FALSE(input.filter->isKeyDown(0));
+}
+
+TEST(UserInputFilter, KeysAreHeldUnderTheirKeyCodesUntilReleased)
+{
+    InstalledFilter input;
+    const struct {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        int code;
+    } cases[] = {
+        { Qt::Key_A, Qt::NoModifier, 0 },
+        { Qt::Key_S, Qt::NoModifier, 1 },
+        { Qt::Key_M, Qt::NoModifier, 46 },
+        { Qt::Key_1, Qt::NoModifier, 18 },
+        { Qt::Key_Exclam, Qt::ShiftModifier, 18 }, // shift-1 is the same key
+        { Qt::Key_0, Qt::NoModifier, 29 },
+        { Qt::Key_0, Qt::KeypadModifier, 82 },
+        { Qt::Key_9, Qt::KeypadModifier, 92 },
+        { Qt::Key_Period, Qt::NoModifier, kKeyCodePeriod },
+        { Qt::Key_Backspace, Qt::NoModifier, kKeyCodeDelete },
+        { Qt::Key_Escape, Qt::NoModifier, kKeyCodeEscape },
+        { Qt::Key_Home, Qt::NoModifier, kKeyCodeHome },
+        { Qt::Key_End, Qt::NoModifier, kKeyCodeEnd },
+        { Qt::Key_Up, Qt::NoModifier, 126 },
+        { Qt::Key_F1, Qt::NoModifier, 122 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(keyCodeOfQtKey(c.qtKey, c.modifiers), c.code) << c.qtKey;
+        input.press(c.qtKey, c.modifiers);
+        EXPECT_TRUE(isKeyDown(c.code)) << c.qtKey;
+        input.release(c.qtKey, c.modifiers);
+        EXPECT_FALSE(isKeyDown(c.code)) << c.qtKey;
+    }
+    searchControl(kSearchEnd);
+
+    // Caps Lock and keys without a code are never held.
+    EXPECT_EQ(keyCodeOfQtKey(Qt::Key_CapsLock), -1);
+    input.press(Qt::Key_CapsLock);
+    input.press(Qt::Key_Hiragana);
+    EXPECT_EQ(input.filter->keyMap(), KeyMap {});
+}
+
+TEST(UserInputFilter, FirstPressedKeyCodeReadsTheFiltersKeys)
+{
+    InstalledFilter input;
+    EXPECT_EQ(firstPressedKeyCode(), 0);
+    input.press(Qt::Key_A);
+    EXPECT_EQ(firstPressedKeyCode(), 255);
+    input.release(Qt::Key_A);
+    input.press(Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(firstPressedKeyCode(), kKeyCodeShift);
+    input.press(Qt::Key_Alt, Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(firstPressedKeyCode(), 0); // two keys of one group
+    input.press(Qt::Key_End, Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(firstPressedKeyCode(), kKeyCodeEnd);
 }
 
 TEST(UserInputFilter, WorkersReadTheKeysWhileTheMainThreadRecordsThem)

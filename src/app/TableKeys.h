@@ -1,0 +1,14 @@
+#pragma once
+
+// Keys that every table and list of the windows handles the same way, before their own key
+// handling: Backspace deletes the selected rows, Home and End scroll to the first and the
+// last row. Main thread only.
+
+class QAbstractItemView;
+class QKeyEvent;
+
+// By the key's code (keyCodeOfQtKey): 51 (Backspace) invokes the model's
+// Q_INVOKABLE deleteSelectedRows() and then deleteSelectedRows(QAbstractItemView*), each when
+// the model has it; 115 (Home) scrolls row 0 into view, 119 (End) the last row; any other key,
+// or a view without a model, does nothing.
+void keyDownExtra(QAbstractItemView* view, const QKeyEvent& event);
