@@ -151,6 +151,29 @@ TEST(BitmapDrawing, PolylinesTakeOneColourEachWhenAutomatic)
     EXPECT_EQ(countValue(image, 12), 5);
 }
 
+TEST(BitmapDrawing, PointRunsBlocksAndInkCopies)
+{
+    Bitmap image(10, 10, kPaper);
+    const std::vector<CvPoint> points { { 2, 2 }, kPolylineSeparator, { 7, 7 } };
+    EXPECT_EQ(plotPointRuns(image, points.data(), 3, -1, 1), 2);
+    EXPECT_EQ(countValue(image, 11), 9);
+    EXPECT_EQ(countValue(image, 12), 9);
+    EXPECT_EQ(countMarked(image), 18);
+
+    Bitmap target(10, 10, kPaper);
+    copyInk(target, &image, -1);
+    EXPECT_EQ(rowsOf(target), rowsOf(image));
+    copyInk(target, &image, 4);
+    EXPECT_EQ(countValue(target, 4), 18);
+    copyInk(target, nullptr, 5);
+    EXPECT_EQ(countValue(target, 5), 0);
+
+    const PackedPoint packed[] = { { 0, 9 }, { 9, 0 } };
+    plotPackedPoints(target, packed, 2, 6);
+    EXPECT_EQ(target.getPixel(9, 0), 6);
+    EXPECT_EQ(target.getPixel(0, 9), 6);
+}
+
 TEST(BitmapDrawing, LinesIncludingOnesWithEqualEnds)
 {
     struct Case {
