@@ -110,7 +110,7 @@ int writeKanjiSegments(const KanjiSegments& set, QIODevice& file)
         // Link bytes as many as the counts say, zeros for entries the list lacks.
         std::vector<uint8_t> links(static_cast<size_t>(segment.nLinks1) + segment.nLinks2, 0);
         const std::span<const int8_t> entries = segment.linkEntries();
-        std::memcpy(links.data(), entries.data(), std::min(entries.size(), links.size()));
+        std::copy_n(entries.begin(), std::min(entries.size(), links.size()), links.begin());
         if (!links.empty() && !writeExactly(file, links.data(), static_cast<qint64>(links.size())))
             return kSegmentDbShort;
     }

@@ -57,9 +57,9 @@ void detectRank(std::vector<StrokeSegment>& segments, float tolerance)
         if (l > 0) {
             const int previousX = midX(segments[static_cast<size_t>(byX[l - 1])]);
             const int previousY = midY(segments[static_cast<size_t>(byY[l - 1])]);
-            if (float(std::abs(midX(sx) - previousX)) > tolerance)
+            if (float(std::abs(int64_t(midX(sx)) - previousX)) > tolerance)
                 ++rankX;
-            if (float(std::abs(midY(sy) - previousY)) > tolerance)
+            if (float(std::abs(int64_t(midY(sy)) - previousY)) > tolerance)
                 ++rankY;
         }
         sx.rankX = static_cast<int8_t>(rankX);
@@ -72,10 +72,11 @@ bool comesAfter(const StrokeSegment& a, const StrokeSegment& b)
     return std::tie(a.rankX, a.rankY, a.dirClass) > std::tie(b.rankX, b.rankY, b.dirClass);
 }
 
-int squaredDistance(const CvPoint& a, const CvPoint& b)
+// Exact for the coordinates of an image, and without overflow for any a file may hold.
+double squaredDistance(const CvPoint& a, const CvPoint& b)
 {
-    const int dx = a.x - b.x;
-    const int dy = a.y - b.y;
+    const double dx = double(a.x) - b.x;
+    const double dy = double(a.y) - b.y;
     return dx * dx + dy * dy;
 }
 
@@ -88,9 +89,9 @@ int linkSegmentEnds(std::vector<StrokeSegment>& segments, uint8_t (&histogram)[5
         for (size_t m = 0; m < segments.size(); ++m) {
             if (m == self)
                 continue;
-            if (float(squaredDistance(end, segments[m].startPt)) < threshold)
+            if (squaredDistance(end, segments[m].startPt) < threshold)
                 entries.push_back(static_cast<int8_t>(-static_cast<int>(m)));
-            if (float(squaredDistance(end, segments[m].endPt)) < threshold)
+            if (squaredDistance(end, segments[m].endPt) < threshold)
                 entries.push_back(static_cast<int8_t>(m));
         }
         return entries;
@@ -185,7 +186,9 @@ void StrokeSegment::normalize()
 
 CvPoint StrokeSegment::midpoint() const
 {
-    return { (startPt.x + endPt.x) / 2, (startPt.y + endPt.y) / 2 };
+    // In 64 bits: a set read from a file may hold any coordinates.
+    return { static_cast<int32_t>((int64_t(startPt.x) + endPt.x) / 2),
+        static_cast<int32_t>((int64_t(startPt.y) + endPt.y) / 2) };
 }
 
 CvPoint segmentMidpoint(const StrokeSegment& segment)

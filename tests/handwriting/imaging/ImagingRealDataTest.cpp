@@ -124,7 +124,10 @@ protected:
     static void SetUpTestSuite()
     {
         const auto kanjidic = realDataFile("kanjidic");
-        if (!kanjidic)
+        std::error_code error;
+        if (!kanjidic
+            || !std::filesystem::is_regular_file(
+                resourcesPath().toStdString() + "kanjimap.dat", error))
             return;
         sFolder = std::make_unique<TempDir>();
         std::filesystem::copy_file(*kanjidic, sFolder->file("kanjidic"));
