@@ -148,6 +148,37 @@ CvPoint findBoundaryStart(const Bitmap& bitmap)
     return firstInk;
 }
 
+NodeStatsBitmap::NodeStatsBitmap(int32_t width, int32_t height)
+    : bitmap(width, height, kPaper)
+    , items(kMaxItems)
+{
+}
+
+int findEndPoints(const Bitmap& bitmap, CvPoint* points, int maxPoints, NodeStatsBitmap* stats)
+{
+    int found = 0;
+    for (int x = 0; x < bitmap.width(); ++x) {
+        for (int y = bitmap.height() - 1; y >= 0; --y) {
+            if (bitmap.getPixel(x, y) != kInk)
+                continue;
+            const NeighbourInfo info = neighbourInfo(bitmap, { x, y });
+            if (stats) {
+                stats->items[static_cast<size_t>(stats->itemCount++)] = info;
+                for (int k = 0; k < info.count; ++k)
+                    ++stats->dirHist[info.dirs[static_cast<size_t>(k)]];
+                ++stats->countHist[info.count];
+                if (stats->itemCount >= NodeStatsBitmap::kMaxItems)
+                    return found;
+            }
+            if (info.count == 1 && found < maxPoints)
+                points[found++] = { x, y };
+            if (found >= maxPoints)
+                return found;
+        }
+    }
+    return found;
+}
+
 int followCracks(const Bitmap& bitmap, int x, int y, int label, CrackMove startMove,
     PackedPoint* points, int maxPoints)
 {

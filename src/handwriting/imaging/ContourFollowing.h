@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 inline constexpr int kStepX[8] = { 1, 1, 0, -1, -1, -1, 0, 1 };
 inline constexpr int kStepY[8] = { 0, 1, 1, 1, 0, -1, -1, -1 };
@@ -30,6 +31,21 @@ struct NeighbourInfo {
     uint8_t count = 0;
     // Directions, ascending, whose neighbour is exactly 1; count of them are valid.
     std::array<uint8_t, 8> dirs { 255, 255, 255, 255, 255, 255, 255, 255 };
+};
+
+// Statistics of the ink pixels' neighbourhoods, gathered by findEndPoints: a scratch bitmap of
+// the image's size (all paper), how often each direction and each neighbour count occurred,
+// and the first 1000 pixels' neighbour records.
+struct NodeStatsBitmap {
+    static constexpr int kMaxItems = 1000;
+
+    NodeStatsBitmap(int32_t width, int32_t height);
+
+    Bitmap bitmap;
+    std::array<int32_t, 8> dirHist {};
+    std::array<int32_t, 9> countHist {};
+    std::vector<NeighbourInfo> items;
+    int32_t itemCount = 0;
 };
 
 // 1 ink, 0 other, -1 outside (callers count that as true).
@@ -53,6 +69,9 @@ CvRect bitmapBounds(Bitmap& bitmap);
 NeighbourInfo neighbourInfo(const Bitmap& bitmap, CvPoint p);
 // The first line end (one ink neighbour), else the first ink pixel, else missing.
 CvPoint findBoundaryStart(const Bitmap& bitmap);
+// The line ends (one ink neighbour), x outer and y from the bottom, up to maxPoints; with
+// stats, also the statistics of every ink pixel, stopping when 1000 are gathered.
+int findEndPoints(const Bitmap& bitmap, CvPoint* points, int maxPoints, NodeStatsBitmap* stats);
 
 enum CrackMove : char { kMoveRight = 'R', kMoveLeft = 'L', kMoveDown = 'D', kMoveUp = 'U' };
 // Walks the corners around the label's region from corner (x, y); returns the corners written.

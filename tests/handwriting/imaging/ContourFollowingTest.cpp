@@ -112,6 +112,33 @@ TEST(ContourFollowing, SearchesAndBounds)
     EXPECT_EQ(isWhite(image, 0, 0), 1);
 }
 
+TEST(ContourFollowing, EndPointsAndNeighbourhoodStatistics)
+{
+    // An L: two ends; its corner pixels touch three others diagonally.
+    const Bitmap image = imageFromRows({ ".....", ".#...", ".#...", ".###.", "....." });
+    std::vector<CvPoint> ends(4, kMissingPoint);
+    NodeStatsBitmap stats(image.width(), image.height());
+    EXPECT_EQ(findEndPoints(image, ends.data(), 4, &stats), 2);
+    // Column by column, each from the bottom.
+    EXPECT_EQ(ends[0], (CvPoint { 1, 1 }));
+    EXPECT_EQ(ends[1], (CvPoint { 3, 3 }));
+    EXPECT_EQ(stats.itemCount, 5);
+    EXPECT_EQ(stats.countHist[1], 2);
+    EXPECT_EQ(stats.countHist[2], 1);
+    EXPECT_EQ(stats.countHist[3], 2);
+    EXPECT_EQ(stats.dirHist[0] + stats.dirHist[4], 4);
+    EXPECT_EQ(stats.items[0].position, (CvPoint { 1, 3 }));
+    EXPECT_EQ(stats.items[5].count, 0);
+    EXPECT_EQ(countValue(stats.bitmap, kPaper), 25);
+    EXPECT_EQ(findEndPoints(image, ends.data(), 1, nullptr), 1);
+
+    // Statistics stop at 1000 pixels.
+    Bitmap block(40, 40, kInk);
+    NodeStatsBitmap full(40, 40);
+    EXPECT_EQ(findEndPoints(block, ends.data(), 4, &full), 0);
+    EXPECT_EQ(full.itemCount, 1000);
+}
+
 TEST(PointStorage, CountsPolylinesAndDoublesItsCapacity)
 {
     CvPointStorage storage;
