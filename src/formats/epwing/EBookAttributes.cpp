@@ -36,7 +36,7 @@ std::optional<RGBColor> keywordColor()
 
 } // namespace
 
-EBookFont defaultTextFont()
+EBookFont defaultEBookFont()
 {
     return { {}, gTextSize > 0 ? double(gTextSize) : kFallbackTextSize };
 }
@@ -78,7 +78,7 @@ ContentAttributes& ContentAttributes::shared()
 
 void ContentAttributes::updateAttributesWith(const std::optional<EBookFont>& font)
 {
-    const EBookFont base = font.value_or(defaultTextFont());
+    const EBookFont base = font.value_or(defaultEBookFont());
     const EBookFont small = base; // the same size: the text system's superscript shrinks it
     QHash<QString, TextAttributes> table;
     table.insert(QStringLiteral("eb:text"), fontAttributes(base));
@@ -119,7 +119,7 @@ HeadingAttributes& HeadingAttributes::shared()
 
 void HeadingAttributes::updateAttributesWith(const std::optional<EBookFont>&)
 {
-    const EBookFont base = defaultTextFont();
+    const EBookFont base = defaultEBookFont();
     const EBookFont small { base.family, base.pointSize * kHeadingSmallScale };
     const FontVerticalMetrics baseMetrics = measureVerticalMetrics(FontRole::Text, base.pointSize);
     const FontVerticalMetrics smallMetrics

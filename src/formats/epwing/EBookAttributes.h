@@ -32,7 +32,7 @@ struct EBookFont {
 
 // The user's text font: its family left to the views, the size of "text:textSize" (12 until
 // the preferences load).
-EBookFont defaultTextFont();
+EBookFont defaultEBookFont();
 
 class FontAttributes {
 public:

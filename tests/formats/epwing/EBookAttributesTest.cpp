@@ -61,7 +61,7 @@ TEST(EBookAttributes, ArticlesUseTheGivenFontAndColourKeywordsOnlyWhenTheUserCho
     defaultsSetObjectForKey(u"#ff8000"_s, u"eb:keyword"_s);
     content.updateAttributesWith(std::nullopt);
     EXPECT_EQ(content.attributeForKey(u"eb:keyword"_s)->color, makeRGBColor(0xFFFF, 0x8080, 0));
-    EXPECT_EQ(content.baseFont(), defaultTextFont());
+    EXPECT_EQ(content.baseFont(), defaultEBookFont());
     defaultsSetObjectForKey({}, u"eb:keyword"_s);
     content.updateAttributesWith(std::nullopt);
 }
