@@ -1,5 +1,6 @@
 #include "formats/epwing/EBook.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <vector>

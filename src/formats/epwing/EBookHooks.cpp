@@ -1,5 +1,6 @@
 #include "formats/epwing/EBookHooks.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <vector>
