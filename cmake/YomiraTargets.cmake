@@ -28,12 +28,12 @@ function(yomira_add_library target)
   set_property(GLOBAL APPEND PROPERTY YOMIRA_LIBRARIES ${target})
 endfunction()
 
-# yomira_add_test(<target> DIRS <folders under tests> LINK <libs> [GUI])
+# yomira_add_test(<target> DIRS <folders under tests> LINK <libs> [GUI] [FIXTURES <name>])
 # Test suites whose name contains "RealData" read the installed dictionaries and carry
 # the ctest label "realdata"; the tests of GUI programs carry the label "display", the
 # others "engine". (A discovered test takes one label: a list does not survive discovery.)
 function(yomira_add_test target)
-  cmake_parse_arguments(ARG "GUI" "" "DIRS;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "FIXTURES" "DIRS;LINK" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
@@ -53,6 +53,10 @@ function(yomira_add_test target)
     set(realdata_label realdata)
   endif()
   set(env "QT_QPA_PLATFORM=offscreen")
+  set(fixtures)
+  if(ARG_FIXTURES)
+    set(fixtures FIXTURES_REQUIRED ${ARG_FIXTURES})
+  endif()
   # Sanitized code runs several times slower; the whole-dictionary tests need the room.
   set(timeout 300)
   set(realdata_timeout 600)
@@ -63,11 +67,12 @@ function(yomira_add_test target)
   gtest_discover_tests(${target}
       TEST_FILTER "-*RealData*"
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS ${label} TIMEOUT ${timeout})
+      PROPERTIES ENVIRONMENT "${env}" LABELS ${label} TIMEOUT ${timeout} ${fixtures})
   gtest_discover_tests(${target}
       TEST_FILTER "*RealData*"
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS ${realdata_label} TIMEOUT ${realdata_timeout})
+      PROPERTIES ENVIRONMENT "${env}" LABELS ${realdata_label} TIMEOUT ${realdata_timeout}
+          ${fixtures})
 endfunction()
 
 function(_yomira_collect_links target out)

@@ -46,3 +46,11 @@ TEST(TextMeasure, EstimateCountsCharactersUntilAMeasureIsInstalled)
     }
     EXPECT_DOUBLE_EQ(measureText(QStringLiteral("AB"), FontRole::Text, 5).width, 6);
 }
+
+TEST(TextMeasure, VerticalMetricsEstimateFourFifthsAboveAndAFifthBelow)
+{
+    const FontVerticalMetrics metrics = measureVerticalMetrics(FontRole::Text, 20);
+    EXPECT_DOUBLE_EQ(metrics.ascent, 16);
+    EXPECT_DOUBLE_EQ(metrics.descent, 4);
+    EXPECT_DOUBLE_EQ(measureVerticalMetrics(FontRole::Text, 0).ascent, 0);
+}

@@ -14,6 +14,10 @@
 namespace {
 
 const QString kShadowKey = QStringLiteral("shadow");
+// E-book text marks emphasis by an underline style and raises or lowers runs by points.
+const QString kUnderlineKey = QStringLiteral("underline");
+const QString kBaselineOffsetKey = QStringLiteral("baselineOffset");
+constexpr double kPercent = 100;
 constexpr char16_t kEllipsis = u'\u2026';
 
 // Qt ends paragraphs at line feeds only; the engine's text may end lines with a lone CR.
@@ -66,6 +70,14 @@ QTextCharFormat charFormatFromAttributes(const TextAttributes& attributes)
         format.setProperty(kCustomAttributesProperty, attributes.custom);
         if (attributes.custom.value(kShadowKey).toBool())
             format.setProperty(kTextShadowProperty, true);
+        if (attributes.custom.value(kUnderlineKey).toInt() > 0)
+            format.setFontUnderline(true);
+        if (const QVariant offset = attributes.custom.value(kBaselineOffsetKey); offset.isValid()) {
+            // Qt takes the offset as a percentage of the font's size.
+            const double size
+                = attributes.pointSize > 0 ? attributes.pointSize : QFont().pointSizeF();
+            format.setBaselineOffset(offset.toDouble() / size * kPercent);
+        }
     }
     return format;
 }

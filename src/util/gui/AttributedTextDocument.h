@@ -19,7 +19,8 @@ class QTextCursor;
 class QTextDocument;
 
 // Character-format property holding TextAttributes::custom (a QVariantMap). Its "shadow" key
-// also sets kTextShadowProperty (StyleAttributes.h).
+// also sets kTextShadowProperty (StyleAttributes.h), "underline" (a style above 0) the
+// underline and "baselineOffset" (points, up positive) the baseline offset.
 inline constexpr int kCustomAttributesProperty = QTextFormat::UserProperty + 2;
 
 // Only the attributes that are set: an empty family, a zero size and unset colours inherit.

@@ -30,12 +30,29 @@ QFont FontMetricsMeasure::fontForRole(FontRole role)
     return defaultTextFont();
 }
 
+namespace {
+
+QFontMetricsF metricsOf(FontRole role, double pointSize)
+{
+    QFont font = FontMetricsMeasure::fontForRole(role);
+    font.setPointSizeF(pointSize);
+    return QFontMetricsF(font);
+}
+
+} // namespace
+
 TextExtent FontMetricsMeasure::measure(const QString& text, FontRole role, double pointSize) const
 {
     if (pointSize <= 0)
         return {};
-    QFont font = fontForRole(role);
-    font.setPointSizeF(pointSize);
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF metrics = metricsOf(role, pointSize);
     return { metrics.horizontalAdvance(text), metrics.height() };
+}
+
+FontVerticalMetrics FontMetricsMeasure::verticalMetrics(FontRole role, double pointSize) const
+{
+    if (pointSize <= 0)
+        return {};
+    const QFontMetricsF metrics = metricsOf(role, pointSize);
+    return { metrics.ascent(), metrics.descent() };
 }

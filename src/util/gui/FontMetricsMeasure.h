@@ -12,6 +12,7 @@
 class FontMetricsMeasure : public TextMeasure {
 public:
     TextExtent measure(const QString& text, FontRole role, double pointSize) const override;
+    FontVerticalMetrics verticalMetrics(FontRole role, double pointSize) const override;
 
     // The font that stands for the role: the system's fixed font, the result text font, the
     // Mincho kanji font of entries.

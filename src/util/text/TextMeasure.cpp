@@ -13,7 +13,19 @@ TextExtent TextMeasure::measure(const QString& text, FontRole, double pointSize)
     return { characters * kEstimatedWidthPerPoint * pointSize, pointSize };
 }
 
+FontVerticalMetrics TextMeasure::verticalMetrics(FontRole, double pointSize) const
+{
+    if (pointSize <= 0)
+        return {};
+    return { kEstimatedAscentPerPoint * pointSize, kEstimatedDescentPerPoint * pointSize };
+}
+
 TextExtent measureText(const QString& text, FontRole role, double pointSize)
 {
     return TextMeasure::current()->measure(text, role, pointSize);
+}
+
+FontVerticalMetrics measureVerticalMetrics(FontRole role, double pointSize)
+{
+    return TextMeasure::current()->verticalMetrics(role, pointSize);
 }

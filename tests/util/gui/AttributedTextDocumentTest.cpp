@@ -46,6 +46,15 @@ TEST(AttributedTextDocument, AttributesSurviveTheRoundTripThroughAFormat)
     EXPECT_TRUE(format.isAnchor());
     EXPECT_TRUE(format.boolProperty(kTextShadowProperty));
     EXPECT_EQ(format.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    // Underlines and baseline offsets (points, up positive) of e-book text.
+    TextAttributes marked;
+    marked.pointSize = 10;
+    marked.custom.insert(QStringLiteral("underline"), 1);
+    marked.custom.insert(QStringLiteral("baselineOffset"), -2.0);
+    const QTextCharFormat markedFormat = charFormatFromAttributes(marked);
+    EXPECT_TRUE(markedFormat.fontUnderline());
+    EXPECT_DOUBLE_EQ(markedFormat.baselineOffset(), -20); // percent of the size
+    EXPECT_EQ(attributesFromCharFormat(markedFormat), marked);
     // Unset attributes leave the format empty, so they inherit.
     EXPECT_TRUE(charFormatFromAttributes({}).properties().isEmpty());
 }

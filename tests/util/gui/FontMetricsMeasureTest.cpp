@@ -17,6 +17,9 @@ TEST(FontMetricsMeasure, MeasuresWithTheRoleFontOnceInstalled)
         const TextExtent extent = measureText(QStringLiteral("Aa亜"), role, 24);
         EXPECT_DOUBLE_EQ(extent.width, metrics.horizontalAdvance(QStringLiteral("Aa亜")));
         EXPECT_DOUBLE_EQ(extent.height, metrics.height());
+        const FontVerticalMetrics vertical = measureVerticalMetrics(role, 24);
+        EXPECT_DOUBLE_EQ(vertical.ascent, metrics.ascent());
+        EXPECT_DOUBLE_EQ(vertical.descent, metrics.descent());
         EXPECT_GT(extent.width, measureText(QStringLiteral("A"), role, 24).width);
         EXPECT_GT(measureText(QStringLiteral("A"), role, 24).height,
             measureText(QStringLiteral("A"), role, 12).height);

@@ -1,0 +1,119 @@
+#pragma once
+
+// One EPWING or EB book, read through the EB library: binds the book folder (the folder of
+// its catalog), lists its subbooks, selects one, searches its indexes and reads its headings
+// and entry text into attributed text.
+//
+//   EBook book;
+//   if (book.bind(path) && book.selectSubbook(0))
+//       for (const DictionaryElement& element : book.search(u"食べる"_s, EBook::kWordSearch, 11))
+//           if (element.isHeading()) book.getEntry(element.anchor());
+//
+// Every book takes a number of its own (1, 2, 3 ... in order of creation, never reused in a
+// run); the locations it produces carry it, so a link finds its book again. One book serves
+// one thread at a time: every search and read moves the library's positions in it.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <eb/eb.h>
+#include <eb/text.h>
+
+#include "formats/epwing/DictionaryElement.h"
+#include "formats/epwing/EBookContainer.h"
+
+class EBook {
+public:
+    static constexpr uint8_t kWordSearch = 0;
+    static constexpr uint8_t kEndWordSearch = 1;
+    static constexpr uint8_t kKeywordSearch = 2;
+
+    EBook();
+    ~EBook();
+    EBook(const EBook&) = delete;
+    EBook& operator=(const EBook&) = delete;
+
+    // Takes (true) or drops (false) a use of the EB library: the first use initialises it,
+    // dropping the last finalises it. Every book holds one use.
+    static void initializeLibrary(bool take);
+    // The uses held now.
+    static int libraryUses();
+
+    // Binds the book folder and lists its subbooks.
+    bool bind(const QString& path);
+    int32_t subbookNum() const { return mSubbookNum; }
+    // Selects the subbook at the index (0 to subbookNum() - 1) when it offers word or multi
+    // search; after a failure no subbook is selected.
+    bool selectSubbook(int index);
+    // The library's record of the selected subbook; null when none is selected.
+    const EB_Subbook* activeSubbook() const;
+    EB_Book* book() { return &mBook; }
+    int32_t ebookNumber() const { return mEBookNumber; }
+    // The built-in gaiji table its path names (0 none, 1 to 8).
+    int32_t gaijiTable() const { return mEGaijiTableID; }
+    void closeBook();
+
+    // Title of the selected subbook; a null string when there is none.
+    QString stringSubbookTitle() const;
+    // Directory name of the selected subbook (at most 8 characters); null when none.
+    QString directoryName() const;
+    // The display name when one is set, else the subbook title.
+    QString tagName() const;
+    // An empty string keeps the display name.
+    void setTagName(const QString& name);
+    // Where the copyright notice lies, when the subbook has one.
+    std::optional<EB_Position> copyright();
+
+    // Title element and hits of a word (0), end-word (1) or keyword (2) search, at most max
+    // elements in all; empty when nothing is found, the method is unknown or the query has
+    // characters EUC-JP lacks.
+    QList<DictionaryElement> search(const QString& query, uint8_t method, int32_t max);
+    // The keyword search of the key (EUC-JP, NUL-terminated), split at ASCII spaces in place;
+    // the library's result code.
+    EB_Error_Code searchKeyword(QByteArray& key);
+    // True when an element's anchor has the position's page and offset.
+    static bool isDuplicate(const EB_Position& position, const QList<DictionaryElement>& list);
+
+    // The heading at the position; empty after a failed seek.
+    AttributedText stringHeading(const EB_Position& position);
+    // The text from the current text position.
+    AttributedText readTextWithCode(bool showCode, EBookReadMode mode);
+    // The text at the location (its book number is not consulted).
+    AttributedText stringContent(
+        EBLocation location, bool showCode, EBookReadMode mode = EBookReadMode::fromSwitches());
+    AttributedText getEntry(
+        EBLocation location, EBookReadMode mode = EBookReadMode::fromSwitches());
+    // The text at the location followed by the next text piece when there is one; nothing
+    // when the location cannot be sought.
+    std::optional<AttributedText> getEntry2(
+        EBLocation location, EBookReadMode mode = EBookReadMode::fromSwitches());
+    // The characters of the entry at the hit's text, without one leading space.
+    QString getPlainTextForHit(const EB_Hit& hit);
+
+private:
+    bool hasSubbook() const { return mActiveSubbook >= 0; }
+    void appendHits(QList<DictionaryElement>& list, int32_t max);
+
+    EB_Book mBook;
+    EB_Appendix mAppendix;
+    EB_Hookset mTextHookset;
+    EB_Hookset mHeadingHookset;
+    int32_t mSubbookNum = 0;
+    std::array<EB_Subbook_Code, EB_MAX_SUBBOOKS> mSubbook {};
+    int32_t mActiveSubbook = -1;
+    std::unique_ptr<EBookContainer> mPlainContainer;
+    QString mTagName;
+    int32_t mEBookNumber;
+    int32_t mEGaijiTableID = 0;
+};
+
+// The built-in gaiji table of a book path: 1 daijisen, 6 daijiten_v5, 2 daijirin, 3 chujiten,
+// 4 genius, 5 kojien (or 広辞苑第), 7 meikyou, 8 meikyojj, tested in this order ignoring
+// case; 0 for any other path.
+int32_t gaijiTableForPath(const QString& path);

@@ -1,0 +1,178 @@
+#include "formats/epwing/EBookContainer.h"
+
+#include <algorithm>
+
+#include "formats/epwing/EBookAttributes.h"
+#include "formats/epwing/EBookLogging.h"
+
+std::atomic<bool> gEBPlainText = false;
+std::atomic<bool> gEBNoLinks = false;
+
+namespace {
+
+const QString kImageDataKey = QStringLiteral("imageData");
+constexpr char16_t kObjectReplacement = u'\uFFFC';
+
+// The text with the runs inside the range changed by edit; the edited runs may merge with
+// their neighbours.
+AttributedText editedRange(
+    const AttributedText& text, TextRange range, const std::function<void(TextAttributes&)>& edit)
+{
+    AttributedText result = text.mid(0, range.location);
+    const AttributedText middle = text.mid(range.location, range.length);
+    for (const AttributedText::Run& run : middle.runs()) {
+        TextAttributes attributes = run.attributes;
+        edit(attributes);
+        result.append(middle.text().mid(run.start, run.length), attributes);
+    }
+    result.append(text.mid(range.end()));
+    return result;
+}
+
+bool isInside(TextRange range, qsizetype length)
+{
+    return range.location >= 0 && range.length >= 0 && range.end() <= length;
+}
+
+// The fields the addition sets override; the rest stay.
+void mergeAttributes(TextAttributes& into, const TextAttributes& added)
+{
+    if (!added.fontFamily.isEmpty())
+        into.fontFamily = added.fontFamily;
+    if (added.pointSize > 0)
+        into.pointSize = added.pointSize;
+    into.bold = into.bold || added.bold;
+    into.italic = into.italic || added.italic;
+    into.superscript = into.superscript || added.superscript;
+    if (added.color)
+        into.color = added.color;
+    if (added.background)
+        into.background = added.background;
+    if (!added.link.isEmpty())
+        into.link = added.link;
+    for (auto it = added.custom.constBegin(); it != added.custom.constEnd(); ++it)
+        into.custom.insert(it.key(), it.value());
+}
+
+} // namespace
+
+EBookReadMode EBookReadMode::fromSwitches()
+{
+    return { gEBPlainText.load(), gEBNoLinks.load() };
+}
+
+EBookContainer::EBookContainer(
+    int32_t ebookNumber, const FontAttributes* attributes, bool showCode, EBookReadMode mode)
+    : mEBookNumber(ebookNumber)
+    , mAttributes(attributes)
+    , mShowCode(showCode)
+    , mMode(mode)
+{
+}
+
+void EBookContainer::reset()
+{
+    mString = {};
+    mImageReferences.clear();
+}
+
+void EBookContainer::setMarkerForKey(int key)
+{
+    if (key >= 0 && key < kMarkerCount)
+        mMarker[size_t(key)] = mString.length();
+}
+
+TextRange EBookContainer::markeredRangeForKey(int key) const
+{
+    if (key < 0 || key >= kMarkerCount)
+        return { 0, 0 };
+    // A marker beyond the text (set before a reset) gives the empty range at the end.
+    const int64_t start = std::min<int64_t>(mMarker[size_t(key)], mString.length());
+    return { start, mString.length() - start };
+}
+
+void EBookContainer::setArgStock(int32_t first, int32_t second, int key)
+{
+    if (key < 0 || key >= kStockCount)
+        return;
+    mArgStock[0][size_t(key)] = first;
+    mArgStock[1][size_t(key)] = second;
+}
+
+int32_t EBookContainer::arg1ForKey(int key) const
+{
+    return key >= 0 && key < kStockCount ? mArgStock[0][size_t(key)] : 0;
+}
+
+int32_t EBookContainer::arg2ForKey(int key) const
+{
+    return key >= 0 && key < kStockCount ? mArgStock[1][size_t(key)] : 0;
+}
+
+TextAttributes EBookContainer::textAttributes() const
+{
+    if (mMode.plainText || !mAttributes)
+        return {};
+    return mAttributes->attributeForKey(QStringLiteral("eb:text")).value_or(TextAttributes {});
+}
+
+void EBookContainer::appendString(const std::optional<QString>& string)
+{
+    if (!string) {
+        qCWarning(lcEPWING, "appendString NULL string");
+        return;
+    }
+    mString.append(*string, textAttributes());
+}
+
+void EBookContainer::appendAttributedString(const AttributedText& text)
+{
+    mString.append(text);
+}
+
+void EBookContainer::addAttributes(const QString& key, TextRange range)
+{
+    if (mMode.plainText || !mAttributes || !isInside(range, mString.length()))
+        return;
+    const std::optional<TextAttributes> added = mAttributes->attributeForKey(key);
+    if (!added)
+        return;
+    mString = editedRange(
+        mString, range, [&](TextAttributes& attributes) { mergeAttributes(attributes, *added); });
+}
+
+void EBookContainer::addReference(const EBookReference& reference, TextRange range)
+{
+    if (mMode.plainText || !isInside(range, mString.length()))
+        return;
+    const QString url = reference.url();
+    mString = editedRange(mString, range, [&](TextAttributes& attributes) {
+        if (attributes.link.isEmpty())
+            attributes.link = url;
+    });
+}
+
+void EBookContainer::addImageReference(const EBookImageReference& reference)
+{
+    if (!mMode.plainText)
+        mImageReferences.push_back(reference);
+}
+
+void EBookContainer::replaceInlineImage(const QByteArray& data, TextRange range)
+{
+    if (mMode.plainText || data.isEmpty() || !isInside(range, mString.length()))
+        return;
+    TextAttributes attributes = mString.attributesAt(range.location);
+    attributes.custom.insert(kImageDataKey, data);
+    AttributedText replaced = mString.mid(0, range.location);
+    replaced.append(QString(QChar(kObjectReplacement)), attributes);
+    replaced.append(mString.mid(range.end()));
+    mString = replaced;
+}
+
+void EBookContainer::replaceImages(
+    const std::function<QByteArray(const EBookImageReference&)>& imageFor)
+{
+    for (auto it = mImageReferences.rbegin(); it != mImageReferences.rend(); ++it)
+        replaceInlineImage(imageFor(*it), it->range());
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+// The target of one e-book read: the hooks append text to it, mark runs by attribute key,
+// set links over runs and record graphics. It builds AttributedText with the attributes of its
+// provider (EBookAttributes.h).
+//
+//   EBookContainer container(book.ebookNumber(), &ContentAttributes::shared(), false,
+//       EBookReadMode::fromSwitches());
+//   container.setMarkerForKey(EBookContainer::kEmphasisMarker);
+//   container.appendString(u"word"_s);
+//   container.addAttributes(u"eb:emphasis"_s,
+//       container.markeredRangeForKey(EBookContainer::kEmphasisMarker));
+//
+// How to read is a property of each read (EBookReadMode), not of the process: a plain-text
+// read on one thread leaves the attributed reads of another as they are.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include "formats/epwing/EBookReference.h"
+#include "util/text/AttributedText.h"
+#include "util/text/TextRange.h"
+
+class FontAttributes;
+
+// Process-wide defaults of the read switches, for reads whose caller does not choose:
+// text read as plain text (gEBPlainText) and text read without links (gEBNoLinks).
+extern std::atomic<bool> gEBPlainText;
+extern std::atomic<bool> gEBNoLinks;
+
+struct EBookReadMode {
+    // No attributes, links, graphics or markers of spans: only the characters.
+    bool plainText = false;
+    // No link values, no movie text and no gaiji code markers.
+    bool noLinks = false;
+
+    // The switches as the process-wide defaults set them now.
+    static EBookReadMode fromSwitches();
+
+    friend bool operator==(const EBookReadMode&, const EBookReadMode&) = default;
+};
+
+class EBookContainer {
+public:
+    // Marker keys: where a span began.
+    static constexpr int kSuperscriptMarker = 0;
+    static constexpr int kSubscriptMarker = 1;
+    static constexpr int kEmphasisMarker = 2;
+    static constexpr int kLinkMarker = 3; // reference, sound or movie
+    static constexpr int kKeywordMarker = 4;
+    static constexpr int kGraphicMarker = 5;
+    static constexpr int kGaijiCodeMarker = 6;
+    static constexpr int kMarkerCount = 7;
+    // Stock keys: argument pairs a begin hook keeps for its end hook.
+    static constexpr int kGraphicSizeStock = 0; // width, height
+    static constexpr int kSoundStartStock = 1; // page, offset
+    static constexpr int kSoundEndStock = 2; // page, offset
+    static constexpr int kStockCount = 3;
+
+    EBookContainer(
+        int32_t ebookNumber, const FontAttributes* attributes, bool showCode, EBookReadMode mode);
+
+    // Empties the text and the image list; markers and stock keep their values.
+    void reset();
+
+    int32_t ebookNumber() const { return mEBookNumber; }
+    bool showCode() const { return mShowCode; }
+    EBookReadMode mode() const { return mMode; }
+
+    // Keys 0-6 remember the current text length; other keys are ignored.
+    void setMarkerForKey(int key);
+    // From the remembered position to the end of the text; the empty range at 0 for other
+    // keys.
+    TextRange markeredRangeForKey(int key) const;
+
+    void setArgStock(int32_t first, int32_t second, int key);
+    int32_t arg1ForKey(int key) const;
+    int32_t arg2ForKey(int key) const;
+
+    // Appends the string with the provider's "eb:text" attributes (none in plain text);
+    // nothing, with a log line, for no string.
+    void appendString(const std::optional<QString>& string);
+    void appendAttributedString(const AttributedText& text);
+    // Merges the provider's attributes for the key into every run of the range; nothing when
+    // the provider lacks the key or in plain text.
+    void addAttributes(const QString& key, TextRange range);
+    // Sets the reference's link on the parts of the range that have no link yet.
+    void addReference(const EBookReference& reference, TextRange range);
+    void addImageReference(const EBookImageReference& reference);
+    const std::vector<EBookImageReference>& imageReferences() const { return mImageReferences; }
+    // Replaces the range by one object character carrying the image bytes under the custom
+    // key "imageData"; nothing in plain text, for no data, or for a range beyond the text.
+    void replaceInlineImage(const QByteArray& data, TextRange range);
+    // Replaces every recorded graphic by the data imageFor answers, from the last graphic
+    // to the first: a graphic longer than its placeholder shortens the text behind it only.
+    void replaceImages(const std::function<QByteArray(const EBookImageReference&)>& imageFor);
+
+    const AttributedText& attributedString() const { return mString; }
+    QString string() const { return mString.text(); }
+
+private:
+    TextAttributes textAttributes() const;
+
+    AttributedText mString;
+    std::vector<EBookImageReference> mImageReferences;
+    int32_t mEBookNumber;
+    const FontAttributes* mAttributes;
+    bool mShowCode;
+    EBookReadMode mMode;
+    std::array<int64_t, kMarkerCount> mMarker {};
+    std::array<std::array<int32_t, kStockCount>, 2> mArgStock {};
+};

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <eb/binary.h>
+#include <eb/error.h>
+
+#include "EBookTestSupport.h"
+#include "formats/epwing/EBookAttributes.h"
+#include "formats/epwing/EBookContainer.h"
+#include "formats/epwing/EBookHooks.h"
+#include "support/MessageCapture.h"
+#include "support/QStringPrinters.h"
+
+using namespace yomira::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int32_t kBook = 7;
+
+// One hook call: the code and its argument words.
+struct Call {
+    EB_Hook_Code code;
+    std::vector<unsigned int> argv;
+};
+
+// Wide JIS X 0208 characters of the cases: 音 見 声 and the full-width one.
+constexpr unsigned int kOn = 0xB2BB;
+constexpr unsigned int kMi = 0xB8AB;
+constexpr unsigned int kKoe = 0xC0BC;
+
+AttributedText run(const std::vector<Call>& calls, EBookReadMode mode, bool showCode = false,
+    const FontAttributes* attributes = &ContentAttributes::shared(), EBookContainer* into = nullptr)
+{
+    EBookContainer local(kBook, attributes, showCode, mode);
+    EBookContainer& container = into ? *into : local;
+    for (const Call& call : calls)
+        runHook(textHooks(), container, call.code, call.argv);
+    return container.attributedString();
+}
+
+const EBookReadMode kLinks { false, false };
+const EBookReadMode kNoLinks { false, true };
+const EBookReadMode kPlain { true, false };
+
+} // namespace
+
+TEST(EBookHooks, CharactersAndLineBreaks)
+{
+    const struct {
+        Call call;
+        QString text;
+    } cases[] = {
+        { { EB_HOOK_SET_INDENT, { EB_HOOK_SET_INDENT, 4 } }, u" "_s },
+        { { EB_HOOK_NEWLINE, { EB_HOOK_NEWLINE } }, u"\r"_s },
+        { { EB_HOOK_NARROW_JISX0208, { 0xA3B1 } }, u"1"_s },
+        { { EB_HOOK_WIDE_JISX0208, { 0xA3B1 } }, u"１"_s },
+        { { EB_HOOK_NARROW_JISX0208, { 0xA1EF } }, u"\\"_s },
+        { { EB_HOOK_NARROW_JISX0208, { 0xA1A1 } }, u" "_s },
+        { { EB_HOOK_NARROW_JISX0208, { 0xA3E1 } }, u"a"_s },
+        // Row 1 characters without a Latin-1 form keep their JIS form.
+        { { EB_HOOK_NARROW_JISX0208, { 0xA1A2 } }, u"、"_s },
+        { { EB_HOOK_NARROW_JISX0208, { 0xB0A1 } }, u"亜"_s },
+        { { EB_HOOK_WIDE_JISX0208, { 0xA9A1 } }, u""_s },
+        { { EB_HOOK_GB2312, { 0xB0A1 } }, u"啊"_s },
+        { { EB_HOOK_NARROW_FONT, { 0xA121 } }, u"[🔴a121]"_s },
+        { { EB_HOOK_WIDE_FONT, { 0xB03F } }, u"[🔴b03f]"_s },
+    };
+    for (const auto& c : cases) {
+        for (const EBookReadMode mode : { kLinks, kPlain })
+            EXPECT_EQ(run({ c.call }, mode).text(), c.text)
+                << "code " << c.call.code << " " << run({ c.call }, mode).text().toStdString();
+    }
+}
+
+TEST(EBookHooks, SpansSharingTheLinkMarkerDoNotNest)
+{
+    // A reference inside a sound moves the link marker: the sound keeps only what follows the
+    // reference.
+    const std::vector<Call> calls = {
+        { EB_HOOK_BEGIN_WAVE, { 0x1F4A, 0, 20, 6, 21, 100 } },
+        { EB_HOOK_WIDE_JISX0208, { kOn } },
+        { EB_HOOK_BEGIN_REFERENCE, { 0x1F42 } },
+        { EB_HOOK_WIDE_JISX0208, { kMi } },
+        { EB_HOOK_END_REFERENCE, { 0x1F62, 5, 7 } },
+        { EB_HOOK_WIDE_JISX0208, { kKoe } },
+        { EB_HOOK_END_WAVE, { 0x1F6A } },
+    };
+    EXPECT_EQ(withLinks(run(calls, kLinks)),
+        u"音[見|x-yomira-eb:jump?book=7&page=5&offset=7]"
+        u"[声|x-yomira-eb:sound?book=7&from=20.6&to=21.100]");
+    EXPECT_EQ(withLinks(run(calls, kNoLinks)), u"音見声");
+    EXPECT_EQ(run(calls, kPlain), AttributedText(u"音見声"_s));
+}
+
+TEST(EBookHooks, AMovieIsALinkedMarkUnlessLinksAreOff)
+{
+    unsigned int name[4] = {};
+    ASSERT_EQ(eb_decompose_movie_file_name(name, "M0001"), EB_SUCCESS);
+    const std::vector<Call> calls = {
+        { EB_HOOK_BEGIN_MPEG, { 0x1F39, 0, name[0], name[1], name[2], name[3] } },
+        { EB_HOOK_END_MPEG, { 0x1F59 } },
+    };
+    // The library composes movie names in small letters.
+    EXPECT_EQ(withLinks(run(calls, kLinks)), u"[[MPEG]|x-yomira-eb:movie?book=7&name=m0001]\r");
+    const MessageCapture log;
+    EXPECT_EQ(run(calls, kNoLinks).text(), u"");
+    EXPECT_TRUE(log.lines().contains(u"compose_movie_file_name"_s));
+    EXPECT_EQ(run(calls, kPlain).text(), u"");
+}
+
+TEST(EBookHooks, GraphicsLeaveAPlaceholderAndALineBreak)
+{
+    EBookContainer colour(kBook, &ContentAttributes::shared(), false, kLinks);
+    const AttributedText text = run({ { EB_HOOK_BEGIN_COLOR_BMP, { 0x1F4C, 0, 30, 40 } },
+                                        { EB_HOOK_END_COLOR_GRAPHIC, { 0x1F6C } } },
+        kLinks, false, &ContentAttributes::shared(), &colour);
+    EXPECT_EQ(text.text(), u"\uFFFC\r");
+    const QVariantMap image = text.attributesAt(0).custom.value(u"ebImage"_s).toMap();
+    EXPECT_EQ(image.value(u"type"_s), 4);
+    EXPECT_EQ(image.value(u"page"_s), 30);
+    ASSERT_EQ(colour.imageReferences().size(), 1u);
+    EXPECT_EQ(colour.imageReferences()[0].range(), (TextRange { 0, 1 }));
+
+    // A monochrome graphic's range runs from its begin, over the book's text, to the
+    // placeholder; its size is width x height from the begin code.
+    EBookContainer mono(kBook, &ContentAttributes::shared(), false, kLinks);
+    run({ { EB_HOOK_WIDE_JISX0208, { kOn } }, { EB_HOOK_BEGIN_MONO_GRAPHIC, { 0x1F44, 0, 16, 32 } },
+            { EB_HOOK_WIDE_JISX0208, { kMi } }, { EB_HOOK_END_MONO_GRAPHIC, { 0x1F64, 50, 60 } } },
+        kLinks, false, &ContentAttributes::shared(), &mono);
+    EXPECT_EQ(mono.string(), u"音見\uFFFC\r");
+    ASSERT_EQ(mono.imageReferences().size(), 1u);
+    const EBookImageReference& reference = mono.imageReferences()[0];
+    EXPECT_EQ(reference.referenceType(), EBookReference::MonoGraphic);
+    EXPECT_EQ(reference.range(), (TextRange { 1, 2 }));
+    EXPECT_EQ(reference.size(), (SSize { 32, 16 }));
+    EXPECT_EQ(reference.anchor(), (EBLocation { kBook, 50, 60 }));
+
+    EXPECT_EQ(run({ { EB_HOOK_BEGIN_COLOR_BMP, { 0x1F4C, 0, 30, 40 } } }, kPlain).text(), u"");
+}
+
+TEST(EBookHooks, GraphicsAreReplacedFromTheLastSoLongRangesShiftNothing)
+{
+    EBookContainer container(kBook, &ContentAttributes::shared(), false, kLinks);
+    const std::vector<Call> graphic = {
+        { EB_HOOK_BEGIN_MONO_GRAPHIC, { 0x1F44, 0, 16, 32 } },
+        { EB_HOOK_WIDE_JISX0208, { kMi } },
+        { EB_HOOK_WIDE_JISX0208, { kMi } },
+        { EB_HOOK_END_MONO_GRAPHIC, { 0x1F64, 50, 60 } },
+    };
+    run(graphic, kLinks, false, &ContentAttributes::shared(), &container);
+    run({ { EB_HOOK_WIDE_JISX0208, { kOn } } }, kLinks, false, &ContentAttributes::shared(),
+        &container);
+    run(graphic, kLinks, false, &ContentAttributes::shared(), &container);
+    ASSERT_EQ(container.string(), u"見見\uFFFC\r音見見\uFFFC\r");
+    int served = 0;
+    container.replaceImages(
+        [&](const EBookImageReference&) { return QByteArray::number(++served); });
+    const AttributedText& text = container.attributedString();
+    EXPECT_EQ(text.text(), u"\uFFFC\r音\uFFFC\r");
+    EXPECT_EQ(text.attributesAt(0).custom.value(u"imageData"_s).toByteArray(), "2");
+    EXPECT_EQ(text.attributesAt(3).custom.value(u"imageData"_s).toByteArray(), "1");
+
+    // No data keeps the placeholder; a range beyond the text changes nothing.
+    container.replaceInlineImage({}, { 0, 1 });
+    container.replaceInlineImage("x", { 4, 9 });
+    EXPECT_EQ(container.string(), u"\uFFFC\r音\uFFFC\r");
+}
+
+TEST(EBookHooks, ShownGaijiCodesKeepTheirOwnLinkInsideAReference)
+{
+    const std::vector<Call> calls = {
+        { EB_HOOK_BEGIN_REFERENCE, { 0x1F42 } },
+        { EB_HOOK_WIDE_JISX0208, { kMi } },
+        { EB_HOOK_NARROW_FONT, { 0xA121 } },
+        { EB_HOOK_END_REFERENCE, { 0x1F62, 5, 7 } },
+    };
+    EXPECT_EQ(withLinks(run(calls, kLinks, true)).toStdString(),
+        "[見[🔴a121]|x-yomira-eb:jump?book=7&page=5&offset=7]"
+        "[N:a121|x-yomira-eb:gaiji?book=7&kind=0&code=41249]");
+    EXPECT_EQ(withLinks(run(calls, kNoLinks, true)), u"見[🔴a121]");
+    EXPECT_EQ(withLinks(run(calls, kLinks, false)),
+        u"[見[🔴a121]|x-yomira-eb:jump?book=7&page=5&offset=7]");
+}
+
+TEST(EBookHooks, SpansTakeTheProvidersAttributesHeadingsHavingNoEmphasis)
+{
+    const std::vector<Call> calls = {
+        { EB_HOOK_BEGIN_EMPHASIS, { 0x1FE0 } },
+        { EB_HOOK_WIDE_JISX0208, { kMi } },
+        { EB_HOOK_END_EMPHASIS, { 0x1FE1 } },
+        { EB_HOOK_BEGIN_KEYWORD, { 0x1F41 } },
+        { EB_HOOK_WIDE_JISX0208, { kOn } },
+        { EB_HOOK_END_KEYWORD, { 0x1F61 } },
+        { EB_HOOK_BEGIN_SUPERSCRIPT, { 0x1F0E } },
+        { EB_HOOK_WIDE_JISX0208, { kKoe } },
+        { EB_HOOK_END_SUPERSCRIPT, { 0x1F0F } },
+    };
+    const AttributedText article = run(calls, kLinks);
+    EXPECT_EQ(article.attributesAt(0).custom.value(kUnderlineKey), 1);
+    EXPECT_FALSE(article.attributesAt(1).custom.contains(kUnderlineKey));
+    EXPECT_TRUE(article.attributesAt(2).superscript);
+
+    const AttributedText heading = run(calls, kLinks, false, &HeadingAttributes::shared());
+    const TextAttributes text = *HeadingAttributes::shared().attributeForKey(u"eb:text"_s);
+    EXPECT_EQ(heading.attributesAt(0), text);
+    EXPECT_EQ(heading.attributesAt(1), text);
+    EXPECT_TRUE(heading.attributesAt(2).custom.contains(kBaselineOffsetKey));
+    EXPECT_FALSE(heading.attributesAt(2).superscript);
+
+    EXPECT_EQ(run(calls, kPlain), AttributedText(u"見音声"_s));
+}
+
+TEST(EBookContainer, MarkersAndStockByKey)
+{
+    EBookContainer container(kBook, nullptr, false, kLinks);
+    container.appendString(u"ab"_s);
+    container.setMarkerForKey(EBookContainer::kEmphasisMarker);
+    container.setMarkerForKey(7); // ignored
+    container.appendString(u"cd"_s);
+    EXPECT_EQ(container.markeredRangeForKey(EBookContainer::kEmphasisMarker), (TextRange { 2, 2 }));
+    EXPECT_EQ(container.markeredRangeForKey(7), (TextRange { 0, 0 }));
+    EXPECT_EQ(container.markeredRangeForKey(EBookContainer::kKeywordMarker), (TextRange { 0, 4 }));
+    container.setArgStock(3, 4, EBookContainer::kSoundEndStock);
+    EXPECT_EQ(container.arg1ForKey(EBookContainer::kSoundEndStock), 3);
+    EXPECT_EQ(container.arg2ForKey(EBookContainer::kSoundEndStock), 4);
+
+    const MessageCapture log;
+    container.appendString(std::nullopt);
+    EXPECT_TRUE(log.lines().contains(u"appendString NULL string"_s));
+    container.reset();
+    EXPECT_EQ(container.string(), u"");
+    EXPECT_EQ(container.markeredRangeForKey(EBookContainer::kEmphasisMarker), (TextRange { 0, 0 }));
+}
