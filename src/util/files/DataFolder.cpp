@@ -26,6 +26,8 @@ std::string defaultDataFolder()
 } // namespace
 
 std::string gDataFolder = defaultDataFolder();
+// Defined after gDataFolder, so initialised from it.
+std::string gDictsFolder = dataFolderPath("Dicts/");
 
 QString dataFolderPath()
 {

@@ -14,6 +14,8 @@
 // the environment at load time so that it holds before any application object exists. Empty
 // when neither variable is set. The application and tests may replace it.
 extern std::string gDataFolder;
+// The dictionaries folder, "<gDataFolder>Dicts/"; empty while no data folder is known.
+extern std::string gDictsFolder;
 
 // gDataFolder read as UTF-8; empty until a folder is known.
 QString dataFolderPath();

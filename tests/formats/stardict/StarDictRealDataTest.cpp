@@ -13,6 +13,8 @@
 #include "engine/StyleTextHandler.h"
 #include "engine/StyledText.h"
 #include "formats/stardict/StarDict.h"
+#include "formats/stardict/StarDictFiles.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/DZFile.h"
 
@@ -165,6 +167,26 @@ TEST_F(StarDictRealData, ViewerLinesFollowTheIndex)
         }
         EXPECT_EQ(run, "");
     }
+}
+
+TEST_F(StarDictRealData, IsOneFileSetAndExportsEveryRecord)
+{
+    const std::string dataPath = sDict->DataPath();
+    EXPECT_EQ(findStarDictDataFile((sFolder->path() / "freedict-jpn-eng").string()), dataPath);
+    EXPECT_EQ(starDictFilesAtPath(dataPath),
+        std::vector<std::string> { (sFolder->path() / "freedict-jpn-eng").string() });
+
+    const yomira::test::TemporaryDataFolder data;
+    EXPECT_EQ(sDict->ExportForMdict(), 364427);
+    std::ifstream exported(data.path() / "MDICT_files/freedict-jpn-eng/freedict-jpn-eng.dict.txt");
+    int lines = 0;
+    std::string eat;
+    for (std::string line; std::getline(exported, line, '\r'); ++lines) {
+        if (line.starts_with("食べる: "))
+            eat = line;
+    }
+    EXPECT_EQ(lines, 364427);
+    EXPECT_NE(eat.find("to eat"), std::string::npos) << eat;
 }
 
 } // namespace
