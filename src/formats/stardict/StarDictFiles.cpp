@@ -13,6 +13,7 @@
 
 #include "formats/stardict/StarDict.h"
 #include "util/files/DataFolder.h"
+#include "util/text/CStrings.h"
 
 #include <strings.h>
 
@@ -27,13 +28,6 @@ constexpr char kMovingPrefix[] = ".moving-";
 constexpr char kReplacedPrefix[] = ".replaced-";
 constexpr size_t kExportBatchRecords = 65536;
 constexpr uint64_t kExportBatchBytes = 32 << 20;
-
-bool endsWithNoCase(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size()
-        && strncasecmp(text.data() + text.size() - suffix.size(), suffix.data(), suffix.size())
-        == 0;
-}
 
 size_t characterCount(std::string_view text)
 {
@@ -195,7 +189,7 @@ std::string starDictBaseName(const std::string& path)
 std::string starDictPackageName(const std::string& path)
 {
     const std::string baseName = starDictBaseName(path);
-    if (baseName.size() >= 9 && strncasecmp(baseName.c_str(), "stardict-", 9) == 0)
+    if (startsWithNoCase(baseName.c_str(), "stardict-"))
         return baseName;
     return "stardict-" + baseName + "-2.4.2";
 }
@@ -214,7 +208,7 @@ std::optional<std::string> findStarDictDataFile(const std::string& path)
     }
     std::error_code error;
     if (fs::is_regular_file(given, error)
-        && (endsWithNoCase(path, ".dict") || endsWithNoCase(path, ".dict.dz")))
+        && (endsWithNoCase(path.c_str(), ".dict") || endsWithNoCase(path.c_str(), ".dict.dz")))
         return path;
     return std::nullopt;
 }
