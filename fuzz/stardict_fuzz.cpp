@@ -2,7 +2,7 @@
 // The input is split by two leading bytes: the ".ifo" length (times 4) and the ".ctl" length
 // (0: no catalog file, 255: 3204 bytes); the rest is the index. Records may be cut, offsets
 // and sizes may point anywhere, the catalog may disagree with the index: every read must stay
-// within the files.
+// within the files, for the searches and the viewer's entry lines alike.
 
 #include "MemoryFile.h"
 #include "engine/Results.h"
@@ -69,5 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dict.FindEntries(QStringLiteral("dog"), nullptr, nullptr);
     dict.ArticleForLink(QStringLiteral("dog"));
     dict.LookupWithReading(QStringLiteral("dog"), QStringLiteral("dog"));
+    char line[256];
+    for (const int32_t entry : { 0, 1, 250, dict.GetEntryCount() - 1 }) {
+        dict.ReadEntryLine(entry, line, sizeof line);
+        dict.ReadEntryLinePlain(entry, line, sizeof line);
+        dict.ReadEntryLines(entry, 3, line, sizeof line, entry % 2 == 0);
+    }
     return 0;
 }

@@ -72,17 +72,6 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// At most limit bytes, never cutting a UTF-8 sequence.
-std::string_view cutUtf8(std::string_view text, size_t limit)
-{
-    if (text.size() <= limit)
-        return text;
-    size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
-}
-
 bool isShortDescriptionName(std::string_view headword)
 {
     return headword == "00databaseshort" || headword == "00-database-short";
@@ -103,7 +92,7 @@ std::string bookNameFrom(DZFile& data, const Record& entry)
         const std::string_view line = trimmed(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view {} : rest.substr(end + 1);
         if (!line.empty() && !isShortDescriptionName(line))
-            return std::string(cutUtf8(line, kMaxBookNameBytes));
+            return std::string(utf8Prefix(line, kMaxBookNameBytes));
     }
     return {};
 }

@@ -112,4 +112,26 @@ std::string sampleText(size_t length)
     return text;
 }
 
+std::string inflateBytes(std::string_view compressed, int windowBits, bool* ended)
+{
+    z_stream stream {};
+    if (inflateInit2(&stream, windowBits) != Z_OK)
+        throw std::runtime_error("inflateInit2 failed");
+    std::string out;
+    std::vector<char> piece(1 << 20);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+        stream.avail_out = static_cast<uInt>(piece.size());
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.append(piece.data(), piece.size() - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    if (ended)
+        *ended = result == Z_STREAM_END;
+    return out;
+}
+
 } // namespace yomira::test

@@ -34,6 +34,10 @@ constexpr size_t kDictzipChunkSizesAt = 22;
 void putLittleEndian16(std::string& bytes, size_t at, unsigned value);
 unsigned getLittleEndian16(const std::string& bytes, size_t at);
 
+// The bytes inflated from compressed: gzip with windowBits 16 + MAX_WBITS, raw deflate with
+// -MAX_WBITS (a dictzip chunk alone). ended (may be null) tells whether the stream ended.
+std::string inflateBytes(std::string_view compressed, int windowBits, bool* ended = nullptr);
+
 // Text of the given length that compresses, with line breaks: "line 0 ...\n".
 std::string sampleText(size_t length);
 

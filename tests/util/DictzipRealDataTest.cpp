@@ -1,5 +1,6 @@
 #include "util/files/CZFile.h"
 
+#include "DictzipFixture.h"
 #include "support/TestSupport.h"
 
 using yomira::test::readFile;
@@ -18,21 +19,9 @@ constexpr int64_t kChunkLength = 58315;
 // The whole content, inflated by zlib in gzip mode: the reference for every read.
 std::string inflateGzip(const std::string& compressed)
 {
-    z_stream stream {};
-    EXPECT_EQ(inflateInit2(&stream, 16 + MAX_WBITS), Z_OK);
-    std::string out;
-    std::vector<char> piece(1 << 20);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    int result = Z_OK;
-    while (result == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef*>(piece.data());
-        stream.avail_out = static_cast<uInt>(piece.size());
-        result = inflate(&stream, Z_NO_FLUSH);
-        out.append(piece.data(), piece.size() - stream.avail_out);
-    }
-    EXPECT_EQ(result, Z_STREAM_END);
-    inflateEnd(&stream);
+    bool ended = false;
+    std::string out = inflateBytes(compressed, 16 + MAX_WBITS, &ended);
+    EXPECT_TRUE(ended);
     return out;
 }
 

@@ -43,6 +43,20 @@ TEST(Utf8Search, SequenceLengthFollowsTheFirstByte)
         EXPECT_EQ(utf8SequenceLength(byte), length) << std::hex << int(byte);
 }
 
+TEST(Utf8Search, PrefixesCutNoCharacter)
+{
+    const struct {
+        const char* text;
+        size_t limit;
+        const char* prefix;
+    } cases[] = {
+        { "日本", 4, "日" }, { "日本", 6, "日本" }, { "日本", 2, "" }, { "ab", 1, "a" },
+        { "a\x80\x80", 2, "" }, // stray continuation bytes are stepped back over too
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(utf8Prefix(c.text, c.limit), c.prefix) << c.text << " " << c.limit;
+}
+
 // Every comparison folds the Russian capitals and Ё, and nothing else beyond ASCII.
 TEST(Utf8Search, EveryComparisonFoldsAsciiAndRussianOnly)
 {

@@ -273,11 +273,13 @@ bool starCatalogFits(const StarCatalog& catalog, int64_t indexSize)
     if (catalog.items < kMinStoredPoints || catalog.items > kStarCatalogItems)
         return false;
     uint32_t previous = 0;
+    uint32_t previousEntry = 0;
     for (int i = 0; i < catalog.items; ++i) {
-        const uint32_t offset = catalog.catItems[i].offset;
-        if (offset < previous || offset > indexSize)
+        const StarCatItem& point = catalog.catItems[i];
+        if (point.offset < previous || point.offset > indexSize || point.entry < previousEntry)
             return false;
-        previous = offset;
+        previous = point.offset;
+        previousEntry = point.entry;
     }
     return catalog.items == kStarCatalogItems || previous == indexSize;
 }
@@ -354,6 +356,33 @@ std::vector<IdxRange> findIdxRanges(const StarCatalog& catalog, const char* key,
             ranges.push_back({ start, end });
     }
     return ranges;
+}
+
+IdxSpan starCatalogSpan(
+    const StarCatalog& catalog, uint32_t first, uint32_t count, int64_t indexSize)
+{
+    IdxSpan span { 0, indexSize, 0 };
+    const int items = std::clamp<int>(catalog.items, 0, kStarCatalogItems);
+    const StarCatItem* points = catalog.catItems;
+    // From the last point at a record (the final point sits at the index end) that is not past
+    // the first record asked for...
+    int from = -1;
+    for (int i = 0; i < items && points[i].offset < indexSize && points[i].entry <= first; ++i)
+        from = i;
+    if (from >= 0) {
+        span.start = points[from].offset;
+        span.firstEntry = points[from].entry;
+    }
+    // ...up to the first point at or after the record past the run; none (a full catalog has no
+    // point at the index end): to the index end.
+    const uint64_t pastRun = uint64_t { first } + count;
+    for (int i = from + 1; i < items; ++i) {
+        if (points[i].entry >= pastRun && points[i].offset > span.start) {
+            span.end = std::min<int64_t>(points[i].offset, indexSize);
+            break;
+        }
+    }
+    return span;
 }
 
 StarDict::StarDict(const char* path)
@@ -538,6 +567,23 @@ std::optional<std::string> StarDict::readTextEntry(CZFile& data, uint32_t offset
     return text;
 }
 
+IdxSpan StarDict::CatalogSpan(uint32_t first, uint32_t count)
+{
+    EnsureCatalog();
+    return starCatalogSpan(mCatalog, first, count, mIndexSize);
+}
+
+std::optional<StarDict::IdxEntries> StarDict::ReadIdxEntries(uint32_t first, uint32_t count)
+{
+    const IdxSpan span = CatalogSpan(first, count);
+    if (span.end <= span.start)
+        return IdxEntries { {}, span.firstEntry };
+    auto bytes = ReadIdxRange(span.start, span.end);
+    if (!bytes)
+        return std::nullopt;
+    return IdxEntries { std::move(*bytes), span.firstEntry };
+}
+
 int32_t StarDict::CountEntries()
 {
     if (mEntryCount > 0)
@@ -594,14 +640,15 @@ bool StarDict::DetectLanguages()
         SetLanguages(110, DictLanguage::Russian);
         return true;
     }
-    const auto index = ReadIdxRange(0, std::min<int64_t>(mIndexSize, 64 * 1024));
+    constexpr uint32_t kSampledEntries = 100;
+    const auto index = ReadIdxEntries(0, kSampledEntries);
     CZFile data(mDataPath.c_str());
     if (!index || data.OpenRead(32768) < 0)
         return false;
     QString headwords;
     QString texts;
-    IdxRecordWalker walker(index->data(), static_cast<int64_t>(index->size()));
-    for (int n = 0; n < 100; ++n) {
+    IdxRecordWalker walker(index->bytes.data(), static_cast<int64_t>(index->bytes.size()));
+    for (uint32_t n = 0; n < kSampledEntries; ++n) {
         const auto record = walker.next();
         if (!record)
             break;

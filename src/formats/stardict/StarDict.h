@@ -77,6 +77,17 @@ std::vector<std::string>& starDictAuthorKeywords();
 // key (the range after the last point of a full catalog running to indexSize); at most two,
 // never overlapping.
 std::vector<IdxRange> findIdxRanges(const StarCatalog& catalog, const char* key, int64_t indexSize);
+// Where a run of records lies: [start, end) bytes of the index from a catalog point, and the
+// number of the record at start. The records first to first + count lie inside the span when
+// the index holds them: a 10-point catalog over records 0, 100, ..., 900 gives (250, 10) the
+// span from point 2 (record 200) to point 3 (record 300).
+struct IdxSpan {
+    int64_t start = 0;
+    int64_t end = 0;
+    uint32_t firstEntry = 0;
+};
+IdxSpan starCatalogSpan(
+    const StarCatalog& catalog, uint32_t first, uint32_t count, int64_t indexSize);
 // The catalog of a whole index; index holds indexSize bytes followed by a NUL.
 StarCatalog buildStarCatalog(const char* index, int64_t indexSize);
 // A stored catalog fits an index of that size: 10 to 200 points, offsets ascending within the
@@ -141,6 +152,14 @@ public:
     // Index bytes [start, end), an end past the index cut to its size; nothing when unreadable.
     std::optional<std::string> ReadIdxRange(int64_t start, int64_t end);
     std::optional<std::string> LoadIdx() { return ReadIdxRange(0, mIndexSize); }
+    // The span of the records first to first + count (starCatalogSpan over this catalog).
+    IdxSpan CatalogSpan(uint32_t first, uint32_t count);
+    // The index bytes of that span and the number of their first record.
+    struct IdxEntries {
+        std::string bytes;
+        uint32_t firstEntry = 0;
+    };
+    std::optional<IdxEntries> ReadIdxEntries(uint32_t first, uint32_t count);
     // The entry text of a record from the open data file; nothing when larger than
     // kMaxEntrySize, outside the data or cut short.
     std::optional<std::string> readTextEntry(CZFile& data, uint32_t offset, uint32_t size);
@@ -158,6 +177,28 @@ public:
     std::optional<QString> GetArticleText(const QString& query, int maximumCount) override;
     // "word [reading]: text" (or "reading: text") from the entry whose headword is the word.
     std::optional<QString> LookupWithReading(const QString& word, const QString& reading) override;
+
+    // Every record as one line "headword: text\r" (line ends inside the text as tabs, those at
+    // its end dropped) into "<gDataFolder>MDICT_files/<folder>/<data file>.txt", replacing it
+    // whole. The records walked (unreadable texts are logged and left out), 0 on failure.
+    int32_t ExportForMdict();
+
+    // --- Entry lines of the file viewer (StarDictLines.cpp) ---
+    // Each writes at most size - 1 bytes and a NUL into text, never cutting a character.
+    //
+    // Record entry (0-based) as one plain-text line "headword: text", markup dropped and line
+    // breaks as blanks; the length, -1 when the record or its text cannot be read.
+    int64_t FormatEntry(int32_t entry, char* text, int64_t size);
+    // FormatEntry's length, 0 for a record that cannot be read.
+    using CZDict::ReadEntryLine;
+    int64_t ReadEntryLine(int32_t entry, char* text, int64_t size);
+    // FormatEntry reduced once more to plain text (entities that decoded to markup); 0 when
+    // nothing was written.
+    int64_t ReadEntryLinePlain(int32_t entry, char* text, int64_t size);
+    // The records first to first + count as lines "headword: text\r", each text at most 1024
+    // bytes (cut at a blank), without a leading repeat of its headword, its line breaks and tabs
+    // as blanks (join: its markup dropped too); as many whole lines as fit. The length written.
+    int64_t ReadEntryLines(int32_t first, int32_t count, char* text, int64_t size, bool join);
 
 private:
     enum class WalkStep { Next, EndRange, EndAll };

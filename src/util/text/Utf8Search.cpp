@@ -108,6 +108,16 @@ bool matchClassAccepted(int matchClass, SearchMode mode)
         || matchClass == static_cast<int>(mode);
 }
 
+std::string_view utf8Prefix(std::string_view text, size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    size_t end = limit;
+    while (end > 0 && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 int utf8SequenceLength(uint8_t firstByte)
 {
     if (firstByte >= 0xC0 && firstByte <= 0xDF)

@@ -11,7 +11,9 @@
 // Folding: A-Z to a-z, А-Я (U+0410-U+042F) to а-я, Ё (U+0401) to ё; nothing else, so Ѐ
 // (U+0400) matches only itself.
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include <QString>
 
@@ -31,6 +33,9 @@ enum MatchClass : int {
 // Contains, otherwise class and mode must have the same number (kMatchAtWordStart in
 // BeginsWith, kMatchAtWordEnd in EndsWith).
 bool matchClassAccepted(int matchClass, SearchMode mode);
+
+// The longest prefix of at most limit bytes that cuts no character: ("日本", 4) -> 3 bytes.
+std::string_view utf8Prefix(std::string_view text, size_t limit);
 
 // 0xC0-0xDF 2, 0xE0-0xEF 3, 0xF0-0xF7 4, 0xF8-0xFB 5, 0xFC-0xFD 6, any other byte 1.
 int utf8SequenceLength(uint8_t firstByte);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -12,6 +13,8 @@
 #include "engine/StyleTextHandler.h"
 #include "engine/StyledText.h"
 #include "formats/stardict/StarDict.h"
+#include "formats/stardict/StarDictFiles.h"
+#include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/DZFile.h"
 
@@ -115,6 +118,75 @@ TEST_F(StarDictRealData, EveryHeadwordShowsItsEntry)
             = search(std::string(parsed->headword), SearchMode::WholeWord, &count);
         EXPECT_NE(html.find(firstLine), std::string::npos) << line;
     }
+}
+
+TEST_F(StarDictRealData, ViewerLinesFollowTheIndex)
+{
+    // Line n of the viewer shows record n of the index, wherever it lies among the catalog
+    // points; a run of lines shows the records that follow it.
+    const auto index = sDict->LoadIdx();
+    ASSERT_TRUE(index);
+    std::vector<std::string> headwords;
+    IdxRecordWalker walker(index->data(), static_cast<int64_t>(index->size()));
+    while (const auto record = walker.next())
+        headwords.emplace_back(record->headword);
+    ASSERT_EQ(headwords.size(), 364427u);
+    const auto plainHeadword = [](const std::string& headword) {
+        return headword.find_first_of("<>&\t") == std::string::npos;
+    };
+
+    std::mt19937 random(43);
+    std::vector<char> line(4096);
+    for (int checked = 0; checked < 200;) {
+        const auto entry = static_cast<int32_t>(random() % headwords.size());
+        if (!plainHeadword(headwords[entry]))
+            continue;
+        ++checked;
+        ASSERT_GT(sDict->ReadEntryLine(entry, line.data(), 4096), 0) << entry;
+        EXPECT_TRUE(std::string(line.data()).starts_with(headwords[entry] + ": "))
+            << entry << " " << line.data();
+    }
+    const auto eat = std::find(headwords.begin(), headwords.end(), "食べる");
+    ASSERT_NE(eat, headwords.end());
+    const auto eatEntry = static_cast<int32_t>(eat - headwords.begin());
+    sDict->ReadEntryLine(eatEntry, line.data(), 4096);
+    EXPECT_NE(std::string(line.data()).find("to eat"), std::string::npos) << line.data();
+
+    const int32_t last = static_cast<int32_t>(headwords.size()) - 1;
+    for (const int32_t first : { 0, eatEntry - 20, last - 9 }) {
+        std::vector<char> lines(1 << 20);
+        ASSERT_GT(sDict->ReadEntryLines(first, 10, lines.data(), 1 << 20, true), 0);
+        std::string run = lines.data();
+        for (int32_t entry = first; entry < first + 10; ++entry) {
+            const size_t end = run.find('\r');
+            ASSERT_NE(end, std::string::npos) << entry;
+            if (plainHeadword(headwords[entry])) {
+                EXPECT_TRUE(run.starts_with(headwords[entry] + ": ")) << entry << " " << run;
+            }
+            run.erase(0, end + 1);
+        }
+        EXPECT_EQ(run, "");
+    }
+}
+
+TEST_F(StarDictRealData, IsOneFileSetAndExportsEveryRecord)
+{
+    const std::string dataPath = sDict->DataPath();
+    EXPECT_EQ(findStarDictDataFile((sFolder->path() / "freedict-jpn-eng").string()), dataPath);
+    EXPECT_EQ(starDictFilesAtPath(dataPath),
+        std::vector<std::string> { (sFolder->path() / "freedict-jpn-eng").string() });
+
+    const yomira::test::TemporaryDataFolder data;
+    EXPECT_EQ(sDict->ExportForMdict(), 364427);
+    std::ifstream exported(data.path() / "MDICT_files/freedict-jpn-eng/freedict-jpn-eng.dict.txt");
+    int lines = 0;
+    std::string eat;
+    for (std::string line; std::getline(exported, line, '\r'); ++lines) {
+        if (line.starts_with("食べる: "))
+            eat = line;
+    }
+    EXPECT_EQ(lines, 364427);
+    EXPECT_NE(eat.find("to eat"), std::string::npos) << eat;
 }
 
 } // namespace

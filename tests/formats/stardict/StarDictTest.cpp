@@ -14,6 +14,7 @@
 namespace {
 
 using yomira::test::expectOneRootRow;
+using yomira::test::numberedEntries;
 using yomira::test::readFile;
 using yomira::test::searchText;
 using yomira::test::StarDictFiles;
@@ -41,17 +42,6 @@ StarDictFiles withIfoLines(std::string lines)
     StarDictFiles files;
     files.extraIfo = std::move(lines);
     return files;
-}
-
-std::vector<std::pair<std::string, std::string>> numberedEntries(int count)
-{
-    std::vector<std::pair<std::string, std::string>> entries;
-    for (int i = 0; i < count; ++i) {
-        char word[32];
-        std::snprintf(word, sizeof word, "w%05d", i);
-        entries.emplace_back(word, std::string("text of ") + word);
-    }
-    return entries;
 }
 
 TEST(StarDictNames, AffixesAreStrippedAndCapitalisedWordsSeparated)
@@ -159,12 +149,10 @@ TEST(StarDictCatalog, IsStoredLittleEndianAndRebuiltWhenItNoLongerFits)
 TEST(StarDictCatalog, EveryHeadwordIsFoundOnceThroughTheRanges)
 {
     // 30,000 entries fill all 200 points: the keys after the last point must still be found.
-    TempDir dir;
-    const auto entries = numberedEntries(30000);
-    const auto path = writeStarDict(dir.path(), "big", entries);
-    StarDict dict(path.c_str());
-    ASSERT_TRUE(dict.MakeIndex(nullptr));
-    EXPECT_EQ(dict.Catalog().items, kStarCatalogItems);
+    yomira::test::FullCatalogStarDict full;
+    ASSERT_EQ(full.dict.Catalog().items, kStarCatalogItems);
+    StarDict& dict = full.dict;
+    const auto& entries = full.entries;
     for (const int i : { 0, 1, 150, 14999, 29850, 29998, 29999 }) {
         int32_t count = 0;
         const std::string text = searchText(dict, entries[i].first, SearchMode::WholeWord, &count);

@@ -3,6 +3,7 @@
 // Small StarDict dictionaries written for tests: entries sorted as the converter sorts them.
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -29,6 +30,18 @@ inline void appendBigEndian32(std::string& out, uint32_t value)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+// Headwords "w00000", "w00001", ... with the texts "text of w00000", ...
+inline std::vector<std::pair<std::string, std::string>> numberedEntries(int count)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < count; ++i) {
+        char word[32];
+        std::snprintf(word, sizeof word, "w%05d", i);
+        entries.emplace_back(word, std::string("text of ") + word);
+    }
+    return entries;
 }
 
 // Writes folder/name.dict, .idx (or .idx.gz) and .ifo; the path of the data file.
@@ -65,6 +78,40 @@ inline std::filesystem::path writeStarDict(const std::filesystem::path& folder,
     ifo += files.extraIfo;
     writeFile(base.string() + ".ifo", ifo);
     return base.string() + ".dict";
+}
+
+// 30,000 numbered entries, enough to fill all 200 catalog points, indexed.
+struct FullCatalogStarDict {
+    FullCatalogStarDict() { dict.MakeIndex(nullptr); }
+    TempDir dir;
+    std::vector<std::pair<std::string, std::string>> entries = numberedEntries(30000);
+    StarDict dict { writeStarDict(dir.path(), "full", entries).c_str() };
+};
+
+// Hand-written folder/bad.dict, .idx and .ifo of five records: "alpha" ("first text"), one
+// whose text lies past the data ("beta"), one larger than an entry may be ("delta"), "gamma"
+// ("last text") and "zeta", cut short inside its numbers.
+inline void writeBrokenStarDict(const std::filesystem::path& folder)
+{
+    std::string idx;
+    const auto add = [&](const char* headword, uint32_t offset, uint32_t size) {
+        idx += headword;
+        idx.push_back('\0');
+        appendBigEndian32(idx, offset);
+        appendBigEndian32(idx, size);
+    };
+    add("alpha", 0, 10);
+    add("beta", 5, 4000);
+    add("delta", 0, 2'000'000);
+    add("gamma", 10, 9);
+    idx += "zeta";
+    idx.append(3, '\0');
+    std::filesystem::create_directories(folder);
+    writeFile(folder / "bad.dict", "first textlast text");
+    writeFile(folder / "bad.idx", idx);
+    writeFile(folder / "bad.ifo",
+        "StarDict's dict ifo file\nversion=2.4.2\nbookname=bad\nwordcount=5\nidxfilesize="
+            + std::to_string(idx.size()) + "\n");
 }
 
 // The HTML a search writes (every run in the HTML font code); count gets the entries written.

@@ -1,0 +1,50 @@
+// Compresses arbitrary bytes with the dictzip writer and reads them back through DZFile: the
+// content must come back byte for byte. The first byte repeats the rest (1 + 64 × its value
+// times, at most 300,000 bytes), so that short inputs cross chunk boundaries too.
+
+#include "MemoryFile.h"
+#include "formats/dictzip/DictzipWriter.h"
+#include "util/files/DZFile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+
+namespace {
+
+constexpr size_t kMaxContent = 300'000;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    std::string content;
+    const size_t repeats = 1 + 64 * size_t { data[0] };
+    for (size_t i = 0; i < repeats && content.size() < kMaxContent && size > 1; ++i)
+        content.append(reinterpret_cast<const char*>(data + 1), size - 1);
+    content.resize(std::min(content.size(), kMaxContent));
+
+    static MemoryFile input("roundtrip.dict");
+    if (!input.write(content.data(), content.size()))
+        return 0;
+    static const std::string output = scratchFolder() + "/roundtrip.dict.dz";
+    if (dict_data_zip(input.path().c_str(), output.c_str()) != 0)
+        std::abort();
+    DZFile file(true);
+    if (file.Open(output.c_str(), O_RDONLY) < 0
+        || file.Size() != static_cast<int64_t>(content.size()))
+        std::abort();
+    std::string back(content.size(), '\0');
+    if (!content.empty()
+        && file.dread(0, back.data(), static_cast<int64_t>(back.size()))
+            != static_cast<int64_t>(back.size()))
+        std::abort();
+    if (back != content)
+        std::abort();
+    return 0;
+}
