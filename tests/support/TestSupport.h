@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
 
 namespace yomira::test {
@@ -23,6 +25,19 @@ std::string utf8FromSjis(std::string_view sjisBytes);
 std::optional<std::filesystem::path> realDataFile(std::string_view name);
 
 // A fresh empty folder under the system's temporary folder, removed by its destructor.
+// Points resourcesPath() (YOMIRA_RESOURCES) at a folder while it lives.
+class ResourcesFolderGuard {
+public:
+    explicit ResourcesFolderGuard(const std::filesystem::path& folder);
+    ~ResourcesFolderGuard();
+    ResourcesFolderGuard(const ResourcesFolderGuard&) = delete;
+    ResourcesFolderGuard& operator=(const ResourcesFolderGuard&) = delete;
+
+private:
+    QByteArray mSaved;
+    bool mWasSet;
+};
+
 class TempDir {
 public:
     TempDir();
