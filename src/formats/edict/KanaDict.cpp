@@ -44,9 +44,9 @@ QString fromShiftJIS(const std::string& bytes)
 std::optional<std::string> toShiftJIS(const QString& text)
 {
     std::string bytes(static_cast<size_t>(text.size()) * 2 + 2, '\0');
-    int64_t converted = 0;
-    const int64_t length = cfStringToBytes(text, bytes.data(),
-        static_cast<int64_t>(bytes.size()) - 1, Encoding::DOSJapanese, &converted);
+    int64_t length = 0;
+    const int64_t converted = cfStringToBytes(
+        text, bytes.data(), static_cast<int64_t>(bytes.size()) - 1, Encoding::DOSJapanese, &length);
     if (converted < text.size())
         return std::nullopt;
     bytes.resize(static_cast<size_t>(std::max<int64_t>(length, 0)));
