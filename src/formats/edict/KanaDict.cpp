@@ -6,7 +6,6 @@
 #include "japanese/EncodingTable.h"
 #include "japanese/KanjiKana.h"
 #include "japanese/Transliteration.h"
-#include "util/containers/KeyedStrings.h"
 #include "util/files/DataFolder.h"
 #include "util/process/Progress.h"
 #include "util/process/UserInput.h"
@@ -159,8 +158,7 @@ int32_t KanaDict::Search(const unsigned char* query, CStyleTextHandler& output, 
 
 bool KanaDict::AppendReadings(const QString& word, CStyleTextHandler& output) const
 {
-    const LDictionary scratch;
-    const QString readings = formatReadings(scratch, word, false, QString());
+    const QString readings = formatReadings(kanjiKanaDictionary(), word, false, QString());
     if (readings.isEmpty())
         return false;
     const QByteArray bytes = readings.toUtf8();

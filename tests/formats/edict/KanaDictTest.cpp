@@ -4,6 +4,7 @@
 #include "formats/edict/KanaDictReadingLookup.h"
 #include "formats/udict/ArticleCleanups.h"
 #include "japanese/EncodingTable.h"
+#include "japanese/KanjiKana.h"
 
 #include "support/EngineTestSupport.h"
 
@@ -149,6 +150,15 @@ TEST(KanaDict, IndexFileReadsBackAsWritten)
     EXPECT_EQ(bad.ReadIndex(), -1);
     EXPECT_TRUE(bad.Entries().empty());
     EXPECT_EQ(KanaDict(kanaIndexPath(u"missing"_s)).ReadIndex(), -1);
+}
+
+TEST(KanaDict, AppendsTheCandidateReadingsOfTheKanjiData)
+{
+    ASSERT_GT(reloadKanjiKanaDictionary(), 0);
+    const KanaDict kana;
+    CStyleTextHandler output(0x10000, 100);
+    EXPECT_TRUE(kana.AppendReadings(u"生"_s, output));
+    EXPECT_NE(outputText(output).find("せい"), std::string::npos) << outputText(output);
 }
 
 TEST(KanaDict, AnswersTheArticlesReadingLookups)
