@@ -6,6 +6,7 @@ std::atomic<int16_t> gShowCompound { 2 };
 int16_t gWordShown = 1;
 int16_t gSpeechPart = 0;
 int16_t gRomaji = 2;
+bool gSlitExpression = false;
 int16_t gMaxReturnedEntries = 1000;
 int16_t gTextSize = 12;
 RGBColor gSelectionColor { 0xA000, 0, 0 };
@@ -24,6 +25,7 @@ SearchSettings currentSearchSettings()
     settings.format.speechPart = gSpeechPart;
     settings.format.wordShown = gWordShown;
     settings.maxEntries = gMaxReturnedEntries;
+    settings.splitPhrase = gSlitExpression;
     return settings;
 }
 
