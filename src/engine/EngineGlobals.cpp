@@ -6,7 +6,7 @@ std::atomic<int16_t> gShowCompound { 2 };
 int16_t gWordShown = 1;
 int16_t gSpeechPart = 0;
 int16_t gRomaji = 2;
-bool gSlitExpression = false;
+int16_t gSlitExpression = 0;
 int16_t gMaxReturnedEntries = 1000;
 int16_t gTextSize = 12;
 RGBColor gSelectionColor { 0xA000, 0, 0 };
@@ -25,7 +25,7 @@ SearchSettings currentSearchSettings()
     settings.format.speechPart = gSpeechPart;
     settings.format.wordShown = gWordShown;
     settings.maxEntries = gMaxReturnedEntries;
-    settings.splitPhrase = gSlitExpression;
+    settings.splitPhrase = gSlitExpression != 0;
     return settings;
 }
 

@@ -29,9 +29,9 @@ extern int16_t gSpeechPart;
 // the romaji colour.
 extern int16_t gRomaji;
 
-// Phrase option, "search:slitExpression": a phrase lookup searches what follows each match
-// again, word by word. Off by default.
-extern bool gSlitExpression;
+// Phrase option, "search:slitExpression": non-zero makes a phrase lookup search what follows
+// each match again, word by word. Off by default.
+extern int16_t gSlitExpression;
 
 // Most entries one search keeps and writes, "search:maxReturnedEntries" (10 to 8000).
 extern int16_t gMaxReturnedEntries;

@@ -9,7 +9,6 @@ int16_t gRightClickSelect = 1;
 int16_t gApplyStokes = 1;
 int16_t gShowStrokeIndex = 1;
 int16_t gShowStrokeOrder = 1;
-int16_t gSlitExpression = 0;
 int16_t gKanjiSize = 30;
 int16_t gWordHistLen = 25;
 int16_t gKanjiHistLen = 10;

@@ -19,7 +19,6 @@ extern int16_t gRightClickSelect; // "search:rightClickSelect", 1: a word starts
 extern int16_t gApplyStokes; // "search:gApplyStokes", 1
 extern int16_t gShowStrokeIndex; // "search:showStrokeIndex", 1: kanji buttons show strokes
 extern int16_t gShowStrokeOrder; // "search:showStrokeOrder", 1
-extern int16_t gSlitExpression; // "search:slitExpression", 0: phrase lookup option
 extern int16_t gKanjiSize; // "kanji:kanjiSize", 30: points of the kanji font, 20 to 96
 extern int16_t gWordHistLen; // "word:wordHistLen", 25: length of the word history
 extern int16_t gKanjiHistLen; // "kanji:kanjiHistLen", 10: length of the kanji history
