@@ -26,6 +26,11 @@ std::string defaultDataFolder()
 } // namespace
 
 std::string gDataFolder = defaultDataFolder();
+std::string gDictsFolder;
+std::string gExtraDictsFolder;
+std::string gStarDictFolder;
+std::string gBundledDictsFolder;
+std::string gResourceFolder;
 
 QString dataFolderPath()
 {

@@ -15,6 +15,15 @@
 // when neither variable is set. The application and tests may replace it.
 extern std::string gDataFolder;
 
+// The dictionaries folders, each ending with "/", empty until the application sets them: the
+// user's Dicts folder, a second folder of the user's choice (at first the same), the StarDict
+// folder below Dicts, the Dicts folder among the program's resources, and the resources.
+extern std::string gDictsFolder;
+extern std::string gExtraDictsFolder;
+extern std::string gStarDictFolder;
+extern std::string gBundledDictsFolder;
+extern std::string gResourceFolder;
+
 // gDataFolder read as UTF-8; empty until a folder is known.
 QString dataFolderPath();
 // A file or folder in the data folder, joined with one slash: dataFolderPath("dev/a.db") is

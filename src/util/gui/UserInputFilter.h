@@ -15,9 +15,6 @@
 
 #include "util/process/UserInput.h"
 
-// A further key code the filter answers for.
-inline constexpr int kKeyCodeShift = 56;
-
 class UserInputFilter : public QObject, public UserInput {
     Q_OBJECT
 

@@ -17,6 +17,7 @@
 inline constexpr int kKeyCodePeriod = 47;
 inline constexpr int kKeyCodeEscape = 53;
 inline constexpr int kKeyCodeCommand = 55; // the platform's command modifier (Ctrl here)
+inline constexpr int kKeyCodeShift = 56;
 inline constexpr int kKeyCodeOption = 58; // the platform's option modifier (Alt here)
 
 class UserInput : public Service<UserInput> {
