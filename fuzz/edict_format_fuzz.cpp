@@ -11,6 +11,17 @@
 
 namespace {
 
+// The program's own markings table, as the application loads it at start-up.
+const EdictMarkings& markings()
+{
+    static const EdictMarkings table = [] {
+        EdictMarkings loaded;
+        loaded.Load();
+        return loaded;
+    }();
+    return table;
+}
+
 void formatAll(const SwitchedLine& input, int64_t capacity)
 {
     const auto [switches, line, length] = input;
@@ -21,8 +32,8 @@ void formatAll(const SwitchedLine& input, int64_t capacity)
     int code = 0;
 
     ExactOutput entry(capacity);
-    entry.check(formatEdictEntry(
-        line, length, entry.data(), entry.capacity(), stripCommon, hideMarks, &code, romaji));
+    entry.check(formatEdictEntry(line, length, entry.data(), entry.capacity(), stripCommon,
+        hideMarks, &code, romaji, markings()));
 
     ExactOutput old(capacity);
     old.check(formatEdictLine(line, length, old.data(), old.capacity(), stripCommon, hideMarks,

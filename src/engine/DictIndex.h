@@ -76,6 +76,11 @@ extern thread_local std::array<float, 4> kSearchTimingMarks;
 int64_t prepareEdictEntry(const char* line, int64_t length, char* output, int64_t capacity,
     int16_t* partOfSpeech, bool* common, bool dropId, const ResultFormat& format);
 
+// The rating of the match start..end (inclusive; start -1 for none) of a key of keyLength
+// bytes in a prepared entry line, with the entry's common flag and part of speech.
+MatchRating rateEntryMatch(const char* line, int64_t length, int64_t start, int64_t end,
+    int keyLength, bool common, int16_t partOfSpeech);
+
 // "gloss\treading" of an entry line (changed in place): the first sense, or the first two
 // joined by "," when a third follows and the second is not the "(P)" mark; parenthesised
 // parts removed, white space trimmed. Nothing when the line has no headword or no closed
@@ -240,6 +245,10 @@ public:
     EdictStatistics& DumpKanjiStatistics(EdictStatistics& statistics);
 
     const CTextScrap& GetScrap() const { return mScrap; }
+
+protected:
+    // The reader of the key index, holding a valid index in memory.
+    CPart& IndexPart() { return mPart; }
 
 private:
     // Codes a word (kana folded unless it holds kanji) and looks it up in the section of its

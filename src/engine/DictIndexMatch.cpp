@@ -20,10 +20,15 @@ constexpr char kCommonWordMark[] = " \x81\x96";
 constexpr uint16_t kStyleEntry = 1;
 constexpr int32_t kEncodingMacJapanese = 1;
 
-// The rating of a range of the prepared line: the entry's common flag, the match quality,
-// the key length, the part of speech and whether hiragana follows the range.
-MatchRating rateRange(const char* line, int64_t length, int64_t start, int64_t end, int keyLength,
-    bool common, int16_t partOfSpeech)
+bool isSeparatorAt(const char* line, int64_t length, int64_t index)
+{
+    return index < 0 || index >= length || isSeparatorChar(static_cast<uint8_t>(line[index]));
+}
+
+} // namespace
+
+MatchRating rateEntryMatch(const char* line, int64_t length, int64_t start, int64_t end,
+    int keyLength, bool common, int16_t partOfSpeech)
 {
     MatchRating rating;
     if (start >= 0 && end >= start) {
@@ -42,13 +47,6 @@ MatchRating rateRange(const char* line, int64_t length, int64_t start, int64_t e
     rating.partOfSpeech = partOfSpeech;
     return rating;
 }
-
-bool isSeparatorAt(const char* line, int64_t length, int64_t index)
-{
-    return index < 0 || index >= length || isSeparatorChar(static_cast<uint8_t>(line[index]));
-}
-
-} // namespace
 
 int64_t prepareEdictEntry(const char* line, int64_t length, char* output, int64_t capacity,
     int16_t* partOfSpeech, bool* common, bool dropId, const ResultFormat& format)
@@ -206,7 +204,7 @@ int CDictIndex::MatchSingleKey(int64_t address, const unsigned char* key, int32_
     const int matched = FindKeyInLine(
         line, length, keyText, key[0], kMinimumKeyMatch, &start, &end, &whole, fold);
     const MatchRating rating
-        = rateRange(line, length, matched > 0 ? start : -1, end, key[0], common, partOfSpeech);
+        = rateEntryMatch(line, length, matched > 0 ? start : -1, end, key[0], common, partOfSpeech);
     if (whole && flags)
         *flags = 1;
     AddRatedEntry(line, length, matched, matched > 0 ? 1 : 0, &start, &end, rating);
@@ -284,7 +282,7 @@ int CDictIndex::MatchCandidatesInLine(const char* line, int64_t length,
         ranges = merged;
         const bool firstRange = !rated;
         if (firstRange) {
-            rating = rateRange(line, length, start, end, candidate[0], common, partOfSpeech);
+            rating = rateEntryMatch(line, length, start, end, candidate[0], common, partOfSpeech);
             rated = true;
         }
         const bool bounded = count == 1 && isSeparatorAt(line, length, start - 1)
@@ -299,7 +297,7 @@ int CDictIndex::MatchCandidatesInLine(const char* line, int64_t length,
         total += matched;
     }
     if (!rated)
-        rating = rateRange(line, length, -1, -1, 0, common, partOfSpeech);
+        rating = rateEntryMatch(line, length, -1, -1, 0, common, partOfSpeech);
     AddRatedEntry(line, length, total, ranges, starts, ends, rating);
     return total;
 }

@@ -6,6 +6,7 @@ std::atomic<int16_t> gShowCompound { 0 };
 int16_t gWordShown = 0;
 int16_t gSpeechPart = 0;
 int16_t gRomaji = 2;
+bool gSlitExpression = false;
 int16_t gMaxReturnedEntries = 1000;
 int16_t gUseDictLanguage = 1;
 bool gShowDictHeaders = true;
@@ -26,6 +27,7 @@ SearchSettings currentSearchSettings()
     settings.format.speechPart = gSpeechPart;
     settings.format.wordShown = gWordShown;
     settings.maxEntries = gMaxReturnedEntries;
+    settings.splitPhrase = gSlitExpression;
     return settings;
 }
 

@@ -28,6 +28,10 @@ extern int16_t gSpeechPart;
 // the romaji colour.
 extern int16_t gRomaji;
 
+// Phrase option, "search:slitExpression": a phrase lookup searches what follows each match
+// again, word by word. Off by default.
+extern bool gSlitExpression;
+
 // Most entries one search keeps and writes, "search:maxReturnedEntries" (10 to 8000).
 extern int16_t gMaxReturnedEntries;
 

@@ -1,5 +1,7 @@
 #include "engine/Results.h"
 
+#include "util/text/CStrings.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -147,6 +149,14 @@ bool CResults::AddRow(const Result& row)
     return AddItem(&row, sizeof(Result)) != 0;
 }
 
+void CResults::SetFirstRow(const Result& row)
+{
+    if (RowCount() == 0)
+        AddRow(row);
+    else
+        SetItems(1, 1, &row, sizeof row);
+}
+
 bool CResults::GetRow(int32_t row, Result& out) const
 {
     return HasRow(row) && GetItem(row + 1, &out);
@@ -156,4 +166,16 @@ bool CResults::IsRootRow(int32_t row) const
 {
     Result result;
     return GetRow(row, result) && result.root;
+}
+
+int16_t countFitCharacters(const QString& text, int limit)
+{
+    int16_t count = 0;
+    for (const QChar unit : text) {
+        if (count >= limit)
+            break;
+        if (unit.unicode() >= 0x80 || !isSeparatorChar(static_cast<uint8_t>(unit.unicode())))
+            ++count;
+    }
+    return count;
 }

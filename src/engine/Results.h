@@ -42,6 +42,10 @@ struct Result {
 
 static_assert(std::is_trivially_copyable_v<Result>, "rows are stored as raw bytes");
 
+// The characters of a query that count towards a row's fit: all but ASCII controls, the blank
+// and punctuation, at most limit. "cat." and "cat" give 3.
+int16_t countFitCharacters(const QString& text, int limit);
+
 // Row indexes count from 0 (row i is array item i + 1). Rows are never sorted.
 class CResults : public LArray {
 public:
@@ -78,6 +82,9 @@ public:
 
     // Appends a row; false when the array refuses it (locked).
     bool AddRow(const Result& row);
+    // Overwrites the first row, or appends the row when there is none: the list of a format
+    // whose search leaves one summary row.
+    void SetFirstRow(const Result& row);
     // Copies row i out; false when there is no such row.
     bool GetRow(int32_t row, Result& out) const;
     int32_t RowCount() const { return GetCount(); }

@@ -27,8 +27,9 @@ struct SearchSettings {
     SearchMode mode = SearchMode::AnyMatch;
     ResultFormat format;
     int16_t maxEntries = 1000; // most entries kept and written ("search:maxReturnedEntries")
+    bool splitPhrase = false; // a phrase lookup goes on after each match ("search:slitExpression")
 };
 
 // The settings the preferences hold now (gShowCompound, gRomaji, gSpeechPart, gWordShown,
-// gMaxReturnedEntries), each read once.
+// gMaxReturnedEntries, gSlitExpression), each read once.
 SearchSettings currentSearchSettings();

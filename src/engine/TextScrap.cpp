@@ -518,6 +518,16 @@ int CTextScrap::WriteResults(
     return written;
 }
 
+std::string CTextScrap::FormatResultsAsShiftJIS(const SearchSettings& settings)
+{
+    const QString formatted = FormatResults(settings);
+    std::string bytes(static_cast<size_t>(formatted.size()) * 3 + 1, '\0');
+    const int64_t written = fromUnicode(formatted, bytes.data(), static_cast<int64_t>(bytes.size()),
+        Encoding::ShiftJISX0213, nullptr);
+    bytes.resize(static_cast<size_t>(std::max<int64_t>(written, 0)));
+    return bytes;
+}
+
 QString CTextScrap::FormatResults(const SearchSettings& settings)
 {
     QString html;

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include <QString>
@@ -130,6 +131,8 @@ public:
     // The lines as HTML, each highlighted by highlightTermsHtml in its own encoding (the lines
     // WriteResults would write).
     virtual QString FormatResults(const SearchSettings& settings);
+    // FormatResults as Shift_JIS X0213 bytes, the text dictionaries' own encoding.
+    std::string FormatResultsAsShiftJIS(const SearchSettings& settings);
 
     // A Shift_JIS X0213 line matched over level bytes at matchStart, rated by its length and
     // level; -1 when level is below the scrap's, otherwise as AddStyledLine clears, the index.

@@ -23,7 +23,7 @@ inline constexpr char kRomajiMarker = 5; // starts inserted romaji
 // part-of-speech mark, -1 when there is none. With hidePartOfSpeech the marks are dropped.
 int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t capacity,
     bool stripCommonMark, bool hidePartOfSpeech, int* firstMarkCode, bool romaji,
-    const EdictMarkings& markings = EdictMarkings::builtIn());
+    const EdictMarkings& markings = gEdictMarkings);
 
 // The older rule set: '(' is copied; the leading groups of the first gloss are wrapped in
 // markers (an empty pair after later slashes); with slashMode the first '/' becomes a blank

@@ -338,12 +338,7 @@ std::string TKanjiDict::SearchToString(const char* query, int16_t* fit, int16_t*
         *fit = result.best;
     if (count)
         *count = static_cast<int16_t>(result.hits);
-    const QString formatted = scrap.FormatResults(settings);
-    std::string bytes(static_cast<size_t>(formatted.size()) * 3 + 1, '\0');
-    const int64_t written = fromUnicode(formatted, bytes.data(), static_cast<int64_t>(bytes.size()),
-        Encoding::ShiftJISX0213, nullptr);
-    bytes.resize(static_cast<size_t>(std::max<int64_t>(written, 0)));
-    return bytes;
+    return scrap.FormatResultsAsShiftJIS(settings);
 }
 
 int32_t TKanjiDict::FindByReading(unsigned char* key)

@@ -263,12 +263,13 @@ TEST(DictIndexRealData, IndexAndResultsMatchTheRecordedDigests)
         std::string_view(reinterpret_cast<const char*>(&statistics), sizeof statistics));
     digests["lists"] = lists.hex();
 
-    // Recorded from Debian's edict before the engine's search mode became a value.
+    // Recorded from Debian's edict before the engine's search mode became a value; the searches
+    // again once entries were formatted with the markings table of the resources.
     const std::map<std::string, std::string> recorded {
         { "source", "01e97f50d0bc13cf0bc70073c8fce5e1" },
         { "idxn", "91f346fab7018b551d672d32f61df4e1" },
         { "idxl", "d9631de8173922f1e161012ddeac45cf" },
-        { "searches", "e5e941d9502d5a5b0e58517c471bdf9a" },
+        { "searches", "436c9ef0828d79c907f4abde3c5f9e28" },
         { "lookups", "649ed8f02b1f8ad7ae3990d7868ba7c5" },
         { "lists", "a355c00dc3a8d3581a2c29d18f6e42ae" },
     };

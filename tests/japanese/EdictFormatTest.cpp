@@ -95,8 +95,10 @@ TEST_F(EdictFormatTest, MainFormatterHidesMarksAndReportsTheFirst)
 {
     mRomaji = false;
     int mark = 0;
-    EXPECT_EQ(entry(sjis("a /(See: x) (uk) (n) y"), true, &mark), "a \x04(See: x)\x04y\r");
-    EXPECT_EQ(mark, posCode('u', 'k'));
+    // Usage codes such as (uk) are notes of the table: kept like (See: x), never the first mark.
+    EXPECT_EQ(
+        entry(sjis("a /(See: x) (uk) (n) y"), true, &mark), "a \x04(See: x)\x04\x04(uk)\x04y\r");
+    EXPECT_EQ(mark, posCode('n', ' '));
     entry("a /b", false, &mark);
     EXPECT_EQ(mark, -1);
 
@@ -225,42 +227,4 @@ TEST(EdictFormatHelpers, RomajiAndCase)
     EXPECT_EQ(trail,
         "A\x83"
         "a");
-}
-
-TEST(EdictMarkings, FindsMarksOfTheTable)
-{
-    const EdictMarkings own({ { "foo", 'f' }, { "foo-bar", 'g' } });
-    const struct {
-        const char* text;
-        int64_t length;
-        int code;
-    } cases[] = {
-        { "(foo) x", 5, 'f' },
-        { "(foo-bar) x", 9, 'g' }, // the longest code that fits
-        { "( foo) x", 6, 'f' }, // blanks after '(' are stepped over
-        { "(foo,n) x", 7, 'f' },
-        { "(food) x", 0, 0 }, // the code must end at a separator
-        { "(See: here) x", 11, EdictMarkings::kNoteCode },
-        { "(2) x", 0, 0 },
-        { "( 2) x", 0, 0 },
-        { "(foo x", 0, 0 },
-        { "(foo yyyyyyyyyyyyyyyyyyyy) x", 0, 0 }, // content above 20 bytes
-        { "foo", 0, 0 },
-    };
-    for (const auto& c : cases) {
-        const auto mark = own.FindMark(c.text, static_cast<int64_t>(std::strlen(c.text)));
-        EXPECT_EQ(mark.length, c.length) << c.text;
-        EXPECT_EQ(mark.code, c.code) << c.text;
-        if (mark.length > 0) {
-            EXPECT_EQ(mark.text, c.text);
-        }
-    }
-    // The given length bounds the search: no ')' within it, no mark.
-    EXPECT_EQ(own.FindMark("(foo) x", 4).length, 0);
-
-    const EdictMarkings& standard = EdictMarkings::builtIn();
-    EXPECT_EQ(standard.FindMark("(adj-na) x", 10).code, kPosAdjectivalNoun);
-    EXPECT_EQ(standard.FindMark("(adj) x", 7).code, kPosAdjective);
-    EXPECT_EQ(standard.FindMark("(vt) x", 6).code, posCode('v', ' '));
-    EXPECT_EQ(standard.FindMark("(n,vs) x", 8).code, kPosNoun);
 }

@@ -10,21 +10,6 @@
 #include <QtGlobal>
 
 namespace yomira::test {
-ResourcesFolderGuard::ResourcesFolderGuard(const std::filesystem::path& folder)
-    : mSaved(qgetenv("YOMIRA_RESOURCES"))
-    , mWasSet(qEnvironmentVariableIsSet("YOMIRA_RESOURCES"))
-{
-    qputenv("YOMIRA_RESOURCES", QByteArray::fromStdString(folder.string()));
-}
-
-ResourcesFolderGuard::~ResourcesFolderGuard()
-{
-    if (mWasSet)
-        qputenv("YOMIRA_RESOURCES", mSaved);
-    else
-        qunsetenv("YOMIRA_RESOURCES");
-}
-
 TableSnapshot TableSnapshot::of(const TKanjiDict& dict)
 {
     TableSnapshot snapshot;

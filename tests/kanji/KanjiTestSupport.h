@@ -32,19 +32,6 @@ struct TableSnapshot {
 // that does not work).
 std::unique_ptr<TKanjiDict> loadKanjiDictionary(const std::filesystem::path& kanjidic);
 
-// Points resourcesPath() at a folder while it lives.
-class ResourcesFolderGuard {
-public:
-    explicit ResourcesFolderGuard(const std::filesystem::path& folder);
-    ~ResourcesFolderGuard();
-    ResourcesFolderGuard(const ResourcesFolderGuard&) = delete;
-    ResourcesFolderGuard& operator=(const ResourcesFolderGuard&) = delete;
-
-private:
-    QByteArray mSaved;
-    bool mWasSet;
-};
-
 // The contents of the four kanji_info files.
 struct KanjiInfoFiles {
     std::vector<RadicalRecord> radicals;

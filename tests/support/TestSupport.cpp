@@ -11,6 +11,8 @@
 
 #include <iconv.h>
 
+#include <QtGlobal>
+
 namespace yomira::test {
 namespace {
 
@@ -118,6 +120,21 @@ std::string readFile(const std::filesystem::path& path)
 std::string utf16Bytes(std::string_view utf8, bool bigEndian)
 {
     return convert(utf8, "UTF-8", bigEndian ? "UTF-16BE" : "UTF-16LE");
+}
+
+ResourcesFolderGuard::ResourcesFolderGuard(const std::filesystem::path& folder)
+    : mSaved(qgetenv("YOMIRA_RESOURCES"))
+    , mWasSet(qEnvironmentVariableIsSet("YOMIRA_RESOURCES"))
+{
+    qputenv("YOMIRA_RESOURCES", QByteArray::fromStdString(folder.string()));
+}
+
+ResourcesFolderGuard::~ResourcesFolderGuard()
+{
+    if (mWasSet)
+        qputenv("YOMIRA_RESOURCES", mSaved);
+    else
+        qunsetenv("YOMIRA_RESOURCES");
 }
 
 } // namespace yomira::test

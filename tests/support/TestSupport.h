@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
 
 namespace yomira::test {
@@ -26,6 +28,19 @@ std::optional<std::filesystem::path> realDataFile(std::string_view name);
 std::filesystem::path testSourceFile(std::string_view relativePath);
 
 // A fresh empty folder under the system's temporary folder, removed by its destructor.
+// Points resourcesPath() (YOMIRA_RESOURCES) at a folder while it lives.
+class ResourcesFolderGuard {
+public:
+    explicit ResourcesFolderGuard(const std::filesystem::path& folder);
+    ~ResourcesFolderGuard();
+    ResourcesFolderGuard(const ResourcesFolderGuard&) = delete;
+    ResourcesFolderGuard& operator=(const ResourcesFolderGuard&) = delete;
+
+private:
+    QByteArray mSaved;
+    bool mWasSet;
+};
+
 class TempDir {
 public:
     TempDir();

@@ -428,10 +428,7 @@ CResults* UDict::FindEntries(
     row.items = static_cast<int16_t>(std::min<size_t>(mOffsets.size(), INT16_MAX));
     row.root = true;
     mResults->SetLevel(length);
-    if (mResults->RowCount() == 0)
-        mResults->AddRow(row);
-    else
-        mResults->SetItems(1, 1, &row, sizeof row);
+    mResults->SetFirstRow(row);
     if (matched)
         *matched = length;
     return mResults.get();

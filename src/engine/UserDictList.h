@@ -1,0 +1,34 @@
+#pragma once
+
+// The user's own dictionary as the study tools keep it: rows held in memory and saved in one
+// file. The study tools install their model at start-up; until then (and in the engine alone)
+// the default has no rows and no file.
+//
+//   auto list = UserDictList::sharedInstance();
+//   list->findWord(u"ねこ"_s, &handler);   // writes the matching rows, gives their number
+
+#include <cstdint>
+#include <memory>
+
+#include <QString>
+
+#include "util/process/Service.h"
+
+class CStyleTextHandler;
+
+class UserDictList : public Service<UserDictList> {
+public:
+    static std::shared_ptr<const UserDictList> sharedInstance() { return current(); }
+
+    // The rows held now.
+    virtual int32_t count() const { return 0; }
+    // Writes the rows matching the word into output (null: only counts them); their number.
+    virtual int32_t findWord(const QString& word, CStyleTextHandler* output) const
+    {
+        Q_UNUSED(word);
+        Q_UNUSED(output);
+        return 0;
+    }
+    // The file the rows are saved in; empty when there is none.
+    virtual QString pathToDict() const { return {}; }
+};

@@ -1,0 +1,115 @@
+// Debian's edict, a slice of it converted to Shift-JIS, as an EDICT-family dictionary.
+
+#include "formats/edict/EngDict.h"
+#include "formats/edict/KanaDict.h"
+
+#include "engine/DictKinds.h"
+#include "engine/Results.h"
+#include "japanese/EdictEntries.h"
+
+#include "support/EngineTestSupport.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <QStringDecoder>
+
+#include <gtest/gtest.h>
+
+using namespace yomira::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSliceLines = 3000;
+
+// The title line, the first lines and every line of a few chosen headwords, LF line ends.
+std::string edictSlice(const std::filesystem::path& edict)
+{
+    std::ifstream in(edict, std::ios::binary);
+    QStringDecoder fromEucJp("EUC-JP");
+    std::string slice;
+    std::string raw;
+    for (int index = 0; std::getline(in, raw); ++index) {
+        const QString line = fromEucJp(QByteArray::fromStdString(raw));
+        const bool chosen = line.startsWith(u"日本語 "_s) || line.startsWith(u"猫 ["_s)
+            || line.startsWith(u"日本 ["_s);
+        if (index > kSliceLines && !chosen)
+            continue;
+        try {
+            slice += sjis(line.toStdString()) + "\n";
+        } catch (const std::exception&) {
+            // A line Shift-JIS cannot hold stays out of the slice.
+        }
+    }
+    return slice;
+}
+
+} // namespace
+
+TEST(EngDictRealData, SliceOfEdictAnswersWithOneRowAndItsMarks)
+{
+    YOMIRA_REQUIRE_REAL_DATA(edict, "edict");
+    const TempDir dir;
+    const std::filesystem::path path = dir.file("edict");
+    const std::string slice = edictSlice(edict);
+    writeFile(path, slice);
+    TEngDict dict(path.string().c_str());
+    dict.SetKind(DictKind::Edict);
+    RecordingProgress progress;
+    ASSERT_NE(dict.MakeIndex(&progress), 0);
+    EXPECT_GT(dict.GetEntryCount(), kSliceLines);
+
+    CResults* rows = dict.FindEntries(u"日本語"_s, nullptr, nullptr);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->RowCount(), 1);
+    Result row {};
+    rows->GetRow(0, row);
+    EXPECT_EQ(QString::fromUtf16(row.uHeadword), u"日本語"_s);
+    EXPECT_GE(row.items, 2); // にっぽんご and にほんご
+    EXPECT_EQ(row.fitLen, 3);
+    ASSERT_NE(dict.FindEntries(u"猫"_s, nullptr, nullptr), nullptr);
+    EXPECT_EQ(dict.GetResults()->RowCount(), 1);
+
+    // The entry lines of the slice: "(n)" gives the noun code, a final "(P)/" the common flag.
+    std::istringstream lines(slice);
+    std::string line;
+    int nouns = 0;
+    int commons = 0;
+    while (std::getline(lines, line)) {
+        char out[CDictIndex::kLineBufferSize];
+        int16_t partOfSpeech = 0;
+        bool common = false;
+        dict.EntryTextAt(line.data(), static_cast<int64_t>(line.size()), out, sizeof out,
+            &partOfSpeech, &common, ResultFormat {});
+        const size_t slash = line.find(" /");
+        if (slash != std::string::npos && line.compare(slash, 6, " /(n) ") == 0) {
+            EXPECT_EQ(partOfSpeech, 0x6E20) << utf8FromSjis(line);
+            ++nouns;
+        }
+        if (line.size() > 4 && line.compare(line.size() - 4, 4, "(P)/") == 0) {
+            EXPECT_TRUE(common) << utf8FromSjis(line);
+            ++commons;
+        }
+    }
+    EXPECT_GT(nouns, 100);
+    EXPECT_GT(commons, 10);
+}
+
+TEST(EngDictRealData, KanaIndexImportsTheSliceAndLogsDuplicatesOnceMore)
+{
+    YOMIRA_REQUIRE_REAL_DATA(edict, "edict");
+    const TemporaryDataFolder data;
+    const std::filesystem::path source = data.write("edict", edictSlice(edict));
+    KanaDict kana(kanaIndexPath(u"edict"_s));
+    const int64_t added = kana.ImportDictionary(source.string().c_str(), nullptr);
+    EXPECT_GT(added, 1000);
+    const std::filesystem::path folder = data.path() / "kana";
+    const std::string index = readFile(folder / "edict.kana");
+    EXPECT_NE(index.find(sjis("日本語 にほんご\r")), std::string::npos);
+    EXPECT_EQ(KanaDict(kanaIndexPath(u"edict"_s)).ReadIndex(), added);
+
+    EXPECT_EQ(kana.ImportDictionary(source.string().c_str(), nullptr), 0);
+    EXPECT_NE(readFile(folder / "kana.dup").find(sjis("日本語 にほんご\r")), std::string::npos);
+}

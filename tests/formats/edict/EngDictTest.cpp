@@ -1,0 +1,209 @@
+#include "formats/edict/EngDict.h"
+
+#include "engine/DictKinds.h"
+#include "engine/Results.h"
+#include "japanese/EdictEntries.h"
+
+#include "support/EngineTestSupport.h"
+
+#include <cstring>
+#include <string>
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+using namespace yomira::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString headwordOf(const Result& row)
+{
+    return QString::fromUtf16(row.uHeadword);
+}
+
+// The small EDICT as an indexed EDICT-family dictionary.
+class EngDictTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeFile(mPath, smallEdictText());
+        mDict = std::make_unique<TEngDict>(mPath.c_str());
+        mDict->SetKind(DictKind::Edict);
+        RecordingProgress progress;
+        ASSERT_NE(mDict->MakeIndex(&progress), 0);
+    }
+
+    // The single row of a headword search, or fails.
+    Result rowFor(const QString& query)
+    {
+        Result row {};
+        CResults* rows = mDict->FindEntries(query, nullptr, nullptr);
+        EXPECT_NE(rows, nullptr) << query.toStdString();
+        if (rows) {
+            EXPECT_EQ(rows->RowCount(), 1);
+            rows->GetRow(0, row);
+        }
+        return row;
+    }
+
+    int32_t phrase(const std::string& query, int16_t* fit, bool split)
+    {
+        unsigned char pascal[256] = {};
+        pascal[0] = static_cast<unsigned char>(query.size());
+        query.copy(reinterpret_cast<char*>(pascal + 1), 255);
+        SearchSettings settings = currentSearchSettings();
+        settings.splitPhrase = split;
+        CStyleTextHandler output(0x20000, 10000);
+        return mDict->SearchPhrase(pascal, output, nullptr, fit, settings);
+    }
+
+    TempDir mDir;
+    std::string mPath = mDir.file("edict").string();
+    std::unique_ptr<TEngDict> mDict;
+};
+
+} // namespace
+
+TEST_F(EngDictTest, MakeIndexTakesTheEntryCountFromTheIndex)
+{
+    EXPECT_TRUE(mDict->IsIndexed());
+    EXPECT_EQ(mDict->GetEntryCount(), mDict->GetHeader().fields[DictHeader::kLinesIndexed]);
+    EXPECT_GE(mDict->GetEntryCount(), 10);
+}
+
+TEST_F(EngDictTest, HeadwordSearchLeavesOneRowWithTheBestKey)
+{
+    const Result row = rowFor(u"日本語"_s);
+    EXPECT_EQ(headwordOf(row), u"日本語"_s);
+    EXPECT_EQ(row.items, 1);
+    EXPECT_EQ(row.fitLen, 3);
+    EXPECT_TRUE(row.root);
+    EXPECT_EQ(mDict->GetResults()->GetLevel(), 3);
+    EXPECT_EQ(gWholeMatchFound, 1);
+
+    // A second search overwrites the row; a trailing full stop does not count.
+    const Result dog = rowFor(u"犬."_s);
+    EXPECT_EQ(headwordOf(dog), u"犬"_s);
+    EXPECT_EQ(dog.fitLen, 1);
+    EXPECT_EQ(mDict->GetResults()->RowCount(), 1);
+
+    // Nothing found: null, and the row of the last search stays.
+    EXPECT_EQ(mDict->FindEntries(u"zzzz"_s, nullptr, nullptr), nullptr);
+    EXPECT_EQ(mDict->GetResults()->RowCount(), 1);
+    EXPECT_EQ(mDict->LookupHeadword(u"日本"_s, nullptr, nullptr), mDict->GetResults());
+}
+
+TEST_F(EngDictTest, KatakanaStaysOnlyForAKatakanaQuery)
+{
+    EXPECT_EQ(headwordOf(rowFor(u"テレビ"_s)), u"テレビ"_s);
+    EXPECT_EQ(headwordOf(rowFor(u"てれび"_s)), u"てれび"_s);
+}
+
+TEST_F(EngDictTest, FitCountsAtMostSixtyFourCharacters)
+{
+    const Result row = rowFor(QString(70, u'犬'));
+    EXPECT_LE(row.fitLen, 64);
+}
+
+TEST_F(EngDictTest, EntryLinesCarryTheirMarkAndCommonFlag)
+{
+    const struct {
+        const char* line;
+        int16_t partOfSpeech;
+        bool common;
+    } cases[] = {
+        { "犬 [いぬ] /(n) dog/(P)/", posCode('n', ' '), true },
+        { "子犬 [こいぬ] /(n,vs) puppy/", posCode('n', ' '), false },
+        { "食べる [たべる] /(v1,vt) (1) to eat/(P)/", posCode('v', '1'), true },
+        { "ホットドッグ /hot dog/", 0, false },
+    };
+    for (const auto& c : cases) {
+        const std::string line = sjis(c.line);
+        char out[1024];
+        int16_t partOfSpeech = -1;
+        bool common = !c.common;
+        const int64_t n = mDict->EntryTextAt(line.data(), static_cast<int64_t>(line.size()), out,
+            sizeof out, &partOfSpeech, &common, ResultFormat {});
+        EXPECT_GT(n, 0) << c.line;
+        EXPECT_EQ(out[n], '\0');
+        EXPECT_EQ(partOfSpeech, c.partOfSpeech) << c.line;
+        EXPECT_EQ(common, c.common) << c.line;
+    }
+}
+
+TEST_F(EngDictTest, ReadsPreparedLinesAtAnAddressAndInTurn)
+{
+    const std::string text = smallEdictText();
+    const auto offset = static_cast<int64_t>(text.find(sjis("犬 [いぬ]")));
+    char out[CDictIndex::kLineBufferSize];
+    const int64_t n = mDict->ReadTextAt(offset, out, sizeof out);
+    ASSERT_GT(n, 0);
+    EXPECT_NE(
+        utf8FromSjis(std::string(out, static_cast<size_t>(n))).find("dog"), std::string::npos);
+    EXPECT_EQ(mDict->Tell(), -1); // the read opened the file for itself and closed it
+    EXPECT_LT(mDict->ReadEntryAt(static_cast<int64_t>(text.size()) + 100, out, sizeof out), 1);
+
+    ASSERT_GE(mDict->OpenRead(0), 0);
+    int lines = 0;
+    while (mDict->ReadNextEntry(out, sizeof out) >= 0)
+        ++lines;
+    EXPECT_EQ(lines, static_cast<int>(smallEdictLines().size()));
+}
+
+TEST_F(EngDictTest, SearchToStringKeepsTheLongestMatches)
+{
+    int16_t fit = 2;
+    int16_t count = 0;
+    const std::string text = mDict->SearchToString(sjis("日本語").c_str(), &fit, &count, nullptr);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(fit, 6);
+    EXPECT_NE(utf8FromSjis(text).find("Japanese"), std::string::npos);
+
+    count = 5;
+    EXPECT_TRUE(mDict->SearchToString(sjis("x").c_str(), &fit, &count, nullptr).empty());
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(mDict->SearchToString(nullptr, &fit, &count, nullptr).empty());
+}
+
+TEST_F(EngDictTest, PhraseLookupGoesOnWordByWordOnlyWhenAsked)
+{
+    const std::string query = sjis("犬日本語");
+    int16_t single = 0;
+    int16_t once = 0;
+    unsigned char pascal[256] = {};
+    cToPascalString(query.c_str(), pascal);
+    CStyleTextHandler output(0x20000, 10000);
+    mDict->SearchWord(pascal, output, nullptr, &single);
+    EXPECT_GT(phrase(query, &once, false), 0);
+    EXPECT_EQ(once, single);
+
+    int16_t split = 0;
+    EXPECT_GT(phrase(query, &split, true), 0);
+    EXPECT_EQ(split, static_cast<int16_t>(query.size()));
+
+    // Steps that match nothing still consume a character each, so the lookup ends.
+    int16_t none = 0;
+    EXPECT_EQ(phrase(sjis("鬱鬱鬱鬱"), &none, true), 0);
+    EXPECT_GE(none, 6);
+    none = 0;
+    EXPECT_EQ(phrase("qqqqqq", &none, true), 0);
+    EXPECT_GE(none, 4);
+}
+
+TEST_F(EngDictTest, PhraseLookupWithAReporterSharesItsRange)
+{
+    RecordingProgress progress;
+    progress.SetCallback(0, 1000);
+    unsigned char pascal[256] = {};
+    cToPascalString(sjis("犬日本語").c_str(), pascal);
+    SearchSettings settings = currentSearchSettings();
+    settings.splitPhrase = true;
+    CStyleTextHandler output(0x20000, 10000);
+    int16_t fit = 0;
+    EXPECT_GT(mDict->SearchPhrase(pascal, output, &progress, &fit, settings), 0);
+    const ProgressCallback range = progress.GetCallback();
+    EXPECT_GT(range.callback, 0);
+    EXPECT_LE(range.data, 1000);
+}
