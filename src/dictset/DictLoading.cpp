@@ -10,8 +10,10 @@
 
 #include "dictset/DictFileFilter.h"
 #include "dictset/DictSetLogging.h"
+#include "formats/edict/EngDict.h"
 #include "formats/stardict/StarDict.h"
 #include "formats/udict/UDictCreator.h"
+#include "formats/userdict/UserDict.h"
 #include "japanese/EncodingDetection.h"
 #include "japanese/FileEncodingConversion.h"
 #include "kanji/KanjiDict.h"
@@ -67,10 +69,22 @@ bool ensureShiftJIS(const std::string& path, CProgressT* progress)
     return status == 0;
 }
 
+std::unique_ptr<CZDict> createEngDict(const char* path, DictKindCode kind)
+{
+    auto dict = std::make_unique<TEngDict>(path);
+    dict->SetKind(kind);
+    return dict;
+}
+
 // The named loader's classes: fewer kinds than the factory's.
 std::unique_ptr<CZDict> createNamedDict(const std::string& path, DictKindCode kind)
 {
     switch (kind) {
+    case DictKind::EdictGlossary:
+    case DictKind::Wadoku:
+        return std::make_unique<TEngDict>(path.c_str());
+    case DictKind::Edict:
+        return createEngDict(path.c_str(), kind);
     case DictKind::Kanjidic: {
         auto dict = std::make_unique<TKanjiDict>(path.c_str());
         gKanjiDict = dict.get();
@@ -141,6 +155,10 @@ std::unique_ptr<CZDict> CDictOwner::CreateDict(const char* path) const
         return nullptr;
     const DictKindCode kind = dictKindFromFileName(path);
     switch (kind) {
+    case DictKind::EdictGlossary:
+    case DictKind::Wadoku:
+    case DictKind::Edict:
+        return createEngDict(path, kind);
     case DictKind::Kanjidic:
         return std::make_unique<TKanjiDict>(path);
     case DictKind::StarDict:
@@ -229,6 +247,11 @@ int CDictOwner::LoadDicts()
         ++loaded;
     profileMark("\tedict loaded", false);
     qCInfo(lcDictSet, "Loaded main dictionaries: %.3f s", loadClockSeconds());
+    if (Count() < kMaxDicts) {
+        auto user = std::make_unique<CUserDict>();
+        if (user->GetEntryCount() > 0) // an empty one is not listed
+            storeLoaded(std::move(user));
+    }
 
     const int firstFolderDict = Count();
     for (const std::string& folder : systemDictsFolders())

@@ -33,6 +33,8 @@
 #include "engine/Prefs.h"
 #include "engine/StyleTextHandler.h"
 #include "engine/ZDict.h"
+#include "formats/edict/KanaDict.h"
+#include "formats/udict/KanaReadingLookup.h"
 
 class CProgressT;
 class CResults;
@@ -179,6 +181,13 @@ public:
     // written into kanji.
     int DoKanjiSearch(const QString& query, std::span<int32_t> kanji);
 
+    // The kanji form and reading of a Shift-JIS word: a kana word itself and its romaji; a word
+    // with kanji through the reading index. False for an ASCII word or one the index lacks.
+    bool KanaLookup(const std::string& word, std::string& kanji, std::string& reading);
+    // The reading index, not in the list; the universal dictionaries' reading look-up while
+    // the owner lives.
+    KanaDict& GetKanaDict() { return mKanaDict; }
+
     // The data bytes of the active dictionaries, with script >= 0 only of those whose languages
     // fit that script.
     int64_t ActiveSize(int script) const;
@@ -209,6 +218,8 @@ private:
     // Each dictionary of a search writes into this first; it is copied into the caller's
     // output only when the dictionary's match is kept.
     CStyleTextHandler mOutput { 0x20000, 10000 };
+    KanaDict mKanaDict;
+    std::unique_ptr<KanaReadingLookup::Installed> mReadingLookup; // of mKanaDict
 
     mutable std::mutex mListMutex;
     std::vector<std::unique_ptr<CZDict>> mDicts; // at most kMaxDicts, never null

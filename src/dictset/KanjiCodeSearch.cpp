@@ -10,12 +10,17 @@
 #include <string>
 #include <unordered_set>
 
+#include <QFile>
+
 #include "dictset/DictOwner.h"
+#include "engine/UserDictList.h"
 #include "japanese/EncodingConversion.h"
+#include "japanese/Romaji.h"
 #include "japanese/TextDecoding.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjiResources.h"
+#include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"
 #include "util/text/UniChars.h"
 
@@ -119,6 +124,37 @@ std::optional<std::pair<QString, QString>> headwordReadingCore(
     return std::make_pair(core, readingCore);
 }
 
+bool CDictOwner::KanaLookup(const std::string& word, std::string& kanji, std::string& reading)
+{
+    if (word.empty() || static_cast<uint8_t>(word[0]) < 0x80)
+        return false;
+    unsigned char key[256] = {};
+    key[0] = static_cast<unsigned char>(std::min<size_t>(word.size(), 255));
+    word.copy(reinterpret_cast<char*>(key + 1), key[0]);
+    if (!hasSJISKanji(key)) {
+        kanji = word;
+        char romaji[256] = {};
+        sjisToRomaji(word.c_str(), romaji, sizeof romaji);
+        reading = romaji;
+        return true;
+    }
+    const auto sjisOf = [](const QString& text) {
+        char bytes[256] = {};
+        const int64_t length = fromUnicode(text, bytes, sizeof bytes, kShiftJIS, nullptr);
+        return std::string(bytes, static_cast<size_t>(std::max<int64_t>(length, 0)));
+    };
+    if (sjisOf(mKanaDict.LastWord()) != word) {
+        CStyleTextHandler unused(0x1000, 16);
+        int16_t fit = 0;
+        mKanaDict.Search(key, unused, nullptr, &fit, nullptr);
+    }
+    if (sjisOf(mKanaDict.LastWord()) != word)
+        return false;
+    kanji = word;
+    reading = sjisOf(mKanaDict.LastHiragana());
+    return true;
+}
+
 int CDictOwner::DoKanjiSearch(const QString& query, std::span<int32_t> kanji)
 {
     unsigned char key[256] = {};
@@ -136,6 +172,13 @@ int CDictOwner::DoKanjiSearch(const QString& query, std::span<int32_t> kanji)
         const std::string path
             = kanjiResourcePath(("jlpt_kanji/jlpt" + std::to_string(level)).c_str());
         return readKanjiListFile(path.c_str(), kShiftJIS, kanji);
+    }
+
+    if (compareStringsNoCase(keyText, "u1") == 0) {
+        const QString path = UserDictList::sharedInstance()->pathToDict();
+        return path.isEmpty()
+            ? 0
+            : readKanjiListFile(QFile::encodeName(path).constData(), Encoding::UTF8, kanji);
     }
 
     // Kanji outside the kanji table are left out: the callers expect kanji numbers.

@@ -10,6 +10,7 @@
 
 #include "dictset/DictOwner.h"
 #include "dictset/FakeDict.h"
+#include "engine/UserDictList.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiHookInstall.h"
@@ -154,10 +155,11 @@ TEST_F(DictFolders, LoadDictsCopiesTheBundledKanjidicAndPutsTheFolderDictionarie
     writeFile(bundled() / "kanjidic", fixtureKanjidic());
     writeStarDict(dicts() / "stardict" / "tiny", "tiny", { { "cat", "koshka" } });
     writeGlossary(dicts() / "glossary.txt");
+    writeFile(dicts() / "edict", smallEdictText());
     LoadingOwner owner;
-    EXPECT_EQ(owner.LoadDicts(), 3);
+    EXPECT_EQ(owner.LoadDicts(), 4);
     EXPECT_TRUE(fs::exists(dicts() / "kanjidic"));
-    EXPECT_EQ(owner.order(), "kanjidic glossary.txt tiny.dict");
+    EXPECT_EQ(owner.order(), "kanjidic edict glossary.txt tiny.dict");
     EXPECT_EQ(gKanjiDict, owner.GetDict(0));
     EXPECT_EQ(owner.DictKind(0), DictKind::Kanjidic);
 
@@ -165,6 +167,29 @@ TEST_F(DictFolders, LoadDictsCopiesTheBundledKanjidicAndPutsTheFolderDictionarie
     EXPECT_EQ(owner.IndexDicts(&progress), 0);
     EXPECT_TRUE(progress.stopped);
     EXPECT_EQ(owner.UnindexedSize(), 0);
+}
+
+namespace {
+
+// A user dictionary model with rows.
+class UserRows : public UserDictList {
+public:
+    int32_t count() const override { return 2; }
+};
+
+} // namespace
+
+TEST_F(DictFolders, TheUserDictionaryFollowsTheMainDictionariesWhenItHoldsRows)
+{
+    writeFile(bundled() / "kanjidic", fixtureKanjidic());
+    writeFile(dicts() / "edict", smallEdictText());
+    writeGlossary(dicts() / "glossary.txt");
+    const UserDictList::Installed rows(std::make_shared<UserRows>());
+    LoadingOwner owner;
+    owner.LoadDicts();
+    ASSERT_EQ(owner.Count(), 4);
+    EXPECT_EQ(owner.DictKind(2), DictKind::User);
+    EXPECT_STREQ(fileNamePart(owner.GetDict(3)->GetPath()), "glossary.txt");
 }
 
 TEST_F(DictFolders, WithoutKanjidicTheStartUpEnds)

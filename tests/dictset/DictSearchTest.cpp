@@ -52,6 +52,14 @@ std::string header(const std::string& name)
     return upper + " (1 entry)\r\r";
 }
 
+// "d0", "d1", ...
+std::string dictName(int number)
+{
+    std::string name(1, 'd');
+    name += std::to_string(number);
+    return name;
+}
+
 // A 200-byte query, so fit 160 is quality 0.8.
 const QString kLongQuery = QString(200, QLatin1Char('a'));
 
@@ -73,10 +81,10 @@ TEST(DictSearch, KeepsMatchesWithinOnePercentOfTheBestAndRestartsOnABetterOne)
     for (const Case& c : cases) {
         SearchOwner owner;
         for (size_t i = 0; i < c.fits.size(); ++i)
-            owner.add("d" + std::to_string(i), c.fits[i]);
+            owner.add(dictName(static_cast<int>(i)), c.fits[i]);
         std::string expected;
         for (const int kept : c.kept) {
-            const std::string name = "d" + std::to_string(kept);
+            const std::string name = dictName(kept);
             if (!expected.empty())
                 expected += '\r';
             expected += header(name);

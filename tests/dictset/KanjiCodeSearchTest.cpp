@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dictset/DictOwner.h"
+#include "engine/UserDictList.h"
 #include "kanji/KanjiTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/gui/GuiTestSupport.h"
@@ -73,4 +74,48 @@ TEST_F(KanjiListTest, TheKanjiOfTheQueryComeInQueryOrderAndUnknownOnesAreLeftOut
     EXPECT_EQ(first(kanji, count), (std::vector<int32_t> { 3, 0 }));
     EXPECT_EQ(owner.DoKanjiSearch(QStringLiteral("x"), kanji), 0) << "a one-byte key";
     EXPECT_EQ(owner.DoKanjiSearch(QStringLiteral("j5"), kanji), 0);
+}
+
+namespace {
+
+// A user dictionary model saved in a file.
+class UserFile : public UserDictList {
+public:
+    explicit UserFile(QString path)
+        : mPath(std::move(path))
+    {
+    }
+    QString pathToDict() const override { return mPath; }
+
+private:
+    QString mPath;
+};
+
+} // namespace
+
+TEST_F(KanjiListTest, U1GivesTheKanjiOfTheUserDictionaryFile)
+{
+    writeFile(mDir.file("UserDict.utf8"), "哀れ\tpity\n阿\tflattery\n");
+    const UserDictList::Installed model(
+        std::make_shared<UserFile>(QString::fromStdString(mDir.file("UserDict.utf8").string())));
+    PrivateSettings settings;
+    CDictOwner owner;
+    std::vector<int32_t> kanji(10);
+    const int count = owner.DoKanjiSearch(QStringLiteral("U1"), kanji);
+    EXPECT_EQ(first(kanji, count), (std::vector<int32_t> { 4, 3 }));
+}
+
+TEST(KanaLookup, KanaWordsGiveTheirRomajiAndKanjiWordsTheirReading)
+{
+    PrivateSettings settings;
+    CDictOwner owner;
+    std::string kanji;
+    std::string reading;
+    EXPECT_FALSE(owner.KanaLookup("neko", kanji, reading));
+    ASSERT_TRUE(owner.KanaLookup(sjis("ねこ"), kanji, reading));
+    EXPECT_EQ(kanji, sjis("ねこ"));
+    EXPECT_EQ(reading, "neko");
+    ASSERT_TRUE(owner.KanaLookup(sjis("日本語"), kanji, reading));
+    EXPECT_EQ(kanji, sjis("日本語"));
+    EXPECT_EQ(utf8FromSjis(reading), "にほんご");
 }
