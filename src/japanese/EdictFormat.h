@@ -20,7 +20,8 @@ inline constexpr char kMarkRunMarker = 4; // opens and closes a mark run
 inline constexpr char kRomajiMarker = 5; // starts inserted romaji
 
 // The main formatter. firstMarkCode (may be null) receives the code of the first
-// part-of-speech mark, -1 when there is none. With hidePartOfSpeech the marks are dropped.
+// part-of-speech mark, -1 when there is none. With hidePartOfSpeech the marks are dropped;
+// notes (usage codes, groups holding ':') stay. Marks are those of the application's table.
 int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t capacity,
     bool stripCommonMark, bool hidePartOfSpeech, int* firstMarkCode, bool romaji,
     const EdictMarkings& markings = gEdictMarkings);

@@ -6,7 +6,6 @@
 #include "japanese/EncodingTable.h"
 #include "japanese/KanjiKana.h"
 #include "japanese/Transliteration.h"
-#include "util/containers/KeyedStrings.h"
 #include "util/files/DataFolder.h"
 #include "util/process/Progress.h"
 #include "util/process/UserInput.h"
@@ -44,9 +43,9 @@ QString fromShiftJIS(const std::string& bytes)
 std::optional<std::string> toShiftJIS(const QString& text)
 {
     std::string bytes(static_cast<size_t>(text.size()) * 2 + 2, '\0');
-    int64_t converted = 0;
-    const int64_t length = cfStringToBytes(text, bytes.data(),
-        static_cast<int64_t>(bytes.size()) - 1, Encoding::DOSJapanese, &converted);
+    int64_t length = 0;
+    const int64_t converted = cfStringToBytes(
+        text, bytes.data(), static_cast<int64_t>(bytes.size()) - 1, Encoding::DOSJapanese, &length);
     if (converted < text.size())
         return std::nullopt;
     bytes.resize(static_cast<size_t>(std::max<int64_t>(length, 0)));
@@ -159,8 +158,7 @@ int32_t KanaDict::Search(const unsigned char* query, CStyleTextHandler& output, 
 
 bool KanaDict::AppendReadings(const QString& word, CStyleTextHandler& output) const
 {
-    const LDictionary scratch;
-    const QString readings = formatReadings(scratch, word, false, QString());
+    const QString readings = formatReadings(kanjiKanaDictionary(), word, false, QString());
     if (readings.isEmpty())
         return false;
     const QByteArray bytes = readings.toUtf8();

@@ -43,8 +43,8 @@ public:
         const SearchSettings& settings = currentSearchSettings()) override;
     // The word's readings from the kanji data, then its reading line: true when a line was made.
     bool LookupWord(const QString& word, CStyleTextHandler& output);
-    // Appends the word's candidate readings from the kanji data ("せい, しょう") in style 20:
-    // whether any were appended.
+    // Appends the word's candidate readings from the application's KanjiKana dictionary
+    // ("せい, しょう") in style 20: whether any were appended.
     bool AppendReadings(const QString& word, CStyleTextHandler& output) const;
     // "word • reading", with withRomaji " • ROMAJI" too, for a Japanese word whose first
     // character is double-byte: the reading from the index file, else the transliteration.

@@ -10,6 +10,7 @@
 #include "support/EngineTestSupport.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -25,7 +26,7 @@ namespace {
 constexpr int kSliceLines = 3000;
 
 // The title line, the first lines and every line of a few chosen headwords, LF line ends.
-std::string edictSlice(const std::filesystem::path& edict)
+std::string edictSlice(const std::filesystem::path& edict, int sliceLines = kSliceLines)
 {
     std::ifstream in(edict, std::ios::binary);
     QStringDecoder fromEucJp("EUC-JP");
@@ -35,7 +36,7 @@ std::string edictSlice(const std::filesystem::path& edict)
         const QString line = fromEucJp(QByteArray::fromStdString(raw));
         const bool chosen = line.startsWith(u"日本語 "_s) || line.startsWith(u"猫 ["_s)
             || line.startsWith(u"日本 ["_s);
-        if (index > kSliceLines && !chosen)
+        if (index > sliceLines && !chosen)
             continue;
         try {
             slice += sjis(line.toStdString()) + "\n";
@@ -112,4 +113,41 @@ TEST(EngDictRealData, KanaIndexImportsTheSliceAndLogsDuplicatesOnceMore)
 
     EXPECT_EQ(kana.ImportDictionary(source.string().c_str(), nullptr), 0);
     EXPECT_NE(readFile(folder / "kana.dup").find(sjis("日本語 にほんご\r")), std::string::npos);
+}
+
+TEST(EngDictRealData, WholeEdictGivesOneRowPerSearch)
+{
+    YOMIRA_REQUIRE_REAL_DATA(edict, "edict");
+    const TempDir dir;
+    const std::filesystem::path path = dir.file("edict");
+    writeFile(path, edictSlice(edict, std::numeric_limits<int>::max()));
+    TEngDict dict(path.string().c_str());
+    dict.SetKind(DictKind::Edict);
+    RecordingProgress progress;
+    ASSERT_NE(dict.MakeIndex(&progress), 0);
+    EXPECT_GT(dict.GetEntryCount(), 200000);
+
+    const struct {
+        QString query;
+        QString headword;
+        int minimumItems;
+    } cases[] = {
+        { u"日本語"_s, u"日本語"_s, 2 },
+        { u"たべる"_s, u"たべる"_s, 1 },
+        { u"テレビ"_s, u"テレビ"_s, 1 },
+        { u"dog."_s, u"dog"_s, 10 },
+    };
+    for (const auto& c : cases) {
+        CResults* rows = dict.FindEntries(c.query, nullptr, nullptr);
+        ASSERT_NE(rows, nullptr) << c.query.toStdString();
+        EXPECT_EQ(rows->RowCount(), 1) << c.query.toStdString();
+        Result row {};
+        rows->GetRow(0, row);
+        EXPECT_EQ(QString::fromUtf16(row.uHeadword), c.headword) << c.query.toStdString();
+        EXPECT_GE(row.items, c.minimumItems) << c.query.toStdString();
+    }
+    int16_t fit = 2;
+    int16_t count = 0;
+    EXPECT_FALSE(dict.SearchToString(sjis("日本語").c_str(), &fit, &count, nullptr).empty());
+    EXPECT_GE(count, 2);
 }

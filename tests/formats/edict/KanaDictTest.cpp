@@ -1,9 +1,15 @@
 #include "formats/edict/KanaDict.h"
 
 #include "engine/StyleTextHandler.h"
+#include "formats/edict/KanaDictReadingLookup.h"
+#include "formats/udict/ArticleCleanups.h"
+#include "japanese/EncodingTable.h"
+#include "japanese/KanjiKana.h"
 
 #include "support/EngineTestSupport.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,21 +107,24 @@ TEST(KanaDict, ImportAddsEntriesAndLogsDuplicatesAndConflicts)
              "犬 [イヌ] /(n) dog/\n"
              "ねこ [ねこ] /(n) cat/\n"
              "no reading /x/\n"
-             "お茶 [おちゃ] /(n) tea/\n"));
+             "お茶 [おちゃ] /(n) tea/\n"
+             "東京 [ひがしきょう] /(n) east capital/\n"));
     KanaDict kana(kanaIndexPath(u"edict"_s));
     RecordingProgress progress;
-    EXPECT_EQ(kana.ImportDictionary(source.string().c_str(), &progress), 3);
+    EXPECT_EQ(kana.ImportDictionary(source.string().c_str(), &progress), 4);
     EXPECT_TRUE(progress.stopped);
     const std::filesystem::path folder = data.path() / "kana";
     EXPECT_EQ(linesOf(folder / "edict.kana"),
-        (std::vector<std::string> { "お茶 おちゃ", "日本 にっぽん", "日本 にほん" }));
+        (std::vector<std::string> {
+            "お茶 おちゃ", "東京 ひがしきょう", "日本 にっぽん", "日本 にほん" }));
     EXPECT_EQ(linesOf(folder / "kana.dup"), (std::vector<std::string> { "日本 にほん" }));
     EXPECT_EQ(
         linesOf(folder / "kana.diff"), (std::vector<std::string> { "日本 にっぽん 日本 にほん" }));
     EXPECT_EQ(kana.ImportDictionary((data.path() / "missing").string().c_str(), nullptr), -1);
 
-    // The reading line takes the reading from the index file.
-    EXPECT_EQ(kana.ReadingLine(u"お茶"_s, false), u"お茶 • おちゃ"_s);
+    // The reading line takes the reading from the index file, else the transliteration.
+    EXPECT_EQ(kana.ReadingLine(u"東京"_s, false), u"東京 • ひがしきょう"_s);
+    EXPECT_EQ(kana.ReadingLine(u"大阪"_s, true), u"大阪 • おおさか • OOSAKA"_s);
     EXPECT_EQ(kana.ReadingLine(u"cat"_s, true), QString());
 }
 
@@ -141,4 +150,35 @@ TEST(KanaDict, IndexFileReadsBackAsWritten)
     EXPECT_EQ(bad.ReadIndex(), -1);
     EXPECT_TRUE(bad.Entries().empty());
     EXPECT_EQ(KanaDict(kanaIndexPath(u"missing"_s)).ReadIndex(), -1);
+}
+
+TEST(KanaDict, AppendsTheCandidateReadingsOfTheKanjiData)
+{
+    ASSERT_GT(reloadKanjiKanaDictionary(), 0);
+    const KanaDict kana;
+    CStyleTextHandler output(0x10000, 100);
+    EXPECT_TRUE(kana.AppendReadings(u"生"_s, output));
+    EXPECT_NE(outputText(output).find("せい"), std::string::npos) << outputText(output);
+}
+
+TEST(KanaDict, AnswersTheArticlesReadingLookups)
+{
+    const auto kana = std::make_shared<KanaDict>();
+    const KanaReadingLookup::Installed lookup(std::make_shared<const KanaDictReadingLookup>(kana));
+    CStyleTextHandler output(0x10000, 100);
+    EXPECT_GT(KanaReadingLookup::current()->LookupWord(u"日本語"_s, output), 0);
+    const std::string text = outputText(output);
+    EXPECT_NE(utf8FromSjis(text).find("日本語 ・ にほんご ・ NIHONGO"), std::string::npos);
+    EXPECT_EQ(kana->LastRomaji(), u"nihongo"_s);
+
+    CStyleTextHandler none(0x10000, 100);
+    EXPECT_EQ(KanaReadingLookup::current()->LookupWord(u"cat"_s, none), 0);
+
+    // An article line gets the reading after its last gloss.
+    std::string entry = sjis("word /gloss/日本語");
+    entry.resize(512, '\0');
+    const int64_t length = appendKanaReading(entry.data(),
+        static_cast<int64_t>(std::strlen(entry.c_str())), Encoding::ShiftJISX0213, 512);
+    EXPECT_NE(utf8FromSjis(entry.substr(0, static_cast<size_t>(length))).find("にほんご"),
+        std::string::npos);
 }
