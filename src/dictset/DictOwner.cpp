@@ -12,22 +12,6 @@
 
 namespace {
 
-// The owner's reading index answers the universal dictionaries' reading questions.
-class OwnerReadingLookup : public KanaReadingLookup {
-public:
-    explicit OwnerReadingLookup(KanaDict& kana)
-        : mKana(kana)
-    {
-    }
-    int LookupWord(const QString& word, CStyleTextHandler& output) const override
-    {
-        return mKana.LookupWord(word, output) ? 1 : 0;
-    }
-
-private:
-    KanaDict& mKana;
-};
-
 bool sameLanguages(const CDict& a, const CDict& b)
 {
     return a.GetSourceLanguage() == b.GetSourceLanguage()
@@ -44,8 +28,6 @@ void CDictOwner::assertMainThread()
 }
 
 CDictOwner::CDictOwner()
-    : mReadingLookup(std::make_unique<KanaReadingLookup::Installed>(
-        std::make_shared<OwnerReadingLookup>(mKanaDict)))
 {
     AddObject("CDictOwner:dictsStatusList", &mStoredStatusList);
 }

@@ -34,7 +34,7 @@
 #include "engine/StyleTextHandler.h"
 #include "engine/ZDict.h"
 #include "formats/edict/KanaDict.h"
-#include "formats/udict/KanaReadingLookup.h"
+#include "formats/edict/KanaDictReadingLookup.h"
 
 class CProgressT;
 class CResults;
@@ -186,7 +186,7 @@ public:
     bool KanaLookup(const std::string& word, std::string& kanji, std::string& reading);
     // The reading index, not in the list; the universal dictionaries' reading look-up while
     // the owner lives.
-    KanaDict& GetKanaDict() { return mKanaDict; }
+    KanaDict& GetKanaDict() { return *mKanaDict; }
 
     // The data bytes of the active dictionaries, with script >= 0 only of those whose languages
     // fit that script.
@@ -218,8 +218,9 @@ private:
     // Each dictionary of a search writes into this first; it is copied into the caller's
     // output only when the dictionary's match is kept.
     CStyleTextHandler mOutput { 0x20000, 10000 };
-    KanaDict mKanaDict;
-    std::unique_ptr<KanaReadingLookup::Installed> mReadingLookup; // of mKanaDict
+    std::shared_ptr<KanaDict> mKanaDict = std::make_shared<KanaDict>();
+    KanaReadingLookup::Installed mReadingLookup { std::make_shared<const KanaDictReadingLookup>(
+        mKanaDict) };
 
     mutable std::mutex mListMutex;
     std::vector<std::unique_ptr<CZDict>> mDicts; // at most kMaxDicts, never null

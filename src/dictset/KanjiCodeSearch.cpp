@@ -143,15 +143,15 @@ bool CDictOwner::KanaLookup(const std::string& word, std::string& kanji, std::st
         const int64_t length = fromUnicode(text, bytes, sizeof bytes, kShiftJIS, nullptr);
         return std::string(bytes, static_cast<size_t>(std::max<int64_t>(length, 0)));
     };
-    if (sjisOf(mKanaDict.LastWord()) != word) {
+    if (sjisOf(mKanaDict->LastWord()) != word) {
         CStyleTextHandler unused(0x1000, 16);
         int16_t fit = 0;
-        mKanaDict.Search(key, unused, nullptr, &fit, nullptr);
+        mKanaDict->Search(key, unused, nullptr, &fit, nullptr);
     }
-    if (sjisOf(mKanaDict.LastWord()) != word)
+    if (sjisOf(mKanaDict->LastWord()) != word)
         return false;
     kanji = word;
-    reading = sjisOf(mKanaDict.LastHiragana());
+    reading = sjisOf(mKanaDict->LastHiragana());
     return true;
 }
 

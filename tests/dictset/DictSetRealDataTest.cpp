@@ -262,3 +262,14 @@ TEST_F(DictSetRealData, TheCommandLineSearchPrintsEachDictionarysPartUnderItsNam
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
+
+TEST_F(DictSetRealData, TheCommandLineSearchIndexesAFolderItHasNotSeen)
+{
+    const TempDir fresh;
+    fs::create_directories(fresh.file("Dicts"));
+    writeFile(fresh.file("Dicts") / "edict", smallEdictText()); // no index yet
+    const ProgramRun run = runSearchProgram({ QStringLiteral("--data"),
+        QString::fromStdString(fresh.path().string()), QStringLiteral("犬") });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("dog"), std::string::npos) << run.out;
+}

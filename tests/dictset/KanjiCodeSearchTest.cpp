@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "dictset/DictOwner.h"
+#include "engine/StyleTextHandler.h"
 #include "engine/UserDictList.h"
+#include "formats/udict/KanaReadingLookup.h"
 #include "kanji/KanjiTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/gui/GuiTestSupport.h"
@@ -118,4 +120,17 @@ TEST(KanaLookup, KanaWordsGiveTheirRomajiAndKanjiWordsTheirReading)
     ASSERT_TRUE(owner.KanaLookup(sjis("日本語"), kanji, reading));
     EXPECT_EQ(kanji, sjis("日本語"));
     EXPECT_EQ(utf8FromSjis(reading), "にほんご");
+}
+
+TEST(KanaLookup, TheOwnersReadingIndexAnswersTheReadingLookUpWhileTheOwnerLives)
+{
+    const auto before = KanaReadingLookup::current();
+    {
+        PrivateSettings settings;
+        CDictOwner owner;
+        ASSERT_NE(KanaReadingLookup::current(), before);
+        CStyleTextHandler output(0x1000, 16);
+        EXPECT_GT(KanaReadingLookup::current()->LookupWord(QStringLiteral("日本語"), output), 0);
+    }
+    EXPECT_EQ(KanaReadingLookup::current(), before);
 }

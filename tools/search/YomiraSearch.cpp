@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -145,6 +146,8 @@ int printKanji(CDictOwner& owner, const QString& code)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    // Standard error is for errors: the engine's notes on timing and loading stay quiet.
+    QLoggingCategory::setFilterRules(QStringLiteral("yomira.*.info=false"));
     const std::optional<Request> request = parseArguments(QCoreApplication::arguments());
     if (!request)
         return fail("usage: yomira-search [--data FOLDER] [--headwords | --kanji CODE] WORD...");
@@ -161,8 +164,10 @@ int main(int argc, char** argv)
         return fail("cannot create a temporary folder");
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
 
+    // The indexes are built with a reporter (the key index builds only with one): shown on a
+    // terminal, silent otherwise.
     std::optional<ProgressFactory::Installed> terminalProgress;
-    std::unique_ptr<CProgressT> indexProgress;
+    std::unique_ptr<CProgressT> indexProgress = std::make_unique<CProgressT>();
     if (isatty(STDERR_FILENO)) {
         terminalProgress.emplace(std::make_shared<TerminalProgressFactory>());
         indexProgress = std::make_unique<TerminalProgress>(QStringLiteral("Indexing"));
