@@ -9,11 +9,14 @@
 #include "dictset/FakeDict.h"
 #include "dictset/TranslationText.h"
 #include "engine/EngineGlobals.h"
+#include "formats/stardict/StarDictTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeldKeys.h"
 #include "util/gui/GuiTestSupport.h"
 
 using yomira::test::ScopedGlobal;
+using yomira::test::TempDir;
+using yomira::test::writeStarDict;
 
 namespace {
 
@@ -193,4 +196,22 @@ TEST(DictSearch, LanguageFitsScript)
     for (const Case& c : cases)
         EXPECT_EQ(languageFitsScript(c.script, c.source, c.target), c.fits)
             << c.script << " " << c.source << " " << c.target;
+}
+
+TEST(DictSearch, AStarDictWholeMatchOfAJapaneseWordRanksWithAnEdictWholeMatch)
+{
+    // The StarDict key is UTF-8: its fit must count bytes, not characters, to compare.
+    const TempDir folder;
+    const std::string dataPath = writeStarDict(folder.path(), "freedict",
+        { { "食べる", "to eat" },
+            { "飲む", "to drink" } }).string();
+    SearchOwner owner;
+    owner.add("edict", 9); // the whole UTF-8 key
+    auto starDict = std::make_unique<StarDict>(dataPath.c_str());
+    ASSERT_TRUE(starDict->MakeIndex(nullptr));
+    owner.AddDict(std::move(starDict));
+    const ScopedGlobal headers(gShowDictHeaders, false);
+    const Searched found = search(owner, QStringLiteral("食べる"));
+    EXPECT_EQ(found.entries, 2);
+    EXPECT_NE(found.text.find("to eat"), std::string::npos) << found.text;
 }
