@@ -124,8 +124,9 @@ int printHeadwords(CDictOwner& owner, const QString& query)
             rows->GetRow(row, result);
             const QString headword
                 = result.uHeadword[0] ? QString::fromUtf16(result.uHeadword) : query;
-            std::printf("  %s (fit %d, %d entries)\n", headword.toStdString().c_str(),
-                result.fitLen, std::max<int>(result.items, 1));
+            const int entries = std::max<int>(result.items, 1);
+            std::printf("  %s (fit %d, %d %s)\n", headword.toStdString().c_str(), result.fitLen,
+                entries, entries == 1 ? "entry" : "entries");
         }
     }
     return kFound;
@@ -147,7 +148,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     // Standard error is for errors: the engine's notes on timing and loading stay quiet.
-    QLoggingCategory::setFilterRules(QStringLiteral("yomira.*.info=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("yomira.*.debug=false\nyomira.*.info=false"));
     const std::optional<Request> request = parseArguments(QCoreApplication::arguments());
     if (!request)
         return fail("usage: yomira-search [--data FOLDER] [--headwords | --kanji CODE] WORD...");
