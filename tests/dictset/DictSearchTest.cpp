@@ -215,3 +215,33 @@ TEST(DictSearch, AStarDictWholeMatchOfAJapaneseWordRanksWithAnEdictWholeMatch)
     EXPECT_EQ(found.entries, 2);
     EXPECT_NE(found.text.find("to eat"), std::string::npos) << found.text;
 }
+
+namespace {
+
+// Asks for a cancel while it searches, as the user's Escape would.
+class CancellingDict : public RankedDict {
+public:
+    using RankedDict::RankedDict;
+    int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
+        int16_t* fit, int64_t* total, const SearchSettings& settings) override
+    {
+        searchControl(kSearchRequestCancel);
+        return RankedDict::Search(query, output, progress, fit, total, settings);
+    }
+};
+
+} // namespace
+
+TEST(DictSearch, ACancelEndsThePassAfterTheCurrentDictionaryAndSaysSo)
+{
+    SearchOwner owner;
+    owner.AddDict(std::make_unique<CancellingDict>(
+        FakeDict::Description { "/dicts/first", "first" }, 3, "first-entry\r"));
+    RankedDict& second = owner.add("second", 3);
+    const ScopedGlobal headers(gShowDictHeaders, false);
+    const Searched found = search(owner, QStringLiteral("cat"));
+    EXPECT_EQ(found.entries, 1);
+    EXPECT_EQ(found.text, "first-entry\r\rSearch is canceled by user.");
+    EXPECT_EQ(second.searches, 0);
+    EXPECT_FALSE(searchControl(kSearchIsCancelRequested)) << "the next search starts afresh";
+}
