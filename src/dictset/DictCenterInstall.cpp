@@ -241,7 +241,6 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
 
     if (QFileInfo(source).suffix().compare(QLatin1String("dsl"), Qt::CaseInsensitive) == 0) {
         destination = destinationInDicts(QFileInfo(source).completeBaseName() + ".dsl8");
-        dropInstalled(destination);
         if (convertTextFile(bytes(source).constData(), Encoding::Unicode,
                 bytes(destination).constData(), Encoding::UTF8)
                 != TextFileConversion::kOK
