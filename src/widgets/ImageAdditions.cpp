@@ -48,9 +48,8 @@ QImage composePair(const PairPart& first, const PairPart& second, double border,
     double x = border;
     for (const PairPart* part : { &first, &second }) {
         painter.setCompositionMode(part->mode);
-        painter.drawImage(
-            fromBottom(height, x, border, part->size.width(), part->size.height()), *part->image,
-            part->source);
+        painter.drawImage(fromBottom(height, x, border, part->size.width(), part->size.height()),
+            *part->image, part->source);
         x += part->size.width() + gap;
     }
     painter.end();
@@ -137,7 +136,8 @@ QImage bitmap(const QImage& image)
     const int height = static_cast<int>(size.height());
     if (width <= 0 || height <= 0)
         return {};
-    const qsizetype bytesPerRow = (static_cast<qsizetype>(std::ceil(size.width())) * 4 + 15) / 16 * 16;
+    const qsizetype bytesPerRow
+        = (static_cast<qsizetype>(std::ceil(size.width())) * 4 + 15) / 16 * 16;
     auto* data = static_cast<uchar*>(std::calloc(static_cast<size_t>(bytesPerRow), height));
     if (!data)
         return {};

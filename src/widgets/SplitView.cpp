@@ -25,8 +25,8 @@ protected:
         if (!(event->buttons() & Qt::LeftButton))
             return;
         const int divider = mSplitView->indexOf(this) - 1;
-        double position = along(mSplitView->mapFromGlobal(event->globalPosition().toPoint()))
-            - mOffset;
+        double position
+            = along(mSplitView->mapFromGlobal(event->globalPosition().toPoint())) - mOffset;
         position = mSplitView->constrainMinCoordinate(position, divider);
         position = mSplitView->constrainMaxCoordinate(position, divider);
         moveSplitter(static_cast<int>(position));
