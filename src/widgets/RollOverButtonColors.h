@@ -46,4 +46,3 @@ struct RollOverButtonColors {
 
     friend bool operator==(const RollOverButtonColors&, const RollOverButtonColors&) = default;
 };
-
