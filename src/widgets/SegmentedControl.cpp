@@ -20,7 +20,8 @@ int SegmentedControl::addSegment(const QString& label, const QIcon& icon)
     auto* button = new QToolButton(this);
     button->setText(label);
     button->setIcon(icon);
-    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    button->setToolButtonStyle(
+        icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
     button->setCheckable(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     const int index = segmentCount();

@@ -75,5 +75,6 @@ void TwoImageDelegate::paint(
 QSize TwoImageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QSize base = QStyledItemDelegate::sizeHint(option, index);
-    return { kSecondFlagX + kFlagBox.width() + kFirstFlagX, std::max(base.height(), kFlagBox.height()) };
+    return { kSecondFlagX + kFlagBox.width() + kFirstFlagX,
+        std::max(base.height(), kFlagBox.height()) };
 }
