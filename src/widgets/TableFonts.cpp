@@ -36,8 +36,8 @@ void setAlternatingBackground(QAbstractItemView& view, bool on)
 }
 
 // A menu item that acts on the table while it lives.
-void addTableAction(QMenu& menu, const char* title, QAbstractItemView& view,
-    void (*act)(QAbstractItemView&))
+void addTableAction(
+    QMenu& menu, const char* title, QAbstractItemView& view, void (*act)(QAbstractItemView&))
 {
     QAction* action = menu.addAction(QCoreApplication::translate("Yomira", title));
     QObject::connect(action, &QAction::triggered, &view, [table = QPointer(&view), act] {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include <QHeaderView>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -162,6 +163,45 @@ TEST(KanjiNumberDelegate, ImageStandsAtTheLeftCentredInHeight)
     delegate.setImage(image);
     EXPECT_EQ(delegate.imageRect(QRect(10, 100, 50, 20)), QRect(13, 107, 8, 7)); // ceil(6.5)
     EXPECT_EQ(delegate.imageRect(QRect(0, 0, 50, 3)), QRect(3, -2, 8, 7)); // ceil(-2)
+}
+
+TEST(KanjiNumberDelegate, TableOfFlagPairsAndKanjiDrawsBoth)
+{
+    ScopedGlobal<uint16_t> first(kSjisCode[0], 0x889F); // 亜
+    QStandardItemModel model(1, 2);
+    model.setData(model.index(0, 0), QStringLiteral("%1 %2").arg(kEnglish).arg(kJapanese));
+    model.setData(model.index(0, 1), 0);
+    QTableView table;
+    table.setModel(&model);
+    TwoImageDelegate flags;
+    KanjiNumberDelegate kanji;
+    table.setItemDelegateForColumn(0, &flags);
+    table.setItemDelegateForColumn(1, &kanji);
+    table.verticalHeader()->setDefaultSectionSize(48);
+    table.setColumnWidth(1, 60);
+    table.resize(240, 120);
+    table.show();
+
+    const QImage shot = table.viewport()->grab().toImage();
+    const QRect kanjiCell = table.visualRect(model.index(0, 1));
+    const QColor brown = QColor::fromRgbF(0.6f, 0.4f, 0.2f);
+    EXPECT_EQ(shot.pixelColor(kanjiCell.topLeft() + QPoint(1, 1)), brown);
+    int blue = 0;
+    for (int x = kanjiCell.left(); x <= kanjiCell.right(); ++x) {
+        for (int y = kanjiCell.top(); y <= kanjiCell.bottom(); ++y) {
+            const QColor colour = shot.pixelColor(x, y);
+            blue += colour.blue() > 200 && colour.red() < 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, 20) << "the kanji is drawn in blue";
+
+    // Inside each flag's frame the flag's colours show, not the row's background.
+    const QRect flagCell = table.visualRect(model.index(0, 0));
+    const int top = flagCell.top() + (flagCell.height() - 10) / 2;
+    for (const int x : { 10, 36 }) {
+        const QColor inside = shot.pixelColor(flagCell.left() + x + 8, top + 5);
+        EXPECT_NE(inside, shot.pixelColor(flagCell.left() + 4, top + 5)) << x;
+    }
 }
 
 TEST(SegmentedControl, IsAlways26HighAndExclusive)
