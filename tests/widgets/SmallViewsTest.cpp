@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainterPath>
+#include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -109,6 +110,36 @@ TEST(SplitView, DividerZeroKeepsBothPanesLimits)
     stacked.resize(300, 400);
     stacked.setMinimumSize2(150);
     EXPECT_EQ(stacked.constrainMaxCoordinate(390, 0), 249);
+}
+
+TEST(SplitView, DraggingTheDividerStopsAtTheLimits)
+{
+    SplitView split(Qt::Horizontal);
+    split.addWidget(new QWidget);
+    split.addWidget(new QWidget);
+    split.setHandleWidth(1);
+    split.setMinimumSize1(120);
+    split.setMinimumSize2(150);
+    split.resize(600, 300);
+    split.setSizes({ 300, 299 });
+    split.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&split));
+
+    QSplitterHandle* handle = split.handle(1);
+    const struct {
+        int to;
+        int firstPane;
+    } cases[] = { { 580, 449 }, { 10, 120 }, { 200, 200 } };
+    for (const auto& c : cases) {
+        const QPoint start(0, 10);
+        QTest::mousePress(handle, Qt::LeftButton, {}, start);
+        const QPoint end = handle->mapFromParent(QPoint(c.to, 10));
+        QMouseEvent move(QEvent::MouseMove, end, handle->mapToGlobal(end), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+        EXPECT_EQ(split.sizes().at(0), c.firstPane) << c.to;
+    }
 }
 
 TEST(TextField, DragEnterFocusesTheParentAndRefusesTheDrop)
