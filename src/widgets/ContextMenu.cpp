@@ -20,8 +20,8 @@ Q_LOGGING_CATEGORY(lcContextMenu, "yomira.widgets.contextmenu")
 namespace ContextMenu {
 namespace {
 
-constexpr std::array<const char*, 5> kTemplateNames { "webView", "bookmark", "history",
-    "download", "tab" };
+constexpr std::array<const char*, 5> kTemplateNames { "webView", "bookmark", "history", "download",
+    "tab" };
 const char kActionNameProperty[] = "yomiraActionName";
 
 std::array<std::unique_ptr<QMenu>, 5>& loadedTemplates()

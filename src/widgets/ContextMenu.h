@@ -26,11 +26,26 @@ enum class Template { WebView, Bookmark, History, Download, Tab };
 
 // The template, or null when the resources do not provide it (asked again on the next call).
 const QMenu* templateMenu(Template which);
-inline const QMenu* webViewContextMenu() { return templateMenu(Template::WebView); }
-inline const QMenu* bookmarkContextMenu() { return templateMenu(Template::Bookmark); }
-inline const QMenu* historyContextMenu() { return templateMenu(Template::History); }
-inline const QMenu* downloadContextMenu() { return templateMenu(Template::Download); }
-inline const QMenu* tabContextMenu() { return templateMenu(Template::Tab); }
+inline const QMenu* webViewContextMenu()
+{
+    return templateMenu(Template::WebView);
+}
+inline const QMenu* bookmarkContextMenu()
+{
+    return templateMenu(Template::Bookmark);
+}
+inline const QMenu* historyContextMenu()
+{
+    return templateMenu(Template::History);
+}
+inline const QMenu* downloadContextMenu()
+{
+    return templateMenu(Template::Download);
+}
+inline const QMenu* tabContextMenu()
+{
+    return templateMenu(Template::Tab);
+}
 
 // The five templates of a JSON document: an object of arrays of items
 // {"tag": 4200, "title": "New Tab", "action": "newTab", "shortcut": "Ctrl+T", "checkable": true}

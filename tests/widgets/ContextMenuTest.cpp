@@ -75,7 +75,8 @@ TEST(ContextMenu, TheShippedTemplatesHoldTheTagsTheBrowserAsksFor)
     const QList<int> tabTags { 4200, 4201, 4202, 4210, 4211, 4212, 4220, 4221, 4222, 4223, 4230 };
     for (const int tag : tabTags)
         EXPECT_NE(copyMenuItemFrom(tabContextMenu(), tag, nullptr), nullptr) << tag;
-    const std::unique_ptr<QAction> openInTabs = copyMenuItemFrom(bookmarkContextMenu(), 4003, nullptr);
+    const std::unique_ptr<QAction> openInTabs
+        = copyMenuItemFrom(bookmarkContextMenu(), 4003, nullptr);
     ASSERT_NE(openInTabs, nullptr);
     EXPECT_FALSE(openInTabs->text().isEmpty());
     EXPECT_EQ(copyMenuItemFrom(bookmarkContextMenu(), 4200, nullptr), nullptr);
