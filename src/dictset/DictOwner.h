@@ -20,8 +20,10 @@
 // the list's lock), but a dictionary pointer they get stays valid only while the main thread
 // keeps that dictionary in the list.
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,13 @@
 #include <QVariant>
 
 #include "engine/Prefs.h"
+#include "engine/StyleTextHandler.h"
 #include "engine/ZDict.h"
+#include "formats/edict/KanaDict.h"
+#include "formats/edict/KanaDictReadingLookup.h"
+
+class CProgressT;
+class CResults;
 
 class CDictOwner : public CPrefs {
 public:
@@ -122,11 +130,69 @@ public:
     // Whether LoadStatus found a names dictionary ("enamdict" or "j_places").
     bool HasNamesDict() const { return mHasNamesDict; }
 
-    // --- Searching ---
+    // --- Loading (DictLoading.cpp) ---
+    // A new, unopened dictionary of the class the file name's kind selects; null for a file
+    // that is no dictionary (".dic" accepted) or a kind no class opens.
+    std::unique_ptr<CZDict> CreateDict(const char* path) const;
+    // CreateDict, then MakeIndex without a reporter (its answer left to the indexed flag);
+    // null when a dictionary of that file name is listed already. The caller stores it.
+    std::unique_ptr<CZDict> OpenDict(const char* path) const;
+    // Loads the named file from the first of gDictsFolder, extraDictsFolder(),
+    // gBundledDictsFolder and gResourceFolder that holds it, converting kanjidic, edict and
+    // "main.w" files to Shift-JIS first, and appends it. The kanji dictionary becomes
+    // gKanjiDict at once. 0, or -1 when no file or class was found, the conversion failed or,
+    // with a reporter, the index could not be built (the dictionary is then destroyed).
+    int LoadDict(const char* name, CProgressT* progress);
+    // The start-up load: kanjidic (copied from the bundled dictionaries when the Dicts folder
+    // lacks it; the process ends with "Can't find Kanjidic" when it cannot be loaded), edict,
+    // then the system, StarDict, Dicts and extra folders, the folder dictionaries sorted by
+    // path after the first ones. The number loaded.
+    int LoadDicts();
+    // Appends the dictionaries of the folder that are not listed yet: the number added. A
+    // folder whose path holds "/stardict" takes StarDict data files only; a flat scan looks
+    // into subfolders whose name ends in "eijiro" (not counted).
+    int ScanFolder(const std::string& folder, bool recursive);
+    // Builds the index of every dictionary not yet indexed; one whose index fails is taken out
+    // and destroyed. The number dropped.
+    int IndexDicts(CProgressT* progress);
+    // The data bytes of the dictionaries not yet indexed.
+    int64_t UnindexedSize() const;
+    // Writes the display names of the active dictionaries to the log file.
+    void LogActiveDicts() const;
+
+    // --- Searching (DictSearch.cpp, HeadwordSearch.cpp, KanjiCodeSearch.cpp) ---
     // Whether a search goes on past the first dictionary with hits; the searches themselves
     // read it.
     void SetSearchTillSuccess(bool searchTillSuccess) { mSearchTillSuccess = searchTillSuccess; }
     bool SearchTillSuccess() const { return mSearchTillSuccess; }
+
+    // Renders the entries of the active dictionaries that matched the query best into output,
+    // each dictionary's under a header line: a dictionary whose match (length matched over key
+    // length) is within 1% of the best adds its entries, a better one replaces what was
+    // written; the kanji dictionary adds its hits always. A verb followed by a class marker
+    // ("たべる 1") gives its conjugation table. The entries written.
+    int64_t DoSearch(const QString& query, CStyleTextHandler& output, CProgressT* progress);
+    // The headwords of the active dictionaries that matched with the longest fit, in list
+    // order; every dictionary whose hits are not among them has its own list cleared. Null when
+    // no dictionary is active.
+    std::unique_ptr<CResults> FindHeadwords(const QString& query, CProgressT* progress);
+    // Kanji numbers for a code typed on the kanji page: "s12" stroke count, "j2" JLPT level,
+    // the kanji of the query, a SKIP or index code, else a reading or meaning. The number
+    // written into kanji.
+    int DoKanjiSearch(const QString& query, std::span<int32_t> kanji);
+
+    // The kanji form and reading of a Shift-JIS word: a kana word itself and its romaji; a word
+    // with kanji through the reading index. False for an ASCII word or one the index lacks.
+    bool KanaLookup(const std::string& word, std::string& kanji, std::string& reading);
+    // The reading index, not in the list; the universal dictionaries' reading look-up while
+    // the owner lives.
+    KanaDict& GetKanaDict() { return *mKanaDict; }
+
+    // The data bytes of the active dictionaries, with script >= 0 only of those whose languages
+    // fit that script.
+    int64_t ActiveSize(int script) const;
+    int64_t ActiveSizeKB(int script) const { return ActiveSize(script) / 1024; }
+    int64_t CountActiveEntries() const;
 
 private:
     // In debug builds: stops when called off the main thread.
@@ -139,6 +205,22 @@ private:
     CZDict* findDictLocked(const char* name) const;
     std::unique_ptr<CZDict> removeAtLocked(int index);
     void moveLocked(int from, int to);
+
+    // The dictionary at the index when a search across dictionaries takes it: active, or any
+    // with allDicts; null otherwise.
+    CZDict* searchedDict(int index, bool allDicts) const;
+    // LoadDict's file: the first of the folders holding the name; empty when none does.
+    static std::string findDictFile(const char* name);
+    // Appends a dictionary made by a loader; one refused by a full list is destroyed. Whether
+    // it was stored.
+    bool storeLoaded(std::unique_ptr<CZDict>&& dict);
+
+    // Each dictionary of a search writes into this first; it is copied into the caller's
+    // output only when the dictionary's match is kept.
+    CStyleTextHandler mOutput { 0x20000, 10000 };
+    std::shared_ptr<KanaDict> mKanaDict = std::make_shared<KanaDict>();
+    KanaReadingLookup::Installed mReadingLookup { std::make_shared<const KanaDictReadingLookup>(
+        mKanaDict) };
 
     mutable std::mutex mListMutex;
     std::vector<std::unique_ptr<CZDict>> mDicts; // at most kMaxDicts, never null

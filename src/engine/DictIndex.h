@@ -29,6 +29,7 @@
 #include "engine/SearchSettings.h"
 #include "engine/TextDict.h"
 #include "engine/TextScrap.h"
+#include "engine/WholeMatch.h"
 #include "util/files/FileOpener.h"
 
 // --- Shared records ---
@@ -57,10 +58,6 @@ using QueryCandidates = std::array<QueryCandidate, kMaxQueryCandidates>;
 bool findAndSeparator(const char* text, uint32_t* offset);
 // The text begins, after separator bytes, with '&' or the full-width ampersand 0x8195.
 bool startsWithAmpersand(const char* text);
-
-// Set when the last search of a dictionary found an entry holding the whole query key; the
-// dictionary set clears it before each dictionary's search and reads it afterwards.
-extern std::atomic<int32_t> gWholeMatchFound;
 
 // Seconds on the search stopwatch at four points of the calling thread's last search: start,
 // file opened, entries matched, done. One set per thread, so searches on several threads do

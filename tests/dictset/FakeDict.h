@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "engine/Results.h"
+#include "engine/StyleTextHandler.h"
+#include "engine/WholeMatch.h"
 #include "engine/ZDict.h"
 
 class FakeDict : public CZDict {
@@ -48,3 +52,61 @@ inline std::unique_ptr<CZDict> makeFakeDict(const std::string& path, const std::
 {
     return std::make_unique<FakeDict>(FakeDict::Description { path, name, source, target });
 }
+
+// A fake dictionary that finds something: every search reports the fit (0: nothing found) and
+// writes its entry text; a headword search gives one root row of that fit. With raisesWholeMatch
+// the search reports a match of the whole key.
+class RankedDict : public FakeDict {
+public:
+    RankedDict(const Description& description, int16_t fit, std::string entry,
+        bool raisesWholeMatch = false)
+        : FakeDict(description)
+        , mFit(fit)
+        , mEntry(std::move(entry))
+        , mRaisesWholeMatch(raisesWholeMatch)
+    {
+        SetEncoding(Encoding::UTF8); // takes any query
+    }
+
+    int32_t Search(const unsigned char*, CStyleTextHandler& output, CProgressT*, int16_t* fit,
+        int64_t* total, const SearchSettings& = currentSearchSettings()) override
+    {
+        ++searches;
+        if (mFit == 0)
+            return 0;
+        *fit = mFit;
+        if (total)
+            *total = 1;
+        output.AddText(mEntry.c_str(), -1, output.GetStyle(1));
+        if (mRaisesWholeMatch)
+            gWholeMatchFound = 1;
+        return 1;
+    }
+
+    CResults* FindEntries(const QString&, CProgressT*, int16_t* matched,
+        const SearchSettings& = currentSearchSettings()) override
+    {
+        ++searches;
+        mResults->Clear();
+        if (mFit == 0)
+            return nullptr;
+        Result row {};
+        row.fitLen = static_cast<int8_t>(mFit);
+        row.items = 1;
+        row.root = true;
+        row.setUHeadword(QString::fromStdString(mEntry));
+        mResults->SetLevel(mFit);
+        mResults->AddRow(row);
+        if (mRaisesWholeMatch)
+            gWholeMatchFound = 1;
+        *matched = mFit;
+        return mResults.get();
+    }
+
+    int searches = 0;
+
+private:
+    int16_t mFit;
+    std::string mEntry;
+    bool mRaisesWholeMatch;
+};

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,22 +29,7 @@ std::vector<unsigned char> lookupCode(const std::string& text)
 
 class KanjiLookupsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        writeKanjiInfo(mResources.path(), plainKanjiInfo(20));
-        writeFile(mDir.file("kanjidic"), fixtureKanjidic());
-        mDict = loadKanjiDictionary(mDir.file("kanjidic"));
-    }
-    void TearDown() override
-    {
-        mDict.reset();
-        removeKanjiHooks();
-    }
-
-    TempDir mDir;
-    TempDir mResources;
-    ResourcesFolderGuard mResourcesGuard { mResources.path() };
-    std::unique_ptr<TKanjiDict> mDict;
+    std::optional<LoadedFixtureKanji> mKanji { std::in_place };
 };
 
 TEST_F(KanjiLookupsTest, KanjiStringsOfTheLoadedKanjiOnly)
@@ -53,7 +39,7 @@ TEST_F(KanjiLookupsTest, KanjiStringsOfTheLoadedKanjiOnly)
     EXPECT_TRUE(kanjiStringForIndex(9).isNull()); // past the fixture's nine
     EXPECT_TRUE(kanjiStringForIndex(-1).isNull());
     EXPECT_TRUE(kanjiStringForIndex(6355).isNull());
-    mDict.reset();
+    mKanji.reset();
     EXPECT_TRUE(kanjiStringForIndex(0).isNull());
 }
 
@@ -156,7 +142,7 @@ TEST_F(KanjiLookupsTest, RadicalsBeyondTheClassicalOnesAreGuarded)
 
 TEST_F(KanjiLookupsTest, WithoutAKanjiDictionaryNothingIsFound)
 {
-    mDict.reset();
+    mKanji.reset();
     auto code = lookupCode("h346");
     EXPECT_EQ(findKanjiByIndexCode(code.data()), -1);
     auto skip = lookupCode("p1-2");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "kanji/KanjiDict.h"
+#include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiInfoFiles.h"
 #include "kanji/KanjiTables.h"
 
@@ -40,6 +41,19 @@ std::unique_ptr<TKanjiDict> loadKanjiDictionary(const std::filesystem::path& kan
     gKanjiDict = dict.get();
     EXPECT_EQ(dict->MakeIndex(nullptr), 1);
     return dict;
+}
+
+LoadedFixtureKanji::LoadedFixtureKanji()
+{
+    writeKanjiInfo(mResources.path(), plainKanjiInfo(20));
+    writeFile(mDir.file("kanjidic"), fixtureKanjidic());
+    mDict = loadKanjiDictionary(mDir.file("kanjidic"));
+}
+
+LoadedFixtureKanji::~LoadedFixtureKanji()
+{
+    mDict.reset();
+    removeKanjiHooks();
 }
 
 KanjiComponents componentList(std::initializer_list<int16_t> components)

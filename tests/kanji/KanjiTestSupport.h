@@ -62,4 +62,23 @@ KanjiComponents componentList(std::initializer_list<int16_t> components);
 // with empty lines between some of them.
 std::string fixtureKanjidic();
 
+// The fixture kanjidic with plain kanji_info tables (20 kanji), published as gKanjiDict and
+// indexed while it lives.
+class LoadedFixtureKanji {
+public:
+    LoadedFixtureKanji();
+    ~LoadedFixtureKanji();
+    LoadedFixtureKanji(const LoadedFixtureKanji&) = delete;
+    LoadedFixtureKanji& operator=(const LoadedFixtureKanji&) = delete;
+
+    const TempDir& dir() const { return mDir; }
+    TKanjiDict& dict() const { return *mDict; }
+
+private:
+    TempDir mDir;
+    TempDir mResources;
+    ResourcesFolderGuard mResourcesGuard { mResources.path() };
+    std::unique_ptr<TKanjiDict> mDict;
+};
+
 } // namespace yomira::test

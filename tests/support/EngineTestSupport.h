@@ -56,6 +56,23 @@ private:
 };
 template <typename T, typename V> ScopedGlobal(T&, V) -> ScopedGlobal<T>;
 
+// The extra dictionaries folder is the given one while this lives (it sits behind a lock, so
+// ScopedGlobal cannot hold it).
+class ScopedExtraDictsFolder {
+public:
+    explicit ScopedExtraDictsFolder(std::string folder)
+        : mSaved(extraDictsFolder())
+    {
+        setExtraDictsFolder(std::move(folder));
+    }
+    ~ScopedExtraDictsFolder() { setExtraDictsFolder(mSaved); }
+    ScopedExtraDictsFolder(const ScopedExtraDictsFolder&) = delete;
+    ScopedExtraDictsFolder& operator=(const ScopedExtraDictsFolder&) = delete;
+
+private:
+    std::string mSaved;
+};
+
 // gDataFolder points at a fresh folder (ending with "/") while this lives.
 class TemporaryDataFolder {
 public:

@@ -146,8 +146,9 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
         return ++count < settings.maxEntries;
     });
     data.Close();
+    // The fit counts key bytes, as the ranking across dictionaries divides it by them.
     if (fit)
-        *fit = static_cast<int16_t>(std::min<qsizetype>(key.size(), 255));
+        *fit = query[0];
     if (total)
         *total = count;
     return count;

@@ -1,0 +1,352 @@
+// Which class opens a dictionary file, and the order in which the start-up finds and lists the
+// dictionaries of the folders.
+
+#include "dictset/DictOwner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <system_error>
+
+#include "dictset/DictFileFilter.h"
+#include "dictset/DictSetLogging.h"
+#include "formats/edict/EngDict.h"
+#include "formats/stardict/StarDict.h"
+#include "formats/udict/UDictCreator.h"
+#include "formats/userdict/UserDict.h"
+#include "japanese/EncodingDetection.h"
+#include "japanese/FileEncodingConversion.h"
+#include "kanji/KanjiDict.h"
+#include "util/files/DataFolder.h"
+#include "util/files/DirIterator.h"
+#include "util/files/FilePaths.h"
+#include "util/process/FatalError.h"
+#include "util/process/LogFile.h"
+#include "util/process/Progress.h"
+#include "util/process/Timing.h"
+#include "util/text/CStrings.h"
+
+namespace {
+
+// Seconds since the first call of the process: the clock of the start-up's log lines.
+double loadClockSeconds()
+{
+    static const double origin = currentTimeSeconds();
+    return currentTimeSeconds() - origin;
+}
+
+bool containsAnyNoCase(const std::string& text, std::initializer_list<const char*> parts)
+{
+    for (const char* part : parts) {
+        if (strcasestrWrapper(text.c_str(), part))
+            return true;
+    }
+    return false;
+}
+
+bool isSymbolicLink(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_symlink(std::filesystem::u8path(path), error);
+}
+
+// Kanjidic and EDICT files are searched as Shift-JIS: a file in another Japanese encoding is
+// rewritten first. The converter replaces the file only once the whole conversion succeeded.
+bool ensureShiftJIS(const std::string& path, CProgressT* progress)
+{
+    CEncodingDetector detector;
+    const CFStringEncoding encoding = detectJapaneseFileEncoding(detector, path.c_str());
+    if (encoding == 0) {
+        qCWarning(lcDictSet) << "No Japanese text in" << path.c_str();
+        return false;
+    }
+    if (!CJapaneseEncodings().IsConvertible(encoding))
+        return true;
+    const int16_t status = convertFileToShiftJIS(
+        path.c_str(), encoding, path.c_str(), progress, "Converting to SJIS");
+    if (status != 0)
+        qCWarning(lcDictSet) << "Converting" << path.c_str() << "to Shift-JIS failed:" << status;
+    return status == 0;
+}
+
+std::unique_ptr<CZDict> createEngDict(const char* path, DictKindCode kind)
+{
+    auto dict = std::make_unique<TEngDict>(path);
+    dict->SetKind(kind);
+    return dict;
+}
+
+// The named loader's classes: fewer kinds than the factory's.
+std::unique_ptr<CZDict> createNamedDict(const std::string& path, DictKindCode kind)
+{
+    switch (kind) {
+    case DictKind::EdictGlossary:
+    case DictKind::Wadoku:
+        return std::make_unique<TEngDict>(path.c_str());
+    case DictKind::Edict:
+        return createEngDict(path.c_str(), kind);
+    case DictKind::Kanjidic: {
+        auto dict = std::make_unique<TKanjiDict>(path.c_str());
+        gKanjiDict = dict.get();
+        return dict;
+    }
+    case DictKind::StarDict:
+        return std::make_unique<StarDict>(path.c_str());
+    default:
+        return createUDict(path.c_str(), kind, UDictRoad::NamedLoader);
+    }
+}
+
+// Copies the file under a temporary name beside the target, then renames it into place, so an
+// interrupted copy never leaves a partial file under the real name.
+bool copyFileInto(const std::string& source, const std::string& target)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path partial = fs::u8path(target + ".part");
+    if (!fs::copy_file(fs::u8path(source), partial, fs::copy_options::overwrite_existing, error)) {
+        fs::remove(partial, error);
+        return false;
+    }
+    fs::rename(partial, fs::u8path(target), error);
+    if (error)
+        fs::remove(partial, error);
+    return !error;
+}
+
+// The shipped kanjidic (and its index, when shipped) becomes the user's when the Dicts folder
+// has none.
+void copyBundledKanjidic()
+{
+    if (gDictsFolder.empty() || gBundledDictsFolder.empty())
+        return;
+    const std::string target = joinedPath(gDictsFolder, "kanjidic");
+    const std::string source = joinedPath(gBundledDictsFolder, "kanjidic");
+    if (fileExists(target.c_str()) || !fileExists(source.c_str()))
+        return;
+    if (copyFileInto(source, target) && fileExists((source + ".idxn").c_str()))
+        copyFileInto(source + ".idxn", target + ".idxn");
+}
+
+// The system-wide dictionaries folders: "yomira/Dicts/" in each of the system's data folders.
+std::vector<std::string> systemDictsFolders()
+{
+    const char* variable = std::getenv("XDG_DATA_DIRS");
+    const std::string list = variable && *variable ? variable : "/usr/local/share/:/usr/share/";
+    std::vector<std::string> folders;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string folder = list.substr(start, end - start);
+        if (!folder.empty() && folder.front() == '/')
+            folders.push_back(joinedPath(folder, "yomira/Dicts/"));
+        start = end + 1;
+    }
+    return folders;
+}
+
+} // namespace
+
+std::unique_ptr<CZDict> CDictOwner::CreateDict(const char* path) const
+{
+    if (!isDictionaryFile(path, true))
+        return nullptr;
+    const DictKindCode kind = dictKindFromFileName(path);
+    switch (kind) {
+    case DictKind::EdictGlossary:
+    case DictKind::Wadoku:
+    case DictKind::Edict:
+        return createEngDict(path, kind);
+    case DictKind::Kanjidic:
+        return std::make_unique<TKanjiDict>(path);
+    case DictKind::StarDict:
+        return std::make_unique<StarDict>(path);
+    default:
+        return createUDict(path, kind, UDictRoad::Factory);
+    }
+}
+
+std::unique_ptr<CZDict> CDictOwner::OpenDict(const char* path) const
+{
+    if (!path || IsLoaded(path))
+        return nullptr;
+    std::unique_ptr<CZDict> dict = CreateDict(path);
+    if (dict)
+        dict->MakeIndex(nullptr); // a failure leaves it unindexed, for the indexer
+    return dict;
+}
+
+std::string CDictOwner::findDictFile(const char* name)
+{
+    const std::string extraFolder = extraDictsFolder();
+    const std::string* const folders[]
+        = { &gDictsFolder, &extraFolder, &gBundledDictsFolder, &gResourceFolder };
+    for (const std::string* folder : folders) {
+        if (folder->empty())
+            continue; // never a path relative to the working folder
+        std::string path = joinedPath(*folder, name);
+        if (fileExists(path.c_str()))
+            return path;
+    }
+    return {};
+}
+
+bool CDictOwner::storeLoaded(std::unique_ptr<CZDict>&& dict)
+{
+    AddDict(std::move(dict));
+    const bool stored = !dict;
+    dict.reset(); // refused by a full list
+    return stored;
+}
+
+int CDictOwner::LoadDict(const char* name, CProgressT* progress)
+{
+    if (!name || !*name)
+        return -1;
+    const std::string path = findDictFile(name);
+    if (path.empty())
+        return -1;
+    const DictKindCode kind = dictKindFromFileName(path.c_str());
+    if ((kind == DictKind::Kanjidic || kind == DictKind::Edict || strcasestrWrapper(name, "main.w"))
+        && !ensureShiftJIS(path, progress))
+        return -1;
+    std::unique_ptr<CZDict> dict = createNamedDict(path, kind);
+    if (!dict)
+        return -1;
+    const int indexed = dict->MakeIndex(progress);
+    if (progress && !indexed) {
+        qCWarning(lcDictSet) << "No index for" << path.c_str();
+        return -1; // the kanji dictionary takes gKanjiDict with it
+    }
+    storeLoaded(std::move(dict));
+    return 0;
+}
+
+int CDictOwner::LoadDicts()
+{
+    while (Count() > 0)
+        DeleteDict(Count() - 1);
+    LoadItems();
+    std::string extraFolder = extraDictsFolder();
+    if (!extraFolder.empty() && extraFolder.back() != '/') {
+        extraFolder += '/';
+        setExtraDictsFolder(extraFolder);
+    }
+    copyBundledKanjidic();
+    profileMark("CDictOwner::LoadDicts in", false);
+    loadClockSeconds();
+
+    int loaded = 0;
+    {
+        std::unique_ptr<CProgressT> progress = ProgressFactory::current()->create(
+            QStringLiteral("Loading dictionaries"), QStringLiteral("kanjidic"));
+        if (LoadDict("kanjidic", progress.get()) != 0)
+            FatalError("Can't find Kanjidic");
+        profileMark("\tkanjidic loaded", false);
+        progress->Stop();
+        ++loaded;
+    }
+    if (LoadDict("edict", nullptr) == 0)
+        ++loaded;
+    profileMark("\tedict loaded", false);
+    qCInfo(lcDictSet, "Loaded main dictionaries: %.3f s", loadClockSeconds());
+    if (Count() < kMaxDicts) {
+        auto user = std::make_unique<CUserDict>();
+        if (user->GetEntryCount() > 0) // an empty one is not listed
+            storeLoaded(std::move(user));
+    }
+
+    const int firstFolderDict = Count();
+    for (const std::string& folder : systemDictsFolders())
+        loaded += ScanFolder(folder, false);
+    loaded += ScanFolder(gStarDictFolder, true);
+    qCInfo(lcDictSet, "Loaded dictionaries from Stardict folder: %.3f s", loadClockSeconds());
+    loaded += ScanFolder(gDictsFolder, false);
+    qCInfo(lcDictSet, "Loaded dictionaries from Dicts folder: %.3f s", loadClockSeconds());
+    if (extraFolder != gDictsFolder)
+        loaded += ScanFolder(extraFolder, false);
+    SortByPath(firstFolderDict, Count() - 1);
+    profileMark("CDictOwner::LoadDicts out", false);
+    return loaded;
+}
+
+int CDictOwner::ScanFolder(const std::string& folder, bool recursive)
+{
+    if (folder.empty())
+        return 0;
+    const bool starDictFolder = folder.find("/stardict") != std::string::npos;
+    CDirIterator walker(folder, recursive);
+    std::string path;
+    int added = 0;
+    while (walker.Next(path) == 0) {
+        const char* name = fileNamePart(path.c_str());
+        if (name[0] == '.' || containsAnyNoCase(path, { "/unused/", "/res/", ".idx", "abrv" }))
+            continue;
+        if (pathIsDirectory(path.c_str())) {
+            // Recursive walks descend by themselves; flat ones look into eijiro folders only.
+            // A link to a folder is never followed.
+            if (!recursive && endsWithNoCase(name, "eijiro") && !isSymbolicLink(path))
+                ScanFolder(path, false);
+            continue;
+        }
+        if (Count() >= kMaxDicts)
+            break;
+        if (starDictFolder) {
+            // A rescan meets the listed dictionaries again.
+            if (path.find(".dict") == std::string::npos || IsLoaded(path.c_str()))
+                continue;
+            auto dict = std::make_unique<StarDict>(path.c_str());
+            if (!dict->IsValid()) {
+                qCWarning(lcDictSet, "Invalid StarDICT %d   %s valid=%d", Count(), path.c_str(),
+                    dict->IsValid());
+                continue;
+            }
+            dict->MakeIndex(nullptr);
+            added += storeLoaded(std::move(dict));
+        } else if (std::unique_ptr<CZDict> dict = OpenDict(path.c_str())) {
+            added += storeLoaded(std::move(dict));
+        }
+    }
+    return added;
+}
+
+int CDictOwner::IndexDicts(CProgressT* progress)
+{
+    int dropped = 0;
+    for (int index = 0; index < Count();) {
+        CZDict* dict = GetDict(index);
+        if (dict->IsIndexed() || dict->MakeIndex(progress)) {
+            ++index;
+            continue;
+        }
+        qCWarning(lcDictSet) << "Dropped" << dict->GetPath() << ": its index failed";
+        DeleteDict(index); // the next one moves into this place
+        ++dropped;
+    }
+    if (progress)
+        progress->Stop();
+    return dropped;
+}
+
+int64_t CDictOwner::UnindexedSize() const
+{
+    int64_t size = 0;
+    for (int index = 0; index < Count(); ++index) {
+        CZDict* dict = GetDict(index);
+        if (dict && !dict->IsIndexed())
+            size += dict->GetDataSize();
+    }
+    return size;
+}
+
+void CDictOwner::LogActiveDicts() const
+{
+    logPrintf("CDictOwner: active dictionaries list {\n");
+    for (int index = 0; index < Count(); ++index) {
+        if (IsActive(index))
+            logPrintf("    %s\t", DictName(index));
+    }
+    logPrintf("\n}\n");
+}

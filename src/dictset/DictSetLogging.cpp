@@ -1,0 +1,3 @@
+#include "dictset/DictSetLogging.h"
+
+Q_LOGGING_CATEGORY(lcDictSet, "yomira.dictset")

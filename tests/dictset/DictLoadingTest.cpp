@@ -1,0 +1,251 @@
+#include "dictset/DictFileFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "dictset/DictOwner.h"
+#include "dictset/FakeDict.h"
+#include "engine/UserDictList.h"
+#include "formats/stardict/StarDictTestSupport.h"
+#include "kanji/KanjiDict.h"
+#include "kanji/KanjiHookInstall.h"
+#include "kanji/KanjiTestSupport.h"
+#include "support/EngineTestSupport.h"
+#include "util/files/DataFolder.h"
+#include "util/files/FilePaths.h"
+#include "util/gui/GuiTestSupport.h"
+
+using namespace yomira::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LoadingOwner : private PrivateSettings, public CDictOwner {
+public:
+    std::string order() const
+    {
+        std::string names;
+        for (int index = 0; index < Count(); ++index) {
+            if (!names.empty())
+                names += ' ';
+            names += fileNamePart(GetDict(index)->GetPath());
+        }
+        return names;
+    }
+};
+
+// A universal text dictionary (".txt" files are UTF-8 word lists).
+void writeGlossary(const fs::path& path)
+{
+    fs::create_directories(path.parent_path());
+    writeFile(path, "cat\tkoshka\ndog\tsobaka\n");
+}
+
+// The dictionaries folders of one test: Dicts (with stardict/ below it), an extra folder, the
+// bundled Dicts and the resources with the kanji tables, and no system folders.
+class DictFolders : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(dicts());
+        fs::create_directories(bundled());
+        writeKanjiInfo(mResources.path(), plainKanjiInfo(20));
+        qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(mRoot.file("system").string()));
+    }
+    void TearDown() override
+    {
+        if (mSavedDataDirs.isNull())
+            qunsetenv("XDG_DATA_DIRS");
+        else
+            qputenv("XDG_DATA_DIRS", mSavedDataDirs);
+        removeKanjiHooks();
+    }
+
+    fs::path dicts() const { return mRoot.file("Dicts"); }
+    fs::path bundled() const { return mRoot.file("bundle/Dicts"); }
+    static std::string folder(const fs::path& path) { return path.string() + "/"; }
+
+    TempDir mRoot;
+    TempDir mResources;
+    ResourcesFolderGuard mResourcesGuard { mResources.path() };
+    QByteArray mSavedDataDirs = qgetenv("XDG_DATA_DIRS");
+    ScopedGlobal<std::string> mDicts { gDictsFolder, folder(dicts()) };
+    ScopedExtraDictsFolder mExtra { folder(dicts()) };
+    ScopedGlobal<std::string> mStarDict { gStarDictFolder, folder(dicts() / "stardict") };
+    ScopedGlobal<std::string> mBundled { gBundledDictsFolder, folder(bundled()) };
+    ScopedGlobal<std::string> mResourceFolder { gResourceFolder, folder(mResources.path()) };
+};
+
+} // namespace
+
+TEST(DictFileFilter, IndexFilesWordListsAndFeatureFilesAreNoDictionaries)
+{
+    struct Case {
+        const char* path;
+        bool withDic;
+        bool dictionary;
+    };
+    const Case cases[] = {
+        { "/d/edict", false, true }, { "/d/edict.idx", false, false },
+        { "/d/edict.IDXN", false, false }, { "/d/edict.kana", false, false },
+        { "/d/names.sidx", false, false },
+        { "/d/idioms.txt", false, true }, // only the extension is tested
+        { "/d/names.si", false, false }, { "/d/edict.ext1", false, false },
+        { "/d/edict.utf8", false, false }, // a companion of edict
+        { "/d/wordList.txt", false, false }, { "/d/wordlist2.txt", false, false },
+        { "/d/UserDict.utf8", false, false }, { "/d/kanwadict.txt", false, false },
+        { "/d/itaijidict", false, false }, { "/d/Verbs.txt", false, false },
+        { "/d/verbs.txt", false, true }, // only the exact name is excluded
+        { "/d/convert.$$$", false, false }, { "/d/jmdict.dic", false, false },
+        { "/d/jmdict.dic", true, true }, { "/d/jmdict.dic.dz", false, true },
+        { "/d/freedict.dict.dz", false, true }, { "/d/glossary.txt", false, true },
+        { "/d/id/glossary.txt", false, true }, // folders do not count
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isDictionaryFile(c.path, c.withDic), c.dictionary) << c.path << " " << c.withDic;
+}
+
+TEST_F(DictFolders, AFlatScanOpensDictionariesButNotTheirCompanionsAndEntersOnlyEijiroFolders)
+{
+    writeGlossary(dicts() / "glossary.txt");
+    for (const char* companion :
+        { "edict.idx", "edict.idxn", "edict.kana", "wordList.txt", "UserDict.utf8" })
+        writeFile(dicts() / companion, "cat\tkoshka\n");
+    writeGlossary(dicts() / "myeijiro" / "eiji.txt");
+    writeGlossary(dicts() / "other" / "words.txt");
+
+    LoadingOwner owner;
+    EXPECT_EQ(owner.ScanFolder(gDictsFolder, false), 1); // the eijiro folder's are not counted
+    EXPECT_EQ(owner.Count(), 2);
+    EXPECT_TRUE(owner.IsLoaded("glossary.txt"));
+    EXPECT_TRUE(owner.IsLoaded("eiji.txt"));
+    EXPECT_EQ(owner.ScanFolder(gDictsFolder, false), 0) << "a rescan adds only new files";
+}
+
+TEST_F(DictFolders, OfTwoFilesOfOneNameTheFirstFolderScannedWins)
+{
+    writeGlossary(dicts() / "glossary.txt");
+    writeGlossary(mRoot.file("extra") / "glossary.txt");
+    LoadingOwner owner;
+    EXPECT_EQ(owner.ScanFolder(gDictsFolder, false), 1);
+    EXPECT_EQ(owner.ScanFolder(folder(mRoot.file("extra")), false), 0);
+    EXPECT_EQ(owner.Count(), 1);
+}
+
+TEST_F(DictFolders, TheStarDictFolderMakesOneDictionaryOfEachDataFileAndARescanAddsNone)
+{
+    writeStarDict(dicts() / "stardict" / "tiny", "tiny", { { "cat", "koshka" } });
+    writeStarDict(dicts() / "stardict" / "tiny" / "res", "hidden", { { "dog", "sobaka" } });
+    writeFile(dicts() / "stardict" / "tiny" / "notes.txt", "not a dictionary\n");
+    LoadingOwner owner;
+    EXPECT_EQ(owner.ScanFolder(gStarDictFolder, true), 1);
+    EXPECT_EQ(owner.order(), "tiny.dict");
+    EXPECT_EQ(owner.GetDict(0)->GetKindCode(), DictKind::StarDict);
+    EXPECT_EQ(owner.ScanFolder(gStarDictFolder, true), 0);
+    EXPECT_EQ(owner.Count(), 1);
+}
+
+TEST_F(DictFolders, LoadDictsCopiesTheBundledKanjidicAndPutsTheFolderDictionariesAfterIt)
+{
+    writeFile(bundled() / "kanjidic", fixtureKanjidic());
+    writeStarDict(dicts() / "stardict" / "tiny", "tiny", { { "cat", "koshka" } });
+    writeGlossary(dicts() / "glossary.txt");
+    writeFile(dicts() / "edict", smallEdictText());
+    LoadingOwner owner;
+    EXPECT_EQ(owner.LoadDicts(), 4);
+    EXPECT_TRUE(fs::exists(dicts() / "kanjidic"));
+    EXPECT_EQ(owner.order(), "kanjidic edict glossary.txt tiny.dict");
+    EXPECT_EQ(gKanjiDict, owner.GetDict(0));
+    EXPECT_EQ(owner.DictKind(0), DictKind::Kanjidic);
+
+    RecordingProgress progress;
+    EXPECT_EQ(owner.IndexDicts(&progress), 0);
+    EXPECT_TRUE(progress.stopped);
+    EXPECT_EQ(owner.UnindexedSize(), 0);
+}
+
+namespace {
+
+// A user dictionary model with rows.
+class UserRows : public UserDictList {
+public:
+    int32_t count() const override { return 2; }
+};
+
+} // namespace
+
+TEST_F(DictFolders, TheUserDictionaryFollowsTheMainDictionariesWhenItHoldsRows)
+{
+    writeFile(bundled() / "kanjidic", fixtureKanjidic());
+    writeFile(dicts() / "edict", smallEdictText());
+    writeGlossary(dicts() / "glossary.txt");
+    const UserDictList::Installed rows(std::make_shared<UserRows>());
+    LoadingOwner owner;
+    owner.LoadDicts();
+    ASSERT_EQ(owner.Count(), 4);
+    EXPECT_EQ(owner.DictKind(2), DictKind::User);
+    EXPECT_STREQ(fileNamePart(owner.GetDict(3)->GetPath()), "glossary.txt");
+}
+
+TEST_F(DictFolders, WithoutKanjidicTheStartUpEnds)
+{
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            LoadingOwner owner;
+            owner.LoadDicts();
+        },
+        testing::ExitedWithCode(1), "Can't find Kanjidic");
+}
+
+TEST_F(DictFolders, LoadDictWithAReporterKeepsNoDictionaryWithoutAnIndex)
+{
+    writeFile(dicts() / "broken.dict", "no .ifo and no .idx beside it");
+    LoadingOwner owner;
+    RecordingProgress progress;
+    EXPECT_EQ(owner.LoadDict("broken.dict", &progress), -1);
+    EXPECT_EQ(owner.Count(), 0);
+    // Without a reporter it is listed for the indexer, which then drops it.
+    EXPECT_EQ(owner.LoadDict("broken.dict", nullptr), 0);
+    EXPECT_EQ(owner.Count(), 1);
+    EXPECT_EQ(owner.IndexDicts(nullptr), 1);
+    EXPECT_EQ(owner.Count(), 0);
+
+    EXPECT_EQ(owner.LoadDict("missing.dict", nullptr), -1);
+    writeGlossary(dicts() / "glossary.sdic");
+    EXPECT_EQ(owner.LoadDict("glossary.sdic", nullptr), -1) << "a kind only the factory makes";
+}
+
+namespace {
+
+// Its index never builds.
+class UnindexableDict : public FakeDict {
+public:
+    explicit UnindexableDict(const std::string& name)
+        : FakeDict(Description { "/dicts/" + name, name, DictLanguage::Japanese,
+            DictLanguage::English, DictKind::Edict, true, false })
+    {
+    }
+    int MakeIndex(CProgressT*) override { return 0; }
+    int64_t GetDataSize() override { return 1000; }
+};
+
+} // namespace
+
+TEST(DictIndexing, IndexDictsDropsEveryDictionaryWhoseIndexFailsAndLooksAtTheNextInItsPlace)
+{
+    PrivateSettings settings;
+    CDictOwner owner;
+    owner.AddDict(std::make_unique<UnindexableDict>("a"));
+    owner.AddDict(std::make_unique<UnindexableDict>("b"));
+    owner.AddDict(makeFakeDict("/dicts/c", "c"));
+    EXPECT_EQ(owner.UnindexedSize(), 2000);
+    EXPECT_EQ(owner.IndexDicts(nullptr), 2);
+    ASSERT_EQ(owner.Count(), 1);
+    EXPECT_STREQ(owner.DictName(0), "c");
+}

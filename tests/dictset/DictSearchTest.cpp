@@ -1,0 +1,247 @@
+#include "dictset/DictSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dictset/DictOwner.h"
+#include "dictset/FakeDict.h"
+#include "dictset/TranslationText.h"
+#include "engine/EngineGlobals.h"
+#include "formats/stardict/StarDictTestSupport.h"
+#include "support/EngineTestSupport.h"
+#include "support/HeldKeys.h"
+#include "util/gui/GuiTestSupport.h"
+
+using yomira::test::ScopedGlobal;
+using yomira::test::TempDir;
+using yomira::test::writeStarDict;
+
+namespace {
+
+// An owner over a private settings file (it saves its status list when it goes).
+class SearchOwner : private PrivateSettings, public CDictOwner {
+public:
+    RankedDict& add(const std::string& name, int16_t fit, bool active = true,
+        DictKindCode kind = DictKind::Edict, int16_t source = DictLanguage::Japanese,
+        int16_t target = DictLanguage::English)
+    {
+        FakeDict::Description description { "/dicts/" + name, name, source, target, kind, active };
+        auto dict = std::make_unique<RankedDict>(description, fit, name + "-entry\r");
+        RankedDict& added = *dict;
+        AddDict(std::move(dict));
+        return added;
+    }
+};
+
+struct Searched {
+    int64_t entries;
+    std::string text;
+};
+
+Searched search(CDictOwner& owner, const QString& query)
+{
+    CStyleTextHandler output(0x20000, 10000);
+    const int64_t entries = owner.DoSearch(query, output, nullptr);
+    return { entries, std::string(output.GetText(), static_cast<size_t>(output.GetLength())) };
+}
+
+std::string header(const std::string& name)
+{
+    std::string upper = name;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper + " (1 entry)\r\r";
+}
+
+// "d0", "d1", ...
+std::string dictName(int number)
+{
+    std::string name(1, 'd');
+    name += std::to_string(number);
+    return name;
+}
+
+// A 200-byte query, so fit 160 is quality 0.8.
+const QString kLongQuery = QString(200, QLatin1Char('a'));
+
+} // namespace
+
+TEST(DictSearch, KeepsMatchesWithinOnePercentOfTheBestAndRestartsOnABetterOne)
+{
+    struct Case {
+        std::vector<int16_t> fits; // of dictionaries d0, d1, ... in list order
+        std::vector<int> kept;
+    };
+    const Case cases[] = {
+        { { 160, 159, 158 }, { 0, 1 } }, // 0.795 >= 0.792 added, 0.79 left out
+        { { 160, 162 }, { 1 } }, // 0.81 > 0.808: everything before it is discarded
+        { { 160, 162, 161 }, { 1, 2 } }, // the bar moved to 0.81: 0.805 >= 0.8019
+        { { 0, 160 }, { 1 } }, // nothing found is no match
+    };
+    const ScopedGlobal headers(gShowDictHeaders, true);
+    for (const Case& c : cases) {
+        SearchOwner owner;
+        for (size_t i = 0; i < c.fits.size(); ++i)
+            owner.add(dictName(static_cast<int>(i)), c.fits[i]);
+        std::string expected;
+        for (const int kept : c.kept) {
+            const std::string name = dictName(kept);
+            if (!expected.empty())
+                expected += '\r';
+            expected += header(name);
+            expected += name;
+            expected += "-entry\r";
+        }
+        const Searched found = search(owner, kLongQuery);
+        EXPECT_EQ(found.entries, static_cast<int64_t>(c.kept.size())) << c.fits.size();
+        EXPECT_EQ(found.text, expected) << c.fits.size();
+    }
+}
+
+TEST(DictSearch, TheKanjiDictionaryIsAddedWheneverItFindsAndNeverSetsTheBar)
+{
+    SearchOwner owner;
+    owner.add("edict", 200);
+    owner.add("kanjidic", 100, true, DictKind::Kanjidic);
+    owner.add("names", 199); // 0.995 of the best, which the kanji hits left at 1.0
+    owner.add("other", 197);
+    const ScopedGlobal headers(gShowDictHeaders, false);
+    const Searched found = search(owner, kLongQuery);
+    EXPECT_EQ(found.entries, 3);
+    EXPECT_EQ(found.text, "edict-entry\rkanjidic-entry\rnames-entry\r");
+}
+
+TEST(DictSearch, MessagesForNoActiveDictionaryAndForNothingFound)
+{
+    const ScopedGlobal headers(gShowDictHeaders, true);
+    SearchOwner owner;
+    RankedDict& inactive = owner.add("edict", 3, false);
+    Searched found = search(owner, QStringLiteral("cat"));
+    EXPECT_EQ(found.entries, 0);
+    EXPECT_EQ(found.text, "\rAll dictionaries are disabled.");
+    EXPECT_EQ(inactive.searches, 0);
+
+    {
+        // Shift searches the inactive ones too.
+        const InstalledKeys shift({ kKeyCodeShift });
+        EXPECT_EQ(search(owner, QStringLiteral("cat")).entries, 1);
+    }
+
+    owner.SetActive(0, true);
+    found = search(owner, QStringLiteral("c")); // a one-byte key reaches no dictionary
+    EXPECT_EQ(found.entries, 0);
+    EXPECT_EQ(found.text, "\rNothing found");
+}
+
+TEST(DictSearch, AVerbWithAClassMarkerGivesItsConjugationTableOnly)
+{
+    SearchOwner owner;
+    RankedDict& edict = owner.add("edict", 6);
+    CStyleTextHandler table(0x20000, 10000);
+    writeConjugationTable(yomira::test::sjis("たべる").c_str(), 1, table);
+    const std::string expected(table.GetText(), static_cast<size_t>(table.GetLength()));
+    ASSERT_FALSE(expected.empty());
+
+    for (const QString& query :
+        { QStringLiteral("たべる1"), QStringLiteral("たべる v1"), QStringLiteral("たべるｖ１") }) {
+        const Searched found = search(owner, query);
+        EXPECT_EQ(found.entries, 0) << query.toStdString();
+        EXPECT_EQ(found.text, expected) << query.toStdString();
+    }
+    EXPECT_EQ(edict.searches, 0);
+    EXPECT_EQ(search(owner, QStringLiteral("たべる")).entries, 1);
+}
+
+TEST(DictSearch, TheLanguageFilterFollowsTheQueryScriptUnlessShiftOrAltIsHeld)
+{
+    const ScopedGlobal filter(gUseDictLanguage, int16_t(1));
+    SearchOwner owner;
+    RankedDict& japanese = owner.add("edict", 6);
+    RankedDict& unset
+        = owner.add("unset", 6, true, DictKind::Edict, DictLanguage::Unset, DictLanguage::Unset);
+    RankedDict& russian = owner.add(
+        "russian", 6, true, DictKind::Edict, DictLanguage::English, DictLanguage::Russian);
+    search(owner, QStringLiteral("кошка"));
+    EXPECT_EQ(japanese.searches, 0);
+    EXPECT_EQ(unset.searches, 1);
+    EXPECT_EQ(russian.searches, 1);
+
+    const InstalledKeys alt({ kKeyCodeOption });
+    search(owner, QStringLiteral("кошка"));
+    EXPECT_EQ(japanese.searches, 1);
+}
+
+TEST(DictSearch, LanguageFitsScript)
+{
+    struct Case {
+        int script;
+        int16_t source;
+        int16_t target;
+        bool fits;
+    };
+    const Case cases[] = {
+        { 7, 1, 0, false },
+        { 7, -1, 1, true },
+        { 7, 0, 133, true },
+        { 7, 0, 103, true },
+        { 7, 109, 0, true },
+        { 1, 0, 7, false },
+        { 1, 110, 0, true },
+        { 110, 1, 0, true },
+        { 0, 1, 0, true },
+        { 118, 7, 0, true },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(languageFitsScript(c.script, c.source, c.target), c.fits)
+            << c.script << " " << c.source << " " << c.target;
+}
+
+TEST(DictSearch, AStarDictWholeMatchOfAJapaneseWordRanksWithAnEdictWholeMatch)
+{
+    // The StarDict key is UTF-8: its fit must count bytes, not characters, to compare.
+    const TempDir folder;
+    const std::string dataPath = writeStarDict(folder.path(), "freedict",
+        { { "食べる", "to eat" },
+            { "飲む", "to drink" } }).string();
+    SearchOwner owner;
+    owner.add("edict", 9); // the whole UTF-8 key
+    auto starDict = std::make_unique<StarDict>(dataPath.c_str());
+    ASSERT_TRUE(starDict->MakeIndex(nullptr));
+    owner.AddDict(std::move(starDict));
+    const ScopedGlobal headers(gShowDictHeaders, false);
+    const Searched found = search(owner, QStringLiteral("食べる"));
+    EXPECT_EQ(found.entries, 2);
+    EXPECT_NE(found.text.find("to eat"), std::string::npos) << found.text;
+}
+
+namespace {
+
+// Asks for a cancel while it searches, as the user's Escape would.
+class CancellingDict : public RankedDict {
+public:
+    using RankedDict::RankedDict;
+    int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
+        int16_t* fit, int64_t* total, const SearchSettings& settings) override
+    {
+        searchControl(kSearchRequestCancel);
+        return RankedDict::Search(query, output, progress, fit, total, settings);
+    }
+};
+
+} // namespace
+
+TEST(DictSearch, ACancelEndsThePassAfterTheCurrentDictionaryAndSaysSo)
+{
+    SearchOwner owner;
+    owner.AddDict(std::make_unique<CancellingDict>(
+        FakeDict::Description { "/dicts/first", "first" }, 3, "first-entry\r"));
+    RankedDict& second = owner.add("second", 3);
+    const ScopedGlobal headers(gShowDictHeaders, false);
+    const Searched found = search(owner, QStringLiteral("cat"));
+    EXPECT_EQ(found.entries, 1);
+    EXPECT_EQ(found.text, "first-entry\r\rSearch is canceled by user.");
+    EXPECT_EQ(second.searches, 0);
+    EXPECT_FALSE(searchControl(kSearchIsCancelRequested)) << "the next search starts afresh";
+}

@@ -1,0 +1,276 @@
+// The dictionary set over a data folder made of the Debian dictionaries: the kanji dictionary
+// of the build's resources, edict and enamdict in Dicts, and freedict-jpn-eng converted into
+// Dicts/stardict. The one dictionary-set test that indexes the whole edict.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QProcess>
+#include <QStringList>
+
+#include "dictset/DictOwner.h"
+#include "dictset/StyledPlainText.h"
+#include "engine/DictdToStarDict.h"
+#include "engine/EngineGlobals.h"
+#include "engine/Results.h"
+#include "kanji/KanjiDict.h"
+#include "kanji/KanjiHookInstall.h"
+#include "kanji/KanjiLookups.h"
+#include "kanji/KanjiTables.h"
+#include "support/EngineTestSupport.h"
+#include "util/files/DataFolder.h"
+#include "util/files/FileManagerUtils.h"
+#include "util/files/FilePaths.h"
+#include "util/gui/GuiTestSupport.h"
+
+using namespace yomira::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Everything the tests share: built once, since indexing edict takes a while.
+struct LoadedSet {
+    std::string skipReason;
+    TempDir system; // an empty system data folder
+    std::unique_ptr<TemporaryDataFolder> data;
+    std::unique_ptr<PrivateSettings> settings;
+    std::unique_ptr<CDictOwner> owner;
+    RecordingProgress indexing;
+    std::vector<std::string> loaded; // file names in list order
+};
+
+std::string generatedResource(const std::string& name)
+{
+    const std::string path = resourcesPath().toStdString() + name;
+    std::error_code error;
+    return fs::is_regular_file(path, error) ? path : std::string();
+}
+
+class DictSetRealData : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sSet = std::make_unique<LoadedSet>();
+        LoadedSet& set = *sSet;
+        const auto edict = realDataFile("edict");
+        const auto enamdict = realDataFile("enamdict");
+        const auto index = realDataFile("freedict-jpn-eng.index");
+        const auto dictDz = realDataFile("freedict-jpn-eng.dict.dz");
+        if (!edict || !enamdict || !index || !dictDz) {
+            set.skipReason = "edict, enamdict or freedict-jpn-eng is missing: run scripts/setup.sh";
+            return;
+        }
+        if (generatedResource("Dicts/kanjidic").empty()
+            || generatedResource("jlpt_kanji/jlpt2").empty()) {
+            set.skipReason = "the generated kanji resources are missing: run scripts/setup.sh, "
+                             "then build";
+            return;
+        }
+        set.data = std::make_unique<TemporaryDataFolder>();
+        const fs::path dicts = set.data->path() / "Dicts";
+        fs::create_directories(dicts / "stardict");
+        fs::copy_file(*edict, dicts / "edict");
+        fs::copy_file(*enamdict, dicts / "enamdict");
+        const DictdConversion conversion
+            = convertDictdToStarDict(index->c_str(), dictDz->c_str(), (dicts / "stardict").c_str());
+        ASSERT_TRUE(conversion.ok) << conversion.error;
+
+        gDictsFolder = dicts.string() + "/";
+        setExtraDictsFolder(gDictsFolder);
+        gStarDictFolder = gDictsFolder + "stardict/";
+        gResourceFolder = resourcesPath().toStdString();
+        gBundledDictsFolder = gResourceFolder + "Dicts/";
+        qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(set.system.path().string()));
+        set.settings = std::make_unique<PrivateSettings>();
+        set.owner = std::make_unique<CDictOwner>();
+        set.owner->LoadDicts();
+        set.owner->IndexDicts(&set.indexing);
+        for (int i = 0; i < set.owner->Count(); ++i)
+            set.loaded.push_back(fileNamePart(set.owner->GetDict(i)->GetPath()));
+    }
+    static void TearDownTestSuite()
+    {
+        if (sSet) {
+            sSet->owner.reset();
+            sSet->settings.reset();
+        }
+        sSet.reset();
+        for (std::string* folder :
+            { &gDictsFolder, &gStarDictFolder, &gResourceFolder, &gBundledDictsFolder })
+            folder->clear();
+        setExtraDictsFolder({});
+        qunsetenv("XDG_DATA_DIRS");
+        removeKanjiHooks();
+    }
+    void SetUp() override
+    {
+        if (!sSet->skipReason.empty())
+            GTEST_SKIP() << sSet->skipReason;
+    }
+
+    static CDictOwner& owner() { return *sSet->owner; }
+
+    static std::vector<int32_t> kanjiSearch(const char* code)
+    {
+        std::vector<int32_t> kanji(7000);
+        kanji.resize(static_cast<size_t>(owner().DoKanjiSearch(QString::fromUtf8(code), kanji)));
+        return kanji;
+    }
+
+    static inline std::unique_ptr<LoadedSet> sSet;
+};
+
+} // namespace
+
+TEST_F(DictSetRealData, TheStartUpListsKanjidicEdictEnamdictAndTheStarDictInThisOrder)
+{
+    EXPECT_EQ(sSet->loaded,
+        (std::vector<std::string> { "kanjidic", "edict", "enamdict", "freedict-jpn-eng.dict.dz" }));
+    EXPECT_TRUE(sSet->indexing.stopped);
+    EXPECT_EQ(owner().UnindexedSize(), 0);
+}
+
+TEST_F(DictSetRealData, KanjiByStrokeCountAndJlptLevel)
+{
+    const std::vector<int32_t> twelve = kanjiSearch("s12");
+    EXPECT_EQ(twelve.size(), 577u);
+    for (const int32_t kanji : twelve)
+        EXPECT_EQ(kStrokes[kanji], 12) << kanji;
+    // Gakken order: each kanji's position in the Gakken list comes after the previous one's.
+    std::vector<int32_t> positions;
+    for (const int32_t kanji : twelve) {
+        const auto at = std::find(kByGakken.begin(), kByGakken.end(), kanji);
+        positions.push_back(static_cast<int32_t>(at - kByGakken.begin()));
+    }
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+
+    EXPECT_EQ(kanjiSearch("j2").size(), 739u);
+    EXPECT_EQ(kanjiSearch("j5").size(), 0u);
+    EXPECT_EQ(kanjiSearch("日本"),
+        (std::vector<int32_t> { kanjiIndexOfUnicode(u'日'), kanjiIndexOfUnicode(u'本') }));
+}
+
+TEST_F(DictSetRealData, TheSearchShowsTheEdictGlossesAndTheFreedictArticleUnderTheirHeaders)
+{
+    const ScopedGlobal headers(gShowDictHeaders, true);
+    CStyleTextHandler output(0x20000, 10000);
+    EXPECT_GT(owner().DoSearch(QStringLiteral("食べる"), output, nullptr), 0);
+    const std::string text = styledPlainText(output);
+    const size_t edict = text.find("EDICT");
+    const size_t freedict = text.find("FREEDICT");
+    ASSERT_NE(edict, std::string::npos) << text;
+    ASSERT_NE(freedict, std::string::npos) << text;
+    EXPECT_LT(edict, freedict);
+    // The edict line: 食べる [たべる] /(v1,vt) (1) to eat/(v1,vt) (2) to live on (e.g. a
+    // salary)/to live off/to subsist on/(P)/
+    for (const char* gloss :
+        { "to eat", "to live on (e.g. a salary)", "to live off", "to subsist on" }) {
+        const size_t at = text.find(gloss, edict);
+        EXPECT_LT(at, freedict) << gloss << "\n" << text;
+    }
+    // The freedict article (offset 7707603, length 280 of the uncompressed data).
+    for (const char* line :
+        { "(Ichidan verb)", "to eat", "2. to live on (e.g. a salary), to live off, to subsist on" })
+        EXPECT_NE(text.find(line, freedict), std::string::npos) << line << "\n" << text;
+}
+
+TEST_F(DictSetRealData, TheHeadwordSearchKeepsOneRecordEachOfEdictEnamdictAndFreedictAtFit5)
+{
+    const std::unique_ptr<CResults> merged
+        = owner().FindHeadwords(QStringLiteral("とうきょう"), nullptr);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->GetLevel(), 5);
+    std::vector<std::string> holding;
+    for (int i = 0; i < owner().Count(); ++i) {
+        const CResults* own = owner().GetDict(i)->GetResults();
+        if (own && own->RowCount() > 0) {
+            holding.push_back(sSet->loaded[static_cast<size_t>(i)]);
+            EXPECT_EQ(own->RowCount(), 1) << sSet->loaded[static_cast<size_t>(i)];
+        }
+    }
+    EXPECT_EQ(
+        holding, (std::vector<std::string> { "edict", "enamdict", "freedict-jpn-eng.dict.dz" }));
+    EXPECT_EQ(merged->RowCount(), 3);
+    for (int32_t row = 0; row < merged->RowCount(); ++row) {
+        Result result;
+        merged->GetRow(row, result);
+        EXPECT_EQ(result.fitLen, 5) << row;
+    }
+    Result edictRow;
+    merged->GetRow(0, edictRow);
+    EXPECT_EQ(QString::fromUtf16(edictRow.uHeadword), QStringLiteral("とうきょう"));
+}
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun runSearchProgram(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(YOMIRA_SEARCH_PROGRAM), arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+} // namespace
+
+TEST_F(DictSetRealData, TheCommandLineSearchPrintsEachDictionarysPartUnderItsName)
+{
+    const QString folder = QString::fromStdString(sSet->data->path().string());
+    ProgramRun run
+        = runSearchProgram({ QStringLiteral("--data"), folder, QStringLiteral("食べる") });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const size_t edict = run.out.find("EDICT");
+    EXPECT_NE(edict, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("to eat", edict), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("FREEDICT"), std::string::npos) << run.out;
+    EXPECT_TRUE(run.err.empty()) << "no progress without a terminal: " << run.err;
+
+    run = runSearchProgram(
+        { QStringLiteral("--data"), folder, QStringLiteral("--kanji"), QStringLiteral("s12") });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 577);
+
+    run = runSearchProgram({ QStringLiteral("--data"), folder, QStringLiteral("--headwords"),
+        QStringLiteral("とうきょう") });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("  とうきょう (fit 5"), std::string::npos) << run.out;
+
+    run = runSearchProgram(
+        { QStringLiteral("--data"), folder, QStringLiteral("--kanji"), QStringLiteral("j5") });
+    EXPECT_EQ(run.exitCode, 1);
+
+    run = runSearchProgram({ QStringLiteral("--data"), folder });
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("usage: yomira-search"), std::string::npos) << run.err;
+    run = runSearchProgram(
+        { QStringLiteral("--data"), folder + QStringLiteral("/missing"), QStringLiteral("cat") });
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST_F(DictSetRealData, TheCommandLineSearchIndexesAFolderItHasNotSeen)
+{
+    const TempDir fresh;
+    fs::create_directories(fresh.file("Dicts"));
+    writeFile(fresh.file("Dicts") / "edict", smallEdictText()); // no index yet
+    const ProgramRun run = runSearchProgram({ QStringLiteral("--data"),
+        QString::fromStdString(fresh.path().string()), QStringLiteral("犬") });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("dog"), std::string::npos) << run.out;
+}

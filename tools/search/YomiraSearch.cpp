@@ -1,0 +1,189 @@
+// Searches the dictionaries of a data folder as the application does:
+//   yomira-search [--data FOLDER] [--headwords | --kanji CODE] WORD...
+// loads and indexes the folder's dictionaries (default: the user's data folder), runs the
+// search across dictionaries (or the headword search, or the kanji search of a code such as
+// "s12") and prints the result as UTF-8 text, each dictionary's part under its name. Exit status
+// 0 when something was found, 1 when nothing was, 2 on a usage or data error (one line on
+// standard error). Every dictionary of the folder is searched; the application's saved choices
+// of active dictionaries are neither read nor changed.
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "TerminalProgress.h"
+#include "dictset/DictOwner.h"
+#include "dictset/StyledPlainText.h"
+#include "engine/Results.h"
+#include "kanji/KanjiLookups.h"
+#include "util/files/DataFolder.h"
+#include "util/files/FileManagerUtils.h"
+#include "util/files/FilePaths.h"
+
+namespace {
+
+constexpr int kFound = 0;
+constexpr int kNothingFound = 1;
+constexpr int kUsageOrDataError = 2;
+constexpr int kMaxKanji = 7000;
+
+enum class Mode { Search, Headwords, Kanji };
+
+struct Request {
+    std::string dataFolder;
+    Mode mode = Mode::Search;
+    QString query;
+};
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "yomira-search: %s\n", message.c_str());
+    return kUsageOrDataError;
+}
+
+// The request, or nothing after a usage message.
+std::optional<Request> parseArguments(const QStringList& arguments)
+{
+    Request request;
+    QStringList words;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--data") && i + 1 < arguments.size()) {
+            request.dataFolder = arguments[++i].toStdString();
+        } else if (argument == QLatin1String("--headwords") && request.mode == Mode::Search) {
+            request.mode = Mode::Headwords;
+        } else if (argument == QLatin1String("--kanji") && request.mode == Mode::Search
+            && i + 1 < arguments.size()) {
+            request.mode = Mode::Kanji;
+            request.query = arguments[++i];
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            return std::nullopt;
+        } else {
+            words.push_back(argument);
+        }
+    }
+    if (request.mode == Mode::Kanji ? !words.isEmpty() : words.isEmpty())
+        return std::nullopt;
+    if (request.mode != Mode::Kanji)
+        request.query = words.join(QLatin1Char(' '));
+    return request;
+}
+
+// Points the dictionary folders at the data folder and the program's resources.
+void setFolders(const std::string& dataFolder)
+{
+    gDataFolder = dataFolder.back() == '/' ? dataFolder : dataFolder + "/";
+    gDictsFolder = gDataFolder + "Dicts/";
+    setExtraDictsFolder(gDictsFolder);
+    gStarDictFolder = gDictsFolder + "stardict/";
+    gResourceFolder = resourcesPath().toStdString();
+    gBundledDictsFolder = gResourceFolder.empty() ? std::string() : gResourceFolder + "Dicts/";
+}
+
+bool kanjidicAvailable()
+{
+    const auto holds = [](const std::string& folder) {
+        return !folder.empty() && fileExists(joinedPath(folder, "kanjidic").c_str());
+    };
+    return holds(gDictsFolder) || holds(gBundledDictsFolder);
+}
+
+int printSearch(CDictOwner& owner, const QString& query)
+{
+    CStyleTextHandler output(0x100000, 30000);
+    const int64_t found = owner.DoSearch(query, output, nullptr);
+    std::printf("%s\n", styledPlainText(output).c_str());
+    return found > 0 ? kFound : kNothingFound;
+}
+
+int printHeadwords(CDictOwner& owner, const QString& query)
+{
+    const std::unique_ptr<CResults> merged = owner.FindHeadwords(query, nullptr);
+    if (!merged || merged->RowCount() == 0) {
+        std::printf("Nothing found\n");
+        return kNothingFound;
+    }
+    // Every dictionary's own list holds exactly its rows of the merged list.
+    for (int index = 0; index < owner.Count(); ++index) {
+        const CResults* rows = owner.GetDict(index)->GetResults();
+        if (!rows || rows->RowCount() == 0)
+            continue;
+        std::printf("%s\n", owner.DictName(index));
+        for (int32_t row = 0; row < rows->RowCount(); ++row) {
+            Result result;
+            rows->GetRow(row, result);
+            const QString headword
+                = result.uHeadword[0] ? QString::fromUtf16(result.uHeadword) : query;
+            const int entries = std::max<int>(result.items, 1);
+            std::printf("  %s (fit %d, %d %s)\n", headword.toStdString().c_str(), result.fitLen,
+                entries, entries == 1 ? "entry" : "entries");
+        }
+    }
+    return kFound;
+}
+
+int printKanji(CDictOwner& owner, const QString& code)
+{
+    std::vector<int32_t> kanji(kMaxKanji);
+    const int count = owner.DoKanjiSearch(code, kanji);
+    for (int i = 0; i < count; ++i)
+        std::printf(
+            "%s\n", kanjiStringForIndex(kanji[static_cast<size_t>(i)]).toStdString().c_str());
+    return count > 0 ? kFound : kNothingFound;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    // Standard error is for errors: the engine's notes on timing and loading stay quiet.
+    QLoggingCategory::setFilterRules(QStringLiteral("yomira.*.debug=false\nyomira.*.info=false"));
+    const std::optional<Request> request = parseArguments(QCoreApplication::arguments());
+    if (!request)
+        return fail("usage: yomira-search [--data FOLDER] [--headwords | --kanji CODE] WORD...");
+    const std::string dataFolder = request->dataFolder.empty() ? gDataFolder : request->dataFolder;
+    if (dataFolder.empty() || !pathIsDirectory(dataFolder.c_str()))
+        return fail("no data folder " + (dataFolder.empty() ? std::string("known") : dataFolder));
+    setFolders(dataFolder);
+    if (!kanjidicAvailable())
+        return fail("Can't find Kanjidic in " + gDictsFolder);
+
+    // The owner keeps its status list in the settings: a private file, not the user's.
+    QTemporaryDir settingsFolder;
+    if (!settingsFolder.isValid())
+        return fail("cannot create a temporary folder");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+
+    // The indexes are built with a reporter (the key index builds only with one): shown on a
+    // terminal, silent otherwise.
+    std::optional<ProgressFactory::Installed> terminalProgress;
+    std::unique_ptr<CProgressT> indexProgress = std::make_unique<CProgressT>();
+    if (isatty(STDERR_FILENO)) {
+        terminalProgress.emplace(std::make_shared<TerminalProgressFactory>());
+        indexProgress = std::make_unique<TerminalProgress>(QStringLiteral("Indexing"));
+    }
+
+    CDictOwner owner;
+    owner.LoadDicts();
+    owner.IndexDicts(indexProgress.get());
+    switch (request->mode) {
+    case Mode::Headwords:
+        return printHeadwords(owner, request->query);
+    case Mode::Kanji:
+        return printKanji(owner, request->query);
+    case Mode::Search:
+        break;
+    }
+    return printSearch(owner, request->query);
+}
