@@ -131,8 +131,21 @@ TEST(EPWINGDict, FindsHeadwordRows)
     EXPECT_EQ(root.items, 1);
     EXPECT_EQ(root.fitLen, int8_t(0xFF));
     EXPECT_EQ(dict.GetResults()->GetLevel(), 3);
+    // The child row's place is a link target whose text the dictionary reads.
+    Result child {};
+    ASSERT_TRUE(dict.GetResults()->GetRow(1, child));
+    const std::optional<AttributedText> target
+        = dict.EntryAtLocation({ 0, child.page, child.offset });
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(target->text().contains(u"to eat"_s));
+    EXPECT_FALSE(dict.EntryAtLocation({ 0, 0, 0 }));
     // No hit: no result list.
     EXPECT_EQ(dict.FindEntries(u"ない"_s, nullptr, &matched, any), nullptr);
+    // Whole-word modes drop headings that are longer once cleaned: たべる食べる is.
+    CResults* whole
+        = dict.FindEntries(u"たべる"_s, nullptr, &matched, settingsWith(SearchMode::WholeText));
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->RowCount(), 0);
 }
 
 TEST(EPWINGDict, CleanedHeadingsDropDelimitersAndLowerAscii)
