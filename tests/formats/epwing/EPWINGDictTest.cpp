@@ -139,6 +139,12 @@ TEST(EPWINGDict, FindsHeadwordRows)
     ASSERT_TRUE(target);
     EXPECT_TRUE(target->text().contains(u"to eat"_s));
     EXPECT_FALSE(dict.EntryAtLocation({ 0, 0, 0 }));
+    // The library finds the word without its spaces; the query does not occur in the
+    // heading then, and each space lowers the level below -1.
+    const CResults* spaced = dict.FindEntries(u"た べる"_s, nullptr, &matched, any);
+    ASSERT_NE(spaced, nullptr);
+    EXPECT_EQ(spaced->RowCount(), 2);
+    EXPECT_EQ(spaced->GetLevel(), -2);
     // No hit: no result list.
     EXPECT_EQ(dict.FindEntries(u"ない"_s, nullptr, &matched, any), nullptr);
     // Whole-word modes drop headings that are longer once cleaned: たべる食べる is.
