@@ -272,7 +272,7 @@ int CDictOwner::LoadDicts()
     return loaded;
 }
 
-int CDictOwner::ScanFolder(const std::string& folder, bool recursive)
+int CDictOwner::ScanFolder(const std::string& folder, bool recursive, ScanIndexes indexes)
 {
     if (folder.empty())
         return 0;
@@ -288,7 +288,7 @@ int CDictOwner::ScanFolder(const std::string& folder, bool recursive)
             // Recursive walks descend by themselves; flat ones look into eijiro folders only.
             // A link to a folder is never followed.
             if (!recursive && endsWithNoCase(name, "eijiro") && !isSymbolicLink(path))
-                ScanFolder(path, false);
+                ScanFolder(path, false, indexes);
             continue;
         }
         if (Count() >= kMaxDicts)
@@ -303,10 +303,15 @@ int CDictOwner::ScanFolder(const std::string& folder, bool recursive)
                     dict->IsValid());
                 continue;
             }
-            dict->MakeIndex(nullptr);
+            if (indexes == ScanIndexes::Open)
+                dict->MakeIndex(nullptr);
             added += storeLoaded(std::move(dict));
-        } else if (std::unique_ptr<CZDict> dict = OpenDict(path.c_str())) {
-            added += storeLoaded(std::move(dict));
+        } else if (indexes == ScanIndexes::Open) {
+            if (std::unique_ptr<CZDict> dict = OpenDict(path.c_str()))
+                added += storeLoaded(std::move(dict));
+        } else if (!IsLoaded(path.c_str())) {
+            if (std::unique_ptr<CZDict> dict = CreateDict(path.c_str()))
+                added += storeLoaded(std::move(dict));
         }
     }
     return added;

@@ -151,10 +151,14 @@ public:
     // then the system, StarDict, Dicts and extra folders, the folder dictionaries sorted by
     // path after the first ones. The number loaded.
     int LoadDicts();
+    // Whether a folder scan opens (or builds) the indexes of what it finds, or leaves them to
+    // the background indexer.
+    enum class ScanIndexes { Open, Leave };
     // Appends the dictionaries of the folder that are not listed yet: the number added. A
     // folder whose path holds "/stardict" takes StarDict data files only; a flat scan looks
     // into subfolders whose name ends in "eijiro" (not counted).
-    int ScanFolder(const std::string& folder, bool recursive);
+    int ScanFolder(
+        const std::string& folder, bool recursive, ScanIndexes indexes = ScanIndexes::Open);
     // Loads the books of the Dicts folder's "epwing" folder (LoadEpwingBook): the number of
     // folder entries tried as books.
     int LoadEpwingFolder();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -150,11 +151,12 @@ DictKindCode dictKindFromFileName(const char* path)
     const char* dot = std::strrchr(name, '.');
     const char* ext = dot ? dot + 1 : nullptr;
 
-    // Index, StarDict information and DSL companion files sit beside dictionaries.
-    if (ext
-        && (startsWithNoCase(ext, "idx") || startsWithNoCase(ext, "ifo")
-            || startsWithNoCase(ext, "dsl8")))
+    // Index and StarDict information files sit beside dictionaries.
+    if (ext && (startsWithNoCase(ext, "idx") || startsWithNoCase(ext, "ifo")))
         return Unknown;
+    // A DSL dictionary the installer converted to UTF-8.
+    if (ext && strcasecmp(ext, "dsl8") == 0)
+        return Dsl8;
     if (endsWithNoCase(name, "dic.dz") || endsWithNoCase(name, ".dic"))
         return Dictd;
     // StarDict data kept in a "star" folder may carry any suffix after ".dict".

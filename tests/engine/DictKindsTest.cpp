@@ -53,7 +53,7 @@ TEST(DictKinds, KindFromFileName)
         { "edict.idx", "unkn" },
         { "words.ifo", "unkn" },
         { "words.idxn", "unkn" },
-        { "russian.dsl8", "unkn" },
+        { "russian.dsl8", "dsl8" },
         { "foo.zip", "unkn" },
         { "manual.pdf", "unkn" },
         { "notes.docx", "unkn" },

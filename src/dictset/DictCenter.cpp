@@ -1,0 +1,421 @@
+#include "dictset/DictCenter.h"
+
+#include <cstring>
+#include <vector>
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "dictset/DictSetLogging.h"
+#include "engine/DictKinds.h"
+#include "engine/Results.h"
+#include "engine/WordListServices.h"
+#include "util/files/DataFolder.h"
+#include "util/files/FilePaths.h"
+#include "util/process/Timing.h"
+#include "util/text/CStrings.h"
+#include "util/text/StringUtils.h"
+
+namespace {
+
+// A changed folder rarely changes alone: a copy, an unpacked archive or a move touch it
+// several times in a row.
+constexpr int kFolderSettleMilliseconds = 300;
+
+class CenterFinder : public DictByShortNameFinder {
+public:
+    explicit CenterFinder(const DictCenter& center)
+        : mCenter(center)
+    {
+    }
+    CDict* find(const char* shortName) const override
+    {
+        return mCenter.getDictByShortName(shortName);
+    }
+
+private:
+    const DictCenter& mCenter;
+};
+
+bool containsNoCase(const char* text, const char* pattern)
+{
+    return text && strcasestrWrapper(text, pattern);
+}
+
+// Only these four: an ideographic space belongs to a Japanese entry.
+QString trimmedWord(const QString& word)
+{
+    const auto isTrimmed
+        = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    qsizetype first = 0;
+    qsizetype end = word.size();
+    while (first < end && isTrimmed(word[first]))
+        ++first;
+    while (end > first && isTrimmed(word[end - 1]))
+        --end;
+    return word.mid(first, end - first);
+}
+
+} // namespace
+
+DictCenter& DictCenter::sharedInstance()
+{
+    static DictCenter* const center = [] {
+        auto* made = new DictCenter; // lives as long as the process
+        DictByShortNameFinder::install(std::make_shared<const CenterFinder>(*made));
+        return made;
+    }();
+    return *center;
+}
+
+DictCenter::DictCenter(QObject* parent)
+    : QObject(parent)
+    , mOwner(std::make_unique<CDictOwner>())
+    , mIndexer(std::make_unique<Indexer>(*mOwner))
+{
+    profileMark("DictCenter::init in ", false);
+    connect(mIndexer.get(), &Indexer::dictListIsModified, this, &DictCenter::dictListIsModified);
+    connect(mIndexer.get(), &Indexer::runEnded, this, [this] {
+        if (std::exchange(mFolderChangeWaiting, false))
+            folderIsChanged();
+    });
+    profileMark("DictCenter::init  out", false);
+
+    mFolderTimer.setSingleShot(true);
+    mFolderTimer.setInterval(kFolderSettleMilliseconds);
+    connect(&mFolderTimer, &QTimer::timeout, this, &DictCenter::folderIsChanged);
+    if (!gDictsFolder.empty()) {
+        mWatcher
+            = DRFileNotificationSubscription::initForDirectory(QString::fromStdString(gDictsFolder),
+                [this](DRFileNotificationSubscription&) { mFolderTimer.start(); });
+    }
+    canTranslate();
+}
+
+DictCenter::~DictCenter()
+{
+    mWatcher.reset();
+    for (const std::unique_ptr<QThread>& conversion : mConversions)
+        conversion->wait();
+    mIndexer.reset(); // joins its thread before the owner goes
+}
+
+void DictCenter::folderIsChanged()
+{
+    // The files of the dictionaries being indexed or installed must not be opened a second
+    // time.
+    if (mIndexer->isBusy() || mInstalling > 0) {
+        mFolderChangeWaiting = true;
+        return;
+    }
+    int removed = 0;
+    for (int index = mOwner->Count() - 1; index >= 0; --index) {
+        const CZDict* dict = mOwner->GetDict(index);
+        if (dict && !fileExists(dict->GetPath()) && mOwner->DeleteDict(index))
+            ++removed;
+    }
+    const int added = gDictsFolder.empty()
+        ? 0
+        : mOwner->ScanFolder(gDictsFolder, false, CDictOwner::ScanIndexes::Leave);
+    if (added)
+        runIndexerThread();
+    if (removed || added) {
+        qCInfo(lcDictSet) << "Dicts folder changed:" << removed << "removed," << added << "added";
+        emit dictListIsModified(this);
+    }
+}
+
+int DictCenter::numberOfActiveDictionaries() const
+{
+    int count = 0;
+    for (int index = 0; index < mOwner->Count(); ++index)
+        count += mOwner->IsActive(index);
+    return count;
+}
+
+int DictCenter::numberOfDisabledDictionaries() const
+{
+    return mOwner->Count() - numberOfActiveDictionaries();
+}
+
+int DictCenter::countDicts(int language) const
+{
+    int count = 0;
+    for (int index = 0; index < mOwner->Count(); ++index) {
+        const CZDict* dict = mOwner->GetDict(index);
+        if (!dict)
+            continue;
+        if (language == kNamesLanguage)
+            count += dict->GetKind() == DictKind::Enamdic;
+        else
+            count += dict->HasLanguage(static_cast<int16_t>(language));
+    }
+    return count;
+}
+
+int DictCenter::countExplDicts(int language) const
+{
+    int count = 0;
+    for (int index = 0; index < mOwner->Count(); ++index) {
+        const CZDict* dict = mOwner->GetDict(index);
+        count += dict && dict->GetSourceLanguage() == language
+            && dict->GetTargetLanguage() == language;
+    }
+    return count;
+}
+
+bool DictCenter::hasDictsWithLang(int language) const
+{
+    for (int index = 0; index < mOwner->Count(); ++index) {
+        const CZDict* dict = mOwner->GetDict(index);
+        if (dict && dict->HasLanguage(static_cast<int16_t>(language)))
+            return true;
+    }
+    return false;
+}
+
+bool DictCenter::hasDictsWithLang(int first, int second) const
+{
+    for (int index = 0; index < mOwner->Count(); ++index) {
+        const CZDict* dict = mOwner->GetDict(index);
+        if (!dict)
+            continue;
+        const int source = dict->GetSourceLanguage();
+        const int target = dict->GetTargetLanguage();
+        if ((source == first && target == second) || (source == second && target == first))
+            return true;
+    }
+    return false;
+}
+
+CZDict* DictCenter::getDictByShortName(const char* pattern) const
+{
+    if (!pattern)
+        return nullptr;
+    CZDict* remembered = nullptr;
+    for (int index = 0; index < mOwner->Count(); ++index) {
+        CZDict* dict = mOwner->GetDict(index);
+        const char* name = dict ? dict->GetName() : nullptr;
+        if (!name || !*name)
+            continue;
+        if (strcasecmp(name, pattern) == 0)
+            return dict;
+        if (dict->GetKind() == DictKind::Epwing && dict->GetPath()
+            && std::strstr(dict->GetPath(), pattern))
+            return dict;
+        if (!remembered && dict->GetSourceLanguage() != DictLanguage::Russian
+            && containsNoCase(name, pattern))
+            remembered = dict;
+    }
+    return remembered;
+}
+
+CZDict* DictCenter::dictAtPath(const QString& path) const
+{
+    if (path.isNull())
+        return nullptr;
+    for (int index = 0; index < mOwner->Count(); ++index) {
+        CZDict* dict = mOwner->GetDict(index);
+        if (dict && Utils::isEqualToStringCaseInsensitive(QString::fromUtf8(dict->GetPath()), path))
+            return dict;
+    }
+    return nullptr;
+}
+
+QString DictCenter::dictPathAtIndex(int index) const
+{
+    const CZDict* dict = mOwner->GetDict(index);
+    return dict ? QString::fromUtf8(dict->GetPath()) : QString();
+}
+
+CZDict* DictCenter::activeDictionary(int n) const
+{
+    for (int index = 0; index < mOwner->Count(); ++index) {
+        if (mOwner->IsActive(index) && n-- == 0)
+            return mOwner->GetDict(index);
+    }
+    return nullptr;
+}
+
+CZDict* DictCenter::disabledDictionary(int n) const
+{
+    for (int index = 0; index < mOwner->Count(); ++index) {
+        if (!mOwner->IsActive(index) && n-- == 0)
+            return mOwner->GetDict(index);
+    }
+    return nullptr;
+}
+
+int DictCenter::resultiveIndexOfDictIndex(int index) const
+{
+    const CZDict* wanted = mOwner->GetDict(index);
+    if (!wanted || !wanted->IsActive() || !wanted->HasResults())
+        return -1;
+    int position = 0;
+    for (int other = 0; other < index; ++other) {
+        const CZDict* dict = mOwner->GetDict(other);
+        position += dict && dict->IsActive() && dict->HasResults();
+    }
+    return position;
+}
+
+int DictCenter::firstDictIndexWithResult() const
+{
+    int position = 0;
+    for (int index = 0; index < mOwner->Count(); ++index) {
+        const CZDict* dict = mOwner->GetDict(index);
+        if (!dict || !dict->IsActive())
+            continue;
+        if (dict->HasResults())
+            return position;
+        ++position;
+    }
+    return -1;
+}
+
+CZDict* DictCenter::firstDictWithResult() const
+{
+    for (int index = 0; index < mOwner->Count(); ++index) {
+        CZDict* dict = mOwner->GetDict(index);
+        if (dict && dict->HasResults())
+            return dict;
+    }
+    return nullptr;
+}
+
+std::string DictCenter::wordListFile() const
+{
+    return gDictsFolder.empty() ? std::string() : joinedPath(gDictsFolder, "wordList.txt");
+}
+
+void DictCenter::setActiveAll(bool active)
+{
+    mOwner->SetAllActive(active);
+    mOwner->LogActiveDicts();
+}
+
+void DictCenter::setActiveByLang(int language, bool explanatory)
+{
+    if (language == -1) {
+        setActiveAll(true);
+        return;
+    }
+    for (int index = 0; index < mOwner->Count(); ++index) {
+        const CZDict* dict = mOwner->GetDict(index);
+        if (!dict)
+            continue;
+        bool active = false;
+        if (dict->GetKind() == DictKind::Enamdic) {
+            active = language == kNamesLanguage;
+        } else {
+            const int source = dict->GetSourceLanguage();
+            const int target = dict->GetTargetLanguage();
+            active = (source == language || target == language)
+                && (explanatory ? source == target : source != target);
+        }
+        mOwner->SetActive(index, active);
+    }
+    mOwner->LogActiveDicts();
+}
+
+int DictCenter::dictStatus(StatusArray values) const
+{
+    for (int index = 0; index < CDictOwner::kMaxDicts; ++index)
+        values[index] = mOwner->IsActive(index) ? 1 : 0;
+    return mOwner->Count();
+}
+
+int DictCenter::setDictStatus(StatusArray values)
+{
+    for (int index = 0; index < mOwner->Count(); ++index)
+        mOwner->SetActive(index, values[index] != 0);
+    return mOwner->Count();
+}
+
+int16_t DictCenter::loadDictStatus(const char* statusList, bool reorder)
+{
+    const int result = mOwner->LoadStatus(statusList, reorder);
+    emit dictListIsModified(this);
+    return result != 0 ? 1 : 0;
+}
+
+int64_t DictCenter::doSearch(const QString& query, CStyleTextHandler& output, CProgressT* progress)
+{
+    return mOwner->DoSearch(query, output, progress);
+}
+
+int64_t DictCenter::doSearch(
+    const QString& query, CZDict* dict, CStyleTextHandler& output, CProgressT* progress)
+{
+    const int position = indexOfDict(dict);
+    if (position < 0)
+        return 0;
+    std::vector<int16_t> saved(CDictOwner::kMaxDicts);
+    dictStatus(StatusArray(saved.data(), saved.size()));
+    setActiveAll(false);
+    mOwner->SetActive(position, true);
+    const int64_t found = mOwner->DoSearch(query, output, progress);
+    setDictStatus(StatusArray(saved.data(), saved.size()));
+    return found;
+}
+
+std::unique_ptr<CResults> DictCenter::findHeadwords(const QString& query, CProgressT* progress)
+{
+    return mOwner->FindHeadwords(query, progress);
+}
+
+int DictCenter::doKanjiSearch(const QString& query, std::span<int32_t> kanji)
+{
+    return mOwner->DoKanjiSearch(query, kanji);
+}
+
+bool DictCenter::canTranslate()
+{
+    mCanTranslate = !gDataFolder.empty() && fileExists(joinedPath(gDataFolder, "edict.r").c_str());
+    return mCanTranslate;
+}
+
+int DictCenter::loadDicts()
+{
+    const int loaded = mOwner->LoadDicts();
+    mOwner->LogActiveDicts();
+    profileMark("DictCenter::init  out", false);
+    return loaded;
+}
+
+void DictCenter::runIndexerThread()
+{
+    if (mOwner->UnindexedSize() > 0)
+        mIndexer->run();
+}
+
+void DictCenter::saveState()
+{
+    mOwner->SaveStatus();
+    mOwner->SaveItems();
+}
+
+bool DictCenter::stringToWordList(const QString& word)
+{
+    const std::string path = wordListFile();
+    const QByteArray text = trimmedWord(word).toUtf8();
+    if (path.empty() || text.isEmpty())
+        return false;
+    QByteArray content;
+    QFile old(QString::fromStdString(path));
+    if (old.exists()) {
+        if (!old.open(QIODevice::ReadOnly))
+            return false;
+        content = old.readAll();
+    }
+    if (!content.isEmpty() && !content.endsWith('\r') && !content.endsWith('\n'))
+        content += '\r';
+    content += text;
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
+        || !file.commit()) {
+        qCWarning(lcDictSet) << "Could not write the word list" << path.c_str();
+        return false;
+    }
+    return true;
+}

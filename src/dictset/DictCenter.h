@@ -1,0 +1,204 @@
+#pragma once
+
+// The one object through which the program reaches the set of loaded dictionaries: it owns the
+// dictionary owner and the background indexer, forwards list queries, activation, status lists
+// and searches, watches the Dicts folder (dictionaries whose files went away are dropped, new
+// files are opened and indexed in the background) and installs, converts and re-indexes
+// dictionary files. Every change of the set, order or state of dictionaries is announced by
+// dictListIsModified, on the main thread, with the object that made it (the centre or the
+// indexer).
+//
+//   DictCenter& center = DictCenter::sharedInstance();
+//   center.loadDicts();
+//   center.runIndexerThread();
+//   center.installDict("/tmp/enamdict", {}, nullptr);
+//
+// Dictionaries are handed out as pointers the caller never frees; they stay valid while the
+// dictionary is in the list.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QTimer>
+
+#include "dictset/DictOwner.h"
+#include "dictset/Indexer.h"
+#include "japanese/EncodingTable.h"
+#include "util/files/FolderWatcher.h"
+
+class CProgressT;
+class CResults;
+class CStyleTextHandler;
+
+class DictCenter : public QObject {
+    Q_OBJECT
+
+public:
+    // The language number that stands for the proper-name dictionaries (kind 'enam').
+    static constexpr int kNamesLanguage = 4;
+    // The 16-bit active flags of every list position.
+    using StatusArray = std::span<int16_t, CDictOwner::kMaxDicts>;
+
+    // The process's centre, made on the first call (on the main thread, during start-up); it
+    // also becomes the word lists' finder of dictionaries by short name.
+    static DictCenter& sharedInstance();
+
+    // An owner with no dictionaries, the indexer, and a watcher on gDictsFolder when it names a
+    // folder.
+    explicit DictCenter(QObject* parent = nullptr);
+    ~DictCenter() override;
+
+    CDictOwner& owner() { return *mOwner; }
+    Indexer& indexer() { return *mIndexer; }
+
+    // --- The folder ---
+    // Drops the dictionaries whose files are gone, opens the new files of gDictsFolder (no
+    // subfolders) and starts the indexer for them; dictListIsModified when the list changed.
+    // During an indexer run the change waits for its end.
+    void folderIsChanged();
+
+    // --- Queries ---
+    int countDicts() const { return mOwner->Count(); }
+    int numberOfDictionaries() const { return countDicts(); }
+    int numberOfActiveDictionaries() const;
+    int numberOfDisabledDictionaries() const;
+    // kNamesLanguage counts the 'enam' dictionaries; another language those translating from or
+    // to it.
+    int countDicts(int language) const;
+    // Source and target both the language.
+    int countExplDicts(int language) const;
+    bool hasDictsWithLang(int language) const;
+    bool hasDictsWithLang(int first, int second) const;
+    CZDict* getDict(int index) const { return mOwner->GetDict(index); }
+    CZDict* getDictByName(const char* name) const { return mOwner->FindDict(name); }
+    // A name equal ignoring case, or an EPWING book whose path holds the pattern, at once;
+    // else the first dictionary not translating from Russian whose name holds the pattern
+    // ignoring case. Null for a null pattern or none.
+    CZDict* getDictByShortName(const char* pattern) const;
+    // The path equal ignoring case; null when none.
+    CZDict* dictAtPath(const QString& path) const;
+    // Empty when there is no dictionary at the index.
+    QString dictPathAtIndex(int index) const;
+    int indexOfDict(const CZDict* dict) const { return mOwner->IndexOf(dict); }
+    CZDict* activeDictionary(int n) const;
+    CZDict* disabledDictionary(int n) const;
+    // Among the active dictionaries holding results, the position of the one at the index; -1
+    // when it is inactive or holds none.
+    int resultiveIndexOfDictIndex(int index) const;
+    // Among the active dictionaries, the position of the first holding results; -1 when none.
+    int firstDictIndexWithResult() const;
+    CZDict* firstDictWithResult() const;
+    // gDictsFolder + "wordList.txt".
+    std::string wordListFile() const;
+    bool canIndex() const { return !mIndexer->isBusy(); }
+
+    // --- Activation and status ---
+    void setActive(int index, bool active) { mOwner->SetActive(index, active); }
+    void setActiveAll(bool active);
+    // -1 activates all; kNamesLanguage exactly the 'enam' dictionaries; another language those
+    // of it that are explanatory (expl) or translating (not expl), and never the 'enam' ones.
+    void setActiveByLang(int language, bool explanatory);
+    std::string dictStatus() const { return mOwner->StatusList(); }
+    // The active flags into values (0 past the list): the count.
+    int dictStatus(StatusArray values) const;
+    int setDictStatus(StatusArray values);
+    // LoadStatus, then dictListIsModified: 1 when LoadStatus answered non-zero.
+    int16_t loadDictStatus(const char* statusList, bool reorder);
+    void saveDictStatus() { mOwner->SaveStatus(); }
+    bool searchTillSuccess() const { return mOwner->SearchTillSuccess(); }
+    void setSearchTillSuccess(bool flag) { mOwner->SetSearchTillSuccess(flag); }
+
+    // --- Searches ---
+    int64_t doSearch(const QString& query, CStyleTextHandler& output, CProgressT* progress);
+    // The search in that dictionary alone; every active flag is as before afterwards. 0 when
+    // the dictionary is not listed.
+    int64_t doSearch(
+        const QString& query, CZDict* dict, CStyleTextHandler& output, CProgressT* progress);
+    std::unique_ptr<CResults> findHeadwords(const QString& query, CProgressT* progress);
+    int doKanjiSearch(const QString& query, std::span<int32_t> kanji);
+    // The reverse-translation file "edict.r" is in the data folder.
+    bool canTranslate();
+
+    // --- Loading and list changes ---
+    int loadDicts();
+    int16_t loadDict(const char* name) { return mOwner->LoadDict(name, nullptr); }
+    // Starts the indexer when a listed dictionary has no index.
+    void runIndexerThread();
+    bool deleteDict(const CZDict* dict) { return mOwner->DeleteDict(indexOfDict(dict)); }
+    bool deleteDictAtIndex(int index) { return mOwner->DeleteDict(index); }
+    bool moveDict(int from, int to) { return mOwner->MoveDict(from, to); }
+
+    // --- State and the word list ---
+    // At termination: the status list, then the preferences.
+    void saveState();
+    // Appends the word, trimmed of blanks, tabs and line ends, to the word-list file, on a new
+    // line when the file does not end with one; saved atomically. False when the word is
+    // empty or the file cannot be written.
+    bool stringToWordList(const QString& word);
+
+    // --- Installation and re-indexing (DictCenterInstall.cpp) ---
+    // A file whose name gives a dictionary kind, confirmed by the user (replace or install).
+    bool canInstallDict(const QString& path);
+    // Installs one file into the Dicts folder under the name (the source's file name when
+    // empty; only a plain file name is taken): a DSL file is converted to UTF-8 ".dsl8", a
+    // dictd ".dict.dz" with its ".index" becomes a StarDict dictionary, a kanjidic replaces
+    // the kanji dictionary's file, a Wadoku file not in Shift-JIS X0213 is converted on a
+    // thread of its own; any other is copied, opened and indexed with the reporter (the main
+    // window's bar when null). An extraction folder (an unpacked archive below the system's
+    // temporary folder) is removed after a Wadoku conversion of a source inside it. True when
+    // a dictionary was opened or the conversion started.
+    bool installDict(const QString& source, const QString& name, CProgressT* progress,
+        const QString& extractionFolder = {});
+    // A StarDict dictionary where it stays (its folder or data file): indexed at once, put in
+    // the place of one of that file name or appended.
+    bool installStartDict(const QString& path);
+    // The folder's first entry whose name holds ".dict" (ignoring case); empty when none.
+    static QString mainStarDictFileInFolder(const QString& folder);
+    // Rebuilds the index of the listed dictionary of that file name: a StarDict's catalog at
+    // once, the kanjidic's tables, any other on the indexer. False when none is listed.
+    bool reIndex(const QString& path);
+    // Drops the indexes of the dictionaries at the positions (EPWING books and StarDict
+    // dictionaries left alone, the kanji dictionary rebuilt at once) and runs the indexer.
+    bool reIndexSet(const QList<int>& positions);
+    bool canReIndexSet(const QList<int>& positions) const;
+    // The extension is "zip", "bz2", "gz" or "tar", ignoring case.
+    static bool isArchivePath(const QString& path);
+    // The installation alerts for the path, shown from the main thread without waiting.
+    void failAlert(const QString& path);
+    void successAlert(const QString& path);
+
+signals:
+    void dictListIsModified(QObject* poster);
+
+private:
+    // installDict's steps.
+    bool installKanjidic(const QString& source, const QString& destination, CProgressT* progress);
+    bool installDictd(const QString& source);
+    void convertAndCreate(const QString& source, const QString& destination,
+        CFStringEncoding encoding, const QString& extractionFolder);
+    // Copies the source beside the destination under a hidden name, then renames it into
+    // place: false (after the copy-error panel) when the copy failed.
+    bool copyIntoPlace(const QString& source, const QString& destination);
+    // Takes the listed dictionary of that file name out, with its ".idxn" file.
+    void dropInstalled(const QString& destination);
+    // A folder change waits while an installation writes into the Dicts folder.
+    void endInstall();
+
+    std::unique_ptr<CDictOwner> mOwner;
+    std::unique_ptr<Indexer> mIndexer;
+    std::unique_ptr<DRFileNotificationSubscription> mWatcher;
+    // A burst of changes becomes one folderIsChanged.
+    QTimer mFolderTimer;
+    bool mFolderChangeWaiting = false;
+    std::atomic<int> mInstalling { 0 };
+    std::vector<std::unique_ptr<QThread>> mConversions;
+    bool mCanTranslate = false;
+};

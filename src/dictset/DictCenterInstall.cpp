@@ -1,0 +1,453 @@
+// Installing, converting and re-indexing dictionary files.
+
+#include <filesystem>
+#include <system_error>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include "dictset/DictCenter.h"
+#include "dictset/DictSetLogging.h"
+#include "dictset/InstallAlerts.h"
+#include "engine/DictKinds.h"
+#include "engine/DictdToStarDict.h"
+#include "engine/TextFileConversion.h"
+#include "formats/stardict/StarDict.h"
+#include "japanese/EncodingDetection.h"
+#include "japanese/FileEncodingConversion.h"
+#include "kanji/KanjiDict.h"
+#include "util/files/DataFolder.h"
+#include "util/files/FileManagerUtils.h"
+#include "util/files/FilePaths.h"
+#include "util/process/Progress.h"
+#include "util/process/UiBridge.h"
+
+namespace {
+
+constexpr int kExitAfterKanjidicFailure = 1;
+
+QByteArray bytes(const QString& path)
+{
+    return path.toUtf8();
+}
+
+QString dictsFolder()
+{
+    return QString::fromStdString(gDictsFolder);
+}
+
+// The canonical path of the folder with a trailing '/': what a path inside it starts with.
+QString canonicalFolderPrefix(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QString() : canonical + QLatin1Char('/');
+}
+
+// The destination of an installed file: a plain file name in the Dicts folder. A name with a
+// folder part keeps only its last component; "", "." and ".." are refused, and so is a
+// destination that would not lie directly in the Dicts folder.
+QString destinationInDicts(const QString& name)
+{
+    const QString fileName = name.section(QLatin1Char('/'), -1);
+    const QString folder = canonicalFolderPrefix(dictsFolder());
+    if (folder.isEmpty() || fileName.isEmpty() || fileName == QLatin1String(".")
+        || fileName == QLatin1String(".."))
+        return {};
+    const QString destination = QDir(dictsFolder()).filePath(fileName);
+    if (canonicalFolderPrefix(QFileInfo(destination).absolutePath()) != folder)
+        return {};
+    return destination;
+}
+
+QString indexPathOf(const QString& path)
+{
+    return path + QLatin1String(".idxn");
+}
+
+void removeIfThere(const QString& path)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        qCWarning(lcDictSet) << "Could not remove" << path;
+}
+
+// The source's modification time on the copy (QFile::copy keeps the permissions).
+void keepModificationTime(const QString& source, const QString& copy)
+{
+    QFile file(copy);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
+        || !file.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime))
+        qCWarning(lcDictSet) << "Could not keep the modification time of" << copy;
+}
+
+// A name in the destination's folder that the folder scan passes over (it begins with '.').
+QString hiddenSiblingOf(const QString& destination)
+{
+    const QFileInfo info(destination);
+    return info.absoluteDir().filePath(QStringLiteral(".%1.%2.part")
+                                           .arg(info.fileName())
+                                           .arg(QRandomGenerator::global()->generate(), 0, 16));
+}
+
+bool hasNoCaseSuffix(const QString& path, const char* suffix)
+{
+    return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
+
+// The dictd files of a ".dict.dz" source: its ".index" beside it, when there is no ".ifo".
+QString dictdIndexOf(const QString& source)
+{
+    if (!hasNoCaseSuffix(source, ".dict.dz"))
+        return {};
+    const QString stem = source.left(source.size() - 8);
+    if (QFileInfo::exists(stem + QLatin1String(".ifo")))
+        return {};
+    const QString index = stem + QLatin1String(".index");
+    return QFileInfo::exists(index) ? index : QString();
+}
+
+// Whether the path lies below the folder, compared canonically.
+bool liesBelow(const QString& path, const QString& folder)
+{
+    const QString prefix = canonicalFolderPrefix(folder);
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !prefix.isEmpty() && !canonical.isEmpty() && canonical.startsWith(prefix);
+}
+
+} // namespace
+
+bool DictCenter::isArchivePath(const QString& path)
+{
+    static const QStringList archiveExtensions { "zip", "bz2", "gz", "tar" };
+    return archiveExtensions.contains(QFileInfo(path).suffix().toLower());
+}
+
+QString DictCenter::mainStarDictFileInFolder(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (name.contains(QLatin1String(".dict"), Qt::CaseInsensitive))
+            return dir.filePath(name);
+    }
+    return {};
+}
+
+void DictCenter::failAlert(const QString& path)
+{
+    QMetaObject::invokeMethod(
+        this, [path] { showInstallFailureAlert(bytes(path).constData(), nullptr); },
+        Qt::QueuedConnection);
+}
+
+void DictCenter::successAlert(const QString& path)
+{
+    QMetaObject::invokeMethod(
+        this, [path] { showInstallSuccessAlert(bytes(path).constData()); }, Qt::QueuedConnection);
+}
+
+bool DictCenter::canInstallDict(const QString& path)
+{
+    const QByteArray utf8 = bytes(path);
+    if (path.isEmpty() || dictKindFromFileName(utf8.constData()) == DictKind::Unknown)
+        return false;
+    if (mOwner->IsLoaded(utf8.constData()))
+        return confirmReplaceDictionary(utf8.constData()) == kAlertFirstButton;
+    return confirmInstallDictionary(utf8.constData()) == kAlertFirstButton;
+}
+
+bool DictCenter::copyIntoPlace(const QString& source, const QString& destination)
+{
+    const QString part = hiddenSiblingOf(destination);
+    QFile input(source);
+    if (!input.copy(part)) {
+        continueAfterCopyError(copyErrorMessage(input.errorString(), source, destination));
+        QFile::remove(part);
+        return false;
+    }
+    keepModificationTime(source, part);
+    std::error_code error;
+    std::filesystem::rename(part.toStdString(), destination.toStdString(), error);
+    if (error) {
+        continueAfterCopyError(
+            copyErrorMessage(QString::fromStdString(error.message()), source, destination));
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+void DictCenter::dropInstalled(const QString& destination)
+{
+    runOnMainThreadBlocking([&] {
+        const QByteArray path = bytes(destination);
+        if (!mOwner->IsLoaded(path.constData()))
+            return;
+        removeIfThere(indexPathOf(destination));
+        mOwner->DeleteDictFile(path.constData());
+    });
+}
+
+void DictCenter::endInstall()
+{
+    if (--mInstalling > 0)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (std::exchange(mFolderChangeWaiting, false))
+                folderIsChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+bool DictCenter::installDict(const QString& sourcePath, const QString& name, CProgressT* progress,
+    const QString& extractionFolder)
+{
+    ++mInstalling;
+    const struct Ending {
+        DictCenter& center;
+        ~Ending() { center.endInstall(); }
+    } ending { *this };
+
+    // Without a reporter most formats only open an index that exists.
+    std::unique_ptr<CProgressT> ownProgress;
+    if (!progress)
+        progress = mainProgressBar();
+    if (!progress) {
+        ownProgress = ProgressFactory::current()->create(yomiraText("Indexing"), sourcePath);
+        progress = ownProgress.get();
+    }
+    toMainWindows(WindowMessage::ClearInfo);
+    runOnMainThreadBlocking([&] { mOwner->SaveStatus(); });
+
+    QString source = sourcePath;
+    QString destination = destinationInDicts(name.isEmpty() ? sourcePath : name);
+    if (source.contains(QLatin1String("Yomira/Dicts/stardict"), Qt::CaseInsensitive)) {
+        // Already where it stays.
+        source = destination = mainStarDictFileInFolder(sourcePath);
+    }
+    if (destination.isEmpty()) {
+        qCWarning(lcDictSet) << "Refused to install" << sourcePath << "as" << name;
+        showInstallFailureAlert(bytes(name.isEmpty() ? sourcePath : name).constData(), nullptr);
+        return false;
+    }
+    if (!dictdIndexOf(source).isEmpty())
+        return installDictd(source);
+
+    const bool kanjidic = QFileInfo(destination)
+                              .fileName()
+                              .startsWith(QLatin1String("kanjidic"), Qt::CaseInsensitive);
+
+    if (QFileInfo(source).suffix().compare(QLatin1String("dsl"), Qt::CaseInsensitive) == 0) {
+        destination = destinationInDicts(QFileInfo(source).completeBaseName() + ".dsl8");
+        if (convertTextFile(bytes(source).constData(), Encoding::Unicode,
+                bytes(destination).constData(), Encoding::UTF8)
+                != TextFileConversion::kOK
+            || !QFileInfo::exists(destination))
+            return false;
+        source = destination;
+    }
+    if (kanjidic)
+        return installKanjidic(source, destination, progress);
+
+    if (source != destination) {
+        if (!QFileInfo::exists(source)) {
+            confirmAlert(source.isEmpty()
+                    ? "installDict: can't find source file"
+                    : bytes(QStringLiteral("File %1 does not exist").arg(source)).constData(),
+                nullptr, nullptr);
+            return false;
+        }
+        const QByteArray sourceBytes = bytes(source);
+        const CFStringEncoding detected = detectFileEncoding(sourceBytes.constData());
+        if (QFileInfo(source).fileName().startsWith(QLatin1String("wado"), Qt::CaseInsensitive)
+            && detected != Encoding::ShiftJISX0213) {
+            const QFileInfo target(destination);
+            destination = target.absoluteDir().filePath(target.completeBaseName());
+            dropInstalled(destination);
+            ++mInstalling;
+            std::erase_if(mConversions, [](const auto& thread) { return thread->isFinished(); });
+            mConversions.emplace_back(
+                QThread::create([this, source, destination, detected, extractionFolder] {
+                    convertAndCreate(source, destination, detected, extractionFolder);
+                    endInstall();
+                }));
+            mConversions.back()->start();
+            return true;
+        }
+        if (!copyIntoPlace(source, destination))
+            return false;
+    }
+    dropInstalled(destination);
+
+    std::unique_ptr<CZDict> dict = mOwner->OpenDict(bytes(destination).constData());
+    if (!dict) {
+        failAlert(destination);
+        return false;
+    }
+    if (dict->IsIndexed() || dict->MakeIndex(progress)) {
+        runOnMainThreadBlocking([&] {
+            mOwner->AddDict(std::move(dict));
+            mOwner->LoadStatus(nullptr, true);
+            toMainWindows(WindowMessage::UpdateDictList);
+        });
+        successAlert(destination);
+    } else {
+        failAlert(destination);
+    }
+    return true;
+}
+
+bool DictCenter::installKanjidic(
+    const QString& source, const QString& destination, CProgressT* progress)
+{
+    bool updated = false;
+    auto* kanjiDict = dynamic_cast<TKanjiDict*>(mOwner->FindDict("kanjidic"));
+    if (kanjiDict && QFileInfo::exists(source)
+        && (source == destination || copyIntoPlace(source, destination))) {
+        removeIfThere(indexPathOf(destination));
+        updated = kanjiDict->Reindex(bytes(destination).constData(), progress);
+    }
+    if (!updated) {
+        confirmAlert("Fail to update kanjidic.\nYomira will quit now.\nTry to replace kanjidic "
+                     "file manually.",
+            "OK", nullptr);
+        quitApplication(kExitAfterKanjidicFailure);
+        return false;
+    }
+    successAlert(QStringLiteral("kanjiDict"));
+    return true;
+}
+
+bool DictCenter::installDictd(const QString& source)
+{
+    const QString index = dictdIndexOf(source);
+    QDir().mkpath(QString::fromStdString(gStarDictFolder));
+    const DictdConversion converted = convertDictdToStarDict(
+        bytes(index).constData(), bytes(source).constData(), gStarDictFolder.c_str());
+    if (!converted.ok) {
+        qCWarning(lcDictSet) << "dictd conversion of" << source
+                             << "failed:" << converted.error.c_str();
+        showInstallFailureAlert(bytes(source).constData(), converted.error.c_str());
+        return false;
+    }
+    return installStartDict(QString::fromStdString(converted.folder));
+}
+
+void DictCenter::convertAndCreate(const QString& source, const QString& destination,
+    CFStringEncoding encoding, const QString& extractionFolder)
+{
+    const QByteArray sourceBytes = bytes(source);
+    if (encoding == 0xFFFF || encoding == 0xF000)
+        encoding = detectFileEncoding(sourceBytes.constData());
+    dropInstalled(destination);
+    const bool converted
+        = convertFileEncoding(sourceBytes.constData(), encoding, bytes(destination).constData(),
+              Encoding::ShiftJISX0213, mainProgressBar(), "Converting to ShiftJIS_X0213...")
+        == 0;
+    if (converted)
+        keepModificationTime(source, destination);
+    // Only the unpacked archive the caller made, and only when the source came out of it.
+    if (!extractionFolder.isEmpty() && liesBelow(source, extractionFolder)
+        && liesBelow(extractionFolder, QDir::tempPath()))
+        FileManagerAdditions::removeDirectoryAtPath(extractionFolder);
+    std::unique_ptr<CZDict> dict
+        = converted ? mOwner->OpenDict(bytes(destination).constData()) : nullptr;
+    if (!dict) {
+        failAlert(destination);
+        return;
+    }
+    dict->ClearIndexed(); // the indexer builds it with its reporter
+    mIndexer->initDict(std::move(dict));
+}
+
+bool DictCenter::installStartDict(const QString& givenPath)
+{
+    const QString path
+        = QFileInfo(givenPath).isDir() ? mainStarDictFileInFolder(givenPath) : givenPath;
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        failAlert(path);
+        return false;
+    }
+    auto dict = std::make_unique<StarDict>(bytes(path).constData());
+    dict->MakeIndex(nullptr);
+    runOnMainThreadBlocking([&] {
+        const QByteArray pathBytes = bytes(path);
+        int position = mOwner->IndexOfFile(pathBytes.constData());
+        if (position >= 0) {
+            mOwner->DeleteDict(position);
+            mOwner->AddDict(std::move(dict));
+            mOwner->MoveDict(mOwner->Count() - 1, position);
+        } else {
+            mOwner->AddDict(std::move(dict));
+            position = mOwner->Count() - 1;
+        }
+        toMainWindows(WindowMessage::SelectDict, {}, position);
+        toMainWindows(WindowMessage::UpdateDictList);
+    });
+    successAlert(path);
+    return true;
+}
+
+bool DictCenter::reIndex(const QString& path)
+{
+    const QByteArray pathBytes = bytes(path);
+    if (QFileInfo(path).fileName().isEmpty())
+        return false;
+    CZDict* dict = mOwner->FindDict(fileNamePart(pathBytes.constData()));
+    if (!dict)
+        return false;
+    if (auto* starDict = dynamic_cast<StarDict*>(dict)) {
+        starDict->initCatalog(true);
+        return true;
+    }
+    char indexFile[2048];
+    if (!dict->GetIndexFile(indexFile, sizeof indexFile))
+        return false;
+    removeIfThere(QString::fromUtf8(indexFile));
+    dict->RemoveIndexFiles(); // and the line-index cache
+
+    if (QFileInfo(path).fileName().startsWith(QLatin1String("kanjidic"), Qt::CaseInsensitive)) {
+        auto* kanjiDict = dynamic_cast<TKanjiDict*>(mOwner->FindDict("kanjidic"));
+        const bool rebuilt = kanjiDict && kanjiDict->Reindex(kanjiDict->GetPath(), nullptr);
+        if (rebuilt) {
+            toMainWindows(
+                WindowMessage::SetStatus, yomiraText("Kanjidic is successfully re-indexed"));
+        } else {
+            confirmAlert("Fail to re-index kanjidic.\nYomira will quit now.\nTry to replace "
+                         "kanjidic file manually.",
+                "OK", nullptr);
+            quitApplication(kExitAfterKanjidicFailure);
+        }
+        return rebuilt;
+    }
+    std::unique_ptr<CZDict> taken = mOwner->RemoveAt(mOwner->IndexOf(dict));
+    mIndexer->initDict(std::move(taken));
+    return true;
+}
+
+bool DictCenter::canReIndexSet(const QList<int>& positions) const
+{
+    for (const int position : positions) {
+        const CZDict* dict = mOwner->GetDict(position);
+        if (dict && dict->GetKind() != DictKind::Epwing)
+            return true;
+    }
+    return false;
+}
+
+bool DictCenter::reIndexSet(const QList<int>& positions)
+{
+    for (const int position : positions) {
+        CZDict* dict = mOwner->GetDict(position);
+        if (!dict || dict->GetKind() == DictKind::Epwing || dict->GetKind() == DictKind::StarDict)
+            continue;
+        if (auto* kanjiDict = dynamic_cast<TKanjiDict*>(dict))
+            kanjiDict->Reindex(kanjiDict->GetPath(), nullptr);
+        else
+            dict->RemoveIndexFiles();
+    }
+    mIndexer->run();
+    return true;
+}

@@ -1,0 +1,89 @@
+#include "dictset/InstallAlerts.h"
+
+#include <QCoreApplication>
+
+#include "util/files/FilePaths.h"
+#include "util/process/UiBridge.h"
+
+namespace {
+
+QString fileNameOfPath(const char* path)
+{
+    return QString::fromUtf8(fileNameOf(path));
+}
+
+QString withName(const char* format, const char* path)
+{
+    return yomiraText(format).replace(QLatin1String("%s"), fileNameOfPath(path));
+}
+
+QString defaultTableText(const char* text)
+{
+    return QCoreApplication::translate("", text);
+}
+
+QStringList defaultTableButtons(std::initializer_list<const char*> titles)
+{
+    QStringList buttons;
+    for (const char* title : titles) {
+        if (title)
+            buttons << defaultTableText(title);
+    }
+    return buttons;
+}
+
+} // namespace
+
+QString yomiraText(const char* text)
+{
+    return QCoreApplication::translate("Yomira", text);
+}
+
+void showInstallSuccessAlert(const char* path)
+{
+    runAlert({ AlertStyle::Informational,
+        withName("'%s' dictionary is succesfully installed", path), { yomiraText("OK") } });
+}
+
+int showInstallFailureAlert(const char* path, const char* detail)
+{
+    QString message = withName("Fail to install '%s' dictionary.", path);
+    if (detail)
+        message += QLatin1Char(' ') + QString::fromUtf8(detail);
+    return runAlert({ AlertStyle::Informational, message, { yomiraText("OK") } });
+}
+
+int confirmInstallDictionary(const char* path)
+{
+    const QString filled
+        = QStringLiteral("Do you want to install '%1' dictionary?").arg(fileNameOfPath(path));
+    return runAlert({ AlertStyle::Informational, defaultTableText(filled.toUtf8().constData()),
+        { yomiraText("Install"), yomiraText("Cancel") } });
+}
+
+int confirmReplaceDictionary(const char* path)
+{
+    if (!path || !*path)
+        return 0;
+    return runAlert({ AlertStyle::Informational,
+        withName("'%s' dictionary is already installed.\nDo you want to replace it?", path),
+        { yomiraText("Replace"), yomiraText("Cancel") } });
+}
+
+bool confirmAlert(const char* message, const char* firstButton, const char* secondButton)
+{
+    return runAlertWithButtons(message, firstButton, secondButton, nullptr) == kAlertFirstButton;
+}
+
+int runAlertWithButtons(
+    const char* message, const char* firstButton, const char* secondButton, const char* thirdButton)
+{
+    return runAlert({ AlertStyle::Warning, message ? QString::fromUtf8(message) : QString(),
+        defaultTableButtons({ firstButton ? firstButton : "OK", secondButton, thirdButton }) });
+}
+
+QString copyErrorMessage(const QString& error, const QString& source, const QString& destination)
+{
+    return QStringLiteral("File  copying error: %1.\nSource: %2\nDestination: %3")
+        .arg(error, source, destination);
+}

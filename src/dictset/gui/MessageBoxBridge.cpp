@@ -1,0 +1,70 @@
+#include "dictset/gui/MessageBoxBridge.h"
+
+#include <memory>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+void MessageBoxBridge::addMainWindow(QObject* window, Receiver receiver)
+{
+    std::erase_if(mWindows, [](const Window& known) { return known.window.isNull(); });
+    mWindows.push_back({ window, std::move(receiver) });
+}
+
+std::unique_ptr<QMessageBox> MessageBoxBridge::makeAlertBox(const AlertRequest& alert)
+{
+    auto box = std::make_unique<QMessageBox>();
+    box->setWindowTitle(QApplication::applicationDisplayName());
+    box->setIcon(
+        alert.style == AlertStyle::Warning ? QMessageBox::Warning : QMessageBox::Information);
+    box->setText(alert.message);
+    const QStringList titles = alert.buttons.isEmpty() ? QStringList { "OK" } : alert.buttons;
+    for (qsizetype n = 0; n < titles.size() && n < 3; ++n) {
+        QPushButton* button = box->addButton(titles[n], QMessageBox::AcceptRole);
+        button->setProperty("alertAnswer", static_cast<int>(kAlertFirstButton + n));
+        if (n == 0)
+            box->setDefaultButton(button);
+    }
+    return box;
+}
+
+int MessageBoxBridge::execAlert(QMessageBox& box)
+{
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    // Closing the box counts as its last button (Cancel, Stop) when it has more than one.
+    if (!clicked)
+        return kAlertFirstButton + static_cast<int>(box.buttons().size()) - 1;
+    return clicked->property("alertAnswer").toInt();
+}
+
+int MessageBoxBridge::runAlert(const AlertRequest& alert) const
+{
+    return execAlert(*makeAlertBox(alert));
+}
+
+bool MessageBoxBridge::continueAfterCopyError(const QString& message) const
+{
+    AlertRequest panel { AlertStyle::Warning, message,
+        { QApplication::translate("Yomira", "Continue"),
+            QApplication::translate("Yomira", "Stop") } };
+    const std::unique_ptr<QMessageBox> box = makeAlertBox(panel);
+    box->setWindowTitle(QStringLiteral("Yomira Alert"));
+    return execAlert(*box) == kAlertFirstButton;
+}
+
+void MessageBoxBridge::toMainWindows(const WindowCall& call) const
+{
+    for (const Window& window : mWindows) {
+        if (window.window)
+            window.receiver(call);
+    }
+}
+
+void MessageBoxBridge::quit(int exitCode) const
+{
+    QMetaObject::invokeMethod(
+        qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+}

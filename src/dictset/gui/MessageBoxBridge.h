@@ -1,0 +1,50 @@
+#pragma once
+
+// The windows' side of the UI bridge: alerts and the copy-error panel as message boxes, the
+// calls to every main window through the receivers the windows register, the main window's
+// progress bar, and quitting through the event loop. Install it once at start-up:
+//
+//   auto bridge = std::make_shared<MessageBoxBridge>();
+//   UiBridge::install(bridge);
+//   bridge->addMainWindow(window, [window](const WindowCall& call) { window->handle(call); });
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QPointer>
+
+#include "util/process/UiBridge.h"
+
+class QMessageBox;
+
+class MessageBoxBridge : public UiBridge {
+public:
+    using Receiver = std::function<void(const WindowCall&)>;
+
+    // The window hears every call while it exists. Main thread only.
+    void addMainWindow(QObject* window, Receiver receiver);
+    // The reporter mainProgressBar answers; not owned.
+    void setMainProgressBar(CProgressT* progress) { mProgressBar = progress; }
+
+    int runAlert(const AlertRequest& alert) const override;
+    bool continueAfterCopyError(const QString& message) const override;
+    void toMainWindows(const WindowCall& call) const override;
+    CProgressT* mainProgressBar() const override { return mProgressBar; }
+    void quit(int exitCode) const override;
+
+    // The message box of an alert, not yet shown: buttons in the order given, the first the
+    // default.
+    static std::unique_ptr<QMessageBox> makeAlertBox(const AlertRequest& alert);
+
+private:
+    // Shows the box modally: the answer of the button clicked.
+    static int execAlert(QMessageBox& box);
+
+    struct Window {
+        QPointer<QObject> window;
+        Receiver receiver;
+    };
+    std::vector<Window> mWindows;
+    CProgressT* mProgressBar = nullptr;
+};

@@ -1,0 +1,234 @@
+#include "dictset/DictCenter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "DictCenterSupport.h"
+#include "engine/DictKinds.h"
+
+using namespace yomira::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first lines of a file, each ending with '\n'.
+std::string firstLines(const fs::path& path, int count)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    std::string line;
+    for (int n = 0; n < count && std::getline(in, line); ++n)
+        text += line + '\n';
+    return text;
+}
+
+QString qpath(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// UTF-16LE with its byte-order mark.
+std::string utf16le(const QString& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const QChar c : text) {
+        bytes += static_cast<char>(c.unicode() & 0xFF);
+        bytes += static_cast<char>(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(DictCenterInstall, ArchivePaths)
+{
+    const struct {
+        const char* path;
+        bool archive;
+    } cases[] = { { "a.ZIP", true }, { "b.tar.gz", true }, { "/x/y.bz2", true }, { "z.tar", true },
+        { "c.tar.xz", false }, { "d.dic.dz", false }, { "edict", false } };
+    for (const auto& c : cases)
+        EXPECT_EQ(DictCenter::isArchivePath(c.path), c.archive) << c.path;
+}
+
+TEST_F(CenterTest, InstallingADslFileConvertsItToUtf8AndListsIt)
+{
+    TempDir downloads;
+    const fs::path source = downloads.file("foo.DSL");
+    writeFile(source,
+        utf16le(
+            QStringLiteral("#NAME \"Foo\"\r\n#INDEX_LANGUAGE \"English\"\r\n"
+                           "#CONTENTS_LANGUAGE \"Russian\"\r\n\r\ncat\r\n\t[m1]кошка[/m]\r\n")));
+
+    EXPECT_TRUE(center().installDict(qpath(source), {}, nullptr));
+    const fs::path converted = dicts() / "foo.dsl8";
+    ASSERT_TRUE(fs::exists(converted));
+    EXPECT_TRUE(fs::exists(source)) << "the source stays";
+    EXPECT_NE(readFile(converted).find("кошка"), std::string::npos) << "UTF-8";
+    ASSERT_EQ(listed(), std::vector<std::string> { "foo.dsl8" });
+    EXPECT_EQ(center().getDict(0)->GetKind(), DictKind::Dsl8);
+    ASSERT_TRUE(center().getDict(0)->IsIndexed());
+
+    CStyleTextHandler output(0x1000, 100);
+    EXPECT_GT(center().doSearch(QStringLiteral("cat"), output, nullptr), 0);
+    EXPECT_NE(std::string(output.GetText()).find("кошка"), std::string::npos);
+    ASSERT_TRUE(waitUntil([&] { return bridge->alerts.size() == 1; }));
+    EXPECT_EQ(bridge->messages(), QStringList { "'foo.dsl8' dictionary is succesfully installed" });
+}
+
+TEST_F(CenterTest, AnInstalledNameIsAPlainFileNameInTheDictsFolder)
+{
+    TempDir downloads;
+    const fs::path source = downloads.file("animals.txt");
+    writeFile(source, "cat\tkoshka\n");
+
+    EXPECT_TRUE(center().installDict(qpath(source), QStringLiteral("../../animals.txt"), nullptr));
+    EXPECT_TRUE(fs::exists(dicts() / "animals.txt"));
+    EXPECT_FALSE(fs::exists(mData.path() / "animals.txt"));
+    EXPECT_FALSE(fs::exists(mData.path().parent_path() / "animals.txt"));
+
+    for (const char* name : { "..", ".", "x/.." }) {
+        EXPECT_FALSE(center().installDict(qpath(source), QString::fromUtf8(name), nullptr)) << name;
+    }
+    EXPECT_EQ(folderEntryNames(dicts()),
+        (std::vector<std::string> { "animals.txt", "animals.txt.idxn", "stardict" }))
+        << "no temporary copy is left";
+}
+
+TEST_F(CenterTest, ReinstallingReplacesTheListedDictionaryOnceAndAMissingSourceChangesNothing)
+{
+    TempDir downloads;
+    const fs::path source = downloads.file("animals.txt");
+    writeFile(source, "cat\tkoshka\n");
+    ASSERT_TRUE(center().installDict(qpath(source), {}, nullptr));
+    writeFile(source, "cat\tkoshka\ndog\tsobaka\n");
+    ASSERT_TRUE(center().installDict(qpath(source), {}, nullptr));
+    EXPECT_EQ(listed(), std::vector<std::string> { "animals.txt" });
+    EXPECT_EQ(readFile(dicts() / "animals.txt"), readFile(source));
+
+    EXPECT_FALSE(center().installDict(qpath(downloads.file("gone.txt")), {}, nullptr));
+    EXPECT_EQ(listed(), std::vector<std::string> { "animals.txt" });
+    EXPECT_TRUE(bridge->messages().contains(
+        QStringLiteral("File %1 does not exist").arg(qpath(downloads.file("gone.txt")))));
+}
+
+TEST_F(CenterTest, ConfirmingAnInstallAsksToReplaceWhatIsListed)
+{
+    TempDir downloads;
+    const fs::path source = downloads.file("animals.txt");
+    writeFile(source, "cat\tkoshka\n");
+    EXPECT_FALSE(center().canInstallDict(qpath(downloads.file("notes.idx"))));
+    bridge->answers = { kAlertFirstButton };
+    EXPECT_TRUE(center().canInstallDict(qpath(source)));
+    ASSERT_TRUE(center().installDict(qpath(source), {}, nullptr));
+    bridge->answers = { kAlertSecondButton };
+    EXPECT_FALSE(center().canInstallDict(qpath(source)));
+    EXPECT_EQ(bridge->messages().first(),
+        QStringLiteral("Do you want to install 'animals.txt' dictionary?"));
+    EXPECT_EQ(bridge->alerts.back().buttons, (QStringList { "Replace", "Cancel" }));
+}
+
+TEST_F(CenterTest, ReIndexingPutsADictionaryThroughTheIndexer)
+{
+    writeFile(dicts() / "animals.txt", "cat\tkoshka\n");
+    ASSERT_TRUE(waitUntil([&] { return listed().size() == 1 && center().canIndex(); }));
+    settle();
+    bridge->alerts.clear();
+    EXPECT_FALSE(center().reIndex(qpath(dicts() / "plants.txt")));
+    EXPECT_TRUE(center().reIndex(qpath(dicts() / "animals.txt")));
+    ASSERT_TRUE(waitForRun());
+    EXPECT_EQ(listed(), std::vector<std::string> { "animals.txt" });
+    EXPECT_TRUE(center().getDict(0)->IsIndexed());
+    EXPECT_TRUE(center().canReIndexSet({ 0 }));
+    EXPECT_FALSE(center().canReIndexSet({ 3 }));
+    EXPECT_TRUE(center().reIndexSet({ 0, 7 }));
+    ASSERT_TRUE(waitForRun());
+    EXPECT_TRUE(center().getDict(0)->IsIndexed());
+}
+
+TEST_F(CenterTest, WadokuInAnotherEncodingIsConvertedOnItsOwnThreadAndItsArchiveFolderRemoved)
+{
+    QTemporaryDir unpacked;
+    ASSERT_TRUE(unpacked.isValid());
+    const fs::path source = fs::path(unpacked.path().toStdString()) / "wadoku.txt";
+    writeFile(source, "猫 [ねこ] /Katze/\n犬 [いぬ] /Hund/\n");
+
+    EXPECT_TRUE(center().installDict(qpath(source), {}, nullptr, unpacked.path()));
+    ASSERT_TRUE(waitUntil([&] { return bridge->alerts.size() == 1; }));
+    EXPECT_EQ(
+        bridge->messages().first(), QStringLiteral("'wadoku' dictionary is succesfully installed"))
+        << bridge->messages().join('|').toStdString();
+    EXPECT_TRUE(fs::exists(dicts() / "wadoku"));
+    EXPECT_EQ(listed(), std::vector<std::string> { "wadoku" });
+    EXPECT_FALSE(fs::exists(source.parent_path())) << "the unpacked archive is removed";
+}
+
+TEST_F(CenterTest, AnExtractionFolderTheSourceIsNotInIsKept)
+{
+    QTemporaryDir unrelated;
+    TempDir downloads;
+    const fs::path source = downloads.file("wadoku.txt");
+    writeFile(source, "猫 [ねこ] /Katze/\n");
+    EXPECT_TRUE(center().installDict(qpath(source), {}, nullptr, unrelated.path()));
+    ASSERT_TRUE(waitUntil([&] { return !bridge->alerts.empty(); }));
+    EXPECT_TRUE(fs::exists(unrelated.path().toStdString()));
+    EXPECT_TRUE(fs::exists(source));
+}
+
+class DictCenterRealData : public CenterTest { };
+
+TEST_F(DictCenterRealData, ACopiedNamesDictionaryIsIndexedInTheBackgroundAndDroppedWhenDeleted)
+{
+    const auto enamdict = realDataFile("enamdict");
+    if (!enamdict)
+        GTEST_SKIP() << "enamdict is not installed (Debian package enamdict)";
+    writeFile(dicts() / "enamdict", firstLines(*enamdict, 5000));
+    ASSERT_TRUE(waitUntil([&] { return posters.size() == 2; }));
+    EXPECT_EQ(posters[0], &center());
+    EXPECT_EQ(posters[1], &center().indexer());
+    ASSERT_EQ(listed(), std::vector<std::string> { "enamdict" });
+    EXPECT_TRUE(center().getDict(0)->IsIndexed());
+    ASSERT_TRUE(waitUntil([&] { return !bridge->alerts.empty(); }));
+    EXPECT_EQ(bridge->messages(), QStringList { "'enamdict' dictionary is succesfully installed" });
+    settle();
+    EXPECT_EQ(posters.size(), 2U);
+
+    posters.clear();
+    fs::remove(dicts() / "enamdict");
+    ASSERT_TRUE(waitUntil([&] { return listed().empty(); }));
+    settle();
+    EXPECT_EQ(posters.size(), 1U);
+}
+
+TEST_F(DictCenterRealData, ADictdDictionaryBecomesAStarDictOneAndEdictIsFoundByItsShortName)
+{
+    const auto index = realDataFile("freedict-jpn-rus.index");
+    const auto data = realDataFile("freedict-jpn-rus.dict.dz");
+    const auto edict = realDataFile("edict");
+    if (!index || !data || !edict)
+        GTEST_SKIP() << "freedict-jpn-rus or edict is not installed";
+    TempDir downloads;
+    fs::copy_file(*index, downloads.file("freedict-jpn-rus.index"));
+    fs::copy_file(*data, downloads.file("freedict-jpn-rus.dict.dz"));
+
+    EXPECT_TRUE(
+        center().installDict(qpath(downloads.file("freedict-jpn-rus.dict.dz")), {}, nullptr));
+    const fs::path folder = dicts() / "stardict" / "freedict-jpn-rus";
+    for (const char* name :
+        { "freedict-jpn-rus.dict.dz", "freedict-jpn-rus.idx", "freedict-jpn-rus.ifo" })
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_EQ(readFile(folder / "freedict-jpn-rus.dict.dz"), readFile(*data));
+    EXPECT_EQ(listed(), std::vector<std::string> { "freedict-jpn-rus.dict.dz" });
+
+    writeFile(downloads.file("edict"), firstLines(*edict, 3000));
+    EXPECT_TRUE(center().installDict(qpath(downloads.file("edict")), {}, nullptr));
+    const CZDict* found = center().getDictByShortName("edict");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(fs::path(found->GetPath()).filename().string(), "edict");
+}

@@ -1,0 +1,225 @@
+#include "dictset/DictCenter.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "DictCenterSupport.h"
+#include "FakeDict.h"
+#include "dictset/InstallAlerts.h"
+
+using namespace yomira::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A UTF-8 word list, a dictionary every folder scan opens.
+void writeGlossary(const fs::path& path)
+{
+    writeFile(path, "cat\tkoshka\ndog\tsobaka\n");
+}
+
+// A fake whose index build is recorded, may fail, and may wait until it is released.
+class IndexedLater : public FakeDict {
+public:
+    IndexedLater(const std::string& name, std::vector<std::string>& order, bool fails = false)
+        : FakeDict({ "/nowhere/" + name, name })
+        , mOrder(order)
+        , mFails(fails)
+    {
+        SetIndexed(false);
+    }
+    int64_t GetDataSize() override { return 1; } // something to index
+    int MakeIndex(CProgressT*) override
+    {
+        while (held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        mOrder.push_back(GetName());
+        if (mFails)
+            return 0;
+        SetIndexed(true);
+        return 1;
+    }
+    static inline std::atomic<bool> held { false };
+
+private:
+    std::vector<std::string>& mOrder;
+    bool mFails;
+};
+
+} // namespace
+
+TEST_F(CenterTest, FolderChangesAddAndDropDictionariesWithOneNotificationEach)
+{
+    writeGlossary(dicts() / "animals.txt");
+    ASSERT_TRUE(waitUntil([&] { return listed().size() == 1 && center().canIndex(); }));
+    EXPECT_EQ(listed(), std::vector<std::string> { "animals.txt" });
+    ASSERT_TRUE(waitUntil([&] { return posters.size() == 2; }));
+    EXPECT_EQ(posters[0], &center()) << "the scan's";
+    EXPECT_EQ(posters[1], &center().indexer()) << "the indexer's, at the end of its run";
+    EXPECT_TRUE(center().getDict(0)->IsIndexed());
+    settle();
+    EXPECT_EQ(posters.size(), 2U) << "the index written during the run posts nothing";
+
+    writeGlossary(dicts() / "plants.txt");
+    ASSERT_TRUE(waitUntil([&] { return listed().size() == 2 && posters.size() == 4; }));
+    ASSERT_TRUE(waitForRun());
+
+    posters.clear();
+    writeFile(dicts() / "notes.idx", "not a dictionary");
+    settle();
+    EXPECT_TRUE(posters.empty()) << "nothing added or removed";
+
+    fs::remove(dicts() / "animals.txt");
+    fs::remove(dicts() / "plants.txt");
+    ASSERT_TRUE(waitUntil([&] { return listed().empty(); }));
+    settle();
+    EXPECT_EQ(posters.size(), 1U) << "two files gone at once: one notification";
+}
+
+TEST_F(CenterTest, IndexerTakesUnindexedDictionariesFromTheEndAndNamesTheFirstInItsAlert)
+{
+    std::vector<std::string> order;
+    for (int position = 0; position < 8; ++position) {
+        const std::string name { 'd', static_cast<char>('0' + position) };
+        if (position == 2 || position == 5 || position == 7)
+            center().owner().AddDict(std::make_unique<IndexedLater>(name, order));
+        else
+            center().owner().AddDict(makeFakeDict("/nowhere/" + name, name));
+    }
+    IndexedLater::held = true;
+    center().runIndexerThread();
+    EXPECT_FALSE(center().canIndex());
+    EXPECT_EQ(listed(), (std::vector<std::string> { "d0", "d1", "d3", "d4", "d6" }))
+        << "out of the list while they are indexed";
+    center().indexer().run(); // a second run waits for the end of this one
+    IndexedLater::held = false;
+    ASSERT_TRUE(waitForRun());
+    settle();
+
+    EXPECT_EQ(order, (std::vector<std::string> { "d7", "d5", "d2" }));
+    EXPECT_EQ(
+        listed(), (std::vector<std::string> { "d0", "d1", "d3", "d4", "d6", "d7", "d5", "d2" }));
+    EXPECT_EQ(bridge->messages(), QStringList { "'d7' dictionary is succesfully installed" });
+    EXPECT_EQ(bridge->count(WindowMessage::FinishProgress), 2) << "the waiting run found nothing";
+}
+
+TEST_F(CenterTest, ADictionaryWhoseIndexFailsIsDroppedAndNotNamed)
+{
+    std::vector<std::string> order;
+    center().owner().AddDict(std::make_unique<IndexedLater>("good", order));
+    center().owner().AddDict(std::make_unique<IndexedLater>("broken", order, true));
+    center().runIndexerThread();
+    ASSERT_TRUE(waitForRun());
+    settle();
+    EXPECT_EQ(listed(), std::vector<std::string> { "good" });
+    EXPECT_EQ(bridge->messages(), QStringList { "'good' dictionary is succesfully installed" });
+    ASSERT_EQ(posters.size(), 1U);
+    EXPECT_EQ(posters[0], &center().indexer());
+}
+
+TEST_F(CenterTest, ShortNamesActivationByLanguageAndTheWordList)
+{
+    CDictOwner& owner = center().owner();
+    owner.AddDict(makeFakeDict("/d/edict_sub", "edict-sub"));
+    owner.AddDict(
+        makeFakeDict("/d/ruedict", "RuEdict", DictLanguage::Russian, DictLanguage::English));
+    owner.AddDict(makeFakeDict("/d/edict", "EDICT"));
+    auto names = std::make_unique<FakeDict>(FakeDict::Description { "/d/enamdict", "enamdict",
+        DictLanguage::Japanese, DictLanguage::English, DictKind::Enamdic });
+    owner.AddDict(std::move(names));
+    owner.AddDict(
+        makeFakeDict("/d/ozhegov", "Ozhegov", DictLanguage::Russian, DictLanguage::Russian));
+
+    EXPECT_EQ(center().getDictByShortName("edict"), owner.GetDict(2)) << "exact name first";
+    EXPECT_EQ(center().getDictByShortName("dict-s"), owner.GetDict(0));
+    EXPECT_EQ(center().getDictByShortName("ruedi"), nullptr) << "Russian only on exact names";
+    EXPECT_EQ(center().getDictByShortName("ruedict"), owner.GetDict(1));
+    EXPECT_EQ(center().getDictByShortName(nullptr), nullptr);
+
+    center().setActiveByLang(DictCenter::kNamesLanguage, false);
+    for (int index = 0; index < owner.Count(); ++index)
+        EXPECT_EQ(owner.IsActive(index), index == 3) << index;
+    center().setActiveByLang(DictLanguage::Russian, true);
+    for (int index = 0; index < owner.Count(); ++index)
+        EXPECT_EQ(owner.IsActive(index), index == 4) << index;
+    EXPECT_EQ(center().countDicts(DictCenter::kNamesLanguage), 1);
+    EXPECT_EQ(center().countDicts(DictLanguage::Russian), 2);
+    EXPECT_EQ(center().countExplDicts(DictLanguage::Russian), 1);
+
+    const fs::path list = dicts() / "wordList.txt";
+    EXPECT_EQ(center().wordListFile(), list.string());
+    EXPECT_TRUE(center().stringToWordList(" \t猫\r\n"));
+    EXPECT_EQ(readFile(list), "猫");
+    EXPECT_TRUE(center().stringToWordList("犬"));
+    EXPECT_EQ(readFile(list), "猫\r犬") << "a new line when the file does not end with one";
+    EXPECT_TRUE(center().stringToWordList("\xE3\x80\x80鳥"));
+    EXPECT_EQ(readFile(list), "猫\r犬\r\xE3\x80\x80鳥") << "an ideographic space is kept";
+    EXPECT_FALSE(center().stringToWordList(" \r\n"));
+}
+
+TEST_F(CenterTest, OneDictionarySearchLeavesTheActiveFlagsAsTheyWere)
+{
+    CDictOwner& owner = center().owner();
+    owner.AddDict(makeFakeDict("/d/a", "a"));
+    owner.AddDict(makeFakeDict("/d/b", "b"));
+    owner.SetActive(1, false);
+    CStyleTextHandler output(0x1000, 100);
+    center().doSearch(QStringLiteral("x"), owner.GetDict(1), output, nullptr);
+    EXPECT_TRUE(owner.IsActive(0));
+    EXPECT_FALSE(owner.IsActive(1));
+    FakeDict stranger({ "/d/c", "c" });
+    EXPECT_EQ(center().doSearch(QStringLiteral("x"), &stranger, output, nullptr), 0);
+}
+
+TEST(InstallAlerts, TextsButtonsAndAnswers)
+{
+    const auto bridge = std::make_shared<FakeUiBridge>();
+    const UiBridge::Installed installed(bridge);
+
+    showInstallSuccessAlert("/a/b/edict");
+    showInstallSuccessAlert(nullptr);
+    EXPECT_EQ(confirmReplaceDictionary(""), 0);
+    EXPECT_EQ(confirmReplaceDictionary(nullptr), 0);
+    bridge->answers = { kAlertSecondButton };
+    EXPECT_EQ(confirmReplaceDictionary("/x/enamdict"), kAlertSecondButton);
+    EXPECT_EQ(showInstallFailureAlert("/x/foo.dsl8", "No index."), kAlertFirstButton);
+    EXPECT_TRUE(confirmAlert(nullptr, nullptr, nullptr));
+
+    ASSERT_EQ(bridge->alerts.size(), 5U);
+    EXPECT_EQ(bridge->messages(),
+        (QStringList { "'edict' dictionary is succesfully installed",
+            "'' dictionary is succesfully installed",
+            "'enamdict' dictionary is already installed.\nDo you want to replace it?",
+            "Fail to install 'foo.dsl8' dictionary. No index.", "" }));
+    EXPECT_EQ(bridge->alerts[2].buttons, (QStringList { "Replace", "Cancel" }));
+    EXPECT_EQ(bridge->alerts[2].style, AlertStyle::Informational);
+    EXPECT_EQ(bridge->alerts[4].buttons, QStringList { "OK" });
+    EXPECT_EQ(bridge->alerts[4].style, AlertStyle::Warning);
+    EXPECT_EQ(copyErrorMessage("No space", "/a", "/b"),
+        "File  copying error: No space.\nSource: /a\nDestination: /b");
+}
+
+TEST(InstallAlerts, AnAlertFromAWorkerRunsOnTheMainThreadWhileTheWorkerWaits)
+{
+    const auto bridge = std::make_shared<FakeUiBridge>();
+    const UiBridge::Installed installed(bridge);
+    bridge->answers = { kAlertSecondButton };
+    std::atomic<int> answer { 0 };
+    std::thread worker([&] { answer = confirmInstallDictionary("/t/edict"); });
+    EXPECT_TRUE(waitUntil([&] { return answer != 0; }));
+    worker.join();
+    EXPECT_EQ(answer, kAlertSecondButton);
+    EXPECT_TRUE(bridge->onMainThread);
+    EXPECT_EQ(bridge->messages(), QStringList { "Do you want to install 'edict' dictionary?" });
+}
+
+TEST(InstallAlerts, WithoutABridgeAnAlertAnswersItsSecondButtonWhenItHasOne)
+{
+    const UiBridge::Installed none(nullptr);
+    EXPECT_EQ(confirmInstallDictionary("/t/edict"), kAlertSecondButton);
+    EXPECT_EQ(showInstallFailureAlert("/t/edict", nullptr), kAlertFirstButton);
+}

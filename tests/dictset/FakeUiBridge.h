@@ -1,0 +1,80 @@
+#pragma once
+
+// A UI bridge that records what the windows would show and answers alerts from a script
+// (the first button when the script is empty), and a wait that lets the event loop run.
+//
+//   const auto bridge = std::make_shared<FakeUiBridge>();
+//   const UiBridge::Installed installed(bridge);
+//   bridge->answers = { kAlertSecondButton };
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "util/process/UiBridge.h"
+
+class FakeUiBridge : public UiBridge {
+public:
+    int runAlert(const AlertRequest& alert) const override
+    {
+        alerts.push_back(alert);
+        onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
+        if (answers.empty())
+            return kAlertFirstButton;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    bool continueAfterCopyError(const QString& message) const override
+    {
+        copyErrors.push_back(message);
+        return false;
+    }
+    void toMainWindows(const WindowCall& call) const override { windowCalls.push_back(call); }
+    void quit(int exitCode) const override { exitCodes.push_back(exitCode); }
+
+    // The alert messages so far.
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const AlertRequest& alert : alerts)
+            texts << alert.message;
+        return texts;
+    }
+    int count(WindowMessage message) const
+    {
+        return static_cast<int>(std::count_if(windowCalls.begin(), windowCalls.end(),
+            [message](const WindowCall& call) { return call.message == message; }));
+    }
+
+    mutable std::deque<int> answers;
+    mutable std::vector<AlertRequest> alerts;
+    mutable QStringList copyErrors;
+    mutable std::vector<WindowCall> windowCalls;
+    mutable std::vector<int> exitCodes;
+    mutable bool onMainThread = true;
+};
+
+// Runs the event loop until done() holds or the time is up: whether it holds.
+inline bool waitUntil(
+    const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30))
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limit.count()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return done();
+}
+
+// Runs the event loop for a while, so that late events would arrive.
+inline void settle(std::chrono::milliseconds time = std::chrono::milliseconds(700))
+{
+    waitUntil([] { return false; }, time);
+}
