@@ -17,6 +17,8 @@ packages=(
   libmaa-dev libopencv-imgproc-dev libbz2-dev zlib1g-dev libespeak-ng-dev
   # run time: sound, headless display, session bus, Japanese fonts
   gstreamer1.0-plugins-good xvfb xauth dbus fonts-noto-cjk
+  # the 16 x 11 country flags of language pairs
+  famfamfam-flag-png
   # dictionaries and character data
   edict enamdict kanjidic dict-freedict-jpn-eng dict-freedict-jpn-rus dict-freedict-eng-rus
   unicode-data

@@ -29,13 +29,6 @@
 
 namespace {
 
-// Seconds since the first call of the process: the clock of the start-up's log lines.
-double loadClockSeconds()
-{
-    static const double origin = currentTimeSeconds();
-    return currentTimeSeconds() - origin;
-}
-
 bool containsAnyNoCase(const std::string& text, std::initializer_list<const char*> parts)
 {
     for (const char* part : parts) {
@@ -152,6 +145,12 @@ std::vector<std::string> systemDictsFolders()
 
 } // namespace
 
+double ownerElapsedSeconds()
+{
+    static const double origin = currentTimeSeconds();
+    return currentTimeSeconds() - origin;
+}
+
 std::unique_ptr<CZDict> CDictOwner::CreateDict(const char* path) const
 {
     if (!isDictionaryFile(path, true))
@@ -241,7 +240,7 @@ int CDictOwner::LoadDicts()
     }
     copyBundledKanjidic();
     profileMark("CDictOwner::LoadDicts in", false);
-    loadClockSeconds();
+    ownerElapsedSeconds();
 
     int loaded = 0;
     {
@@ -256,7 +255,7 @@ int CDictOwner::LoadDicts()
     if (LoadDict("edict", nullptr) == 0)
         ++loaded;
     profileMark("\tedict loaded", false);
-    qCInfo(lcDictSet, "Loaded main dictionaries: %.3f s", loadClockSeconds());
+    qCInfo(lcDictSet, "Loaded main dictionaries: %.3f s", ownerElapsedSeconds());
     if (Count() < kMaxDicts) {
         auto user = std::make_unique<CUserDict>();
         if (user->GetEntryCount() > 0) // an empty one is not listed
@@ -267,11 +266,12 @@ int CDictOwner::LoadDicts()
     for (const std::string& folder : systemDictsFolders())
         loaded += ScanFolder(folder, false);
     loaded += ScanFolder(gStarDictFolder, true);
-    qCInfo(lcDictSet, "Loaded dictionaries from Stardict folder: %.3f s", loadClockSeconds());
+    qCInfo(lcDictSet, "Loaded dictionaries from Stardict folder: %.3f s", ownerElapsedSeconds());
     loaded += ScanFolder(gDictsFolder, false);
-    qCInfo(lcDictSet, "Loaded dictionaries from Dicts folder: %.3f s", loadClockSeconds());
+    qCInfo(lcDictSet, "Loaded dictionaries from Dicts folder: %.3f s", ownerElapsedSeconds());
     if (extraFolder != gDictsFolder)
         loaded += ScanFolder(extraFolder, false);
+    LoadEpwingFolder(); // its dictionaries are not counted
     SortByPath(firstFolderDict, Count() - 1);
     profileMark("CDictOwner::LoadDicts out", false);
     return loaded;

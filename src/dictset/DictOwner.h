@@ -39,6 +39,9 @@
 class CProgressT;
 class CResults;
 
+// Seconds since the first call of the process: the clock of the start-up's log lines.
+double ownerElapsedSeconds();
+
 class CDictOwner : public CPrefs {
 public:
     static constexpr int kMaxDicts = 350;
@@ -152,6 +155,12 @@ public:
     // folder whose path holds "/stardict" takes StarDict data files only; a flat scan looks
     // into subfolders whose name ends in "eijiro" (not counted).
     int ScanFolder(const std::string& folder, bool recursive);
+    // Loads the books of the Dicts folder's "epwing" folder (LoadEpwingBook): the number of
+    // folder entries tried as books.
+    int LoadEpwingFolder();
+    // Appends one EPWING dictionary per subbook of the book that offers a word search; false
+    // when the book cannot be bound or the list is full.
+    bool LoadEpwingBook(const QString& path);
     // Builds the index of every dictionary not yet indexed; one whose index fails is taken out
     // and destroyed. The number dropped.
     int IndexDicts(CProgressT* progress);

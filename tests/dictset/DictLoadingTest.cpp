@@ -8,6 +8,10 @@
 
 #include <unistd.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include "dictset/DictOwner.h"
 #include "dictset/FakeDict.h"
 #include "engine/Results.h"
@@ -15,6 +19,7 @@
 #include "formats/cdic/CDictionary.h"
 #include "formats/cdic/CdicWriter.h"
 #include "formats/dictzip/DictzipWriter.h"
+#include "formats/epwing/EPWINGDict.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiHookInstall.h"
@@ -278,4 +283,101 @@ TEST(DictIndexing, IndexDictsDropsEveryDictionaryWhoseIndexFailsAndLooksAtTheNex
     EXPECT_EQ(owner.IndexDicts(nullptr), 2);
     ASSERT_EQ(owner.Count(), 1);
     EXPECT_STREQ(owner.DictName(0), "c");
+}
+
+namespace {
+
+// The fixture's book made from the Debian edict slice, in the Dicts folder's "epwing" folder.
+class EpwingRealData : public DictFolders {
+protected:
+    void SetUp() override
+    {
+        DictFolders::SetUp();
+        const fs::path book = fs::path(YOMIRA_EPWING_BOOKS_DIR) / "edict";
+        if (!fs::exists(book / "slice.txt"))
+            GTEST_SKIP() << "no edict book: /usr/share/edict/edict is not installed";
+        fs::create_directories(dicts() / "epwing");
+        fs::copy(book, dicts() / "epwing" / "edict", fs::copy_options::recursive);
+        writeFile(bundled() / "kanjidic", fixtureKanjidic());
+    }
+
+    // Lines of the slice that became entries: a headword, an optional reading, a gloss.
+    static int64_t sliceEntries()
+    {
+        QFile slice(QString::fromStdString(
+            (fs::path(YOMIRA_EPWING_BOOKS_DIR) / "edict" / "slice.txt").string()));
+        EXPECT_TRUE(slice.open(QIODevice::ReadOnly));
+        const QRegularExpression entry(QStringLiteral("^\\S+ (\\[\\S+\\] )?/"));
+        int64_t count = 0;
+        while (!slice.atEnd()) {
+            if (entry.match(QString::fromLatin1(slice.readLine())).hasMatch())
+                ++count;
+        }
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(EpwingRealData, TheEdictBookIsOneDictionaryThatSearchesAndShowsItsEntries)
+{
+    LoadingOwner owner;
+    owner.LoadDicts();
+    EPWINGDict* dict = nullptr;
+    for (int index = 0; index < owner.Count(); ++index) {
+        if (owner.DictKind(index) == DictKind::Epwing) {
+            EXPECT_EQ(dict, nullptr) << "one dictionary per subbook";
+            dict = static_cast<EPWINGDict*>(owner.GetDict(index));
+        }
+    }
+    ASSERT_NE(dict, nullptr);
+    const QString list
+        = QString::fromStdString((dicts() / "epwing" / "edict" / "edict.ldx").string());
+    EXPECT_EQ(dict->GetEntryCount(), QFileInfo(list).size() / kHeadwordRecordSize);
+    EXPECT_EQ(dict->GetEntryCount(), sliceEntries());
+    EXPECT_EQ(dict->GetSourceLanguage(), DictLanguage::Japanese);
+    EXPECT_EQ(dict->GetTargetLanguage(), DictLanguage::English);
+
+    int16_t matched = 0;
+    CResults* results = dict->FindEntries(QStringLiteral("食べる"), nullptr, &matched);
+    ASSERT_NE(results, nullptr);
+    Result root {};
+    ASSERT_TRUE(results->GetRow(0, root));
+    EXPECT_TRUE(root.root);
+    EXPECT_EQ(root.fitLen, int8_t(0xFF));
+    EXPECT_EQ(root.items, results->RowCount() - 1);
+    EXPECT_GE(root.items, 1);
+
+    CStyleTextHandler output(1 << 16, 1000);
+    const QByteArray query = QByteArray("\x06") + QByteArray::fromHex("bfa9a4d9a4eb"); // 食べる
+    int64_t total = 0;
+    int16_t fit = 0;
+    EXPECT_GE(dict->Search(reinterpret_cast<const unsigned char*>(query.constData()), output,
+                  nullptr, &fit, &total),
+        1);
+    ASSERT_EQ(output.Records().size(), 1);
+    EXPECT_TRUE(output.Records()[0].text().trimmed().startsWith(QStringLiteral("食べる")))
+        << output.Records()[0].text().left(40).toStdString();
+
+    Result child {};
+    ASSERT_TRUE(results->GetRow(1, child));
+    const std::optional<AttributedText> article = dict->ContentForResult(std::nullopt, child);
+    ASSERT_TRUE(article);
+    EXPECT_TRUE(article->text().startsWith(
+        QString::fromUtf8(dict->GetName()).toUpper() + QStringLiteral(" (1 entry)\r\r")))
+        << article->text().left(40).toStdString();
+
+    const std::vector<HeadwordPosition> records = readHeadwordList(list);
+    char lines[8192] = {};
+    const int64_t written = dict->ReadViewerLines(records, 0, 3, lines, sizeof lines);
+    const QList<QByteArray> shown = QByteArray(lines, int(written)).split('\r');
+    ASSERT_GE(shown.size(), 3);
+    for (int line = 0; line < 3; ++line) {
+        QString plain = plainTextAtPosition(
+            dict->GetEBook(), records[size_t(line)].page, records[size_t(line)].offset);
+        if (plain.endsWith(u'\r'))
+            plain.chop(1);
+        EXPECT_EQ(QString::fromUtf8(shown[line]), plain.replace(u'\r', u' ').replace(u'\n', u' '))
+            << line;
+    }
 }

@@ -149,6 +149,7 @@ bool EBook::selectSubbook(int index)
         return false;
     }
     mActiveSubbook = index;
+    setFontSize();
     return true;
 }
 
@@ -283,6 +284,7 @@ AttributedText EBook::stringHeading(const EB_Position& position)
 {
     EBookContainer container(
         mEBookNumber, &HeadingAttributes::shared(), false, EBookReadMode::fromSwitches());
+    container.setBook(this);
     if (!hasSubbook() || eb_seek_text(&mBook, &position) != EB_SUCCESS)
         return {};
     char scratch[kHeadingStep + 1] = {};
@@ -295,6 +297,7 @@ AttributedText EBook::stringHeading(const EB_Position& position)
 AttributedText EBook::readTextWithCode(bool showCode, EBookReadMode mode)
 {
     EBookContainer container(mEBookNumber, &ContentAttributes::shared(), showCode, mode);
+    container.setBook(this);
     if (!hasSubbook())
         return {};
     char scratch[kTextStep + 1];
@@ -302,6 +305,11 @@ AttributedText EBook::readTextWithCode(bool showCode, EBookReadMode mode)
     while (eb_read_text(&mBook, &mAppendix, &mTextHookset, &container, kTextStep, scratch, &length)
             == EB_SUCCESS
         && length > 0) { }
+    // The graphics' reads move the text position: they come after the text is read.
+    container.replaceImages([this](const EBookImageReference& reference) {
+        const int type = reference.referenceType() == EBookReference::ColorGraphic ? 0 : 1;
+        return imageAt(reference.anchor(), type, reference.size()).value_or(QByteArray());
+    });
     return container.attributedString();
 }
 
@@ -337,10 +345,12 @@ QString EBook::getPlainTextForHit(const EB_Hit& hit)
 {
     if (!hasSubbook() || eb_seek_text(&mBook, &hit.text) != EB_SUCCESS)
         return {};
-    const EBookReadMode plain { true, true };
-    if (!mPlainContainer)
+    const EBookReadMode plain { true, true, true };
+    if (!mPlainContainer) {
         mPlainContainer = std::make_unique<EBookContainer>(
             mEBookNumber, &ContentAttributes::shared(), false, plain);
+        mPlainContainer->setBook(this);
+    }
     mPlainContainer->reset();
     char scratch[kPlainTextStep + 1];
     ssize_t length = 0;

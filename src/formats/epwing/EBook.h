@@ -19,10 +19,12 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <eb/eb.h>
+#include <eb/font.h>
 #include <eb/text.h>
 
 #include "formats/epwing/DictionaryElement.h"
@@ -96,6 +98,43 @@ public:
     // The characters of the entry at the hit's text, without one leading space.
     QString getPlainTextForHit(const EB_Hit& hit);
 
+    // --- Media (EBookMedia.cpp) ---
+    // Media reads larger than this fail: a broken book must not fill the memory.
+    static constexpr qsizetype kMaxMediaBytes = 64 * 1024 * 1024;
+    // The WAVE data between the two locations; nothing on failure.
+    std::optional<QByteArray> soundFrom(EBLocation start, EBLocation end);
+    // The graphic at the location: type 0 colour (BMP or JPEG as stored), 1 monochrome (BMP,
+    // read from the text when the book has no graphic file); nothing on failure.
+    std::optional<QByteArray> imageAt(EBLocation location, int type, SSize size);
+    // Takes the gaiji font codes of the selected subbook: small the 16-dot font, large the
+    // largest one the subbook has.
+    void setFontSize();
+    int32_t smallFontType() const { return mSmallFontType; }
+    int32_t largeFontType() const { return mLargeFontType; }
+    // The glyph of the gaiji as BMP: kind 0 narrow, 1 wide; the small font when small is set,
+    // else the large one. Nothing when the book has no such glyph.
+    std::optional<QByteArray> fontImageWithCode(int code, int kind, bool small);
+
+    // --- Gaiji strings (EBookGaiji.cpp) ---
+    // Decimal code -> the string shown for the gaiji; "?" stands for none.
+    using GaijiDictionary = QHash<QString, QString>;
+    // The string of the gaiji of the kind (0 narrow, 1 wide); "?" when none is known.
+    QString stringWithCode(int code, int kind) const;
+    // A dictionary holding "?" under every gaiji of the kind's 16-dot font.
+    void createFontTable(int kind);
+    void createFontTableAll();
+    void setFontDictionary(const GaijiDictionary& dictionary, int kind);
+    const std::optional<GaijiDictionary>& getFontDictionary(int kind) const;
+    // <gaiji folder>/<directory name>, when the gaiji folder exists.
+    std::optional<QString> gaijiPath() const;
+    // Reads the subbook's gaiji property list (the path given, else gaijiPath(), else the
+    // resource folder's file of the directory name); without one, the dictionaries come from
+    // the book's fonts.
+    void loadPrefFromFile(const std::optional<QString>& path);
+    // Items 0 and 1 become the narrow and wide dictionaries when there are two; item 2's
+    // "DictionaryTagName" the display name when there are three.
+    void loadPrefFromArray(const QList<GaijiDictionary>& array);
+
 private:
     bool hasSubbook() const { return mActiveSubbook >= 0; }
     void appendHits(QList<DictionaryElement>& list, int32_t max);
@@ -111,7 +150,31 @@ private:
     QString mTagName;
     int32_t mEBookNumber;
     int32_t mEGaijiTableID = 0;
+    std::optional<GaijiDictionary> mNarrowFontDic;
+    std::optional<GaijiDictionary> mWideFontDic;
+    int32_t mSmallFontType = EB_FONT_16;
+    int32_t mLargeFontType = EB_FONT_16;
 };
+
+// The gaiji folder: the folder "epwing:gaijidict" names when it is one, else the resource
+// folder's "gaijidict".
+QString gaijiFolder();
+
+// The array of string dictionaries of a property-list file (array, dict, key and string
+// elements); nothing when the file cannot be read as such an array.
+std::optional<QList<EBook::GaijiDictionary>> readGaijiPropertyList(const QString& path);
+
+// The first chunk of a WAVE read as it goes into the data: when the book's data carries its
+// own "fmt " chunk behind the 44-byte header the library writes, only "RIFF", the size and
+// "WAVE" of that header stay in front of it.
+QByteArray repairedWaveStart(const QByteArray& firstChunk);
+
+// Appends the gaiji to the read: its own string, else (gaiji as text) the built-in table's,
+// else its glyph image, else "[🔴<code>]". True when a string or an image was appended.
+bool appendGaiji(EBookContainer& container, unsigned int code, bool narrow);
+// Appends the glyph image of the gaiji as an object character carrying its BMP under
+// "imageData"; the views show it at the text size. True when it appended.
+bool appendGaijiImage(unsigned int code, EBookContainer& container, bool narrow);
 
 // The built-in gaiji table of a book path: 1 daijisen, 6 daijiten_v5, 2 daijirin, 3 chujiten,
 // 4 genius, 5 kojien (or 広辞苑第), 7 meikyou, 8 meikyojj, tested in this order ignoring

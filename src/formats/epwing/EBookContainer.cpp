@@ -7,27 +7,12 @@
 
 std::atomic<bool> gEBPlainText = false;
 std::atomic<bool> gEBNoLinks = false;
+std::atomic<bool> gGaijiAsText = true;
 
 namespace {
 
 const QString kImageDataKey = QStringLiteral("imageData");
 constexpr char16_t kObjectReplacement = u'\uFFFC';
-
-// The text with the runs inside the range changed by edit; the edited runs may merge with
-// their neighbours.
-AttributedText editedRange(
-    const AttributedText& text, TextRange range, const std::function<void(TextAttributes&)>& edit)
-{
-    AttributedText result = text.mid(0, range.location);
-    const AttributedText middle = text.mid(range.location, range.length);
-    for (const AttributedText::Run& run : middle.runs()) {
-        TextAttributes attributes = run.attributes;
-        edit(attributes);
-        result.append(middle.text().mid(run.start, run.length), attributes);
-    }
-    result.append(text.mid(range.end()));
-    return result;
-}
 
 bool isInside(TextRange range, qsizetype length)
 {
@@ -56,9 +41,23 @@ void mergeAttributes(TextAttributes& into, const TextAttributes& added)
 
 } // namespace
 
+AttributedText editedRange(
+    const AttributedText& text, TextRange range, const std::function<void(TextAttributes&)>& edit)
+{
+    AttributedText result = text.mid(0, range.location);
+    const AttributedText middle = text.mid(range.location, range.length);
+    for (const AttributedText::Run& run : middle.runs()) {
+        TextAttributes attributes = run.attributes;
+        edit(attributes);
+        result.append(middle.text().mid(run.start, run.length), attributes);
+    }
+    result.append(text.mid(range.end()));
+    return result;
+}
+
 EBookReadMode EBookReadMode::fromSwitches()
 {
-    return { gEBPlainText.load(), gEBNoLinks.load() };
+    return { gEBPlainText.load(), gEBNoLinks.load(), gGaijiAsText.load() };
 }
 
 EBookContainer::EBookContainer(
@@ -150,6 +149,13 @@ void EBookContainer::addReference(const EBookReference& reference, TextRange ran
         if (attributes.link.isEmpty())
             attributes.link = url;
     });
+}
+
+void EBookContainer::setAttributes(TextRange range, const TextAttributes& attributes)
+{
+    if (mMode.plainText || !isInside(range, mString.length()))
+        return;
+    mString = editedRange(mString, range, [&](TextAttributes& into) { into = attributes; });
 }
 
 void EBookContainer::addImageReference(const EBookImageReference& reference)

@@ -28,18 +28,29 @@
 #include "util/text/AttributedText.h"
 #include "util/text/TextRange.h"
 
+class EBook;
 class FontAttributes;
 
 // Process-wide defaults of the read switches, for reads whose caller does not choose:
-// text read as plain text (gEBPlainText) and text read without links (gEBNoLinks).
+// text read as plain text (gEBPlainText), text read without links (gEBNoLinks) and gaiji
+// without a string of their own shown from the built-in tables rather than as glyph images
+// (gGaijiAsText, on at start; the text view's menu toggles it).
 extern std::atomic<bool> gEBPlainText;
 extern std::atomic<bool> gEBNoLinks;
+extern std::atomic<bool> gGaijiAsText;
+
+// The text with the runs inside the range changed by edit; the edited runs may merge with
+// their neighbours.
+AttributedText editedRange(
+    const AttributedText& text, TextRange range, const std::function<void(TextAttributes&)>& edit);
 
 struct EBookReadMode {
     // No attributes, links, graphics or markers of spans: only the characters.
     bool plainText = false;
     // No link values, no movie text and no gaiji code markers.
     bool noLinks = false;
+    // Gaiji looked up in the built-in tables before their glyph images are taken.
+    bool gaijiAsText = true;
 
     // The switches as the process-wide defaults set them now.
     static EBookReadMode fromSwitches();
@@ -71,6 +82,9 @@ public:
     void reset();
 
     int32_t ebookNumber() const { return mEBookNumber; }
+    // The book whose gaiji strings and glyphs the read shows; none in reads of no book.
+    EBook* book() const { return mBook; }
+    void setBook(EBook* book) { mBook = book; }
     bool showCode() const { return mShowCode; }
     EBookReadMode mode() const { return mMode; }
 
@@ -93,6 +107,8 @@ public:
     void addAttributes(const QString& key, TextRange range);
     // Sets the reference's link on the parts of the range that have no link yet.
     void addReference(const EBookReference& reference, TextRange range);
+    // Gives the range these attributes in place of its own; nothing in plain text.
+    void setAttributes(TextRange range, const TextAttributes& attributes);
     void addImageReference(const EBookImageReference& reference);
     const std::vector<EBookImageReference>& imageReferences() const { return mImageReferences; }
     // Replaces the range by one object character carrying the image bytes under the custom
@@ -111,6 +127,7 @@ private:
     AttributedText mString;
     std::vector<EBookImageReference> mImageReferences;
     int32_t mEBookNumber;
+    EBook* mBook = nullptr;
     const FontAttributes* mAttributes;
     bool mShowCode;
     EBookReadMode mMode;

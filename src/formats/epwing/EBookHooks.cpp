@@ -8,6 +8,7 @@
 #include <eb/binary.h>
 #include <eb/error.h>
 
+#include "formats/epwing/EBook.h"
 #include "formats/epwing/EBookContainer.h"
 #include "formats/epwing/EBookLogging.h"
 #include "japanese/EncodingConversion.h"
@@ -90,11 +91,10 @@ EB_Error_Code hookGb2312ToUnicode(
     return EB_SUCCESS;
 }
 
-// A gaiji: its glyph comes with the book's gaiji tables; until then its code stands in the
-// text. With codes shown, a linked code marker follows.
-void appendGaiji(EBookContainer& container, unsigned int code, bool narrow)
+// A gaiji as the book shows it; with codes shown, a linked code marker follows.
+void appendGaijiWithCode(EBookContainer& container, unsigned int code, bool narrow)
 {
-    container.appendString(QStringLiteral("[🔴%1]").arg(code, 0, 16));
+    appendGaiji(container, code, narrow);
     const EBookReadMode mode = container.mode();
     if (!container.showCode() || mode.noLinks || mode.plainText)
         return;
@@ -110,13 +110,13 @@ void appendGaiji(EBookContainer& container, unsigned int code, bool narrow)
 
 EB_Error_Code hookNarrowFont(EB_Book*, EB_Appendix*, void* container, EB_Hook_Code, int, Argv argv)
 {
-    appendGaiji(containerOf(container), argv[0], true);
+    appendGaijiWithCode(containerOf(container), argv[0], true);
     return EB_SUCCESS;
 }
 
 EB_Error_Code hookWideFont(EB_Book*, EB_Appendix*, void* container, EB_Hook_Code, int, Argv argv)
 {
-    appendGaiji(containerOf(container), argv[0], false);
+    appendGaijiWithCode(containerOf(container), argv[0], false);
     return EB_SUCCESS;
 }
 

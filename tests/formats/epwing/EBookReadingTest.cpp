@@ -17,8 +17,8 @@ TEST_F(SampleBookTest, ReadsAnEntryWithItsMarksLinksAndGraphics)
     const QString shown = withLinks(entry);
     const QString soundStart = u"音[見|%1][声|"_s.arg(jump);
     EXPECT_EQ(shown.left(shown.indexOf(soundStart)),
-        u" たべる【食べる】\rto eat 強調2x\r 参照[→見る|%1]\r1１\\[🔴a121][🔴a121]\r\uFFFC\r図\r"_s
-            .arg(jump));
+        u" たべる【食べる】\rto eat 強調2x\r 参照[→見る|%1]\r1１\\\uFFFC\uFFFC\r\uFFFC\r図\r"_s.arg(
+            jump));
 
     // The sound's link covers what follows the reference inside it.
     const qsizetype koe = entry.text().indexOf(u"声");
@@ -36,10 +36,19 @@ TEST_F(SampleBookTest, ReadsAnEntryWithItsMarksLinksAndGraphics)
     EXPECT_EQ(entry.attributesAt(emphasis + 3).custom.value(kBaselineOffsetKey), -2.0);
     // Keyword runs stay uncoloured while the user has chosen no keyword colour.
     EXPECT_FALSE(entry.attributesAt(1).color);
-    const QVariantMap image
-        = entry.attributesAt(entry.text().indexOf(u'\uFFFC')).custom.value(u"ebImage"_s).toMap();
+    const QVariantMap image = entry.attributesAt(entry.text().indexOf(u"\uFFFC\r図"))
+                                  .custom.value(u"ebImage"_s)
+                                  .toMap();
     EXPECT_EQ(image.value(u"type"_s), EBookReference::ColorGraphic);
     EXPECT_EQ(image.value(u"book"_s), book.ebookNumber());
+    // The graphic and both gaiji glyphs are in place as BMP data.
+    const qsizetype graphic = entry.text().indexOf(u"\uFFFC\r図");
+    EXPECT_TRUE(
+        entry.attributesAt(graphic).custom.value(u"imageData"_s).toByteArray().startsWith("BM"));
+    const qsizetype gaiji = entry.text().indexOf(u"\uFFFC\uFFFC");
+    for (const qsizetype glyph : { gaiji, gaiji + 1 })
+        EXPECT_TRUE(
+            entry.attributesAt(glyph).custom.value(u"imageData"_s).toByteArray().startsWith("BM"));
 }
 
 TEST_F(SampleBookTest, PlainTextHasNoMarksAndDropsOneLeadingSpace)

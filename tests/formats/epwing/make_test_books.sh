@@ -108,7 +108,7 @@ if [ -f "$edict" ]; then
         first=$((line > 1000 ? line - 1000 : 1))
         mkdir -p "$work/edict"
         tail -n "+$first" "$edict" | head -n 2000 > "$work/edict-slice.txt"
-        BOOK_INPUT="$work/edict-slice.txt" make_book edict "edict:英和辞書抜粋:edict_book.pl"
+        BOOK_INPUT="$work/edict-slice.txt" make_book edict "edict:和英辞書抜粋:edict_book.pl"
         (cd "$work/edict" && fpwmake >/dev/null && fpwmake catalogs >/dev/null \
             && fpwmake install INSTALLDIR="$out" >/dev/null)
         cp "$work/edict-slice.txt" "$out/edict/slice.txt"

@@ -1,0 +1,52 @@
+#include "widgets/SegmentedControl.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+SegmentedControl::SegmentedControl(QWidget* parent)
+    : QWidget(parent)
+    , mLayout(new QHBoxLayout(this))
+    , mGroup(new QButtonGroup(this))
+{
+    mLayout->setContentsMargins(0, 0, 0, 0);
+    mLayout->setSpacing(0);
+    setFixedHeight(kHeight);
+    connect(mGroup, &QButtonGroup::idClicked, this, &SegmentedControl::segmentSelected);
+}
+
+int SegmentedControl::addSegment(const QString& label, const QIcon& icon)
+{
+    auto* button = new QToolButton(this);
+    button->setText(label);
+    button->setIcon(icon);
+    button->setToolButtonStyle(
+        icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    button->setCheckable(true);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    const int index = segmentCount();
+    mGroup->addButton(button, index);
+    mLayout->addWidget(button);
+    return index;
+}
+
+int SegmentedControl::segmentCount() const
+{
+    return static_cast<int>(mGroup->buttons().size());
+}
+
+QToolButton* SegmentedControl::segment(int index) const
+{
+    return qobject_cast<QToolButton*>(mGroup->button(index));
+}
+
+int SegmentedControl::selectedSegment() const
+{
+    return mGroup->checkedId();
+}
+
+void SegmentedControl::setSelectedSegment(int index)
+{
+    if (QToolButton* button = segment(index))
+        button->setChecked(true);
+}
