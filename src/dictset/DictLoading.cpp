@@ -10,6 +10,7 @@
 
 #include "dictset/DictFileFilter.h"
 #include "dictset/DictSetLogging.h"
+#include "formats/cdic/CDictionary.h"
 #include "formats/edict/EngDict.h"
 #include "formats/stardict/StarDict.h"
 #include "formats/udict/UDictCreator.h"
@@ -85,6 +86,8 @@ std::unique_ptr<CZDict> createNamedDict(const std::string& path, DictKindCode ki
     }
     case DictKind::StarDict:
         return std::make_unique<StarDict>(path.c_str());
+    case DictKind::Dictd:
+        return std::make_unique<CDictionary>(path.c_str());
     default:
         return createUDict(path.c_str(), kind, UDictRoad::NamedLoader);
     }
@@ -162,6 +165,8 @@ std::unique_ptr<CZDict> CDictOwner::CreateDict(const char* path) const
         return std::make_unique<TKanjiDict>(path);
     case DictKind::StarDict:
         return std::make_unique<StarDict>(path);
+    case DictKind::Dictd:
+        return std::make_unique<CDictionary>(path);
     default:
         return createUDict(path, kind, UDictRoad::Factory);
     }

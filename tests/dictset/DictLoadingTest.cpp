@@ -16,6 +16,9 @@
 #include "dictset/FakeDict.h"
 #include "engine/Results.h"
 #include "engine/UserDictList.h"
+#include "formats/cdic/CDictionary.h"
+#include "formats/cdic/CdicWriter.h"
+#include "formats/dictzip/DictzipWriter.h"
 #include "formats/epwing/EPWINGDict.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "kanji/KanjiDict.h"
@@ -131,6 +134,32 @@ TEST_F(DictFolders, AFlatScanOpensDictionariesButNotTheirCompanionsAndEntersOnly
     EXPECT_TRUE(owner.IsLoaded("glossary.txt"));
     EXPECT_TRUE(owner.IsLoaded("eiji.txt"));
     EXPECT_EQ(owner.ScanFolder(gDictsFolder, false), 0) << "a rescan adds only new files";
+}
+
+TEST_F(DictFolders, CataloguedDictionariesOpenAsCDictionaryAndAnswerTheHeadwordSearch)
+{
+    CdicOptions brace;
+    brace.brace = true;
+    ASSERT_TRUE(writeCdicFile(
+        { { "cat", "koshka" }, { "dog", "sobaka" } }, {}, (dicts() / "pets.dic").c_str()));
+    ASSERT_TRUE(writeCdicFile(
+        { { "cat", "{s}{ss}kot{/ss}{/s}" } }, brace, (dicts() / "brace.dic").c_str()));
+    ASSERT_EQ(dictzipFile((dicts() / "brace.dic").c_str()), 0);
+    std::filesystem::remove(dicts() / "brace.dic");
+
+    LoadingOwner owner;
+    for (const char* name : { "pets.dic", "brace.dic.dz" }) {
+        const auto dict = owner.CreateDict((dicts() / name).c_str());
+        ASSERT_NE(dynamic_cast<CDictionary*>(dict.get()), nullptr) << name;
+    }
+    EXPECT_EQ(owner.ScanFolder(gDictsFolder, false), 2);
+    const std::unique_ptr<CResults> found = owner.FindHeadwords(QStringLiteral("cat"), nullptr);
+    ASSERT_NE(found, nullptr);
+    int roots = 0;
+    Result row;
+    for (int i = 0; found->GetRow(i, row); ++i)
+        roots += row.root ? 1 : 0;
+    EXPECT_EQ(roots, 2);
 }
 
 TEST_F(DictFolders, OfTwoFilesOfOneNameTheFirstFolderScannedWins)

@@ -12,6 +12,7 @@
 #include "formats/udict/DslMarkup.h"
 #include "formats/udict/JmdictMarkup.h"
 #include "formats/udict/MjrdMarkup.h"
+#include "formats/udict/OxfordHtml.h"
 #include "formats/udict/StyleCodes.h"
 #include "formats/udict/UDictText.h"
 #include "formats/udict/WordIndexKeys.h"
@@ -363,10 +364,10 @@ void UDict::RenderXmlArticle(RenderPass& pass, const char* entry, int64_t length
     TiXmlDocument document;
     document.Parse(std::string(entry, static_cast<size_t>(length)).c_str(), nullptr,
         utf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY);
-    TiXmlPrinter printer;
-    printer.SetStreamPrinting();
-    document.Accept(&printer);
-    const std::string html = printer.Str();
+    // Every top-level node: an article of several elements keeps all of them.
+    std::string html;
+    for (const TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling())
+        renderOxfordHtml(*node, html);
     const auto htmlLength = static_cast<int64_t>(html.size());
     if (utf8)
         pass.AddHtml(html.c_str(), htmlLength);

@@ -209,7 +209,7 @@ TEST_F(UDictRender, FontsAndHeadersOfTheKinds)
     EXPECT_EQ(multi.runs()[0].second, "<font color=\"#aa0000\">cat</font>:<b>кошка</b><br>");
 }
 
-TEST_F(UDictRender, XmlArticlesThroughTheXmlPrinter)
+TEST_F(UDictRender, XmlArticlesThroughTheElementRenderer)
 {
     const auto dict = createdDict(folder, "words.mdic",
         "<ar><k>cat</k><def>кошка &amp; кот</def>\n<ar><k>dog</k><def>пёс</def>\n", DictKind::Mdic,
@@ -219,7 +219,7 @@ TEST_F(UDictRender, XmlArticlesThroughTheXmlPrinter)
     EXPECT_EQ(found.written, 1);
     EXPECT_EQ(found.runs(),
         (std::vector<std::pair<int16_t, std::string>> {
-            { kFontCodeHtml, "<k>cat</k><def>кошка &amp; кот</def><br>" } }));
+            { kFontCodeHtml, "catкошка &amp; кот<br>" } }));
 }
 
 TEST_F(UDictRender, ExampleSentencesLoseTheirIdAndMayShowReadingsAndWordLines)

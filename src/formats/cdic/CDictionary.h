@@ -1,0 +1,144 @@
+#pragma once
+
+// A catalogued text dictionary ('cdic'): one ".dic" file, plain or a dictzip ".dic.dz", that
+// begins with a catalog of key=value lines, then a sampled key index after "index=", and ends
+// with dict-size bytes of article data sorted by search key. A search reads only the stretch
+// between the samples around the key and keeps the records of the best match level.
+//
+//   dict-lines=2
+//   encoding=UTF-8
+//   dict-size=24
+//   index=cat\x1Bn0 1\x1B0
+//   cat\tkatze\ndog\thund\n
+//
+// Plain records are lines; compressed records end in NUL and hold "headword LF body", the body
+// in brace-tag markup.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ZDict.h"
+
+class CUniBuffer;
+
+// The two letters of a language pair, the source's in the high byte: 'j' Japanese, 'r'
+// Russian, 'f' French, 'd' German, 'u' Ukrainian, 'e' any other. (1, 0) gives 'je'.
+uint16_t languagePairCode(const DictLanguages& languages);
+
+class CDictionary : public CZDict {
+public:
+    // Sample keys keep at most this many bytes.
+    static constexpr int kSampleKeyBytes = 6;
+    // Records are read with at most this many bytes.
+    static constexpr int64_t kRecordSize = 64000;
+
+    struct Sample {
+        char key[8];
+        int64_t offset; // relative to the start of the data
+        int64_t recordNumber;
+    };
+
+    // Kind 'cdic'; opens the path when given. A file that cannot be read leaves it invalid.
+    explicit CDictionary(const char* path);
+    ~CDictionary() override;
+
+    // Reads the catalog and the samples afresh; true when the dictionary is valid.
+    virtual bool Open(const char* path);
+    bool IsValid() const { return mValid; }
+
+    int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
+        int16_t* fit, int64_t* total,
+        const SearchSettings& settings = currentSearchSettings()) override;
+    CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+        const SearchSettings& settings = currentSearchSettings()) override;
+    // Opens again; nothing is written. Non-zero when valid.
+    int MakeIndex(CProgressT* progress) override;
+    const char* GetKindName(char* text, int64_t size) const override;
+
+    // The file range [start, end) holding the records whose search key may match key: between
+    // the last sample below the key and the first above it; samples equal to the key widen it.
+    // Without samples the whole data. The key is made a search key first unless normalised.
+    bool FindSampleRange(
+        const char* key, int64_t keyLength, int64_t* start, int64_t* end, bool normalised);
+    // The headword key of a record into out (at least 256 bytes): its length, 0 for none
+    // (comments beginning with ';', keys shorter than 2 bytes).
+    int64_t ExtractHeadword(const char* record, int64_t length, char* out) const;
+    // The language search keys are made in, from the encoding or else the language pair.
+    int16_t GetSearchLanguage() const;
+    // The record at a file offset as one line of plain text ending in CR, in at most capacity
+    // bytes with a NUL: its length with the CR, 0 when it cannot be read.
+    virtual int64_t GetEntryTextAt(int64_t offset, char* buffer, int64_t capacity);
+    // count + 1 records from a file offset as plain text lines ended by CR, the records that do
+    // not fit left out: the length of the text (NUL-terminated).
+    int64_t ReadViewerLines(int64_t offset, int64_t count, char* buffer, int64_t capacity);
+    // The brace-tag body as HTML with its empty link targets filled by their link texts: the new
+    // body's length.
+    int64_t RenderArticle(std::string& body, const std::string& headword) const;
+
+    int64_t GetSampleCount() const { return static_cast<int64_t>(mSamples.size()); }
+    const std::vector<Sample>& Samples() const { return mSamples; }
+    int64_t DataStart() const { return mDictSize; }
+    int64_t DataLength() const { return mDataLength; }
+    int32_t HitCount() const { return mHitCount; }
+
+protected:
+    virtual bool ReadCatalog();
+    virtual bool ReadSamples(int64_t offset);
+    bool IsCompressed() const;
+    bool IsOxford() const { return mKindCode == DictKind::Oxford; }
+    // Reads one record at the current position (NUL-ended when compressed, else a line).
+    int64_t ReadRecord(char* text, int64_t size);
+    void FreeSamples() { mSamples.clear(); }
+    // HTML text in the search's HTML style (font 597).
+    static void AddHtml(CStyleTextHandler& output, const std::string& html);
+
+    static constexpr const char* kOxfordFontOpen
+        = "<font face=Georgia, Times New Roman, Times, serif>";
+    static constexpr const char* kOxfordFontClose = "</font>";
+
+    int64_t mDataLength = 0; // bytes of article data
+    int64_t mDictSize = 0; // file offset of the article data
+    char mIgnoreChars[256] = {};
+    bool mIsSokr = false;
+    bool mExactHit = false;
+    bool mValid = false;
+    std::vector<Sample> mSamples;
+    int64_t mRecordNumber = 0;
+    int32_t mHitCount = 0;
+    int64_t mSampleCapacity = 0;
+
+    static constexpr int64_t kSearchKeySize = 256;
+    struct Query {
+        char text[kSearchKeySize + 1] = {}; // the query in the dictionary's encoding
+        int64_t textLength = 0;
+        char key[kSearchKeySize + 1] = {}; // its search key
+        int64_t keyLength = 0;
+    };
+    // One record that matched, and where.
+    struct Match {
+        int64_t recordStart = 0; // file offset
+        const char* matched = nullptr; // the text matched on
+        int64_t from = 0; // the match within it
+        int64_t length = 0;
+        const char* headword = nullptr; // compressed records: the part before the first LF
+        int64_t headwordLength = 0;
+        const char* body = nullptr;
+        int64_t bodyLength = 0;
+    };
+
+private:
+    // The search key of a query in the dictionary's encoding (length-prefixed); false when too
+    // short.
+    bool MakeQuery(const unsigned char* query, Query& out) const;
+    // Walks the records of the query's range, calling keep for those of the best level and
+    // reset when a new level opens. -2 when the range cannot be positioned.
+    template <typename KeepRecord, typename OpenLevel>
+    int WalkBestLevel(const Query& query, SearchMode mode, int64_t minimum, CProgressT* progress,
+        KeepRecord keep, OpenLevel reset);
+    // Writes one kept record into the output, by the dictionary's shape.
+    void RenderEntry(const char* record, int64_t length, const Match& match,
+        CStyleTextHandler& output, const SearchSettings& settings);
+    // The record as plain text (a compressed one rendered and reduced), CRs as blanks.
+    std::string PlainRecord(const char* record, int64_t length) const;
+};

@@ -1,0 +1,3 @@
+#include "formats/cdic/CDictionaryLogging.h"
+
+Q_LOGGING_CATEGORY(lcCDictionary, "yomira.formats.cdic")

@@ -1,0 +1,353 @@
+// The two searches of a catalogued dictionary: the stretch of records around the key, each
+// record matched against it, the records of the best match level kept.
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "engine/DictNames.h"
+#include "engine/KeyMatching.h"
+#include "engine/MatchMode.h"
+#include "engine/Results.h"
+#include "engine/StyleTextHandler.h"
+#include "formats/cdic/CDictionary.h"
+#include "japanese/DictdLines.h"
+#include "japanese/EdictEntries.h"
+#include "japanese/EncodingConversion.h"
+#include "japanese/SearchKeys.h"
+#include "japanese/TextDecoding.h"
+#include "util/process/Progress.h"
+#include "util/text/CStrings.h"
+#include "util/text/UniChars.h"
+#include "util/text/Utf8Search.h"
+
+namespace {
+
+constexpr int64_t kMaxReadAhead = 128000;
+constexpr int64_t kRangeKeySize = 64;
+
+// The first character of UTF-8 text, ASCII and Cyrillic letters lower-cased.
+char32_t foldedFirstCharacter(const char* text, int64_t length)
+{
+    if (length < 1)
+        return 0;
+    const auto byte = static_cast<unsigned char>(text[0]);
+    char32_t c = byte;
+    int extra = 0;
+    if (byte >= 0xF0) {
+        c = byte & 0x07;
+        extra = 3;
+    } else if (byte >= 0xE0) {
+        c = byte & 0x0F;
+        extra = 2;
+    } else if (byte >= 0xC0) {
+        c = byte & 0x1F;
+        extra = 1;
+    }
+    for (int i = 1; i <= extra && i < length; ++i)
+        c = c << 6 | (static_cast<unsigned char>(text[i]) & 0x3F);
+    if (c >= 'A' && c <= 'Z')
+        return c + 32;
+    if (c >= 0x410 && c <= 0x42F)
+        return c + 32;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 80;
+    return c;
+}
+
+int16_t countNonDelimiters(const QString& text)
+{
+    return static_cast<int16_t>(std::count_if(
+        text.begin(), text.end(), [](QChar unit) { return !isUnicodeDelimiter(unit.unicode()); }));
+}
+
+} // namespace
+
+int16_t CDictionary::GetSearchLanguage() const
+{
+    switch (GetEncoding()) {
+    case Encoding::MacJapanese:
+    case Encoding::DOSJapanese:
+    case Encoding::ShiftJISX0213:
+    case Encoding::ShiftJIS:
+        return DictLanguage::Japanese;
+    case Encoding::MacCyrillic:
+        return DictLanguage::Russian;
+    case Encoding::JISX0212_90:
+    case Encoding::EUCJP:
+    case Encoding::UTF8:
+        return DictLanguage::English;
+    default:
+        return std::max<int16_t>(chooseLanguageCode(mSourceLanguage, mTargetLanguage), 0);
+    }
+}
+
+int64_t CDictionary::ReadRecord(char* text, int64_t size)
+{
+    return IsCompressed() ? ReadUntil(text, size, 0) : ReadLine(text, size);
+}
+
+bool CDictionary::FindSampleRange(
+    const char* key, int64_t keyLength, int64_t* start, int64_t* end, bool normalised)
+{
+    if (!mValid || !start || !end)
+        return false;
+    char ownKey[kRangeKeySize + 1];
+    if (!normalised) {
+        keyLength = makeSearchKey(
+            key, keyLength, GetSearchLanguage(), mIgnoreChars, ownKey, kRangeKeySize, nullptr);
+        key = ownKey;
+    }
+    const int64_t dataEnd = mDictSize + mDataLength;
+    *start = mDictSize;
+    *end = dataEnd;
+    mRecordNumber = 1;
+    const bool utf8 = GetEncoding() == Encoding::UTF8;
+    for (const Sample& sample : mSamples) {
+        const int64_t sampleLength = static_cast<int64_t>(strnlen(sample.key, kSampleKeyBytes));
+        int order;
+        if (utf8) {
+            const char32_t a = foldedFirstCharacter(key, keyLength);
+            const char32_t b = foldedFirstCharacter(sample.key, sampleLength);
+            order = a < b ? -1 : a > b ? 1 : 0;
+        } else {
+            order = std::memcmp(
+                key, sample.key, static_cast<size_t>(std::min(sampleLength, keyLength)));
+        }
+        const int64_t candidate = sample.offset + mDictSize;
+        if (order > 0) {
+            *start = candidate;
+            mRecordNumber = sample.recordNumber;
+        } else if (order < 0) {
+            *end = candidate;
+            break;
+        }
+    }
+    return *end > *start;
+}
+
+bool CDictionary::MakeQuery(const unsigned char* query, Query& out) const
+{
+    if (!query)
+        return false;
+    out.textLength = query[0];
+    std::memcpy(out.text, query + 1, static_cast<size_t>(out.textLength));
+    out.text[out.textLength] = 0;
+    out.keyLength = makeSearchKey(out.text, out.textLength, GetSearchLanguage(), mIgnoreChars,
+        out.key, kSearchKeySize, nullptr);
+    return out.keyLength >= 2;
+}
+
+template <typename KeepRecord, typename OpenLevel>
+int CDictionary::WalkBestLevel(const Query& query, SearchMode mode, int64_t minimum,
+    CProgressT* progress, KeepRecord keep, OpenLevel reset)
+{
+    int64_t start = 0;
+    int64_t end = 0;
+    if (!FindSampleRange(query.key, query.keyLength, &start, &end, true))
+        return 0;
+    if (OpenRead(std::min(end - start, kMaxReadAhead)) < 0)
+        return -2;
+    if (Seek(start) < 0) {
+        Close();
+        return -2;
+    }
+    const float base = progress ? progress->GetValue() : 1;
+    const float scale = static_cast<float>(GetDataSize() / 1024) / static_cast<float>(end - start);
+    const bool utf8 = GetEncoding() == Encoding::UTF8;
+    const int16_t language = GetSearchLanguage();
+    const bool compressed = IsCompressed();
+    auto record = std::make_unique<char[]>(kRecordSize);
+    char sortKey[kSearchKeySize + 1];
+    int64_t best = 0;
+    bool levelAccepted = false;
+    while (position() < end) {
+        Match match;
+        match.recordStart = position();
+        const int64_t length = ReadRecord(record.get(), kRecordSize);
+        if (length < 0)
+            break;
+        ++mRecordNumber;
+        if (progress)
+            progress->Update(0, base + static_cast<float>(position() - start) * scale);
+        const char* text = record.get();
+        match.headword = text;
+        match.body = text;
+        match.bodyLength = length;
+        if (compressed) {
+            if (const char* lf
+                = static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(length)))) {
+                match.headwordLength = lf - text;
+                match.body = lf + 1;
+                match.bodyLength = length - (match.headwordLength + 1);
+            }
+        }
+        match.matched = text;
+        if (IsOxford()) {
+            sortKey[0] = 0;
+            readSortKeyAttribute(text, sortKey, sizeof sortKey);
+            match.matched = sortKey;
+        }
+        bool wordStart = false;
+        bool wordEnd = false;
+        if (utf8) {
+            const char* found = findBySearchMode(match.matched, query.key, mode);
+            if (!found)
+                continue;
+            match.from = found - match.matched;
+            match.length = query.keyLength;
+            wordStart = found == match.matched || isSeparatorChar(static_cast<uint8_t>(found[-1]));
+        } else {
+            uint64_t from = 0;
+            uint64_t last = 0;
+            match.length = matchKeyPrefix(
+                match.matched, query.key, language, mIgnoreChars, &from, &last, &wordEnd);
+            match.from = static_cast<int64_t>(from);
+            wordStart = from == 0 || isSeparatorChar(static_cast<uint8_t>(match.matched[from - 1]));
+        }
+        if (match.length < 2 || match.length < best || match.length < minimum)
+            continue;
+        const bool accepted = matchModeAccepts(wordStart, wordEnd, mode);
+        if (match.length > best || (accepted && !levelAccepted)) {
+            best = match.length;
+            levelAccepted = accepted;
+            mHitCount = 0;
+            reset();
+        } else if (!accepted && levelAccepted) {
+            continue;
+        }
+        keep(record.get(), length, match);
+    }
+    Close();
+    return static_cast<int>(best);
+}
+
+int32_t CDictionary::Search(const unsigned char* query, CStyleTextHandler& output,
+    CProgressT* progress, int16_t* fit, int64_t* total, const SearchSettings& settings)
+{
+    if (total)
+        *total = 0;
+    if (!mValid)
+        return 0;
+    mHitCount = 0;
+    Query key;
+    if (!MakeQuery(query, key))
+        return 0;
+    const int64_t minimum = fit ? *fit * key.keyLength / std::max<int64_t>(key.textLength, 1) : 0;
+    output.SaveState();
+    int64_t count = 0;
+    const int best = WalkBestLevel(
+        key, settings.mode, minimum, progress,
+        [&](const char* record, int64_t length, const Match& match) {
+            if (count++ == 0 && IsOxford())
+                AddHtml(output, kOxfordFontOpen);
+            if (mHitCount < settings.maxEntries) {
+                RenderEntry(record, length, match, output, settings);
+                ++mHitCount;
+            }
+        },
+        [&] {
+            output.RestoreState();
+            count = 0;
+        });
+    if (best < 0)
+        return best;
+    if (IsOxford() && count > 0)
+        AddHtml(output, kOxfordFontClose);
+    if (fit)
+        *fit = static_cast<int16_t>(best * key.textLength / key.keyLength);
+    if (total)
+        *total = count;
+    return mHitCount;
+}
+
+CResults* CDictionary::FindEntries(
+    const QString& query, CProgressT* progress, int16_t* matched, const SearchSettings& settings)
+{
+    mResults->Clear();
+    unsigned char pascal[256];
+    fromUnicodeToPString(query, pascal, GetEncoding(), nullptr);
+    const int16_t queryCharacters = countNonDelimiters(query);
+    Query key;
+    if (!MakeQuery(pascal, key))
+        return nullptr;
+    if (!mValid)
+        return mResults.get();
+    mHitCount = 0;
+    const int64_t minimum
+        = matched ? *matched * key.keyLength / std::max<int64_t>(key.textLength, 1) : 0;
+    int16_t largest = 0;
+    char headword[kSearchKeySize + 1];
+    const int best = WalkBestLevel(
+        key, settings.mode, minimum, progress,
+        [&](const char* record, int64_t length, const Match& match) {
+            const auto matchedText
+                = stringFromBytes(match.matched + match.from, match.length, GetEncoding());
+            const int16_t characters = matchedText ? countNonDelimiters(*matchedText) : 0;
+            largest = std::max(largest, characters);
+            Result row;
+            std::memset(&row, 0, sizeof row);
+            row.dictID = GetStamp();
+            row.offset = static_cast<int32_t>(match.recordStart);
+            row.fitLen = static_cast<int8_t>(std::min<int16_t>(characters, 127));
+            const int64_t headwordLength = ExtractHeadword(record, length, headword);
+            if (headwordLength > 0) {
+                if (const auto text = stringFromBytes(headword, headwordLength, GetEncoding()))
+                    row.setUHeadword(*text);
+            }
+            mResults->AddRow(row);
+            ++mHitCount;
+        },
+        [&] {
+            mResults->Clear();
+            largest = 0;
+        });
+    if (best < 0)
+        return mResults.get();
+    const int16_t level = std::min(largest, queryCharacters);
+    if (mHitCount > 0) {
+        Result root;
+        std::memset(&root, 0, sizeof root);
+        root.dictID = GetStamp();
+        root.items = static_cast<int16_t>(std::min<int32_t>(mHitCount, INT16_MAX));
+        root.root = true;
+        root.fitLen = static_cast<int8_t>(std::min<int16_t>(level, 127));
+        root.setUHeadword(query);
+        mResults->InsertItems(1, 1, &root, sizeof root);
+    }
+    mResults->SetLevel(level);
+    if (matched)
+        *matched = level;
+    return mResults.get();
+}
+
+int64_t CDictionary::ExtractHeadword(const char* record, int64_t length, char* out) const
+{
+    if (length < 1 || record[0] == ';')
+        return 0;
+    char text[256];
+    const int64_t copied = std::min<int64_t>(length, sizeof text - 1);
+    std::memcpy(text, record, static_cast<size_t>(copied));
+    text[copied] = 0;
+    // The headword ends where the record's line or its article begins.
+    text[std::strcspn(text, "\t\n\r")] = 0;
+    char* key = text;
+    while (*key && isSeparatorChar(static_cast<uint8_t>(*key)))
+        ++key;
+    int64_t keyLength;
+    if (languagePairCode(*this) == ('r' << 8 | 'r')) {
+        keyLength = dictdHeadwordKey(key);
+    } else if (IsOxford()) {
+        readSortKeyAttribute(key, key, static_cast<int64_t>(sizeof text - (key - text)));
+        keyLength = static_cast<int64_t>(std::strlen(key));
+    } else {
+        keyLength = cutHeadword(key, GetSearchLanguage());
+    }
+    while (keyLength > 0 && key[keyLength - 1] >= '0' && key[keyLength - 1] <= '9')
+        --keyLength;
+    if (keyLength < 2)
+        return 0;
+    std::memmove(out, key, static_cast<size_t>(keyLength));
+    out[keyLength] = 0;
+    return keyLength;
+}

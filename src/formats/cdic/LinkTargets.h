@@ -1,0 +1,12 @@
+#pragma once
+
+// Link targets taken from article text: escaped for an attribute value, and told apart when
+// they would leave the dictionary (an absolute path or another scheme).
+//
+//   escapedAttribute("a\"b")          // -> a&quot;b
+//   isForeignTarget("file:/etc")      // -> true; isForeignTarget("word") -> false
+
+#include <string>
+
+std::string escapedAttribute(const std::string& text);
+bool isForeignTarget(const std::string& target);
