@@ -33,6 +33,7 @@
 #include "dictset/Indexer.h"
 #include "japanese/EncodingTable.h"
 #include "util/files/FolderWatcher.h"
+#include "util/process/MainThreadGate.h"
 
 class CProgressT;
 class CResults;
@@ -54,7 +55,14 @@ public:
     // An owner with no dictionaries, the indexer, and a watcher on gDictsFolder when it names a
     // folder.
     explicit DictCenter(QObject* parent = nullptr);
+    // stopBackgroundWork, then the owner with its dictionaries.
     ~DictCenter() override;
+
+    // Before the application quits (main thread): the folder is no longer watched, the list
+    // changes that conversion threads ask of the main thread are refused from now on, and the
+    // conversions and the indexer's thread are waited for. A converted file stays in the Dicts
+    // folder, to be opened at the next start.
+    void stopBackgroundWork();
 
     CDictOwner& owner() { return *mOwner; }
     Indexer& indexer() { return *mIndexer; }
@@ -212,6 +220,8 @@ private:
     // A burst of changes becomes one folderIsChanged.
     QTimer mFolderTimer;
     bool mFolderChangeWaiting = false;
+    // What installs and conversions on other threads ask of the main thread.
+    MainThreadGate mMainThread;
     std::atomic<int> mInstalling { 0 };
     std::vector<std::unique_ptr<QThread>> mConversions;
     bool mCanTranslate = false;

@@ -170,6 +170,24 @@ TEST_F(CenterTest, WadokuInAnotherEncodingIsConvertedOnItsOwnThreadAndItsArchive
     EXPECT_FALSE(fs::exists(source.parent_path())) << "the unpacked archive is removed";
 }
 
+TEST_F(CenterTest, QuittingDuringAWadokuConversionNeitherHangsNorLosesTheConvertedFile)
+{
+    TempDir downloads;
+    const fs::path source = downloads.file("wadoku.txt");
+    std::string text;
+    for (int n = 0; n < 20000; ++n)
+        text += "猫 [ねこ] /Katze/\n";
+    writeFile(source, text);
+    EXPECT_TRUE(center().installDict(qpath(source), {}, nullptr));
+    // The conversion thread asks the main thread for the list before and after converting;
+    // the main thread is now waiting for that thread instead.
+    mCenter.reset();
+    EXPECT_TRUE(fs::exists(dicts() / "wadoku")) << "the next start opens and indexes it";
+    EXPECT_GT(fs::file_size(dicts() / "wadoku"), 0U);
+    settle();
+    EXPECT_TRUE(bridge->alerts.empty());
+}
+
 TEST_F(CenterTest, AnExtractionFolderTheSourceIsNotInIsKept)
 {
     QTemporaryDir unrelated;
