@@ -291,6 +291,7 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
             mOwner->AddDict(std::move(dict));
             mOwner->LoadStatus(nullptr, true);
             toMainWindows(WindowMessage::UpdateDictList);
+            closeDownloadStatus(progress);
         });
         successAlert(destination);
     } else {

@@ -11,7 +11,7 @@
 
 #include "DictCenterSupport.h"
 #include "engine/DictKinds.h"
-#include "japanese/EncodingConversion.h"
+#include "util/process/Progress.h"
 
 using namespace yomira::test;
 namespace fs = std::filesystem;
@@ -67,7 +67,10 @@ TEST_F(CenterTest, InstallingADslFileConvertsItToUtf8AndListsIt)
             QStringLiteral("#NAME \"Foo\"\r\n#INDEX_LANGUAGE \"English\"\r\n"
                            "#CONTENTS_LANGUAGE \"Russian\"\r\n\r\ncat\r\n\t[m1]кошка[/m]\r\n")));
 
-    EXPECT_TRUE(center().installDict(qpath(source), {}, nullptr));
+    CProgressT downloadBar;
+    EXPECT_TRUE(center().installDict(qpath(source), {}, &downloadBar));
+    EXPECT_EQ(bridge->closedStatus, std::vector<CProgressT*> { &downloadBar })
+        << "the download's status window closes once its install is over";
     const fs::path converted = dicts() / "foo.dsl8";
     ASSERT_TRUE(fs::exists(converted));
     EXPECT_TRUE(fs::exists(source)) << "the source stays";
@@ -113,8 +116,10 @@ TEST_F(CenterTest, ReinstallingReplacesTheListedDictionaryOnceAndAMissingSourceC
     EXPECT_EQ(listed(), std::vector<std::string> { "animals.txt" });
     EXPECT_EQ(readFile(dicts() / "animals.txt"), readFile(source));
 
+    bridge->closedStatus.clear();
     EXPECT_FALSE(center().installDict(qpath(downloads.file("gone.txt")), {}, nullptr));
     EXPECT_EQ(listed(), std::vector<std::string> { "animals.txt" });
+    EXPECT_TRUE(bridge->closedStatus.empty());
     EXPECT_TRUE(bridge->messages().contains(
         QStringLiteral("File %1 does not exist").arg(qpath(downloads.file("gone.txt")))));
 }
@@ -219,11 +224,6 @@ TEST_F(DictCenterRealData, ACopiedNamesDictionaryIsIndexedInTheBackgroundAndDrop
     EXPECT_EQ(posters.size(), 2U);
 
     // The names dictionary answers the translators' name look-up, in Shift-JIS.
-    const auto sjis = [](const char* utf8) {
-        char bytes[256] = {};
-        fromUnicode(QString::fromUtf8(utf8), bytes, sizeof bytes, Encoding::ShiftJISX0213, nullptr);
-        return std::string(bytes);
-    };
     char line[256];
     int16_t fit = -1;
     const int64_t length

@@ -5,24 +5,11 @@
 #include <thread>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Lets queued calls run until done holds (or ten seconds pass).
-bool processEventsUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-} // namespace
+#include "util/gui/GuiTestSupport.h"
 
 TEST(MainThreadGate, AWorkersWorkRunsOnTheMainThreadWhileTheWorkerWaits)
 {
@@ -34,7 +21,7 @@ TEST(MainThreadGate, AWorkersWorkRunsOnTheMainThreadWhileTheWorkerWaits)
         done = gate.run([&] { ranOnMainThread = QThread::currentThread() == qApp->thread(); });
         answered = true;
     });
-    EXPECT_TRUE(processEventsUntil([&] { return answered.load(); }));
+    EXPECT_TRUE(waitUntil([&] { return answered.load(); }));
     worker.join();
     EXPECT_TRUE(done);
     EXPECT_TRUE(ranOnMainThread);
