@@ -16,13 +16,16 @@ std::shared_ptr<MessageBoxBridge> startDictionaryService(DictCenter& center)
     center.loadDicts();
     center.runIndexerThread();
 
-    QObject::connect(
-        QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &center, [&center] {
-            // The builds poll the cancel flag: a half-built index is left for the next start
-            // instead of keeping the quit waiting.
-            searchControl(kSearchRequestCancel);
-            center.saveState();
-            center.stopBackgroundWork();
-        });
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &center,
+        [&center] { stopDictionaryService(center); });
     return bridge;
+}
+
+void stopDictionaryService(DictCenter& center)
+{
+    // The builds poll the cancel flag: a half-built index is left for the next start instead
+    // of keeping the quit waiting.
+    searchControl(kSearchRequestCancel);
+    center.saveState();
+    center.stopBackgroundWork();
 }

@@ -17,5 +17,8 @@
 class DictCenter;
 class MessageBoxBridge;
 
-// The bridge the main windows register with.
+// The bridge the main windows register with. stopDictionaryService runs when the application
+// is about to quit.
 std::shared_ptr<MessageBoxBridge> startDictionaryService(DictCenter& center);
+// Cancels a running index build, saves the centre's state and waits for its background work.
+void stopDictionaryService(DictCenter& center);

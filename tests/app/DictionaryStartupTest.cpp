@@ -16,6 +16,8 @@
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/gui/GuiTestSupport.h"
+#include "util/process/Defaults.h"
+#include "util/process/UserInput.h"
 
 using namespace yomira::test;
 namespace fs = std::filesystem;
@@ -72,6 +74,16 @@ TEST(DictionaryStartupRealData, TheSetLoadsTheBridgeAnswersAndNewFilesAreIndexed
         writeFile(dicts / "animals.txt", "cat\tkoshka\ndog\tsobaka\n");
         ASSERT_TRUE(waitUntil([&] { return lists(center, "animals.txt"); }));
         EXPECT_TRUE(waitUntil([&] { return center.canIndex(); }));
+
+        // Quitting saves the list and leaves the folder alone.
+        stopDictionaryService(center);
+        searchControl(kSearchEnd); // the quit's cancel would reach the next test
+        EXPECT_NE(
+            userSettings().value("CDictOwner:dictsStatusList").toByteArray().indexOf("animals"),
+            -1);
+        writeFile(dicts / "plants.txt", "rose\troza\n");
+        settle();
+        EXPECT_FALSE(lists(center, "plants.txt"));
     }
     removeKanjiHooks();
     qunsetenv("XDG_DATA_DIRS");
