@@ -201,7 +201,8 @@ public:
     // The reading index, not in the list; the universal dictionaries' reading look-up while
     // the owner lives.
     KanaDict& GetKanaDict() { return *mKanaDict; }
-    // The romaji of the last search's word, NUL-terminated; every DoSearch empties it first.
+    // The romaji of the last search's word, NUL-terminated; emptied when DoSearch starts on
+    // the dictionaries.
     const char* RomajiText() const { return mRomaji.data(); }
 
     // The data bytes of the active dictionaries, with script >= 0 only of those whose languages
