@@ -94,10 +94,19 @@ DictCenter::DictCenter(QObject* parent)
 
 DictCenter::~DictCenter()
 {
+    stopBackgroundWork();
+}
+
+void DictCenter::stopBackgroundWork()
+{
     mWatcher.reset();
+    mFolderTimer.stop();
+    // A conversion thread may be waiting for the main thread, which is about to wait for it.
+    mMainThread.close();
     for (const std::unique_ptr<QThread>& conversion : mConversions)
         conversion->wait();
-    mIndexer.reset(); // joins its thread before the owner goes
+    mConversions.clear();
+    mIndexer->waitForThread();
 }
 
 void DictCenter::folderIsChanged()

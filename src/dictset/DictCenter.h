@@ -33,6 +33,7 @@
 #include "dictset/Indexer.h"
 #include "japanese/EncodingTable.h"
 #include "util/files/FolderWatcher.h"
+#include "util/process/MainThreadGate.h"
 
 class CProgressT;
 class CResults;
@@ -54,7 +55,14 @@ public:
     // An owner with no dictionaries, the indexer, and a watcher on gDictsFolder when it names a
     // folder.
     explicit DictCenter(QObject* parent = nullptr);
+    // stopBackgroundWork, then the owner with its dictionaries.
     ~DictCenter() override;
+
+    // Before the application quits (main thread): the folder is no longer watched, the list
+    // changes that conversion threads ask of the main thread are refused from now on, and the
+    // conversions and the indexer's thread are waited for. A converted file stays in the Dicts
+    // folder, to be opened at the next start.
+    void stopBackgroundWork();
 
     CDictOwner& owner() { return *mOwner; }
     Indexer& indexer() { return *mIndexer; }
@@ -78,6 +86,9 @@ public:
     bool hasDictsWithLang(int language) const;
     bool hasDictsWithLang(int first, int second) const;
     CZDict* getDict(int index) const { return mOwner->GetDict(index); }
+    // The owner's reading index when the identifier is its stamp, else the first listed
+    // dictionary of that stamp (the dictID of its result rows); null when none.
+    CZDict* getDictByID(int32_t identifier) const;
     CZDict* getDictByName(const char* name) const { return mOwner->FindDict(name); }
     // A name equal ignoring case, or an EPWING book whose path holds the pattern, at once;
     // else the first dictionary not translating from Russian whose name holds the pattern
@@ -96,6 +107,8 @@ public:
     // Among the active dictionaries, the position of the first holding results; -1 when none.
     int firstDictIndexWithResult() const;
     CZDict* firstDictWithResult() const;
+    // The romaji text of the last search (empty before any).
+    const char* romajiString() const { return mOwner->RomajiText(); }
     // gDictsFolder + "wordList.txt".
     std::string wordListFile() const;
     bool canIndex() const { return !mIndexer->isBusy(); }
@@ -124,12 +137,21 @@ public:
         const QString& query, CZDict* dict, CStyleTextHandler& output, CProgressT* progress);
     std::unique_ptr<CResults> findHeadwords(const QString& query, CProgressT* progress);
     int doKanjiSearch(const QString& query, std::span<int32_t> kanji);
+    // The names dictionary ("enamdict")'s first entry line beginning with the longest known
+    // start of the Shift-JIS text, matched at word starts, as Shift-JIS into buffer (length
+    // bytes with its NUL): the line's length, 0 when there is no names dictionary or no such
+    // line. fitLen (may be null) gets the bytes of the text matched, 0 when none.
+    //   tryTranslateAsName("かやの谷へ行く", &fit, line, 256)
+    //       -> "かやの谷 [かやのだに] /(p) Kayanodani/", fit 8
+    int64_t tryTranslateAsName(const char* text, int16_t* fitLen, char* buffer, int16_t length);
     // The reverse-translation file "edict.r" is in the data folder.
     bool canTranslate();
 
     // --- Loading and list changes ---
     int loadDicts();
     int16_t loadDict(const char* name) { return mOwner->LoadDict(name, nullptr); }
+    // The EPWING books of Dicts/epwing, then the saved status list applied again.
+    void loadExtraDicts();
     // Starts the indexer when a listed dictionary has no index.
     void runIndexerThread();
     bool deleteDict(const CZDict* dict) { return mOwner->DeleteDict(indexOfDict(dict)); }
@@ -198,6 +220,8 @@ private:
     // A burst of changes becomes one folderIsChanged.
     QTimer mFolderTimer;
     bool mFolderChangeWaiting = false;
+    // What installs and conversions on other threads ask of the main thread.
+    MainThreadGate mMainThread;
     std::atomic<int> mInstalling { 0 };
     std::vector<std::unique_ptr<QThread>> mConversions;
     bool mCanTranslate = false;

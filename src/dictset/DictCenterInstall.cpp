@@ -179,7 +179,7 @@ bool DictCenter::copyIntoPlace(const QString& source, const QString& destination
 
 void DictCenter::dropInstalled(const QString& destination)
 {
-    runOnMainThreadBlocking([&] {
+    mMainThread.run([&] {
         const QByteArray path = bytes(destination);
         if (!mOwner->IsLoaded(path.constData()))
             return;
@@ -219,7 +219,7 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
         progress = ownProgress.get();
     }
     toMainWindows(WindowMessage::ClearInfo);
-    runOnMainThreadBlocking([&] { mOwner->SaveStatus(); });
+    mMainThread.run([&] { mOwner->SaveStatus(); });
 
     QString source = sourcePath;
     QString destination = destinationInDicts(name.isEmpty() ? sourcePath : name);
@@ -287,10 +287,11 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
         return false;
     }
     if (dict->IsIndexed() || dict->MakeIndex(progress)) {
-        runOnMainThreadBlocking([&] {
+        mMainThread.run([&] {
             mOwner->AddDict(std::move(dict));
             mOwner->LoadStatus(nullptr, true);
             toMainWindows(WindowMessage::UpdateDictList);
+            closeDownloadStatus(progress);
         });
         successAlert(destination);
     } else {
@@ -359,7 +360,8 @@ void DictCenter::convertAndCreate(const QString& source, const QString& destinat
         return;
     }
     dict->ClearIndexed(); // the indexer builds it with its reporter
-    mIndexer->initDict(std::move(dict));
+    // Refused while the application quits: the file stays, and the next start indexes it.
+    mMainThread.run([&] { mIndexer->initDict(std::move(dict)); });
 }
 
 bool DictCenter::installStartDict(const QString& givenPath)
@@ -372,7 +374,7 @@ bool DictCenter::installStartDict(const QString& givenPath)
     }
     auto dict = std::make_unique<StarDict>(bytes(path).constData());
     dict->MakeIndex(nullptr);
-    runOnMainThreadBlocking([&] {
+    mMainThread.run([&] {
         const QByteArray pathBytes = bytes(path);
         int position = mOwner->IndexOfFile(pathBytes.constData());
         if (position >= 0) {

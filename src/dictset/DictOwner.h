@@ -20,6 +20,7 @@
 // the list's lock), but a dictionary pointer they get stays valid only while the main thread
 // keeps that dictionary in the list.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -200,6 +201,9 @@ public:
     // The reading index, not in the list; the universal dictionaries' reading look-up while
     // the owner lives.
     KanaDict& GetKanaDict() { return *mKanaDict; }
+    // The romaji of the last search's word, NUL-terminated; emptied when DoSearch starts on
+    // the dictionaries.
+    const char* RomajiText() const { return mRomaji.data(); }
 
     // The data bytes of the active dictionaries, with script >= 0 only of those whose languages
     // fit that script.
@@ -240,5 +244,6 @@ private:
     std::string mStatusList;
     QVariant mStoredStatusList; // the bytes as the preferences hold them
     bool mHasNamesDict = false;
+    std::array<char, 256> mRomaji {};
     bool mSearchTillSuccess = false;
 };

@@ -141,6 +141,7 @@ int64_t CDictOwner::DoSearch(const QString& query, CStyleTextHandler& output, CP
     searchControl(kSearchStart);
     const double started = elapsedSeconds();
     double lap = started;
+    mRomaji.fill(0);
     if (progress) {
         progress->Start(static_cast<float>(activeCount + 1), nullptr, nullptr);
         progress->Update(0, 0);

@@ -17,6 +17,11 @@ Indexer::Indexer(CDictOwner& owner, QObject* parent)
 
 Indexer::~Indexer()
 {
+    waitForThread();
+}
+
+void Indexer::waitForThread()
+{
     if (mThread)
         mThread->wait();
 }

@@ -32,6 +32,9 @@ public:
     explicit Indexer(CDictOwner& owner, QObject* parent = nullptr);
     // Waits for a running thread; the dictionaries it held are destroyed with it.
     ~Indexer() override;
+    // Waits until the thread of a run has ended; the run's end still comes through the event
+    // loop. Main thread only.
+    void waitForThread();
 
     bool isBusy() const { return mBusy; }
     // The reporter: the windows read its status text and percentage.

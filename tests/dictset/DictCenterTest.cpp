@@ -175,6 +175,29 @@ TEST_F(CenterTest, OneDictionarySearchLeavesTheActiveFlagsAsTheyWere)
     EXPECT_EQ(center().doSearch(QStringLiteral("x"), &stranger, output, nullptr), 0);
 }
 
+TEST_F(CenterTest, DictionariesByIdentifierTheRomajiTextAndNoNamesDictionary)
+{
+    CDictOwner& owner = center().owner();
+    owner.AddDict(makeFakeDict("/d/a", "a"));
+    owner.AddDict(makeFakeDict("/d/b", "b"));
+    owner.GetDict(0)->SetStamp(11);
+    owner.GetDict(1)->SetStamp(22);
+    owner.GetKanaDict().SetStamp(33);
+    EXPECT_EQ(center().getDictByID(22), owner.GetDict(1));
+    EXPECT_EQ(center().getDictByID(33), &owner.GetKanaDict()) << "the reading index first";
+    EXPECT_EQ(center().getDictByID(44), nullptr);
+
+    CStyleTextHandler output(0x1000, 100);
+    center().doSearch(QStringLiteral("x"), output, nullptr);
+    EXPECT_STREQ(center().romajiString(), "");
+
+    char line[64] = "untouched";
+    int16_t fit = -1;
+    EXPECT_EQ(center().tryTranslateAsName("abc", &fit, line, sizeof line), 0);
+    EXPECT_EQ(fit, 0) << "no names dictionary";
+    EXPECT_STREQ(line, "");
+}
+
 TEST(InstallAlerts, TextsButtonsAndAnswers)
 {
     const auto bridge = std::make_shared<FakeUiBridge>();

@@ -1,21 +1,19 @@
 #pragma once
 
 // A UI bridge that records what the windows would show and answers alerts from a script
-// (the first button when the script is empty), and a wait that lets the event loop run.
+// (the first button when the script is empty).
 //
 //   const auto bridge = std::make_shared<FakeUiBridge>();
 //   const UiBridge::Installed installed(bridge);
 //   bridge->answers = { kAlertSecondButton };
 
-#include <chrono>
 #include <deque>
-#include <functional>
 #include <vector>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
+#include "util/gui/GuiTestSupport.h"
 #include "util/process/UiBridge.h"
 
 class FakeUiBridge : public UiBridge {
@@ -37,6 +35,10 @@ public:
     }
     void toMainWindows(const WindowCall& call) const override { windowCalls.push_back(call); }
     void quit(int exitCode) const override { exitCodes.push_back(exitCode); }
+    void closeDownloadStatus(CProgressT* progress) const override
+    {
+        closedStatus.push_back(progress);
+    }
 
     // The alert messages so far.
     QStringList messages() const
@@ -57,24 +59,6 @@ public:
     mutable QStringList copyErrors;
     mutable std::vector<WindowCall> windowCalls;
     mutable std::vector<int> exitCodes;
+    mutable std::vector<CProgressT*> closedStatus; // the reporters whose status window closed
     mutable bool onMainThread = true;
 };
-
-// Runs the event loop until done() holds or the time is up: whether it holds.
-inline bool waitUntil(
-    const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30))
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limit.count()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return done();
-}
-
-// Runs the event loop for a while, so that late events would arrive.
-inline void settle(std::chrono::milliseconds time = std::chrono::milliseconds(700))
-{
-    waitUntil([] { return false; }, time);
-}

@@ -30,7 +30,10 @@ TEST(Timing, StopwatchSecondsMeasureFromTheGivenOrTheProcessStart)
     sleepSeconds(0.02);
     EXPECT_GE(stopwatchSeconds(-1), 0.02);
     EXPECT_GE(stopwatchSeconds(start), 0.02);
-    EXPECT_LE(stopwatchSeconds(start), stopwatchSeconds(-1));
+    // In this order: the two arguments of one call may be evaluated either way round.
+    const double sinceStart = stopwatchSeconds(start);
+    const double sinceStopwatch = stopwatchSeconds(-1);
+    EXPECT_LE(sinceStart, sinceStopwatch);
 }
 
 TEST(Stopwatch, MarksCountFromTheFirstMarkAndStopAtOneHundred)

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "dictset/gui/ProgressBarWindow.h"
+
 void MessageBoxBridge::addMainWindow(QObject* window, Receiver receiver)
 {
     std::erase_if(mWindows, [](const Window& known) { return known.window.isNull(); });
@@ -61,6 +63,14 @@ void MessageBoxBridge::toMainWindows(const WindowCall& call) const
         if (window.window)
             window.receiver(call);
     }
+}
+
+void MessageBoxBridge::closeDownloadStatus(CProgressT* progress) const
+{
+    // By class name: the status window belongs to the application shell, above this library.
+    QWidget* window = progressBarWindow(progress);
+    if (window && window->inherits("DLStatusController"))
+        window->close();
 }
 
 void MessageBoxBridge::quit(int exitCode) const

@@ -31,6 +31,8 @@ public:
     bool continueAfterCopyError(const QString& message) const override;
     void toMainWindows(const WindowCall& call) const override;
     CProgressT* mainProgressBar() const override { return mProgressBar; }
+    // Closes the reporter's window when it is a download status window (DLStatusController).
+    void closeDownloadStatus(CProgressT* progress) const override;
     void quit(int exitCode) const override;
 
     // The message box of an alert, not yet shown: buttons in the order given, the first the

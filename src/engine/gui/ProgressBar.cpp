@@ -44,6 +44,11 @@ void CProgressBar::SetViews(QProgressBar* indicator, QLabel* statusField)
     });
 }
 
+QProgressBar* CProgressBar::Indicator() const
+{
+    return mViews->indicator;
+}
+
 float CProgressBar::GetValue() const
 {
     return mHasIndicator ? mShownValue.load() : CProgressT::GetValue();

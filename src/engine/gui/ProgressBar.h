@@ -26,6 +26,8 @@ public:
 
     // The views to drive; neither is owned (either may be null, and either may go away first).
     void SetViews(QProgressBar* indicator, QLabel* statusField);
+    // The bar driven, null when none or gone. Main thread only.
+    QProgressBar* Indicator() const;
 
     // With a bar, the value it was last set to; else the last value reported.
     float GetValue() const override;

@@ -31,6 +31,8 @@ CProgressT* UiBridge::mainProgressBar() const
     return nullptr;
 }
 
+void UiBridge::closeDownloadStatus(CProgressT*) const { }
+
 void UiBridge::quit(int exitCode) const
 {
     qCWarning(lcUiBridge) << "Quit requested with code" << exitCode;
@@ -73,6 +75,11 @@ void toMainWindows(WindowMessage message, const QString& text, int value)
 CProgressT* mainProgressBar()
 {
     return UiBridge::current()->mainProgressBar();
+}
+
+void closeDownloadStatus(CProgressT* progress)
+{
+    runOnMainThreadBlocking([&] { UiBridge::current()->closeDownloadStatus(progress); });
 }
 
 void quitApplication(int exitCode)

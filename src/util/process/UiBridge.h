@@ -66,6 +66,9 @@ public:
     virtual void toMainWindows(const WindowCall& call) const;
     // The main window's progress bar reporter, owned by the window; null by default.
     virtual CProgressT* mainProgressBar() const;
+    // Closes the download status window when the reporter's bar lies in one (an install from
+    // a download is over); nothing by default.
+    virtual void closeDownloadStatus(CProgressT* progress) const;
     // Ends the application with the exit code once the event loop is reached again; the
     // default only logs it.
     virtual void quit(int exitCode) const;
@@ -77,6 +80,7 @@ bool continueAfterCopyError(const QString& message);
 void toMainWindows(const WindowCall& call);
 void toMainWindows(WindowMessage message, const QString& text = {}, int value = 0);
 CProgressT* mainProgressBar();
+void closeDownloadStatus(CProgressT* progress);
 void quitApplication(int exitCode);
 
 // Runs the work on the main thread and returns when it is done: directly on the main thread

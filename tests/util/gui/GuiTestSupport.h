@@ -1,7 +1,8 @@
 #pragma once
 
 // Fixtures of the view tests: a private preferences file, and a data folder in a temporary
-// folder, both of which put back what they changed when they go; and jobs run on a worker.
+// folder, both of which put back what they changed when they go; jobs run on a worker; and
+// waits that let the event loop run.
 
 #include <chrono>
 #include <filesystem>
@@ -10,9 +11,11 @@
 #include <string>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
+#include <QThread>
 
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
@@ -63,4 +66,23 @@ inline bool endsWithoutTheMainThread(const std::function<void()>& job)
     const bool ended = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     handleEventsUntilEnded(done);
     return ended;
+}
+
+// Runs the event loop until done() holds or the time is up: whether it holds.
+inline bool waitUntil(
+    const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30))
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limit.count()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return done();
+}
+
+// Runs the event loop for a while, so that late events would arrive.
+inline void settle(std::chrono::milliseconds time = std::chrono::milliseconds(700))
+{
+    waitUntil([] { return false; }, time);
 }

@@ -1,0 +1,31 @@
+#include "app/DictionaryStartup.h"
+
+#include <QCoreApplication>
+
+#include "dictset/DictCenter.h"
+#include "dictset/gui/MessageBoxBridge.h"
+#include "engine/gui/ProgressWindow.h"
+#include "util/process/UserInput.h"
+
+std::shared_ptr<MessageBoxBridge> startDictionaryService(DictCenter& center)
+{
+    auto bridge = std::make_shared<MessageBoxBridge>();
+    UiBridge::install(bridge);
+    ProgressWindowFactory::install();
+
+    center.loadDicts();
+    center.runIndexerThread();
+
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &center,
+        [&center] { stopDictionaryService(center); });
+    return bridge;
+}
+
+void stopDictionaryService(DictCenter& center)
+{
+    // The builds poll the cancel flag: a half-built index is left for the next start instead
+    // of keeping the quit waiting.
+    searchControl(kSearchRequestCancel);
+    center.saveState();
+    center.stopBackgroundWork();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// The dictionary set's part of the application's start and quit, after the data folders and
+// the preferences are set up:
+//
+//   const auto bridge = startDictionaryService(DictCenter::sharedInstance());
+//   bridge->addMainWindow(window, [window](const WindowCall& call) { window->handle(call); });
+//
+// At start: the message-box bridge and the progress windows become the engine's, the saved
+// dictionary set is loaded (the centre's watcher on the Dicts folder is already running) and
+// the indexer starts on the dictionaries without an index. When the application is about to
+// quit: a running index build is cancelled, the centre's state is saved and its background
+// work is waited for.
+
+#include <memory>
+
+class DictCenter;
+class MessageBoxBridge;
+
+// The bridge the main windows register with. stopDictionaryService runs when the application
+// is about to quit.
+std::shared_ptr<MessageBoxBridge> startDictionaryService(DictCenter& center);
+// Cancels a running index build, saves the centre's state and waits for its background work.
+void stopDictionaryService(DictCenter& center);
