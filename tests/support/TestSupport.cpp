@@ -11,6 +11,7 @@
 
 #include <iconv.h>
 
+#include <QStringDecoder>
 #include <QtGlobal>
 
 namespace yomira::test {
@@ -155,6 +156,30 @@ ResourcesFolderGuard::~ResourcesFolderGuard()
         qputenv("YOMIRA_RESOURCES", mSaved);
     else
         qunsetenv("YOMIRA_RESOURCES");
+}
+
+} // namespace yomira::test
+
+namespace yomira::test {
+
+std::string edictSlice(const std::filesystem::path& edict, int firstLines,
+    const std::function<bool(const QString&)>& keep)
+{
+    std::ifstream in(edict, std::ios::binary);
+    QStringDecoder fromEucJp("EUC-JP");
+    std::string slice;
+    std::string raw;
+    for (int index = 0; std::getline(in, raw); ++index) {
+        const QString line = fromEucJp(QByteArray::fromStdString(raw));
+        if (index > firstLines && !keep(line))
+            continue;
+        try {
+            slice += sjis(line.toStdString()) + "\n";
+        } catch (const std::exception&) {
+            // A line Shift-JIS cannot hold stays out of the slice.
+        }
+    }
+    return slice;
 }
 
 } // namespace yomira::test

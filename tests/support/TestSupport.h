@@ -1,12 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <QByteArray>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,12 @@ std::string utf8FromSjis(std::string_view sjisBytes);
 // "freedict-jpn-eng.dict.dz", "UnicodeData.txt", "kanjivg-svg.tar.xz", ...),
 // or nothing when this machine lacks it.
 std::optional<std::filesystem::path> realDataFile(std::string_view name);
+
+// Debian's edict (EUC-JP) in Shift-JIS with LF line ends: its lines up to index firstLines
+// (the title line included) and every later line that keep answers true for; lines
+// Shift-JIS cannot hold stay out.
+std::string edictSlice(const std::filesystem::path& edict, int firstLines,
+    const std::function<bool(const QString&)>& keep);
 
 // A fixture file of the test tree: testSourceFile("engine/x.tsv") is tests/engine/x.tsv.
 std::filesystem::path testSourceFile(std::string_view relativePath);

@@ -9,12 +9,9 @@
 
 #include "support/EngineTestSupport.h"
 
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
-
-#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -25,26 +22,13 @@ namespace {
 
 constexpr int kSliceLines = 3000;
 
-// The title line, the first lines and every line of a few chosen headwords, LF line ends.
+// The title line, the first lines and every line of a few chosen headwords.
 std::string edictSlice(const std::filesystem::path& edict, int sliceLines = kSliceLines)
 {
-    std::ifstream in(edict, std::ios::binary);
-    QStringDecoder fromEucJp("EUC-JP");
-    std::string slice;
-    std::string raw;
-    for (int index = 0; std::getline(in, raw); ++index) {
-        const QString line = fromEucJp(QByteArray::fromStdString(raw));
-        const bool chosen = line.startsWith(u"日本語 "_s) || line.startsWith(u"猫 ["_s)
+    return yomira::test::edictSlice(edict, sliceLines, [](const QString& line) {
+        return line.startsWith(u"日本語 "_s) || line.startsWith(u"猫 ["_s)
             || line.startsWith(u"日本 ["_s);
-        if (index > sliceLines && !chosen)
-            continue;
-        try {
-            slice += sjis(line.toStdString()) + "\n";
-        } catch (const std::exception&) {
-            // A line Shift-JIS cannot hold stays out of the slice.
-        }
-    }
-    return slice;
+    });
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+// Speech through espeak-ng: runs are synthesized to memory on a worker thread, one voice per
+// run, and the samples are played on the main thread through the default audio output (none
+// played when there is no output). A new request cancels the synthesis and the playing of the
+// one before it.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <QObject>
+
+#include "documents/Speech.h"
+
+class QAudioSink;
+class QBuffer;
+
+// 16-bit mono samples at a rate.
+struct SpeechAudio {
+    std::vector<int16_t> samples;
+    int sampleRate = 0;
+};
+
+// The voices of espeak-ng; empty when it cannot start. Any thread.
+QList<SpeechVoice> espeakVoices();
+
+// The runs spoken into memory, each with its voice. Nothing when espeak-ng cannot start, a run
+// fails, or cancelled answers true while samples arrive. Any thread; calls are serialised.
+std::optional<SpeechAudio> synthesizeSpeech(
+    const QList<SpeechRun>& runs, const std::function<bool()>& cancelled = {});
+
+class EspeakSpeaker : public QObject, public Speaker {
+    Q_OBJECT
+
+public:
+    explicit EspeakSpeaker(QObject* parent = nullptr);
+    ~EspeakSpeaker() override;
+
+    QList<SpeechVoice> voices() const override;
+    void speak(const QList<SpeechRun>& runs) override;
+    void stop() override;
+
+private:
+    void play(SpeechAudio audio, uint64_t request);
+    void stopPlaying();
+
+    std::atomic<uint64_t> mRequest { 0 };
+    std::thread mWorker;
+    std::unique_ptr<QAudioSink> mSink;
+    std::unique_ptr<QBuffer> mBuffer;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+// What the text views, the document controller and the application shell ask of the main
+// dictionary window. The main window implements it; the document controller answers which
+// window that is by registering a provider. Until then there is none. Main thread only.
+//
+//   if (MainWindowDocument* document = MainWindowDocument::current())
+//       document->searchWord(u"猫"_s);
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+class CProgressT;
+class CZDict;
+class ExtTextView;
+class QTextDocument;
+class QWidget;
+
+class MainWindowDocument {
+public:
+    virtual ~MainWindowDocument() = default;
+
+    // The main window's document, or null when no main window is open.
+    static MainWindowDocument* current();
+    using Provider = std::function<MainWindowDocument*()>;
+    // Installs the provider that current() asks; an empty one answers null.
+    static void setProvider(Provider provider);
+
+    // Installs a provider for its own lifetime, then puts back the one it replaced.
+    class Registration {
+    public:
+        explicit Registration(Provider provider);
+        ~Registration();
+        Registration(const Registration&) = delete;
+        Registration& operator=(const Registration&) = delete;
+
+    private:
+        Provider mPrevious;
+    };
+
+    // --- The window ---
+    virtual bool shouldTerminate() const = 0;
+    virtual CProgressT* progressBar() = 0;
+    // The word (article) view.
+    virtual ExtTextView* wordTextView() = 0;
+    virtual QWidget* webView() = 0;
+    // Selects the page, clamped to the pages there are; page 1 is the word page.
+    virtual void setPage(int page) = 0;
+    virtual int page() const = 0;
+    // The dictionary of the selected result row, or null.
+    virtual CZDict* selectedDict() const = 0;
+    // The list position of the dictionary whose result was shown last.
+    virtual int indexOfLastResultiveDict() const = 0;
+
+    // --- Searches; each answers the number of entries found ---
+    virtual int searchWord(const QString& word) = 0;
+    virtual int searchWordInDrawer(const QString& word) = 0;
+    virtual int searchHeadword(const QString& word) = 0;
+    // Nothing is searched for an empty word; the window comes to the front.
+    virtual int searchSelection(const QString& word) = 0;
+    // The results of all active dictionaries as one text; null when nothing was found.
+    virtual std::unique_ptr<QTextDocument> searchResults(const QString& word) = 0;
+    virtual void doKanjiSearch(const QString& text) = 0;
+    // Renders the selected headword's entry again (after a display switch).
+    virtual void reloadText() = 0;
+    // Activates the dictionaries of the named set, if it is stored.
+    virtual void loadTempSet(const QString& name) = 0;
+    // Links the text views do not handle themselves (web, sound and dictionary links).
+    virtual void clickedOnLink(const QUrl& link, int index) = 0;
+    virtual void clipboardDidChanged(const QString& word) = 0;
+    // Text dropped on a page tab; userInfo holds the string under "NSStringPboardType".
+    virtual void handleDroppedText(const QVariantMap& userInfo) = 0;
+
+    // --- User dictionary and word list ---
+    virtual void stringToUserDict(const QString& line, bool silently) = 0;
+    virtual bool stringToWordList(const QString& line) = 0;
+
+    // --- Refreshing after preference changes ---
+    virtual void changeTextFont() = 0;
+    virtual void changeKanjiFont() = 0;
+    virtual void changeKanjiBack() = 0;
+    virtual void refreshKanjiList() = 0;
+    virtual void refreshView() = 0;
+    virtual void initSearchInControl() = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+// What the text-view tests share: a private preferences file with the text size put back, and
+// a speaker that records what it was asked to say.
+
+#include <QList>
+
+#include "documents/Speech.h"
+#include "engine/EngineGlobals.h"
+#include "support/EngineTestSupport.h"
+#include "util/gui/GuiTestSupport.h"
+#include "util/gui/TextFonts.h"
+
+struct TextViewTestEnvironment {
+    PrivateSettings settings;
+    yomira::test::ScopedGlobal<int16_t> textSize { gTextSize, gTextSize };
+    yomira::test::ScopedGlobal<bool> drawerMode { gDrawerMode, false };
+};
+
+class RecordingSpeaker : public Speaker {
+public:
+    explicit RecordingSpeaker(QList<SpeechVoice> voices = {})
+        : mVoices(std::move(voices))
+    {
+    }
+    QList<SpeechVoice> voices() const override { return mVoices; }
+    void speak(const QList<SpeechRun>& runs) override { requests.append(runs); }
+    void stop() override { ++stops; }
+
+    QList<QList<SpeechRun>> requests;
+    int stops = 0;
+
+private:
+    QList<SpeechVoice> mVoices;
+};
