@@ -125,7 +125,7 @@ int COxford::BuildIndex()
         sinceSample += length + 1;
     }
     Close();
-    char header[kHeaderSize + 1];
+    char header[kHeaderSize + 1] = {};
     std::snprintf(
         header, sizeof header, kHeaderFormat, entries, longest, static_cast<long>(GetDataSize()));
     std::replace(header, header + kHeaderSize, '\0', ' ');

@@ -91,8 +91,10 @@ TEST_F(OxfordFixture, TheIndexSamplesLinesWithASortKeyAtMostEvery32KB)
     ASSERT_GE(index.size(), 100u);
     EXPECT_EQ(index[99], '\n');
     const std::string header = index.substr(0, 100);
-    EXPECT_EQ(header.rfind("Words= 5 maxEntryLen= ", 0), 0u) << header;
-    EXPECT_NE(header.find("fileLength = " + std::to_string(lines.size())), std::string::npos);
+    // The numbers, then blanks up to the line feed.
+    const std::string numbers = "Words= 5 maxEntryLen= " + std::to_string(entry("bee", pad).size())
+        + " fileLength = " + std::to_string(lines.size());
+    EXPECT_EQ(header, numbers + std::string(99 - numbers.size(), ' ') + "\n");
     const size_t appleOffset = lines.find("<o:ent sortkey=\"apple");
     const size_t dogOffset = lines.find("<o:ent sortkey=\"dog");
     // apple opens the first stretch; bee and cat lie within 32 KB of it; dog follows more.
