@@ -188,7 +188,7 @@ TEST_F(DictFolders, SortKeyBundlesAreListedOnlyWithACurrentIndex)
     EXPECT_FALSE(fs::exists(dicts() / "Thesaurus.idx"));
     const std::unique_ptr<CResults> found = owner.FindHeadwords(QStringLiteral("cat"), nullptr);
     ASSERT_NE(found, nullptr);
-    EXPECT_GE(found->RowCount(), 2);
+    EXPECT_EQ(owner.GetDict(1)->GetResults()->RowCount(), 2) << "a root and the entry";
 }
 
 TEST_F(DictFolders, OfTwoFilesOfOneNameTheFirstFolderScannedWins)
