@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to a catalogued dictionary as its whole ".dic" file and searches it.
 // The catalog may claim any sizes, the samples any offsets: every read must stay within the
-// file, and the searches, the viewer lines and the entry text must come back.
+// file, and the searches, the buffer search, the best line, the viewer lines, the entry text and
+// the entry count must come back.
 
 #include "MemoryFile.h"
 #include "engine/Results.h"
@@ -8,6 +9,7 @@
 #include "formats/cdic/CDictionary.h"
 
 #include <cstdint>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -30,5 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char text[256];
     dict.GetEntryTextAt(dict.DataStart(), text, sizeof text);
     dict.ReadViewerLines(dict.DataStart(), 3, text, sizeof text);
+    dict.SearchText("cat", text, sizeof text, 0, 0);
+    int64_t best = 0;
+    std::string tail;
+    dict.FindBestLine("cat", &best, &tail);
+    dict.GetEntryCount();
     return 0;
 }

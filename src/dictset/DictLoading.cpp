@@ -11,6 +11,7 @@
 #include "dictset/DictFileFilter.h"
 #include "dictset/DictSetLogging.h"
 #include "formats/cdic/CDictionary.h"
+#include "formats/cdic/COxford.h"
 #include "formats/edict/EngDict.h"
 #include "formats/stardict/StarDict.h"
 #include "formats/udict/UDictCreator.h"
@@ -124,8 +125,9 @@ void copyBundledKanjidic()
         copyFileInto(source + ".idxn", target + ".idxn");
 }
 
-// The system-wide dictionaries folders: "yomira/Dicts/" in each of the system's data folders.
-std::vector<std::string> systemDictsFolders()
+// The folder under each of the system's data folders: "yomira/Dicts/" holds the system-wide
+// dictionaries, "yomira/Dictionaries/" the sort-key XML bundles.
+std::vector<std::string> systemDataFolders(const char* folder)
 {
     const char* variable = std::getenv("XDG_DATA_DIRS");
     const std::string list = variable && *variable ? variable : "/usr/local/share/:/usr/share/";
@@ -135,12 +137,27 @@ std::vector<std::string> systemDictsFolders()
         size_t end = list.find(':', start);
         if (end == std::string::npos)
             end = list.size();
-        const std::string folder = list.substr(start, end - start);
-        if (!folder.empty() && folder.front() == '/')
-            folders.push_back(joinedPath(folder, "yomira/Dicts/"));
+        const std::string dataFolder = list.substr(start, end - start);
+        if (!dataFolder.empty() && dataFolder.front() == '/')
+            folders.push_back(joinedPath(dataFolder, folder));
         start = end + 1;
     }
     return folders;
+}
+
+// The bundle's file in the system's folders, else in the user's "Dictionaries/"; empty when
+// neither has it.
+std::string systemDictionaryPath(const char* bundleFile)
+{
+    std::vector<std::string> folders = systemDataFolders("yomira/Dictionaries/");
+    if (!gDataFolder.empty())
+        folders.push_back(joinedPath(gDataFolder, "Dictionaries/"));
+    for (const std::string& folder : folders) {
+        std::string path = joinedPath(folder, bundleFile);
+        if (fileExists(path.c_str()))
+            return path;
+    }
+    return {};
 }
 
 } // namespace
@@ -263,7 +280,7 @@ int CDictOwner::LoadDicts()
     }
 
     const int firstFolderDict = Count();
-    for (const std::string& folder : systemDictsFolders())
+    for (const std::string& folder : systemDataFolders("yomira/Dicts/"))
         loaded += ScanFolder(folder, false);
     loaded += ScanFolder(gStarDictFolder, true);
     qCInfo(lcDictSet, "Loaded dictionaries from Stardict folder: %.3f s", ownerElapsedSeconds());
@@ -271,6 +288,16 @@ int CDictOwner::LoadDicts()
     qCInfo(lcDictSet, "Loaded dictionaries from Dicts folder: %.3f s", ownerElapsedSeconds());
     if (extraFolder != gDictsFolder)
         loaded += ScanFolder(extraFolder, false);
+    // The sort-key XML bundles are kept only with a current index; they are not counted.
+    for (const char* bundleFile : { "New Oxford American Dictionary.dict/Contents/dict_body",
+             "Oxford American Writers Thesaurus.dict/Contents/dict_body" }) {
+        const std::string path = systemDictionaryPath(bundleFile);
+        if (path.empty() || Count() >= kMaxDicts)
+            continue;
+        auto oxford = std::make_unique<COxford>(path.c_str(), false);
+        if (oxford->MakeIndex(nullptr))
+            storeLoaded(std::move(oxford));
+    }
     LoadEpwingFolder(); // its dictionaries are not counted
     SortByPath(firstFolderDict, Count() - 1);
     profileMark("CDictOwner::LoadDicts out", false);

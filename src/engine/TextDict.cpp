@@ -173,26 +173,8 @@ const char* TDict::GetText(int64_t& length)
         length = size;
         return mText.get();
     }
-    length = 0;
-    mText.reset();
-    mTextLength = 0;
-    CZFile file(GetDataPath());
-    if (file.OpenRead(0) < 0)
-        return nullptr;
-    // A compressed file's content is larger than the file.
-    const int64_t contentSize = std::max<int64_t>(file.Size(), 0);
-    std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<size_t>(contentSize) + 1]);
-    if (!text) {
-        file.Close();
-        qCWarning(lcDictFile) << "no memory to load" << GetDataPath();
-        return nullptr;
-    }
-    const int64_t got = std::max<int64_t>(file.ReadBlock(text.get(), contentSize), 0);
-    file.Close();
-    text[got] = '\0';
-    mText = std::move(text);
-    mTextLength = got;
-    length = got;
+    mText = readWholeContent(GetDataPath(), mTextLength);
+    length = mTextLength;
     return mText.get();
 }
 

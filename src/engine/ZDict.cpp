@@ -294,6 +294,27 @@ void CZDict::ResetResults()
         mResults->Clear();
 }
 
+std::unique_ptr<char[]> readWholeContent(const char* path, int64_t& length)
+{
+    length = 0;
+    CZFile file(path);
+    if (file.OpenRead(0) < 0)
+        return nullptr;
+    // A compressed file's content is larger than the file.
+    const int64_t contentSize = std::max<int64_t>(file.Size(), 0);
+    std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<size_t>(contentSize) + 1]);
+    if (!text) {
+        file.Close();
+        qCWarning(lcDictFile) << "no memory to load" << path;
+        return nullptr;
+    }
+    const int64_t got = std::max<int64_t>(file.ReadBlock(text.get(), contentSize), 0);
+    file.Close();
+    text[got] = '\0';
+    length = got;
+    return text;
+}
+
 const char* CZDict::GetText(int64_t& length)
 {
     length = 0;

@@ -24,6 +24,10 @@ class CResults;
 // 0 when it cannot be read.
 int64_t folderSize(const char* path);
 
+// The whole content of the file at path (a compressed file's uncompressed bytes) in memory with
+// a NUL after it, its length in length; null (length 0) when it cannot be read.
+std::unique_ptr<char[]> readWholeContent(const char* path, int64_t& length);
+
 // The capacity of the line-offset array after it filled at capacity entries: 1.5 times, and at
 // least one more: 0 -> 1, 1 -> 2, 4 -> 6, 6 -> 9, 9 -> 13.
 int64_t grownLineIndexCapacity(int64_t capacity);

@@ -17,6 +17,7 @@
 #include "engine/Results.h"
 #include "engine/UserDictList.h"
 #include "formats/cdic/CDictionary.h"
+#include "formats/cdic/COxford.h"
 #include "formats/cdic/CdicWriter.h"
 #include "formats/dictzip/DictzipWriter.h"
 #include "formats/epwing/EPWINGDict.h"
@@ -160,6 +161,34 @@ TEST_F(DictFolders, CataloguedDictionariesOpenAsCDictionaryAndAnswerTheHeadwordS
     for (int i = 0; found->GetRow(i, row); ++i)
         roots += row.root ? 1 : 0;
     EXPECT_EQ(roots, 2);
+}
+
+TEST_F(DictFolders, SortKeyBundlesAreListedOnlyWithACurrentIndex)
+{
+    writeFile(bundled() / "kanjidic", fixtureKanjidic());
+    const auto bundleBody = [](const fs::path& folder, const char* bundle) {
+        const fs::path path = folder / bundle / "Contents" / "dict_body";
+        fs::create_directories(path.parent_path());
+        writeFile(path, "<o:ent sortkey=\"cat\"><o:hw>cat</o:hw></o:ent>\n");
+        return path.string();
+    };
+    // The dictionary in the system's folder, indexed; the thesaurus in the user's, not.
+    const std::string oxford = bundleBody(
+        mRoot.file("system") / "yomira" / "Dictionaries", "New Oxford American Dictionary.dict");
+    const ScopedGlobal<std::string> data { gDataFolder, folder(mRoot.file("data")) };
+    bundleBody(mRoot.file("data") / "Dictionaries", "Oxford American Writers Thesaurus.dict");
+    RecordingProgress progress;
+    ASSERT_EQ(COxford(oxford.c_str(), false).MakeIndex(&progress), 1);
+
+    LoadingOwner owner;
+    EXPECT_EQ(owner.LoadDicts(), 1) << "the bundles are not counted";
+    ASSERT_EQ(owner.Count(), 2);
+    EXPECT_EQ(owner.GetDict(1)->GetPath(), oxford);
+    EXPECT_STREQ(owner.GetDict(1)->GetName(), "Oxford");
+    EXPECT_FALSE(fs::exists(dicts() / "Thesaurus.idx"));
+    const std::unique_ptr<CResults> found = owner.FindHeadwords(QStringLiteral("cat"), nullptr);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(owner.GetDict(1)->GetResults()->RowCount(), 2) << "a root and the entry";
 }
 
 TEST_F(DictFolders, OfTwoFilesOfOneNameTheFirstFolderScannedWins)

@@ -4,6 +4,11 @@
 //
 //   yomira-mkcdic [--brace] [--encoding NAME] [--language "Japanese-English"] INPUT OUTPUT
 //   yomira-mkcdic --dictd /usr/share/dictd/freedict-jpn-eng.index jpn-eng.dic
+//
+// With --oxford-index it builds the index that lets the dictionary set list a sort-key XML
+// bundle ("Oxford.idx" or "Thesaurus.idx" in the user's Dicts folder):
+//
+//   yomira-mkcdic --oxford-index "New Oxford American Dictionary.dict/Contents/dict_body"
 
 #include <cstdio>
 #include <cstring>
@@ -13,8 +18,10 @@
 #include <vector>
 
 #include "engine/DictdToStarDict.h"
+#include "formats/cdic/COxford.h"
 #include "formats/cdic/CdicWriter.h"
 #include "util/files/CZFile.h"
+#include "util/files/DataFolder.h"
 
 namespace {
 
@@ -24,7 +31,8 @@ int usage()
 {
     std::fprintf(stderr,
         "usage: yomira-mkcdic [--brace] [--encoding NAME] [--language LANGS] [--dictd] INPUT "
-        "OUTPUT\n");
+        "OUTPUT\n"
+        "       yomira-mkcdic --oxford-index DICT_BODY\n");
     return 2;
 }
 
@@ -82,10 +90,24 @@ bool readDictd(const char* indexPath, bool brace, Entries& entries)
     return true;
 }
 
+int buildOxfordIndex(const char* body)
+{
+    setUpDataFolders();
+    COxford dict(body, false);
+    if (dict.BuildIndex() != 0 || !dict.CheckIndex()) {
+        std::fprintf(stderr, "yomira-mkcdic: cannot index %s\n", body);
+        return 1;
+    }
+    std::printf("%s\n", dict.IndexPath().c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--oxford-index") == 0)
+        return buildOxfordIndex(argv[2]);
     CdicOptions options;
     bool dictd = false;
     int argument = 1;

@@ -15,6 +15,8 @@
 // in brace-tag markup.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,11 @@ public:
     static constexpr int kSampleKeyBytes = 6;
     // Records are read with at most this many bytes.
     static constexpr int64_t kRecordSize = 64000;
+    // SearchText flags: only whole-word matches of the whole key; entries copied as they are
+    // instead of as highlighted HTML; stop at the first whole-key match written.
+    static constexpr int kWholeWordsOnly = 0x04;
+    static constexpr int kCopyAsIs = 0x10;
+    static constexpr int kStopAtWholeMatch = 0x20;
 
     struct Sample {
         char key[8];
@@ -55,6 +62,30 @@ public:
     // Opens again; nothing is written. Non-zero when valid.
     int MakeIndex(CProgressT* progress) override;
     const char* GetKindName(char* text, int64_t size) const override;
+    // The catalog's dict-lines, else the non-empty records counted once.
+    int32_t GetEntryCount() const override;
+    int32_t GetCount() const override { return GetEntryCount(); }
+    // The whole uncompressed file, read once and kept while the file's size is unchanged.
+    const char* GetText(int64_t& length) override;
+    // The buffer search of the query, its text appended to output (SearchUnicodeText).
+    int32_t SearchUnicode(const QString& query, CProgressT* progress, CUniBuffer& output,
+        int16_t* length, const SearchSettings& settings = currentSearchSettings()) override;
+
+    // The entries of the best match of the query as text appended to output: the entries
+    // written, 0 when nothing matched. fit holds the least match on entry and the best on
+    // return; exact (may be null) tells whether a hit matched the whole key as a word.
+    int32_t SearchUnicodeText(const QString& query, int16_t* fit, bool* exact, CUniBuffer& output);
+    // The entries of the best match of the key (in the dictionary's encoding) as highlighted
+    // HTML lines, or as they are with kCopyAsIs, in at most capacity bytes with a NUL: the best
+    // match length in key bytes, 0 for none, -2 when the data cannot be positioned.
+    int64_t SearchText(const char* key, char* buffer, int64_t capacity, int64_t minimum, int flags);
+    // The record of the key's range whose search key shares the longest prefix with the key's
+    // (the first on ties): its record number, 0 when there is none. best receives that prefix's
+    // length, tail (may be null) at most 20 bytes after the record key's first 0x01 (':').
+    int64_t FindBestLine(const char* key, int64_t* best, std::string* tail);
+    // The headword of the next line of the open file into out (256 bytes): 1, 0 when the line
+    // has none, -1 at the end.
+    int ReadNextHeadword(char* out);
 
     // The file range [start, end) holding the records whose search key may match key: between
     // the last sample below the key and the first above it; samples equal to the key widen it.
@@ -86,10 +117,31 @@ protected:
     virtual bool ReadCatalog();
     virtual bool ReadSamples(int64_t offset);
     bool IsCompressed() const;
-    bool IsOxford() const { return mKindCode == DictKind::Oxford; }
+    bool IsOxford() const { return mDictKind == DictKind::Oxford; }
     // Reads one record at the current position (NUL-ended when compressed, else a line).
     int64_t ReadRecord(char* text, int64_t size);
+    // Opens the file over the key's sample range with a read-ahead buffer and seeks to its
+    // start: 1, 0 when the range is empty, -2 when it cannot be positioned (file closed).
+    int OpenRange(const char* key, int64_t keyLength, int64_t* start, int64_t* end);
+    // The record formatted by language (EDICT, dictd, gloss lines; kanjidic lines by their
+    // own layout) into out (kFormatSize + 2 bytes), sense digits blanked: its length.
+    int64_t FormatByLanguage(
+        const char* record, int64_t length, int16_t language, char* out, bool romaji) const;
+    // The language of the pair: the source, the target when the source is English (0).
+    int16_t PairLanguage() const;
+    // The buffer search's parts: the language its key is made in, the text of a line it
+    // matches (scratch holds size bytes), and the text a kept line adds: the line formatted by
+    // language, as it is with asIs, else as HTML with the match highlighted.
+    virtual int16_t BufferKeyLanguage() const;
+    virtual const char* BufferMatchText(const char* line, char* scratch, int64_t size) const;
+    virtual std::string BufferEntry(
+        const char* line, int64_t length, int64_t from, int64_t matched, bool asIs) const;
     void FreeSamples() { mSamples.clear(); }
+    // Reads sample records ("word ESC n offset number", ended by ESC '0') from the file's
+    // position until one lacks ESC n, keeping at most limit samples. A sample outside the data
+    // or going back ends the table. Keys are the word's first bytes, ASCII lowered and double
+    // bytes kept whole with foldKeys, else as they are.
+    void ReadSampleRecords(CZFile& file, int64_t limit, bool foldKeys);
     // HTML text in the search's HTML style (font 597).
     static void AddHtml(CStyleTextHandler& output, const std::string& html);
 
@@ -107,8 +159,13 @@ protected:
     int64_t mRecordNumber = 0;
     int32_t mHitCount = 0;
     int64_t mSampleCapacity = 0;
+    mutable std::optional<int32_t> mCountedEntries; // when the catalog gave no dict-lines
+    std::unique_ptr<char[]> mWholeText;
+    int64_t mWholeTextLength = 0;
+    int64_t mWholeTextDataSize = -1; // the file size it was read at
 
     static constexpr int64_t kSearchKeySize = 256;
+    static constexpr int64_t kFormatSize = 64000;
     struct Query {
         char text[kSearchKeySize + 1] = {}; // the query in the dictionary's encoding
         int64_t textLength = 0;

@@ -82,6 +82,8 @@ bool CDictionary::Open(const char* path)
     SetLanguages(DictLanguage::Unset, DictLanguage::Unset);
     SetSeparator(" ");
     FreeSamples();
+    SetCount(0);
+    mCountedEntries.reset();
     mValid = false;
     SetIndexed(false);
     if (!path)
@@ -93,8 +95,8 @@ bool CDictionary::Open(const char* path)
     DictKindCode kind = 0;
     dictKindFromName(GetName(), &source, &target, &kind);
     SetLanguages(source, target);
-    if (kind == DictKind::Kanjidic)
-        mDictKind = DictKind::Kanj;
+    if (kind != 0)
+        mDictKind = kind;
     mIsSokr = strcasestrWrapper(GetName(), "sokr") != nullptr;
 
     mValid = ReadCatalog();
@@ -185,16 +187,22 @@ bool CDictionary::ReadSamples(int64_t offset)
 {
     if (offset < 6 || OpenRead(kCatalogBuffer) < 0)
         return false;
-    const int64_t fileSize = Size();
     if (Seek(offset) < 0) {
         Close();
         return false;
     }
+    ReadSampleRecords(*this, mSampleCapacity, true);
+    Close();
+    return true;
+}
+
+void CDictionary::ReadSampleRecords(CZFile& file, int64_t limit, bool foldKeys)
+{
     mSamples.clear();
     int64_t previousOffset = 0;
     char piece[256];
     for (;;) {
-        const int64_t length = ReadToString(piece, sizeof piece,
+        const int64_t length = file.ReadToString(piece, sizeof piece,
             "\x1B"
             "0");
         if (length < 0)
@@ -221,12 +229,14 @@ bool CDictionary::ReadSamples(int64_t offset)
             || sample.recordNumber < 0)
             break;
         previousOffset = sample.offset;
-        if (static_cast<int64_t>(mSamples.size()) >= mSampleCapacity)
+        if (static_cast<int64_t>(mSamples.size()) >= limit)
             continue;
         int keyLength = 0;
         for (const char* p = word; p < wordEnd && keyLength < kSampleKeyBytes; ++p) {
             const auto byte = static_cast<unsigned char>(*p);
-            if (byte & 0x80) {
+            if (!foldKeys) {
+                sample.key[keyLength++] = *p;
+            } else if (byte & 0x80) {
                 if (keyLength + 2 > kSampleKeyBytes || p + 1 >= wordEnd)
                     break;
                 sample.key[keyLength++] = *p++;
@@ -237,7 +247,4 @@ bool CDictionary::ReadSamples(int64_t offset)
         }
         mSamples.push_back(sample);
     }
-    (void)fileSize;
-    Close();
-    return true;
 }

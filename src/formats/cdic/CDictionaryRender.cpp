@@ -10,17 +10,19 @@
 #include "engine/StyledText.h"
 #include "formats/cdic/BraceTagRenderer.h"
 #include "formats/cdic/CDictionary.h"
+#include "formats/cdic/LatinPieces.h"
 #include "formats/cdic/LinkTargets.h"
 #include "formats/udict/OxfordHtml.h"
 #include "japanese/DictdLines.h"
 #include "japanese/EdictEntries.h"
 #include "japanese/EdictFormat.h"
+#include "kanji/KanjidicFormat.h"
 
 namespace {
 
-constexpr int64_t kFormatSize = 64000;
-constexpr char kLatinMarker = 3;
 constexpr int kRussianStyle = 11;
+// Not a language: kanjidic lines have a layout of their own.
+constexpr int16_t kKanjidicLanguage = -1;
 
 // One renderer serves every article; rendering runs on one thread at a time.
 BraceTagRenderer& braceTagRenderer()
@@ -53,6 +55,38 @@ std::string fillEmptyLinkTargets(const std::string& body)
 
 } // namespace
 
+int64_t CDictionary::FormatByLanguage(
+    const char* record, int64_t length, int16_t language, char* out, bool romaji) const
+{
+    int64_t formattedLength;
+    const uint16_t pair = languagePairCode(*this);
+    switch (mDictKind == DictKind::Kanj ? kKanjidicLanguage : language) {
+    case kKanjidicLanguage:
+        formattedLength = std::min(length, kKanjidicEntryLineLimit);
+        formatKanjidicEntry(record, &formattedLength, out, false);
+        break;
+    case DictLanguage::Japanese:
+        formattedLength
+            = formatEdictEntry(record, length, out, kFormatSize, false, true, nullptr, romaji);
+        break;
+    case DictLanguage::Russian:
+        formattedLength = mIsSokr ? formatDictdLine(record, out, length, pair, kFormatSize)
+                                  : edictGlossToText(record, out, length, kFormatSize);
+        break;
+    case DictLanguage::French:
+        formattedLength = formatDictdLine(record, out, length, pair, kFormatSize);
+        break;
+    default:
+        formattedLength = std::min(length, kFormatSize - 1);
+        std::memcpy(out, record, static_cast<size_t>(formattedLength));
+        break;
+    }
+    formattedLength = std::clamp<int64_t>(formattedLength, 0, kFormatSize - 1);
+    out[formattedLength] = 0;
+    blankTrailingDigit(out);
+    return formattedLength;
+}
+
 void CDictionary::AddHtml(CStyleTextHandler& output, const std::string& html)
 {
     output.AddTextWithColor(
@@ -83,30 +117,9 @@ void CDictionary::RenderEntry(const char* record, int64_t length, const Match& m
         return;
     }
     auto formatted = std::make_unique<char[]>(kFormatSize + 2);
-    int64_t formattedLength;
-    const uint16_t pair = languagePairCode(*this);
-    switch (GetSearchLanguage()) {
-    case DictLanguage::Japanese:
-        formattedLength = formatEdictEntry(record, length, formatted.get(), kFormatSize, false,
-            true, nullptr, settings.format.romajiShown());
-        break;
-    case DictLanguage::Russian:
-        formattedLength = mIsSokr
-            ? formatDictdLine(record, formatted.get(), length, pair, kFormatSize)
-            : edictGlossToText(record, formatted.get(), length, kFormatSize);
-        break;
-    case DictLanguage::French:
-        formattedLength = formatDictdLine(record, formatted.get(), length, pair, kFormatSize);
-        break;
-    default:
-        formattedLength = std::min(length, kFormatSize - 1);
-        std::memcpy(formatted.get(), record, static_cast<size_t>(formattedLength));
-        break;
-    }
-    formattedLength = std::clamp<int64_t>(formattedLength, 0, kFormatSize - 1);
     char* text = formatted.get();
-    text[formattedLength] = 0;
-    blankTrailingDigit(text);
+    int64_t formattedLength = FormatByLanguage(
+        record, length, GetSearchLanguage(), text, settings.format.romajiShown());
     if (formattedLength == 0 || text[formattedLength - 1] != '\r') {
         text[formattedLength++] = '\r';
         text[formattedLength] = 0;
@@ -115,21 +128,12 @@ void CDictionary::RenderEntry(const char* record, int64_t length, const Match& m
         std::replace(text, text + formattedLength, '\t', '\r');
 
     if (mIsSokr && HasLanguage(DictLanguage::French)) {
-        // Latin-1 French between pairs of markers, Russian around them.
-        const char* piece = text;
-        const char* end = text + formattedLength;
-        while (const char* open
-            = static_cast<const char*>(std::memchr(piece, kLatinMarker, end - piece))) {
-            const char* close
-                = static_cast<const char*>(std::memchr(open + 1, kLatinMarker, end - open - 1));
-            if (!close)
-                break;
-            output.AddRecord(piece, open - piece, kRussianStyle);
-            output.AddEncodedText(open + 1, close - open - 1, Encoding::ISOLatin1, 1);
-            piece = close + 1;
-        }
-        if (piece < end)
-            output.AddRecord(piece, end - piece, kRussianStyle);
+        forEachLatinPiece(text, formattedLength, [&](const char* piece, int64_t size, bool latin) {
+            if (latin)
+                output.AddEncodedText(piece, size, Encoding::ISOLatin1, 1);
+            else
+                output.AddRecord(piece, size, kRussianStyle);
+        });
         return;
     }
     const int64_t from = match.from;

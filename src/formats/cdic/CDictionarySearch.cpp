@@ -11,6 +11,7 @@
 #include "engine/Results.h"
 #include "engine/StyleTextHandler.h"
 #include "formats/cdic/CDictionary.h"
+#include "japanese/Cyrillic.h"
 #include "japanese/DictdLines.h"
 #include "japanese/EdictEntries.h"
 #include "japanese/EncodingConversion.h"
@@ -55,6 +56,17 @@ char32_t foldedFirstCharacter(const char* text, int64_t length)
     return c;
 }
 
+// A Windows Cyrillic byte folded as a query's key byte is: the capital letter made small, then
+// the key's own Cyrillic fold.
+uint8_t windowsCyrillicKeyByte(uint8_t byte)
+{
+    if (byte >= 0xC0 && byte <= 0xDF)
+        byte = static_cast<uint8_t>(byte + 0x20);
+    else if (byte == 0xA8) // Ё
+        byte = 0xB8;
+    return cyrToLower(byte);
+}
+
 int16_t countNonDelimiters(const QString& text)
 {
     return static_cast<int16_t>(std::count_if(
@@ -78,8 +90,13 @@ int16_t CDictionary::GetSearchLanguage() const
     case Encoding::UTF8:
         return DictLanguage::English;
     default:
-        return std::max<int16_t>(chooseLanguageCode(mSourceLanguage, mTargetLanguage), 0);
+        return PairLanguage();
     }
+}
+
+int16_t CDictionary::PairLanguage() const
+{
+    return chooseLanguageCode(mSourceLanguage, mTargetLanguage);
 }
 
 int64_t CDictionary::ReadRecord(char* text, int64_t size)
@@ -103,16 +120,29 @@ bool CDictionary::FindSampleRange(
     *end = dataEnd;
     mRecordNumber = 1;
     const bool utf8 = GetEncoding() == Encoding::UTF8;
+    // Sample keys are folded as the query's key was.
+    const bool cyrillic
+        = mSourceLanguage == DictLanguage::Russian && GetEncoding() == Encoding::WindowsCyrillic;
+    const bool lowerAscii = !utf8 || mSourceLanguage == DictLanguage::English;
     for (const Sample& sample : mSamples) {
         const int64_t sampleLength = static_cast<int64_t>(strnlen(sample.key, kSampleKeyBytes));
+        char sampleKey[kSampleKeyBytes];
+        for (int64_t i = 0; i < sampleLength; ++i) {
+            auto byte = static_cast<uint8_t>(sample.key[i]);
+            if (cyrillic)
+                byte = windowsCyrillicKeyByte(byte);
+            if (lowerAscii && byte < 0x80)
+                byte = static_cast<uint8_t>(std::tolower(byte));
+            sampleKey[i] = static_cast<char>(byte);
+        }
         int order;
         if (utf8) {
             const char32_t a = foldedFirstCharacter(key, keyLength);
-            const char32_t b = foldedFirstCharacter(sample.key, sampleLength);
+            const char32_t b = foldedFirstCharacter(sampleKey, sampleLength);
             order = a < b ? -1 : a > b ? 1 : 0;
         } else {
             order = std::memcmp(
-                key, sample.key, static_cast<size_t>(std::min(sampleLength, keyLength)));
+                key, sampleKey, static_cast<size_t>(std::min(sampleLength, keyLength)));
         }
         const int64_t candidate = sample.offset + mDictSize;
         if (order > 0) {
@@ -138,20 +168,27 @@ bool CDictionary::MakeQuery(const unsigned char* query, Query& out) const
     return out.keyLength >= 2;
 }
 
+int CDictionary::OpenRange(const char* key, int64_t keyLength, int64_t* start, int64_t* end)
+{
+    if (!FindSampleRange(key, keyLength, start, end, true))
+        return 0;
+    if (OpenRead(std::min(*end - *start, kMaxReadAhead)) < 0)
+        return -2;
+    if (Seek(*start) < 0) {
+        Close();
+        return -2;
+    }
+    return 1;
+}
+
 template <typename KeepRecord, typename OpenLevel>
 int CDictionary::WalkBestLevel(const Query& query, SearchMode mode, int64_t minimum,
     CProgressT* progress, KeepRecord keep, OpenLevel reset)
 {
     int64_t start = 0;
     int64_t end = 0;
-    if (!FindSampleRange(query.key, query.keyLength, &start, &end, true))
-        return 0;
-    if (OpenRead(std::min(end - start, kMaxReadAhead)) < 0)
-        return -2;
-    if (Seek(start) < 0) {
-        Close();
-        return -2;
-    }
+    if (const int opened = OpenRange(query.key, query.keyLength, &start, &end); opened <= 0)
+        return opened;
     const float base = progress ? progress->GetValue() : 1;
     const float scale = static_cast<float>(GetDataSize() / 1024) / static_cast<float>(end - start);
     const bool utf8 = GetEncoding() == Encoding::UTF8;

@@ -12,7 +12,9 @@
 #include "engine/StyleTextHandler.h"
 #include "formats/cdic/CdicWriter.h"
 #include "formats/dictzip/DictzipWriter.h"
+#include "japanese/EncodingConversion.h"
 #include "japanese/EncodingTable.h"
+#include "japanese/TextBuffers.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -369,6 +371,186 @@ TEST(CDictionary, ViewerLines)
         const int64_t length = dict.ReadViewerLines(dict.DataStart(), c.count, text, c.capacity);
         EXPECT_EQ(std::string(text, static_cast<size_t>(length)), c.lines) << c.count;
     }
+}
+
+std::string inEncoding(const QString& text, CFStringEncoding encoding)
+{
+    std::string bytes(static_cast<size_t>(text.size()) * 4 + 1, '\0');
+    int64_t length = 0;
+    cfStringToBytes(text, bytes.data(), static_cast<int64_t>(bytes.size()), encoding, &length);
+    bytes.resize(static_cast<size_t>(length));
+    return bytes;
+}
+
+TEST(CDictionary, TheNameGivesTheContentKind)
+{
+    TempDir dir;
+    const struct {
+        const char* name;
+        DictKindCode kind;
+    } cases[] = {
+        { "kanjidic.dic", DictKind::Kanj },
+        { "enamdic.dic", DictKind::Enamdic },
+        { "pets.dic", DictKind::Dictd },
+    };
+    for (const auto& c : cases) {
+        CDictionary dict(writeRaw(dir, c.name, "encoding=UTF-8\n", "a\tb\n").c_str());
+        EXPECT_EQ(dict.GetKind(), c.kind) << c.name;
+        EXPECT_EQ(dict.GetKindCode(), DictKind::Dictd) << c.name;
+    }
+}
+
+TEST(CDictionary, KanjidicRecordsShowTheirIndexTable)
+{
+    TempDir dir;
+    const std::string line = inEncoding(
+        QStringLiteral("亜 3021 U4e9c B1 C7 G8 S7 ア つ.ぐ {Asia}"), Encoding::ShiftJIS);
+    const std::string path = writeRaw(dir, "kanjidic.dic", "encoding=Shift_JIS\n", line + "\n");
+    CDictionary dict(path.c_str());
+    ASSERT_TRUE(dict.IsValid());
+    const SearchRun found = searchIn(
+        dict, inEncoding(QStringLiteral("亜"), Encoding::ShiftJIS), SearchMode::BeginsWith);
+    EXPECT_EQ(found.written, 1);
+    EXPECT_NE(found.text.find("Strokes"), std::string::npos) << found.text;
+    EXPECT_NE(found.text.find("Asia"), std::string::npos) << found.text;
+}
+
+TEST(CDictionary, WindowsCyrillicSampleKeysAreFoldedLikeTheQuery)
+{
+    TempDir dir;
+    const auto cp1251 = [](const char* text) {
+        return inEncoding(QString::fromUtf8(text), Encoding::WindowsCyrillic);
+    };
+    // Three stretches of 40,000 bytes, sampled by capitalised words.
+    const std::string pad(40000, 'x');
+    const std::string words[] = { cp1251("аист"), cp1251("кот"), cp1251("собака") };
+    const std::string samples[] = { cp1251("АИСТ"), cp1251("КОТ"), cp1251("СОБАКА") };
+    std::string data;
+    std::string index;
+    for (int i = 0; i < 3; ++i) {
+        index += samples[i] + "\x1Bn" + std::to_string(data.size()) + " " + std::to_string(i + 1)
+            + "\x1B" + "0";
+        data += words[i] + "\t" + pad + "\n";
+    }
+    const std::string catalog = "encoding=windows-1251\nlanguage=Russian-English\ndict-size="
+        + std::to_string(data.size()) + "\nindex=" + index + "\n";
+    writeFile(dir.file("ru.dic"), catalog + data);
+    CDictionary dict(dir.file("ru.dic").string().c_str());
+    ASSERT_TRUE(dict.IsValid());
+    ASSERT_EQ(dict.GetSampleCount(), 3);
+    int64_t start = 0;
+    int64_t end = 0;
+    const std::string cat = words[1];
+    ASSERT_TRUE(
+        dict.FindSampleRange(cat.c_str(), static_cast<int64_t>(cat.size()), &start, &end, false));
+    // The equal sample widens the range back to the one before it.
+    EXPECT_EQ(start, dict.DataStart() + dict.Samples()[0].offset);
+    EXPECT_EQ(end, dict.DataStart() + dict.Samples()[2].offset);
+    EXPECT_EQ(searchIn(dict, cat, SearchMode::BeginsWith).written, 1);
+}
+
+TEST(CDictionary, EntriesAreCountedWhenTheCatalogDoesNotSay)
+{
+    TempDir dir;
+    const std::string plain
+        = writeRaw(dir, "plain.dic", "encoding=UTF-8\n", "a\tb\n\nc\td\ne\tf\n");
+    EXPECT_EQ(CDictionary(plain.c_str()).GetEntryCount(), 3);
+    const std::string told = writeRaw(dir, "told.dic", "dict-lines=7\n", "a\tb\n");
+    EXPECT_EQ(CDictionary(told.c_str()).GetCount(), 7);
+
+    CdicOptions brace;
+    brace.brace = true;
+    const std::string packed = dir.file("packed.dic").string();
+    ASSERT_TRUE(writeCdicFile({ { "a", "one\ntwo" }, { "b", "three" } }, brace, packed.c_str()));
+    // Without its dict-lines line: records are counted, not lines.
+    std::string text = yomira::test::readFile(packed);
+    text.erase(0, text.find('\n') + 1);
+    writeFile(packed, text);
+    ASSERT_EQ(dict_data_zip(packed.c_str(), (packed + ".dz").c_str()), 0);
+    CDictionary compressed((packed + ".dz").c_str());
+    ASSERT_TRUE(compressed.IsValid());
+    EXPECT_EQ(compressed.GetEntryCount(), 2);
+    int64_t length = 0;
+    const char* whole = compressed.GetText(length);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(std::string(whole, static_cast<size_t>(length)), text) << "uncompressed";
+}
+
+// A Latin-1 English-German dictionary without samples.
+std::string englishGerman(const TempDir& dir, const std::string& data)
+{
+    return writeRaw(dir, "en.dic", "encoding=ISO-8859-1\nlanguage=English-German\n", data);
+}
+
+TEST(CDictionary, TheBufferSearchWritesTheBestEntries)
+{
+    TempDir dir;
+    CDictionary dict(englishGerman(dir, "cat\tKatze\ncatalog\tKatalog\ndog\tHund\n").c_str());
+    ASSERT_TRUE(dict.IsValid());
+    char text[512];
+    struct Case {
+        const char* key;
+        int flags;
+        int64_t best;
+        int32_t hits;
+        const char* text;
+    } const cases[] = {
+        { "cat", CDictionary::kCopyAsIs, 3, 2, "cat\tKatzecatalog\tKatalog" },
+        { "cat", CDictionary::kCopyAsIs | CDictionary::kWholeWordsOnly, 3, 1, "cat\tKatze" },
+        { "cat", 0, 3, 2,
+            "<font color=\"#aa0000\">cat</font>\tKatze<br>"
+            "<font color=\"#aa0000\">cat</font>alog\tKatalog<br>" },
+        // The longer match restarts the text.
+        { "catal", CDictionary::kCopyAsIs, 5, 1, "catalog\tKatalog" },
+        { "c", CDictionary::kCopyAsIs, 0, 0, "" },
+        { "cow", CDictionary::kCopyAsIs, 0, 0, "" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dict.SearchText(c.key, text, sizeof text, 0, c.flags), c.best) << c.key;
+        EXPECT_EQ(dict.HitCount(), c.hits) << c.key;
+        EXPECT_STREQ(text, c.text) << c.key;
+    }
+    // Entries that do not fit are left out.
+    EXPECT_EQ(dict.SearchText("cat", text, 20, 0, CDictionary::kCopyAsIs), 3);
+    EXPECT_STREQ(text, "cat\tKatze");
+
+    CUniBuffer unicode(4096);
+    int16_t fit = 0;
+    bool exact = false;
+    EXPECT_EQ(dict.SearchUnicodeText(QStringLiteral("cat"), &fit, &exact, unicode), 2);
+    EXPECT_TRUE(exact);
+    EXPECT_EQ(fit, 3);
+    const QString shown = QString::fromUtf16(unicode.GetUniChars(), unicode.GetCharCount());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("<font color=\"#aa0000\">cat</font>")))
+        << shown.toStdString();
+    fit = 0;
+    EXPECT_EQ(dict.SearchUnicode(QStringLiteral("dog"), nullptr, unicode, &fit), 1);
+    EXPECT_EQ(dict.SearchUnicodeText(QStringLiteral("x"), &fit, &exact, unicode), 0);
+}
+
+TEST(CDictionary, BestLinesAndHeadwordsOneByOne)
+{
+    TempDir dir;
+    CDictionary dict(
+        englishGerman(dir, "; note\nabc\tx\nabd: tail text that runs on\tx\nabd\ty\n").c_str());
+    ASSERT_TRUE(dict.IsValid());
+    int64_t best = 0;
+    std::string tail;
+    // Record numbers count from 1 at the start of the range.
+    EXPECT_EQ(dict.FindBestLine("abdz", &best, &tail), 3);
+    EXPECT_EQ(best, 3);
+    EXPECT_EQ(tail, std::string(" tail text that runs").substr(0, 20));
+    EXPECT_EQ(dict.FindBestLine("xyz", &best, nullptr), 1) << "ties go to the first line";
+    EXPECT_EQ(best, 0);
+
+    ASSERT_GE(dict.OpenRead(0), 0);
+    ASSERT_GE(dict.Seek(dict.DataStart()), 0);
+    char headword[256];
+    std::vector<std::string> read;
+    for (int result; (result = dict.ReadNextHeadword(headword)) >= 0;)
+        read.push_back(result == 1 ? headword : "-");
+    dict.Close();
+    EXPECT_EQ(read, (std::vector<std::string> { "-", "abc", "abd", "abd" }));
 }
 
 } // namespace

@@ -217,6 +217,7 @@ TEST_F(UDictRender, XmlArticlesThroughTheElementRenderer)
     ASSERT_NE(dict, nullptr);
     const Rendered found = search(*dict, u"cat"_qs);
     EXPECT_EQ(found.written, 1);
+    // The record after its "<ar>" holds two elements side by side: both are shown.
     EXPECT_EQ(found.runs(),
         (std::vector<std::pair<int16_t, std::string>> {
             { kFontCodeHtml, "catкошка &amp; кот<br>" } }));
