@@ -106,7 +106,11 @@ int16_t UserDictModel::addLine(std::string_view line)
 {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
         line.remove_suffix(1);
-    if (line.starts_with("\xEF\xBB\xBF") || line.starts_with(";;"))
+    // Our own files carry the mark on the header line; a file from another editor may carry it
+    // on its first row, which must not be lost.
+    if (line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3);
+    if (line.starts_with(";;"))
         return 0;
     if (!checkSize(true))
         return -1;

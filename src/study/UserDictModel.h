@@ -69,8 +69,8 @@ public:
     // --- Rows ---
     int32_t count() const override { return static_cast<int32_t>(mRows.size()); }
     const QList<UserDictRow>& wordArray() const { return mRows; }
-    // One file line (UTF-8): 1 added, 0 skipped (header, comment or empty), -1 the list is full
-    // (the limit message follows).
+    // One file line (UTF-8, a leading byte order mark stepped over): 1 added, 0 skipped (";;"
+    // header or comment, or empty), -1 the list is full (the limit message follows).
     int16_t addLine(std::string_view line);
     // A line of free text sent from a view, parsed and trimmed: false for a text too short,
     // one that gives no field, or a full list.

@@ -39,6 +39,8 @@ TEST_F(UserDictFixture, FileLinesBecomeRows)
         { "the header and comments give nothing",
             kUserDictHeader + ";;note\n日本\tにほん\t\tJapan\t\n",
             { { u"日本"_s, u"にほん"_s, {}, u"Japan"_s, {} } } },
+        { "a byte order mark on the first row", "\xEF\xBB\xBF猫\tねこ\n",
+            { { u"猫"_s, u"ねこ"_s, {}, {}, {} } } },
         { "fields are trimmed, empty rows dropped", "  cat \t kyatto\n\t \t\t\t\n",
             { { u"cat"_s, u"kyatto"_s, {}, {}, {} } } },
         { "an invalid UTF-8 field is empty", "ok\t\xFF\xFEx\tn\n",
