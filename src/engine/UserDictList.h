@@ -5,7 +5,7 @@
 // the default has no rows and no file.
 //
 //   auto list = UserDictList::sharedInstance();
-//   list->findWord(u"ねこ"_s, &handler);   // writes the matching rows, gives their number
+//   list->findWord(u"ねこ"_s, &handler, SearchMode::AnyMatch);   // writes the matching rows
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "util/process/Service.h"
+#include "util/text/SearchMode.h"
 
 class CStyleTextHandler;
 
@@ -22,11 +23,13 @@ public:
 
     // The rows held now.
     virtual int32_t count() const { return 0; }
-    // Writes the rows matching the word into output (null: only counts them); their number.
-    virtual int32_t findWord(const QString& word, CStyleTextHandler* output) const
+    // Writes the rows matching the word in the mode into output (null: only counts them);
+    // their number.
+    virtual int32_t findWord(const QString& word, CStyleTextHandler* output, SearchMode mode) const
     {
         Q_UNUSED(word);
         Q_UNUSED(output);
+        Q_UNUSED(mode);
         return 0;
     }
     // The file the rows are saved in; empty when there is none.

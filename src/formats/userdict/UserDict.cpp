@@ -31,10 +31,10 @@ CUserDict::CUserDict()
 CUserDict::~CUserDict() = default;
 
 int32_t CUserDict::Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,
-    int16_t* fit, int64_t* total, const SearchSettings&)
+    int16_t* fit, int64_t* total, const SearchSettings& settings)
 {
     const QString word = QString::fromUtf8(reinterpret_cast<const char*>(query + 1), query[0]);
-    const int32_t found = UserDictList::sharedInstance()->findWord(word, &output);
+    const int32_t found = UserDictList::sharedInstance()->findWord(word, &output, settings.mode);
     if (fit)
         *fit = query[0];
     if (total)
@@ -42,7 +42,8 @@ int32_t CUserDict::Search(const unsigned char* query, CStyleTextHandler& output,
     return found;
 }
 
-CResults* CUserDict::FindEntries(const QString& query, CProgressT*, int16_t*, const SearchSettings&)
+CResults* CUserDict::FindEntries(
+    const QString& query, CProgressT*, int16_t*, const SearchSettings& settings)
 {
     ResetResults();
     Result row;
@@ -50,7 +51,7 @@ CResults* CUserDict::FindEntries(const QString& query, CProgressT*, int16_t*, co
     row.dictID = GetStamp();
     row.fitLen = static_cast<int8_t>(query.size() & 0xFF);
     row.root = true;
-    const int32_t found = UserDictList::sharedInstance()->findWord(query, nullptr);
+    const int32_t found = UserDictList::sharedInstance()->findWord(query, nullptr, settings.mode);
     row.items = static_cast<int16_t>(std::min<int32_t>(found, INT16_MAX));
     mResults->SetLevel(countFitCharacters(query, kMaxFitCharacters));
     if (found > 0)

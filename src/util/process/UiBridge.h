@@ -21,6 +21,7 @@
 #include "util/process/Service.h"
 
 class CProgressT;
+class QObject;
 
 // The answers of an alert: the button clicked.
 inline constexpr int kAlertFirstButton = 1000;
@@ -44,12 +45,14 @@ enum class WindowMessage {
     UpdateDictList, // the dictionaries table re-sorted
     ClearInfo, // the info field emptied
     SelectDict, // value: the dictionaries table row to select
+    UserDictChanged, // sender: who changed the user dictionary (its table need not reload)
 };
 
 struct WindowCall {
     WindowMessage message;
     QString text;
     int value = 0;
+    const QObject* sender = nullptr;
 };
 
 class UiBridge : public Service<UiBridge> {

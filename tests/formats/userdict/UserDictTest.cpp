@@ -30,7 +30,7 @@ public:
     {
     }
     int32_t count() const override { return static_cast<int32_t>(mRows.size()); }
-    int32_t findWord(const QString& word, CStyleTextHandler* output) const override
+    int32_t findWord(const QString& word, CStyleTextHandler* output, SearchMode) const override
     {
         int32_t found = 0;
         for (const QString& row : mRows) {

@@ -1,0 +1,147 @@
+// The user dictionary's file: loading, saving and the exported bytes.
+
+#include "study/UserDictModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "study/UserDictLogging.h"
+#include "util/files/CZFile.h"
+#include "util/text/Utf8Search.h"
+
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr char kHeaderLines[] = ";;user dictionary: utf8-encoded tab-delimited text.\n"
+                                ";;word TAB transcription TAB speach_part TAB translation TAB "
+                                "comment END_OF_LINE\n";
+constexpr int64_t kFileBufferSize = 16000;
+// Longest line kept; a longer one is cut, not split.
+constexpr size_t kMaxLineBytes = 2047;
+constexpr int kNotFound = -43;
+constexpr int kCannotWrite = -3;
+
+// The legacy file of the rows, "UserDict" beside the file.
+QString legacyPathBeside(const QString& path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).dir().filePath(QStringLiteral("UserDict"));
+}
+
+// The rows as the file holds them: fields joined by TABs, each row ending with LF, a
+// placeholder an empty line.
+QByteArray rowLines(const QList<UserDictRow>& rows)
+{
+    QByteArray bytes;
+    for (const UserDictRow& row : rows) {
+        if (row[0] != UserDictModel::kPlaceholderWord) {
+            for (size_t field = 0; field < row.size(); ++field) {
+                if (field > 0)
+                    bytes += '\t';
+                bytes += row[field].toUtf8();
+            }
+        }
+        bytes += '\n';
+    }
+    return bytes;
+}
+
+bool openForReading(CZFile& file, const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    file.SetPath(QFile::encodeName(path).constData());
+    return file.OpenRead(kFileBufferSize) >= 0;
+}
+
+} // namespace
+
+int UserDictModel::load(const QString& path)
+{
+    if (!path.isEmpty())
+        mUserDictPath = path;
+    mSortColumn = 0;
+    mSortDirection = 1;
+    mRows.clear();
+    setDefaultOrder();
+    mDirty = false;
+    mLoadDroppedText = false;
+
+    CZFile file;
+    bool legacy = false;
+    if (!openForReading(file, mUserDictPath)) {
+        if (!openForReading(file, legacyPathBeside(mUserDictPath)))
+            return kNotFound;
+        legacy = true;
+    }
+    // One byte more than is kept tells a cut line.
+    char line[kMaxLineBytes + 2];
+    for (int64_t length; (length = file.ReadLine(line, sizeof line)) >= 0;) {
+        if (length == 0)
+            continue;
+        std::string_view text(line, static_cast<size_t>(length));
+        if (text.size() > kMaxLineBytes) {
+            // Cut at a character, so that the last field still decodes.
+            text = utf8Prefix(text, kMaxLineBytes);
+            mLoadDroppedText = true;
+        }
+        if (addLine(text) < 0) {
+            mLoadDroppedText = true;
+            break;
+        }
+    }
+    file.Close();
+    if (mLoadDroppedText) {
+        qCWarning(lcUserDict).noquote() << "Some text of" << file.GetPath()
+                                        << "could not be read; it is kept when the list is saved";
+    }
+    if (legacy)
+        save();
+
+    resort();
+    mLastClickedColumn = -1;
+    mDirty = false;
+    return count();
+}
+
+QByteArray UserDictModel::UTF8Data() const
+{
+    return kByteOrderMark + rowLines(mRows);
+}
+
+int UserDictModel::save()
+{
+    if (mUserDictPath.isEmpty())
+        return kCannotWrite;
+    if (mLoadDroppedText && QFile::exists(mUserDictPath) && !keepBackup())
+        return kCannotWrite;
+    const QByteArray bytes = kByteOrderMark + QByteArray(kHeaderLines) + rowLines(mRows);
+    // Written beside the file and renamed over it: a failed write leaves the old file.
+    // Unbuffered, so that a short write (a full disk) is seen here: a failed flush inside
+    // commit() would not stop the rename.
+    QSaveFile file(mUserDictPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || file.write(bytes) != bytes.size() || !file.commit()) {
+        qCWarning(lcUserDict).noquote()
+            << "Cannot save the user dictionary" << mUserDictPath << ":" << file.errorString();
+        return kCannotWrite;
+    }
+    mDirty = false;
+    mLoadDroppedText = false;
+    return count();
+}
+
+bool UserDictModel::keepBackup() const
+{
+    const QString stem = mUserDictPath + QStringLiteral(".bak");
+    QString backup = stem;
+    for (int number = 1; QFile::exists(backup); ++number)
+        backup = stem + QString::number(number);
+    if (!QFile::copy(mUserDictPath, backup)) {
+        qCWarning(lcUserDict).noquote() << "Cannot keep the user dictionary as" << backup;
+        return false;
+    }
+    qCInfo(lcUserDict).noquote() << "The user dictionary as it was is kept as" << backup;
+    return true;
+}

@@ -1,0 +1,219 @@
+#include "study/UserDictModel.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QStringList>
+#include <QTimer>
+
+#include "japanese/EncodingConversion.h"
+#include "japanese/EncodingTable.h"
+#include "study/UserDictLogging.h"
+#include "util/files/DataFolder.h"
+#include "util/process/UiBridge.h"
+
+Q_LOGGING_CATEGORY(lcUserDict, "yomira.study.userdict")
+
+namespace {
+
+// Longest free text parsed, in Mac Japanese bytes.
+constexpr int64_t kMaxFreeTextBytes = 2048;
+// The limit message waits until the event that refused the row is over.
+constexpr int kLimitMessageDelayMs = 500;
+
+// The field as stored: a TAB or line end inside it would split the row in the file.
+QString storedField(QString field)
+{
+    for (QChar& unit : field) {
+        if (unit == u'\t' || unit == u'\r' || unit == u'\n')
+            unit = u' ';
+    }
+    return field;
+}
+
+bool allEmpty(const UserDictRow& row)
+{
+    return std::all_of(
+        row.begin(), row.end(), [](const QString& field) { return field.isEmpty(); });
+}
+
+} // namespace
+
+UserDictModel::UserDictModel()
+    : mUserDictPath(userDictPath())
+{
+    setDefaultOrder();
+}
+
+UserDictModel::~UserDictModel() = default;
+
+std::shared_ptr<UserDictModel> UserDictModel::sharedInstance()
+{
+    static std::shared_ptr<UserDictModel> instance;
+    if (!instance) {
+        instance = std::make_shared<UserDictModel>();
+        instance->load();
+        UserDictList::install(instance);
+    }
+    return instance;
+}
+
+QString UserDictModel::userDictPath()
+{
+    // Never a name relative to the working folder.
+    return gUserDictFolder.empty() ? QString()
+                                   : QString::fromStdString(gUserDictFolder + "UserDict.utf8");
+}
+
+bool UserDictModel::shouldClose()
+{
+    if (!hasUnsavedRows())
+        return true;
+    const int answer = ::runAlert(
+        { AlertStyle::Warning, tr("User dictionary was modified. Do you want to save it?"),
+            { tr("Save"), tr("Cancel"), tr("Don't Save") } });
+    if (answer == kAlertSecondButton)
+        return false;
+    // Closing after a failed save would lose the rows.
+    if (answer == kAlertFirstButton && save() < 0) {
+        runAlert(tr("The user dictionary could not be saved to %1.").arg(mUserDictPath));
+        return false;
+    }
+    mDirty = false;
+    return true;
+}
+
+bool UserDictModel::appendRow(UserDictRow row, bool markDirty)
+{
+    if (!checkSize(true))
+        return false;
+    for (QString& field : row)
+        field = storedField(std::move(field));
+    mRows.append(std::move(row));
+    // Shown last until the order is rebuilt.
+    mOrder[static_cast<size_t>(count() - 1)] = count() - 1;
+    if (markDirty)
+        mDirty = true;
+    return true;
+}
+
+void UserDictModel::changed(const QObject* sender)
+{
+    toMainWindows(WindowCall { WindowMessage::UserDictChanged, {}, 0, sender ? sender : this });
+}
+
+int16_t UserDictModel::addLine(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.remove_suffix(1);
+    // Our own files carry the mark on the header line; a file from another editor may carry it
+    // on its first row, which must not be lost.
+    if (line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3);
+    if (line.starts_with(";;"))
+        return 0;
+    if (!checkSize(true))
+        return -1;
+    UserDictRow row;
+    for (QString& field : row) {
+        const size_t tab = std::min(line.find('\t'), line.size());
+        const std::optional<QString> text
+            = createCFStringFromBytes(line.data(), static_cast<int64_t>(tab), Encoding::UTF8);
+        mLoadDroppedText = mLoadDroppedText || !text;
+        field = text.value_or(QString()).trimmed();
+        line.remove_prefix(std::min(tab + 1, line.size()));
+    }
+    mLoadDroppedText = mLoadDroppedText || !line.empty(); // a sixth field
+    if (allEmpty(row))
+        return 0;
+    return appendRow(std::move(row)) ? 1 : -1;
+}
+
+bool UserDictModel::addString(const QString& text)
+{
+    if (text.size() < 2)
+        return false;
+    char bytes[kMaxFreeTextBytes + 1] = {};
+    int64_t converted = 0;
+    const int64_t length
+        = fromUnicode(text, bytes, kMaxFreeTextBytes, Encoding::MacJapanese, &converted);
+    if (length < 2)
+        return false;
+    UserDictRow row = splitOldLine({ bytes, static_cast<size_t>(length) });
+    for (QString& field : row)
+        field = field.trimmed();
+    if (allEmpty(row))
+        return false;
+    return appendRow(std::move(row));
+}
+
+bool UserDictModel::addNewWord()
+{
+    return appendRow({ QStringLiteral("word %1").arg(count() + 1), {}, {}, {}, {} });
+}
+
+bool UserDictModel::editEntryAtRow(int row, int column, const QString& text, const QObject* sender)
+{
+    const int index = sortedItemAtRow(row);
+    if (index < 0 || column < 1 || column > 5)
+        return false;
+    mRows[index][static_cast<size_t>(column - 1)] = storedField(text);
+    mDirty = true;
+    changed(sender);
+    return true;
+}
+
+bool UserDictModel::deleteRow(int row)
+{
+    const int index = sortedItemAtRow(row);
+    if (index >= 0) {
+        mRows.removeAt(index);
+        mDirty = true;
+        resort();
+    }
+    return mDirty;
+}
+
+bool UserDictModel::insertObject(const UserDictRow& row, int index, const QObject* sender)
+{
+    if (!checkSize(true))
+        return false;
+    UserDictRow stored;
+    std::transform(row.begin(), row.end(), stored.begin(), storedField);
+    mRows.insert(std::clamp(index, 0, count()), std::move(stored));
+    mDirty = true;
+    resort();
+    changed(sender);
+    return true;
+}
+
+QString UserDictModel::getEntryComponentAtIndex(int index, int component) const
+{
+    if (index < 0 || index >= count() || component < 0 || component >= 5)
+        return {};
+    return mRows[index][static_cast<size_t>(component)];
+}
+
+QString UserDictModel::tabbedStringAtIndex(int index) const
+{
+    if (index < 0 || index >= count())
+        return {};
+    const UserDictRow& row = mRows[index];
+    return QStringList(row.begin(), row.end()).join(u'\t');
+}
+
+bool UserDictModel::checkSize(bool showMessage)
+{
+    if (count() < kMaxRows)
+        return true;
+    if (showMessage) {
+        QTimer::singleShot(kLimitMessageDelayMs, this,
+            [] { runAlert(tr("Maximal size of userDict is 6000 entries.")); });
+    }
+    return false;
+}
+
+bool UserDictModel::runAlert(const QString& message)
+{
+    return ::runAlert({ AlertStyle::Warning, message, { tr("OK") } }) == kAlertFirstButton;
+}

@@ -1,0 +1,67 @@
+// The display order of the user dictionary's rows.
+
+#include "study/UserDictModel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// Fields sort by this many bytes of their lower-case UTF-8.
+constexpr size_t kSortKeyBytes = 16;
+using SortKey = std::array<uint8_t, kSortKeyBytes>;
+
+SortKey sortKeyOf(const QString& field)
+{
+    SortKey key {};
+    if (field.isEmpty()) {
+        key[0] = 0xFF; // after every text: no UTF-8 byte reaches 0xFF
+        return key;
+    }
+    const QByteArray bytes = field.toLower().toUtf8();
+    std::memcpy(key.data(), bytes.constData(), std::min<size_t>(bytes.size(), kSortKeyBytes));
+    return key;
+}
+
+} // namespace
+
+void UserDictModel::setDefaultOrder()
+{
+    std::iota(mOrder.begin(), mOrder.end(), 0);
+}
+
+void UserDictModel::doSort(int column, int direction)
+{
+    if (column >= 0)
+        mSortColumn = column;
+    if (direction >= 0)
+        mSortDirection = direction;
+    const auto rows = static_cast<size_t>(count());
+    std::vector<int32_t> byKey(rows);
+    std::iota(byKey.begin(), byKey.end(), 0);
+    if (mSortColumn >= 1 && mSortColumn <= 5) {
+        std::vector<SortKey> keys(rows);
+        for (size_t index = 0; index < rows; ++index)
+            keys[index] = sortKeyOf(mRows[static_cast<qsizetype>(index)][mSortColumn - 1]);
+        // Stable: texts equal in their key keep their storage order.
+        std::stable_sort(byKey.begin(), byKey.end(),
+            [&keys](int32_t a, int32_t b) { return keys[a] < keys[b]; });
+    }
+    const bool ascending = mSortDirection != 0;
+    for (size_t k = 0; k < rows; ++k)
+        mOrder[ascending ? k : rows - 1 - k] = byKey[k];
+}
+
+int UserDictModel::sortedItemAtRow(int row) const
+{
+    return row >= 0 && row < count() ? mOrder[static_cast<size_t>(row)] : -1;
+}
+
+int UserDictModel::sortedIndexOfRow(int index) const
+{
+    const auto shown = mOrder.begin() + count();
+    const auto row = std::find(mOrder.begin(), shown, index);
+    return row == shown ? count() - 1 : static_cast<int>(row - mOrder.begin());
+}

@@ -1,0 +1,241 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <QFile>
+
+#include "UserDictSupport.h"
+
+using namespace Qt::StringLiterals;
+using yomira::test::readFile;
+using yomira::test::writeFile;
+
+TEST_F(UserDictFixture, AnEmptyListSavesTheHeaderOnly)
+{
+    EXPECT_EQ(model().save(), 0);
+    EXPECT_EQ(readFile(file()), kUserDictHeader);
+    // The header's lines have the lengths other programs expect.
+    EXPECT_EQ(kUserDictHeader.find('\n'), 3u + 51u);
+    EXPECT_EQ(kUserDictHeader.size(), 3u + 51u + 1u + 80u + 1u);
+    EXPECT_EQ(model().UTF8Data(), QByteArray("\xEF\xBB\xBF"));
+}
+
+TEST_F(UserDictFixture, FileLinesBecomeRows)
+{
+    const std::string longLine = std::string(3000, 'x');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::vector<QString>> rows;
+    };
+    const std::vector<Case> cases = {
+        { "CRLF line ends", "a\tb\r\nc\td\r\n",
+            { { u"a"_s, u"b"_s, {}, {}, {} }, { u"c"_s, u"d"_s, {}, {}, {} } } },
+        { "blank lines between rows", "\n\na\n\n\nb\n\n",
+            { { u"a"_s, {}, {}, {}, {} }, { u"b"_s, {}, {}, {}, {} } } },
+        { "six fields keep five", "1\t2\t3\t4\t5\t6\n",
+            { { u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s } } },
+        { "the header and comments give nothing",
+            kUserDictHeader + ";;note\n日本\tにほん\t\tJapan\t\n",
+            { { u"日本"_s, u"にほん"_s, {}, u"Japan"_s, {} } } },
+        { "a byte order mark on the first row", "\xEF\xBB\xBF猫\tねこ\n",
+            { { u"猫"_s, u"ねこ"_s, {}, {}, {} } } },
+        { "fields are trimmed, empty rows dropped", "  cat \t kyatto\n\t \t\t\t\n",
+            { { u"cat"_s, u"kyatto"_s, {}, {}, {} } } },
+        { "an invalid UTF-8 field is empty", "ok\t\xFF\xFEx\tn\n",
+            { { u"ok"_s, {}, u"n"_s, {}, {} } } },
+        { "a CR alone ends a line", "a\rb",
+            { { u"a"_s, {}, {}, {}, {} }, { u"b"_s, {}, {}, {}, {} } } },
+        { "a long line keeps 2047 bytes", longLine + "\tgloss\nnext\n",
+            { { QString(2047, u'x'), {}, {}, {}, {} }, { u"next"_s, {}, {}, {}, {} } } },
+        // Cut at a character, so that the field still decodes.
+        { "a long Japanese line is cut between characters", std::string(2046, 'y') + "日本\n",
+            { { QString(2046, u'y'), {}, {}, {}, {} } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(loadFile(c.bytes), static_cast<int>(c.rows.size()));
+        EXPECT_EQ(rowsOf(model()), c.rows);
+        EXPECT_FALSE(model().isDirty());
+    }
+}
+
+TEST_F(UserDictFixture, SavedRowsLoadAgainAndSaveTheSameBytes)
+{
+    ASSERT_TRUE(model().insertObject({ u"日本"_s, u"にほん"_s, u"n"_s, u"Japan"_s, u"国"_s }, 0));
+    ASSERT_TRUE(model().insertObject({ u"<new_word>"_s, u"ignored"_s, {}, {}, {} }, 1));
+    ASSERT_TRUE(model().insertObject({ u"cat"_s, {}, {}, {}, u"pet"_s }, 2));
+    // Separators inside a field would split the row in the file.
+    ASSERT_TRUE(model().insertObject({ u"a\tb"_s, u"x\ny"_s, {}, u"c\r\nd"_s, {} }, 3));
+    EXPECT_TRUE(model().isDirty());
+    EXPECT_EQ(model().save(), 4);
+    EXPECT_FALSE(model().isDirty());
+    const std::string first = readFile(file());
+    EXPECT_EQ(first,
+        kUserDictHeader + "日本\tにほん\tn\tJapan\t国\n\ncat\t\t\t\tpet\na b\tx y\t\tc  d\t\n");
+
+    UserDictModel reloaded;
+    EXPECT_EQ(reloaded.load(), 3); // the placeholder's empty line is skipped
+    EXPECT_EQ(rowsOf(reloaded),
+        (std::vector<std::vector<QString>> {
+            { u"日本"_s, u"にほん"_s, u"n"_s, u"Japan"_s, u"国"_s },
+            { u"cat"_s, {}, {}, {}, u"pet"_s }, { u"a b"_s, u"x y"_s, {}, u"c  d"_s, {} } }));
+    EXPECT_EQ(reloaded.save(), 3);
+    EXPECT_EQ(reloaded.load(), 3);
+    const std::string second = readFile(file());
+    EXPECT_EQ(reloaded.save(), 3);
+    EXPECT_EQ(readFile(file()), second);
+    EXPECT_EQ(
+        reloaded.UTF8Data().toStdString(), "\xEF\xBB\xBF" + second.substr(kUserDictHeader.size()));
+}
+
+TEST_F(UserDictFixture, WithoutAFileTheLegacyOneIsReadAndSavedAnew)
+{
+    EXPECT_EQ(model().load(), -43);
+    EXPECT_EQ(model().count(), 0);
+
+    writeFile(mFolder.file("UserDict"), "古い\tふるい\n");
+    EXPECT_EQ(model().load(), 1);
+    EXPECT_EQ(readFile(file()), kUserDictHeader + "古い\tふるい\t\t\t\n");
+    EXPECT_EQ(readFile(mFolder.file("UserDict")), "古い\tふるい\n");
+    EXPECT_FALSE(model().isDirty());
+
+    // A path given to load becomes the model's file.
+    const std::string other = mFolder.file("other.utf8").string();
+    writeFile(other, "x\n");
+    EXPECT_EQ(model().load(QString::fromStdString(other)), 1);
+    EXPECT_EQ(model().pathToDict(), QString::fromStdString(other));
+}
+
+TEST_F(UserDictFixture, WithoutAFolderThereIsNoFile)
+{
+    const yomira::test::ScopedGlobal noFolder(gUserDictFolder, std::string());
+    UserDictModel model;
+    EXPECT_TRUE(model.pathToDict().isEmpty());
+    EXPECT_EQ(model.load(), -43);
+    model.addNewWord();
+    EXPECT_EQ(model.save(), -3);
+    EXPECT_TRUE(model.isDirty());
+}
+
+TEST_F(UserDictFixture, AFailedSaveKeepsTheFileAndTheChanges)
+{
+    ASSERT_EQ(loadFile("old\n"), 1);
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(model().addNewWord());
+
+    // The disk fills while the file is written (an unwritable folder does not stop root).
+    struct rlimit saved { };
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 200;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int written = model().save();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(written, -3);
+    EXPECT_TRUE(model().isDirty());
+    EXPECT_EQ(readFile(file()), "old\n");
+    EXPECT_EQ(yomira::test::folderEntryNames(mFolder.path()),
+        std::vector<std::string> { "UserDict.utf8" });
+}
+
+TEST_F(UserDictFixture, ASaveIntoAReadOnlyFolderKeepsTheFileAndTheChanges)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    ASSERT_EQ(loadFile("old\n"), 1);
+    ASSERT_TRUE(model().addNewWord());
+    QFile::setPermissions(
+        QString::fromStdString(mFolder.path().string()), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(model().save(), -3);
+    QFile::setPermissions(QString::fromStdString(mFolder.path().string()),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(model().isDirty());
+    EXPECT_EQ(readFile(file()), "old\n");
+}
+
+TEST_F(UserDictFixture, ShouldCloseAsksOnlyForUnsavedRows)
+{
+    ASSERT_EQ(loadFile("old\n"), 1);
+    EXPECT_TRUE(model().shouldClose());
+    EXPECT_TRUE(mBridge->alerts.empty());
+
+    struct Case {
+        int answer;
+        bool closes;
+        bool saved;
+    };
+    for (const Case c : { Case { kAlertThirdButton, true, false },
+             Case { kAlertSecondButton, false, false }, Case { kAlertFirstButton, true, true } }) {
+        SCOPED_TRACE(c.answer);
+        writeFile(file(), "old\n");
+        ASSERT_TRUE(model().addNewWord());
+        mBridge->answers = { c.answer };
+        mBridge->alerts.clear();
+        EXPECT_EQ(model().shouldClose(), c.closes);
+        ASSERT_EQ(mBridge->alerts.size(), 1u);
+        EXPECT_EQ(
+            mBridge->alerts[0].message, u"User dictionary was modified. Do you want to save it?"_s);
+        EXPECT_EQ(
+            mBridge->alerts[0].buttons, (QStringList { u"Save"_s, u"Cancel"_s, u"Don't Save"_s }));
+        EXPECT_EQ(model().isDirty(), !c.closes);
+        EXPECT_EQ(readFile(file()) != "old\n", c.saved);
+    }
+
+    // "Save" that fails keeps the window open and the rows unsaved.
+    const yomira::test::ScopedGlobal noFolder(gUserDictFolder, std::string());
+    UserDictModel nowhere;
+    nowhere.addNewWord();
+    mBridge->answers = { kAlertFirstButton };
+    mBridge->alerts.clear();
+    EXPECT_FALSE(nowhere.shouldClose());
+    EXPECT_TRUE(nowhere.isDirty());
+    EXPECT_EQ(mBridge->alerts.size(), 2u);
+}
+
+TEST_F(UserDictFixture, TextTheLoadDroppedIsKeptBesideTheFile)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        { "a field that is not UTF-8", "ok\t\xFF\n" },
+        { "a sixth field", "1\t2\t3\t4\t5\t6\n" },
+        { "a cut line", std::string(2100, 'x') + "\n" },
+        { "rows past the limit",
+            [] {
+                std::string lines;
+                for (int row = 0; row <= UserDictModel::kMaxRows; ++row)
+                    lines += "x\n";
+                return lines;
+            }() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(mFolder.file("UserDict.utf8.bak"));
+        ASSERT_GE(loadFile(c.bytes), 1);
+        EXPECT_GE(model().save(), 1);
+        EXPECT_EQ(readFile(mFolder.file("UserDict.utf8.bak")), c.bytes);
+        // Only the first save keeps the old file.
+        std::filesystem::remove(mFolder.file("UserDict.utf8.bak"));
+        EXPECT_GE(model().save(), 1);
+        EXPECT_FALSE(std::filesystem::exists(mFolder.file("UserDict.utf8.bak")));
+    }
+
+    // A backup of an earlier load is not overwritten.
+    writeFile(mFolder.file("UserDict.utf8.bak"), "earlier");
+    ASSERT_EQ(loadFile("ok\t\xFF\n"), 1);
+    EXPECT_EQ(model().save(), 1);
+    EXPECT_EQ(readFile(mFolder.file("UserDict.utf8.bak")), "earlier");
+    EXPECT_EQ(readFile(mFolder.file("UserDict.utf8.bak1")), "ok\t\xFF\n");
+
+    // A file read whole makes no backup.
+    ASSERT_EQ(loadFile("a\tb\r\n"), 1);
+    EXPECT_EQ(model().save(), 1);
+    EXPECT_FALSE(std::filesystem::exists(mFolder.file("UserDict.utf8.bak2")));
+}
