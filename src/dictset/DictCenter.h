@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,10 +34,12 @@
 #include "dictset/Indexer.h"
 #include "japanese/EncodingTable.h"
 #include "util/files/FolderWatcher.h"
+#include "util/text/AttributedText.h"
 
 class CProgressT;
 class CResults;
 class CStyleTextHandler;
+struct ReverseFinders;
 
 class DictCenter : public QObject {
     Q_OBJECT
@@ -127,6 +130,21 @@ public:
     // The reverse-translation file "edict.r" is in the data folder.
     bool canTranslate();
 
+    // --- Translation (DictCenterTranslate.cpp) ---
+    // The text word by word in columns of reading, word and gloss, rows wrapped to the frame
+    // width in points (the text view's Transliterate command); the reverse-translation files
+    // are built on first use. Nothing for an empty text.
+    std::optional<AttributedText> translate(const QString& text, int frameWidth);
+    // The first reading of the word (firstReadingOfWord): "本" gives "ほん".
+    std::optional<QString> transliterate(const QString& word) const;
+    // The entry line of the names dictionary ("enamdict") that begins with the longest known
+    // part of text, at word starts, into buffer: its length, 0 when none; fitLen (may be null)
+    // receives the bytes of text it covers.
+    int64_t tryTranslateAsName(
+        const char* text, int16_t* fitLen, char* buffer, int64_t length) const;
+    // The centre's two reverse-translation finders, made on first use.
+    ReverseFinders& reverseFinders();
+
     // --- Loading and list changes ---
     int loadDicts();
     int16_t loadDict(const char* name) { return mOwner->LoadDict(name, nullptr); }
@@ -201,4 +219,6 @@ private:
     std::atomic<int> mInstalling { 0 };
     std::vector<std::unique_ptr<QThread>> mConversions;
     bool mCanTranslate = false;
+    // Shared only so that it may stay an incomplete type here.
+    std::shared_ptr<ReverseFinders> mReverseFinders;
 };
