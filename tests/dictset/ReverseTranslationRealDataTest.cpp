@@ -16,6 +16,9 @@
 #include "DictCenterSupport.h"
 #include "FakeDict.h"
 #include "dictset/ReverseFinders.h"
+#include "engine/DictKinds.h"
+#include "formats/udict/UDict.h"
+#include "formats/udict/UDictCreator.h"
 #include "japanese/FileEncodingConversion.h"
 #include "kanji/KanjiResources.h"
 #include "util/text/TextMeasure.h"
@@ -192,4 +195,36 @@ TEST_F(ReverseTranslationRealData, ProseStaysWithinTheFrame)
     }
     EXPECT_GT(rows, 30);
     EXPECT_EQ(rowsWider, 0);
+}
+
+TEST_F(ReverseTranslationRealData, TwoKanjiNoFileCoversAreFoundInEnamdict)
+{
+    const auto enamdict = realDataFile("enamdict");
+    if (!enamdict)
+        GTEST_SKIP() << "enamdict is missing: run scripts/setup.sh";
+    // A slice: its header, and the entries of 田中 among others.
+    QFile whole(QString::fromStdString(enamdict->string()));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QByteArray slice;
+    const QByteArray eucTanaka("\xC5\xC4\xC3\xE6"); // 田中 in EUC-JP, the file's encoding
+    int lines = 0;
+    for (const QByteArray& line : whole.readAll().split('\n')) {
+        if (lines++ < 3000 || line.startsWith(eucTanaka))
+            slice += line + '\n';
+    }
+    const fs::path path = sSet->data->path() / "enamdict";
+    writeFile(path, slice.toStdString());
+    std::unique_ptr<UDict> names = createUDict(path.c_str(), DictKind::Enamdic, UDictRoad::Factory);
+    ASSERT_NE(names, nullptr);
+    RecordingProgress indexing;
+    ASSERT_GT(names->MakeIndex(&indexing), 0);
+    center().owner().AddDict(std::move(names));
+    ASSERT_NE(center().getDictByShortName("enamdict"), nullptr);
+
+    int fit = 0;
+    const std::optional<QString> line
+        = translateWordByReverseFiles(center().reverseFinders(), u"田中さんは"_s, &fit);
+    ASSERT_TRUE(line.has_value());
+    EXPECT_TRUE(line->startsWith(u"田中\t"_s)) << line->toStdString();
+    EXPECT_EQ(fit, 2);
 }
