@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,10 +35,12 @@
 #include "japanese/EncodingTable.h"
 #include "util/files/FolderWatcher.h"
 #include "util/process/MainThreadGate.h"
+#include "util/text/AttributedText.h"
 
 class CProgressT;
 class CResults;
 class CStyleTextHandler;
+struct ReverseFinders;
 
 class DictCenter : public QObject {
     Q_OBJECT
@@ -143,9 +146,20 @@ public:
     // line. fitLen (may be null) gets the bytes of the text matched, 0 when none.
     //   tryTranslateAsName("かやの谷へ行く", &fit, line, 256)
     //       -> "かやの谷 [かやのだに] /(p) Kayanodani/", fit 8
-    int64_t tryTranslateAsName(const char* text, int16_t* fitLen, char* buffer, int16_t length);
+    int64_t tryTranslateAsName(
+        const char* text, int16_t* fitLen, char* buffer, int16_t length) const;
     // The reverse-translation file "edict.r" is in the data folder.
     bool canTranslate();
+
+    // --- Translation (DictCenterTranslate.cpp) ---
+    // The text word by word in columns of reading, word and gloss, rows wrapped to the frame
+    // width in points (the text view's Transliterate command); the reverse-translation files
+    // are built on first use. Nothing for an empty text.
+    std::optional<AttributedText> translate(const QString& text, int frameWidth);
+    // The first reading of the word (firstReadingOfWord): "本" gives "ほん".
+    std::optional<QString> transliterate(const QString& word) const;
+    // The centre's two reverse-translation finders, made on first use.
+    ReverseFinders& reverseFinders();
 
     // --- Loading and list changes ---
     int loadDicts();
@@ -225,4 +239,6 @@ private:
     std::atomic<int> mInstalling { 0 };
     std::vector<std::unique_ptr<QThread>> mConversions;
     bool mCanTranslate = false;
+    // Shared only so that it may stay an incomplete type here.
+    std::shared_ptr<ReverseFinders> mReverseFinders;
 };

@@ -65,7 +65,7 @@ CZDict* DictCenter::getDictByID(int32_t identifier) const
 }
 
 int64_t DictCenter::tryTranslateAsName(
-    const char* text, int16_t* fitLen, char* buffer, int16_t length)
+    const char* text, int16_t* fitLen, char* buffer, int16_t length) const
 {
     if (fitLen)
         *fitLen = 0;

@@ -4,7 +4,9 @@
 #include "japanese/Conjugation.h"
 #include "japanese/EdictFormat.h"
 #include "japanese/EncodingConversion.h"
+#include "japanese/KanjiKana.h"
 #include "japanese/ScriptClasses.h"
+#include "japanese/Transliteration.h"
 #include "util/text/CharClasses.h"
 #include "util/text/UniChars.h"
 
@@ -26,8 +28,7 @@ constexpr int16_t kSystemFont = 0x4000; // written in the system font, the table
 constexpr auto kJapaneseFont = static_cast<int16_t>(0x84C1);
 
 // The first gloss of the line from `from` on: between the first two slashes (or from `from`
-// when there is no slash, and up to one character before the end without a second one), its
-// leading notes in parentheses skipped, up to the next '('.
+// when there is no slash, and up to one character before the end without a second one).
 QString firstGloss(const QString& line, qsizetype from)
 {
     qsizetype start = from;
@@ -37,24 +38,7 @@ QString firstGloss(const QString& line, qsizetype from)
         if (const qsizetype next = line.indexOf(u'/', start); next >= 0)
             end = next;
     }
-    int depth = 0;
-    qsizetype glossStart = end;
-    for (qsizetype i = start; i < end; ++i) {
-        const QChar c = line[i];
-        if (c == u'(')
-            ++depth;
-        else if (c == u')')
-            --depth;
-        if (depth == 0 && c.unicode() >= u'0') {
-            glossStart = i;
-            break;
-        }
-    }
-    if (glossStart < end) {
-        if (const qsizetype open = line.indexOf(u'(', glossStart + 1); open >= 0 && open < end)
-            end = open;
-    }
-    return glossStart < end ? line.mid(glossStart, end - glossStart) : QString();
+    return trimmedGloss(line, start, end);
 }
 
 // The line cut to fit the line buffer, at the end of its last whole character.
@@ -84,36 +68,64 @@ std::optional<QString> edictLineToTabbedText(const char* line)
         return std::nullopt;
     const std::optional<QString> converted = createCFStringFromBytes(
         line, static_cast<int64_t>(std::strlen(line)), Encoding::ShiftJISX0213);
-    if (!converted || converted->isEmpty() || converted->at(0).unicode() < kFirstKana)
+    if (!converted)
         return std::nullopt;
-    const QString& text = *converted;
-    qsizetype wordEnd = 0;
-    while (wordEnd < text.size() && isJapaneseChar(text[wordEnd].unicode()))
-        ++wordEnd;
-    if (wordEnd == 0)
+    const std::optional<EdictHeadwordParts> parts = edictHeadwordParts(*converted);
+    if (!parts)
         return std::nullopt;
-    QString result = text.left(wordEnd) + u'\t';
+    QString result = converted->left(parts->headwordLength) + u'\t' + parts->reading + u'\t';
+    const QString gloss = firstGloss(*converted, parts->glossFrom);
+    result += gloss.isEmpty() ? QStringLiteral("\t\t") : gloss + u'\t';
+    return result;
+}
 
+std::optional<EdictHeadwordParts> edictHeadwordParts(const QString& text)
+{
+    if (text.isEmpty() || text.at(0).unicode() < kFirstKana)
+        return std::nullopt;
+    EdictHeadwordParts parts;
+    while (
+        parts.headwordLength < text.size() && isJapaneseChar(text[parts.headwordLength].unicode()))
+        ++parts.headwordLength;
+    if (parts.headwordLength == 0)
+        return std::nullopt;
     qsizetype readingStart = -1;
-    qsizetype readingEnd = -1;
-    for (qsizetype i = wordEnd; i < text.size(); ++i) {
+    parts.glossFrom = parts.headwordLength;
+    for (qsizetype i = parts.headwordLength; i < text.size(); ++i) {
         if (text[i] == u'[') {
             readingStart = i + 1;
         } else if (text[i] == u']') {
-            readingEnd = i;
+            if (readingStart >= 0) {
+                parts.reading = text.mid(readingStart, i - readingStart);
+                parts.glossFrom = i + 1;
+            }
             break;
         }
     }
-    qsizetype glossFrom = wordEnd;
-    if (readingStart >= 0 && readingEnd >= 0) {
-        result += text.mid(readingStart, readingEnd - readingStart);
-        glossFrom = readingEnd + 1;
-    }
-    result += u'\t';
+    return parts;
+}
 
-    const QString gloss = firstGloss(text, glossFrom);
-    result += gloss.isEmpty() ? QStringLiteral("\t\t") : gloss + u'\t';
-    return result;
+QString trimmedGloss(const QString& text, qsizetype start, qsizetype end)
+{
+    end = std::min(end, text.size());
+    int depth = 0;
+    qsizetype glossStart = end;
+    for (qsizetype i = std::max<qsizetype>(start, 0); i < end; ++i) {
+        const QChar c = text[i];
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        if (depth == 0 && c.unicode() >= u'0') {
+            glossStart = i;
+            break;
+        }
+    }
+    if (glossStart < end) {
+        if (const qsizetype open = text.indexOf(u'(', glossStart + 1); open >= 0 && open < end)
+            end = open;
+    }
+    return glossStart < end ? text.mid(glossStart, end - glossStart) : QString();
 }
 
 bool isParticleAfterKanji(const QString& text, int index)
@@ -144,6 +156,19 @@ int translationCharClass(char16_t unit)
     if (isAsciiDelimiterChar(unit))
         return 0;
     return 5;
+}
+
+std::optional<QString> firstReadingOfWord(const QString& word)
+{
+    const std::optional<QStringList> readings = getReadingsAlt(kanjiKanaDictionary(), word, 1);
+    if (readings && !readings->isEmpty() && !readings->first().isEmpty())
+        return readings->first();
+    if (!containsKanji(word))
+        return std::nullopt;
+    std::optional<QString> reading = hiraganaTransliteration(word);
+    if (!reading || reading->isEmpty() || *reading == word)
+        return std::nullopt;
+    return reading;
 }
 
 QString cutAtFirstDelimiter(const QString& text)

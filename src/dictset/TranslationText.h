@@ -23,6 +23,22 @@ class CStyleTextHandler;
 //   "かな /kana/" -> "かな\t\tkana\t"
 std::optional<QString> edictLineToTabbedText(const char* line);
 
+// The leading run of Japanese characters of an EDICT line (as text) and its reading: the text
+// after the last '[' before the first ']' following the word (empty without such a pair).
+// glossFrom is where the gloss search starts: after that ']', else at the end of the word.
+// Nothing when the line does not begin with kana or kanji.
+//   "日本 [にほん] /Japan/" -> {2, "にほん", 8}
+struct EdictHeadwordParts {
+    qsizetype headwordLength = 0;
+    QString reading;
+    qsizetype glossFrom = 0;
+};
+std::optional<EdictHeadwordParts> edictHeadwordParts(const QString& text);
+
+// The gloss within text[start, end): from its first character of code '0' or above outside
+// parentheses up to the next '(': "(n) Japan (country)" gives "Japan ".
+QString trimmedGloss(const QString& text, qsizetype start, qsizetype end);
+
 // Whether the character at index is one of the particles ぁ て で と に は, directly after a
 // kanji and before the text's last character: a place to cut a sentence into words.
 bool isParticleAfterKanji(const QString& text, int index);
@@ -36,6 +52,11 @@ int64_t formatEdictLineForTranslation(
 // The class of a character, by the first test that holds: 2 kanji, 3 katakana, 4 hiragana,
 // 1 ASCII letter, 0 ASCII delimiter, 5 anything else (digits, Cyrillic, full-width forms).
 int translationCharClass(char16_t unit);
+
+// The first candidate reading of the word from the application's KanjiKana list, else, for a
+// word with kanji, MeCab's reading in hiragana: "本" gives "ほん", a kana word itself. Nothing
+// when neither gives one.
+std::optional<QString> firstReadingOfWord(const QString& word);
 
 // The text before the first ',', '.', '/' or ';' from its sixth character on; the whole text
 // when there is none: "a,b,c" stays whole, "abcdef,g" gives "abcdef".

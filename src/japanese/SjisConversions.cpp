@@ -38,3 +38,16 @@ QString stringFromSJISCode(uint16_t code)
         return QString(QChar(kWaveDash));
     return *string;
 }
+
+const char* stringToSjisBuffer(const QString& string, char* buffer, int64_t bufferSize)
+{
+    static const char kNothing[] = "";
+    if (!buffer || bufferSize < 2 || string.isEmpty())
+        return kNothing;
+    int64_t bytes = 0;
+    cfStringToBytes(string, buffer, bufferSize - 1, Encoding::ShiftJISX0213, &bytes);
+    if (bytes <= 0)
+        return kNothing;
+    buffer[bytes] = '\0';
+    return buffer;
+}

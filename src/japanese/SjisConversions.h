@@ -19,3 +19,9 @@ uint16_t sjisCodeOfString(const QString& string);
 
 // The two bytes of the code decoded; a null string when they do not decode.
 QString stringFromSJISCode(uint16_t code);
+
+// The string in Shift_JIS X0213 with '?' for each character the encoding lacks, NUL-terminated
+// in the buffer: as many whole characters as fit in bufferSize - 1 bytes. Returns the buffer,
+// or a static empty string when nothing converted (an empty string, no room).
+//   stringToSjisBuffer(u"日本a한"_s, buffer, 64)   // -> 93 FA 96 7B 61 3F: 日本a?
+const char* stringToSjisBuffer(const QString& string, char* buffer, int64_t bufferSize);

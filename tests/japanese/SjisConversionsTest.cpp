@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 TEST(SjisConversions, CodesOfTheStringsStart)
@@ -53,6 +55,36 @@ TEST(SjisConversions, StringsOfCodes)
             EXPECT_EQ(text, QString::fromUtf16(c.text)) << std::hex << c.code;
         else
             EXPECT_TRUE(text.isNull()) << std::hex << c.code;
+    }
+}
+
+TEST(SjisConversions, StringsIntoShiftJisBuffers)
+{
+    struct Case {
+        const char16_t* text;
+        int64_t bufferSize;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        { u"日本a", 16,
+            "\x93\xfa\x96\x7b"
+            "a" },
+        { u"a한b", 16, "a?b" }, // not in the encoding
+        { u"ゔ", 16, "\x82\xf2" }, // only Shift_JIS X0213 holds it
+        { u"日本", 4, "\x93\xfa" }, // no half of the second character
+        { u"日本", 5, "\x93\xfa\x96\x7b" },
+        { u"a", 1, "" }, // no room beside the NUL
+        { u"", 16, "" },
+    };
+    for (const Case& c : cases) {
+        char buffer[16];
+        std::memset(buffer, 'x', sizeof buffer);
+        const QString text = QString::fromUtf16(c.text);
+        const char* result = stringToSjisBuffer(text, buffer, c.bufferSize);
+        EXPECT_STREQ(result, c.bytes) << text.toStdString() << " in " << c.bufferSize;
+        if (*c.bytes) {
+            EXPECT_EQ(result, buffer);
+        }
     }
 }
 
