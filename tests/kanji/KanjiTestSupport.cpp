@@ -6,6 +6,7 @@
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiInfoFiles.h"
 #include "kanji/KanjiTables.h"
+#include "util/files/FileManagerUtils.h"
 
 #include <QtGlobal>
 
@@ -41,6 +42,27 @@ std::unique_ptr<TKanjiDict> loadKanjiDictionary(const std::filesystem::path& kan
     gKanjiDict = dict.get();
     EXPECT_EQ(dict->MakeIndex(nullptr), 1);
     return dict;
+}
+
+void StrokeOrderRealData::SetUp()
+{
+    const auto kanjidic = realDataFile("kanjidic");
+    if (!kanjidic)
+        GTEST_SKIP() << "real data file \"kanjidic\" is missing: run scripts/setup.sh";
+    for (const char* name : { "kvg_data", "stroke_order", "kanji_info/patTab.res" }) {
+        if (!std::filesystem::exists(resourcesPath().toStdString() + name))
+            GTEST_SKIP() << "the generated \"" << name
+                         << "\" is missing: run scripts/setup.sh, then build";
+    }
+    std::filesystem::copy_file(*kanjidic, mDir.file("kanjidic"));
+    mDict = loadKanjiDictionary(mDir.file("kanjidic"));
+}
+
+void StrokeOrderRealData::TearDown()
+{
+    mDict.reset();
+    gKanjiDict = nullptr;
+    removeKanjiHooks();
 }
 
 LoadedFixtureKanji::LoadedFixtureKanji()

@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 
+#include <gtest/gtest.h>
+
 #include "kanji/RadTable.h"
 
 class TKanjiDict;
@@ -31,6 +33,17 @@ struct TableSnapshot {
 // A kanji dictionary over the file, published as gKanjiDict and indexed (the test fails when
 // that does not work).
 std::unique_ptr<TKanjiDict> loadKanjiDictionary(const std::filesystem::path& kanjidic);
+
+// A test over the Debian kanjidic (loaded from a copy) and the stroke-order data the build
+// generated; skipped with the reason when any of them is missing.
+class StrokeOrderRealData : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TempDir mDir;
+    std::unique_ptr<TKanjiDict> mDict;
+};
 
 // The contents of the four kanji_info files.
 struct KanjiInfoFiles {

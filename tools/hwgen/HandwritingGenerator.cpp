@@ -13,6 +13,7 @@
 #include "KanjiVgFiles.h"
 #include "KanjiVgStrokes.h"
 #include "OutputFile.h"
+#include "WorkKanjidic.h"
 
 #include "handwriting/KanjiData.h"
 #include "handwriting/PadReplay.h"
@@ -128,23 +129,16 @@ int main(int argc, char** argv)
     const std::filesystem::path output(argv[1]);
     const std::filesystem::path kanjidic(argv[2]);
     const std::filesystem::path kanjiVg(argv[3]);
-    const std::filesystem::path work(argv[4]);
+    const std::filesystem::path workFolder(argv[4]);
     // The summary line is printed below; warnings still show.
     QLoggingCategory::setFilterRules(QStringLiteral("yomira.handwriting.info=false"));
 
-    // The kanji dictionary converts and indexes its file: a copy of its own.
-    std::filesystem::create_directories(work);
-    const std::filesystem::path dictionary = work / "kanjidic";
-    std::filesystem::copy_file(
-        kanjidic, dictionary, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::remove(work / "kanjidic.idxn");
-    std::filesystem::remove(work / "kanjidic.idxl");
-    TKanjiDict dict(dictionary.c_str());
-    gKanjiDict = &dict;
-    if (dict.MakeIndex(nullptr) != 1 || dict.kanjiCount() < 1) {
+    const WorkKanjidic work(kanjidic, workFolder);
+    if (!work.loaded()) {
         say("cannot read the kanjidic " + kanjidic.string());
         return 1;
     }
+    const TKanjiDict& dict = work.dict();
 
     std::vector<int16_t> map;
     std::string samples;
@@ -181,7 +175,7 @@ int main(int argc, char** argv)
         return 1;
 
     // A stale image would be read instead of built.
-    const std::filesystem::path image = work / "kaniData.db";
+    const std::filesystem::path image = workFolder / "kaniData.db";
     std::filesystem::remove(image);
     SampleStatistics stats;
     SampleBuildReport report;
@@ -195,6 +189,5 @@ int main(int argc, char** argv)
     std::printf("yomira_hwgen: %d kanji, %d without a drawing, %d simplified further to fit, "
                 "%d still too long, %d with strokes the pad did not keep\n",
         dict.kanjiCount(), missing, simplifiedFurther, tooLong, lostStrokes);
-    gKanjiDict = nullptr;
     return missing == 0 && tooLong == 0 && lostStrokes == 0 ? 0 : 1;
 }

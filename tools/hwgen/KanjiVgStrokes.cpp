@@ -246,33 +246,61 @@ std::optional<Polyline> flattenPathData(std::string_view data)
     return flattener.takePoints();
 }
 
-std::optional<std::vector<Polyline>> strokesOfKanjiVgFile(const std::filesystem::path& file)
+std::optional<KanjiVgDrawing> readKanjiVgDrawing(const std::filesystem::path& file)
 {
     QFile svg(QString::fromStdString(file.string()));
     if (!svg.open(QIODevice::ReadOnly))
         return std::nullopt;
     QXmlStreamReader xml(&svg);
     xml.setNamespaceProcessing(false); // the kvg prefix is declared only in the document type
-    std::map<int, Polyline> strokes;
+    std::map<int, std::string> paths;
+    KanjiVgDrawing drawing;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.qualifiedName() != u"path")
+        if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.qualifiedName() == u"text") {
+            const QString transform = attributes.value(QLatin1StringView("transform")).toString();
+            if (!transform.startsWith(u"matrix(") || !transform.endsWith(u')'))
+                continue;
+            const QStringList values
+                = transform.mid(7, transform.size() - 8).split(u' ', Qt::SkipEmptyParts);
+            if (values.size() == 6)
+                drawing.numbers.push_back({ values[4].toStdString(), values[5].toStdString() });
+            continue;
+        }
+        if (xml.qualifiedName() != u"path")
+            continue;
         const int number = strokeNumberOf(attributes.value(QLatin1StringView("id")));
         if (number < 1)
             continue;
-        const std::optional<Polyline> points
-            = flattenPathData(attributes.value(QLatin1StringView("d")).toString().toStdString());
-        if (!points || strokes.contains(number))
+        if (paths.contains(number))
             return std::nullopt;
-        strokes[number] = *points;
+        paths[number] = attributes.value(QLatin1StringView("d")).toString().toStdString();
     }
-    if (xml.hasError() || strokes.empty())
+    if (xml.hasError() || paths.empty())
         return std::nullopt;
-    std::vector<Polyline> ordered;
-    for (auto& [number, points] : strokes)
-        ordered.push_back(std::move(points));
-    return ordered;
+    for (auto& [number, data] : paths)
+        drawing.paths.push_back(std::move(data));
+    return drawing;
+}
+
+std::optional<std::vector<Polyline>> strokesOfKanjiVgFile(const std::filesystem::path& file)
+{
+    const std::optional<KanjiVgDrawing> drawing = readKanjiVgDrawing(file);
+    return drawing ? strokesOfDrawing(*drawing) : std::nullopt;
+}
+
+std::optional<std::vector<Polyline>> strokesOfDrawing(const KanjiVgDrawing& drawing)
+{
+    std::vector<Polyline> strokes;
+    for (const std::string& data : drawing.paths) {
+        std::optional<Polyline> points = flattenPathData(data);
+        if (!points)
+            return std::nullopt;
+        strokes.push_back(std::move(*points));
+    }
+    return strokes;
 }
 
 Polyline simplifyPolyline(const Polyline& points, double tolerance)

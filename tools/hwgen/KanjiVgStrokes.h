@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QPointF>
@@ -15,8 +17,19 @@
 
 using Polyline = std::vector<QPointF>;
 
+// A drawing as its file holds it: the path data of each stroke in stroke-number order, and the
+// stroke numbers' positions (the e and f of their "matrix(a b c d e f)", as written) in file
+// order. Nothing when the file cannot be read, holds no stroke or one stroke number twice.
+struct KanjiVgDrawing {
+    std::vector<std::string> paths;
+    std::vector<std::pair<std::string, std::string>> numbers;
+};
+std::optional<KanjiVgDrawing> readKanjiVgDrawing(const std::filesystem::path& file);
+
 // Nothing when the file cannot be read or holds a path that does not parse.
 std::optional<std::vector<Polyline>> strokesOfKanjiVgFile(const std::filesystem::path& file);
+// The same for a drawing already read.
+std::optional<std::vector<Polyline>> strokesOfDrawing(const KanjiVgDrawing& drawing);
 
 // The points of SVG path data (M, L, H, V, C, S, Q, T, Z, relative forms included), each curve
 // cut into 16 straight pieces; nothing for data that does not parse.

@@ -1,0 +1,3 @@
+#include "kanji/KvgLog.h"
+
+Q_LOGGING_CATEGORY(lcStrokeOrder, "yomira.kanji.strokeorder")
