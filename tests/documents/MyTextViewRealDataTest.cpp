@@ -47,6 +47,13 @@ TEST(MyTextViewRealData, EdictResultOfTaberuShowsAndItsWordsLookUp)
     EXPECT_TRUE(shown.contains(u"to eat"_s));
     EXPECT_FALSE(view.isWindowModified());
     keepGrab(view.grab().toImage(), u"mytextview-taberu.png"_s);
+    // Another result appended after the first.
+    SearchOutcome more = searchFor(dict, sjis("食べ物"));
+    ASSERT_GT(more.written, 0);
+    view.addScrap(*more.handler);
+    EXPECT_TRUE(view.toPlainText().startsWith(shown));
+    EXPECT_TRUE(view.toPlainText().mid(shown.size()).contains(u"食べ物"_s));
+    view.setScrap(*result.handler);
 
     // The context menu over the selected headword.
     const int headword = static_cast<int>(shown.indexOf(u"食べる [たべる"_s));
