@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -222,8 +223,8 @@ int MyTextView::characterIndexAt(const QPoint& position) const
 void MyTextView::mousePressEvent(QMouseEvent* event)
 {
     ExtTextView::mousePressEvent(event);
-    mPressedAnchor
-        = event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : QString();
+    mPressPosition = event->position().toPoint();
+    mPressedAnchor = event->button() == Qt::LeftButton ? anchorAt(mPressPosition) : QString();
     if (event->button() != Qt::LeftButton)
         return;
     if (event->modifiers() & Qt::AltModifier) {
@@ -247,9 +248,11 @@ void MyTextView::mouseReleaseEvent(QMouseEvent* event)
     ExtTextView::mouseReleaseEvent(event);
     const QPoint position = event->position().toPoint();
     const QString anchor = anchorAt(position);
-    const bool click = !anchor.isEmpty() && anchor == mPressedAnchor;
+    // A drag that selects text is no click, even when it ends on the link it began on.
+    const bool click = !anchor.isEmpty() && anchor == mPressedAnchor
+        && (position - mPressPosition).manhattanLength() < QApplication::startDragDistance();
     mPressedAnchor.clear();
-    if (!click || textCursor().hasSelection())
+    if (!click)
         return;
     const int index = characterIndexAt(position);
     if (index >= 0)

@@ -135,4 +135,5 @@ private:
     MainWindowDocument* mDocument = nullptr;
     std::optional<std::optional<QString>> mLinkedTextFolder;
     QString mPressedAnchor;
+    QPoint mPressPosition;
 };

@@ -175,7 +175,11 @@ TEST(MyTextView, ArrowOfALinkedFileOpensTheFileAndTheOpenArrowClosesExactlyThatT
     LinkedFileFixture fixture;
     fixture.showLinkTo(fixture.dir.path() / "TEXT" / "notes.txt");
     const QString link = fixture.linkAt(4);
-    QTest::mouseClick(fixture.view.viewport(), Qt::LeftButton, {}, fixture.pointOf(4));
+    {
+        // Also when a click selects whole words.
+        const ScopedGlobal oneClick(gOneClickSelect, int16_t(1));
+        QTest::mouseClick(fixture.view.viewport(), Qt::LeftButton, {}, fixture.pointOf(4));
+    }
     EXPECT_EQ(fixture.view.toPlainText(), u"see \u25BC\n一行目\n二行目 here"_s);
     EXPECT_EQ(fixture.blockLength(4), 8); // the line break and seven characters
     EXPECT_EQ(fixture.linkAt(4), link);
