@@ -192,7 +192,7 @@ void MyTextView::insertStarDictArticle(const QString& file, const QString& word,
     CZDict* dict = DictCenter::sharedInstance().getDictByName(
         QFileInfo(file).fileName().toUtf8().constData());
     auto* starDict = dynamic_cast<StarDict*>(dict);
-    if (!starDict || dict->GetKindCode() != DictKind::StarDict)
+    if (!starDict || dict->GetKind() != DictKind::StarDict)
         return;
     const std::optional<QString> article = starDict->ArticleForLink(word);
     if (!article)

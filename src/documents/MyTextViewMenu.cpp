@@ -120,7 +120,7 @@ std::unique_ptr<QMenu> MyTextView::menuForEvent(const QPoint& position)
             [this](const QVariant& text) { transliterate(text); }, selected);
     const MainWindowDocument* main = MainWindowDocument::current();
     const CZDict* dict = main ? main->selectedDict() : nullptr;
-    const DictKindCode kind = dict ? dict->GetKindCode() : DictKind::Unknown;
+    const DictKindCode kind = dict ? dict->GetKind() : DictKind::Unknown;
     if (kind == DictKind::Examples)
         items.add(localized(gShowBLine ? "Hide B-Line" : "Show B-Line"),
             [this](const QVariant&) { toggleBLine(); });

@@ -14,6 +14,8 @@
 
 #include "DocumentsTestSupport.h"
 #include "FakeMainWindowDocument.h"
+#include "dictset/FakeDict.h"
+#include "engine/EngineDisplayGlobals.h"
 #include "engine/EngineGlobals.h"
 #include "engine/PreferenceGlobals.h"
 #include "util/gui/AttributedTextDocument.h"
@@ -362,6 +364,40 @@ TEST(MyTextView, HandwritingPadDrawsWithACrossAboveItsButtonStrip)
     for (const auto& [child, point, shape] : cases) {
         QTest::mouseMove(child, point);
         EXPECT_EQ(child->cursor().shape(), shape) << point.y();
+    }
+}
+
+TEST(MyTextView, TheSelectedDictionaryOffersItsDisplaySwitch)
+{
+    const ScopedGlobal bLine(gShowBLine, 0);
+    const ScopedGlobal gaiji(gGaijiReplaceImage, 0);
+    const struct {
+        DictKindCode kind;
+        QString item;
+        QString after; // the item's title once switched
+        QString key;
+    } cases[] = {
+        { DictKind::Examples, u"Show B-Line"_s, u"Hide B-Line"_s, u"ShowBLine"_s },
+        { DictKind::Eiji, u"Hide furigana"_s, u"Show furigana"_s, u"HideFurigana"_s },
+        { DictKind::Epwing, u"Gaiji as Text"_s, u"Gaiji as Image"_s, u"gaijiReplaceImage"_s },
+    };
+    for (const auto& [kind, item, after, key] : cases) {
+        ViewFixture fixture(u"text"_s);
+        const MainWindowDocument::Registration registration([&] { return &fixture.main; });
+        FakeDict dict({ .path = "/dicts/d", .name = "D", .kind = kind });
+        fixture.main.dict = &dict;
+        const std::unique_ptr<QMenu> menu = fixture.view.menuForEvent({ 1, 1 });
+        QAction* action = actionTitled(*menu, item);
+        ASSERT_NE(action, nullptr) << item.toStdString();
+        action->trigger();
+        EXPECT_EQ(fixture.main.calls, QStringList({ u"reloadText"_s }));
+        EXPECT_EQ(defaultsIntegerForKey(key), 1);
+        EXPECT_TRUE(menuTexts(*fixture.view.menuForEvent({ 1, 1 })).contains(after));
+        // Only the selected dictionary's switch is offered.
+        EXPECT_EQ(menuTexts(*menu).filter(u"B-Line"_s).size()
+                + menuTexts(*menu).filter(u"uriga"_s).size()
+                + menuTexts(*menu).filter(u"Gaiji"_s).size(),
+            1);
     }
 }
 
