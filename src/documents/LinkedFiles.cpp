@@ -35,15 +35,22 @@ std::optional<QString> linkedFile(const QString& folder, const QString& name)
 {
     if (name.isEmpty() || name.contains(u'/') || name.contains(QLatin1String("..")))
         return std::nullopt;
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    const QFileInfo file(QDir(folder).filePath(name));
-    const QString path = file.canonicalFilePath();
-    if (root.isEmpty() || !file.isFile() || !path.startsWith(root + u'/'))
-        return std::nullopt;
-    return path;
+    return fileInsideFolder(QDir(folder).filePath(name), folder);
 }
 
 } // namespace
+
+std::optional<QString> fileInsideFolder(const QString& path, const std::optional<QString>& folder)
+{
+    if (!folder)
+        return std::nullopt;
+    const QString root = QFileInfo(*folder).canonicalFilePath();
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    if (root.isEmpty() || !file.isFile() || !canonical.startsWith(root + u'/'))
+        return std::nullopt;
+    return canonical;
+}
 
 AttributedText hyperlinkFromString(const QString& string, const QUrl& url)
 {

@@ -20,6 +20,9 @@ AttributedText hyperlinkFromString(const QString& string, const QUrl& url);
 std::optional<QString> linkedTextFolderIn(const QString& dictsFolder);
 // linkedTextFolderIn(dictsFolderString()), found on the first call and kept for the process.
 std::optional<QString> linkedTextFolder();
+// The file's canonical path when it is a file inside the folder (links followed); none
+// otherwise, and for no folder.
+std::optional<QString> fileInsideFolder(const QString& path, const std::optional<QString>& folder);
 
 // The first "file:<name>.txt" (or ".htm", ".html") of the piece, when the named file lies in
 // the folder, becomes a linked ▶ followed by a blank: "see file:notes.txt here" gives

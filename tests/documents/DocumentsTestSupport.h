@@ -3,6 +3,8 @@
 // What the text-view tests share: a private preferences file with the text size put back, and
 // a speaker that records what it was asked to say.
 
+#include <QDir>
+#include <QImage>
 #include <QList>
 
 #include "documents/Speech.h"
@@ -10,6 +12,14 @@
 #include "support/EngineTestSupport.h"
 #include "util/gui/GuiTestSupport.h"
 #include "util/gui/TextFonts.h"
+
+// Saved where YOMIRA_GRAB_DIR names a folder, to be looked at.
+inline void keepGrab(const QImage& image, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("YOMIRA_GRAB_DIR");
+    if (!folder.isEmpty())
+        image.save(QDir(folder).filePath(name));
+}
 
 struct TextViewTestEnvironment {
     PrivateSettings settings;

@@ -1,7 +1,7 @@
 #pragma once
 
-// A main window for the tests: it records the words searched and answers a fixed last
-// result.
+// A main window for the tests: it records the words searched and the calls made ("name:text")
+// and answers a fixed last result and selected dictionary.
 
 #include <memory>
 
@@ -18,26 +18,39 @@ public:
     QWidget* webView() override { return nullptr; }
     void setPage(int page) override { mPage = page; }
     int page() const override { return mPage; }
-    CZDict* selectedDict() const override { return nullptr; }
+    CZDict* selectedDict() const override { return dict; }
     int indexOfLastResultiveDict() const override { return lastResultiveDict; }
 
-    int searchWord(const QString& word) override { return record(word); }
-    int searchWordInDrawer(const QString& word) override { return record(word); }
-    int searchHeadword(const QString& word) override { return record(word); }
-    int searchSelection(const QString& word) override { return record(word); }
+    int searchWord(const QString& word) override { return record(word, "searchWord"); }
+    int searchWordInDrawer(const QString& word) override
+    {
+        return record(word, "searchWordInDrawer");
+    }
+    int searchHeadword(const QString& word) override { return record(word, "searchHeadword"); }
+    int searchSelection(const QString& word) override { return record(word, "searchSelection"); }
     std::unique_ptr<QTextDocument> searchResults(const QString& word) override
     {
         record(word);
         return nullptr;
     }
-    void doKanjiSearch(const QString& text) override { record(text); }
-    void reloadText() override { }
+    void doKanjiSearch(const QString& text) override { record(text, "doKanjiSearch"); }
+    void reloadText() override { calls.append(QStringLiteral("reloadText")); }
     void loadTempSet(const QString&) override { }
-    void clickedOnLink(const QUrl&, int) override { }
+    void clickedOnLink(const QUrl& link, int index) override
+    {
+        calls.append(QStringLiteral("clickedOnLink:%1@%2").arg(link.toString()).arg(index));
+    }
     void clipboardDidChanged(const QString&) override { }
     void handleDroppedText(const QVariantMap&) override { }
-    void stringToUserDict(const QString&, bool) override { }
-    bool stringToWordList(const QString&) override { return false; }
+    void stringToUserDict(const QString& line, bool silently) override
+    {
+        calls.append(QString::fromLatin1(silently ? "userDictSilently:" : "userDict:") + line);
+    }
+    bool stringToWordList(const QString& line) override
+    {
+        calls.append(QStringLiteral("wordList:") + line);
+        return true;
+    }
     void changeTextFont() override { }
     void changeKanjiFont() override { }
     void changeKanjiBack() override { }
@@ -46,12 +59,15 @@ public:
     void initSearchInControl() override { }
 
     int lastResultiveDict = -1;
+    CZDict* dict = nullptr;
     QStringList searched;
+    QStringList calls;
 
 private:
-    int record(const QString& word)
+    int record(const QString& word, const char* name = "searchResults")
     {
         searched.append(word);
+        calls.append(QString::fromLatin1(name) + u':' + word);
         return 0;
     }
     int mPage = 1;

@@ -3,7 +3,6 @@
 
 #include <set>
 
-#include <QDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -21,14 +20,6 @@ using namespace yomira::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Saved where YOMIRA_GRAB_DIR names a folder, to be looked at.
-void keepGrab(const QImage& image, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("YOMIRA_GRAB_DIR");
-    if (!folder.isEmpty())
-        image.save(QDir(folder).filePath(name));
-}
 
 TEST(StyleConverterRealData, EdictResultsOfJapanShowInTheirColoursWithMarkedWords)
 {

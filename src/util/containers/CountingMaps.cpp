@@ -7,6 +7,32 @@
 
 namespace {
 
+bool isListValue(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
+}
+
+// One entry of the dictionary dump; empty for a value of another kind.
+QByteArray dumpEntry(const QString& key, const QVariant& value)
+{
+    if (Utils::isNumberValue(value)) {
+        // Truncated towards zero, as an integer value of a number is.
+        const int number = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
+            ? static_cast<int>(value.toDouble())
+            : value.toInt();
+        return key.toUtf8() + ": " + QByteArray::number(number);
+    }
+    if (value.typeId() == QMetaType::QString)
+        return key.toUtf8() + ": " + value.toString().toUtf8();
+    if (isListValue(value))
+        return key.toUtf8() + ' ' + value.toStringList().join(u'\t').toUtf8();
+    return {};
+}
+
+} // namespace
+
+namespace Utils {
+
 bool isNumberValue(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -26,32 +52,6 @@ bool isNumberValue(const QVariant& value)
         return false;
     }
 }
-
-bool isListValue(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
-}
-
-// One entry of the dictionary dump; empty for a value of another kind.
-QByteArray dumpEntry(const QString& key, const QVariant& value)
-{
-    if (isNumberValue(value)) {
-        // Truncated towards zero, as an integer value of a number is.
-        const int number = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
-            ? static_cast<int>(value.toDouble())
-            : value.toInt();
-        return key.toUtf8() + ": " + QByteArray::number(number);
-    }
-    if (value.typeId() == QMetaType::QString)
-        return key.toUtf8() + ": " + value.toString().toUtf8();
-    if (isListValue(value))
-        return key.toUtf8() + ' ' + value.toStringList().join(u'\t').toUtf8();
-    return {};
-}
-
-} // namespace
-
-namespace Utils {
 
 void setKeyCount(QVariantMap& counts, const QString& key)
 {

@@ -9,6 +9,9 @@
 
 namespace Utils {
 
+// Whether the value is a number (a boolean counts, as in property lists).
+bool isNumberValue(const QVariant& value);
+
 // The key's count plus 1, or 1 for a new key.
 void setKeyCount(QVariantMap& counts, const QString& key);
 // setKeyCount once for every non-empty key of other (other's counts are not added).

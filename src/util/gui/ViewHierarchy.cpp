@@ -1,16 +1,31 @@
 #include "util/gui/ViewHierarchy.h"
 
 #include <QSplitter>
+#include <QTabWidget>
 #include <QWidget>
 
-QSplitter* enclosingSplitView(const QWidget* view)
+namespace {
+
+template <typename Enclosing> Enclosing* enclosing(const QWidget* view)
 {
     for (QWidget* widget = view ? view->parentWidget() : nullptr; widget;
          widget = widget->parentWidget()) {
-        if (auto* splitter = qobject_cast<QSplitter*>(widget))
-            return splitter;
+        if (auto* found = qobject_cast<Enclosing*>(widget))
+            return found;
     }
     return nullptr;
+}
+
+} // namespace
+
+QSplitter* enclosingSplitView(const QWidget* view)
+{
+    return enclosing<QSplitter>(view);
+}
+
+QTabWidget* enclosingTabView(const QWidget* view)
+{
+    return enclosing<QTabWidget>(view);
 }
 
 bool isSubviewOf(const QObject* receiver, const QWidget* view)

@@ -5,10 +5,12 @@
 
 class QObject;
 class QSplitter;
+class QTabWidget;
 class QWidget;
 
-// The nearest splitter among the view's parents, or null.
+// The nearest splitter (tab widget) among the view's parents, or null.
 QSplitter* enclosingSplitView(const QWidget* view);
+QTabWidget* enclosingTabView(const QWidget* view);
 
 // False when the receiver is not a widget; otherwise whether the view is the receiver or one
 // of its parents within the same window.

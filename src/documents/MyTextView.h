@@ -1,0 +1,139 @@
+#pragma once
+
+// The text view of dictionary results and documents: the main window's article view and
+// drawer, the text and translator windows and smaller panels. Setting its text keeps whether
+// the user may edit it and marks the window edited when so. It handles the links of result
+// text (linked text files open and close in place; dictionary switches; StarDict
+// cross-references), selects whole Japanese words (a run of one kind of characters) and looks
+// a double-clicked word up, offers look-up, user-dictionary and word-list commands in its
+// context menu, and hands text drags it does not take to the tab widget around it. Main
+// thread only.
+//
+//   MyTextView view;
+//   view.attachDocument(mainWindow);
+//   view.setScrap(handler);        // a search result, in the view's line spacing
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QTextFormat>
+
+#include "documents/ExtTextView.h"
+#include "engine/StyledText.h"
+#include "util/text/TextRange.h"
+
+class CStyleTextHandler;
+class MainWindowDocument;
+class QDropEvent;
+class QMenu;
+class QTextDocument;
+
+class MyTextView : public ExtTextView {
+    Q_OBJECT
+
+public:
+    // "block_length" on the ▼ of an expanded linked file: the characters inserted after it.
+    static constexpr int kBlockLengthProperty = QTextFormat::UserProperty + 0x103;
+    // Longest selection offered as a look-up word by itself.
+    static constexpr int kLongestMenuWord = 31;
+
+    explicit MyTextView(QWidget* parent = nullptr);
+    ~MyTextView() override;
+
+    // --- Text setters; each keeps the read-only state ---
+    // Replaces the whole text; the window's edited mark becomes whether the view is editable.
+    bool setAttributedString(const QTextDocument& text);
+    // False for null; else appends and sets the edited mark as above.
+    bool appendAttributedString(const QTextDocument* text);
+    // Null clears; a QTextDocument* shows unchanged; a string or number shows as plain text;
+    // anything else shows an empty text. The selection goes to the start; the edited mark
+    // stays.
+    void setText(const QVariant& text);
+    // The styled result text converted; the selection goes to the start.
+    void setStyledText(const char* text, int64_t length, const StScrpRec* style);
+    // The scrap's text, then the view's line spacing over all of it.
+    void setScrap(CStyleTextHandler& scrap);
+    // The scrap converted in place of the selection.
+    void insertScrap(CStyleTextHandler& scrap);
+    // The scrap converted after the text.
+    void addScrap(CStyleTextHandler& scrap);
+
+    // --- The main window ---
+    // Not owned; the owner detaches (null) before it goes.
+    void attachDocument(MainWindowDocument* document);
+    // The attached document, else the parent window's when it is one, else the main window's.
+    MainWindowDocument* fDocument() const;
+
+    // Opens the JMdict language chooser; none until the preferences install it.
+    static void setJMdictChooser(std::function<void()> chooser);
+    // The folder whose files a ▶ may open; linkedTextFolder() unless set.
+    void setLinkedTextFolder(std::optional<QString> folder);
+
+    // --- Links ---
+    void clickedOnLink(const QString& link, int index);
+
+    // --- Words ---
+    // The run of one kind of characters at range.location (from there on while
+    // gRightClickSelect is set); the range unchanged when there is none.
+    TextRange wordRange(TextRange range) const;
+    // The look-up word of the selection's word range; none for no selection or 64 units or
+    // more.
+    std::optional<QString> selectedWord() const;
+    // The character under a viewport point, or -1.
+    int characterIndexAt(const QPoint& position) const;
+
+    // --- Context menu ---
+    std::unique_ptr<QMenu> menuForEvent(const QPoint& position);
+
+public slots:
+    // Each takes the menu item's object and does nothing without one.
+    void searchSelection(const QVariant& word);
+    void searchKanji(const QVariant& word);
+    void sendToUserDict(const QVariant& line);
+    void sendToUserDictSilently(const QVariant& line);
+    void sendToWordList(const QVariant& line);
+    // The interlinear translation of the text after the selection, else (editable views) its
+    // reading.
+    void transliterate(const QVariant& text);
+    // Display switches; each renders the main window's entry again.
+    void toggleFurigana();
+    void toggleBLine();
+    void gaijiAction();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void markEdited();
+    // Renders the main window's entry again after a display switch.
+    static void reloadMainWindowText();
+    void showConverted(const QTextDocument& text, bool replaceAll);
+    void selectRange(TextRange range);
+    // The cursor over a viewport point: its children's (the handwriting pad's) or the text's.
+    Qt::CursorShape cursorShapeAt(const QPoint& position) const;
+    // Link steps (MyTextViewLinks.cpp).
+    bool toggleLinkedFile(const QString& path, int index);
+    void expandLinkedFile(const QString& path, int index);
+    void collapseLinkedFile(int index);
+    bool handleDictionarySwitch(const QString& path);
+    void insertStarDictArticle(const QString& file, const QString& word, int index);
+    void passDragOn(QDropEvent* event, bool drop);
+
+    MainWindowDocument* mDocument = nullptr;
+    std::optional<std::optional<QString>> mLinkedTextFolder;
+    QString mPressedAnchor;
+    QPoint mPressPosition;
+};

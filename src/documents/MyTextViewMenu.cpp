@@ -1,0 +1,241 @@
+// The result view's context menu: look-up, user-dictionary and word-list commands and the
+// display switches of the main window's selected dictionary.
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QTextCursor>
+
+#include "dictset/DictCenter.h"
+#include "documents/MainWindowDocument.h"
+#include "documents/MyTextView.h"
+#include "engine/DictKinds.h"
+#include "engine/EngineDisplayGlobals.h"
+#include "engine/EngineGlobals.h"
+#include "engine/ZDict.h"
+#include "util/gui/AttributedTextDocument.h"
+#include "util/gui/Pasteboard.h"
+#include "util/gui/StyleAttributes.h"
+#include "util/process/Defaults.h"
+#include "util/process/LogFile.h"
+#include "util/text/UniChars.h"
+
+Q_LOGGING_CATEGORY(lcTextMenu, "yomira.documents.menu")
+
+namespace {
+
+const QString kFirstCommandKey = QStringLiteral("plugin:firstCommand ");
+// Colour of a reading put after the selection.
+constexpr RGBColor kReadingColor { 0, 0, 0xAAAA };
+
+QString localized(const char* title)
+{
+    return QCoreApplication::translate("Yomira", title);
+}
+
+// Inserts the items in order before a fixed action (null: at the end).
+class MenuItems {
+public:
+    MenuItems(QMenu& menu, QAction* before)
+        : mMenu(menu)
+        , mBefore(before)
+    {
+    }
+
+    template <typename Slot> void add(const QString& title, Slot slot, const QVariant& object = {})
+    {
+        auto* action = new QAction(title, &mMenu);
+        action->setData(object);
+        QObject::connect(
+            action, &QAction::triggered, action, [slot, action]() { slot(action->data()); });
+        insert(action);
+    }
+
+    void addSeparator()
+    {
+        auto* separator = new QAction(&mMenu);
+        separator->setSeparator(true);
+        insert(separator);
+    }
+
+    int count() const { return mCount; }
+
+private:
+    void insert(QAction* action)
+    {
+        mMenu.insertAction(mBefore, action);
+        ++mCount;
+    }
+
+    QMenu& mMenu;
+    QAction* mBefore;
+    int mCount = 0;
+};
+
+} // namespace
+
+std::unique_ptr<QMenu> MyTextView::menuForEvent(const QPoint& position)
+{
+    std::unique_ptr<QMenu> menu = ExtTextView::menuForEvent(position);
+    const auto n = menu->actions().size();
+    const QString paragraph = getSelectedLine().value_or(QString());
+    const QString selected = textSelection();
+    std::optional<QString> word
+        = selected.size() >= 1 && selected.size() <= kLongestMenuWord ? selected : selectedWord();
+    if (word)
+        word = lookupWordFromText(*word);
+    const bool itemsFirst = defaultsBoolForKey(kFirstCommandKey);
+    MenuItems items(*menu, itemsFirst ? menu->actions().value(0) : nullptr);
+
+    if (paragraph.size() > 1) {
+        if (!itemsFirst && n > 0)
+            items.addSeparator();
+        items.add(
+            localized("Add line to UserDict"),
+            [this](const QVariant& line) { sendToUserDictSilently(line); }, paragraph);
+        items.add(
+            localized("Add line and go to UserDict page"),
+            [this](const QVariant& line) { sendToUserDict(line); }, paragraph);
+        items.add(
+            localized("Add line to word list"),
+            [this](const QVariant& line) { sendToWordList(line); }, paragraph);
+    }
+    if (word && !word->isEmpty() && word->size() <= kLongestMenuWord) {
+        const QString title = localized("Search in Yomira: %1").arg(*word);
+        for (QAction* action : menu->actions())
+            if (action->text() == title)
+                menu->removeAction(action);
+        items.add(
+            title, [this](const QVariant& text) { searchSelection(text); }, *word);
+        if (containsKanji(*word))
+            items.add(
+                localized("Kanji info for '%1'").arg(*word),
+                [this](const QVariant& text) { searchKanji(text); }, *word);
+    }
+    if (containsKanji(selected))
+        items.add(
+            localized("Transliterate to Hiragana"),
+            [this](const QVariant& text) { transliterate(text); }, selected);
+    const MainWindowDocument* main = MainWindowDocument::current();
+    const CZDict* dict = main ? main->selectedDict() : nullptr;
+    const DictKindCode kind = dict ? dict->GetKind() : DictKind::Unknown;
+    if (kind == DictKind::Examples)
+        items.add(localized(gShowBLine ? "Hide B-Line" : "Show B-Line"),
+            [this](const QVariant&) { toggleBLine(); });
+    if (kind == DictKind::Eiji) {
+        items.addSeparator();
+        items.add(localized(defaultsBoolForKey(QStringLiteral("HideFurigana")) ? "Show furigana"
+                                                                               : "Hide furigana"),
+            [this](const QVariant&) { toggleFurigana(); });
+    }
+    if (kind == DictKind::Epwing) {
+        items.addSeparator();
+        items.add(localized(gGaijiReplaceImage ? "Gaiji as Image" : "Gaiji as Text"),
+            [this](const QVariant&) { gaijiAction(); });
+    }
+
+    logPrintf("NSTextView: context menu click.");
+    if (word)
+        logPrintf(" selected text = <%s>\n", word->toUtf8().constData());
+    if (itemsFirst && n > 0 && items.count() > 1)
+        items.addSeparator();
+    return menu;
+}
+
+void MyTextView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu = menuForEvent(event->pos());
+    menu->exec(event->globalPos());
+}
+
+// --- Menu actions ---
+
+namespace {
+
+// The document's handler with the item's text; nothing without either.
+template <typename Handler>
+void passToDocument(MainWindowDocument* document, const QVariant& object, Handler handler)
+{
+    if (document && object.isValid() && !object.isNull())
+        handler(*document, object.toString());
+}
+
+} // namespace
+
+void MyTextView::searchSelection(const QVariant& word)
+{
+    passToDocument(fDocument(), word,
+        [](MainWindowDocument& document, const QString& text) { document.searchSelection(text); });
+}
+
+void MyTextView::searchKanji(const QVariant& word)
+{
+    passToDocument(fDocument(), word,
+        [](MainWindowDocument& document, const QString& text) { document.doKanjiSearch(text); });
+}
+
+void MyTextView::sendToUserDict(const QVariant& line)
+{
+    passToDocument(fDocument(), line, [](MainWindowDocument& document, const QString& text) {
+        document.stringToUserDict(text, false);
+    });
+}
+
+void MyTextView::sendToUserDictSilently(const QVariant& line)
+{
+    passToDocument(fDocument(), line, [](MainWindowDocument& document, const QString& text) {
+        document.stringToUserDict(text, true);
+    });
+}
+
+void MyTextView::sendToWordList(const QVariant& line)
+{
+    passToDocument(fDocument(), line,
+        [](MainWindowDocument& document, const QString& text) { document.stringToWordList(text); });
+}
+
+void MyTextView::transliterate(const QVariant& text)
+{
+    if (!text.isValid() || text.isNull())
+        return;
+    const QString source = text.toString();
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(cursor.selectionEnd());
+    DictCenter& center = DictCenter::sharedInstance();
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<AttributedText> translation = center.translate(source, width());
+    if (translation) {
+        insertAttributedText(cursor, *translation);
+        // The time goes to the log: the user's text keeps only the translation.
+        qCInfo(lcTextMenu, "translation took %.2f s", static_cast<double>(timer.elapsed()) / 1000);
+        return;
+    }
+    if (isReadOnly())
+        return;
+    if (const std::optional<QString> reading = center.transliterate(source))
+        cursor.insertText(u' ' + *reading + u' ', textAttributesWithColor(kReadingColor));
+}
+
+void MyTextView::toggleFurigana()
+{
+    const QString key = QStringLiteral("HideFurigana");
+    defaultsSetBoolForKey(!defaultsBoolForKey(key), key);
+    reloadMainWindowText();
+}
+
+void MyTextView::toggleBLine()
+{
+    gShowBLine = !gShowBLine;
+    defaultsSetIntegerForKey(gShowBLine, QStringLiteral("ShowBLine"));
+    reloadMainWindowText();
+}
+
+void MyTextView::gaijiAction()
+{
+    gGaijiReplaceImage = !gGaijiReplaceImage;
+    defaultsSetIntegerForKey(gGaijiReplaceImage, QStringLiteral("gaijiReplaceImage"));
+    reloadMainWindowText();
+}

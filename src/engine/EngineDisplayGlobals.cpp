@@ -1,0 +1,3 @@
+#include "engine/EngineDisplayGlobals.h"
+
+int gGaijiReplaceImage = 0;
