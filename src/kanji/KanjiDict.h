@@ -117,6 +117,11 @@ public:
     // Nothing when the file cannot be written or read.
     virtual std::optional<QList<QStringList>> CreateKanaDict();
 
+    // The kanji's index numbers as labelled cells, wrapped at cell ends to the width in points
+    // (0: 4096, at least 240) measured in monospace letters of 14 points; each line ends in
+    // CR. 0.
+    virtual int32_t AppendIndexBlock(int32_t kanji, CStyleTextHandler& output, int32_t width);
+
     // --- Searches (KanjiSearch.cpp); main thread only, one at a time ---
     // Kanji of a key of kanji, else kanji whose entry line holds the longest prefix of the
     // reading or meaning key; their lines with the match highlighted.
