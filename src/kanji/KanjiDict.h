@@ -15,10 +15,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,7 @@ class TKanjiDict : public TDict {
 public:
     static constexpr int32_t kCodeAddrCount = 0x10000; // one run per 16-bit key code
     static constexpr int kMaxKeysPerKanji = 100; // the kanji's own code and 99 word keys
+    static constexpr size_t kHtmlCardCapacity = 8192;
 
     // Title "Kanji Information File", both kind codes 'kdic', the JLPT levels from the
     // resource "jlptlev" (all 0 without it), the tables allocated.
@@ -96,6 +99,28 @@ public:
     // The one-line form "亜 (二)  ア,  つ.ぐ,  N: や,  つぎ  Asia,  rank next" into output; with
     // meaningOnOwnLine a CR before the meanings. The kanji's Shift-JIS code, -1 outside the kanji.
     virtual int32_t FormatLine(int32_t kanji, std::string& output, bool meaningOnOwnLine);
+
+    // --- The kanji page's forms of a kanji (KanjiCard.cpp) ---
+    // The kanji as a one-row HTML table in Shift-JIS: the kanji (withKanjiCell), radical,
+    // strokes, grade, readings and meaning, the data's text escaped for HTML. A card longer
+    // than capacity - 1 bytes is cut at a character boundary before its closing tags. The
+    // kanji's code as a signed 16-bit value, -1 (and an empty card) outside the kanji.
+    virtual int32_t HtmlCard(
+        int32_t kanji, std::string& card, bool withKanjiCell, size_t capacity = kHtmlCardCapacity);
+    // HtmlCard with the kanji cell; empty outside the kanji.
+    virtual std::string HtmlCardString(int32_t kanji);
+    // The on readings, then the kun readings (with their "." and "-" marks), one string each;
+    // nothing outside the kanji.
+    virtual std::optional<QStringList> ReadingList(int32_t kanji);
+    // The readings of every kanji, by kanji number, from "kanwaDict.txt" in the data folder,
+    // which is written first when it does not exist (a line per kanji: "亜: ア つ.ぐ" and CR).
+    // Nothing when the file cannot be written or read.
+    virtual std::optional<QList<QStringList>> CreateKanaDict();
+
+    // The kanji's index numbers as labelled cells, wrapped at cell ends to the width in points
+    // (0: 4096, at least 240) measured in monospace letters of 14 points; each line ends in
+    // CR. 0.
+    virtual int32_t AppendIndexBlock(int32_t kanji, CStyleTextHandler& output, int32_t width);
 
     // --- Searches (KanjiSearch.cpp); main thread only, one at a time ---
     // Kanji of a key of kanji, else kanji whose entry line holds the longest prefix of the

@@ -5,6 +5,7 @@
 #include "engine/StyleTextHandler.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingTable.h"
+#include "kanji/KanjiEntrySplit.h"
 #include "kanji/KanjiEntryText.h"
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjidicFormat.h"
@@ -13,117 +14,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcKanjiEntry, "yomira.kanji.entry")
-
 namespace {
 
 constexpr int16_t kEntryTextSize = 14;
 constexpr int16_t kEntryKanjiSize = 18;
 constexpr RGBColor kOkuriganaColor { 0x6666, 0x9999, 0xCCCC };
-
-// A kanji's line taken apart in place: each present part ends in NUL.
-struct EntrySplit {
-    const char* line = nullptr;
-    const char* on = nullptr;
-    const char* kun = nullptr;
-    const char* names = nullptr;
-    const char* meaning = nullptr; // begins with the blank that replaced the first "{"
-};
-
-bool startsMarker(const char* at, char digit)
-{
-    return at[0] == 'T' && at[1] == digit;
-}
-
-// The line read into kLineBuffer; null when it cannot be read.
-char* readEntryLine(TKanjiDict& dict, int32_t kanji)
-{
-    if (dict.ReadKanjiLine(kanji, kLineBuffer.data(), kKanjiLineBufferSize) < 0)
-        return nullptr;
-    return kLineBuffer.data();
-}
-
-char* startBefore(char* line, char* at)
-{
-    return at > line && at[-1] == '-' ? at - 1 : at;
-}
-
-QString decoded(std::string_view bytes)
-{
-    return createCFStringFromBytes(
-        bytes.data(), static_cast<int64_t>(bytes.size()), Encoding::ShiftJISX0213)
-        .value_or(QString());
-}
-
-EntrySplit splitEntry(TKanjiDict& dict, int32_t kanji, char* line)
-{
-    EntrySplit split;
-    split.line = line;
-    char* end = line + std::strlen(line);
-    const char* fieldsEnd = dict.SkipIndexFields(line);
-    char* q = fieldsEnd ? line + (fieldsEnd - line) : end;
-    char *on = nullptr, *kun = nullptr, *names = nullptr, *meaningStart = nullptr;
-    while (q < end) {
-        if (q[0] == ' ' && q[1] == '{') {
-            meaningStart = q;
-            break;
-        }
-        const bool wholeChar = static_cast<uint8_t>(q[0]) > 0x80 && q + 1 < end;
-        if (wholeChar && !on && !kun && isSJISKatakana(q))
-            on = startBefore(line, q);
-        if (wholeChar && !kun && isSJISHiragana(q))
-            kun = startBefore(line, q);
-        bool marker = false;
-        for (const char digit : { '1', '2' }) {
-            if (q + 1 < end && startsMarker(q, digit)) {
-                if (!names)
-                    names = q + 1;
-                q[0] = q[1] = ' ';
-                q += 2;
-                marker = true;
-            }
-        }
-        if (!marker)
-            q += wholeChar ? 2 : 1;
-    }
-    if (kun && names && kun >= names)
-        kun = nullptr;
-    if (!meaningStart) {
-        // The line as readable text; its Shift-JIS bytes would garble the log.
-        const QString text = decoded(line);
-        qCWarning(
-            lcKanjiEntry, "NO eng #%ld -> %s", static_cast<long>(kanji), qUtf8Printable(text));
-    } else {
-        for (char* at = meaningStart; at<end; at += static_cast<uint8_t>(*at)> 0x80 ? 2 : 1) {
-            if (*at == '{')
-                *at = ' ';
-            else if (*at == '}')
-                *at = ',';
-        }
-    }
-    while (end > line && (end[-1] == ' ' || end[-1] == ',' || end[-1] == '\r' || end[-1] == '\n'))
-        *--end = '\0';
-    char* meaning = meaningStart && meaningStart + 1 < end ? meaningStart + 1 : nullptr;
-    const auto endBefore = [line](char* next) {
-        if (next)
-            trimTrailingSeparators(line, next);
-    };
-    if (on)
-        endBefore(kun ? kun : names ? names : meaning ? meaning : nullptr);
-    if (kun)
-        endBefore(names ? names : meaning);
-    if (names)
-        endBefore(meaning);
-    if (meaning)
-        *meaningStart = '\0';
-    split.on = on;
-    split.kun = kun;
-    split.names = names;
-    split.meaning = meaning;
-    return split;
-}
 
 std::string readingList(const char* text)
 {
@@ -209,7 +104,7 @@ int32_t TKanjiDict::AppendEntry(int32_t kanji, CStyleTextHandler* output)
         addText(*output, codeBytes(kanjiRadicalCode(kanji)), plain);
     addText(*output, "    \t", variant);
 
-    const EntrySplit split = splitEntry(*this, kanji, line);
+    const EntrySplit split = splitEntry(*this, kanji, line, true);
     if (split.on) {
         addText(*output, "\ron:  ", label);
         addText(*output, readingList(split.on), plain);
@@ -238,7 +133,7 @@ QString TKanjiDict::EntrySummary(int32_t kanji)
     if (!line)
         return {};
     QString summary = decoded(std::string_view(line, 2));
-    const EntrySplit split = splitEntry(*this, kanji, line);
+    const EntrySplit split = splitEntry(*this, kanji, line, true);
     if (split.on)
         summary += QStringLiteral(" on: ") + decoded(readingList(split.on));
     if (split.kun)
@@ -254,7 +149,7 @@ QStringList TKanjiDict::EntryParts(int32_t kanji)
     if (!line)
         return {};
     const QString kanjiText = decoded(std::string_view(line, 2));
-    const EntrySplit split = splitEntry(*this, kanji, line);
+    const EntrySplit split = splitEntry(*this, kanji, line, true);
     QStringList parts { kanjiText, decoded(readingList(split.on)), decoded(readingList(split.kun)),
         split.meaning ? decoded(split.meaning) : QString() };
     if (split.names)

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 
+#include "util/text/UniChars.h"
+
 class TKanjiDict;
 
 inline constexpr int kMaxKanji = 7000;
@@ -74,4 +76,10 @@ void clearKanjiTables();
 inline bool isKanjiTableIndex(int64_t kanji)
 {
     return kanji >= 0 && kanji < kMaxKanji;
+}
+
+// True for 0..kKanjiCount - 1.
+inline bool isValidKanjiIndex(int64_t kanji)
+{
+    return static_cast<uint64_t>(kanji) < static_cast<uint64_t>(kKanjiCount);
 }

@@ -2,30 +2,6 @@
 
 #include <cctype>
 
-std::string escapedAttribute(const std::string& text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '&':
-            escaped += "&amp;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 bool isForeignTarget(const std::string& target)
 {
     if (!target.empty() && target.front() == '/')

@@ -8,5 +8,6 @@
 
 #include <string>
 
-std::string escapedAttribute(const std::string& text);
+#include "util/text/HtmlEscaping.h"
+
 bool isForeignTarget(const std::string& target);
