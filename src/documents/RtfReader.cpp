@@ -54,6 +54,8 @@ enum class Word : uint8_t {
     Italic,
     Mac,
     Paragraph,
+    ParagraphAlignment,
+    ParagraphDefaults,
     Pc,
     Pca,
     Plain,
@@ -68,10 +70,10 @@ enum class Word : uint8_t {
 struct WordRow {
     std::string_view name;
     Word word;
-    char16_t character = 0;
+    char16_t character = 0; // or the alignment of \ql, \qc, \qr, \qj
 };
 
-// Sorted by name. Paragraph-level words, tables and the rest not listed are ignored; their
+// Sorted by name. Indents, tabs, tables and the rest not listed are ignored; their
 // text still reads.
 constexpr std::array kWords {
     WordRow { "annotation", Word::Skip },
@@ -132,6 +134,7 @@ constexpr std::array kWords {
     WordRow { "operator", Word::Skip },
     WordRow { "page", Word::Paragraph },
     WordRow { "par", Word::Paragraph },
+    WordRow { "pard", Word::ParagraphDefaults },
     WordRow { "pc", Word::Pc },
     WordRow { "pca", Word::Pca },
     WordRow { "pict", Word::Skip },
@@ -139,7 +142,11 @@ constexpr std::array kWords {
     WordRow { "pn", Word::Skip },
     WordRow { "printim", Word::Skip },
     WordRow { "private", Word::Skip },
+    WordRow { "qc", Word::ParagraphAlignment, Qt::AlignHCenter },
+    WordRow { "qj", Word::ParagraphAlignment, Qt::AlignJustify },
+    WordRow { "ql", Word::ParagraphAlignment, Qt::AlignLeft },
     WordRow { "qmspace", Word::Character, u'\u2005' },
+    WordRow { "qr", Word::ParagraphAlignment, Qt::AlignRight },
     WordRow { "rdblquote", Word::Character, u'\u201D' },
     WordRow { "red", Word::Red },
     WordRow { "revtbl", Word::Skip },
@@ -271,6 +278,7 @@ struct GroupState {
     int colorIndex = -1; // -1: the document's own colour
     int fontNumber = -1; // -1: the document's own font
     int unicodeSkip = 1; // fallback characters that follow \uN
+    Qt::Alignment alignment = Qt::AlignLeft;
 
     void resetCharacterFormat()
     {
@@ -289,7 +297,10 @@ struct Run {
     QString text;
     QTextCharFormat format;
 };
-using Paragraph = std::vector<Run>;
+struct Paragraph {
+    std::vector<Run> runs;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
 
 class RtfParser {
 public:
@@ -590,6 +601,12 @@ void RtfParser::controlWord(std::string_view name, bool hasParameter, int parame
             addText(QString(QChar(static_cast<char16_t>(parameter & 0xFFFF))));
         mFallbackToSkip = group.unicodeSkip;
         break;
+    case Word::ParagraphAlignment:
+        group.alignment = Qt::Alignment(row->character);
+        break;
+    case Word::ParagraphDefaults:
+        group.alignment = Qt::AlignLeft;
+        break;
     case Word::Paragraph:
         newParagraph();
         break;
@@ -630,11 +647,13 @@ void RtfParser::deliver(const QString& text)
     switch (state().destination) {
     case Destination::Text: {
         Paragraph& paragraph = mParagraphs.back();
+        // The alignment of the paragraph's text, even when its group closes before \par.
+        paragraph.alignment = state().alignment;
         const QTextCharFormat format = currentFormat();
-        if (!paragraph.empty() && paragraph.back().format == format)
-            paragraph.back().text += text;
+        if (!paragraph.runs.empty() && paragraph.runs.back().format == format)
+            paragraph.runs.back().text += text;
         else
-            paragraph.push_back({ text, format });
+            paragraph.runs.push_back({ text, format });
         break;
     }
     case Destination::FontTable:
@@ -664,8 +683,11 @@ void RtfParser::deliver(const QString& text)
 
 void RtfParser::newParagraph()
 {
-    if (!mGroups.empty() && state().destination == Destination::Text)
-        mParagraphs.emplace_back();
+    if (mGroups.empty() || state().destination != Destination::Text)
+        return;
+    if (mParagraphs.back().runs.empty())
+        mParagraphs.back().alignment = state().alignment;
+    mParagraphs.emplace_back();
 }
 
 int RtfParser::currentCodePage() const
@@ -718,14 +740,19 @@ bool readRtf(const QByteArray& data, QTextDocument& document, QString* error)
     cursor.beginEditBlock();
     bool first = true;
     for (const Paragraph& paragraph : parser.paragraphs()) {
-        const QTextCharFormat blockFormat
-            = paragraph.empty() ? QTextCharFormat() : paragraph.front().format;
-        if (first)
-            cursor.setBlockCharFormat(blockFormat);
-        else
-            cursor.insertBlock(QTextBlockFormat(), blockFormat);
+        const QTextCharFormat charFormat
+            = paragraph.runs.empty() ? QTextCharFormat() : paragraph.runs.front().format;
+        QTextBlockFormat blockFormat;
+        if (paragraph.alignment != Qt::AlignLeft)
+            blockFormat.setAlignment(paragraph.alignment);
+        if (first) {
+            cursor.setBlockFormat(blockFormat);
+            cursor.setBlockCharFormat(charFormat);
+        } else {
+            cursor.insertBlock(blockFormat, charFormat);
+        }
         first = false;
-        for (const Run& run : paragraph) {
+        for (const Run& run : paragraph.runs) {
             QString text = run.text;
             replaceLoneSurrogates(text);
             cursor.insertText(text, run.format);

@@ -109,6 +109,20 @@ struct Tables {
     }
 };
 
+QByteArray alignmentOf(const QTextBlockFormat& format)
+{
+    switch (format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute) {
+    case Qt::AlignHCenter:
+        return "\\qc";
+    case Qt::AlignRight:
+        return "\\qr";
+    case Qt::AlignJustify:
+        return "\\qj";
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 QByteArray writeRtf(const QTextDocument& document)
@@ -116,9 +130,15 @@ QByteArray writeRtf(const QTextDocument& document)
     const Tables tables(document);
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n";
     tables.write(out);
+    QByteArray alignment; // the paragraph control words in effect
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block != document.begin())
             out += "\\par\n";
+        const QByteArray blockAlignment = alignmentOf(block.blockFormat());
+        if (blockAlignment != alignment) {
+            out += "\\pard" + blockAlignment + ' ';
+            alignment = blockAlignment;
+        }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QByteArray controls = tables.controlsOf(fragment.charFormat());

@@ -55,13 +55,26 @@ void fill(QTextDocument& document, const Paragraphs& paragraphs)
     }
 }
 
-// The document's paragraphs, one a line, with each run's format in brackets before its text:
-// "[b i 14pt #ff0000 Serif]text".
+// The document's paragraphs, one a line, with each run's format in brackets before its text
+// and an alignment other than left in angle brackets: "<center>[b i 14pt #ff0000 Serif]text".
 QString describe(const QTextDocument& document)
 {
     QStringList paragraphs;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QString paragraph;
+        switch (block.blockFormat().alignment() & Qt::AlignHorizontal_Mask) {
+        case Qt::AlignHCenter:
+            paragraph = u"<center>"_s;
+            break;
+        case Qt::AlignRight:
+            paragraph = u"<right>"_s;
+            break;
+        case Qt::AlignJustify:
+            paragraph = u"<justify>"_s;
+            break;
+        default:
+            break;
+        }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             QStringList parts;
@@ -142,6 +155,26 @@ TEST(RtfRoundTripTest, WritingThenReadingKeepsTextAndFormats)
         ASSERT_TRUE(readRtf(rtf, copy, &error)) << error.toStdString();
         EXPECT_EQ(describe(copy), describe(original)) << rtf.toStdString();
     }
+}
+
+TEST(RtfRoundTripTest, KeepsParagraphAlignments)
+{
+    QTextDocument original;
+    QTextCursor cursor(&original);
+    const Qt::Alignment alignments[]
+        = { Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignRight, Qt::AlignJustify };
+    for (size_t i = 0; i < std::size(alignments); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        QTextBlockFormat format;
+        format.setAlignment(alignments[i]);
+        cursor.setBlockFormat(format);
+        cursor.insertText(u"paragraph"_s);
+    }
+    QTextDocument copy;
+    ASSERT_TRUE(readRtf(writeRtf(original), copy));
+    EXPECT_EQ(describe(copy),
+        u"<center>paragraph\n<center>paragraph\nparagraph\n<right>paragraph\n<justify>paragraph"_s);
 }
 
 TEST(RtfWriterTest, WritesHeaderTablesAndEscapes)
@@ -248,6 +281,9 @@ TEST(RtfReaderTest, ReadsStructureAndFormats)
             u"link text"_s },
         { "binary data holding braces", "{\\rtf1{\\pict\\bin4 }}{\\}x}", u"x"_s },
         { "line ends and NUL bytes are not text", QByteArray("{\\rtf1 a\r\nb\0c}", 14), u"abc"_s },
+        { "alignment of the paragraph's text",
+            R"({\rtf1\pard\qc Title\par{\qr right}\par\pard body\par\qj\par})",
+            u"<center>Title\n<right>right\nbody\n<justify>\n"_s },
         { "leading white space", " \r\n{\\rtf1 x}", u"x"_s },
     });
 }
