@@ -424,7 +424,9 @@ void RtfParser::readControl()
     int parameter = 0;
     while (!atEnd() && std::isdigit(static_cast<uchar>(peek()))) {
         hasParameter = true;
-        parameter = std::min(kMaxParameter, parameter * 10 + (peek() - '0'));
+        const int digit = peek() - '0';
+        parameter
+            = parameter > (kMaxParameter - digit) / 10 ? kMaxParameter : parameter * 10 + digit;
         ++mPosition;
     }
     if (!atEnd() && peek() == ' ')
