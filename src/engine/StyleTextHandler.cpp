@@ -134,10 +134,13 @@ void CStyleTextHandler::RemoveLastRun()
     const int16_t count = GetRunCount();
     if (count < 1)
         return;
-    SetRunCount(count - 1);
+    // An append in the style before it joined that run: the run stays, only its bytes go.
+    if (GetRun(count - 1).scrpStartChar >= mLastPieceStart) {
+        SetRunCount(count - 1);
+        mCurrentStyle = count > 1 ? GetRun(count - 2).style() : TextStyle {};
+    }
     mLength = mLastPieceStart;
     mText[mLength] = '\0';
-    mCurrentStyle = count > 1 ? GetRun(count - 2).style() : TextStyle {};
 }
 
 bool CStyleTextHandler::AddText(const char* bytes, int64_t count, const TextStyle& style)

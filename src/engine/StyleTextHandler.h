@@ -38,7 +38,8 @@ public:
     // Back to the saved length, run count and style: a partly written entry disappears (records
     // it added stay).
     void RestoreState();
-    // Takes back the last run and the bytes of the last append (a heading nothing followed).
+    // Takes back the bytes of the last append and the run it opened (a heading nothing
+    // followed); a run the append only continued stays.
     void RemoveLastRun();
 
     // The core append; a negative count means 0-terminated bytes. False when the run table is

@@ -26,6 +26,7 @@
 
 #include "engine/TextDict.h"
 #include "kanji/KanjiTables.h"
+#include "util/containers/Rect.h"
 
 class TRadTable;
 
@@ -121,6 +122,16 @@ public:
     // (0: 4096, at least 240) measured in monospace letters of 14 points; each line ends in
     // CR. 0.
     virtual int32_t AppendIndexBlock(int32_t kanji, CStyleTextHandler& output, int32_t width);
+    // The kanji page's entry in one call: AppendEntry, AppendIndexBlock 2000 points wide, then
+    // appendKanjiExamples. 0; -1, with nothing appended, for a number outside the kanji.
+    virtual int32_t AppendFullEntry(int32_t kanji, CStyleTextHandler& output,
+        const SearchSettings& settings = currentSearchSettings());
+    // The short entry: the index numbers as a label row over a value row (split once, at a
+    // cell end, when wider than the rectangle at 12 points a letter), the one-line form with
+    // the meanings on their own line, then the user-dictionary and example words. Nothing for a
+    // number outside the kanji.
+    virtual void AppendCompactEntry(int32_t kanji, CStyleTextHandler& output, const Rect& rect,
+        const SearchSettings& settings = currentSearchSettings());
 
     // --- Searches (KanjiSearch.cpp); main thread only, one at a time ---
     // Kanji of a key of kanji, else kanji whose entry line holds the longest prefix of the

@@ -70,6 +70,11 @@ std::string skipQuery(std::string_view text)
 
 } // namespace
 
+bool isLoadedKanji(int64_t kanji)
+{
+    return kanji >= 0 && kanji < loadedKanjiCount();
+}
+
 bool isAsciiDigit(char c)
 {
     return static_cast<unsigned char>(c - '0') < 10;

@@ -18,6 +18,9 @@
 // "0".."9".
 bool isAsciiDigit(char c);
 
+// True for the numbers of the loaded kanji dictionary's kanji (0..count - 1); false without one.
+bool isLoadedKanji(int64_t kanji);
+
 // The kanji of the string's first two bytes (high byte first), -1 when none.
 int32_t kanjiIndexOfCString(const char* text);
 // The kanji whose Unicode code is the unit, -1 when none.

@@ -67,7 +67,7 @@ void AppendRadicalLine(int64_t n, int16_t mode, CStyleTextHandler& output)
     if (n < 0)
         return;
     const RadicalLineSource source = sourceOf(n, mode);
-    if (!isValidKanjiIndex(source.kanji) || !gKanjiDict || source.kanji >= gKanjiDict->kanjiCount())
+    if (!isValidKanjiIndex(source.kanji) || !isLoadedKanji(source.kanji))
         return;
     const auto k = static_cast<size_t>(source.kanji);
     std::string reading;

@@ -3,6 +3,7 @@
 #include "engine/StyleTextHandler.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiEntryPrefs.h"
+#include "kanji/KanjiLookups.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/KanjidicFields.h"
 #include "util/text/CharClasses.h"
@@ -31,11 +32,6 @@ constexpr std::string_view kBlackDiamond = "\x81\x9F";
 constexpr int kLabelStyleNumber = 10;
 constexpr int16_t kLabelledTextSize = 12;
 constexpr RGBColor kLabelColor { 0x7777, 0, 0 };
-
-bool isLoadedKanji(int64_t kanji)
-{
-    return gKanjiDict && kanji >= 0 && kanji < gKanjiDict->kanjiCount();
-}
 
 // The text up to its first NUL, CR or LF within length bytes.
 std::string_view lineView(const char* line, int64_t length)

@@ -363,6 +363,16 @@ TEST(StyleTextHandler, SavedStateAndRemovedRuns)
     EXPECT_EQ(text.GetRunCount(), 1);
     ASSERT_TRUE(text.AddRecord("next", 4, 1)); // style 1 is current again: no new run
     EXPECT_EQ(text.GetRunCount(), 1);
+
+    // A heading in the style of the text before it joined that run, which stays.
+    ASSERT_TRUE(text.AddRecord("\r", 1, 18));
+    ASSERT_TRUE(text.AddRecord("HEADING\r", 8, 18));
+    ASSERT_EQ(text.GetRunCount(), 2);
+    text.RemoveLastRun();
+    EXPECT_STREQ(text.GetText(), "entry\rnext\r");
+    ASSERT_EQ(text.GetRunCount(), 2);
+    EXPECT_EQ(text.GetRun(1).scrpStartChar, 10);
+    EXPECT_TRUE(sameTextStyle(text.GetRun(1).style(), text.GetStyle(18)));
 }
 
 TEST(StyleTextHandler, AppendShiftsRunsAndRenumbersRecords)

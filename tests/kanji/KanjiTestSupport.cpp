@@ -44,12 +44,24 @@ std::unique_ptr<TKanjiDict> loadKanjiDictionary(const std::filesystem::path& kan
     return dict;
 }
 
-void StrokeOrderRealData::SetUp()
+KanjidicRealData::KanjidicRealData(std::vector<std::string> resources)
+    : mResources(std::move(resources))
+{
+}
+
+KanjidicRealData::~KanjidicRealData() = default;
+
+StrokeOrderRealData::StrokeOrderRealData()
+    : KanjidicRealData({ "kvg_data", "stroke_order", "kanji_info/patTab.res" })
+{
+}
+
+void KanjidicRealData::SetUp()
 {
     const auto kanjidic = realDataFile("kanjidic");
     if (!kanjidic)
         GTEST_SKIP() << "real data file \"kanjidic\" is missing: run scripts/setup.sh";
-    for (const char* name : { "kvg_data", "stroke_order", "kanji_info/patTab.res" }) {
+    for (const std::string& name : mResources) {
         if (!std::filesystem::exists(resourcesPath().toStdString() + name))
             GTEST_SKIP() << "the generated \"" << name
                          << "\" is missing: run scripts/setup.sh, then build";
@@ -58,7 +70,7 @@ void StrokeOrderRealData::SetUp()
     mDict = loadKanjiDictionary(mDir.file("kanjidic"));
 }
 
-void StrokeOrderRealData::TearDown()
+void KanjidicRealData::TearDown()
 {
     mDict.reset();
     gKanjiDict = nullptr;

@@ -34,15 +34,26 @@ struct TableSnapshot {
 // that does not work).
 std::unique_ptr<TKanjiDict> loadKanjiDictionary(const std::filesystem::path& kanjidic);
 
-// A test over the Debian kanjidic (loaded from a copy) and the stroke-order data the build
-// generated; skipped with the reason when any of them is missing.
-class StrokeOrderRealData : public testing::Test {
+// A test over the Debian kanjidic (loaded from a copy) and the resources the build generated
+// that it names; skipped with the reason when any of them is missing.
+class KanjidicRealData : public testing::Test {
 protected:
+    explicit KanjidicRealData(std::vector<std::string> resources);
+    ~KanjidicRealData() override;
     void SetUp() override;
     void TearDown() override;
 
     TempDir mDir;
     std::unique_ptr<TKanjiDict> mDict;
+
+private:
+    std::vector<std::string> mResources;
+};
+
+// The kanjidic with the stroke-order data and the component tables.
+class StrokeOrderRealData : public KanjidicRealData {
+protected:
+    StrokeOrderRealData();
 };
 
 // The contents of the four kanji_info files.
