@@ -1,5 +1,6 @@
 #include "kanji/KanjiResources.h"
 
+#include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 
 std::string kanjiResourcePath(const char* name)
@@ -14,7 +15,7 @@ std::string kanjiInfoFolder()
 
 std::string compoundsResPath()
 {
-    return kanjiInfoFolder() + "compounds.res";
+    return dataFolderPath("kanji_info/compounds.res");
 }
 
 std::string kanjiSamplesFilePath()

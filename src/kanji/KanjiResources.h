@@ -9,7 +9,9 @@
 std::string kanjiResourcePath(const char* name);
 // The folder of the radical and component tables, ending with '/'.
 std::string kanjiInfoFolder();
-// The per-kanji component lists, which the component editor writes back.
+// The per-kanji component lists as the component editor saves them: compounds.res in the data
+// folder's kanji_info/ (the resources are read-only), read before the resource. Empty while no
+// data folder is known.
 std::string compoundsResPath();
 // The kanji example-words file "kanjiSamples.txt".
 std::string kanjiSamplesFilePath();

@@ -55,16 +55,21 @@ std::array<int16_t, kPatternOrderSize> builtInPatternOrder()
     return order;
 }
 
-// The whole file from kanji_info/, or nothing when it is missing, empty or implausibly large.
-std::optional<QByteArray> readKanjiInfoFile(const char* name)
+// The whole file, or nothing when it is missing, empty or implausibly large.
+std::optional<QByteArray> readDataFile(const std::string& path)
 {
-    QFile file(QString::fromStdString(kanjiInfoFolder() + name));
+    QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestDataFile)
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         return std::nullopt;
     return bytes;
+}
+
+std::optional<QByteArray> readKanjiInfoFile(const char* name)
+{
+    return readDataFile(kanjiInfoFolder() + name);
 }
 
 // The file, which must hold at least the bytes its counts announce; else the process ends
@@ -160,7 +165,14 @@ void TRadTable::LoadRadTable()
 void TRadTable::LoadDescriptor()
 {
     static constexpr char kFailure[] = "TRadTable::LoadDescriptor";
-    const QByteArray bytes = requireKanjiInfoFile("compounds.res", kFailure);
+    // The user's edited lists come first, unless they are too short for this kanjidic.
+    const std::string edited = compoundsResPath();
+    std::optional<QByteArray> userBytes;
+    if (!edited.empty())
+        userBytes = readDataFile(edited);
+    const QByteArray bytes = userBytes && userBytes->size() >= mKanjiCount * kComponentsRecordSize
+        ? *userBytes
+        : requireKanjiInfoFile("compounds.res", kFailure);
     if (bytes.size() < mKanjiCount * kComponentsRecordSize)
         FatalError(kFailure);
     descriptorList.assign(static_cast<size_t>(mKanjiCount), KanjiComponents {});

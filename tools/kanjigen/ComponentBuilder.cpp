@@ -40,6 +40,10 @@ public:
                 add(record,
                     form == 0 ? std::vector<char32_t> { unicode.ideograph }
                               : std::vector<char32_t> {});
+                mPictures.back() = form < static_cast<int>(unicode.forms.size())
+                    ? unicode.forms[static_cast<size_t>(form)]
+                    : unicode.ideograph;
+                mFallbacks.back() = unicode.ideograph;
             }
         }
         mTaken.assign(mPatterns.size(), false);
@@ -65,6 +69,8 @@ public:
             mTaken[position] = true;
             mPatterns[position].strokes = static_cast<uint8_t>(element.strokes);
             mCharacters[position] = characters;
+            if (standIn)
+                mPictures[position] = characters.front();
             return position + 1;
         }
         PatternRecord record {};
@@ -161,11 +167,15 @@ public:
     }
 
     std::vector<PatternRecord>& patterns() { return mPatterns; }
+    const std::vector<char32_t>& pictures() const { return mPictures; }
+    const std::vector<char32_t>& pictureFallbacks() const { return mFallbacks; }
 
 private:
     size_t add(const PatternRecord& record, std::vector<char32_t> characters)
     {
         mPatterns.push_back(record);
+        mPictures.push_back(characters.empty() ? 0 : characters.front());
+        mFallbacks.push_back(mPictures.back());
         mCharacters.push_back(std::move(characters));
         return mPatterns.size() - 1;
     }
@@ -175,6 +185,8 @@ private:
     std::map<char32_t, int> mRadicalOfIdeograph;
     std::vector<PatternRecord> mPatterns;
     std::vector<std::vector<char32_t>> mCharacters; // a component's own characters
+    std::vector<char32_t> mPictures; // what each component's picture shows
+    std::vector<char32_t> mFallbacks; // what it shows when no font has that
     std::vector<bool> mTaken; // radical forms that an element took
 };
 
@@ -213,5 +225,7 @@ std::optional<ComponentTables> buildComponentTables(const KanjidicSource& kanjid
     }
     tables.patterns = builder.patterns();
     tables.order = builder.order();
+    tables.pictures = builder.pictures();
+    tables.pictureFallbacks = builder.pictureFallbacks();
     return tables;
 }

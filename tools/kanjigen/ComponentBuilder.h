@@ -24,6 +24,12 @@ struct ComponentTables {
     std::vector<PatternRecord> patterns; // kLabeledPatternCount records
     std::vector<KanjiComponents> kanjiLists; // one per kanji number
     std::vector<int16_t> order; // every record, by stroke count; padding last
+    // The character each record's picture shows: the form itself where the radical data or a
+    // radkfile stand-in names it, else the record's own character; 0 for padding.
+    std::vector<char32_t> pictures;
+    // What a picture shows instead when no font draws its character: the radical's ideograph
+    // for a radical form, else the same character.
+    std::vector<char32_t> pictureFallbacks;
 };
 
 // The tables, or nothing (with the reason in error) when the elements do not fit 431 records.

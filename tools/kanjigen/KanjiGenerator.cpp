@@ -7,12 +7,14 @@
 //   kanji_info/radTab.res             readings, stroke counts and form counts of the radicals
 //   kanji_info/patTab.res, compounds.res, patNum.res   the component tables
 //   kanjiSamples.txt                  example words
+//   graphemes.png                     the pictures of the components (GraphemeSheet.h)
 // An input given as "" or missing is skipped with a warning, and so are the files made from it;
 // without the radkfile the kanji list only their radicals, without KanjiVG no component has
 // parts. A failure to write, or components that do not fit their table, fail the program.
 
 #include "ComponentBuilder.h"
 #include "ExampleWords.h"
+#include "GraphemeSheet.h"
 #include "KanjiVgParts.h"
 #include "KanjidicSource.h"
 #include "Radkfile.h"
@@ -32,6 +34,7 @@
 #include <string>
 
 #include <QDir>
+#include <QGuiApplication>
 
 namespace {
 
@@ -128,6 +131,10 @@ int main(int argc, char** argv)
             "<KanjiVG folder>\n");
         return 2;
     }
+    // The picture sheet is drawn with fonts, which need a GUI application; no display is.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     const std::filesystem::path output(argv[1]);
     const auto kanjidicPath = input(argv[2], "the kanjidic");
     const auto edictPath = input(argv[3], "the EDICT file");
@@ -177,6 +184,10 @@ int main(int argc, char** argv)
         written
             = writeOutput(folder / "compounds.res", encodeCompounds(tables->kanjiLists)) && written;
         written = writeOutput(folder / "patNum.res", encodePatNums(tables->order)) && written;
+        written
+            = writeOutput(output / "graphemes.png",
+                  graphemeSheetPng(drawGraphemeSheet(tables->pictures, tables->pictureFallbacks)))
+            && written;
     }
 
     if (!edictPath.empty()) {

@@ -1,6 +1,7 @@
 // The stroke-order views over the Debian kanjidic and the KanjiVG data the build generated.
 
 #include "KanjiTestSupport.h"
+#include "ViewTestSupport.h"
 
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiHookInstall.h"
@@ -18,14 +19,6 @@
 namespace {
 
 using namespace yomira::test;
-
-// Saves the picture for a look when $YOMIRA_GRAB_DIR is set.
-void keepGrab(const QImage& image, const char* name)
-{
-    const QString grabs = qEnvironmentVariable("YOMIRA_GRAB_DIR");
-    if (!grabs.isEmpty())
-        image.save(grabs + u'/' + QLatin1StringView(name));
-}
 
 class StrokeViewsRealData : public StrokeOrderRealData {
 protected:
