@@ -105,7 +105,11 @@ WordList::WordList(QWidget* parent)
     });
     connect(&mModel, &QAbstractItemModel::rowsInserted, this, &WordList::showListSize);
     connect(&mModel, &QAbstractItemModel::rowsRemoved, this, &WordList::showListSize);
-    connect(&mModel, &QAbstractItemModel::modelReset, this, &WordList::showListSize);
+    connect(&mModel, &QAbstractItemModel::modelReset, this, [this] {
+        showListSize();
+        // A reset drops the selection without telling.
+        validateUserInterfaceItems();
+    });
     validateUserInterfaceItems();
 }
 
@@ -266,7 +270,6 @@ int WordList::loadFile(const QString& path, CFStringEncoding encoding)
     mLastLoadStatus = mModel.loadFile(file, encoding);
     if (mLastLoadStatus != WordListLoadStatus::Loaded) {
         mStatus->setText(loadFailure(mLastLoadStatus));
-        show();
         return 0;
     }
     updateList();

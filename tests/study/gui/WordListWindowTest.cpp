@@ -272,6 +272,16 @@ TEST_F(WordListWindowTest, TheLoaderShowsListFolderFilesInTheSharedWindow)
         if (auto* own = qobject_cast<WordList*>(top); own && own->fileName() == pathOf(elsewhere))
             own->close();
     }
+
+    // The list-name field and the list menu load lists of the list folder by name.
+    const std::filesystem::path named = writeList("verbs.list", "行く\tいく\n");
+    WordList::sharedList()->textFieldAction(u"verbs"_s);
+    EXPECT_EQ(WordList::sharedList()->fileName(), pathOf(named));
+    data.write("verbs.list", "outside\n");
+    WordList::sharedList()->textFieldAction(u"../verbs"_s); // a name, never a path
+    EXPECT_EQ(WordList::sharedList()->fileName(), pathOf(named));
+    WordList::sharedList()->popupAction(u"mine.list"_s);
+    EXPECT_EQ(WordList::sharedList()->fileName(), pathOf(inFolder));
     WordList::sharedList()->close();
     WordListFileLoader::install(nullptr);
 }
