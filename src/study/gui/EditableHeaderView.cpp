@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
@@ -58,19 +59,36 @@ void EditableHeaderView::editHeader(int section)
     mEditor->setGeometry(sectionViewportPosition(section), 0, sectionSize(section), height());
     mEditor->selectAll();
     connect(mEditor, &QLineEdit::editingFinished, this, &EditableHeaderView::stopEditing);
+    mEditor->installEventFilter(this);
     mEditor->show();
     mEditor->setFocus();
 }
 
-void EditableHeaderView::stopEditing()
+QLineEdit* EditableHeaderView::takeEditor()
 {
-    if (!mEditor)
-        return;
     // Taken first: losing focus while it goes would end the editing a second time.
     QLineEdit* editor = mEditor;
     mEditor = nullptr;
-    if (model())
+    if (editor)
+        editor->deleteLater();
+    return editor;
+}
+
+void EditableHeaderView::stopEditing()
+{
+    const QLineEdit* editor = takeEditor();
+    if (editor && model())
         model()->setHeaderData(mEditedSection, orientation(), editor->text(), Qt::EditRole);
     mEditedSection = -1;
-    editor->deleteLater();
+}
+
+bool EditableHeaderView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mEditor && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        takeEditor();
+        mEditedSection = -1;
+        return true;
+    }
+    return QHeaderView::eventFilter(watched, event);
 }

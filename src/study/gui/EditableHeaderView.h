@@ -34,15 +34,20 @@ public:
     // Starts renaming the section, ending a renaming still open first; sections below 1 or
     // past the last are not renamed.
     void editHeader(int section);
-    // Ends a renaming: the editor's text becomes the section's title.
+    // Ends a renaming: the editor's text becomes the section's title. Escape in the editor
+    // ends it without a new title.
     void stopEditing();
     // The editor of a renaming in progress, or null.
     QLineEdit* headerEditor() const { return mEditor; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Closes the editor (deleted later); the one closed, or null.
+    QLineEdit* takeEditor();
+
     std::function<bool()> mHasHeader;
     std::function<void()> mToggleHeader;
     QPointer<QLineEdit> mEditor;

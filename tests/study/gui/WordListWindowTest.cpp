@@ -205,6 +205,12 @@ TEST_F(WordListWindowTest, HeaderTitlesAreRenamedAndTheHeaderLineToggled)
     EXPECT_EQ(list().headerData(2, Qt::Horizontal, Qt::DisplayRole), QVariant(u"kana"_s));
     header.stopEditing();
     EXPECT_EQ(header.headerEditor(), nullptr);
+    header.editHeader(1);
+    ASSERT_NE(header.headerEditor(), nullptr);
+    header.headerEditor()->setText(u"dropped"_s);
+    QTest::keyClick(header.headerEditor(), Qt::Key_Escape);
+    EXPECT_EQ(header.headerEditor(), nullptr);
+    EXPECT_EQ(list().headerData(1, Qt::Horizontal, Qt::DisplayRole), QVariant(u"word"_s));
     EXPECT_EQ(list().wordArray()[0].entryColumns()[1], u"reading"_s);
 }
 
