@@ -1,10 +1,8 @@
-#include <sys/resource.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include <QFile>
 
+#include "FullDisk.h"
 #include "UserDictSupport.h"
 
 using namespace Qt::StringLiterals;
@@ -125,16 +123,9 @@ TEST_F(UserDictFixture, AFailedSaveKeepsTheFileAndTheChanges)
     for (int i = 0; i < 50; ++i)
         ASSERT_TRUE(model().addNewWord());
 
-    // The disk fills while the file is written (an unwritable folder does not stop root).
-    struct rlimit saved { };
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 200;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const int written = model().save();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    // The disk fills while the file is written.
+    int written = 0;
+    withFileSizeLimit(200, [&] { written = model().save(); });
 
     EXPECT_EQ(written, -3);
     EXPECT_TRUE(model().isDirty());

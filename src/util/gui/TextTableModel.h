@@ -3,20 +3,10 @@
 // A table model over a delimited text file (tab, comma or space separated, in any encoding
 // the detector recognises): one row per line, field i of a row in column i. Main thread only.
 
-#include <cstdint>
-
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// The line separator of the bytes, and their field separator through fieldSeparator when it is
-// given. Counts tabs, LFs, CR LF pairs, lone CRs, spaces and commas up to the length or the
-// first NUL: "\r\n" when CR LF pairs outnumber both lone CRs and LFs, else "\r" when lone CRs
-// outnumber LFs, else "\n". With the chosen separator's count as the line count, the field
-// separator is tab when the tabs reach it, else comma when the commas do, else space when the
-// spaces do, else tab.
-QString detectTextSeparators(const char* bytes, int64_t length, uint32_t* fieldSeparator);
 
 class TextTable : public QAbstractTableModel {
     Q_OBJECT

@@ -1,0 +1,188 @@
+#include "study/WordListFile.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "japanese/EncodingConversion.h"
+#include "support/QStringPrinters.h"
+#include "support/TestSupport.h"
+
+#include "FullDisk.h"
+#include "WordListTestSupport.h"
+
+using namespace Qt::StringLiterals;
+using yomira::test::readFile;
+using yomira::test::sjis;
+using yomira::test::TempDir;
+using yomira::test::writeFile;
+
+namespace {
+
+std::string windowsCyrillic(const QString& text)
+{
+    int64_t length = 0;
+    cfStringToBytes(text, nullptr, 0, Encoding::WindowsCyrillic, &length);
+    std::string bytes(static_cast<size_t>(length) + 1, '\0');
+    cfStringToBytes(text, bytes.data(), length + 1, Encoding::WindowsCyrillic, &length);
+    bytes.resize(static_cast<size_t>(length));
+    return bytes;
+}
+
+} // namespace
+
+TEST(WordListFile, SeparatorsAndEncodingsAreFoundFromNameAndBytes)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        CFStringEncoding encoding; // asked for
+        QString separator;
+        std::vector<QStringList> rows;
+        CFStringEncoding read = Encoding::UTF8; // plain ASCII is valid UTF-8
+    };
+    const CFStringEncoding detect = Encoding::DetectAutomatically;
+    const std::vector<Case> cases {
+        { "pairs.txt", "見る\tみる\r\n食べる\tたべる\r\n", detect, u"\t"_s,
+            { { u"見る"_s, u"みる"_s }, { u"食べる"_s, u"たべる"_s } } },
+        { "single.txt", "cat\ndog\n", detect, u"\t"_s, { { u"cat"_s }, { u"dog"_s } } },
+        { "semi.csv", "a;b\nc;d\n", detect, u","_s, { { u"a;b"_s }, { u"c;d"_s } } },
+        { "comma.txt", "a,b\nc,d\n", detect, u","_s, { { u"a"_s, u"b"_s }, { u"c"_s, u"d"_s } } },
+        { "Пары.tsv", "дом — house\tx\n", detect, u" — "_s, { { u"дом"_s, u"house\tx"_s } } },
+        // A saved EDICT list is UTF-8 whatever encoding the caller assumed.
+        { "edict-vs", "勉強\tべんきょう\t/study/\n", Encoding::MacJapanese, u"\t"_s,
+            { { u"勉強"_s, u"べんきょう"_s, u"/study/"_s } } },
+        { "edict-v1", sjis("見る\tみる\t/to see/\n"), detect, u"\t"_s,
+            { { u"見る"_s, u"みる"_s, u"/to see/"_s } }, Encoding::MacJapanese },
+        { "bom.txt", "\xEF\xBB\xBFone\ttwo\n", detect, u"\t"_s, { { u"one"_s, u"two"_s } } },
+        { "utf8.txt", "x\ty\n", 4, u"\t"_s, { { u"x"_s, u"y"_s } } },
+        { "nul.txt", std::string("a\tb\0c\td\r\r", 10), detect, u"\t"_s,
+            { { u"a"_s, u"b"_s }, { u"c"_s, u"d"_s } } },
+    };
+    for (const Case& c : cases) {
+        TempDir folder;
+        writeFile(folder.file(c.name), c.bytes);
+        const WordListFileContents contents
+            = readWordListFile(pathOf(folder.file(c.name)), c.encoding);
+        ASSERT_EQ(contents.status, WordListLoadStatus::Loaded) << c.name;
+        EXPECT_EQ(contents.separator, c.separator) << c.name;
+        EXPECT_EQ(cellsOf(contents.rows), c.rows) << c.name;
+        EXPECT_EQ(contents.encoding, c.read) << c.name;
+        EXPECT_EQ(contents.firstLine, c.rows.front()) << c.name;
+    }
+}
+
+TEST(WordListFile, ARussianPairListInWindowsCyrillicIsDetected)
+{
+    TempDir folder;
+    const QString text = u"Пары слов: дом — house\r\nсобака — dog\r\nкошка — cat\r\n"_s;
+    writeFile(folder.file("Пары.txt"), windowsCyrillic(text));
+    const WordListFileContents contents
+        = readWordListFile(pathOf(folder.file("Пары.txt")), Encoding::DetectAutomatically);
+    ASSERT_EQ(contents.status, WordListLoadStatus::Loaded);
+    EXPECT_EQ(contents.encoding, Encoding::WindowsCyrillic);
+    EXPECT_EQ(cellsOf(contents.rows),
+        (std::vector<QStringList> { { u"Пары слов: дом"_s, u"house"_s }, { u"собака"_s, u"dog"_s },
+            { u"кошка"_s, u"cat"_s } }));
+}
+
+TEST(WordListFile, FilesThatCannotBeShownAreRefused)
+{
+    TempDir folder;
+    writeFile(folder.file("empty.txt"), "");
+    writeFile(folder.file("large.txt"), std::string(kMaxWordListFileBytes + 1, 'a'));
+    writeFile(folder.file("limit.txt"), std::string(kMaxWordListFileBytes - 1, 'a') + "\n");
+    struct Case {
+        const char* name;
+        WordListLoadStatus status;
+    };
+    for (const Case& c : { Case { "missing.txt", WordListLoadStatus::Missing },
+             Case { "empty.txt", WordListLoadStatus::Empty },
+             Case { "large.txt", WordListLoadStatus::TooLarge },
+             Case { "limit.txt", WordListLoadStatus::Loaded } }) {
+        EXPECT_EQ(
+            readWordListFile(pathOf(folder.file(c.name)), Encoding::DetectAutomatically).status,
+            c.status)
+            << c.name;
+    }
+}
+
+TEST(WordListFile, LinesThatDoNotDecodeAreSkipped)
+{
+    TempDir folder;
+    writeFile(folder.file("mixed.txt"), "ok\tfine\n\xFF\xFE\xFD\tbad\nstill\tok\n");
+    const WordListFileContents contents
+        = readWordListFile(pathOf(folder.file("mixed.txt")), Encoding::UTF8);
+    ASSERT_EQ(contents.status, WordListLoadStatus::Loaded);
+    EXPECT_EQ(contents.rows.size(), 2);
+    EXPECT_EQ(contents.skippedLines, 1);
+}
+
+TEST(WordListFile, NumberedListsAreConvertedBeforeLoading)
+{
+    TempDir folder;
+    // Shift-JIS with the number as the first field; CR LF line ends; an empty line ends it.
+    writeFile(folder.file("wordList1.txt"),
+        sjis("1 見る みる  見ること 2\r\n2 x\r\nnot numbered\r\n3 食べる たべる 食事 5語\r\n\r\n4 "
+             "後 あと 後ろ\r\n"));
+    // UTF-8 with the number directly before the word.
+    writeFile(folder.file("wordlist3.txt"),
+        "\xEF\xBB\xBF"
+        "12見る みる 見ること\n13猫 ねこ cat7\n");
+
+    ASSERT_EQ(readWordListFile(pathOf(folder.file("wordList1.txt")), Encoding::DetectAutomatically)
+                  .status,
+        WordListLoadStatus::Loaded);
+    EXPECT_EQ(readFile(folder.file("wordList1_m.txt")),
+        sjis("見る\t みる見ること\r食べる\t たべる食事\r"));
+
+    const WordListFileContents third
+        = readWordListFile(pathOf(folder.file("wordlist3.txt")), Encoding::DetectAutomatically);
+    EXPECT_EQ(third.path, pathOf(folder.file("wordlist3_m.txt")));
+    EXPECT_EQ(cellsOf(third.rows),
+        (std::vector<QStringList> {
+            { u"見る"_s, u" みる見ること"_s }, { u"猫"_s, u" ねこcat"_s } }));
+
+    EXPECT_FALSE(isNumberedWordListName(u"wordList1_m.txt"_s));
+    EXPECT_FALSE(isNumberedWordListName(u"wordList.txt"_s));
+    EXPECT_TRUE(isNumberedWordListName(u"WORDLIST9.lst"_s));
+}
+
+TEST(WordListFile, SavingWritesUtf8LinesAndKeepsTheOldTextAsBackup)
+{
+    TempDir folder;
+    const QString path = pathOf(folder.file("words.txt"));
+    writeFile(folder.file("words.txt"), "old\ttext\n");
+    const QList<DictEntry> rows { DictEntry(QStringList { u"a"_s, QString(), u"c"_s }),
+        DictEntry(QStringList { u"見る"_s }) };
+    ASSERT_TRUE(saveWordListDocument(path, rows, u"\t"_s));
+    EXPECT_EQ(readFile(folder.file("words.txt")), "a\t\tc\n見る\n");
+    EXPECT_EQ(readFile(folder.file("words-sav.txt")), "old\ttext\n");
+
+    ASSERT_TRUE(saveWordListDocument(path, { DictEntry(QStringList { u"b"_s }) }, u" — "_s));
+    EXPECT_EQ(readFile(folder.file("words-sav.txt")), "a\t\tc\n見る\n");
+    EXPECT_EQ(wordListText(rows, u" — "_s), QByteArray("a —  — c\n見る\n"));
+
+    EXPECT_EQ(wordListBackupPath(u"/a/list.txt"_s), u"/a/list-sav.txt"_s);
+    EXPECT_EQ(wordListBackupPath(u"/a/vs"_s), u"/a/vs-sav"_s);
+}
+
+TEST(WordListFile, AFailedSaveLeavesBothFilesAsTheyWere)
+{
+    TempDir folder;
+    writeFile(folder.file("words.txt"), "old\n");
+    writeFile(folder.file("words-sav.txt"), "older\n");
+    const QList<DictEntry> rows { DictEntry(QStringList { QString(300, u'x') }) };
+
+    // The disk fills while the text is written.
+    bool written = true;
+    withFileSizeLimit(200,
+        [&] { written = saveWordListDocument(pathOf(folder.file("words.txt")), rows, u"\t"_s); });
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readFile(folder.file("words.txt")), "old\n");
+    EXPECT_EQ(readFile(folder.file("words-sav.txt")), "older\n");
+    EXPECT_EQ(yomira::test::folderEntryNames(folder.path()),
+        (std::vector<std::string> { "words-sav.txt", "words.txt" }));
+}
