@@ -110,8 +110,11 @@ void DocumentController::removeDocument(Document* document)
 
 void DocumentController::closeAllDocuments()
 {
-    while (!mDocuments.empty())
-        mDocuments.back()->close();
+    while (!mDocuments.empty()) {
+        Document* last = mDocuments.back().get();
+        last->close();
+        removeDocument(last);
+    }
 }
 
 Document* DocumentController::currentDocument() const
