@@ -159,6 +159,31 @@ CFStringEncoding encodingOfIANAName(const QString& name)
     return Encoding::Undetermined;
 }
 
+CFStringEncoding encodingOfWindowsCodePage(int codePage)
+{
+    // ISO 8859 part n is code page 28590 + n and encoding 0x200 + n.
+    if (codePage > 28590 && codePage <= 28605 && findEncoding(0x200 + (codePage - 28590)))
+        return 0x200 + (codePage - 28590);
+    struct Row {
+        int codePage;
+        CFStringEncoding encoding;
+    };
+    static constexpr Row kCodePages[] = { { 874, 0x41D }, { 932, Encoding::DOSJapanese },
+        { 936, 0x632 }, { 949, 0x422 }, { 950, 0x423 }, { 1200, Encoding::UTF16LE },
+        { 1201, Encoding::UTF16BE }, { 1250, 0x501 }, { 1251, Encoding::WindowsCyrillic },
+        { 1252, Encoding::WindowsLatin1 }, { 1253, 0x503 }, { 1254, 0x504 }, { 1255, 0x505 },
+        { 1256, 0x506 }, { 1257, 0x507 }, { 1258, 0x508 }, { 10000, Encoding::MacRoman },
+        { 10001, Encoding::MacJapanese }, { 10007, Encoding::MacCyrillic },
+        { 10017, Encoding::MacUkrainian }, { 10029, Encoding::MacCentralEuropean },
+        { 20866, Encoding::KOI8R }, { 20932, Encoding::EUCJP }, { 50220, Encoding::ISO2022JP },
+        { 51932, Encoding::EUCJP }, { 65001, Encoding::UTF8 } };
+    for (const Row& row : kCodePages) {
+        if (row.codePage == codePage)
+            return row.encoding;
+    }
+    return Encoding::Undetermined;
+}
+
 QString displayNameOfEncoding(CFStringEncoding encoding)
 {
     const EncodingInfo* info = findEncoding(encoding);

@@ -75,5 +75,10 @@ QString ianaNameOfEncoding(CFStringEncoding encoding);
 // Encoding::Undetermined when no row carries the name.
 CFStringEncoding encodingOfIANAName(const QString& name);
 
+// The encoding of a Windows code page number, as rich text and other Windows formats name
+// them: 1251 gives Windows Cyrillic (0x502), 932 DOS Japanese (0x420), 65001 UTF-8;
+// Encoding::Undetermined for a code page the table does not hold.
+CFStringEncoding encodingOfWindowsCodePage(int codePage);
+
 // The translated display name ("Shift_JIS X0213" for 0x628); empty for an unknown number.
 QString displayNameOfEncoding(CFStringEncoding encoding);
