@@ -57,7 +57,7 @@ DocumentController& DocumentController::shared()
 
 DocumentController::DocumentController()
 {
-    for (const QString& type : { kUtf8, kUnicode, kHtmlSource })
+    for (const QString& type : { kUtf8, kRtf, kRtfd, kUnicode, kHtmlSource })
         registerType(type, [type] { return std::make_unique<TextDocument>(type); });
     registerType(kTranslator, [] { return std::make_unique<Translator>(kTranslator); });
     MainWindowDocument::setProvider([] { return DocumentController::shared().yomira(); });

@@ -1,5 +1,7 @@
 #include "documents/TextDocument.h"
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -143,6 +145,44 @@ TEST(TextDocumentReading, AnOpenedFileFillsTheViewUneditedAndRevertReadsItAgain)
     EXPECT_TRUE(document->revert());
     EXPECT_EQ(document->textView()->toPlainText(), u"second"_s);
     EXPECT_FALSE(document->isDocumentEdited());
+}
+
+bool startsBold(const TextDocument& document)
+{
+    QTextCursor cursor(document.textView()->document());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    return cursor.charFormat().fontWeight() >= QFont::Bold;
+}
+
+TEST(TextDocumentReading, RichTextFilesAndPackagesOpenAndSaveAsRtf)
+{
+    const TextEnvironment environment;
+    const std::string rtf = R"({\rtf1\ansi {\b \u29483?} cat})";
+    std::filesystem::create_directories(environment.dir.file("notes.RTFD"));
+    environment.write("notes.RTFD/TXT.rtf", rtf);
+    TextDocument* package = environment.open(environment.path("notes.RTFD"), 0);
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(package->typeName(), kRtf);
+    EXPECT_EQ(package->textView()->toPlainText(), u"猫 cat"_s);
+    EXPECT_TRUE(startsBold(*package));
+    EXPECT_EQ(package->writableTypes(), QStringList({ kUtf8, kRtf, kUnicode, kHtml }));
+
+    // Saved as RTF and opened again, the styles stay.
+    package->saveToFile(environment.path("copy.rtf"), kRtf, Document::SaveOperation::SaveTo);
+    TextDocument* copy = environment.open(environment.path("copy.rtf"), 0);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, package);
+    EXPECT_EQ(copy->textView()->toPlainText(), u"猫 cat"_s);
+    EXPECT_TRUE(startsBold(*copy));
+
+    // Data that is no RTF, and flat RTFD, open nothing.
+    DocumentController::shared().closeAllDocuments();
+    environment.open(environment.write("broken.rtf", "plain words"), 0);
+    EXPECT_TRUE(DocumentController::shared().documents().isEmpty());
+    TextDocument flat(kRtfd);
+    QString error;
+    EXPECT_FALSE(flat.readFromData("rtfd\0\0", kRtfd, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 QByteArray written(TextDocument& document, const QString& type)
