@@ -8,6 +8,7 @@
 #include "documents/DocumentController.h"
 #include "documents/DocumentPanels.h"
 #include "documents/DocumentWindow.h"
+#include "util/process/UiBridge.h"
 
 Q_LOGGING_CATEGORY(lcDocument, "yomira.documents.document")
 
@@ -141,9 +142,13 @@ void Document::saveToFile(const QString& path, const QString& type, SaveOperatio
 {
     QString error;
     const bool saved = writeToFile(path, type, &error);
-    if (!saved)
+    if (!saved) {
         qCWarning(lcDocument) << "could not save" << path << ":" << error;
-    else if (operation != SaveOperation::SaveTo) {
+        runAlert({ AlertStyle::Warning,
+            tr("The document \"%1\" could not be saved as \"%2\". %3")
+                .arg(displayName(), QFileInfo(path).fileName(), error),
+            { tr("OK") } });
+    } else if (operation != SaveOperation::SaveTo) {
         setFilePath(path);
         mTypeName = type;
         if (mDisplayName.isEmpty() || operation == SaveOperation::SaveAs)

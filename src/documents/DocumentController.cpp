@@ -57,7 +57,7 @@ DocumentController& DocumentController::shared()
 
 DocumentController::DocumentController()
 {
-    for (const QString& type : { kUtf8, kUnicode, kHtmlSource })
+    for (const QString& type : { kUtf8, kRtf, kRtfd, kUnicode, kHtmlSource })
         registerType(type, [type] { return std::make_unique<TextDocument>(type); });
     registerType(kTranslator, [] { return std::make_unique<Translator>(kTranslator); });
     MainWindowDocument::setProvider([] { return DocumentController::shared().yomira(); });
@@ -110,8 +110,11 @@ void DocumentController::removeDocument(Document* document)
 
 void DocumentController::closeAllDocuments()
 {
-    while (!mDocuments.empty())
-        mDocuments.back()->close();
+    while (!mDocuments.empty()) {
+        Document* last = mDocuments.back().get();
+        last->close();
+        removeDocument(last);
+    }
 }
 
 Document* DocumentController::currentDocument() const

@@ -11,7 +11,8 @@ inline const QString kYomira = QStringLiteral("YomiraType");
 // The web browser window, and a saved web archive.
 inline const QString kHtml = QStringLiteral("HTML document");
 inline const QString kWebArchive = QStringLiteral("Web archive");
-// Rich text, a file or an .rtfd package; flat RTFD data, read and saved by type name.
+// Rich text, a file or an .rtfd package (its text); flat RTFD data, which cannot be read or
+// written here.
 inline const QString kRtf = QStringLiteral("RTF document");
 inline const QString kRtfd = QStringLiteral("RTFD document");
 // Plain text in a chosen encoding; UTF-16 text (saving only).

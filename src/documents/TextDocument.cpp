@@ -1,5 +1,7 @@
 #include "documents/TextDocument.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -15,6 +17,8 @@
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
 #include "documents/MyTextView.h"
+#include "documents/RtfReader.h"
+#include "documents/RtfWriter.h"
 #include "japanese/EncodingDetection.h"
 #include "japanese/TextConverter.h"
 #include "japanese/gui/EncodingMenus.h"
@@ -119,6 +123,16 @@ TextRange TextDocument::rangeOfEntireDocument() const
 
 // --- Reading ---
 
+bool TextDocument::readFromFile(const QString& path, const QString& type, QString* error)
+{
+    if (type != kRtf)
+        return Document::readFromFile(path, type, error);
+    // An .rtfd package is read through its text; its attachments are left out.
+    const QFileInfo file(path);
+    const QString rtfPath = file.isDir() ? QDir(path).filePath(QStringLiteral("TXT.rtf")) : path;
+    return Document::readFromFile(rtfPath, type, error);
+}
+
 bool TextDocument::readFromData(const QByteArray& data, const QString& type, QString* error)
 {
     mFileContents.reset();
@@ -127,6 +141,10 @@ bool TextDocument::readFromData(const QByteArray& data, const QString& type, QSt
         read = readPlainText(data, error);
     else if (type == kHtml || type == kHtmlSource)
         read = readHtml(data, error);
+    else if (type == kRtf)
+        read = readRichText(data, error);
+    else if (type == kRtfd)
+        setError(error, tr("Flat RTFD data cannot be read; open the .rtfd package instead."));
     else
         setError(error, tr("Documents of type %1 cannot be read.").arg(type));
     if (read && mTextView)
@@ -168,6 +186,16 @@ bool TextDocument::readHtml(const QByteArray& data, QString* error)
     return true;
 }
 
+bool TextDocument::readRichText(const QByteArray& data, QString* error)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(textFont());
+    if (!readRtf(data, *document, error))
+        return false;
+    mFileContents = std::move(document);
+    return true;
+}
+
 void TextDocument::loadFileContents()
 {
     if (mTextView)
@@ -203,6 +231,8 @@ std::optional<QByteArray> TextDocument::dataOfTypeForTextView(
     }
     if (type == kUtf8)
         return encodePlainText(text.toPlainText(), writeEncoding());
+    if (type == kRtf)
+        return writeRtf(text);
     if (type == kRtfd)
         return std::nullopt;
     return text.toPlainText().toUtf8();
@@ -217,7 +247,7 @@ std::optional<QByteArray> TextDocument::dataOfType(const QString& type) const
 
 QStringList TextDocument::writableTypes() const
 {
-    return { kUtf8, kUnicode, kHtml };
+    return { kUtf8, kRtf, kUnicode, kHtml };
 }
 
 bool TextDocument::revert()

@@ -2,11 +2,11 @@
 
 // The document of plain and styled text windows: one window holding one MyTextView. It reads
 // plain text in many encodings (the first of a list that decodes the bytes, starting from
-// gDocumentEncoding or the encoding the file name implies) and HTML, and writes the view's
-// text as plain text in a chosen encoding, UTF-16, or HTML; it prints with fixed margins,
-// laid out to the width of the page. Read text waits in fileContents until the view exists.
-// The base of the browser and the main window, which reuse its window handling, printing and
-// conversion of a text view into file data. Main thread only.
+// gDocumentEncoding or the encoding the file name implies), RTF (also an .rtfd package's text)
+// and HTML, and writes the view's text as plain text in a chosen encoding, UTF-16, RTF or HTML; it
+// prints with fixed margins, laid out to the width of the page. Read text waits in fileContents
+// until the view exists. The base of the browser and the main window, which reuse its window
+// handling, printing and conversion of a text view into file data. Main thread only.
 //
 //   auto document = std::make_unique<TextDocument>(DocumentTypes::kUtf8);
 //   document->setFilePath(path);
@@ -45,6 +45,9 @@ public:
     int textFormat() const { return mTextFormat; }
 
     // --- Reading ---
+    // RTF files and .rtfd packages (through their TXT.rtf) for "RTF document"; the other
+    // types through readFromData.
+    bool readFromFile(const QString& path, const QString& type, QString* error) override;
     bool readFromData(const QByteArray& data, const QString& type, QString* error) override;
     // Text read and not yet shown, or null.
     const QTextDocument* fileContents() const { return mFileContents.get(); }
@@ -82,6 +85,7 @@ protected:
 private:
     bool readPlainText(const QByteArray& data, QString* error);
     bool readHtml(const QByteArray& data, QString* error);
+    bool readRichText(const QByteArray& data, QString* error);
 
     QPointer<MyTextView> mTextView;
     std::unique_ptr<QTextDocument> mFileContents;

@@ -1,5 +1,8 @@
 #include "documents/TextDocument.h"
 
+#include <filesystem>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -144,6 +147,44 @@ TEST(TextDocumentReading, AnOpenedFileFillsTheViewUneditedAndRevertReadsItAgain)
     EXPECT_FALSE(document->isDocumentEdited());
 }
 
+bool startsBold(const TextDocument& document)
+{
+    QTextCursor cursor(document.textView()->document());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    return cursor.charFormat().fontWeight() >= QFont::Bold;
+}
+
+TEST(TextDocumentReading, RichTextFilesAndPackagesOpenAndSaveAsRtf)
+{
+    const TextEnvironment environment;
+    const std::string rtf = R"({\rtf1\ansi {\b \u29483?} cat})";
+    std::filesystem::create_directories(environment.dir.file("notes.RTFD"));
+    environment.write("notes.RTFD/TXT.rtf", rtf);
+    TextDocument* package = environment.open(environment.path("notes.RTFD"), 0);
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(package->typeName(), kRtf);
+    EXPECT_EQ(package->textView()->toPlainText(), u"猫 cat"_s);
+    EXPECT_TRUE(startsBold(*package));
+    EXPECT_EQ(package->writableTypes(), QStringList({ kUtf8, kRtf, kUnicode, kHtml }));
+
+    // Saved as RTF and opened again, the styles stay.
+    package->saveToFile(environment.path("copy.rtf"), kRtf, Document::SaveOperation::SaveTo);
+    TextDocument* copy = environment.open(environment.path("copy.rtf"), 0);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, package);
+    EXPECT_EQ(copy->textView()->toPlainText(), u"猫 cat"_s);
+    EXPECT_TRUE(startsBold(*copy));
+
+    // Data that is no RTF, and flat RTFD, open nothing.
+    DocumentController::shared().closeAllDocuments();
+    environment.open(environment.write("broken.rtf", "plain words"), 0);
+    EXPECT_TRUE(DocumentController::shared().documents().isEmpty());
+    TextDocument flat(kRtfd);
+    QString error;
+    EXPECT_FALSE(flat.readFromData("rtfd\0\0", kRtfd, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 QByteArray written(TextDocument& document, const QString& type)
 {
     return document.dataOfType(type).value_or("(none)");
@@ -199,7 +240,8 @@ TEST(TextDocumentWriting, TheCallersCompletionHearsTheResultAfterTheSave)
                          .arg(saved.isDocumentEdited() ? 1 : 0));
     };
 
-    // A failed save keeps the mark, the file and its name; nothing is written.
+    const UiBridge::Installed bridge(std::make_shared<AnsweringBridge>(kAlertFirstButton));
+    // A failed save keeps the mark, the file and its name, and tells the user.
     document->saveToFile(
         environment.path("missing/x.txt"), kUtf8, Document::SaveOperation::SaveAs, completion);
     // A type that cannot be written leaves the file on disk as it was.
@@ -210,6 +252,7 @@ TEST(TextDocumentWriting, TheCallersCompletionHearsTheResultAfterTheSave)
         environment.path("copy.txt"), kUtf8, Document::SaveOperation::SaveAs, completion);
     EXPECT_EQ(heard, QStringList({ u"0 notes.txt 1"_s, u"0 notes.txt 1"_s, u"1 copy.txt 0"_s }));
     EXPECT_EQ(readFile(environment.dir.file("copy.txt")), "kept");
+    EXPECT_EQ(fakeLog().filter(u"could not be saved"_s).size(), 2);
     EXPECT_EQ(document->window()->title(), u"copy.txt"_s);
 }
 
@@ -247,6 +290,32 @@ TEST(TextDocumentWindows, TheTranslatorIsATextWindowAndTheFileMenuIsThere)
     EXPECT_EQ(translator->window()->frameAutosaveName(), TextDocument::kWindowAutosaveName);
     translator->textView()->setText(u"猫 ねこ cat"_s);
     keepGrab(translator->window()->grab().toImage(), u"translator.png"_s);
+}
+
+// A browser window: a text document with a page view.
+class FakeBrowser : public TextDocument, public BrowserDocument {
+public:
+    using TextDocument::TextDocument;
+    QWidget* webView() override { return textView(); }
+    QWidget* openUrl(const QUrl&) override { return textView(); }
+    void openUrlString(const QString&) override { }
+    bool reloadUrlIfExists(const QUrl&) override { return false; }
+};
+
+TEST(TextDocumentWindows, ABrowserIsTheTopPageWhenActiveAndKeepsNoFrame)
+{
+    const TextEnvironment environment;
+    DocumentController& controller = DocumentController::shared();
+    auto made = std::make_unique<FakeBrowser>(kHtml);
+    FakeBrowser* browser = made.get();
+    controller.addDocument(std::move(made));
+    browser->makeWindowControllers();
+    browser->showWindows();
+    EXPECT_TRUE(browser->window()->frameAutosaveName().isEmpty());
+    EXPECT_EQ(browserForWindow(browser->textView()), browser);
+    QApplication::setActiveWindow(browser->window());
+    EXPECT_EQ(controller.currentDocument(), browser);
+    EXPECT_EQ(controller.topWebView(), browser->textView());
 }
 
 TEST(DocumentPanels, TheOpenAndSavePanelsCarryTheEncodingRow)
