@@ -1,0 +1,66 @@
+#include <chrono>
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/DelayedSave.h"
+#include "app/YomiraApplication.h"
+#include "support/TestSupport.h"
+#include "util/gui/GuiTestSupport.h"
+
+TEST(LaunchRequestTest, TheCommandLineNamesWhatToOpen)
+{
+    yomira::test::TempDir folder;
+    const std::filesystem::path file = folder.file("a b.txt");
+    yomira::test::writeFile(file, "x");
+    const QString path = QString::fromStdString(file.string());
+    using Kind = LaunchRequest::Kind;
+    const struct {
+        QStringList arguments;
+        Kind kind;
+        QString argument;
+    } cases[] = {
+        { {}, Kind::Reopen, {} },
+        { { path }, Kind::OpenFile, path },
+        { { "file://" + path }, Kind::OpenFile, path },
+        { { "https://example.org/x" }, Kind::OpenUrl, "https://example.org/x" },
+        { { "--lookup", "日本", "語" }, Kind::LookUp, "日本 語" },
+        { { "--lookup" }, Kind::Invalid, {} },
+        { { "javascript:alert(1)" }, Kind::Invalid, "javascript:alert(1)" },
+        { { "ftp://example.org/" }, Kind::Invalid, "ftp://example.org/" },
+    };
+    for (const auto& test : cases) {
+        const LaunchRequest request = parseLaunchRequest(QStringList { "yomira" } + test.arguments);
+        EXPECT_EQ(request.kind, test.kind) << test.arguments.join(' ').toStdString();
+        EXPECT_EQ(request.argument, test.argument);
+    }
+}
+
+TEST(DelayedSaveTest, TenChangesWithinTheDelayGiveOneSaveAfterTheFirst)
+{
+    using namespace std::chrono_literals;
+    int saves = 0;
+    qint64 savedAfter = 0;
+    QElapsedTimer clock;
+    DelayedSave save(300ms, [&] {
+        ++saves;
+        savedAfter = clock.elapsed();
+    });
+    clock.start();
+    for (int change = 0; change < 10; ++change) {
+        save.noteChange();
+        QThread::msleep(10);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(save.isPending());
+    EXPECT_TRUE(waitUntil([&] { return saves > 0; }));
+    QThread::msleep(400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saves, 1);
+    EXPECT_GE(savedAfter, 300);
+    EXPECT_FALSE(save.isPending());
+    // A later change starts the next period.
+    save.noteChange();
+    EXPECT_TRUE(waitUntil([&] { return saves == 2; }));
+}
