@@ -375,3 +375,24 @@ std::optional<QString> decodeCompletely(
         return text;
     }
 }
+
+std::optional<QByteArray> encodeCompletely(const QString& text, CFStringEncoding encoding)
+{
+    if (text.isEmpty())
+        return QByteArray("");
+    TextEncoder* encoder = TextEncoder::forThisThread(encoding);
+    if (!encoder)
+        return std::nullopt;
+    const auto* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    const int64_t count = text.size();
+    for (int64_t capacity = count * 4 + 8;; capacity *= 2) {
+        QByteArray bytes(capacity, Qt::Uninitialized);
+        const ConversionResult result = encoder->encode(chars, count, bytes.data(), capacity);
+        if (result.status == kTECOutputBufferFullStatus)
+            continue;
+        if (result.status != kConversionOK || result.consumed != count)
+            return std::nullopt;
+        bytes.truncate(result.produced);
+        return bytes;
+    }
+}

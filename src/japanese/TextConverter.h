@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include <QByteArray>
 #include <QString>
 
 #include "japanese/EncodingTable.h"
@@ -83,3 +84,7 @@ private:
 // character cut off at the end) or the encoding has no converter.
 std::optional<QString> decodeCompletely(
     const char* bytes, int64_t length, CFStringEncoding encoding);
+
+// The whole string in the encoding, or nothing when a character has no place in it or the
+// encoding has no converter: "猫" gives 0x944C in Shift_JIS, "ʃ" nothing.
+std::optional<QByteArray> encodeCompletely(const QString& text, CFStringEncoding encoding);

@@ -4,8 +4,12 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <QByteArray>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,27 @@ std::string encodeAll(const QString& text, CFStringEncoding encoding, int64_t* c
         = fromUnicode(text, out.data(), static_cast<int64_t>(out.size()), encoding, converted);
     out.resize(static_cast<size_t>(length));
     return out;
+}
+
+TEST(EncodingConversion, EncodesAWholeStringOrNothing)
+{
+    struct Case {
+        QString text;
+        CFStringEncoding encoding;
+        std::optional<QByteArray> expected;
+    };
+    const Case cases[] = {
+        { QString::fromUtf8("猫です"), Encoding::ShiftJIS,
+            QByteArray::fromStdString(sjis("猫です")) },
+        { QString::fromUtf8("кот"), Encoding::KOI8R, QByteArray("\xCB\xCF\xD4") },
+        { QString(), Encoding::ShiftJIS, QByteArray("") },
+        // A character the encoding lacks, at the start or after others.
+        { QString::fromUtf8("ʃ"), Encoding::ShiftJIS, std::nullopt },
+        { QString::fromUtf8("猫ʃ"), Encoding::ShiftJIS, std::nullopt },
+        { QString::fromUtf8("猫"), Encoding::ISOLatin1, std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(encodeCompletely(c.text, c.encoding), c.expected) << c.text.toStdString();
 }
 
 } // namespace

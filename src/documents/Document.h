@@ -1,0 +1,104 @@
+#pragma once
+
+// A document: a type name, the file it was read from or saved to, a display name and one
+// window. The document controller owns every open document; a document leaves it when it
+// closes. Subclasses read and write their types; saving goes through QSaveFile, so a failed
+// save leaves the file on disk as it was. The edited mark is the window's (isWindowModified),
+// not a change count. Main thread only.
+//
+//   auto document = controller.makeUntitledDocumentOfType(u"UTF8 document"_s);
+//   document->makeWindowControllers();
+//   document->showWindows();
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "japanese/EncodingTable.h"
+
+class DocumentWindow;
+
+class Document : public QObject {
+    Q_OBJECT
+
+public:
+    enum class SaveOperation { Save, SaveAs, SaveTo };
+    // Called after a save with the document and whether the file was written.
+    using SaveCompletion = std::function<void(Document& document, bool saved)>;
+
+    explicit Document(QString typeName);
+    ~Document() override;
+
+    QString typeName() const { return mTypeName; }
+    void setTypeName(const QString& typeName) { mTypeName = typeName; }
+    // Empty for an untitled document.
+    QString filePath() const { return mFilePath; }
+    void setFilePath(const QString& path);
+    // The name set, else the file's name, else "Untitled".
+    QString displayName() const;
+    // Also the window's title.
+    void setDisplayName(const QString& name);
+
+    DocumentWindow* window() const { return mWindow.get(); }
+    // Makes the window once; later calls do nothing.
+    virtual void makeWindowControllers();
+    void showWindows();
+    // Leaves the controller and goes (later, from the event loop) with its window.
+    virtual void close();
+
+    // --- Reading and writing by type ---
+    // The file's data handed to readFromData; false (with a message) when it cannot be read.
+    virtual bool readFromFile(const QString& path, const QString& type, QString* error);
+    virtual bool readFromData(const QByteArray& data, const QString& type, QString* error);
+    // The document as data of the type; nothing when it cannot be written so.
+    virtual std::optional<QByteArray> dataOfType(const QString& type) const;
+    // The types a save may choose, the first the default.
+    virtual QStringList writableTypes() const;
+    // The encoding plain text is written in: automatic detection (UTF-8) until a save panel
+    // chooses one.
+    CFStringEncoding writeEncoding() const { return mWriteEncoding; }
+    void setWriteEncoding(CFStringEncoding encoding) { mWriteEncoding = encoding; }
+    // Writes dataOfType(type) to the path atomically; false with a message when it failed.
+    bool writeToFile(const QString& path, const QString& type, QString* error) const;
+
+    // --- Edited mark, Save, Save As, Revert ---
+    virtual bool isDocumentEdited() const;
+    void setDocumentEdited(bool edited);
+    // Writes the file; on success a Save or Save As makes it the document's file and type and
+    // clears the edited mark. The completion hears the result after that work.
+    virtual void saveToFile(const QString& path, const QString& type, SaveOperation operation,
+        const SaveCompletion& completion = {});
+    // Save: to the document's file, else as Save As.
+    virtual void save();
+    // Save As: asks for a file and a type.
+    virtual void saveAs();
+    // Reads the document's file again; false when there is none or it cannot be read.
+    virtual bool revert();
+
+    // --- Printing ---
+    // Prints the document; false when it failed or was cancelled.
+    virtual bool print(bool modal);
+
+signals:
+    // The document has left the controller.
+    void closed(Document* document);
+
+protected:
+    // The window a subclass shows; called once by makeWindowControllers.
+    virtual std::unique_ptr<DocumentWindow> createWindow();
+    // After the window was made: fill it.
+    virtual void windowDidLoad() { }
+
+private:
+    QString mTypeName;
+    QString mFilePath;
+    QString mDisplayName;
+    std::unique_ptr<DocumentWindow> mWindow;
+    CFStringEncoding mWriteEncoding = Encoding::DetectAutomatically;
+    bool mClosing = false;
+};

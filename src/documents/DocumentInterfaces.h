@@ -1,0 +1,41 @@
+#pragma once
+
+// What the document controller and the application shell ask of documents whose classes
+// live elsewhere: the web browser, the large-file viewer and the PDF viewer implement these
+// beside Document.
+
+#include <QString>
+#include <QUrl>
+
+#include "japanese/EncodingTable.h"
+
+class QWidget;
+
+// The browser document: the web browser window and the main window that builds on it.
+class BrowserDocument {
+public:
+    virtual ~BrowserDocument() = default;
+    // The page view; null before the window is made.
+    virtual QWidget* webView() = 0;
+    // Loads the address into the page view and answers that view.
+    virtual QWidget* openUrl(const QUrl& url) = 0;
+    // Shows the window and loads the address.
+    virtual void openUrlString(const QString& address) = 0;
+    // True, after reloading and showing the window, when the page view already shows the
+    // address.
+    virtual bool reloadUrlIfExists(const QUrl& url) = 0;
+};
+
+// The viewer of large text files.
+class FileViewerDocument {
+public:
+    virtual ~FileViewerDocument() = default;
+    virtual void loadFile(const QString& path, CFStringEncoding encoding) = 0;
+};
+
+// The PDF viewer window.
+class PdfViewerDocument {
+public:
+    virtual ~PdfViewerDocument() = default;
+    virtual void loadUrl(const QUrl& url) = 0;
+};

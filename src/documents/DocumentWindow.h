@@ -1,0 +1,56 @@
+#pragma once
+
+// The window of one document. Its edited mark is isWindowModified (the title shows "*" while
+// it is set); closing it with unsaved changes asks whether to save them. A frame autosave name
+// keeps the window's geometry in the settings under "frame:<name>". Main thread only.
+//
+//   window->setFrameAutosaveName(u"TextWindow"_s);   // restored now, stored as it changes
+
+#include <QAction>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+class Document;
+
+class DocumentWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit DocumentWindow(QWidget* parent = nullptr);
+    ~DocumentWindow() override;
+
+    Document* document() const { return mDocument; }
+    void setDocument(Document* document) { mDocument = document; }
+
+    // The title without the edited mark's placeholder.
+    QString title() const;
+    void setTitle(const QString& title);
+
+    // Restores the geometry stored under the name, and stores it under it from now on; an
+    // empty name stops storing. The geometry is stored whenever the window is hidden or closed.
+    void setFrameAutosaveName(const QString& name);
+    QString frameAutosaveName() const { return mAutosaveName; }
+    static QString frameKey(const QString& name) { return QStringLiteral("frame:") + name; }
+
+    // A File menu acting on the document: Save (enabled only while the window is edited),
+    // Save As, Revert to Saved, Print and Close. Made once.
+    void addFileMenu();
+    QAction* saveAction() const { return mSaveAction; }
+    QAction* saveAsAction() const { return mSaveAsAction; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void storeFrame() const;
+    // False when the user cancels closing a window with unsaved changes.
+    bool shouldClose();
+
+    QPointer<Document> mDocument;
+    QString mAutosaveName;
+    QPointer<QAction> mSaveAction;
+    QPointer<QAction> mSaveAsAction;
+};

@@ -1,0 +1,8 @@
+#include "documents/Translator.h"
+
+Translator::Translator(QString typeName)
+    : TextDocument(std::move(typeName))
+{
+}
+
+Translator::~Translator() = default;

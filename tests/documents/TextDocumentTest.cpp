@@ -1,0 +1,278 @@
+#include "documents/TextDocument.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include "DocumentTestFakes.h"
+#include "DocumentsTestSupport.h"
+#include "documents/DocumentPanels.h"
+#include "documents/DocumentTypes.h"
+#include "documents/DocumentWindow.h"
+#include "documents/MyTextView.h"
+#include "documents/Translator.h"
+#include "japanese/TextConverter.h"
+#include "japanese/gui/EncodingMenus.h"
+
+using namespace yomira::test;
+using namespace DocumentTypes;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TextEnvironment {
+    TextViewTestEnvironment view;
+    ControllerFixture fixture { {} };
+    ScopedGlobal<CFStringEncoding> encoding { gDocumentEncoding, Encoding::Undetermined };
+    TempDir dir;
+
+    QString write(const std::string& name, std::string_view bytes) const
+    {
+        writeFile(dir.file(name), bytes);
+        return QString::fromStdString(dir.file(name).string());
+    }
+    QString path(const std::string& name) const
+    {
+        return QString::fromStdString(dir.file(name).string());
+    }
+    // A text window of the file, as opening it makes one.
+    TextDocument* open(const QString& path, CFStringEncoding encoding) const
+    {
+        DocumentController::shared().openFile(path, encoding);
+        const QList<Document*> documents = DocumentController::shared().documents();
+        return documents.isEmpty() ? nullptr : dynamic_cast<TextDocument*>(documents.constLast());
+    }
+};
+
+std::optional<QString> readAsText(const QString& path, CFStringEncoding documentEncoding)
+{
+    const ScopedGlobal<CFStringEncoding> encoding(gDocumentEncoding, documentEncoding);
+    TextDocument document(kUtf8);
+    document.setFilePath(path);
+    QString error;
+    if (!document.readFromFile(path, kUtf8, &error))
+        return std::nullopt;
+    return document.fileContents()->toPlainText();
+}
+
+TEST(TextDocumentReading, PlainTextStartsFromTheEncodingTheDocumentOrItsNameImplies)
+{
+    const TextEnvironment environment;
+    const std::string koi8 = "\xCB\xCF\xD4"; // кот in KOI8-R
+    const std::string utf8Cat = "кот";
+    const std::string macJapanese = sjis("猫\\");
+    const QString asMacJapanese = *decodeCompletely(
+        macJapanese.data(), qsizetype(macJapanese.size()), Encoding::MacJapanese);
+    struct Case {
+        std::string name;
+        std::string bytes;
+        CFStringEncoding documentEncoding;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "a.txt", koi8, Encoding::KOI8R, u"кот"_s },
+        // UTF-8 comes next when the chosen encoding does not decode the bytes.
+        { "b.txt", utf8Cat, Encoding::ShiftJIS, u"кот"_s },
+        // Undetermined: the name's "sjis" says Mac Japanese.
+        { "novel.sjis.txt", macJapanese, Encoding::Undetermined, asMacJapanese },
+        // Word lists are UTF-8 whatever was chosen...
+        { "wordList.txt", utf8Cat, Encoding::KOI8R, u"кот"_s },
+        { "my-USERDICT.txt", utf8Cat, Encoding::KOI8R, u"кот"_s },
+        // ... and go down the list when they are not.
+        { "wordList.txt", macJapanese, Encoding::KOI8R, asMacJapanese },
+        { "empty.txt", "", Encoding::UTF8, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QString> text
+            = readAsText(environment.write(c.name, c.bytes), c.documentEncoding);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(*text, c.expected);
+    }
+}
+
+TEST(TextDocumentReading, TextWithoutAFileAndUnreadableHtmlAreRefused)
+{
+    const TextEnvironment environment;
+    TextDocument text(kUtf8);
+    QString error;
+    EXPECT_FALSE(text.readFromData("words", kUtf8, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    TextDocument html(kHtmlSource);
+    EXPECT_FALSE(html.readFromData("<html><body></body></html>", kHtmlSource, &error));
+    EXPECT_EQ(html.fileContents(), nullptr);
+    EXPECT_TRUE(html.readFromData("<p><b>猫</b> cat</p>", kHtmlSource, &error));
+    ASSERT_NE(html.fileContents(), nullptr);
+    EXPECT_EQ(html.fileContents()->toPlainText(), u"猫 cat"_s);
+    EXPECT_TRUE(QTextCursor(html.fileContents()->findBlock(0)).charFormat().isValid());
+
+    // An unreadable .dict file leaves its window, empty; a text file does not open.
+    const QString dict = environment.write("Lexicon.dict", "");
+    DocumentController::shared().openFile(dict, Encoding::UTF8);
+    ASSERT_EQ(DocumentController::shared().documents().size(), 1);
+    auto* window = dynamic_cast<TextDocument*>(DocumentController::shared().documents()[0]);
+    ASSERT_TRUE(window && window->textView());
+    EXPECT_TRUE(window->textView()->toPlainText().isEmpty());
+}
+
+TEST(TextDocumentReading, AnOpenedFileFillsTheViewUneditedAndRevertReadsItAgain)
+{
+    const TextEnvironment environment;
+    const QString path = environment.write("notes.txt", "first");
+    TextDocument* document = environment.open(path, Encoding::DetectAutomatically);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->textView()->toPlainText(), u"first"_s);
+    EXPECT_EQ(document->fileContents(), nullptr);
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(document->window()->frameAutosaveName(), TextDocument::kWindowAutosaveName);
+    EXPECT_EQ(document->rangeOfEntireDocument(), (TextRange { 0, 5 }));
+
+    document->loadString(u"changed"_s);
+    EXPECT_TRUE(document->isDocumentEdited());
+    writeFile(environment.dir.file("notes.txt"), "second");
+    EXPECT_TRUE(document->revert());
+    EXPECT_EQ(document->textView()->toPlainText(), u"second"_s);
+    EXPECT_FALSE(document->isDocumentEdited());
+}
+
+QByteArray written(TextDocument& document, const QString& type)
+{
+    return document.dataOfType(type).value_or("(none)");
+}
+
+TEST(TextDocumentWriting, PlainTextKeepsEveryCharacter)
+{
+    const TextEnvironment environment;
+    Document* made = DocumentController::shared().openUntitledDocumentOfTypeAndDisplay(kUtf8);
+    auto& document = dynamic_cast<TextDocument&>(*made);
+    document.loadString(u"猫ʃ"_s);
+    EXPECT_EQ(written(document, kUtf8), u"猫ʃ"_s.toUtf8());
+    // Shift_JIS cannot hold ʃ: written as UTF-8, nothing lost.
+    document.setWriteEncoding(Encoding::ShiftJIS);
+    EXPECT_EQ(written(document, kUtf8), u"猫ʃ"_s.toUtf8());
+    document.loadString(u"猫"_s);
+    EXPECT_EQ(written(document, kUtf8), QByteArray::fromHex("944c"));
+    EXPECT_EQ(written(document, kUnicode), QByteArray::fromHex("fffe2b73"));
+    const QByteArray html = written(document, kHtml);
+    EXPECT_TRUE(html.contains("<html") && html.contains(u"猫"_s.toUtf8()));
+    EXPECT_EQ(written(document, kRtfd), "(none)");
+}
+
+TEST(TextDocumentWriting, SaveIsOfferedOnlyForEditsAndClearsTheMarkWhenWritten)
+{
+    const TextEnvironment environment;
+    TextDocument* document
+        = environment.open(environment.write("notes.txt", "old"), Encoding::DetectAutomatically);
+    ASSERT_NE(document, nullptr);
+    DocumentWindow& window = *document->window();
+    EXPECT_FALSE(window.saveAction()->isEnabled());
+    EXPECT_TRUE(window.saveAsAction()->isEnabled());
+    QTest::keyClicks(document->textView(), u"new "_s);
+    EXPECT_TRUE(window.saveAction()->isEnabled());
+
+    document->save();
+    EXPECT_EQ(QString::fromStdString(readFile(environment.dir.file("notes.txt"))), u"new old"_s);
+    EXPECT_FALSE(window.saveAction()->isEnabled());
+    EXPECT_FALSE(document->isDocumentEdited());
+}
+
+TEST(TextDocumentWriting, TheCallersCompletionHearsTheResultAfterTheSave)
+{
+    const TextEnvironment environment;
+    TextDocument* document
+        = environment.open(environment.write("notes.txt", "old"), Encoding::DetectAutomatically);
+    ASSERT_NE(document, nullptr);
+    document->loadString(u"kept"_s);
+    QStringList heard;
+    const auto completion = [&heard](Document& saved, bool ok) {
+        heard.append(u"%1 %2 %3"_s.arg(ok ? 1 : 0)
+                         .arg(QFileInfo(saved.filePath()).fileName())
+                         .arg(saved.isDocumentEdited() ? 1 : 0));
+    };
+
+    // A failed save keeps the mark, the file and its name; nothing is written.
+    document->saveToFile(
+        environment.path("missing/x.txt"), kUtf8, Document::SaveOperation::SaveAs, completion);
+    // A type that cannot be written leaves the file on disk as it was.
+    document->saveToFile(
+        environment.path("notes.txt"), kRtfd, Document::SaveOperation::Save, completion);
+    EXPECT_EQ(readFile(environment.dir.file("notes.txt")), "old");
+    document->saveToFile(
+        environment.path("copy.txt"), kUtf8, Document::SaveOperation::SaveAs, completion);
+    EXPECT_EQ(heard, QStringList({ u"0 notes.txt 1"_s, u"0 notes.txt 1"_s, u"1 copy.txt 0"_s }));
+    EXPECT_EQ(readFile(environment.dir.file("copy.txt")), "kept");
+    EXPECT_EQ(document->window()->title(), u"copy.txt"_s);
+}
+
+TEST(TextDocumentPrinting, FixedMarginsAndTheTextLaidOutToThePageWidth)
+{
+    const TextEnvironment environment;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(environment.path("out.pdf"));
+    printer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+    TextDocument::applyPrintLayout(printer);
+    EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Point), QMarginsF(36, 72, 72, 24));
+
+    // A long line in a narrow window wraps at the page's width in print.
+    MyTextView view;
+    view.resize(120, 200);
+    view.setPlainText(QString(u"word "_s).repeated(400));
+    const std::unique_ptr<QTextDocument> laidOut
+        = TextDocument::layoutForPrinting(*view.document(), printer);
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    EXPECT_DOUBLE_EQ(laidOut->pageSize().width(), page.width());
+    EXPECT_GT(laidOut->pageCount(), 0);
+    EXPECT_LE(laidOut->documentLayout()->documentSize().width(), page.width());
+
+    TextDocument::printText(*view.document(), printer);
+    EXPECT_EQ(readFile(environment.dir.file("out.pdf")).substr(0, 4), "%PDF");
+}
+
+TEST(TextDocumentWindows, TheTranslatorIsATextWindowAndTheFileMenuIsThere)
+{
+    const TextEnvironment environment;
+    Translator* translator = DocumentController::shared().sharedTranslator();
+    ASSERT_NE(translator, nullptr);
+    ASSERT_NE(translator->textView(), nullptr);
+    EXPECT_EQ(translator->window()->frameAutosaveName(), TextDocument::kWindowAutosaveName);
+    translator->textView()->setText(u"猫 ねこ cat"_s);
+    keepGrab(translator->window()->grab().toImage(), u"translator.png"_s);
+}
+
+TEST(DocumentPanels, TheOpenAndSavePanelsCarryTheEncodingRow)
+{
+    const TextEnvironment environment;
+    const std::unique_ptr<QFileDialog> open = makeOpenPanel(nullptr);
+    ASSERT_NE(Encodings::sharedInstance().openEncodingPopup(), nullptr);
+    EXPECT_EQ(Encodings::sharedInstance().openEncodingPopup()->window(), open.get());
+    EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFiles);
+    open->resize(700, 480);
+    keepGrab(open->grab().toImage(), u"open-panel.png"_s);
+
+    const QStringList types { kUtf8, kUnicode, kHtml };
+    const std::unique_ptr<QFileDialog> save = makeSavePanel(
+        nullptr, types, environment.path("notes.txt"), u"notes.txt"_s, Encoding::ShiftJIS);
+    QComboBox* typeList = savePanelTypeList(*save);
+    ASSERT_NE(typeList, nullptr);
+    EXPECT_EQ(typeList->count(), 3);
+    EXPECT_EQ(typeList->currentText(), kUtf8);
+    // The document's encoding is shown; Auto detect (UTF-8) is among the choices.
+    QComboBox* encodings = savePanelEncodingList(*save);
+    ASSERT_NE(encodings, nullptr);
+    EXPECT_EQ(encodings->currentData().toLongLong(), Encoding::ShiftJIS);
+    EXPECT_GE(encodings->findData(qlonglong(Encoding::DetectAutomatically)), 0);
+    save->resize(700, 520);
+    keepGrab(save->grab().toImage(), u"save-panel.png"_s);
+}
+
+} // namespace
