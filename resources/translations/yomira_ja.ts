@@ -200,10 +200,6 @@
         <translation>Yomira について</translation>
     </message>
     <message>
-        <source>Untitled</source>
-        <translation>名称未設定</translation>
-    </message>
-    <message>
         <source>Downloads are in progress.</source>
         <translation>ダウンロード中です。</translation>
     </message>

@@ -200,10 +200,6 @@
         <translation>О программе Yomira</translation>
     </message>
     <message>
-        <source>Untitled</source>
-        <translation>Без названия</translation>
-    </message>
-    <message>
         <source>Downloads are in progress.</source>
         <translation>Идёт загрузка.</translation>
     </message>

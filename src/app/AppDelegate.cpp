@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLoggingCategory>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QWidget>
@@ -74,7 +76,15 @@ void AppDelegate::awakeFromNib()
         });
     }
     mMenu.addMissingItems();
+    if (mHooks.loadDownloads)
+        mHooks.loadDownloads();
+    if (mHooks.loadHistory)
+        mHooks.loadHistory();
     connectCommands();
+    QStringList titles;
+    for (const std::unique_ptr<QMenu>& menu : mMenu.menus())
+        titles << menu->title();
+    qCDebug(lcApp).noquote() << "App::awake out, menus:" << titles.join(QLatin1Char(' '));
     profileMark("App::awake out", true);
 }
 
@@ -110,8 +120,15 @@ void AppDelegate::connectCommands()
     mMenu.setHook(QStringLiteral("dictionaries"), openPage(kDictionariesPageUrl));
     mMenu.setHook(
         QStringLiteral("orderFrontStandardAboutPanel"), [this](QAction*) { showAbout(); });
-    if (mHooks.openUntitled)
-        mMenu.setHook(QStringLiteral("newDocument"), [this](QAction*) { mHooks.openUntitled(); });
+    if (mHooks.checkForUpdate)
+        mMenu.setHook(
+            QStringLiteral("checkForUpdate"), [this](QAction*) { mHooks.checkForUpdate(true); });
+}
+
+void AppDelegate::setChecking(bool checking)
+{
+    if (QAction* check = mMenu.command(QStringLiteral("checkForUpdate")))
+        check->setEnabled(!checking && mHooks.checkForUpdate);
 }
 
 void AppDelegate::refillTextEncodingMenu()
@@ -159,8 +176,9 @@ void AppDelegate::showAbout()
 
 void AppDelegate::applicationDidFinishLaunching(std::optional<QDBusConnection> bus)
 {
-    mDidFinishLaunching = true;
     profileMark("App::applicationDidFinishLaunching in", true);
+    if (mHooks.checkForUpdate)
+        mHooks.checkForUpdate(false);
     if (mBus.registerOn(bus.value_or(QDBusConnection::sessionBus())))
         emit mBus.yomiraIsLaunched();
     // The dictionary service was started with the set's loading: its indexer already runs.
@@ -229,6 +247,28 @@ void AppDelegate::applicationWillTerminate()
         mHooks.saveIcons();
     // The dictionary set's state is saved by the dictionary service as it stops.
     PrefController::sharedController().saveGlobals();
+}
+
+void AppDelegate::installMenusInEveryWindow()
+{
+    qApp->installEventFilter(this);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            eventFilter(window, nullptr);
+    }
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    static constexpr char kInstalled[] = "yomiraMainMenu";
+    if (event && event->type() != QEvent::Show)
+        return false;
+    auto* window = qobject_cast<QMainWindow*>(watched);
+    if (window && window->isWindow() && !window->property(kInstalled).toBool()) {
+        window->setProperty(kInstalled, true);
+        mMenu.installIn(window->menuBar());
+    }
+    return false;
 }
 
 void AppDelegate::openFile(const QString& path)

@@ -33,6 +33,11 @@ struct AppHooks {
     std::function<QList<QObject*>()> documents; // the open documents, front first
     std::function<bool()> documentsMayClose; // every document agrees to quit
     std::function<void()> windowsWillClose; // the close work of every window
+    std::function<void()> loadHistory; // when the menus are ready
+    std::function<void()> loadDownloads;
+    // The update check: userAsked shows an "up to date" answer too; otherwise the checker runs
+    // only when a check is due.
+    std::function<void(bool userAsked)> checkForUpdate;
     std::function<int()> runningDownloads;
     std::function<void()> pauseDownloads;
     std::function<void()> saveDownloads;
@@ -71,9 +76,15 @@ public:
     // The session ends: the same question, a refusal cancels the logout.
     void commitData(QSessionManager& manager);
 
+    // Every main window shown from now on gets the main menu in its menu bar.
+    void installMenusInEveryWindow();
+
     void openFile(const QString& path);
     void openUrl(const QUrl& url);
     void reopen();
+
+    // The preferences window's update check is running: the menu's check waits for it.
+    void setChecking(bool checking);
 
     // Empty Cache asks first, then calls the remover (the browser's cache); none disables it.
     void setCacheRemover(std::function<void()> removeAllCache);
@@ -81,6 +92,9 @@ public:
     // The web history changed: one save 60 s after the first change.
     void webHistoryItemsUpdated() { mHistorySave.noteChange(); }
     DelayedSave& historySave() { return mHistorySave; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void connectCommands();
@@ -92,7 +106,6 @@ private:
     PluginRequestHandler mPlugin;
     YomiraBusService mBus;
     DelayedSave mHistorySave;
-    bool mDidFinishLaunching = false;
     bool mTerminationCertain = false;
 };
 

@@ -204,8 +204,27 @@ QAction* MainMenu::addCommand(
 
 void MainMenu::installIn(QMenuBar* bar) const
 {
-    for (const std::unique_ptr<QMenu>& menu : mMenus)
-        bar->addMenu(menu.get());
+    const auto plain = [](QString title) { return title.remove(QLatin1Char('&')); };
+    for (const std::unique_ptr<QMenu>& menu : mMenus) {
+        QMenu* own = nullptr;
+        for (QAction* item : bar->actions()) {
+            if (item->menu() && plain(item->text()) == plain(menu->title()))
+                own = item->menu();
+        }
+        if (!own) {
+            bar->addMenu(menu.get());
+            continue;
+        }
+        // A window with a menu of its own of that title keeps it and gets the items it lacks.
+        QStringList present;
+        for (const QAction* item : own->actions())
+            present << plain(item->text());
+        own->addSeparator();
+        for (QAction* item : menu->actions()) {
+            if (!item->isSeparator() && !present.contains(plain(item->text())))
+                own->addAction(item);
+        }
+    }
 }
 
 QMenu* MainMenu::menuWithTag(int tag, int innerTag) const

@@ -45,7 +45,8 @@ public:
 
     // The top-level menus in menu-bar order.
     const std::vector<std::unique_ptr<QMenu>>& menus() const { return mMenus; }
-    // Adds the menus to the window's menu bar.
+    // Adds the menus to the window's menu bar; a menu the bar already has (by title, '&'
+    // ignored) keeps its items and gets ours that it lacks, after a separator.
     void installIn(QMenuBar* bar) const;
 
     // The submenu of the top-level item with the tag; of the item with the inner tag inside

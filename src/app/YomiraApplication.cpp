@@ -85,7 +85,7 @@ bool forwardLaunchRequest(const LaunchRequest& request, QDBusConnection bus)
         QLatin1String(kYomiraBusPath), QLatin1String(kYomiraBusInterface), method);
     call.setArguments(arguments);
     // Without a running instance the bus answers at once that nobody has the name.
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kForwardTimeoutMs);
+    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, kForwardTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 

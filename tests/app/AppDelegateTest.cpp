@@ -23,6 +23,7 @@ protected:
         delegate.hooks().windowsWillClose = [this] { ++closeWork; };
         delegate.hooks().pauseDownloads = [this] { paused = true; };
         delegate.hooks().runningDownloads = [this] { return downloads; };
+        delegate.hooks().checkForUpdate = [this](bool userAsked) { checks.push_back(userAsked); };
         delegate.awakeFromNib();
         delegate.applicationDidFinishLaunching(bus.connect(QStringLiteral("app")));
     }
@@ -44,6 +45,7 @@ protected:
     int closeWork = 0;
     int downloads = 0;
     bool paused = false;
+    QList<bool> checks;
 };
 
 } // namespace
@@ -99,4 +101,16 @@ TEST_F(AppDelegateTest, EmptyCacheAsksWithTheMendedTextAndTheEncodingsMenuHasNoD
     EXPECT_EQ(encodings->actions().size(), filled);
     for (const QAction* item : encodings->actions())
         EXPECT_NE(item->data().toLongLong(), 0xF000);
+}
+
+TEST_F(AppDelegateTest, TheLaunchChecksForUpdatesQuietlyAndTheMenuAsksLoudlyUnlessOneRuns)
+{
+    EXPECT_EQ(checks, QList<bool> { false });
+    QAction* check = delegate.mainMenu().command(QStringLiteral("checkForUpdate"));
+    check->trigger();
+    EXPECT_EQ(checks, (QList<bool> { false, true }));
+    delegate.setChecking(true);
+    EXPECT_FALSE(check->isEnabled());
+    delegate.setChecking(false);
+    EXPECT_TRUE(check->isEnabled());
 }

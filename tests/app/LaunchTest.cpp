@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "PrivateSessionBus.h"
 #include "app/DelayedSave.h"
+#include "app/PluginRequest.h"
 #include "app/YomiraApplication.h"
+#include "app/YomiraBusService.h"
+#include "dictset/DictCenter.h"
 #include "support/TestSupport.h"
 #include "util/gui/GuiTestSupport.h"
 
@@ -35,6 +39,35 @@ TEST(LaunchRequestTest, TheCommandLineNamesWhatToOpen)
         EXPECT_EQ(request.kind, test.kind) << test.arguments.join(' ').toStdString();
         EXPECT_EQ(request.argument, test.argument);
     }
+}
+
+TEST(LaunchRequestTest, ASecondStartHandsItsRequestToTheRunningInstance)
+{
+    PrivateSessionBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon cannot be started";
+    QDBusConnection second = bus.connect(QStringLiteral("second"));
+    const LaunchRequest file { LaunchRequest::Kind::OpenFile, QStringLiteral("/tmp/x.txt") };
+    EXPECT_FALSE(forwardLaunchRequest(file, second)); // nobody runs yet
+
+    DictCenter center;
+    PluginRequestHandler plugin(center);
+    QStringList requests;
+    YomiraBusService running(AppRequests {
+                                 [&requests](const QUrl& url) { requests << url.toString(); },
+                                 [&requests](const QString& path) { requests << path; },
+                                 [&requests] { requests << QStringLiteral("reopen"); },
+                                 [&requests](const QString& text) { requests << text; },
+                             },
+        plugin);
+    ASSERT_TRUE(running.registerOn(bus.connect(QStringLiteral("first"))));
+    for (const QStringList& arguments : { QStringList {}, QStringList { "https://example.org/" },
+             QStringList { "--lookup", "猫" } })
+        EXPECT_TRUE(
+            forwardLaunchRequest(parseLaunchRequest(QStringList { "yomira" } + arguments), second));
+    EXPECT_TRUE(forwardLaunchRequest(file, second));
+    EXPECT_FALSE(forwardLaunchRequest(parseLaunchRequest({ "yomira", "javascript:x" }), second));
+    EXPECT_EQ(requests, (QStringList { "reopen", "https://example.org/", "猫", "/tmp/x.txt" }));
 }
 
 TEST(DelayedSaveTest, TenChangesWithinTheDelayGiveOneSaveAfterTheFirst)

@@ -1,5 +1,5 @@
-// The program itself over real data: started with folders of its own, a private session bus
-// and a slice of Debian's edict, asked over D-Bus, ended with SIGTERM.
+// The program itself over real data: started in Japanese with folders of its own, a private
+// session bus and a slice of Debian's edict, asked over D-Bus, ended with SIGTERM.
 
 #include <filesystem>
 #include <fstream>
@@ -80,7 +80,7 @@ QVariantMap lookUp(QDBusConnection& bus, const QString& word)
 
 } // namespace
 
-TEST(ProgramRealData, LooksUpOverDBusAndSavesTheBoundSettingsOnSigterm)
+TEST(ProgramRealData, LooksUpOverDBusSpeaksJapaneseAndSavesTheBoundSettingsOnSigterm)
 {
     if (!fs::is_regular_file(kEdict))
         GTEST_SKIP() << kEdict << " is missing: install the edict package (scripts/setup.sh)";
@@ -117,6 +117,8 @@ TEST(ProgramRealData, LooksUpOverDBusAndSavesTheBoundSettingsOnSigterm)
     environment.insert("XDG_CACHE_HOME", folder("cache"));
     environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("LANGUAGE", "ja");
+    environment.insert("QT_LOGGING_RULES", "yomira.app.debug=true");
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(YOMIRA_PROGRAM), {});
@@ -141,6 +143,8 @@ TEST(ProgramRealData, LooksUpOverDBusAndSavesTheBoundSettingsOnSigterm)
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAll().toStdString();
     EXPECT_EQ(program.exitCode(), 0);
+    // The menus were translated into the language of LANGUAGE.
+    EXPECT_TRUE(QString::fromUtf8(program.readAll()).contains(u"menus: ファイル 編集 表示"));
     const QSettings saved(settingsFile, QSettings::IniFormat);
     for (const QString& key : expectedKeys)
         EXPECT_TRUE(saved.contains(key)) << key.toStdString();

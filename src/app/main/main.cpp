@@ -5,12 +5,10 @@
 #include <cstdio>
 #include <memory>
 
+#include <QAction>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QLoggingCategory>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QPlainTextEdit>
 
 #include "app/AppDelegate.h"
 #include "app/DictionaryStartup.h"
@@ -18,6 +16,10 @@
 #include "app/PrefController.h"
 #include "app/YomiraApplication.h"
 #include "dictset/DictCenter.h"
+#include "documents/Document.h"
+#include "documents/DocumentController.h"
+#include "documents/DocumentTypes.h"
+#include "documents/DocumentWindow.h"
 #include "engine/gui/ProgressWindow.h"
 #include "study/UserDictModel.h"
 #include "util/files/DataFolder.h"
@@ -29,18 +31,51 @@ Q_LOGGING_CATEGORY(lcMain, "yomira.app.main")
 
 namespace {
 
-// The untitled text window of a launch, until the document types open their own.
-void openUntitledTextWindow(const MainMenu& menu)
+// The document controller serves the windows the delegate opens and asks about.
+void connectDocuments(AppDelegate& delegate)
 {
-    auto* window = new QMainWindow;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(yomiraString("Untitled"));
-    menu.installIn(window->menuBar());
-    auto* text = new QPlainTextEdit(window);
-    window->setCentralWidget(text);
-    window->resize(720, 520);
-    window->show();
-    text->setFocus();
+    DocumentController& documents = DocumentController::shared();
+    AppHooks& hooks = delegate.hooks();
+    hooks.documents = [&documents] {
+        QList<QObject*> list;
+        for (Document* document : documents.documents())
+            list << document;
+        return list;
+    };
+    // Unsaved text is not lost on quitting: each edited window asks, and a Cancel keeps it.
+    hooks.documentsMayClose = [&documents] {
+        for (Document* document : documents.documents()) {
+            DocumentWindow* window = document->window();
+            if (window && window->isWindowModified() && !window->close())
+                return false;
+        }
+        return true;
+    };
+    hooks.openUntitled = [&documents] {
+        documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kUtf8, true);
+    };
+    hooks.openFile = [&documents](const QString& path, CFStringEncoding encoding) {
+        documents.openFile(path, encoding);
+    };
+    MainMenu& menu = delegate.mainMenu();
+    menu.setHook(QStringLiteral("newDocument"), [&documents, &hooks](QAction*) {
+        // A new main window once there is one to open; a text window until then.
+        if (documents.hasType(DocumentTypes::kYomira))
+            documents.newDocument();
+        else
+            hooks.openUntitled();
+    });
+    menu.setHook(
+        QStringLiteral("openDocument"), [&documents](QAction*) { documents.openDocument(); });
+    const auto onCurrent = [&documents](void (*action)(Document&)) {
+        return [&documents, action](QAction*) {
+            if (Document* document = documents.currentDocument())
+                action(*document);
+        };
+    };
+    menu.setHook(QStringLiteral("saveDocument"), onCurrent([](Document& d) { d.save(); }));
+    menu.setHook(QStringLiteral("saveDocumentAs"), onCurrent([](Document& d) { d.saveAs(); }));
+    menu.setHook(QStringLiteral("printDocument"), onCurrent([](Document& d) { d.print(false); }));
 }
 
 } // namespace
@@ -77,10 +112,11 @@ int main(int argc, char** argv)
     DictCenter& center = DictCenter::sharedInstance();
     AppDelegate delegate(center);
     application.setDelegate(&delegate);
-    delegate.hooks().openUntitled = [&delegate] { openUntitledTextWindow(delegate.mainMenu()); };
+    connectDocuments(delegate);
     for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
         NibStringsExtractor::localizeMenu(menu.get());
     delegate.awakeFromNib();
+    delegate.installMenusInEveryWindow();
     // The UI bridge and the progress windows become the engine's; the set loads and its
     // indexer starts.
     const auto windows = startDictionaryService(center);
