@@ -28,6 +28,12 @@ struct Menu {
     std::span<const Item> items;
 };
 
+// The property of a top-level menu that keeps its title before translation.
+constexpr char kEnglishTitle[] = "englishTitle";
+
+// The property of an item sent along the focus chain before its hook.
+constexpr char kResponder[] = "responder";
+
 // Where the Display menu's submenus go, after the items of the table.
 constexpr int kDisplaySubmenuIndex = 7;
 
@@ -125,15 +131,26 @@ QAction* itemWithTitle(const QMenu* menu, const QString& title)
     return nullptr;
 }
 
-// The focus widget or its nearest parent with a slot of the name, which is called.
-bool sendToResponder(const QString& name)
+// The focus widget or its nearest parent with a slot of the name; null when none has one.
+QWidget* responderFor(const QString& name)
 {
     const QByteArray signature = name.toLatin1() + "()";
     for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
         if (widget->metaObject()->indexOfMethod(signature.constData()) >= 0)
-            return QMetaObject::invokeMethod(widget, name.toLatin1().constData());
+            return widget;
     }
-    return false;
+    return nullptr;
+}
+
+bool hasResponder(const QString& name)
+{
+    return responderFor(name) != nullptr;
+}
+
+bool sendToResponder(const QString& name)
+{
+    QWidget* responder = responderFor(name);
+    return responder && QMetaObject::invokeMethod(responder, name.toLatin1().constData());
 }
 
 } // namespace
@@ -148,6 +165,7 @@ MainMenu::MainMenu()
     for (const Menu& spec : kMenus) {
         auto menu = std::make_unique<QMenu>(QString::fromUtf8(spec.title));
         menu->menuAction()->setData(spec.tag);
+        menu->menuAction()->setProperty(kEnglishTitle, menu->title());
         int index = 0;
         for (const Item& item : spec.items) {
             if (spec.tag == kViewMenuTag && index++ == kDisplaySubmenuIndex) {
@@ -164,11 +182,14 @@ MainMenu::MainMenu()
             }
             QAction* action = addCommand(menu.get(), item.title, item.command, item.shortcut);
             if (item.responder) {
-                // Sent along the focus chain: enabled without a hook.
-                action->setProperty("responder", true);
+                // The editing commands work in any text field: enabled from the start, so
+                // that their shortcuts do too.
+                action->setProperty(kResponder, true);
                 action->setEnabled(true);
             }
         }
+        QMenu* shown = menu.get();
+        QObject::connect(shown, &QMenu::aboutToShow, shown, [this, shown] { validate(shown); });
         mMenus.push_back(std::move(menu));
     }
 }
@@ -179,11 +200,12 @@ QAction* MainMenu::makeCommand(const QString& title, const QString& name, const 
 {
     auto* action = new QAction(title);
     action->setObjectName(name);
+    action->setProperty(kEnglishTitle, title);
     if (!shortcut.isEmpty())
         action->setShortcut(QKeySequence(shortcut));
     action->setEnabled(false);
     QObject::connect(action, &QAction::triggered, action, [this, action, name] {
-        if (action->property("responder").toBool() && sendToResponder(name))
+        if (action->property(kResponder).toBool() && sendToResponder(name))
             return;
         if (const Command hook = mHooks.value(name))
             hook(action);
@@ -207,21 +229,27 @@ void MainMenu::installIn(QMenuBar* bar) const
     const auto plain = [](QString title) { return title.remove(QLatin1Char('&')); };
     for (const std::unique_ptr<QMenu>& menu : mMenus) {
         QMenu* own = nullptr;
+        const QString english = menu->menuAction()->property(kEnglishTitle).toString();
         for (QAction* item : bar->actions()) {
-            if (item->menu() && plain(item->text()) == plain(menu->title()))
+            const QString title = plain(item->text());
+            if (item->menu() && (title == plain(menu->title()) || title == english))
                 own = item->menu();
         }
         if (!own) {
             bar->addMenu(menu.get());
             continue;
         }
-        // A window with a menu of its own of that title keeps it and gets the items it lacks.
+        // A window with a menu of its own of that title keeps it, in the user's language, and
+        // gets the items it lacks.
+        own->setTitle(menu->title());
         QStringList present;
         for (const QAction* item : own->actions())
             present << plain(item->text());
         own->addSeparator();
         for (QAction* item : menu->actions()) {
-            if (!item->isSeparator() && !present.contains(plain(item->text())))
+            const QString english = item->property(kEnglishTitle).toString();
+            if (!item->isSeparator() && !present.contains(plain(item->text()))
+                && !present.contains(english))
                 own->addAction(item);
         }
     }
@@ -258,8 +286,16 @@ void MainMenu::setHook(const QString& name, Command hook)
         mHooks.insert(name, std::move(hook));
     else
         mHooks.remove(name);
-    if (!action->property("responder").toBool())
-        action->setEnabled(enabled);
+    action->setEnabled(enabled || (action->property(kResponder).toBool() && hasResponder(name)));
+}
+
+void MainMenu::validate(const QMenu* menu) const
+{
+    for (QAction* item : menu->actions()) {
+        if (item->property(kResponder).toBool())
+            item->setEnabled(
+                mHooks.contains(item->objectName()) || hasResponder(item->objectName()));
+    }
 }
 
 void MainMenu::addMissingItems()
@@ -280,15 +316,13 @@ void MainMenu::addMissingItems()
             QAction* speak = makeCommand(yomiraString("Start Speaking"), QStringLiteral("sayIt"),
                 QStringLiteral("Ctrl+Alt+V"));
             speak->setParent(menu.get());
-            speak->setProperty("responder", true);
-            speak->setEnabled(true);
+            speak->setProperty(kResponder, true);
             menu->addAction(speak);
             menu->addSeparator();
             QAction* romaji = makeCommand(yomiraString("Romaji To Hiragana"),
                 QStringLiteral("transliterateRomaji"), QStringLiteral("Ctrl+_"));
             romaji->setParent(menu.get());
-            romaji->setProperty("responder", true);
-            romaji->setEnabled(true);
+            romaji->setProperty(kResponder, true);
             menu->addAction(romaji);
         } else if (title == yomiraString("Display")) {
             const auto insertAt = [&menu](int index, QAction* item) {
@@ -305,8 +339,7 @@ void MainMenu::addMissingItems()
             insertAt(10, separator());
             QAction* wordList
                 = makeCommand(QStringLiteral("Show Word List"), QStringLiteral("showWordList"), {});
-            wordList->setProperty("responder", true);
-            wordList->setEnabled(true);
+            wordList->setProperty(kResponder, true);
             insertAt(11, wordList);
             insertAt(12, separator());
             return;

@@ -71,6 +71,9 @@ public:
     void addMissingItems();
 
 private:
+    // The items sent along the focus chain are enabled when their hook is set or a widget
+    // there answers them.
+    void validate(const QMenu* menu) const;
     QAction* addCommand(QMenu* menu, const char* title, const char* name, const char* shortcut);
     QAction* makeCommand(const QString& title, const QString& name, const QString& shortcut);
 

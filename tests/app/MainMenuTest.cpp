@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,12 @@ TEST(MainMenuTest, MissingItemsGoWhereTheLaunchPutsThem)
     EXPECT_EQ(display.mid(9, 4), (QStringList { "EDICT Markings", "-", "Show Word List", "-" }));
     EXPECT_EQ(display.indexOf("Text Encoding"), 7);
     EXPECT_FALSE(menu.command(QStringLiteral("showMarkup"))->isEnabled());
+    // Nothing answers Show Word List yet: disabled until its hook is set.
+    QAction* wordList = menu.command(QStringLiteral("showWordList"));
+    emit menu.viewMenu()->aboutToShow();
+    EXPECT_FALSE(wordList->isEnabled());
+    menu.setHook(QStringLiteral("showWordList"), [](QAction*) {});
+    EXPECT_TRUE(wordList->isEnabled());
 }
 
 TEST(MainMenuTest, JapaneseTranslationLocalisesTheMenusButNotTheFixedTitles)
@@ -85,4 +92,31 @@ TEST(MainMenuTest, JapaneseTranslationLocalisesTheMenusButNotTheFixedTitles)
     EXPECT_EQ(titles(menu.viewMenu()).mid(9, 3),
         (QStringList { "EDICT Markings", "-", "Show Word List" }));
     EXPECT_EQ(menu.textEncodingMenu()->title(), "テキストエンコーディング");
+}
+
+TEST(MainMenuTest, AWindowsOwnMenuOfTheSameTitleGetsTheItemsItLacks)
+{
+    QTranslator japanese;
+    const bool translated
+        = japanese.load(resourcesPath() + QStringLiteral("translations/yomira_ja.qm"));
+    if (translated)
+        QCoreApplication::installTranslator(&japanese);
+    MainMenu menu;
+    for (const std::unique_ptr<QMenu>& top : menu.menus())
+        NibStringsExtractor::localizeMenu(top.get());
+    QCoreApplication::removeTranslator(&japanese);
+
+    QMenuBar bar;
+    QMenu* own = bar.addMenu(QStringLiteral("&File"));
+    own->addAction(QStringLiteral("&Save"));
+    own->addAction(QStringLiteral("Revert to Saved"));
+    menu.installIn(&bar);
+    ASSERT_EQ(bar.actions().size(), static_cast<qsizetype>(menu.menus().size()));
+    EXPECT_EQ(own->title(), menu.menus()[0]->title());
+    const QStringList items = titles(own);
+    EXPECT_EQ(items.mid(0, 3), (QStringList { "&Save", "Revert to Saved", "-" }));
+    EXPECT_TRUE(items.contains(menu.command(QStringLiteral("transcode"))->text()));
+    EXPECT_TRUE(items.contains(menu.command(QStringLiteral("terminate"))->text()));
+    // The window's own Save stands for ours, in any language.
+    EXPECT_FALSE(items.contains(menu.command(QStringLiteral("saveDocument"))->text()));
 }
