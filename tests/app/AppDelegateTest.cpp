@@ -8,8 +8,13 @@
 
 #include "PrivateSessionBus.h"
 #include "app/ClipboardController.h"
+#include "app/DocumentHooks.h"
 #include "dictset/DictCenter.h"
 #include "dictset/FakeUiBridge.h"
+#include "documents/Document.h"
+#include "documents/DocumentController.h"
+#include "documents/DocumentTypes.h"
+#include "documents/DocumentWindow.h"
 #include "util/gui/GuiTestSupport.h"
 
 namespace {
@@ -113,4 +118,26 @@ TEST_F(AppDelegateTest, TheLaunchChecksForUpdatesQuietlyAndTheMenuAsksLoudlyUnle
     EXPECT_FALSE(check->isEnabled());
     delegate.setChecking(false);
     EXPECT_TRUE(check->isEnabled());
+}
+
+TEST_F(AppDelegateTest, QuittingAsksAboutUnsavedTextAndACancelKeepsTheWindow)
+{
+    DocumentController& documents = DocumentController::shared();
+    connectDocuments(delegate, documents);
+    delegate.hooks().openUntitled();
+    ASSERT_FALSE(documents.documents().isEmpty());
+    Document* text = documents.documents().back();
+    DocumentWindow* window = text->window();
+    window->setWindowModified(true);
+
+    bridge->answers = { kAlertSecondButton }; // Cancel
+    EXPECT_FALSE(delegate.applicationShouldTerminate());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(documents.documents().contains(text));
+    EXPECT_TRUE(listening());
+
+    bridge->answers = { kAlertThirdButton }; // Don't Save
+    EXPECT_TRUE(delegate.applicationShouldTerminate());
+    EXPECT_FALSE(documents.documents().contains(text));
+    settle();
 }

@@ -5,21 +5,18 @@
 #include <cstdio>
 #include <memory>
 
-#include <QAction>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QLoggingCategory>
 
 #include "app/AppDelegate.h"
 #include "app/DictionaryStartup.h"
+#include "app/DocumentHooks.h"
 #include "app/NibStringsExtractor.h"
 #include "app/PrefController.h"
 #include "app/YomiraApplication.h"
 #include "dictset/DictCenter.h"
-#include "documents/Document.h"
 #include "documents/DocumentController.h"
-#include "documents/DocumentTypes.h"
-#include "documents/DocumentWindow.h"
 #include "engine/gui/ProgressWindow.h"
 #include "study/UserDictModel.h"
 #include "util/files/DataFolder.h"
@@ -28,57 +25,6 @@
 #include "util/process/Timing.h"
 
 Q_LOGGING_CATEGORY(lcMain, "yomira.app.main")
-
-namespace {
-
-// The document controller serves the windows the delegate opens and asks about.
-void connectDocuments(AppDelegate& delegate)
-{
-    DocumentController& documents = DocumentController::shared();
-    AppHooks& hooks = delegate.hooks();
-    hooks.documents = [&documents] {
-        QList<QObject*> list;
-        for (Document* document : documents.documents())
-            list << document;
-        return list;
-    };
-    // Unsaved text is not lost on quitting: each edited window asks, and a Cancel keeps it.
-    hooks.documentsMayClose = [&documents] {
-        for (Document* document : documents.documents()) {
-            DocumentWindow* window = document->window();
-            if (window && window->isWindowModified() && !window->close())
-                return false;
-        }
-        return true;
-    };
-    hooks.openUntitled = [&documents] {
-        documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kUtf8, true);
-    };
-    hooks.openFile = [&documents](const QString& path, CFStringEncoding encoding) {
-        documents.openFile(path, encoding);
-    };
-    MainMenu& menu = delegate.mainMenu();
-    menu.setHook(QStringLiteral("newDocument"), [&documents, &hooks](QAction*) {
-        // A new main window once there is one to open; a text window until then.
-        if (documents.hasType(DocumentTypes::kYomira))
-            documents.newDocument();
-        else
-            hooks.openUntitled();
-    });
-    menu.setHook(
-        QStringLiteral("openDocument"), [&documents](QAction*) { documents.openDocument(); });
-    const auto onCurrent = [&documents](void (*action)(Document&)) {
-        return [&documents, action](QAction*) {
-            if (Document* document = documents.currentDocument())
-                action(*document);
-        };
-    };
-    menu.setHook(QStringLiteral("saveDocument"), onCurrent([](Document& d) { d.save(); }));
-    menu.setHook(QStringLiteral("saveDocumentAs"), onCurrent([](Document& d) { d.saveAs(); }));
-    menu.setHook(QStringLiteral("printDocument"), onCurrent([](Document& d) { d.print(false); }));
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -112,7 +58,7 @@ int main(int argc, char** argv)
     DictCenter& center = DictCenter::sharedInstance();
     AppDelegate delegate(center);
     application.setDelegate(&delegate);
-    connectDocuments(delegate);
+    connectDocuments(delegate, DocumentController::shared());
     for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
         NibStringsExtractor::localizeMenu(menu.get());
     delegate.awakeFromNib();
