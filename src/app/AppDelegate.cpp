@@ -1,0 +1,307 @@
+#include "app/AppDelegate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QWidget>
+
+#include "app/BrowserMenu.h"
+#include "app/ClipboardController.h"
+#include "app/PrefController.h"
+#include "app/TranscodeCommand.h"
+#include "dictset/DictCenter.h"
+#include "japanese/EdictMarkings.h"
+#include "japanese/gui/EncodingMenus.h"
+#include "study/UserDictModel.h"
+#include "util/process/LogFile.h"
+#include "util/process/Timing.h"
+#include "util/process/UiBridge.h"
+
+Q_LOGGING_CATEGORY(lcApp, "yomira.app")
+
+namespace {
+
+constexpr std::chrono::seconds kHistorySaveDelay(60);
+constexpr CFStringEncoding kDetectEncoding = 0xF000;
+
+QWidget* activeWindow()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(DictCenter& center, QObject* parent)
+    : QObject(parent)
+    , mPlugin(center)
+    , mBus(AppRequests {
+               [this](const QUrl& url) { openUrl(url); },
+               [this](const QString& path) { openFile(path); },
+               [this] { reopen(); },
+               [this](const QString& text) {
+                   if (mPlugin.showInMainWindow)
+                       mPlugin.showInMainWindow(text);
+               },
+           },
+          mPlugin)
+    , mHistorySave(kHistorySaveDelay, [this] {
+        if (mHooks.saveHistory)
+            mHooks.saveHistory();
+    })
+{
+    profileMark("App::init done", false);
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::awakeFromNib()
+{
+    qCDebug(lcApp) << "App::awake in";
+    profileMark("App::awakeFromNib in", false);
+    if (QMenu* encodings = mMenu.textEncodingMenu()) {
+        refillTextEncodingMenu();
+        connect(encodings, &QMenu::aboutToShow, this, &AppDelegate::refillTextEncodingMenu);
+    }
+    if (QMenu* browsers = mMenu.browserMenu()) {
+        connect(browsers, &QMenu::aboutToShow, this, [this, browsers] {
+            updateBrowserMenu(browsers, [](const QString& desktopFile) {
+                qCInfo(lcApp) << "no page to open in" << desktopFile;
+            });
+        });
+    }
+    mMenu.addMissingItems();
+    if (mHooks.loadDownloads)
+        mHooks.loadDownloads();
+    if (mHooks.loadHistory)
+        mHooks.loadHistory();
+    connectCommands();
+    QStringList titles;
+    for (const std::unique_ptr<QMenu>& menu : mMenu.menus())
+        titles << menu->title();
+    qCDebug(lcApp).noquote() << "App::awake out, menus:" << titles.join(QLatin1Char(' '));
+    profileMark("App::awake out", true);
+}
+
+void AppDelegate::connectCommands()
+{
+    mMenu.setHook(QStringLiteral("terminate"), [this](QAction*) { terminate(); });
+    mMenu.setHook(
+        QStringLiteral("transcode"), [](QAction*) { runTranscodeCommand(activeWindow()); });
+    mMenu.setHook(QStringLiteral("performClose"), [](QAction*) {
+        if (QWidget* window = activeWindow())
+            window->close();
+    });
+    mMenu.setHook(QStringLiteral("closeAllWindowsAction"), [](QAction*) {
+        // Dialogs and tool windows have no close box of their own to answer to.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowType() == Qt::Window)
+                window->close();
+        }
+    });
+    mMenu.setHook(QStringLiteral("performMiniaturize"), [](QAction*) {
+        if (QWidget* window = activeWindow())
+            window->showMinimized();
+    });
+    mMenu.setHook(QStringLiteral("performZoom"), [](QAction*) {
+        if (QWidget* window = activeWindow())
+            window->isMaximized() ? window->showNormal() : window->showMaximized();
+    });
+    const auto openPage = [this](const char* address) {
+        return [this, address](QAction*) { openUrl(QUrl(QString::fromLatin1(address))); };
+    };
+    mMenu.setHook(QStringLiteral("showHelpAction"), openPage(kHomePageUrl));
+    mMenu.setHook(QStringLiteral("yomiraWeb"), openPage(kHomePageUrl));
+    mMenu.setHook(QStringLiteral("dictionaries"), openPage(kDictionariesPageUrl));
+    mMenu.setHook(
+        QStringLiteral("orderFrontStandardAboutPanel"), [this](QAction*) { showAbout(); });
+    if (mHooks.checkForUpdate)
+        mMenu.setHook(
+            QStringLiteral("checkForUpdate"), [this](QAction*) { mHooks.checkForUpdate(true); });
+}
+
+void AppDelegate::setChecking(bool checking)
+{
+    if (QAction* check = mMenu.command(QStringLiteral("checkForUpdate")))
+        check->setEnabled(!checking && mHooks.checkForUpdate);
+}
+
+void AppDelegate::refillTextEncodingMenu()
+{
+    QMenu* menu = mMenu.textEncodingMenu();
+    // Emptied first: a refill on each opening must not pile the items up.
+    menu->clear();
+    for (QAction* item : Encodings::createTextEncodingMenuItems(menu)) {
+        // Detection is no choice for a text already open, nor is the separator after it.
+        const bool leadingSeparator = item->isSeparator() && menu->actions().isEmpty();
+        if (leadingSeparator || item->data().toLongLong() == kDetectEncoding) {
+            delete item;
+            continue;
+        }
+        menu->addAction(item);
+    }
+}
+
+void AppDelegate::setCacheRemover(std::function<void()> removeAllCache)
+{
+    if (!removeAllCache) {
+        mMenu.setHook(QStringLiteral("emptyCacheAction"), {});
+        return;
+    }
+    mMenu.setHook(QStringLiteral("emptyCacheAction"), [removeAllCache](QAction*) {
+        const QString message = yomiraString("Are you sure you want to empty the cache?")
+            + QStringLiteral("\n\n")
+            + yomiraString("Yomira saves the contents of web pages you open in a cache so that "
+                           "it’s faster to visit them again.");
+        if (runAlert(
+                { AlertStyle::Warning, message, { yomiraString("Empty"), yomiraString("Cancel") } })
+            == kAlertFirstButton)
+            removeAllCache();
+    });
+}
+
+void AppDelegate::showAbout()
+{
+    QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty())
+        version = QStringLiteral("5.0");
+    QMessageBox::about(
+        activeWindow(), yomiraString("About Yomira"), QStringLiteral("Yomira %1").arg(version));
+}
+
+void AppDelegate::applicationDidFinishLaunching(std::optional<QDBusConnection> bus)
+{
+    profileMark("App::applicationDidFinishLaunching in", true);
+    if (mHooks.checkForUpdate)
+        mHooks.checkForUpdate(false);
+    if (mBus.registerOn(bus.value_or(QDBusConnection::sessionBus())))
+        emit mBus.yomiraIsLaunched();
+    // The dictionary service was started with the set's loading: its indexer already runs.
+    ClipboardController& clipboard = ClipboardController::sharedInstance();
+    clipboard.setDocuments(
+        [this] { return mHooks.documents ? mHooks.documents() : QList<QObject*>(); });
+    clipboard.start();
+    gEdictMarkings.Load();
+    profileMark("App::applicationDidFinishLaunching out", true);
+}
+
+bool AppDelegate::applicationShouldTerminate()
+{
+    profileMark("App::applicationShouldTerminate in", true);
+    if (mTerminationCertain)
+        return true;
+    if (mHooks.documentsMayClose && !mHooks.documentsMayClose())
+        return false;
+    if (!UserDictModel::sharedInstance()->shouldClose())
+        return false;
+    const int downloads = mHooks.runningDownloads ? mHooks.runningDownloads() : 0;
+    if (downloads > 0) {
+        const QString message = yomiraString("Downloads are in progress.") + QStringLiteral("\n\n")
+            + yomiraString(
+                "Yomira is currently downloading %1 files. Are you sure you want to quit?")
+                  .arg(downloads);
+        if (runAlert(
+                { AlertStyle::Warning, message, { yomiraString("OK"), yomiraString("Cancel") } })
+            != kAlertFirstButton)
+            return false;
+        if (mHooks.pauseDownloads)
+            mHooks.pauseDownloads();
+    }
+    // Nobody can cancel any more: now the windows close and requests from outside stop.
+    mTerminationCertain = true;
+    if (mHooks.windowsWillClose)
+        mHooks.windowsWillClose();
+    mBus.unregister();
+    return true;
+}
+
+void AppDelegate::terminate()
+{
+    if (applicationShouldTerminate())
+        QCoreApplication::quit();
+}
+
+void AppDelegate::commitData(QSessionManager& manager)
+{
+    if (manager.allowsInteraction() && !applicationShouldTerminate())
+        manager.cancel();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (const LogStream log = openLogStream())
+        std::fputs("Yomira app normal termination\n", log.get());
+    ClipboardController::sharedInstance().stop();
+    mBus.unregister();
+    if (mHooks.saveDownloads)
+        mHooks.saveDownloads();
+    mHistorySave.cancel();
+    if (mHooks.saveHistory)
+        mHooks.saveHistory();
+    if (mHooks.saveIcons)
+        mHooks.saveIcons();
+    // The dictionary set's state is saved by the dictionary service as it stops.
+    PrefController::sharedController().saveGlobals();
+}
+
+void AppDelegate::installMenusInEveryWindow()
+{
+    qApp->installEventFilter(this);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            eventFilter(window, nullptr);
+    }
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    static constexpr char kInstalled[] = "yomiraMainMenu";
+    if (event && event->type() != QEvent::Show)
+        return false;
+    auto* window = qobject_cast<QMainWindow*>(watched);
+    if (window && window->isWindow() && !window->property(kInstalled).toBool()) {
+        window->setProperty(kInstalled, true);
+        mMenu.installIn(window->menuBar());
+    }
+    return false;
+}
+
+void AppDelegate::openFile(const QString& path)
+{
+    if (mHooks.openFile)
+        mHooks.openFile(path, kDetectEncoding);
+    else
+        qCWarning(lcApp) << "no document type opens" << path << "yet";
+}
+
+void AppDelegate::openUrl(const QUrl& url)
+{
+    if (!isOpenableUrl(url)) {
+        qCWarning(lcApp) << "refused to open a non-web address" << url.scheme();
+        return;
+    }
+    if (mHooks.openUrl)
+        mHooks.openUrl(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+void AppDelegate::reopen()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Window) {
+            window->raise();
+            window->activateWindow();
+            return;
+        }
+    }
+    if (mHooks.showMainWindow)
+        mHooks.showMainWindow();
+    else if (mHooks.openUntitled)
+        mHooks.openUntitled();
+}

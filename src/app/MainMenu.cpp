@@ -1,0 +1,348 @@
+#include "app/MainMenu.h"
+
+#include <span>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QWidget>
+
+namespace {
+
+// An item of the built menus. A null title is a separator; a responder item is sent to the
+// focus widget or the nearest parent that has a slot of its name, then to its hook.
+struct Item {
+    const char* title;
+    const char* command = nullptr;
+    const char* shortcut = nullptr;
+    bool responder = false;
+};
+
+struct Menu {
+    const char* title;
+    int tag;
+    std::span<const Item> items;
+};
+
+// The property of a top-level menu that keeps its title before translation.
+constexpr char kEnglishTitle[] = "englishTitle";
+
+// The property of an item sent along the focus chain before its hook.
+constexpr char kResponder[] = "responder";
+
+// Where the Display menu's submenus go, after the items of the table.
+constexpr int kDisplaySubmenuIndex = 7;
+
+const Item kFileItems[] = {
+    { QT_TRANSLATE_NOOP("Yomira", "New"), "newDocument", "Ctrl+N" },
+    { QT_TRANSLATE_NOOP("Yomira", "Open..."), "openDocument", "Ctrl+O" },
+    { QT_TRANSLATE_NOOP("Yomira", "Open Location"), "openLocation", "Ctrl+L" },
+    { nullptr },
+    { QT_TRANSLATE_NOOP("Yomira", "Close"), "performClose", "Ctrl+W" },
+    { QT_TRANSLATE_NOOP("Yomira", "Close All"), "closeAllWindowsAction", "Ctrl+Shift+W" },
+    { QT_TRANSLATE_NOOP("Yomira", "Save"), "saveDocument", "Ctrl+S" },
+    { QT_TRANSLATE_NOOP("Yomira", "Save As..."), "saveDocumentAs", "Ctrl+Shift+S" },
+    { nullptr },
+    { QT_TRANSLATE_NOOP("Yomira", "Convert Text File..."), "transcode" },
+    { nullptr },
+    { QT_TRANSLATE_NOOP("Yomira", "Print..."), "printDocument", "Ctrl+P" },
+    { nullptr },
+    { QT_TRANSLATE_NOOP("Yomira", "Quit"), "terminate", "Ctrl+Q" },
+};
+
+const Item kEditItems[] = {
+    { QT_TRANSLATE_NOOP("Yomira", "Undo"), "undo", "Ctrl+Z", true },
+    { QT_TRANSLATE_NOOP("Yomira", "Redo"), "redo", "Ctrl+Shift+Z", true },
+    { nullptr },
+    { QT_TRANSLATE_NOOP("Yomira", "Cut"), "cut", "Ctrl+X", true },
+    { QT_TRANSLATE_NOOP("Yomira", "Copy"), "copy", "Ctrl+C", true },
+    { QT_TRANSLATE_NOOP("Yomira", "Paste"), "paste", "Ctrl+V", true },
+    { QT_TRANSLATE_NOOP("Yomira", "Select All"), "selectAll", "Ctrl+A", true },
+    { nullptr },
+    { QT_TRANSLATE_NOOP("Yomira", "Find..."), "findAction", "Ctrl+F" },
+    { QT_TRANSLATE_NOOP("Yomira", "Find Next"), "findNextAction", "Ctrl+G" },
+    { QT_TRANSLATE_NOOP("Yomira", "Find Previous"), "findPreviousAction", "Ctrl+Shift+G" },
+    { QT_TRANSLATE_NOOP("Yomira", "Use Selection for Find"), "useSelectionForFindAction",
+        "Ctrl+E" },
+    { nullptr },
+    { QT_TRANSLATE_NOOP("Yomira", "Preferences..."), "showPreferences", "Ctrl+," },
+    { nullptr },
+};
+
+const Item kDisplayItems[] = {
+    { QT_TRANSLATE_NOOP("Yomira", "Show Toolbar"), "toggleToolbarShown" },
+    { QT_TRANSLATE_NOOP("Yomira", "Make Text Bigger"), "makeTextLarger", "Ctrl++" },
+    { QT_TRANSLATE_NOOP("Yomira", "Make Text Smaller"), "makeTextSmaller", "Ctrl+-" },
+    { QT_TRANSLATE_NOOP("Yomira", "Reload Page"), "reload", "Ctrl+R" },
+    { nullptr },
+    { QT_TRANSLATE_NOOP("Yomira", "Show Downloads"), "showDownloadsPanelAction", "Ctrl+Alt+L" },
+    { QT_TRANSLATE_NOOP("Yomira", "Show Cache"), "showCacheAction" },
+    // the Text Encoding and Web Browser menus
+    { QT_TRANSLATE_NOOP("Yomira", "Empty Cache..."), "emptyCacheAction" },
+};
+
+const Item kHistoryItems[] = {
+    { QT_TRANSLATE_NOOP("Yomira", "Clear History"), "clearHistory" },
+    { nullptr },
+};
+
+const Item kWindowItems[] = {
+    { QT_TRANSLATE_NOOP("Yomira", "Minimize"), "performMiniaturize", "Ctrl+M" },
+    { QT_TRANSLATE_NOOP("Yomira", "Zoom"), "performZoom" },
+    { nullptr },
+};
+
+const Item kHelpItems[] = {
+    { QT_TRANSLATE_NOOP("Yomira", "Yomira Help"), "showHelpAction", "F1" },
+    { QT_TRANSLATE_NOOP("Yomira", "Yomira Web Site"), "yomiraWeb" },
+    { QT_TRANSLATE_NOOP("Yomira", "Dictionaries"), "dictionaries" },
+    { QT_TRANSLATE_NOOP("Yomira", "Download Dictionaries"), "downloadDictionaries" },
+    { nullptr },
+    { QT_TRANSLATE_NOOP("Yomira", "Check for Updates..."), "checkForUpdate" },
+    { QT_TRANSLATE_NOOP("Yomira", "About Yomira"), "orderFrontStandardAboutPanel" },
+};
+
+const Menu kMenus[] = {
+    { QT_TRANSLATE_NOOP("Yomira", "File"), 0, kFileItems },
+    { QT_TRANSLATE_NOOP("Yomira", "Edit"), 0, kEditItems },
+    { QT_TRANSLATE_NOOP("Yomira", "Display"), kViewMenuTag, kDisplayItems },
+    { QT_TRANSLATE_NOOP("Yomira", "History"), kHistoryMenuTag, kHistoryItems },
+    // filled by the bookmarks' menu builder
+    { QT_TRANSLATE_NOOP("Yomira", "Bookmarks"), kBookmarkMenuTag, {} },
+    { QT_TRANSLATE_NOOP("Yomira", "Window"), kWindowMenuTag, kWindowItems },
+    { QT_TRANSLATE_NOOP("Yomira", "Help"), 0, kHelpItems },
+};
+
+int tagOf(const QAction* item)
+{
+    return item->data().toInt();
+}
+
+QAction* itemWithTitle(const QMenu* menu, const QString& title)
+{
+    for (QAction* item : menu->actions()) {
+        if (item->text() == title)
+            return item;
+    }
+    return nullptr;
+}
+
+// The focus widget or its nearest parent with a slot of the name; null when none has one.
+QWidget* responderFor(const QString& name)
+{
+    const QByteArray signature = name.toLatin1() + "()";
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (widget->metaObject()->indexOfMethod(signature.constData()) >= 0)
+            return widget;
+    }
+    return nullptr;
+}
+
+bool hasResponder(const QString& name)
+{
+    return responderFor(name) != nullptr;
+}
+
+bool sendToResponder(const QString& name)
+{
+    QWidget* responder = responderFor(name);
+    return responder && QMetaObject::invokeMethod(responder, name.toLatin1().constData());
+}
+
+} // namespace
+
+QString yomiraString(const char* english)
+{
+    return QCoreApplication::translate("Yomira", english);
+}
+
+MainMenu::MainMenu()
+{
+    for (const Menu& spec : kMenus) {
+        auto menu = std::make_unique<QMenu>(QString::fromUtf8(spec.title));
+        menu->menuAction()->setData(spec.tag);
+        menu->menuAction()->setProperty(kEnglishTitle, menu->title());
+        int index = 0;
+        for (const Item& item : spec.items) {
+            if (spec.tag == kViewMenuTag && index++ == kDisplaySubmenuIndex) {
+                menu->addMenu(QStringLiteral("Text Encoding"))
+                    ->menuAction()
+                    ->setData(kTextEncodingMenuTag);
+                menu->addMenu(QStringLiteral("Web Browser"))
+                    ->menuAction()
+                    ->setData(kBrowserMenuTag);
+            }
+            if (!item.title) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = addCommand(menu.get(), item.title, item.command, item.shortcut);
+            if (item.responder) {
+                // The editing commands work in any text field: enabled from the start, so
+                // that their shortcuts do too.
+                action->setProperty(kResponder, true);
+                action->setEnabled(true);
+            }
+        }
+        QMenu* shown = menu.get();
+        QObject::connect(shown, &QMenu::aboutToShow, shown, [this, shown] { validate(shown); });
+        mMenus.push_back(std::move(menu));
+    }
+}
+
+MainMenu::~MainMenu() = default;
+
+QAction* MainMenu::makeCommand(const QString& title, const QString& name, const QString& shortcut)
+{
+    auto* action = new QAction(title);
+    action->setObjectName(name);
+    action->setProperty(kEnglishTitle, title);
+    if (!shortcut.isEmpty())
+        action->setShortcut(QKeySequence(shortcut));
+    action->setEnabled(false);
+    QObject::connect(action, &QAction::triggered, action, [this, action, name] {
+        if (action->property(kResponder).toBool() && sendToResponder(name))
+            return;
+        if (const Command hook = mHooks.value(name))
+            hook(action);
+    });
+    mCommands.insert(name, action);
+    return action;
+}
+
+QAction* MainMenu::addCommand(
+    QMenu* menu, const char* title, const char* name, const char* shortcut)
+{
+    QAction* action = makeCommand(QString::fromUtf8(title), QString::fromLatin1(name),
+        shortcut ? QString::fromLatin1(shortcut) : QString());
+    action->setParent(menu);
+    menu->addAction(action);
+    return action;
+}
+
+void MainMenu::installIn(QMenuBar* bar) const
+{
+    const auto plain = [](QString title) { return title.remove(QLatin1Char('&')); };
+    for (const std::unique_ptr<QMenu>& menu : mMenus) {
+        QMenu* own = nullptr;
+        const QString english = menu->menuAction()->property(kEnglishTitle).toString();
+        for (QAction* item : bar->actions()) {
+            const QString title = plain(item->text());
+            if (item->menu() && (title == plain(menu->title()) || title == english))
+                own = item->menu();
+        }
+        if (!own) {
+            bar->addMenu(menu.get());
+            continue;
+        }
+        // A window with a menu of its own of that title keeps it, in the user's language, and
+        // gets the items it lacks.
+        own->setTitle(menu->title());
+        QStringList present;
+        for (const QAction* item : own->actions())
+            present << plain(item->text());
+        own->addSeparator();
+        for (QAction* item : menu->actions()) {
+            const QString english = item->property(kEnglishTitle).toString();
+            if (!item->isSeparator() && !present.contains(plain(item->text()))
+                && !present.contains(english))
+                own->addAction(item);
+        }
+    }
+}
+
+QMenu* MainMenu::menuWithTag(int tag, int innerTag) const
+{
+    for (const std::unique_ptr<QMenu>& menu : mMenus) {
+        if (tagOf(menu->menuAction()) != tag)
+            continue;
+        if (innerTag == 0)
+            return menu.get();
+        for (QAction* item : menu->actions()) {
+            if (item->menu() && tagOf(item) == innerTag)
+                return item->menu();
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+QAction* MainMenu::command(const QString& name) const
+{
+    return mCommands.value(name);
+}
+
+void MainMenu::setHook(const QString& name, Command hook)
+{
+    QAction* action = command(name);
+    if (!action)
+        return;
+    const bool enabled = static_cast<bool>(hook);
+    if (enabled)
+        mHooks.insert(name, std::move(hook));
+    else
+        mHooks.remove(name);
+    action->setEnabled(enabled || (action->property(kResponder).toBool() && hasResponder(name)));
+}
+
+void MainMenu::validate(const QMenu* menu) const
+{
+    for (QAction* item : menu->actions()) {
+        if (item->property(kResponder).toBool())
+            item->setEnabled(
+                mHooks.contains(item->objectName()) || hasResponder(item->objectName()));
+    }
+}
+
+void MainMenu::addMissingItems()
+{
+    for (const std::unique_ptr<QMenu>& menu : mMenus) {
+        const QString title = menu->title();
+        if (title == yomiraString("File")) {
+            const QList<QAction*> items = menu->actions();
+            QAction* location = itemWithTitle(menu.get(), yomiraString("Open Location"));
+            const qsizetype at = location ? items.indexOf(location) : -1;
+            if (at > 0) {
+                QAction* exportItem = makeCommand(
+                    yomiraString("Export Dictionaries..."), QStringLiteral("compressDicts"), {});
+                exportItem->setParent(menu.get());
+                menu->insertAction(items.value(at + 1), exportItem);
+            }
+        } else if (title == yomiraString("Edit")) {
+            QAction* speak = makeCommand(yomiraString("Start Speaking"), QStringLiteral("sayIt"),
+                QStringLiteral("Ctrl+Alt+V"));
+            speak->setParent(menu.get());
+            speak->setProperty(kResponder, true);
+            menu->addAction(speak);
+            menu->addSeparator();
+            QAction* romaji = makeCommand(yomiraString("Romaji To Hiragana"),
+                QStringLiteral("transliterateRomaji"), QStringLiteral("Ctrl+_"));
+            romaji->setParent(menu.get());
+            romaji->setProperty(kResponder, true);
+            menu->addAction(romaji);
+        } else if (title == yomiraString("Display")) {
+            const auto insertAt = [&menu](int index, QAction* item) {
+                item->setParent(menu.get());
+                menu->insertAction(menu->actions().value(index), item);
+            };
+            const auto separator = [] {
+                auto* item = new QAction;
+                item->setSeparator(true);
+                return item;
+            };
+            insertAt(
+                9, makeCommand(QStringLiteral("EDICT Markings"), QStringLiteral("showMarkup"), {}));
+            insertAt(10, separator());
+            QAction* wordList
+                = makeCommand(QStringLiteral("Show Word List"), QStringLiteral("showWordList"), {});
+            wordList->setProperty(kResponder, true);
+            insertAt(11, wordList);
+            insertAt(12, separator());
+            return;
+        }
+    }
+}

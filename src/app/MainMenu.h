@@ -1,0 +1,86 @@
+#pragma once
+
+// The application's main menu, built in code: one set of menus (File, Edit, Display, History,
+// Bookmarks, Window, Help) that every document window's menu bar shows. The items that other
+// code looks for carry their tag as data: 400 the Display menu, inside it 440 the text
+// encodings and 450 the web browsers (whose items carry 451); 500 History, 600 Bookmarks, 700
+// Window. Each command is named after its action ("transcode", "showMarkup", ...) and stays
+// disabled until its hook is set. Titles are English; the localiser translates them once the
+// menu is finished. Main thread only.
+//
+//   MainMenu menu;
+//   menu.setHook("showWordList", [](QAction*) { wordList->show(); });
+//   menu.addMissingItems();           // the items added after the menus were built
+//   NibStringsExtractor::localizeMenus(menu.menus());
+//   menu.installIn(window->menuBar());
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+inline constexpr int kViewMenuTag = 400;
+inline constexpr int kTextEncodingMenuTag = 440;
+inline constexpr int kBrowserMenuTag = 450;
+inline constexpr int kBrowserItemTag = 451;
+inline constexpr int kHistoryMenuTag = 500;
+inline constexpr int kBookmarkMenuTag = 600;
+inline constexpr int kWindowMenuTag = 700;
+
+class MainMenu {
+public:
+    using Command = std::function<void(QAction* sender)>;
+
+    MainMenu();
+    ~MainMenu();
+    MainMenu(const MainMenu&) = delete;
+    MainMenu& operator=(const MainMenu&) = delete;
+
+    // The top-level menus in menu-bar order.
+    const std::vector<std::unique_ptr<QMenu>>& menus() const { return mMenus; }
+    // Adds the menus to the window's menu bar; a menu the bar already has (by title, '&'
+    // ignored) keeps its items and gets ours that it lacks, after a separator.
+    void installIn(QMenuBar* bar) const;
+
+    // The submenu of the top-level item with the tag; of the item with the inner tag inside
+    // it when one is given. Null when missing.
+    QMenu* menuWithTag(int tag, int innerTag = 0) const;
+    QMenu* viewMenu() const { return menuWithTag(kViewMenuTag); }
+    QMenu* textEncodingMenu() const { return menuWithTag(kViewMenuTag, kTextEncodingMenuTag); }
+    QMenu* browserMenu() const { return menuWithTag(kViewMenuTag, kBrowserMenuTag); }
+    QMenu* historyMenu() const { return menuWithTag(kHistoryMenuTag); }
+    QMenu* bookmarkMenu() const { return menuWithTag(kBookmarkMenuTag); }
+    QMenu* windowMenu() const { return menuWithTag(kWindowMenuTag); }
+
+    // The item of the command; null for a name no item carries.
+    QAction* command(const QString& name) const;
+    // Sets what the command does and enables it; an empty function disables it again.
+    void setHook(const QString& name, Command hook);
+
+    // The items the built menus lack, found by their localised titles: "Export
+    // Dictionaries..." after "Open Location" in File (only when that is not its first item),
+    // "Start Speaking", a separator and "Romaji To Hiragana" at the end of Edit, and "EDICT
+    // Markings", "Show Word List" and two separators at 9 to 12 in Display.
+    void addMissingItems();
+
+private:
+    // The items sent along the focus chain are enabled when their hook is set or a widget
+    // there answers them.
+    void validate(const QMenu* menu) const;
+    QAction* addCommand(QMenu* menu, const char* title, const char* name, const char* shortcut);
+    QAction* makeCommand(const QString& title, const QString& name, const QString& shortcut);
+
+    std::vector<std::unique_ptr<QMenu>> mMenus;
+    QHash<QString, QAction*> mCommands;
+    QHash<QString, Command> mHooks;
+};
+
+// The title as the strings table "Yomira" has it for the user's language.
+QString yomiraString(const char* english);

@@ -1,0 +1,96 @@
+#include "app/TranscodeCommand.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+
+#include "app/MainMenu.h"
+#include "engine/TextFileConversion.h"
+#include "japanese/gui/EncodingMenus.h"
+#include "util/process/Defaults.h"
+#include "util/process/UiBridge.h"
+
+namespace {
+
+const QString kInputEncodingKey = QStringLiteral("inputEncoding");
+const QString kOutputEncodingKey = QStringLiteral("outputEncoding");
+
+bool sameFile(const QString& first, const QString& second)
+{
+    const QFileInfo a(first);
+    const QFileInfo b(second);
+    if (a.exists() && b.exists())
+        return a.canonicalFilePath() == b.canonicalFilePath();
+    return QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath());
+}
+
+bool askToReplace(const QString& outputPath)
+{
+    const QString message = yomiraString("\"%1\" already exists. Do you want to replace it?")
+                                .arg(QFileInfo(outputPath).fileName());
+    return runAlert({ AlertStyle::Warning, message,
+               { yomiraString("Replace"), yomiraString("Cancel") } })
+        == kAlertFirstButton;
+}
+
+} // namespace
+
+QString transcodeOutputPath(const TranscodeRequest& request)
+{
+    return QFileInfo(request.inputPath).dir().filePath(request.outputName);
+}
+
+TranscodeOutcome transcodeFile(const TranscodeRequest& request,
+    const std::function<bool(const QString& outputPath)>& confirmReplace, QString* message)
+{
+    message->clear();
+    const QString output = transcodeOutputPath(request);
+    if (request.outputName.trimmed().isEmpty() || sameFile(request.inputPath, output)) {
+        *message = yomiraString("The converted text cannot replace the file it is read from. "
+                                "Choose another output file name.");
+        return TranscodeOutcome::InputAsOutput;
+    }
+    if (request.inputEncoding == request.outputEncoding) {
+        *message = yomiraString("The input and output encodings are the same: nothing to convert.");
+        return TranscodeOutcome::SameEncoding;
+    }
+    if (QFileInfo::exists(output) && !confirmReplace(output))
+        return TranscodeOutcome::Declined;
+    const int32_t status = convertTextFile(QFile::encodeName(request.inputPath).constData(),
+        request.inputEncoding, QFile::encodeName(output).constData(), request.outputEncoding);
+    if (status == TextFileConversion::kOK)
+        return TranscodeOutcome::Converted;
+    *message = yomiraString("\"%1\" could not be converted (error %2).")
+                   .arg(QFileInfo(request.inputPath).fileName())
+                   .arg(status);
+    return TranscodeOutcome::Failed;
+}
+
+void runTranscodeCommand(QWidget* parent)
+{
+    QFileDialog panel(parent, yomiraString("Convert Text File"));
+    panel.setFileMode(QFileDialog::ExistingFile);
+    // The encodings sit below the file list, which the platform's own dialog has no room for.
+    panel.setOption(QFileDialog::DontUseNativeDialog);
+    Encodings& encodings = Encodings::sharedInstance();
+    if (auto* grid = qobject_cast<QGridLayout*>(panel.layout()))
+        grid->addWidget(encodings.createTranscodeView(&panel), grid->rowCount(), 0, 1, -1);
+    if (const int64_t input = defaultsIntegerForKey(kInputEncodingKey))
+        Encodings::selectEncoding(input, encodings.inEncodingPopup());
+    if (const int64_t output = defaultsIntegerForKey(kOutputEncodingKey))
+        Encodings::selectEncoding(output, encodings.outEncodingPopup());
+    encodings.setOutFileName(QStringLiteral("convertedFile"));
+    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+        return;
+
+    const TranscodeRequest request { panel.selectedFiles().first(), encodings.inputEncoding(),
+        encodings.outFileName(), encodings.outputEncoding() };
+    defaultsSetIntegerForKey(static_cast<int32_t>(request.inputEncoding), kInputEncodingKey);
+    defaultsSetIntegerForKey(static_cast<int32_t>(request.outputEncoding), kOutputEncodingKey);
+    QString message;
+    if (transcodeFile(request, askToReplace, &message) != TranscodeOutcome::Converted
+        && !message.isEmpty())
+        runAlert({ AlertStyle::Warning, message, { yomiraString("OK") } });
+}

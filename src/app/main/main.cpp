@@ -1,0 +1,87 @@
+// The Yomira program: sets up the data folders, hands a request to an instance already
+// running, or starts the application: preferences, dictionaries, menus, services and the first
+// window.
+
+#include <cstdio>
+#include <memory>
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QLoggingCategory>
+
+#include "app/AppDelegate.h"
+#include "app/DictionaryStartup.h"
+#include "app/DocumentHooks.h"
+#include "app/NibStringsExtractor.h"
+#include "app/PrefController.h"
+#include "app/YomiraApplication.h"
+#include "dictset/DictCenter.h"
+#include "documents/DocumentController.h"
+#include "engine/gui/ProgressWindow.h"
+#include "study/UserDictModel.h"
+#include "util/files/DataFolder.h"
+#include "util/gui/FontMetricsMeasure.h"
+#include "util/gui/UserInputFilter.h"
+#include "util/process/Timing.h"
+
+Q_LOGGING_CATEGORY(lcMain, "yomira.app.main")
+
+int main(int argc, char** argv)
+{
+    profileMark("main in", false);
+    setUpDataFolders();
+    YomiraApplication application(argc, argv);
+    application.installTranslator();
+
+    const LaunchRequest request = parseLaunchRequest(QCoreApplication::arguments());
+    if (request.kind == LaunchRequest::Kind::Invalid) {
+        std::fprintf(stderr, "yomira: only files and http or https addresses can be opened: %s\n",
+            qPrintable(request.argument));
+        return 2;
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        qCInfo(lcMain) << "no D-Bus session bus: running alone (" << bus.lastError().message()
+                       << ")";
+    else if (forwardLaunchRequest(request, bus))
+        return 0;
+
+    // The views' side of the engine's seams.
+    UserInputFilter::install();
+    ProgressWindowFactory::install();
+    TextMeasure::install(std::make_shared<const FontMetricsMeasure>());
+
+    PrefController& preferences = PrefController::sharedController();
+    preferences.applyStoredDefaults();
+    UserDictModel::sharedInstance();
+
+    DictCenter& center = DictCenter::sharedInstance();
+    AppDelegate delegate(center);
+    application.setDelegate(&delegate);
+    connectDocuments(delegate, DocumentController::shared());
+    for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
+        NibStringsExtractor::localizeMenu(menu.get());
+    delegate.awakeFromNib();
+    delegate.installMenusInEveryWindow();
+    // The UI bridge and the progress windows become the engine's; the set loads and its
+    // indexer starts.
+    const auto windows = startDictionaryService(center);
+
+    delegate.hooks().openUntitled();
+    delegate.applicationDidFinishLaunching(bus);
+    switch (request.kind) {
+    case LaunchRequest::Kind::OpenFile:
+        delegate.openFile(request.argument);
+        break;
+    case LaunchRequest::Kind::OpenUrl:
+        delegate.openUrl(QUrl(request.argument));
+        break;
+    case LaunchRequest::Kind::LookUp:
+        delegate.busService().doTranslationService(request.argument);
+        break;
+    case LaunchRequest::Kind::Reopen:
+    case LaunchRequest::Kind::Invalid:
+        break;
+    }
+    return application.exec();
+}

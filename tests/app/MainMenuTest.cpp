@@ -1,0 +1,122 @@
+#include "app/MainMenu.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+#include "app/NibStringsExtractor.h"
+#include "util/files/FileManagerUtils.h"
+
+namespace {
+
+QStringList titles(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* item : menu->actions())
+        texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    return texts;
+}
+
+} // namespace
+
+TEST(MainMenuTest, TaggedMenusAreFoundAndCommandsWaitForTheirHooks)
+{
+    MainMenu menu;
+    ASSERT_NE(menu.viewMenu(), nullptr);
+    EXPECT_EQ(menu.viewMenu()->title(), "Display");
+    ASSERT_NE(menu.textEncodingMenu(), nullptr);
+    ASSERT_NE(menu.browserMenu(), nullptr);
+    EXPECT_EQ(menu.historyMenu()->title(), "History");
+    EXPECT_EQ(menu.bookmarkMenu()->title(), "Bookmarks");
+    EXPECT_EQ(menu.windowMenu()->title(), "Window");
+    EXPECT_EQ(menu.menuWithTag(kViewMenuTag, 999), nullptr);
+    EXPECT_EQ(menu.menuWithTag(12345), nullptr);
+
+    QAction* transcode = menu.command(QStringLiteral("transcode"));
+    ASSERT_NE(transcode, nullptr);
+    EXPECT_FALSE(transcode->isEnabled());
+    QAction* sender = nullptr;
+    menu.setHook(QStringLiteral("transcode"), [&sender](QAction* item) { sender = item; });
+    EXPECT_TRUE(transcode->isEnabled());
+    transcode->trigger();
+    EXPECT_EQ(sender, transcode);
+    menu.setHook(QStringLiteral("transcode"), {});
+    EXPECT_FALSE(transcode->isEnabled());
+    // Editing commands go to the focus widget and need no hook.
+    EXPECT_TRUE(menu.command(QStringLiteral("copy"))->isEnabled());
+}
+
+TEST(MainMenuTest, MissingItemsGoWhereTheLaunchPutsThem)
+{
+    MainMenu menu;
+    menu.addMissingItems();
+    const QStringList file = titles(menu.menus()[0].get());
+    EXPECT_EQ(file.indexOf("Export Dictionaries..."), file.indexOf("Open Location") + 1);
+    const QStringList edit = titles(menu.menus()[1].get());
+    EXPECT_EQ(
+        edit.mid(edit.size() - 3), (QStringList { "Start Speaking", "-", "Romaji To Hiragana" }));
+    EXPECT_EQ(menu.command(QStringLiteral("sayIt"))->shortcut(), QKeySequence("Ctrl+Alt+V"));
+    const QStringList display = titles(menu.viewMenu());
+    EXPECT_EQ(display.mid(9, 4), (QStringList { "EDICT Markings", "-", "Show Word List", "-" }));
+    EXPECT_EQ(display.indexOf("Text Encoding"), 7);
+    EXPECT_FALSE(menu.command(QStringLiteral("showMarkup"))->isEnabled());
+    // Nothing answers Show Word List yet: disabled until its hook is set.
+    QAction* wordList = menu.command(QStringLiteral("showWordList"));
+    emit menu.viewMenu()->aboutToShow();
+    EXPECT_FALSE(wordList->isEnabled());
+    menu.setHook(QStringLiteral("showWordList"), [](QAction*) {});
+    EXPECT_TRUE(wordList->isEnabled());
+}
+
+TEST(MainMenuTest, JapaneseTranslationLocalisesTheMenusButNotTheFixedTitles)
+{
+    QTranslator japanese;
+    if (!japanese.load(resourcesPath() + QStringLiteral("translations/yomira_ja.qm")))
+        GTEST_SKIP() << "yomira_ja.qm is not built";
+    QCoreApplication::installTranslator(&japanese);
+    MainMenu menu;
+    for (const std::unique_ptr<QMenu>& top : menu.menus())
+        NibStringsExtractor::localizeMenu(top.get());
+    menu.addMissingItems();
+    QCoreApplication::removeTranslator(&japanese);
+
+    EXPECT_EQ(menu.menus()[0]->title(), "ファイル");
+    const QStringList file = titles(menu.menus()[0].get());
+    EXPECT_EQ(file.indexOf("辞書を書き出す..."), file.indexOf("場所を開く") + 1);
+    EXPECT_TRUE(titles(menu.menus()[1].get()).contains("ローマ字をひらがなに"));
+    // These two titles stay English in every language.
+    EXPECT_EQ(titles(menu.viewMenu()).mid(9, 3),
+        (QStringList { "EDICT Markings", "-", "Show Word List" }));
+    EXPECT_EQ(menu.textEncodingMenu()->title(), "テキストエンコーディング");
+}
+
+TEST(MainMenuTest, AWindowsOwnMenuOfTheSameTitleGetsTheItemsItLacks)
+{
+    QTranslator japanese;
+    const bool translated
+        = japanese.load(resourcesPath() + QStringLiteral("translations/yomira_ja.qm"));
+    if (translated)
+        QCoreApplication::installTranslator(&japanese);
+    MainMenu menu;
+    for (const std::unique_ptr<QMenu>& top : menu.menus())
+        NibStringsExtractor::localizeMenu(top.get());
+    QCoreApplication::removeTranslator(&japanese);
+
+    QMenuBar bar;
+    QMenu* own = bar.addMenu(QStringLiteral("&File"));
+    own->addAction(QStringLiteral("&Save"));
+    own->addAction(QStringLiteral("Revert to Saved"));
+    menu.installIn(&bar);
+    ASSERT_EQ(bar.actions().size(), static_cast<qsizetype>(menu.menus().size()));
+    EXPECT_EQ(own->title(), menu.menus()[0]->title());
+    const QStringList items = titles(own);
+    EXPECT_EQ(items.mid(0, 3), (QStringList { "&Save", "Revert to Saved", "-" }));
+    EXPECT_TRUE(items.contains(menu.command(QStringLiteral("transcode"))->text()));
+    EXPECT_TRUE(items.contains(menu.command(QStringLiteral("terminate"))->text()));
+    // The window's own Save stands for ours, in any language.
+    EXPECT_FALSE(items.contains(menu.command(QStringLiteral("saveDocument"))->text()));
+}
