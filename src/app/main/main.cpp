@@ -19,6 +19,7 @@
 #include "documents/DocumentController.h"
 #include "engine/gui/ProgressWindow.h"
 #include "study/UserDictModel.h"
+#include "study/gui/WordList.h"
 #include "util/files/DataFolder.h"
 #include "util/gui/FontMetricsMeasure.h"
 #include "util/gui/UserInputFilter.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     PrefController& preferences = PrefController::sharedController();
     preferences.applyStoredDefaults();
     UserDictModel::sharedInstance();
+    // Word-list files opened by the documents and the EDICT lists show in the word-list window.
+    WordList::installFileLoader();
 
     DictCenter& center = DictCenter::sharedInstance();
     AppDelegate delegate(center);
