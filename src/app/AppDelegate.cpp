@@ -19,6 +19,7 @@
 #include "japanese/EdictMarkings.h"
 #include "japanese/gui/EncodingMenus.h"
 #include "study/UserDictModel.h"
+#include "study/gui/WordList.h"
 #include "util/process/LogFile.h"
 #include "util/process/Timing.h"
 #include "util/process/UiBridge.h"
@@ -111,6 +112,16 @@ void AppDelegate::connectCommands()
     mMenu.setHook(QStringLiteral("performZoom"), [](QAction*) {
         if (QWidget* window = activeWindow())
             window->isMaximized() ? window->showNormal() : window->showMaximized();
+    });
+    // Until a main window answers it, the menu's word list is the shared one, showing the list
+    // chosen in its list menu.
+    mMenu.setHook(QStringLiteral("showWordList"), [](QAction*) {
+        WordList* list = WordList::sharedList();
+        // A list that cannot be read still shows, with the reason in its status field.
+        if (list->loadFile({}, Encoding::DetectAutomatically) == 0 && !list->isVisible()) {
+            list->show();
+            list->raise();
+        }
     });
     const auto openPage = [this](const char* address) {
         return [this, address](QAction*) { openUrl(QUrl(QString::fromLatin1(address))); };
