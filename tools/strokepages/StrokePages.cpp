@@ -2,6 +2,8 @@
 
 #include "kanji/BitMatrix.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
 const StrokeColorList& strokePalette()
@@ -29,7 +31,11 @@ QImage drawStrokePage(const std::vector<std::vector<Polyline>>& kanji)
         const QPointF origin(
             (slot % kStrokePageColumns) * kStrokeCell, (slot / kStrokePageColumns) * kStrokeCell);
         const auto& strokes = kanji[slot];
-        for (size_t i = 0; i < strokes.size() && i < strokePalette().size(); ++i) {
+        const size_t drawn = std::min(strokes.size(), strokePalette().size());
+        // The first stroke goes on top: the outline trace never lends it another stroke's
+        // pixels, so anything painted over it would cut it apart.
+        for (size_t order = 1; order <= drawn; ++order) {
+            const size_t i = order % drawn;
             painter.setPen(QPen(QColor::fromRgb(strokePalette()[i]), 4, Qt::SolidLine, Qt::RoundCap,
                 Qt::RoundJoin));
             QPolygonF line;

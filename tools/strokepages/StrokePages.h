@@ -16,8 +16,9 @@ constexpr int kStrokePageColumns = 6;
 // 30 distinct colours, none of them white.
 const StrokeColorList& strokePalette();
 
-// The kanji (their strokes in KanjiVG units) in page order, at most 24; later strokes paint
-// over earlier ones where they cross. Strokes past the palette's end are not drawn.
+// The kanji (their strokes in KanjiVG units) in page order, at most 24; where strokes cross,
+// the first stroke lies on top, then the later over the earlier. Strokes past the palette's
+// end are not drawn.
 QImage drawStrokePage(const std::vector<std::vector<Polyline>>& kanji);
 
 // The pixels of one cell of a page.

@@ -168,7 +168,7 @@ int KanjiButton::drawStrokesFrom(QPainter& painter, int first, int last, const Q
             path.closeSubpath();
             if (stroke >= first && stroke <= last)
                 painter.fillPath(path, color);
-            path.clear();
+            path = QPainterPath();
             ++stroke;
         } else if (i + 1 < bytes.size()) {
             const QPointF point(offsetX + bytes[i] + 0.5, offsetY + bytes[i + 1] + 0.5);
