@@ -69,6 +69,11 @@ TEST(KanjiButtonTest, StrokesTurnRedOneAfterAnotherThenTheZoomColour)
 {
     Fixture f(QStringLiteral("木"), 3, 5);
     EXPECT_EQ(strokeColors(f.button, 3), (std::vector { kMain, kMain, kMain }));
+    // Nothing between the box's corner and the later strokes' first corners.
+    const QImage idle = f.button.grab().toImage();
+    for (int stroke : { 1, 2 })
+        EXPECT_EQ(qGray(idle.pixel(strokeX(stroke) / 2 + 2, 20)), qGray(idle.pixel(90, 20)))
+            << stroke;
     f.button.animate(0.25);
     EXPECT_EQ(f.button.updatePeriod(), 0.25);
     const std::vector<std::vector<QColor>> frames {
