@@ -40,9 +40,9 @@ public:
     {
     }
 
-    std::optional<StrokeData> parse(QString* error)
+    std::optional<StrokeOutlineData> parse(QString* error)
     {
-        StrokeData data;
+        StrokeOutlineData data;
         if (!mReader.readNextStartElement() || mReader.name() != u"plist"
             || !mReader.readNextStartElement() || mReader.name() != u"dict")
             return fail(error, QStringLiteral("not a property list dictionary"));
@@ -113,12 +113,12 @@ private:
 
 } // namespace
 
-std::optional<StrokeData> parseStrokesPlist(const QByteArray& xml, QString* error)
+std::optional<StrokeOutlineData> parseStrokesPlist(const QByteArray& xml, QString* error)
 {
     return PlistParser(xml).parse(error);
 }
 
-QByteArray strokesPlistText(const StrokeData& data)
+QByteArray strokesPlistText(const StrokeOutlineData& data)
 {
     QByteArray text;
     QXmlStreamWriter writer(&text);
@@ -146,7 +146,7 @@ QByteArray strokesPlistText(const StrokeData& data)
     return text;
 }
 
-bool saveStrokesFile(const std::string& path, const StrokeData& data, QString* error)
+bool saveStrokesFile(const std::string& path, const StrokeOutlineData& data, QString* error)
 {
     const auto fail = [error](const QString& message) {
         if (error)
@@ -164,7 +164,7 @@ bool saveStrokesFile(const std::string& path, const StrokeData& data, QString* e
     return true;
 }
 
-std::optional<StrokeData> readStrokesFile(const std::string& path, QString* error)
+std::optional<StrokeOutlineData> readStrokesFile(const std::string& path, QString* error)
 {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {

@@ -13,17 +13,18 @@
 #include <QMap>
 #include <QString>
 
-struct StrokeData {
+struct StrokeOutlineData {
     StrokeColorList colorList;
     QMap<QString, QByteArray> strokeDict;
 };
 
-std::optional<StrokeData> parseStrokesPlist(const QByteArray& xml, QString* error = nullptr);
-QByteArray strokesPlistText(const StrokeData& data);
+std::optional<StrokeOutlineData> parseStrokesPlist(const QByteArray& xml, QString* error = nullptr);
+QByteArray strokesPlistText(const StrokeOutlineData& data);
 
 // Empty colours or outlines are refused: saving them would wipe the working file.
-bool saveStrokesFile(const std::string& path, const StrokeData& data, QString* error = nullptr);
-std::optional<StrokeData> readStrokesFile(const std::string& path, QString* error = nullptr);
+bool saveStrokesFile(
+    const std::string& path, const StrokeOutlineData& data, QString* error = nullptr);
+std::optional<StrokeOutlineData> readStrokesFile(const std::string& path, QString* error = nullptr);
 
 // The data folder's strokes.plist when there is one, else the resource's; empty when neither.
 std::string strokesFileToRead();

@@ -15,9 +15,9 @@ namespace {
 
 using namespace yomira::test;
 
-StrokeData sample()
+StrokeOutlineData sample()
 {
-    StrokeData data;
+    StrokeOutlineData data;
     data.colorList = { 0xE00000, 0x00A000 };
     data.strokeDict.insert(
         QStringLiteral("木"), QByteArray("\x03\x01\x03\x02\x02\x02\x02\x01\xFA", 9));
@@ -41,11 +41,11 @@ TEST(StrokesFileTest, EmptyDataIsNotSaved)
     const TemporaryDataFolder folder;
     ASSERT_TRUE(saveStrokesFile(strokesFileToWrite(), sample()));
     MessageCapture log;
-    StrokeData noColors = sample();
+    StrokeOutlineData noColors = sample();
     noColors.colorList.clear();
-    StrokeData noStrokes = sample();
+    StrokeOutlineData noStrokes = sample();
     noStrokes.strokeDict.clear();
-    for (const StrokeData& empty : { noColors, noStrokes, StrokeData {} }) {
+    for (const StrokeOutlineData& empty : { noColors, noStrokes, StrokeOutlineData {} }) {
         QString error;
         EXPECT_FALSE(saveStrokesFile(strokesFileToWrite(), empty, &error));
         EXPECT_FALSE(error.isEmpty());

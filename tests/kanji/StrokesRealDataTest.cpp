@@ -35,7 +35,7 @@ protected:
         data = std::move(*read);
     }
 
-    StrokeData data;
+    StrokeOutlineData data;
 };
 
 TEST_F(StrokeOutlinesRealData, EveryKanjiHasItsKanjiVgStrokesUpToTwentyFive)

@@ -29,8 +29,8 @@ class StrokeOutlineBuilder {
 public:
     // False when the image is refused (it holds not exactly one colour more than known).
     bool feed(const QString& kanji, const StrokeImage& image);
-    const StrokeData& data() const { return mData; }
+    const StrokeOutlineData& data() const { return mData; }
 
 private:
-    StrokeData mData;
+    StrokeOutlineData mData;
 };

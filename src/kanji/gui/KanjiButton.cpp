@@ -59,16 +59,16 @@ QColor zoomColor()
 
 } // namespace
 
-std::shared_ptr<const StrokeData> sharedStrokeData()
+std::shared_ptr<const StrokeOutlineData> sharedStrokeData()
 {
-    static const std::shared_ptr<const StrokeData> data = [] {
+    static const std::shared_ptr<const StrokeOutlineData> data = [] {
         const std::string path = strokesFileToRead();
         QString error;
         auto read = path.empty() ? std::nullopt : readStrokesFile(path, &error);
         if (!path.empty() && !read)
             qCWarning(lcStrokeOrder).noquote()
                 << "cannot read" << QString::fromStdString(path) << ':' << error;
-        return std::make_shared<const StrokeData>(read.value_or(StrokeData {}));
+        return std::make_shared<const StrokeOutlineData>(read.value_or(StrokeOutlineData {}));
     }();
     return data;
 }
@@ -82,9 +82,9 @@ KanjiButton::KanjiButton(QWidget* parent)
     connect(this, &QAbstractButton::clicked, this, &KanjiButton::startAnimate);
 }
 
-void KanjiButton::setStrokeData(std::shared_ptr<const StrokeData> data)
+void KanjiButton::setStrokeData(std::shared_ptr<const StrokeOutlineData> data)
 {
-    mStrokeData = data ? std::move(data) : std::make_shared<const StrokeData>();
+    mStrokeData = data ? std::move(data) : std::make_shared<const StrokeOutlineData>();
     update();
 }
 

@@ -24,7 +24,7 @@ public:
     explicit KanjiButton(QWidget* parent = nullptr);
 
     // The outlines and colours to draw from; strokes.plist as read once per process otherwise.
-    void setStrokeData(std::shared_ptr<const StrokeData> data);
+    void setStrokeData(std::shared_ptr<const StrokeOutlineData> data);
 
     bool hasOutlines() const;
     int drawingStage() const { return mDrawingStage; }
@@ -54,7 +54,7 @@ private:
     void drawStageFixes(
         QPainter& painter, const QColor& main, const QColor& red, const QColor& grey);
 
-    std::shared_ptr<const StrokeData> mStrokeData;
+    std::shared_ptr<const StrokeOutlineData> mStrokeData;
     int mDrawingStage = kIdle;
     double mUpdatePeriod = 1.0;
     QTimer mUpdateTimer;
@@ -62,4 +62,4 @@ private:
 
 // strokes.plist as first read in this process (the data folder's copy before the resource);
 // empty data when there is none or it cannot be read.
-std::shared_ptr<const StrokeData> sharedStrokeData();
+std::shared_ptr<const StrokeOutlineData> sharedStrokeData();

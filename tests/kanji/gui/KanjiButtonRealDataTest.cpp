@@ -65,7 +65,7 @@ TEST(KanjiButtonRealData, TreeShowsEachStrokeInRedWhereKanjiVgDrawsIt)
 
     KanjiButton button;
     button.setText(QStringLiteral("木"));
-    button.setStrokeData(std::make_shared<const StrokeData>(std::move(*data)));
+    button.setStrokeData(std::make_shared<const StrokeOutlineData>(std::move(*data)));
     button.resize(KanjiButton::kGlyphBox, KanjiButton::kGlyphBox);
     button.animate(1.0);
     for (size_t stage = 0; stage < strokes->size(); ++stage) {

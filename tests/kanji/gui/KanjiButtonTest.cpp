@@ -36,9 +36,9 @@ QByteArray bars(int strokes)
     return data;
 }
 
-std::shared_ptr<const StrokeData> strokeData(const QString& kanji, int strokes, int colors)
+std::shared_ptr<const StrokeOutlineData> strokeData(const QString& kanji, int strokes, int colors)
 {
-    auto data = std::make_shared<StrokeData>();
+    auto data = std::make_shared<StrokeOutlineData>();
     data->colorList.assign(static_cast<size_t>(colors), 0x102030);
     data->strokeDict.insert(kanji, bars(strokes));
     return data;
