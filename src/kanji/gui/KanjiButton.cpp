@@ -1,0 +1,234 @@
+#include "kanji/gui/KanjiButton.h"
+
+#include "kanji/BitMatrix.h"
+#include "kanji/KvgLog.h"
+#include "kanji/gui/KanjiTextAttributes.h"
+
+#include <algorithm>
+#include <climits>
+#include <span>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+enum class StrokePaint { Main, Red, Grey };
+
+// Two kanji whose pictured stroke order differs from their data's: a stroke is drawn at
+// another stage than its index says.
+struct StageFix {
+    char16_t kanji;
+    int fromStage;
+    int toStage;
+    int stroke;
+    StrokePaint paint;
+};
+
+constexpr StageFix kStageFixes[] = {
+    // Stroke 6 is written together with stroke 4.
+    { 0x96E2, 4, 4, 6, StrokePaint::Red },
+    { 0x96E2, 5, INT_MAX, 6, StrokePaint::Main },
+    // Stroke 8 is written sixth, strokes 5, 6 and 7 one step later each.
+    { 0x79D8, 5, 5, 8, StrokePaint::Red },
+    { 0x79D8, 5, 5, 5, StrokePaint::Grey },
+    { 0x79D8, 6, 8, 8, StrokePaint::Main },
+    { 0x79D8, 6, 6, 5, StrokePaint::Red },
+    { 0x79D8, 6, 6, 6, StrokePaint::Grey },
+    { 0x79D8, 7, 7, 6, StrokePaint::Red },
+    { 0x79D8, 7, 7, 7, StrokePaint::Grey },
+    { 0x79D8, 8, 8, 7, StrokePaint::Red },
+};
+
+// U+96E2's stroke 6 was written at stage 4, so the stage after 5 goes on to 8.
+struct StageJump {
+    char16_t kanji;
+    int from;
+    int to;
+};
+constexpr StageJump kStageJumps[] = { { 0x96E2, 6, 7 } };
+
+QColor zoomColor()
+{
+    const QColor stored
+        = unarchivedDefaultsObject(QStringLiteral("kanji:zoomColor")).value<QColor>();
+    return stored.isValid() ? stored : QColor::fromRgbF(0.6f, 0, 0);
+}
+
+} // namespace
+
+std::shared_ptr<const StrokeOutlineData> sharedStrokeData()
+{
+    static const std::shared_ptr<const StrokeOutlineData> data = [] {
+        const std::string path = strokesFileToRead();
+        QString error;
+        auto read = path.empty() ? std::nullopt : readStrokesFile(path, &error);
+        if (!path.empty() && !read)
+            qCWarning(lcStrokeOrder).noquote()
+                << "cannot read" << QString::fromStdString(path) << ':' << error;
+        return std::make_shared<const StrokeOutlineData>(read.value_or(StrokeOutlineData {}));
+    }();
+    return data;
+}
+
+KanjiButton::KanjiButton(QWidget* parent)
+    : QAbstractButton(parent)
+    , mStrokeData(sharedStrokeData())
+{
+    mUpdateTimer.setSingleShot(false);
+    connect(&mUpdateTimer, &QTimer::timeout, this, &KanjiButton::updateTimerExpired);
+    connect(this, &QAbstractButton::clicked, this, &KanjiButton::startAnimate);
+}
+
+void KanjiButton::setStrokeData(std::shared_ptr<const StrokeOutlineData> data)
+{
+    mStrokeData = data ? std::move(data) : std::make_shared<const StrokeOutlineData>();
+    update();
+}
+
+int KanjiButton::colorCount() const
+{
+    return static_cast<int>(mStrokeData->colorList.size());
+}
+
+bool KanjiButton::hasOutlines() const
+{
+    return mStrokeData->strokeDict.value(text()).size() > 2;
+}
+
+void KanjiButton::startAnimate()
+{
+    if (colorCount() == 0 || mDrawingStage != kIdle)
+        return;
+    mDrawingStage = kStarted;
+    mUpdatePeriod = 1.0;
+    update();
+    scheduleUpdateTimer();
+}
+
+void KanjiButton::animate(double period)
+{
+    if (!hasOutlines() || colorCount() == 0)
+        return;
+    mDrawingStage = kStarted;
+    mUpdatePeriod = period;
+    update();
+    scheduleUpdateTimer();
+}
+
+void KanjiButton::scheduleUpdateTimer()
+{
+    // One timer: starting it again drops the running animation's ticks.
+    mUpdateTimer.start(static_cast<int>(mUpdatePeriod * 1000));
+}
+
+void KanjiButton::updateTimerExpired()
+{
+    if (colorCount() == 0)
+        return;
+    mUpdateTimer.stop();
+    if (mDrawingStage == kStarted)
+        mDrawingStage = 0;
+    else if (mDrawingStage != kIdle)
+        mDrawingStage = mDrawingStage < colorCount() ? mDrawingStage + 1 : kIdle;
+    if (mDrawingStage != kIdle)
+        scheduleUpdateTimer();
+    update();
+}
+
+void KanjiButton::hideEvent(QHideEvent* event)
+{
+    // A closed window stops the animation.
+    mDrawingStage = kIdle;
+    mUpdateTimer.stop();
+    QAbstractButton::hideEvent(event);
+}
+
+void KanjiButton::leaveEvent(QEvent* event)
+{
+    setToolTip({});
+    QAbstractButton::leaveEvent(event);
+}
+
+int KanjiButton::drawStrokesFrom(QPainter& painter, int first, int last, const QColor& color) const
+{
+    const QByteArray data = mStrokeData->strokeDict.value(text());
+    if (data.size() <= 2)
+        return 0;
+    const double offsetX = (width() - kGlyphBox) / 2.0;
+    const double offsetY = (height() - kGlyphBox) / 2.0;
+    QPainterPath path;
+    int stroke = 0;
+    const auto bytes = std::span(
+        reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == BitMatrix::kStrokeEnd) {
+            path.closeSubpath();
+            if (stroke >= first && stroke <= last)
+                painter.fillPath(path, color);
+            path = QPainterPath();
+            ++stroke;
+        } else if (i + 1 < bytes.size()) {
+            const QPointF point(offsetX + bytes[i] + 0.5, offsetY + bytes[i + 1] + 0.5);
+            if (path.elementCount() == 0)
+                path.moveTo(point);
+            else
+                path.lineTo(point);
+            ++i;
+        }
+    }
+    return stroke;
+}
+
+void KanjiButton::drawStageFixes(
+    QPainter& painter, const QColor& main, const QColor& red, const QColor& grey)
+{
+    if (text().size() != 1)
+        return;
+    const char16_t kanji = text().front().unicode();
+    for (const StageFix& fix : kStageFixes)
+        if (fix.kanji == kanji && mDrawingStage >= fix.fromStage && mDrawingStage <= fix.toStage) {
+            const QColor& color = fix.paint == StrokePaint::Main ? main
+                : fix.paint == StrokePaint::Red                  ? red
+                                                                 : grey;
+            drawStrokesFrom(painter, fix.stroke, fix.stroke, color);
+        }
+    for (const StageJump& jump : kStageJumps)
+        if (jump.kanji == kanji && mDrawingStage == jump.from)
+            mDrawingStage = jump.to;
+}
+
+void KanjiButton::paintEvent(QPaintEvent*)
+{
+    if (text().isEmpty())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    const bool outlines = hasOutlines();
+    if (!outlines)
+        option.text = text();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    if (!outlines)
+        return;
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    static const QColor grey = QColor::fromRgbF(0.8f, 0.8f, 0.8f);
+    static const QColor red = QColor::fromRgbF(0.9f, 0, 0);
+    const QColor main = zoomColor();
+    constexpr int kLastStroke = 30;
+    const int stage = mDrawingStage;
+    if (stage == kStarted || stage == kIdle) {
+        drawStrokesFrom(painter, 0, kLastStroke, stage == kStarted ? grey : main);
+        return;
+    }
+    drawStrokesFrom(painter, stage + 1, kLastStroke, grey);
+    drawStrokesFrom(painter, 0, stage - 1, main);
+    const int strokes = drawStrokesFrom(painter, stage, stage, red);
+    drawStageFixes(painter, main, red, grey);
+    if (strokes == stage)
+        mDrawingStage = kIdle;
+}
