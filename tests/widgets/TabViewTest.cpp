@@ -169,6 +169,13 @@ TEST(TabBarView, ClicksSelectAndCloseButtonsClose)
     EXPECT_EQ(t.tabs.selectedIndex(), 0);
     EXPECT_EQ(t.bar().cells()[0]->tag(), 0);
 
+    // A host may keep a page from being selected; the bar keeps showing the selected one.
+    t.tabs.setShouldSelectHandler([](int index) { return index != 1; });
+    QTest::mouseClick(&t.bar(), Qt::LeftButton, {}, t.inTab(1, true));
+    EXPECT_EQ(t.tabs.selectedIndex(), 0);
+    EXPECT_TRUE(t.bar().cells()[0]->isSelected());
+    EXPECT_FALSE(t.bar().cells()[1]->isSelected());
+
     QTest::mouseClick(&t.bar(), Qt::LeftButton, {}, t.inTab(2, true));
     EXPECT_EQ(t.tabs.selectedIndex(), 2);
 

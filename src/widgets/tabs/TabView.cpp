@@ -129,8 +129,11 @@ void TabView::selectItemAtIndex(int index)
     if (numberOfItems() == 0)
         return;
     index = std::clamp(index, 0, numberOfItems() - 1);
-    if (mShouldSelect && !mShouldSelect(index))
+    if (mShouldSelect && !mShouldSelect(index)) {
+        // A click may have marked the tab already.
+        mBar->selectionRefresh();
         return;
+    }
     moveToRecent(mItems[index].get());
     showPage(index);
 }
