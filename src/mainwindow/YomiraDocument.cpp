@@ -7,7 +7,6 @@
 #include <QLoggingCategory>
 #include <QSplitter>
 #include <QStyle>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -23,6 +22,8 @@
 #include "japanese/ScriptClasses.h"
 #include "util/containers/KeyedStrings.h"
 #include "util/process/Defaults.h"
+#include "widgets/tabs/TabBarView.h"
+#include "widgets/tabs/TabViewItem.h"
 
 Q_LOGGING_CATEGORY(lcMainWindow, "yomira.mainwindow")
 
@@ -112,19 +113,24 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
         { "viewerTab", QT_TRANSLATE_NOOP("Yomira", "Viewer"), &YomiraDocument::setUpViewerPage },
     };
     auto window = std::make_unique<DocumentWindow>();
-    fTabView = new QTabWidget(window.get());
+    fTabView = new TabView(window.get());
     fTabView->setObjectName(QStringLiteral("pages"));
     for (const PageSpec& spec : kPages) {
         auto* page = new QWidget(fTabView);
         page->setObjectName(QString::fromLatin1(spec.identifier));
         (this->*spec.setUp)(*page);
-        fTabView->addTab(page, yomiraText(spec.label));
+        fTabView->addItem(yomiraText(spec.label), page);
     }
+    // Pages are addressed by their index: they are neither closed nor moved.
+    fTabView->tabBarView().setHasCloseButton(false);
+    fTabView->tabBarView().setTabsMovable(false);
+    fTabView->tabBarView().setContextMenuTags({ 4221, 4230 });
+    fTabView->itemAtIndex(kWebPage)->followLoadingOf(webEngineView());
     window->setCentralWidget(fTabView);
     makeStatusLine(*window);
     makeDrawer(*window);
     window->resize(1024, 720);
-    connect(fTabView, &QTabWidget::currentChanged, this, [this] {
+    connect(fTabView, &TabView::didSelectTabViewItem, this, [this] {
         updateTitle();
         memoryStatus();
     });
@@ -240,32 +246,30 @@ void YomiraDocument::windowDidLoad()
 
 int YomiraDocument::startPage() const
 {
-    const int64_t saved
-        = std::clamp<int64_t>(defaultsIntegerForKey(kLastPageKey), 0, fTabView->count() - 1);
+    const int64_t saved = std::clamp<int64_t>(
+        defaultsIntegerForKey(kLastPageKey), 0, fTabView->numberOfItems() - 1);
     const int64_t start = defaultsIntegerForKey(kStartPageKey);
     return static_cast<int>(start <= 1 ? start : saved);
 }
 
 int YomiraDocument::page() const
 {
-    return fTabView ? fTabView->currentIndex() : 0;
+    return fTabView ? fTabView->selectedIndex() : 0;
 }
 
 void YomiraDocument::setPage(int page)
 {
     if (!fTabView)
         return;
-    const int clamped = std::clamp(page, 0, fTabView->count() - 1);
-    fTabView->setCurrentIndex(clamped);
+    const int clamped = std::clamp(page, 0, fTabView->numberOfItems() - 1);
+    fTabView->selectItemAtIndex(clamped);
     selectToolBarItem(clamped);
     memoryStatus();
 }
 
 QWidget* YomiraDocument::pageWidget(int page) const
 {
-    if (!fTabView || page < 0 || page >= fTabView->count())
-        return nullptr;
-    return fTabView->widget(page);
+    return fTabView ? fTabView->viewAtIndex(page) : nullptr;
 }
 
 void YomiraDocument::selectToolBarItem(int) { }

@@ -14,12 +14,12 @@
 
 #include <QPointer>
 #include <QSplitter>
-#include <QTabWidget>
 #include <QTreeView>
 
 #include "browser/WebBrowser.h"
 #include "documents/MainWindowDocument.h"
 #include "util/gui/WordSound.h"
+#include "widgets/tabs/TabView.h"
 
 class YomiraDocument : public WebBrowser, public MainWindowDocument {
     Q_OBJECT
@@ -51,7 +51,7 @@ public:
     // "Untitled"), "User Dictionary", "Word List", the web page's title (else the last part
     // of its address, query cut off, else "Yomira"), "Dictionaries", "Viewer".
     QString pageName() const;
-    QTabWidget* tabView() const { return fTabView; }
+    TabView* tabView() const { return fTabView; }
     // The page's widget, which its set-up filled; null outside 0..7.
     QWidget* pageWidget(int page) const;
     // The tab view's tabs stand in for the toolbar of pages: nothing to select yet.
@@ -120,7 +120,7 @@ protected:
     void setUpDictionariesPage(QWidget& page);
     void setUpViewerPage(QWidget& page);
 
-    QPointer<QTabWidget> fTabView;
+    QPointer<TabView> fTabView;
     QPointer<SearchField> fSearchField;
     // The search field the viewers search; the word-search field until the toolbar lands.
     QPointer<SearchField> fSearchFieldOutlet;

@@ -7,12 +7,14 @@
 #include <QTabWidget>
 
 #include "util/gui/DragSource.h"
+#include "widgets/tabs/TabView.h"
 
 TabDropNotifier& TabDropNotifier::instance()
 {
     // Queued connections and spies need the tab widget's pointer type known.
     static TabDropNotifier& notifier = []() -> TabDropNotifier& {
         qRegisterMetaType<QTabWidget*>();
+        qRegisterMetaType<TabView*>();
         static TabDropNotifier created;
         return created;
     }();

@@ -14,6 +14,7 @@
 
 class QDropEvent;
 class QTabWidget;
+class TabView;
 
 class TabDropNotifier : public QObject {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
 
 signals:
     void textDroppedOnTabItem(QTabWidget* tabView, const QString& text);
+    // The same for the pages of a TabView, whose bar keeps these rules per page.
+    void textDroppedOnTabView(TabView* tabView, const QString& text);
 };
 
 class TabDrop : public QObject {

@@ -47,7 +47,7 @@ protected:
 TEST_F(YomiraDocumentTest, AFirstWindowHasEightPagesAndOpensOnTheKanjiPage)
 {
     const std::unique_ptr<YomiraDocument> main = makeWindow();
-    ASSERT_EQ(main->tabView()->count(), YomiraDocument::kPageCount);
+    ASSERT_EQ(main->tabView()->numberOfItems(), YomiraDocument::kPageCount);
     EXPECT_EQ(main->page(), YomiraDocument::kKanjiPage);
     EXPECT_EQ(main->window()->title(), QStringLiteral("Kanji Search"));
     EXPECT_EQ(main->wordTextView()->viewTag(), 0);
@@ -65,7 +65,7 @@ TEST_F(YomiraDocumentTest, EachPageTitlesTheWindowAndPagesAreClamped)
     const char* names[] = { "Kanji Search", "Word Search", "Untitled", "User Dictionary",
         "Word List", "Yomira", "Dictionaries", "Viewer" };
     for (int page = 0; page < YomiraDocument::kPageCount; ++page) {
-        main->tabView()->setCurrentIndex(page);
+        main->tabView()->selectItemAtIndex(page);
         EXPECT_EQ(main->pageName(), QString::fromUtf8(names[page])) << page;
         EXPECT_EQ(main->window()->title(), QString::fromUtf8(names[page])) << page;
     }

@@ -2,6 +2,14 @@
 
 #include <QSettings>
 
+#include "util/process/DefaultsNotifier.h"
+
+DefaultsNotifier& DefaultsNotifier::instance()
+{
+    static DefaultsNotifier notifier;
+    return notifier;
+}
+
 QSettings userSettings()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("com.yomirax"),
@@ -55,14 +63,16 @@ void defaultsSetObjectForKey(const QVariant& object, const QString& key)
         settings.setValue(key, object);
     else
         settings.remove(key);
+    settings.sync();
+    emit DefaultsNotifier::instance().valueChanged(key);
 }
 
 void defaultsSetBoolForKey(int flag, const QString& key)
 {
-    userSettings().setValue(key, (flag & 1) != 0);
+    defaultsSetObjectForKey((flag & 1) != 0, key);
 }
 
 void defaultsSetIntegerForKey(int32_t value, const QString& key)
 {
-    userSettings().setValue(key, static_cast<qint64>(value));
+    defaultsSetObjectForKey(static_cast<qint64>(value), key);
 }
