@@ -272,3 +272,42 @@ TEST_F(LookupExchange, AnApplicationOfAnotherUserGetsNoRequest)
     EXPECT_TRUE(calls().isEmpty());
     EXPECT_FALSE(controller.popup().isVisible());
 }
+
+TEST_F(LookupExchange, StandardInputGivesTheWordWithoutItsLineEndAndRefusesWhatIsNoWord)
+{
+    startApplication();
+    const struct {
+        QByteArray input;
+        int exitCode; // of a helper that is still running: -1
+    } cases[] = {
+        { "日本\n", -1 },
+        { "本\r\n", -1 },
+        { "a\n", 2 },
+        { "\xff\xfe\n", 2 }, // no UTF-8
+        { QByteArray(5000, 'a'), 2 },
+    };
+    for (const auto& input : cases) {
+        QProcess& helper = run(
+            QStringLiteral(YOMIRA_LOOKUP_PROGRAM), { QStringLiteral("--stdin") }, environment());
+        helper.write(input.input);
+        helper.closeWriteChannel();
+        if (input.exitCode >= 0) {
+            ASSERT_TRUE(eventually([&] { return helper.state() == QProcess::NotRunning; }))
+                << input.input.toStdString();
+            EXPECT_EQ(helper.exitCode(), input.exitCode) << input.input.toStdString();
+        } else {
+            ASSERT_TRUE(eventually([&] { return calls().size() == 1; }))
+                << input.input.toStdString();
+            helper.kill();
+            helper.waitForFinished(5000);
+        }
+        settle(200ms);
+        const QString word = QString::fromUtf8(input.input).trimmed();
+        EXPECT_EQ(calls(),
+            input.exitCode >= 0
+                ? QStringList()
+                : QStringList { QStringLiteral("search %1 yomira-lookup").arg(word) })
+            << input.input.toStdString();
+        QFile::remove(logPath());
+    }
+}
