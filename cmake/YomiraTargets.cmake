@@ -28,12 +28,15 @@ function(yomira_add_library target)
   set_property(GLOBAL APPEND PROPERTY YOMIRA_LIBRARIES ${target})
 endfunction()
 
-# yomira_add_test(<target> DIRS <folders under tests> LINK <libs> [GUI] [FIXTURES <name>])
+# yomira_add_test(<target> DIRS <folders under tests> LINK <libs> [GUI] [STANDALONE]
+#                 [FIXTURES <name>])
 # Test suites whose name contains "RealData" read the installed dictionaries and carry
 # the ctest label "realdata"; the tests of GUI programs carry the label "display", the
 # others "engine". (A discovered test takes one label: a list does not survive discovery.)
+# STANDALONE tests a program that links none of the application's libraries: its test program
+# goes without the tables the application loads at start-up.
 function(yomira_add_test target)
-  cmake_parse_arguments(ARG "GUI" "FIXTURES" "DIRS;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;STANDALONE" "FIXTURES" "DIRS;LINK" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
@@ -42,8 +45,10 @@ function(yomira_add_test target)
   if(NOT sources)
     return()
   endif()
-  add_executable(${target} ${sources} "${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp"
-      "${PROJECT_SOURCE_DIR}/tests/support/StartupTables.cpp")
+  add_executable(${target} ${sources} "${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp")
+  if(NOT ARG_STANDALONE)
+    target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/StartupTables.cpp")
+  endif()
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE yomira_test_main_gui ${ARG_LINK})
     set(label display)

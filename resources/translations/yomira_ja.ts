@@ -252,4 +252,15 @@
         <translation>“%1”を変換できませんでした(エラー %2)。</translation>
     </message>
 </context>
+<context>
+    <name>YomiraLookup</name>
+    <message>
+        <source>Search in Yomira: %1</source>
+        <translation>Yomira で検索: %1</translation>
+    </message>
+    <message>
+        <source>Yomira did not start.</source>
+        <translation>Yomira が起動しませんでした。</translation>
+    </message>
+</context>
 </TS>

@@ -252,4 +252,15 @@
         <translation>Не удалось перекодировать «%1» (ошибка %2).</translation>
     </message>
 </context>
+<context>
+    <name>YomiraLookup</name>
+    <message>
+        <source>Search in Yomira: %1</source>
+        <translation>Искать в Yomira: %1</translation>
+    </message>
+    <message>
+        <source>Yomira did not start.</source>
+        <translation>Yomira не запустилась.</translation>
+    </message>
+</context>
 </TS>

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "PrivateSessionBus.h"
 #include "app/ClipboardController.h"
 #include "app/DocumentHooks.h"
 #include "dictset/DictCenter.h"
@@ -15,6 +14,7 @@
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
+#include "support/PrivateSessionBus.h"
 #include "util/gui/GuiTestSupport.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "PrivateSessionBus.h"
 #include "app/DelayedSave.h"
 #include "app/PluginRequest.h"
 #include "app/YomiraApplication.h"
 #include "app/YomiraBusService.h"
 #include "dictset/DictCenter.h"
+#include "support/PrivateSessionBus.h"
 #include "support/TestSupport.h"
 #include "util/gui/GuiTestSupport.h"
 

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "PrivateSessionBus.h"
 #include "app/YomiraBusService.h"
 #include "dictset/DictCenter.h"
 #include "engine/EngineGlobals.h"
 #include "engine/PreferenceGlobals.h"
 #include "engine/StyleTextHandler.h"
+#include "support/PrivateSessionBus.h"
 #include "util/gui/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 

@@ -14,10 +14,11 @@
 
 #include <gtest/gtest.h>
 
-#include "PrivateSessionBus.h"
 #include "app/PluginRequest.h"
 #include "app/PrefController.h"
 #include "app/YomiraBusService.h"
+#include "support/PrivateSessionBus.h"
+#include "support/ProgramRealData.h"
 #include "support/TestSupport.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/gui/GuiTestSupport.h"
@@ -27,30 +28,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kEdict[] = "/usr/share/edict/edict";
-const std::string kNihonEuc = "\xc6\xfc\xcb\xdc "; // "日本 " in EUC-JP
-
-// The header, the first lines and every 日本 entry of Debian's edict; the first gloss of the
-// 日本 line marked (P), the way grep shows it: "日本 [にほん] /(n) Japan/(P)/" gives "Japan".
-std::optional<std::string> writeEdictSlice(const fs::path& target)
-{
-    std::ifstream source(kEdict, std::ios::binary);
-    std::ofstream slice(target, std::ios::binary);
-    std::optional<std::string> gloss;
-    std::string line;
-    for (int number = 0; std::getline(source, line); ++number) {
-        const bool nihon = line.rfind(kNihonEuc, 0) == 0;
-        if (number < 2000 || nihon)
-            slice << line << '\n';
-        if (nihon && line.find("/(P)/") != std::string::npos) {
-            std::string rest = line.substr(line.find(" /") + 2);
-            while (!rest.empty() && rest[0] == '(')
-                rest = rest.substr(rest.find(") ") + 2);
-            gloss = rest.substr(0, rest.find('/'));
-        }
-    }
-    return gloss;
-}
+using yomira::test::kDebianEdict;
+using yomira::test::lookUpInProgram;
+using yomira::test::writeEdictSlice;
 
 // The keys a controller of its own writes when it saves the bound globals (beside those it
 // writes when it is made).
@@ -65,25 +45,12 @@ QStringList boundKeys()
     return saved;
 }
 
-QVariantMap lookUp(QDBusConnection& bus, const QString& word)
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kYomiraBusService),
-        QLatin1String(kYomiraBusPath), QLatin1String(kYomiraBusInterface),
-        QStringLiteral("searchInYomira"));
-    call.setArguments(
-        { QStringLiteral("test"), QVariantMap { { QLatin1String(kRequestWordKey), word } } });
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 30000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return {};
-    return qdbus_cast<QVariantMap>(reply.arguments().first().value<QDBusArgument>());
-}
-
 } // namespace
 
 TEST(ProgramRealData, LooksUpOverDBusSpeaksJapaneseAndSavesTheBoundSettingsOnSigterm)
 {
-    if (!fs::is_regular_file(kEdict))
-        GTEST_SKIP() << kEdict << " is missing: install the edict package (scripts/setup.sh)";
+    if (!fs::is_regular_file(kDebianEdict))
+        GTEST_SKIP() << kDebianEdict << " is missing: install the edict package (scripts/setup.sh)";
     if (!fs::is_regular_file(resourcesPath().toStdString() + "Dicts/kanjidic"))
         GTEST_SKIP() << "the generated kanjidic is missing: run scripts/setup.sh, then build";
     PrivateSessionBus bus;
@@ -133,7 +100,9 @@ TEST(ProgramRealData, LooksUpOverDBusSpeaksJapaneseAndSavesTheBoundSettingsOnSig
     QString html;
     waitUntil(
         [&] {
-            html = lookUp(client, QStringLiteral("日本")).value(kReplyResultsKey).toString();
+            html = lookUpInProgram(client, QStringLiteral("日本"))
+                       .value(kReplyResultsKey)
+                       .toString();
             return !html.isEmpty();
         },
         std::chrono::seconds(120));
