@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@
 #include "dictset/DictCenter.h"
 #include "dictset/FakeDict.h"
 #include "dictset/FakeUiBridge.h"
-#include "engine/PreferenceGlobals.h"
 #include "documents/DocumentWindow.h"
+#include "engine/PreferenceGlobals.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
