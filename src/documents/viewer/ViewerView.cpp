@@ -359,7 +359,9 @@ QString ViewerView::showInfo()
 {
     QString info;
     const MainWindowDocument* main = MainWindowDocument::current();
-    if (isVisible() && main && main->page() == 1 && mTextMode != kHexMode) {
+    const bool infoPage
+        = main && (main->page() == kMainWordPage || main->page() == kMainViewerPage);
+    if (isVisible() && infoPage && mTextMode != kHexMode) {
         char size[kNumberTextSize];
         char thousands[kNumberTextSize];
         const int64_t bytes = mFileBlock.fileSize();

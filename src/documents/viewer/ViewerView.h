@@ -35,6 +35,10 @@ public:
     enum Mode { kLinesMode = 0, kEntriesMode = 1, kHexMode = 2 };
     static inline const QString kTextModeKey = QStringLiteral("fileViewer:textMode");
     static inline const QString kLastDictKey = QStringLiteral("lastViewerDictKey");
+    // The main window's pages while which the information line shows: the word page and the
+    // viewer page, where the main window's own viewer stands.
+    static constexpr int kMainWordPage = 1;
+    static constexpr int kMainViewerPage = 7;
 
     // center: the dictionaries behind files; null for none.
     explicit ViewerView(DictCenter* center, QWidget* parent = nullptr);
@@ -83,8 +87,8 @@ public:
     bool selectWord(const QString& text);
     // Find Next is offered only while the search field holds text.
     bool canFindNext() const;
-    // "Length=… (…), line n of N" while the main window shows its word page and the mode is
-    // not hexadecimal; the text also goes to the status field.
+    // "Length=… (…), line n of N" while the main window shows its word or viewer page and the
+    // mode is not hexadecimal; the text also goes to the status field.
     QString showInfo();
     // Writes an EPWING subbook's headwords as text: the dictionary's line count, 0 (and no
     // file) for other files or when the file cannot be written.
