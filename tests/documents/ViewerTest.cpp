@@ -127,6 +127,10 @@ TEST(HTextView, ScrollingStaysInsideTheFile)
     EXPECT_EQ(many.view.lineScroll(), 500);
     EXPECT_TRUE(many.view.document()->toPlainText().startsWith(u"line 500\n"_s));
 
+    // A resize keeps the first visible line.
+    many.view.resize(260, 240);
+    EXPECT_EQ(many.view.lineScroll(), 500);
+
     // The scroll bar is a slider over the whole file.
     many.view.scroller()->setValue(100);
     EXPECT_EQ(many.view.lineScroll(), 100);
@@ -264,9 +268,14 @@ TEST(ViewerView, InformationLineAndRefusals)
     fixture.load("notes.txt", "a\nb\nc\n");
     fixture.main.setPage(1);
     EXPECT_EQ(fixture.viewer.showInfo(), u"Length=6 (6), line 1 of 3"_s);
+    fixture.main.setPage(7);
+    EXPECT_EQ(fixture.viewer.showInfo(), u"Length=6 (6), line 1 of 3"_s);
     fixture.main.setPage(2);
     EXPECT_EQ(fixture.viewer.showInfo(), QString());
     fixture.main.setPage(1);
+    fixture.viewer.setTextMode(ViewerView::kHexMode);
+    EXPECT_EQ(fixture.viewer.showInfo(), QString());
+    fixture.viewer.setTextMode(ViewerView::kLinesMode);
 
     // A dictionary without its index leaves the content.
     FakeDict unindexed(
@@ -343,6 +352,14 @@ TEST(FileController, PopupModesAndDictionaries)
     auto* plain = fixture.center.getDictByShortName("plain");
     again.setDict(plain);
     EXPECT_EQ(again.filePath(), QString::fromStdString(fixture.starPath.string()));
+
+    // In mode 0 a dictionary's lines are those of its index, not its entry count.
+    writeFile(fixture.data.file("plain.txt"), "a\nb\nc\n");
+    again.setTextMode(ViewerView::kLinesMode);
+    again.setDict(plain);
+    EXPECT_EQ(again.lineCount(), 3);
+    again.setTextMode(ViewerView::kEntriesMode);
+    EXPECT_EQ(again.lineCount(), plain->GetEntryCount());
 }
 
 TEST(TextViewer, DictionaryModeFollowsWhatIsShown)
