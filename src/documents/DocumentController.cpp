@@ -10,6 +10,7 @@
 #include <QMimeDatabase>
 #include <QUrl>
 
+#include "dictset/DictCenter.h"
 #include "documents/Document.h"
 #include "documents/DocumentInterfaces.h"
 #include "documents/DocumentPanels.h"
@@ -19,6 +20,7 @@
 #include "documents/MainWindowDocument.h"
 #include "documents/TextDocument.h"
 #include "documents/Translator.h"
+#include "documents/viewer/TextViewer.h"
 #include "engine/WordListServices.h"
 #include "util/text/StringUtils.h"
 
@@ -60,6 +62,8 @@ DocumentController::DocumentController()
     for (const QString& type : { kUtf8, kRtf, kRtfd, kUnicode, kHtmlSource })
         registerType(type, [type] { return std::make_unique<TextDocument>(type); });
     registerType(kTranslator, [] { return std::make_unique<Translator>(kTranslator); });
+    registerType(
+        kTextViewer, [] { return std::make_unique<TextViewer>(&DictCenter::sharedInstance()); });
     MainWindowDocument::setProvider([] { return DocumentController::shared().yomira(); });
 }
 

@@ -1,5 +1,6 @@
 #include "engine/Dict.h"
 
+#include "engine/CFileBlock.h"
 #include "engine/DictNames.h"
 #include "engine/StyleTextHandler.h"
 #include "japanese/Cyrillic.h"
@@ -557,6 +558,7 @@ bool CDict::RebuildIndex(CProgressT* progress)
     if (!GetIndexPath(indexPath, sizeof indexPath) || !removeFile(indexPath))
         return false;
     removeFile(replaceExtension(indexPath, "idxl").c_str());
+    removeFile(dictLineIndexPath(GetPath(), GetName()).c_str());
     const bool wasActive = IsActive();
     SetActive(false);
     MakeIndex(progress);
@@ -573,6 +575,8 @@ int CDict::RemoveIndexFiles()
     if (::unlink(indexPath) == 0)
         mIndexed = false;
     ::unlink(replaceExtension(indexPath, "idxl").c_str());
+    // The file viewer keeps its line index under the dictionary's name.
+    ::unlink(dictLineIndexPath(GetPath(), GetName()).c_str());
     return 0;
 }
 

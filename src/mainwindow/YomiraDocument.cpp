@@ -17,6 +17,7 @@
 #include "documents/DocumentWindow.h"
 #include "documents/MyTextView.h"
 #include "documents/Speech.h"
+#include "documents/viewer/FileController.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/KanjiKana.h"
 #include "japanese/ScriptClasses.h"
@@ -221,7 +222,15 @@ void YomiraDocument::setUpDictionariesPage(QWidget& page)
 
 void YomiraDocument::setUpViewerPage(QWidget& page)
 {
-    addPlaceholder(page, yomiraText("Viewer"));
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    fDictViewer = new FileController(&DictCenter::sharedInstance(), &page);
+    layout->addWidget(fDictViewer);
+}
+
+FileController* YomiraDocument::dictViewer() const
+{
+    return qobject_cast<FileController*>(fDictViewer.data());
 }
 
 void YomiraDocument::windowDidLoad()
@@ -329,7 +338,10 @@ void YomiraDocument::close()
 
 void YomiraDocument::showDictViewer()
 {
-    // No dictionary viewer exists yet: the article stays.
+    if (FileController* viewer = dictViewer()) {
+        viewer->stopLoading();
+        setPage(kViewerPage);
+    }
 }
 
 void YomiraDocument::hideDictViewer()

@@ -21,6 +21,8 @@
 #include "util/gui/WordSound.h"
 #include "widgets/tabs/TabView.h"
 
+class FileController;
+
 class YomiraDocument : public WebBrowser, public MainWindowDocument {
     Q_OBJECT
 
@@ -60,9 +62,11 @@ public:
     void memoryStatus() { }
 
     // --- Word-search page ---
-    // The dictionary viewer in place of the article; there is no viewer yet.
+    // Brings the dictionary viewer (the viewer page's) to the front with its loading stopped;
+    // the caller then gives it the dictionary (dictViewer()->setDict).
     void showDictViewer();
     void hideDictViewer();
+    FileController* dictViewer() const;
     // Loads the word's recording and shows the speaker; an empty word takes the search
     // field's text, and with none the speaker hides.
     void setCanPronounce(const QString& word);

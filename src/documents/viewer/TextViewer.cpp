@@ -1,0 +1,77 @@
+#include "documents/viewer/TextViewer.h"
+
+#include <QFileInfo>
+
+#include "documents/DocumentTypes.h"
+#include "documents/DocumentWindow.h"
+#include "documents/viewer/FileController.h"
+#include "engine/ZDict.h"
+#include "japanese/EncodingDetection.h"
+
+TextViewer::TextViewer(DictCenter* center)
+    : Document(DocumentTypes::kTextViewer)
+    , mCenter(center)
+{
+}
+
+TextViewer::~TextViewer() = default;
+
+FileController* TextViewer::fileViewer() const
+{
+    return mController;
+}
+
+std::unique_ptr<DocumentWindow> TextViewer::createWindow()
+{
+    auto window = std::make_unique<DocumentWindow>();
+    mController = new FileController(mCenter, window.get());
+    window->setCentralWidget(mController);
+    window->resize(760, 560);
+    return window;
+}
+
+void TextViewer::windowDidLoad()
+{
+    window()->setFrameAutosaveName(QStringLiteral("TextViewer"));
+}
+
+void TextViewer::showPath(const QString& path)
+{
+    setFilePath(path);
+    setDisplayName(path);
+    if (window())
+        window()->setTitle(QFileInfo(path).fileName());
+}
+
+void TextViewer::loadFile(const QString& path, CFStringEncoding encoding)
+{
+    makeWindowControllers();
+    if (encoding == Encoding::DetectAutomatically || encoding == Encoding::Undetermined) {
+        encoding = detectFileEncoding(path.toUtf8().constData());
+        if (encoding == Encoding::Undetermined)
+            encoding = Encoding::UTF8;
+    }
+    mController->loadFile(path, encoding);
+    if (!path.isEmpty())
+        showPath(path);
+    mController->setDictModeEnabled(false);
+}
+
+void TextViewer::setDict(CZDict* dict)
+{
+    if (!dict)
+        return;
+    makeWindowControllers();
+    mController->setDict(dict);
+    showPath(QString::fromUtf8(dict->GetPath()));
+}
+
+bool TextViewer::readFromData(const QByteArray&, const QString&, QString*)
+{
+    return true;
+}
+
+std::optional<QByteArray> TextViewer::dataOfType(const QString&) const
+{
+    return std::nullopt;
+}

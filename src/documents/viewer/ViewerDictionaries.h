@@ -1,0 +1,59 @@
+#pragma once
+
+// The dictionary service as the file viewer sees it: which dictionary stands behind a file,
+// what its line index needs to know of it, and the dictionaries that read a whole page of
+// their entries at once (StarDict, catalogued text dictionaries, EPWING subbooks).
+//
+//   ViewerDictionaries dictionaries(&DictCenter::sharedInstance());
+//   block.calcOffsets(owner, &dictionaries);
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include "engine/CFileBlock.h"
+#include "formats/epwing/EpwingHeadwordList.h"
+
+class CZDict;
+class DictCenter;
+
+// Whether the viewer can show the dictionary: it has its index.
+bool isDictIndexed(const CZDict* dict);
+
+// Kinds whose entries are read a page at a time through the dictionary.
+bool readsViewerRanges(const CZDict& dict);
+
+class ViewerDictionaries : public LineIndexDictionaries {
+public:
+    // Null: no dictionaries; every file is an ordinary file.
+    explicit ViewerDictionaries(DictCenter* center);
+    ~ViewerDictionaries() override;
+
+    DictCenter* center() const { return mCenter; }
+    // The dictionary whose data file is the path, or null.
+    CZDict* dictForPath(const std::string& path) const;
+
+    std::optional<LineIndexDict> dictAtPath(const std::string& path) const override;
+    void setDictLineCount(const std::string& path, int64_t count) override;
+
+    // The entries first .. first + count - 1 as text lines ended by CR, in the encoding that
+    // textEncoding tells; nothing for kinds that do not read ranges. formatted: as the
+    // dictionary shows its entries (mode 1) rather than as stored.
+    std::optional<QByteArray> readRange(
+        CZDict& dict, const CFileBlock& block, int64_t first, int64_t count, bool formatted);
+    // The encoding of what readRange gives.
+    static CFStringEncoding rangeEncoding(const CZDict& dict);
+
+private:
+    DictCenter* mCenter;
+    // Counts that dictd-form builds stored, by path.
+    std::map<std::string, int64_t> mDictdCounts;
+    // The EPWING headword records of the last block asked, as the book reads them.
+    std::vector<HeadwordPosition> mHeadwords;
+    const EntryOffset* mHeadwordsOf = nullptr;
+};

@@ -1,0 +1,465 @@
+#include "documents/viewer/ViewerView.h"
+
+#include <algorithm>
+#include <array>
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include "dictset/DictCenter.h"
+#include "documents/MainWindowDocument.h"
+#include "engine/ZDict.h"
+#include "formats/epwing/EPWINGDict.h"
+#include "japanese/EncodingConversion.h"
+#include "util/process/Defaults.h"
+#include "util/text/CStrings.h"
+
+Q_LOGGING_CATEGORY(lcViewer, "yomira.documents.viewer")
+
+namespace {
+
+constexpr int64_t kLineBytes = 65534;
+constexpr int kMaxHexBytesPerLine = 1024;
+// Headwords of an EPWING subbook are saved this many at a time.
+constexpr int64_t kSaveChunkLines = 100;
+
+QTextCharFormat headwordFormat()
+{
+    QTextCharFormat format;
+    format.setForeground(QColor::fromRgbF(0, 0.4f, 0.3f));
+    return format;
+}
+
+// Line ends as the text view shows them: a CR LF pair or a lone CR as LF.
+QString withLineFeeds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+// The length of the text before the first ':' (else the first blank) among the characters 1
+// to 80; 0 when there is none.
+qsizetype separatorHeadwordLength(const QString& line)
+{
+    const QString start = line.left(81);
+    for (const QChar separator : { u':', u' ' }) {
+        const qsizetype at = start.indexOf(separator, 1);
+        if (at > 0)
+            return at;
+    }
+    return 0;
+}
+
+// Appends the line with its first characters in the headword colour.
+void appendLine(ViewerText& text, const QString& line, qsizetype headwordLength)
+{
+    headwordLength = std::clamp<qsizetype>(headwordLength, 0, line.size());
+    if (headwordLength > 0)
+        text.push_back({ line.left(headwordLength), headwordFormat() });
+    if (headwordLength < line.size())
+        text.push_back({ line.mid(headwordLength), {} });
+}
+
+// The text in the file's encoding when it converts without loss; nothing otherwise.
+std::optional<QByteArray> exactBytes(const QString& text, CFStringEncoding encoding)
+{
+    QByteArray bytes(256, '\0');
+    int64_t length = 0;
+    cfStringToBytes(text, bytes.data(), bytes.size(), encoding, &length);
+    if (length <= 0 || length > 255)
+        return std::nullopt;
+    bytes.truncate(static_cast<qsizetype>(length));
+    if (createCFStringFromBytes(bytes.constData(), bytes.size(), encoding) != text)
+        return std::nullopt;
+    return bytes;
+}
+
+// Each byte as its Mac OS Roman character.
+const std::array<QChar, 256>& macRomanCharacters()
+{
+    static const std::array<QChar, 256> table = [] {
+        std::array<QChar, 256> characters {};
+        for (int byte = 0; byte < 256; ++byte) {
+            const char value = static_cast<char>(byte);
+            const std::optional<QString> text
+                = createCFStringFromBytes(&value, 1, Encoding::MacRoman);
+            characters[static_cast<size_t>(byte)]
+                = text && text->size() == 1 ? text->front() : QChar(u'.');
+        }
+        return characters;
+    }();
+    return table;
+}
+
+QFont fixedFont(double points)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(points);
+    return font;
+}
+
+} // namespace
+
+ViewerView::ViewerView(DictCenter* center, QWidget* parent)
+    : QWidget(parent)
+    , mDictionaries(center)
+    , mLayout(new QVBoxLayout(this))
+    , mTextView(new HTextView(this))
+    , mStatusField(new QLabel(this))
+{
+    mLayout->setContentsMargins(0, 0, 0, 0);
+    mLayout->setSpacing(2);
+    mLayout->addWidget(mTextView, 1);
+    mLayout->addWidget(mStatusField);
+    mStatusField->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    mTextView->setController(this);
+}
+
+ViewerView::~ViewerView()
+{
+    mTextView->setController(nullptr);
+}
+
+QString ViewerView::filePath() const
+{
+    return QString::fromStdString(mFileBlock.getPath());
+}
+
+CZDict* ViewerView::currentDict() const
+{
+    return mDictionaries.dictForPath(mFileBlock.getPath());
+}
+
+void ViewerView::loadFile(const QString& path, CFStringEncoding encoding)
+{
+    qCInfo(lcViewer) << "loadFile in:" << path;
+    stopLoading();
+    if (!mFileBlock.setPath(path.toStdString(), encoding))
+        mStatusField->setText(tr("The path is too long for the viewer."));
+    mFileBlock.calcOffsets(this, &mDictionaries);
+    if (!mFileBlock.failure().empty())
+        mStatusField->setText(QString::fromStdString(mFileBlock.failure()));
+    fileIsLoaded();
+}
+
+void ViewerView::stopLoading()
+{
+    mFileBlock.cancel();
+}
+
+void ViewerView::fileIsLoading()
+{
+    // Arrives from inside the build: the first lines are shown once it has returned.
+    QMetaObject::invokeMethod(
+        this, [this] { mTextView->refreshCurrentText(); }, Qt::QueuedConnection);
+}
+
+void ViewerView::fileIsLoaded()
+{
+    mFileBlock.clearCancel();
+    mTextView->scrollToLocation(0);
+    mTextView->refreshCurrentText();
+    update();
+    emit fileLoaded();
+}
+
+void ViewerView::setDict(CZDict* dict)
+{
+    if (!isDictIndexed(dict)) {
+        mStatusField->setText(tr("Can not be shown in viewer"));
+        return;
+    }
+    stopLoading();
+    mTextMode = kEntriesMode;
+    showTextMode(mTextMode);
+    const QFileInfo file(QString::fromUtf8(dict->GetPath()));
+    if (file.exists() && !file.isDir())
+        loadFile(file.filePath(), dict->GetEncoding());
+    setDictModeEnabled(true);
+}
+
+void ViewerView::dictSelectionAction(const QString& title)
+{
+    if (DictCenter* dicts = center())
+        if (CZDict* dict = dicts->getDictByShortName(title.toUtf8().constData()))
+            setDict(dict);
+    defaultsSetObjectForKey(title, kLastDictKey);
+}
+
+int64_t ViewerView::fileLength() const
+{
+    return mFileBlock.fileSize();
+}
+
+QFont ViewerView::textFont() const
+{
+    if (mTextMode == kHexMode)
+        return fixedFont(12);
+    return mTextView->defaultFont().value_or(mTextView->font());
+}
+
+int64_t ViewerView::hexRowCount()
+{
+    if (mFixedHexBytesPerLine > 0) {
+        mHexBytesPerLine = std::min(mFixedHexBytesPerLine, kMaxHexBytesPerLine);
+    } else {
+        const double characterWidth
+            = QFontMetricsF(textFont()).horizontalAdvance(QStringLiteral("abcw mt")) / 7;
+        const int characters = static_cast<int>(mTextView->width() / characterWidth - 1);
+        // A byte takes four characters; the address and the gaps twelve.
+        mHexBytesPerLine = std::clamp((characters - 12) / 4 / 2 * 2, 2, kMaxHexBytesPerLine);
+    }
+    const int64_t size = mFileBlock.fileSize();
+    return (size + mHexBytesPerLine - 1) / mHexBytesPerLine;
+}
+
+int64_t ViewerView::lineCount()
+{
+    if (mFileBlock.getPath().empty())
+        return 0;
+    if (mTextMode == kHexMode)
+        return hexRowCount();
+    if (mTextMode == kEntriesMode)
+        if (const CZDict* dict = currentDict())
+            return dict->GetEntryCount();
+    return mFileBlock.lineCount();
+}
+
+ViewerText ViewerView::readLines(int64_t first, int64_t count)
+{
+    ViewerText text
+        = mTextMode == kHexMode ? readHexLines(first, count) : readTextLines(first, count);
+    showInfo();
+    return text;
+}
+
+ViewerText ViewerView::readTextLines(int64_t first, int64_t count)
+{
+    ViewerText text;
+    mFirstVisibleLine = first;
+    if (mFileBlock.lineCount() == 0 || count <= 0)
+        return text;
+    CZDict* dict = currentDict();
+    const CFStringEncoding encoding = dict ? dict->GetEncoding() : mFileBlock.encoding();
+
+    if (dict && readsViewerRanges(*dict)) {
+        const std::optional<QByteArray> bytes
+            = mDictionaries.readRange(*dict, mFileBlock, first, count, mTextMode != kLinesMode);
+        const std::optional<QString> decoded = bytes
+            ? createCFStringFromBytes(
+                bytes->constData(), bytes->size(), ViewerDictionaries::rangeEncoding(*dict))
+            : std::nullopt;
+        if (!decoded)
+            return text;
+        const QChar separator = dict->GetKind() == DictKind::StarDict ? u':' : u' ';
+        QStringList lines = decoded->split(u'\r');
+        if (!lines.isEmpty() && lines.back().isEmpty())
+            lines.removeLast();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString line = i + 1 < lines.size() ? lines[i] + u'\n' : lines[i];
+            appendLine(text, line, line.indexOf(separator) + 1);
+        }
+        return text;
+    }
+
+    std::vector<char> buffer(static_cast<size_t>(kLineBytes + 2));
+    const int64_t last = std::min(first + count, mFileBlock.lineCount());
+    for (int64_t i = first; i < last; ++i) {
+        int64_t length = dict
+            ? dict->ReadTextAt(mFileBlock.lineOffset(i), buffer.data(), kLineBytes)
+            : mFileBlock.getLine(i, buffer.data(), kLineBytes);
+        length = std::max<int64_t>(length, 0);
+        // The page's last line (and every dictionary record) loses its line end; the others
+        // keep theirs with the blank lines after them.
+        if (dict || i + 1 == last)
+            while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r'))
+                --length;
+        const std::optional<QString> decoded
+            = createCFStringFromBytes(buffer.data(), length, encoding);
+        QString line = decoded ? withLineFeeds(*decoded)
+                               : tr("error in line %1。Try to re-index dictionary.").arg(i + 1);
+        if ((dict || !decoded) && i + 1 < last)
+            line += u'\n';
+        if (line.isEmpty())
+            continue;
+        qsizetype headword = 0;
+        if (dict && decoded) {
+            const int64_t bytes = dict->HeadwordLength(buffer.data());
+            if (const auto word = createCFStringFromBytes(buffer.data(), bytes, encoding))
+                headword = word->size();
+        }
+        appendLine(text, line, headword > 0 ? headword : separatorHeadwordLength(line));
+    }
+    return text;
+}
+
+ViewerText ViewerView::readHexLines(int64_t first, int64_t count)
+{
+    ViewerText text;
+    mFirstVisibleLine = first;
+    if (mFileBlock.fileSize() == 0 || count <= 0)
+        return text;
+    const int perRow = std::min(std::max(mHexBytesPerLine, 1), kMaxHexBytesPerLine);
+    QTextCharFormat address;
+    address.setFont(fixedFont(10));
+    address.setForeground(Qt::darkGray);
+    QTextCharFormat hex;
+    hex.setFont(fixedFont(12));
+    QTextCharFormat mark = hex;
+    mark.setForeground(QColor::fromRgbF(0.9f, 0, 0));
+    const std::array<QChar, 256>& roman = macRomanCharacters();
+
+    std::vector<char> row(static_cast<size_t>(perRow));
+    int64_t offset = first * perRow;
+    for (int64_t r = 0; r < count && offset < mFileBlock.fileSize(); ++r, offset += perRow) {
+        text.push_back(
+            { QStringLiteral("%1: ").arg(offset, 8, 16, QChar(u'0')).toUpper(), address });
+        const int64_t n = mFileBlock.getString(offset, row.data(), perRow);
+        QString digits;
+        for (int64_t i = 0; i < perRow; ++i)
+            digits += i < n ? QStringLiteral("%1 ")
+                                  .arg(static_cast<uint8_t>(row[i]), 2, 16, QChar(u'0'))
+                                  .toUpper()
+                            : QStringLiteral("   ");
+        text.push_back({ digits + QStringLiteral("  "), hex });
+        QString plain;
+        const auto flushPlain = [&] {
+            if (!plain.isEmpty())
+                text.push_back({ plain, hex });
+            plain.clear();
+        };
+        for (int64_t i = 0; i < perRow; ++i) {
+            const auto byte = static_cast<uint8_t>(i < n ? row[i] : ' ');
+            if (i < n && byte < 16) {
+                flushPlain();
+                const QChar shown = byte == '\r' ? u'¬' : byte == '\n' ? u'¶' : u'.';
+                text.push_back({ QString(shown), mark });
+            } else {
+                plain += roman[byte];
+            }
+        }
+        flushPlain();
+        if (r + 1 < count && offset + perRow < mFileBlock.fileSize())
+            text.push_back({ QStringLiteral("\n"), hex });
+    }
+    return text;
+}
+
+QString ViewerView::showInfo()
+{
+    QString info;
+    const MainWindowDocument* main = MainWindowDocument::current();
+    const bool infoPage
+        = main && (main->page() == kMainWordPage || main->page() == kMainViewerPage);
+    if (isVisible() && infoPage && mTextMode != kHexMode) {
+        char size[kNumberTextSize];
+        char thousands[kNumberTextSize];
+        const int64_t bytes = mFileBlock.fileSize();
+        info = QStringLiteral("Length=%1 (%2), line %3 of %4")
+                   .arg(QString::fromUtf8(formatByteSize(bytes, size, 0)),
+                       QString::fromUtf8(formatThousands(bytes, thousands)))
+                   .arg(mFirstVisibleLine + 1)
+                   .arg(lineCount());
+    }
+    mStatusField->setText(info);
+    return info;
+}
+
+void ViewerView::setTextMode(int mode)
+{
+    mTextMode = std::clamp(mode, 0, 2);
+    defaultsSetIntegerForKey(mTextMode, kTextModeKey);
+    showTextMode(mTextMode);
+    mTextView->scrollToLocation(0);
+    mTextView->refreshCurrentText();
+}
+
+bool ViewerView::selectWord(const QString& text)
+{
+    QTextDocument* shown = mTextView->document();
+    const QTextCursor selection = mTextView->textCursor();
+    const QTextCursor found
+        = shown->find(text, selection.selectionEnd(), QTextDocument::FindFlags());
+    if (found.isNull())
+        return false;
+    mTextView->setTextCursor(found);
+    return true;
+}
+
+bool ViewerView::searchAction(const QString& given)
+{
+    const QString text = !given.isEmpty() ? given : mSearchField ? mSearchField->text() : QString();
+    if (text.isEmpty())
+        return false;
+    if (selectWord(text))
+        return true;
+    const std::optional<QByteArray> pattern = exactBytes(text, mFileBlock.encoding());
+    if (!pattern)
+        return false;
+    const std::string_view bytes(pattern->constData(), static_cast<size_t>(pattern->size()));
+    const int64_t total = mFileBlock.lineCount();
+    CFileBlock::Match match
+        = mFileBlock.findString(bytes, mFirstVisibleLine + mTextView->visibleLines(), total);
+    if (match.line == CFileBlock::kNotFound && mFirstVisibleLine > 0)
+        match = mFileBlock.findString(bytes, 0, mFirstVisibleLine);
+    if (match.line == CFileBlock::kNotFound)
+        return false;
+    mTextView->scrollToLine(match.line);
+    // The hit's line may stand lower on the page than the first visible line.
+    QTextCursor start(mTextView->document());
+    start.setPosition(
+        mTextView->document()
+            ->findBlockByNumber(static_cast<int>(match.line - mTextView->lineScroll()))
+            .position());
+    mTextView->setTextCursor(start);
+    selectWord(text);
+    mTextView->setFocus();
+    return true;
+}
+
+bool ViewerView::canFindNext() const
+{
+    return mSearchField && !mSearchField->text().isEmpty();
+}
+
+void ViewerView::performFindPanelAction(int tag)
+{
+    if (tag == 1 && mSearchField) {
+        mSearchField->setFocus();
+        mSearchField->selectAll();
+    } else if (tag == 2 && canFindNext()) {
+        searchAction();
+    }
+}
+
+int64_t ViewerView::saveAsText(const QString& path)
+{
+    CZDict* dict = currentDict();
+    auto* epwing = dynamic_cast<EPWINGDict*>(dict);
+    // Only an EPWING subbook has headwords to write.
+    if (!epwing)
+        return 0;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 0;
+    const int64_t lines = mFileBlock.lineCount();
+    for (int64_t first = 0; first < lines; first += kSaveChunkLines) {
+        const std::optional<QByteArray> chunk = mDictionaries.readRange(
+            *dict, mFileBlock, first, std::min(kSaveChunkLines, lines - first), false);
+        if (chunk && !chunk->isEmpty())
+            file.write(*chunk);
+    }
+    if (!file.commit())
+        return 0;
+    return lines;
+}

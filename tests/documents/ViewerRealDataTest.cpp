@@ -1,0 +1,147 @@
+#include "documents/viewer/FileController.h"
+#include "documents/viewer/TextViewer.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include "DocumentsTestSupport.h"
+#include "FakeMainWindowDocument.h"
+#include "dictset/DictCenter.h"
+#include "dictset/FakeUiBridge.h"
+#include "documents/DocumentController.h"
+#include "documents/DocumentWindow.h"
+#include "engine/DictdToStarDict.h"
+#include "japanese/EncodingConversion.h"
+#include "support/TestSupport.h"
+#include "util/files/DataFolder.h"
+
+using namespace yomira::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The numbers (from 0) of the non-empty lines, and of those holding the bytes.
+struct EdictLines {
+    int64_t count = 0;
+    std::vector<int64_t> holding;
+};
+
+EdictLines scanLines(const std::filesystem::path& path, const std::string& bytes)
+{
+    EdictLines lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty())
+            continue;
+        if (line.find(bytes) != std::string::npos)
+            lines.holding.push_back(lines.count);
+        ++lines.count;
+    }
+    return lines;
+}
+
+TEST(ViewerRealData, EdictOpensInATextViewerAndSearchesItsLines)
+{
+    YOMIRA_REQUIRE_REAL_DATA(edict, "edict");
+    TextViewTestEnvironment environment;
+    TempDir dir;
+    const std::filesystem::path copy = dir.file("edict");
+    std::filesystem::copy_file(edict, copy);
+    // Made first: the controller installs its own main-window provider.
+    DocumentController& controller = DocumentController::shared();
+    FakeMainWindowDocument main;
+    main.setPage(1);
+    const MainWindowDocument::Registration registration([&] { return &main; });
+
+    QByteArray word(32, '\0');
+    int64_t wordLength = 0;
+    cfStringToBytes(u"食べる"_s, word.data(), word.size(), Encoding::EUCJP, &wordLength);
+    const EdictLines expected = scanLines(copy, std::string(word.constData(), wordLength));
+    ASSERT_GT(expected.count, 5'000'000 / 100);
+    ASSERT_FALSE(expected.holding.empty());
+
+    const QString path = QString::fromStdString(copy.string());
+    controller.openFile(path, Encoding::EUCJP);
+    auto* document = dynamic_cast<TextViewer*>(controller.documents().back());
+    ASSERT_NE(document, nullptr);
+    FileController& viewer = *document->fileViewer();
+    EXPECT_EQ(viewer.fileBlock().source(), CFileBlock::Source::Scanned);
+    EXPECT_EQ(viewer.lineCount(), expected.count);
+    EXPECT_TRUE(viewer.showInfo().endsWith(u", line 1 of %1"_s.arg(expected.count)))
+        << viewer.showInfo().toStdString();
+    EXPECT_EQ(std::filesystem::file_size(dir.file("edict.idxl")),
+        static_cast<uintmax_t>(expected.count * 4));
+    EXPECT_EQ(document->window()->title(), u"edict"_s);
+
+    keepGrab(document->window()->grab().toImage(), u"viewer-edict-lines.png"_s);
+    viewer.setHexBytesPerLine(0);
+    viewer.setTextMode(ViewerView::kHexMode);
+    keepGrab(document->window()->grab().toImage(), u"viewer-edict-hex.png"_s);
+    EXPECT_TRUE(viewer.textView()->document()->toPlainText().startsWith(u"00000000: "_s));
+    viewer.setTextMode(ViewerView::kLinesMode);
+
+    // Each search visits the next line holding the word, then wraps to the first.
+    HTextView& view = *viewer.textView();
+    std::vector<int64_t> visited;
+    for (size_t i = 0; i <= expected.holding.size(); ++i) {
+        ASSERT_TRUE(viewer.searchAction(u"食べる"_s)) << i;
+        EXPECT_EQ(view.textCursor().selectedText(), u"食べる"_s);
+        visited.push_back(view.lineScroll() + view.textCursor().block().blockNumber());
+    }
+    std::vector<int64_t> wanted = expected.holding;
+    wanted.push_back(expected.holding.front());
+    EXPECT_EQ(visited, wanted);
+    document->close();
+
+    // The second opening reads the line index.
+    controller.openFile(path, Encoding::EUCJP);
+    auto* again = dynamic_cast<TextViewer*>(controller.documents().back());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->fileViewer()->fileBlock().source(), CFileBlock::Source::Cached);
+    EXPECT_EQ(again->fileViewer()->lineCount(), expected.count);
+    again->close();
+}
+
+TEST(ViewerRealData, FreedictStarDictShowsItsEntries)
+{
+    YOMIRA_REQUIRE_REAL_DATA(dictDz, "freedict-jpn-eng.dict.dz");
+    const std::filesystem::path index = dictDz.parent_path() / "freedict-jpn-eng.index";
+    TextViewTestEnvironment environment;
+    TemporaryDataFolder data;
+    const std::filesystem::path dicts = data.file("Dicts");
+    std::filesystem::create_directories(dicts / "stardict");
+    ScopedGlobal<std::string> dictsFolder { gDictsFolder, dicts.string() + "/" };
+    const DictdConversion converted
+        = convertDictdToStarDict(index.c_str(), dictDz.c_str(), (dicts / "stardict").c_str());
+    ASSERT_TRUE(converted.ok) << converted.error;
+    const auto bridge = std::make_shared<FakeUiBridge>();
+    const UiBridge::Installed installed(bridge);
+    DictCenter center;
+    ASSERT_TRUE(center.installStartDict(QString::fromStdString(converted.folder)));
+    CZDict* dict = center.getDict(center.countDicts() - 1);
+    ASSERT_NE(dict, nullptr);
+
+    FileController viewer(&center);
+    viewer.resize(700, 400);
+    viewer.show();
+    ASSERT_GE(viewer.dictPopup()->findText(QString::fromUtf8(dict->GetName())), 0);
+    viewer.dictSelectionAction(QString::fromUtf8(dict->GetName()));
+    viewer.setTextMode(ViewerView::kEntriesMode);
+    EXPECT_EQ(viewer.lineCount(), dict->GetEntryCount());
+    EXPECT_EQ(viewer.lineCount(), converted.wordCount);
+    EXPECT_EQ(viewer.fileBlock().source(), CFileBlock::Source::StarDict);
+    const QString shown = viewer.textView()->document()->toPlainText();
+    EXPECT_GT(shown.count(u'\n'), 5);
+    EXPECT_TRUE(shown.contains(u": "_s));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dicts))
+        EXPECT_NE(entry.path().extension(), ".idxl") << entry.path();
+    keepGrab(viewer.grab().toImage(), u"viewer-freedict-entries.png"_s);
+}
+
+} // namespace

@@ -1,0 +1,383 @@
+#include "documents/viewer/FileController.h"
+#include "documents/viewer/HTextView.h"
+#include "documents/viewer/TextViewer.h"
+#include "documents/viewer/ViewerView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "DocumentsTestSupport.h"
+#include "FakeMainWindowDocument.h"
+#include "dictset/DictCenter.h"
+#include "dictset/FakeDict.h"
+#include "dictset/FakeUiBridge.h"
+#include "documents/DocumentWindow.h"
+#include "engine/PreferenceGlobals.h"
+#include "formats/stardict/StarDictTestSupport.h"
+#include "support/TestSupport.h"
+#include "util/files/DataFolder.h"
+#include "util/process/Defaults.h"
+
+using namespace yomira::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text of the runs, one string.
+QString plainText(const ViewerText& text)
+{
+    QString all;
+    for (const ViewerRun& run : text)
+        all += run.text;
+    return all;
+}
+
+// A controller of numbered lines "line 0", "line 1", ...
+class NumberedLines : public HTextViewController {
+public:
+    explicit NumberedLines(int64_t count)
+        : lines(count)
+    {
+    }
+    int64_t lineCount() override { return lines; }
+    int64_t fileLength() const override { return lines * 8; }
+    QFont textFont() const override { return QFont(u"DejaVu Sans Mono"_s, 12); }
+    ViewerText readLines(int64_t first, int64_t count) override
+    {
+        ViewerText text;
+        for (int64_t i = first; i < std::min(first + count, lines); ++i)
+            text.push_back({ u"line %1\n"_s.arg(i), {} });
+        return text;
+    }
+    void performFindPanelAction(int) override { }
+
+    int64_t lines;
+};
+
+struct ScrollFixture {
+    explicit ScrollFixture(int64_t lines)
+        : controller(lines)
+    {
+        view.setController(&controller);
+        view.resize(300, 200);
+        view.show();
+    }
+    TextViewTestEnvironment environment;
+    NumberedLines controller;
+    HTextView view;
+};
+
+TEST(HTextView, VisibleLinesAndWheelChunks)
+{
+    struct Rows {
+        double height;
+        double rowHeight;
+        int64_t lines;
+    };
+    // A row at least 60 % visible counts.
+    for (const Rows& c : std::vector<Rows> {
+             { 170, 17, 10 }, { 170 - 10, 17, 9 }, { 6, 17, 0 }, { 16.2, 17, 1 }, { 15, 17, 0 } })
+        EXPECT_EQ(HTextView::visibleLinesFor(c.height, 3, c.rowHeight), c.lines) << c.height;
+
+    struct Chunks {
+        double delta;
+        std::vector<int64_t> steps;
+    };
+    for (const Chunks& c : std::vector<Chunks> { { 40, { 32, 4, 2, 1, 1 } }, { 0.5, { 1 } },
+             { 1, { 1 } }, { -3, { 2, 1 } }, { 0, {} }, { 64, { 32, 16, 8, 4, 2, 1, 1 } } })
+        EXPECT_EQ(HTextView::wheelChunks(c.delta), c.steps) << c.delta;
+}
+
+TEST(HTextView, ScrollingStaysInsideTheFile)
+{
+    ScrollFixture few(3);
+    EXPECT_EQ(few.view.lineScroll(), 0);
+    EXPECT_FALSE(few.view.scrollerEnabled());
+    EXPECT_DOUBLE_EQ(few.view.scrollerValue(), 1.0);
+    EXPECT_TRUE(few.view.document()->toPlainText().startsWith(u"line 0\nline 1\nline 2"_s));
+
+    ScrollFixture many(1000);
+    const int64_t visible = many.view.visibleLines();
+    ASSERT_GT(visible, 3);
+    EXPECT_TRUE(many.view.scrollerEnabled());
+    EXPECT_TRUE(many.view.scroller()->isVisible());
+    EXPECT_TRUE(many.view.rect().contains(many.view.scroller()->geometry()));
+    many.view.scrollToLine(1000 - visible - 2);
+    many.view.scrollByLines(3);
+    // Only two more lines existed: the last line stands at the bottom.
+    EXPECT_EQ(many.view.lineScroll(), 1000 - visible);
+    EXPECT_DOUBLE_EQ(many.view.scrollerValue(), 1.0);
+    EXPECT_TRUE(many.view.document()->toPlainText().endsWith(u"line 999"_s)
+        || many.view.document()->toPlainText().endsWith(u"line 999\n"_s));
+
+    many.view.scrollByLines(-5000);
+    EXPECT_EQ(many.view.lineScroll(), 0);
+    many.view.scrollToLine(500);
+    EXPECT_EQ(many.view.lineScroll(), 500);
+    // A line already on screen does not move the view.
+    many.view.scrollToLine(500 + visible - 1);
+    EXPECT_EQ(many.view.lineScroll(), 500);
+    EXPECT_TRUE(many.view.document()->toPlainText().startsWith(u"line 500\n"_s));
+
+    // A resize keeps the first visible line.
+    many.view.resize(260, 240);
+    EXPECT_EQ(many.view.lineScroll(), 500);
+
+    // The scroll bar is a slider over the whole file.
+    many.view.scroller()->setValue(100);
+    EXPECT_EQ(many.view.lineScroll(), 100);
+}
+
+TEST(HTextView, WheelScrollsInLinesAndLeavesSidewaysGestures)
+{
+    ScrollFixture fixture(1000);
+    // Wheel notches of 120, each scrolling the system's number of lines.
+    const auto wheel = [&](QPointF lines) {
+        const QPoint angle = (lines * 120 / QApplication::wheelScrollLines()).toPoint();
+        QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), angle, Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(fixture.view.viewport(), &event);
+    };
+    wheel(QPointF(0, -40));
+    EXPECT_EQ(fixture.view.lineScroll(), 40);
+    wheel(QPointF(0, 3));
+    EXPECT_EQ(fixture.view.lineScroll(), 37);
+    wheel(QPointF(-30, 2));
+    EXPECT_EQ(fixture.view.lineScroll(), 37);
+}
+
+struct ViewerFixture {
+    ViewerFixture()
+    {
+        viewer.resize(600, 300);
+        viewer.show();
+    }
+    // Writes the file and loads it in UTF-8.
+    void load(const std::string& name, const std::string& content)
+    {
+        const auto path = dir.file(name);
+        writeFile(path, content);
+        viewer.loadFile(QString::fromStdString(path.string()), Encoding::UTF8);
+    }
+    TextViewTestEnvironment environment;
+    TempDir dir;
+    FakeMainWindowDocument main;
+    MainWindowDocument::Registration registration { [this] { return &main; } };
+    ViewerView viewer { nullptr };
+};
+
+TEST(ViewerView, LinesKeepTheirEndsAndHeadwordsBeforeTheColour)
+{
+    ViewerFixture fixture;
+    fixture.load("notes.txt", "cat: a pet\r\n\r\nno separator here at all\nx:y\nlast line");
+    const ViewerText text = fixture.viewer.readTextLines(0, 4);
+    EXPECT_EQ(plainText(text), u"cat: a pet\n\nno separator here at all\nx:y\nlast line"_s);
+    // Coloured: the text before a colon, else before the first blank among characters 1-80.
+    std::vector<QString> coloured;
+    for (const ViewerRun& run : text)
+        if (run.format.hasProperty(QTextFormat::ForegroundBrush))
+            coloured.push_back(run.text);
+    EXPECT_EQ(coloured, (std::vector<QString> { u"cat"_s, u"no"_s, u"x"_s, u"last"_s }));
+    // The page's last line loses its end.
+    EXPECT_EQ(plainText(fixture.viewer.readTextLines(1, 1)), u"no separator here at all"_s);
+    EXPECT_EQ(plainText(fixture.viewer.readTextLines(2, 5)), u"x:y\nlast line"_s);
+}
+
+TEST(ViewerView, DoubleClickLooksTheWordUp)
+{
+    ViewerFixture fixture;
+    const ScopedGlobal find(gDoubleClickToFind, int16_t(1));
+    fixture.load("words.txt", "ねこ 猫です\n");
+    HTextView& view = *fixture.viewer.textView();
+    QTextCursor cursor(view.document());
+    cursor.setPosition(3);
+    const QRect left = view.cursorRect(cursor);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, left.center() + QPoint(3, 0));
+    EXPECT_EQ(fixture.main.calls, QStringList { u"searchWord:猫"_s });
+}
+
+TEST(ViewerView, UndecodableLinesSayToReindex)
+{
+    ViewerFixture fixture;
+    fixture.load("bad.txt", "good\n\xFF\xFE bad\n");
+    EXPECT_EQ(plainText(fixture.viewer.readTextLines(0, 2)),
+        u"good\nerror in line 2。Try to re-index dictionary."_s);
+}
+
+TEST(ViewerView, HexRows)
+{
+    ViewerFixture fixture;
+    fixture.load("twenty.bin", std::string("0123456789\r\nABC\x01\xA5xyz", 20));
+    fixture.viewer.setHexBytesPerLine(16);
+    fixture.viewer.setTextMode(ViewerView::kHexMode);
+    EXPECT_EQ(fixture.viewer.lineCount(), 2);
+    const QStringList rows = plainText(fixture.viewer.readHexLines(0, 5)).split(u'\n');
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(
+        rows[0], u"00000000: 30 31 32 33 34 35 36 37 38 39 0D 0A 41 42 43 01   0123456789¬¶ABC."_s);
+    // The second row: 4 bytes, 12 gaps of three blanks, then 4 characters and 12 blanks.
+    EXPECT_EQ(
+        rows[1], u"00000010: A5 78 79 7A "_s + QString(36, u' ') + u"  •xyz"_s + QString(12, u' '));
+    // Marks stand out in red.
+    const ViewerText first = fixture.viewer.readHexLines(0, 1);
+    const auto mark = std::find_if(
+        first.begin(), first.end(), [](const ViewerRun& run) { return run.text == u"¬"_s; });
+    ASSERT_NE(mark, first.end());
+    EXPECT_NEAR(mark->format.foreground().color().red(), 230, 1);
+}
+
+TEST(ViewerView, SearchOnThePageThenOnwardThenFromTheTop)
+{
+    ViewerFixture fixture;
+    std::string content;
+    for (int i = 0; i < 300; ++i)
+        content += (i == 2 || i == 150 || i == 151 ? "needle " : "hay ") + std::to_string(i) + "\n";
+    fixture.load("hay.txt", content);
+    HTextView& view = *fixture.viewer.textView();
+    const auto selectedLine
+        = [&] { return view.lineScroll() + view.textCursor().block().blockNumber(); };
+    ASSERT_TRUE(fixture.viewer.searchAction(u"needle"_s));
+    // On the visible page: selected there, without scrolling.
+    EXPECT_EQ(view.lineScroll(), 0);
+    EXPECT_EQ(selectedLine(), 2);
+    ASSERT_TRUE(fixture.viewer.searchAction(u"needle"_s));
+    EXPECT_EQ(view.lineScroll(), 150);
+    EXPECT_EQ(view.textCursor().selectedText(), u"needle"_s);
+    ASSERT_TRUE(fixture.viewer.searchAction(u"needle"_s));
+    EXPECT_EQ(selectedLine(), 151);
+    // Found only above the page: wraps to the start.
+    ASSERT_TRUE(fixture.viewer.searchAction(u"needle"_s));
+    EXPECT_EQ(selectedLine(), 2);
+
+    EXPECT_FALSE(fixture.viewer.searchAction(u"absent"_s));
+    EXPECT_FALSE(fixture.viewer.searchAction(u"食べる"_s));
+    EXPECT_EQ(selectedLine(), 2);
+}
+
+TEST(ViewerView, InformationLineAndRefusals)
+{
+    ViewerFixture fixture;
+    fixture.load("notes.txt", "a\nb\nc\n");
+    fixture.main.setPage(1);
+    EXPECT_EQ(fixture.viewer.showInfo(), u"Length=6 (6), line 1 of 3"_s);
+    fixture.main.setPage(7);
+    EXPECT_EQ(fixture.viewer.showInfo(), u"Length=6 (6), line 1 of 3"_s);
+    fixture.main.setPage(2);
+    EXPECT_EQ(fixture.viewer.showInfo(), QString());
+    fixture.main.setPage(1);
+    fixture.viewer.setTextMode(ViewerView::kHexMode);
+    EXPECT_EQ(fixture.viewer.showInfo(), QString());
+    fixture.viewer.setTextMode(ViewerView::kLinesMode);
+
+    // A dictionary without its index leaves the content.
+    FakeDict unindexed(
+        { .path = fixture.dir.file("notes.txt").string(), .name = "notes", .indexed = false });
+    fixture.viewer.setDict(&unindexed);
+    EXPECT_EQ(fixture.viewer.statusField()->text(), u"Can not be shown in viewer"_s);
+    EXPECT_EQ(fixture.viewer.lineCount(), 3);
+    EXPECT_EQ(fixture.viewer.textMode(), ViewerView::kLinesMode);
+
+    // Only an EPWING subbook is saved as text: no empty file for anything else.
+    const auto saved = fixture.dir.file("saved.txt");
+    EXPECT_EQ(fixture.viewer.saveAsText(QString::fromStdString(saved.string())), 0);
+    EXPECT_FALSE(std::filesystem::exists(saved));
+
+    // Missing files and folders show nothing.
+    fixture.viewer.loadFile(QString::fromStdString(fixture.dir.file("missing").string()), 0);
+    EXPECT_EQ(fixture.viewer.lineCount(), 0);
+    fixture.viewer.loadFile(QString::fromStdString(fixture.dir.path().string()), 0);
+    EXPECT_EQ(fixture.viewer.lineCount(), 0);
+    EXPECT_TRUE(fixture.viewer.textView()->document()->toPlainText().isEmpty());
+}
+
+// A centre holding a small indexed StarDict dictionary and a dictionary without its index.
+struct CenterFixture {
+    CenterFixture()
+    {
+        std::filesystem::create_directories(data.file("Dicts"));
+        starPath = writeStarDict(data.file("star"), "words", numberedEntries(120));
+        center.installStartDict(QString::fromStdString(starPath.string()));
+        center.owner().AddDict(makeFakeDict(data.file("plain.txt").string(), "plain"));
+        center.owner().AddDict(std::make_unique<FakeDict>(FakeDict::Description {
+            .path = data.file("unready").string(), .name = "unready", .indexed = false }));
+    }
+    TextViewTestEnvironment environment;
+    TemporaryDataFolder data;
+    ScopedGlobal<std::string> dictsFolder { gDictsFolder, data.path().string() + "/Dicts/" };
+    std::shared_ptr<FakeUiBridge> bridge = std::make_shared<FakeUiBridge>();
+    UiBridge::Installed installed { bridge };
+    DictCenter center;
+    std::filesystem::path starPath;
+};
+
+TEST(FileController, PopupModesAndDictionaries)
+{
+    CenterFixture fixture;
+    FileController viewer(&fixture.center);
+    const QString words = QString::fromUtf8(fixture.center.getDict(0)->GetName());
+    QStringList titles;
+    for (int i = 0; i < viewer.dictPopup()->count(); ++i)
+        titles << viewer.dictPopup()->itemText(i);
+    // The dictionary without its index is not listed.
+    EXPECT_EQ(titles, (QStringList { words, u"plain"_s }));
+
+    viewer.dictSelectionAction(words);
+    EXPECT_EQ(defaultsObjectForKey(ViewerView::kLastDictKey).toString(), words);
+    EXPECT_TRUE(viewer.dictModeEnabled());
+    EXPECT_EQ(viewer.fileBlock().lineCount(), 120);
+    EXPECT_FALSE(std::filesystem::exists(fixture.data.file("star/words.idxl")));
+    // Mode 0 of a dictionary counts the index's lines, mode 1 the dictionary's entries.
+    viewer.setTextMode(ViewerView::kEntriesMode);
+    EXPECT_EQ(viewer.modePopup()->currentIndex(), 1);
+    EXPECT_EQ(viewer.lineCount(), 120);
+    EXPECT_TRUE(plainText(viewer.readTextLines(0, 2)).startsWith(u"w00000: text of w00000\n"_s));
+    EXPECT_EQ(defaultsIntegerForKey(ViewerView::kTextModeKey), 1);
+
+    // The stored mode and the last dictionary come back in a new viewer.
+    FileController again(&fixture.center);
+    EXPECT_EQ(again.modePopup()->currentIndex(), 1);
+    again.loadLastDict();
+    EXPECT_EQ(again.filePath(), QString::fromStdString(fixture.starPath.string()));
+    EXPECT_EQ(again.dictPopup()->currentText(), words);
+
+    // A dictionary whose file is missing leaves the content.
+    auto* plain = fixture.center.getDictByShortName("plain");
+    again.setDict(plain);
+    EXPECT_EQ(again.filePath(), QString::fromStdString(fixture.starPath.string()));
+
+    // In mode 0 a dictionary's lines are those of its index, not its entry count.
+    writeFile(fixture.data.file("plain.txt"), "a\nb\nc\n");
+    again.setTextMode(ViewerView::kLinesMode);
+    again.setDict(plain);
+    EXPECT_EQ(again.lineCount(), 3);
+    again.setTextMode(ViewerView::kEntriesMode);
+    EXPECT_EQ(again.lineCount(), plain->GetEntryCount());
+}
+
+TEST(TextViewer, DictionaryModeFollowsWhatIsShown)
+{
+    CenterFixture fixture;
+    TextViewer document(&fixture.center);
+    const auto notes = fixture.data.file("notes.txt");
+    writeFile(notes, "a\nb\n");
+    document.loadFile(QString::fromStdString(notes.string()), Encoding::UTF8);
+    ASSERT_NE(document.fileViewer(), nullptr);
+    EXPECT_FALSE(document.fileViewer()->dictModeEnabled());
+    EXPECT_EQ(document.window()->title(), u"notes.txt"_s);
+    EXPECT_EQ(document.typeName(), u"TextViewer"_s);
+
+    document.setDict(fixture.center.getDict(0));
+    EXPECT_TRUE(document.fileViewer()->dictModeEnabled());
+    EXPECT_EQ(document.window()->title(), u"words.dict"_s);
+    EXPECT_EQ(document.window()->frameAutosaveName(), u"TextViewer"_s);
+}
+
+} // namespace
