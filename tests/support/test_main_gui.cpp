@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "support/ProcessSettings.h"
 
 // ctest lists the tests by running this program at build time, where no display
 // exists: default to the offscreen platform before the application is created.
@@ -12,6 +15,9 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    const QTemporaryDir settingsFolder;
+    processSettingsFolder() = settingsFolder.path();
+    restoreProcessSettingsFolder();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 // A private preferences file and log folder for one test, so that tests never read the user's
 // preferences nor write the user's log; restores the environment when it goes.
 
+#include "support/ProcessSettings.h"
 #include "support/TestSupport.h"
 #include "util/process/Defaults.h"
 #include "util/process/LogFile.h"
@@ -36,8 +37,7 @@ public:
     {
         restore("XDG_STATE_HOME", mOldStateHome);
         restore("HOME", mOldHome);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        restoreProcessSettingsFolder();
         resetLogFileStateForTesting();
     }
 

@@ -20,6 +20,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 
+#include "support/ProcessSettings.h"
 #include "support/QStringPrinters.h"
 
 class PrivateSettings {
@@ -31,8 +32,7 @@ public:
     }
     ~PrivateSettings()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        restoreProcessSettingsFolder();
     }
     PrivateSettings(const PrivateSettings&) = delete;
     PrivateSettings& operator=(const PrivateSettings&) = delete;
