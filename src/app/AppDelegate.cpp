@@ -18,6 +18,7 @@
 #include "dictset/DictCenter.h"
 #include "japanese/EdictMarkings.h"
 #include "japanese/gui/EncodingMenus.h"
+#include "kanji/gui/StrokeViewer.h"
 #include "study/UserDictModel.h"
 #include "study/gui/WordList.h"
 #include "util/process/LogFile.h"
@@ -123,6 +124,7 @@ void AppDelegate::connectCommands()
             list->raise();
         }
     });
+    mMenu.setHook(QStringLiteral("showStrokeColors"), [](QAction*) { showStrokeColorWindow(); });
     const auto openPage = [this](const char* address) {
         return [this, address](QAction*) { openUrl(QUrl(QString::fromLatin1(address))); };
     };

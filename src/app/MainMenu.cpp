@@ -11,6 +11,8 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include "util/process/Defaults.h"
+
 namespace {
 
 // An item of the built menus. A null title is a separator; a responder item is sent to the
@@ -96,6 +98,11 @@ const Item kWindowItems[] = {
     { nullptr },
 };
 
+// The developer's windows: an item a line.
+const Item kDeveloperItems[] = {
+    { QT_TRANSLATE_NOOP("Yomira", "Stroke Colours"), "showStrokeColors" },
+};
+
 const Item kHelpItems[] = {
     { QT_TRANSLATE_NOOP("Yomira", "Yomira Help"), "showHelpAction", "F1" },
     { QT_TRANSLATE_NOOP("Yomira", "Yomira Web Site"), "yomiraWeb" },
@@ -155,6 +162,12 @@ bool sendToResponder(const QString& name)
 
 } // namespace
 
+bool developerToolsShown()
+{
+    return defaultsBoolForKey(QStringLiteral("dev:tools"))
+        || qEnvironmentVariable("YOMIRA_DEVELOPER") == QLatin1String("1");
+}
+
 QString yomiraString(const char* english)
 {
     return QCoreApplication::translate("Yomira", english);
@@ -187,6 +200,13 @@ MainMenu::MainMenu()
                 action->setProperty(kResponder, true);
                 action->setEnabled(true);
             }
+        }
+        if (spec.tag == kWindowMenuTag) {
+            QMenu* developer = menu->addMenu(QStringLiteral("Developer"));
+            developer->menuAction()->setData(kDeveloperMenuTag);
+            developer->menuAction()->setVisible(developerToolsShown());
+            for (const Item& item : kDeveloperItems)
+                addCommand(developer, item.title, item.command, item.shortcut);
         }
         QMenu* shown = menu.get();
         QObject::connect(shown, &QMenu::aboutToShow, shown, [this, shown] { validate(shown); });
@@ -291,6 +311,9 @@ void MainMenu::setHook(const QString& name, Command hook)
 
 void MainMenu::validate(const QMenu* menu) const
 {
+    // The setting may have changed since the menu was built.
+    if (QMenu* developer = developerMenu(); developer && menu == windowMenu())
+        developer->menuAction()->setVisible(developerToolsShown());
     for (QAction* item : menu->actions()) {
         if (item->property(kResponder).toBool())
             item->setEnabled(

@@ -4,9 +4,9 @@
 // Bookmarks, Window, Help) that every document window's menu bar shows. The items that other
 // code looks for carry their tag as data: 400 the Display menu, inside it 440 the text
 // encodings and 450 the web browsers (whose items carry 451); 500 History, 600 Bookmarks, 700
-// Window. Each command is named after its action ("transcode", "showMarkup", ...) and stays
-// disabled until its hook is set. Titles are English; the localiser translates them once the
-// menu is finished. Main thread only.
+// Window, inside it 710 the Developer submenu. Each command is named after its action ("transcode",
+// "showMarkup", ...) and stays disabled until its hook is set. Titles are English; the localiser
+// translates them once the menu is finished. Main thread only.
 //
 //   MainMenu menu;
 //   menu.setHook("showWordList", [](QAction*) { wordList->show(); });
@@ -33,6 +33,11 @@ inline constexpr int kBrowserItemTag = 451;
 inline constexpr int kHistoryMenuTag = 500;
 inline constexpr int kBookmarkMenuTag = 600;
 inline constexpr int kWindowMenuTag = 700;
+inline constexpr int kDeveloperMenuTag = 710;
+
+// The developer's windows are offered when the setting "dev:tools" is true or the environment
+// variable YOMIRA_DEVELOPER is 1.
+bool developerToolsShown();
 
 class MainMenu {
 public:
@@ -58,6 +63,8 @@ public:
     QMenu* historyMenu() const { return menuWithTag(kHistoryMenuTag); }
     QMenu* bookmarkMenu() const { return menuWithTag(kBookmarkMenuTag); }
     QMenu* windowMenu() const { return menuWithTag(kWindowMenuTag); }
+    // Shown only while developerToolsShown().
+    QMenu* developerMenu() const { return menuWithTag(kWindowMenuTag, kDeveloperMenuTag); }
 
     // The item of the command; null for a name no item carries.
     QAction* command(const QString& name) const;

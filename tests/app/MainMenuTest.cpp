@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "app/NibStringsExtractor.h"
+#include "support/TestSupport.h"
 #include "util/files/FileManagerUtils.h"
+#include "util/process/Defaults.h"
 
 namespace {
 
@@ -48,6 +50,35 @@ TEST(MainMenuTest, TaggedMenusAreFoundAndCommandsWaitForTheirHooks)
     EXPECT_FALSE(transcode->isEnabled());
     // Editing commands go to the focus widget and need no hook.
     EXPECT_TRUE(menu.command(QStringLiteral("copy"))->isEnabled());
+}
+
+TEST(MainMenuTest, TheDeveloperSubmenuShowsOnlyForTheSettingOrTheEnvironment)
+{
+    const QString key = QStringLiteral("dev:tools");
+    const QVariant saved = defaultsObjectForKey(key);
+    yomira::test::ScopedEnvironmentVariable developer("YOMIRA_DEVELOPER", std::nullopt);
+    defaultsSetObjectForKey({}, key);
+    MainMenu menu;
+    QMenu* submenu = menu.developerMenu();
+    ASSERT_NE(submenu, nullptr);
+    EXPECT_EQ(titles(submenu), QStringList { "Stroke Colours" });
+    EXPECT_FALSE(submenu->menuAction()->isVisible());
+
+    const struct {
+        std::optional<std::string> environment;
+        bool setting;
+        bool shown;
+    } cases[] = { { "1", false, true }, { "0", false, false }, { std::nullopt, true, true },
+        { std::nullopt, false, false } };
+    for (const auto& c : cases) {
+        yomira::test::ScopedEnvironmentVariable variable("YOMIRA_DEVELOPER", c.environment);
+        defaultsSetBoolForKey(c.setting ? 1 : 2, key);
+        // The Window menu looks again each time it opens.
+        emit menu.windowMenu()->aboutToShow();
+        EXPECT_EQ(submenu->menuAction()->isVisible(), c.shown)
+            << c.environment.value_or("unset") << ' ' << c.setting;
+    }
+    defaultsSetObjectForKey(saved, key);
 }
 
 TEST(MainMenuTest, MissingItemsGoWhereTheLaunchPutsThem)

@@ -6,11 +6,12 @@
 // colours are learnt and every kanji traced into <output>/strokes.plist.
 
 #include "KanjiVgFiles.h"
-#include "StrokePages.h"
+#include "KanjiVgStrokes.h"
 #include "WorkKanjidic.h"
 
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiTables.h"
+#include "kanji/gui/StrokePages.h"
 
 #include <algorithm>
 #include <chrono>
@@ -79,8 +80,9 @@ int main(int argc, char** argv)
         if (!page.save(QString::fromStdString(pages.string()) + '/' + name))
             say("cannot write the page " + name.toStdString());
         for (size_t i = first; i < end; ++i)
-            if (!builder.feed(QString(QChar(catalog[i].code)),
-                    strokeCell(page, static_cast<int>(i - first)))) {
+            if (builder.feed(
+                    QString(QChar(catalog[i].code)), strokeCell(page, static_cast<int>(i - first)))
+                == StrokeLearning::Refused) {
                 say("kanji " + std::to_string(catalog[i].number) + " refused");
                 ++refused;
             }

@@ -1,12 +1,11 @@
 #include "kanji/gui/KanjiButton.h"
 
-#include "kanji/BitMatrix.h"
 #include "kanji/KvgLog.h"
 #include "kanji/gui/KanjiTextAttributes.h"
+#include "kanji/gui/StrokePages.h"
 
 #include <algorithm>
 #include <climits>
-#include <span>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -154,32 +153,15 @@ void KanjiButton::leaveEvent(QEvent* event)
 
 int KanjiButton::drawStrokesFrom(QPainter& painter, int first, int last, const QColor& color) const
 {
-    const QByteArray data = mStrokeData->strokeDict.value(text());
-    if (data.size() <= 2)
-        return 0;
-    const double offsetX = (width() - kGlyphBox) / 2.0;
-    const double offsetY = (height() - kGlyphBox) / 2.0;
-    QPainterPath path;
-    int stroke = 0;
-    const auto bytes = std::span(
-        reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == BitMatrix::kStrokeEnd) {
-            path.closeSubpath();
-            if (stroke >= first && stroke <= last)
-                painter.fillPath(path, color);
-            path = QPainterPath();
-            ++stroke;
-        } else if (i + 1 < bytes.size()) {
-            const QPointF point(offsetX + bytes[i] + 0.5, offsetY + bytes[i + 1] + 0.5);
-            if (path.elementCount() == 0)
-                path.moveTo(point);
-            else
-                path.lineTo(point);
-            ++i;
-        }
+    const std::vector<QPolygonF> strokes = strokeOutlines(mStrokeData->strokeDict.value(text()));
+    const QPointF offset((width() - kGlyphBox) / 2.0 + 0.5, (height() - kGlyphBox) / 2.0 + 0.5);
+    for (int i = std::max(first, 0); i <= last && i < static_cast<int>(strokes.size()); ++i) {
+        QPainterPath path;
+        path.addPolygon(strokes[static_cast<size_t>(i)].translated(offset));
+        path.closeSubpath();
+        painter.fillPath(path, color);
     }
-    return stroke;
+    return static_cast<int>(strokes.size());
 }
 
 void KanjiButton::drawStageFixes(

@@ -3,9 +3,10 @@
 
 #include "ViewTestSupport.h"
 
-#include "StrokePages.h"
+#include "KanjiVgStrokes.h"
 
 #include "kanji/gui/KanjiButton.h"
+#include "kanji/gui/StrokePages.h"
 #include "util/files/FileManagerUtils.h"
 
 #include <QImage>

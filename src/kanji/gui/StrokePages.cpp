@@ -1,8 +1,9 @@
-#include "StrokePages.h"
+#include "kanji/gui/StrokePages.h"
 
 #include "kanji/BitMatrix.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QPainter>
 
@@ -19,7 +20,7 @@ const StrokeColorList& strokePalette()
     return palette;
 }
 
-QImage drawStrokePage(const std::vector<std::vector<Polyline>>& kanji)
+QImage drawStrokePage(const std::vector<std::vector<StrokePolyline>>& kanji)
 {
     const int rows = kKanjiPerStrokePage / kStrokePageColumns;
     QImage page(kStrokePageColumns * kStrokeCell, rows * kStrokeCell, QImage::Format_RGB32);
@@ -53,23 +54,45 @@ StrokeImage strokeCell(const QImage& page, int slot)
     const int top = slot / kStrokePageColumns * kStrokeCell;
     StrokeImage cell { kStrokeCell, kStrokeCell, {} };
     cell.pixels.reserve(kStrokeCell * kStrokeCell);
+    // A page file of another size (a damaged or foreign one) reads as white past its edge.
     for (int y = 0; y < kStrokeCell; ++y)
         for (int x = 0; x < kStrokeCell; ++x)
-            cell.pixels.push_back(page.pixel(left + x, top + y) & 0xFFFFFF);
+            cell.pixels.push_back(page.valid(left + x, top + y)
+                    ? page.pixel(left + x, top + y) & 0xFFFFFF
+                    : 0xFFFFFF);
     return cell;
 }
 
-bool StrokeOutlineBuilder::feed(const QString& kanji, const StrokeImage& image)
+std::vector<QPolygonF> strokeOutlines(const QByteArray& data)
 {
-    StrokeLearning learning = learnStrokeColor(image, mData.colorList);
+    std::vector<QPolygonF> strokes;
+    // Two bytes or less hold no stroke.
+    if (data.size() <= 2)
+        return strokes;
+    QPolygonF stroke;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(data[i]);
+        if (byte == BitMatrix::kStrokeEnd) {
+            strokes.push_back(std::exchange(stroke, {}));
+        } else if (i + 1 < data.size()) {
+            stroke << QPointF(byte, static_cast<uint8_t>(data[i + 1]));
+            ++i;
+        }
+    }
+    return strokes;
+}
+
+StrokeLearning StrokeOutlineBuilder::feed(const QString& kanji, const StrokeImage& image)
+{
+    const StrokeLearning learning = learnStrokeColor(image, mData.colorList);
     // The image that taught a colour is fed again to be traced.
-    if (learning == StrokeLearning::LearntColor)
-        learning = learnStrokeColor(image, mData.colorList);
-    if (learning != StrokeLearning::Process)
-        return false;
+    if (learning == StrokeLearning::Refused
+        || (learning == StrokeLearning::LearntColor
+            && learnStrokeColor(image, mData.colorList) != StrokeLearning::Process))
+        return StrokeLearning::Refused;
     const BitMatrix matrix(image, mData.colorList);
     const QByteArray outlines = traceKanjiStrokes(matrix, static_cast<int>(mData.colorList.size()));
     if (!outlines.isEmpty())
         mData.strokeDict.insert(kanji, outlines);
-    return true;
+    return learning;
 }
