@@ -7,8 +7,10 @@
 //   if (MainWindowDocument* document = MainWindowDocument::current())
 //       document->searchWord(u"猫"_s);
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include <QString>
 #include <QUrl>
@@ -74,6 +76,13 @@ public:
     virtual void clipboardDidChanged(const QString& word) = 0;
     // Text dropped on a page tab; userInfo holds the string under "NSStringPboardType".
     virtual void handleDroppedText(const QVariantMap& userInfo) = 0;
+
+    // --- Kanji page ---
+    // Shows the kanji numbers in the kanji list in the order given, unsorted; the handwriting
+    // pad's candidates, best first. The numbers are only read during the call.
+    virtual void initKanjiListNoSorting(std::span<const int32_t> /*kanji*/) { }
+    // The stroke count of a handwriting pad in the window changed.
+    virtual void updateHandwriter() { }
 
     // --- User dictionary and word list ---
     virtual void stringToUserDict(const QString& line, bool silently) = 0;

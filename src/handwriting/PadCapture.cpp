@@ -7,6 +7,12 @@ QRectF padDrawingArea(double width, double height)
     return QRectF(1, 21, width - 2, height - 22);
 }
 
+bool dragPointOutside(HwPoint point, const Rect& bounds)
+{
+    return point.x < bounds.left || point.x > bounds.right - 2 || point.y < bounds.top
+        || point.y > bounds.bottom - 2;
+}
+
 PadCapture::PadCapture(StrokeContext& context, double width, double height)
     : mContext(context)
     , mBounds(boundsFromRect(padDrawingArea(width, height)))
@@ -20,8 +26,7 @@ void PadCapture::penDown(HwPoint point)
 
 void PadCapture::penDragged(HwPoint point)
 {
-    if (point.x < mBounds.left || point.x > mBounds.right - 2 || point.y < mBounds.top
-        || point.y > mBounds.bottom - 2)
+    if (dragPointOutside(point, mBounds))
         point = mLastPoint;
     handlePenEvent(PenEvent::DownOrMoved, point, mContext, mBounds);
     mLastPoint = point;

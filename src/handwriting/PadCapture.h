@@ -19,13 +19,16 @@
 // inset by 1: x 1, y 21, width w - 2, height h - 22.
 QRectF padDrawingArea(double width, double height);
 
+// Whether a dragged point is left of, below, or within 2 units of the right or top edge of the
+// bounds: the pad then repeats its last dragged position instead.
+bool dragPointOutside(HwPoint point, const Rect& bounds);
+
 class PadCapture {
 public:
     PadCapture(StrokeContext& context, double width, double height);
 
     void penDown(HwPoint point);
-    // A point left of, below, or within 2 units of the right or top edge of the area is
-    // replaced by the last dragged position.
+    // A point outside (dragPointOutside) is replaced by the last dragged position.
     void penDragged(HwPoint point);
     // Ends the stroke; false when it was not long enough and has been erased.
     bool penUp(HwPoint point);

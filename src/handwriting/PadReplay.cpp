@@ -38,17 +38,16 @@ HwPoint rounded(double x, double y)
 
 } // namespace
 
-int replayStrokesOnPad(
-    StrokeContext& drawing, std::span<const FrameStroke> strokes, int padWidth, int padHeight)
+std::vector<PadGesture> padGesturesOfStrokes(
+    std::span<const FrameStroke> strokes, int padWidth, int padHeight)
 {
-    drawing = StrokeContext {};
-    PadCapture pad(drawing, padWidth, padHeight);
+    std::vector<PadGesture> gestures;
     const FrameToPad map(padWidth, padHeight);
     for (const FrameStroke& stroke : strokes) {
         if (stroke.empty())
             continue;
-        HwPoint last = rounded(map.x(stroke[0].x), map.y(stroke[0].y));
-        pad.penDown(last);
+        PadGesture& gesture = gestures.emplace_back();
+        gesture.push_back(rounded(map.x(stroke[0].x), map.y(stroke[0].y)));
         for (size_t i = 1; i < stroke.size(); ++i) {
             const double x0 = map.x(stroke[i - 1].x);
             const double y0 = map.y(stroke[i - 1].y);
@@ -59,13 +58,24 @@ int replayStrokesOnPad(
             for (int step = 1; step <= steps; ++step) {
                 const double t = static_cast<double>(step) / steps;
                 const HwPoint point = rounded(x0 + t * (x1 - x0), y0 + t * (y1 - y0));
-                if (point == last)
-                    continue;
-                pad.penDragged(point);
-                last = point;
+                if (point != gesture.back())
+                    gesture.push_back(point);
             }
         }
-        pad.penUp(last);
+    }
+    return gestures;
+}
+
+int replayStrokesOnPad(
+    StrokeContext& drawing, std::span<const FrameStroke> strokes, int padWidth, int padHeight)
+{
+    drawing = StrokeContext {};
+    PadCapture pad(drawing, padWidth, padHeight);
+    for (const PadGesture& gesture : padGesturesOfStrokes(strokes, padWidth, padHeight)) {
+        pad.penDown(gesture.front());
+        for (size_t i = 1; i < gesture.size(); ++i)
+            pad.penDragged(gesture[i]);
+        pad.penUp(gesture.back());
     }
     return strokeContextStrokeCount(drawing);
 }

@@ -18,6 +18,14 @@ inline constexpr int kDataPadHeight = 420;
 
 using FrameStroke = std::vector<HwPoint>;
 
+// The pen positions of drawing one stroke: a pen-down at the first, a drag to each further
+// one, and a pen-up at the last.
+using PadGesture = std::vector<HwPoint>;
+
+// The gestures that draw the strokes (empty strokes have none) on a pad of that size.
+std::vector<PadGesture> padGesturesOfStrokes(
+    std::span<const FrameStroke> strokes, int padWidth, int padHeight);
+
 // Clears the drawing, then draws the strokes; returns the strokes the pad kept.
 int replayStrokesOnPad(
     StrokeContext& drawing, std::span<const FrameStroke> strokes, int padWidth, int padHeight);

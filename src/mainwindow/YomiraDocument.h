@@ -12,6 +12,10 @@
 //   if (auto* main = dynamic_cast<YomiraDocument*>(DocumentController::shared().yomira()))
 //       main->setPage(YomiraDocument::kWordPage);   // titled "Word Search"
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 #include <QPointer>
 #include <QSplitter>
 #include <QTreeView>
@@ -103,6 +107,13 @@ public:
     void refreshKanjiList() override { }
     void refreshView() override { }
     void initSearchInControl() override { }
+    // Until the kanji page's list lands, the numbers handed to it are only recorded.
+    void initKanjiListNoSorting(std::span<const int32_t> kanji) override
+    {
+        fKanjiList.assign(kanji.begin(), kanji.end());
+    }
+    const std::vector<int32_t>& kanjiList() const { return fKanjiList; }
+    void updateHandwriter() override { }
 
     // The web page shows whatever loads.
     void loadURL(const QUrl& url) override;
@@ -144,6 +155,7 @@ protected:
     CSound mSpeaker;
     CSound mJLPTPlayer;
     QString fFoundString;
+    std::vector<int32_t> fKanjiList;
 
 private:
     // The page to open: "common:startPage" 0 or 1 (or below), else the page saved at close.

@@ -12,11 +12,15 @@
 #include "KanjiTestSupport.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiHookInstall.h"
+#include "util/files/FileManagerUtils.h"
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace yomira::test {
 
@@ -99,6 +103,57 @@ public:
 
 private:
     std::array<VariantEntry, 21> mVariants;
+};
+
+// Debian's kanjidic, the build's kanji map and its handwriting database (the variants built in
+// memory from the map) loaded for a test suite: load() from SetUpTestSuite, unload() from
+// TearDownTestSuite. Nothing is loaded when the kanjidic or the build's data is missing.
+class RealHandwritingData {
+public:
+    static constexpr const char* kMissing
+        = "the kanjidic or the generated handwriting data is missing: run scripts/setup.sh, "
+          "then build";
+
+    static void load()
+    {
+        const auto kanjidic = realDataFile("kanjidic");
+        const std::string data = resourcesPath().toStdString();
+        std::error_code error;
+        if (!kanjidic || data.empty()
+            || !std::filesystem::is_regular_file(data + "kanjiData.cdb", error))
+            return;
+        sFolder = std::make_unique<TempDir>();
+        std::filesystem::copy_file(*kanjidic, sFolder->file("kanjidic"));
+        sDict = loadKanjiDictionary(sFolder->file("kanjidic"));
+        if (loadKanjiMap(gKanjiMap) <= 0)
+            return sDict.reset();
+        gHandwritingDB.load({ data + "kanjiData.cdb", sFolder->file("none").string(), {} });
+    }
+    static void unload()
+    {
+        sDict.reset();
+        removeKanjiHooks();
+        gKanjiMap = KanjiMap {};
+        sFolder.reset();
+    }
+    static bool loaded() { return sDict != nullptr; }
+
+private:
+    static inline std::unique_ptr<TempDir> sFolder;
+    static inline std::unique_ptr<TKanjiDict> sDict;
+};
+
+// A test suite on the real handwriting data; its tests are skipped when it is missing.
+class RealHandwritingSuite : public testing::Test {
+protected:
+    static void SetUpTestSuite() { RealHandwritingData::load(); }
+    static void TearDownTestSuite() { RealHandwritingData::unload(); }
+
+    void SetUp() override
+    {
+        if (!RealHandwritingData::loaded())
+            GTEST_SKIP() << RealHandwritingData::kMissing;
+    }
 };
 
 } // namespace yomira::test

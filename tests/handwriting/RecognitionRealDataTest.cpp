@@ -23,42 +23,15 @@ using namespace yomira::test;
 // than two points fails.
 constexpr double kMeasuredTop1 = 83.4;
 
-class RecognitionRealData : public testing::Test {
+class RecognitionRealData : public RealHandwritingSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        const auto kanjidic = realDataFile("kanjidic");
-        const std::string data = resourcesPath().toStdString();
-        std::error_code error;
-        if (!kanjidic || data.empty()
-            || !std::filesystem::is_regular_file(data + "kanjiData.cdb", error))
-            return;
-        sFolder = std::make_unique<TempDir>();
-        std::filesystem::copy_file(*kanjidic, sFolder->file("kanjidic"));
-        sDict = loadKanjiDictionary(sFolder->file("kanjidic"));
-        if (loadKanjiMap(gKanjiMap) <= 0)
-            return sDict.reset();
-        // The shipped database; the variants built in memory from the kanji map.
-        gHandwritingDB.load({ data + "kanjiData.cdb", sFolder->file("none").string(), {} });
-    }
-    static void TearDownTestSuite()
-    {
-        sDict.reset();
-        removeKanjiHooks();
-        gKanjiMap = KanjiMap {};
-        sFolder.reset();
-    }
-
     void SetUp() override
     {
-        if (!sDict)
-            GTEST_SKIP() << "the kanjidic or the generated handwriting data is missing: run "
-                            "scripts/setup.sh, then build";
-        ASSERT_GT(gHandwritingDB.kanjiCount(), 6000);
+        RealHandwritingSuite::SetUp();
+        if (!IsSkipped()) {
+            ASSERT_GT(gHandwritingDB.kanjiCount(), 6000);
+        }
     }
-
-    static inline std::unique_ptr<TempDir> sFolder;
-    static inline std::unique_ptr<TKanjiDict> sDict;
 };
 
 TEST_F(RecognitionRealData, EveryKanjiRedrawnWithoutNoiseIsAmongTheCandidatesAtDistanceZero)

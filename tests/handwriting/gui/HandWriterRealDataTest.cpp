@@ -1,0 +1,185 @@
+// The pad on the build's handwriting data and Debian's kanjidic: kanji drawn with mouse events
+// along their own strokes, as the generator drew them, on a pad of the generator's size.
+
+#include "HandwritingTestSupport.h"
+#include "PadTestSupport.h"
+
+#include "engine/KanjiIndexService.h"
+#include "handwriting/HandwritingDatabase.h"
+#include "handwriting/Recognition.h"
+#include "handwriting/gui/KanjiMapDrawing.h"
+#include "japanese/SjisConversions.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace yomira::test;
+
+class HandWriterRealData : public RealHandwritingSuite {
+protected:
+    // The kanji's number and the gestures that draw its kanji map strokes on the pad.
+    static std::pair<int, std::vector<PadGesture>> gesturesOf(const QString& kanji)
+    {
+        const int number = kanjiIndexOfString(kanji);
+        KanjiData record;
+        EXPECT_TRUE(kanjiMapStrokes(gKanjiMap, number, record)) << kanji.toStdString();
+        const std::vector<FrameStroke> strokes = strokesOfPointList(record.Entries());
+        return { number, padGesturesOfStrokes(strokes, kDataPadWidth, kDataPadHeight) };
+    }
+
+    RecordingMainWindow mainWindow;
+    QLineEdit results;
+};
+
+TEST_F(HandWriterRealData, DrawnKanjiAreRecognisedTwoSecondsAfterTheLastStroke)
+{
+    for (const QString& kanji : { QStringLiteral("川"), QStringLiteral("書") }) {
+        SCOPED_TRACE(kanji.toStdString());
+        const ScopedDefault lastDrawing(HandWriter::kLastDrawingKey, QVariant());
+        mainWindow.lists.clear();
+        results.clear();
+        HandWriter pad;
+        pad.resize(kDataPadWidth, kDataPadHeight);
+        pad.setResultTextField(&results);
+        const auto [number, gestures] = gesturesOf(kanji);
+        drawGestures(pad, gestures);
+        ASSERT_EQ(pad.strokeNum(), static_cast<int>(gestures.size()));
+        ASSERT_TRUE(pad.recognitionPending());
+
+        QTest::qWait(1500);
+        EXPECT_TRUE(mainWindow.lists.empty()) << "not before 2.0 s";
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow.lists.empty(), 10000);
+        QTest::qWait(300);
+        ASSERT_EQ(mainWindow.lists.size(), 1u) << "recognition runs once";
+        EXPECT_TRUE(results.text().startsWith(kanji)) << results.text().toStdString();
+        EXPECT_EQ(pad.currentKanji(), kanji);
+        const std::vector<int32_t>& list = mainWindow.lists.front();
+        ASSERT_FALSE(list.empty());
+        EXPECT_EQ(list.front(), number);
+        EXPECT_EQ(std::count(list.begin(), list.end(), -1), 0);
+        EXPECT_EQ(list.size(), static_cast<size_t>(results.text().size()));
+
+        std::array<char, kStrokeTextCapacity> text {};
+        const int length = strokeContextToText(pad.drawing(), text.data(), text.size());
+        ASSERT_GT(length, 0);
+        EXPECT_EQ(defaultsObjectForKey(HandWriter::kLastDrawingKey).toByteArray(),
+            QByteArray(text.data(), length));
+
+        // A new pad draws it again.
+        HandWriter next;
+        next.resize(kDataPadWidth, kDataPadHeight);
+        ASSERT_EQ(next.strokeNum(), pad.strokeNum());
+        for (int s = 0; s < pad.strokeNum(); ++s)
+            EXPECT_EQ(strokePoints(next.drawing(), s), strokePoints(pad.drawing(), s)) << s;
+
+        if (kanji == QStringLiteral("書")) {
+            // The pad over its result field, for a look.
+            results.resize(kDataPadWidth, 28);
+            QImage shot(kDataPadWidth, kDataPadHeight + 28, QImage::Format_RGB32);
+            QPainter painter(&shot);
+            painter.drawPixmap(0, 0, pad.grab());
+            painter.drawPixmap(0, kDataPadHeight, results.grab());
+            keepGrab(shot, "handwriter-sho.png");
+        }
+    }
+}
+
+TEST_F(HandWriterRealData, AStandAlonePadLeavesTheStoredDrawingAndTheFindButtonWorksOnTwoStrokes)
+{
+    const QByteArray stored("1 2 10 30 50 30 ");
+    const ScopedDefault lastDrawing(HandWriter::kLastDrawingKey, stored);
+    HandWriter pad;
+    pad.resize(kDataPadWidth, kDataPadHeight);
+    pad.setStandAlone(true);
+    pad.setResultTextField(&results);
+    pad.clear();
+    const auto [number, gestures] = gesturesOf(QStringLiteral("川"));
+    drawGestures(pad, { gestures[0], gestures[1] });
+    EXPECT_FALSE(pad.recognitionPending());
+    pad.findChild<QToolButton*>(QStringLiteral("padButton1"))->click();
+    EXPECT_FALSE(results.text().isEmpty());
+    EXPECT_EQ(mainWindow.lists.size(), 1u);
+
+    drawGesture(pad, gestures[2]);
+    pad.search();
+    EXPECT_TRUE(results.text().startsWith(QStringLiteral("川")));
+    EXPECT_EQ(defaultsObjectForKey(HandWriter::kLastDrawingKey).toByteArray(), stored);
+}
+
+// Answers -1 (no kanji) for every code but one.
+class OneKanjiIndex : public KanjiIndexService {
+public:
+    OneKanjiIndex(std::shared_ptr<const KanjiIndexService> real, uint16_t kept)
+        : mReal(std::move(real))
+        , mKept(kept)
+    {
+    }
+
+protected:
+    int lookUpKanji(uint16_t code) const override
+    {
+        return code == mKept ? mReal->kanjiIndexOfSjisCode(code) : -1;
+    }
+
+private:
+    std::shared_ptr<const KanjiIndexService> mReal;
+    uint16_t mKept;
+};
+
+TEST_F(HandWriterRealData, CandidatesWithoutAKanjiNumberAreShownButNotListed)
+{
+    const ScopedDefault lastDrawing(HandWriter::kLastDrawingKey, QVariant());
+    const std::vector<PadGesture> gestures = gesturesOf(QStringLiteral("川")).second;
+    const KanjiIndexService::Installed noKanji(
+        std::make_shared<OneKanjiIndex>(KanjiIndexService::current(), 0));
+    HandWriter pad;
+    pad.resize(kDataPadWidth, kDataPadHeight);
+    pad.setResultTextField(&results);
+    drawGestures(pad, gestures);
+    pad.search();
+    EXPECT_TRUE(results.text().startsWith(QStringLiteral("川")));
+    EXPECT_TRUE(mainWindow.lists.empty()) << "no list of -1s";
+}
+
+TEST_F(HandWriterRealData, AGraphemeIsInsertedIntoTheTargetRectangle)
+{
+    const ScopedDefault lastDrawing(HandWriter::kLastDrawingKey, QVariant());
+    HandWriter pad;
+    pad.resize(kDataPadWidth, kDataPadHeight);
+    // Grapheme 68 takes three strokes of its template kanji, on the left.
+    const QRectF target = pad.targetRectForArea(1);
+    pad.insertGrapheme(68, QPointF());
+    ASSERT_EQ(pad.strokeNum(), 3);
+    for (int s = 0; s < 3; ++s) {
+        for (const HwPoint& p : strokePoints(pad.drawing(), s))
+            EXPECT_TRUE(target.adjusted(-1, -1, 1, 1).contains(QPointF(p.x, p.y))) << s;
+    }
+    EXPECT_EQ(pad.drawing().graphemes.gCount, 1);
+    EXPECT_EQ(pad.drawing().graphemes.gDesc[0].grID, 68);
+}
+
+TEST_F(HandWriterRealData, TheStrokesOfShoAreDrawnFromTheKanjiMap)
+{
+    QImage image(240, 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setTransform(QTransform(1, 0, 0, -1, 0, image.height()));
+        drawKanjiMapStrokes(
+            &painter, gKanjiMap, kanjiIndexOfString(QStringLiteral("書")), QRectF(0, 0, 240, 240));
+    }
+    keepGrab(image, "kanjimap-sho.png");
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red += image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 90;
+    EXPECT_GT(red, 1000);
+}
+
+} // namespace
