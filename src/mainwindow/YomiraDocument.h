@@ -21,6 +21,8 @@
 #include "documents/MainWindowDocument.h"
 #include "util/gui/WordSound.h"
 
+class UserDictPanel;
+
 class YomiraDocument : public WebBrowser, public MainWindowDocument {
     Q_OBJECT
 
@@ -100,6 +102,9 @@ public:
     void refreshView() override { }
     void initSearchInControl() override { }
 
+    // The user-dictionary table reloads, unless the sender (a QObject*) is that table.
+    Q_INVOKABLE void reloadUserDict(const QVariant& sender);
+
     // The web page shows whatever loads.
     void loadURL(const QUrl& url) override;
     // Stores the page and the kanji shown for the next window, then closes.
@@ -122,6 +127,7 @@ protected:
 
     QPointer<QTabWidget> fTabView;
     QPointer<SearchField> fSearchField;
+    QPointer<UserDictPanel> fUserDictPanel;
     // The search field the viewers search; the word-search field until the toolbar lands.
     QPointer<SearchField> fSearchFieldOutlet;
     QPointer<QSplitter> fHeadwordSplit;
