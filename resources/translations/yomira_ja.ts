@@ -263,4 +263,123 @@
         <translation>Yomira が起動しませんでした。</translation>
     </message>
 </context>
+<context>
+    <name>UserDictTableModel</name>
+    <message>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>単語</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>読み</translation>
+    </message>
+    <message>
+        <source>Part of Speech</source>
+        <translation>品詞</translation>
+    </message>
+    <message>
+        <source>Translation</source>
+        <translation>訳</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>コメント</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
+</context>
+<context>
+    <name>UserDictPanel</name>
+    <message>
+        <source>Add Word</source>
+        <translation>単語を追加</translation>
+    </message>
+    <message>
+        <source>Adds a row (Ctrl+K)</source>
+        <translation>行を追加します (Ctrl+K)</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>取り込み...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>検索</translation>
+    </message>
+</context>
+<context>
+    <name>UserDictView</name>
+    <message>
+        <source>1 word</source>
+        <translation>1 語</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words</source>
+        <translation>
+            <numerusform>%n 語</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to import</source>
+        <translation>取り込む単語はありません</translation>
+    </message>
+    <message>
+        <source>One word is succsesfully imported</source>
+        <translation>1 語を取り込みました</translation>
+    </message>
+    <message>
+        <source>%1 words are succsesfully imported</source>
+        <translation>%1 語を取り込みました</translation>
+    </message>
+    <message>
+        <source>Save UserDict</source>
+        <translation>ユーザー辞書を保存</translation>
+    </message>
+    <message>
+        <source>Save later</source>
+        <translation>後で保存</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Add Word</source>
+        <translation>単語を追加</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>カット</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>ペースト</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Import User Dictionary</source>
+        <translation>ユーザー辞書の取り込み</translation>
+    </message>
+    <message>
+        <source>User dictionaries (*.utf8);;All files (*)</source>
+        <translation>ユーザー辞書 (*.utf8);;すべてのファイル (*)</translation>
+    </message>
+</context>
 </TS>

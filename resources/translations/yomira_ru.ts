@@ -263,4 +263,125 @@
         <translation>Yomira не запустилась.</translation>
     </message>
 </context>
+<context>
+    <name>UserDictTableModel</name>
+    <message>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Слово</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Чтение</translation>
+    </message>
+    <message>
+        <source>Part of Speech</source>
+        <translation>Часть речи</translation>
+    </message>
+    <message>
+        <source>Translation</source>
+        <translation>Перевод</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Комментарий</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>неизвестно</translation>
+    </message>
+</context>
+<context>
+    <name>UserDictPanel</name>
+    <message>
+        <source>Add Word</source>
+        <translation>Добавить слово</translation>
+    </message>
+    <message>
+        <source>Adds a row (Ctrl+K)</source>
+        <translation>Добавляет строку (Ctrl+K)</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Импорт...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Найти</translation>
+    </message>
+</context>
+<context>
+    <name>UserDictView</name>
+    <message>
+        <source>1 word</source>
+        <translation>1 слово</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words</source>
+        <translation>
+            <numerusform>%n слово</numerusform>
+            <numerusform>%n слова</numerusform>
+            <numerusform>%n слов</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to import</source>
+        <translation>Нечего импортировать</translation>
+    </message>
+    <message>
+        <source>One word is succsesfully imported</source>
+        <translation>Импортировано одно слово</translation>
+    </message>
+    <message>
+        <source>%1 words are succsesfully imported</source>
+        <translation>Импортировано слов: %1</translation>
+    </message>
+    <message>
+        <source>Save UserDict</source>
+        <translation>Сохранить словарь</translation>
+    </message>
+    <message>
+        <source>Save later</source>
+        <translation>Сохранить позже</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Add Word</source>
+        <translation>Добавить слово</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Вырезать</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Import User Dictionary</source>
+        <translation>Импорт пользовательского словаря</translation>
+    </message>
+    <message>
+        <source>User dictionaries (*.utf8);;All files (*)</source>
+        <translation>Пользовательские словари (*.utf8);;Все файлы (*)</translation>
+    </message>
+</context>
 </TS>

@@ -21,6 +21,9 @@
 #include "japanese/EncodingConversion.h"
 #include "japanese/KanjiKana.h"
 #include "japanese/ScriptClasses.h"
+#include "study/UserDictModel.h"
+#include "study/gui/UserDictPanel.h"
+#include "study/gui/UserDictView.h"
 #include "util/containers/KeyedStrings.h"
 #include "util/process/Defaults.h"
 #include "widgets/tabs/TabBarView.h"
@@ -200,7 +203,16 @@ void YomiraDocument::setUpTextPage(QWidget& page)
 
 void YomiraDocument::setUpUserDictPage(QWidget& page)
 {
-    addPlaceholder(page, yomiraText("User Dictionary"));
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    fUserDictPanel = new UserDictPanel(*UserDictModel::sharedInstance(), &page);
+    layout->addWidget(fUserDictPanel);
+}
+
+void YomiraDocument::reloadUserDict(const QVariant& sender)
+{
+    if (fUserDictPanel)
+        fUserDictPanel->view().reloadUserDict(sender.value<QObject*>());
 }
 
 void YomiraDocument::setUpWordListPage(QWidget& page)

@@ -27,6 +27,8 @@
 
 class FileController;
 
+class UserDictPanel;
+
 class YomiraDocument : public WebBrowser, public MainWindowDocument {
     Q_OBJECT
 
@@ -115,6 +117,9 @@ public:
     const std::vector<int32_t>& kanjiList() const { return fKanjiList; }
     void updateHandwriter() override { }
 
+    // The user-dictionary table reloads, unless the sender (a QObject*) is that table.
+    Q_INVOKABLE void reloadUserDict(const QVariant& sender);
+
     // The web page shows whatever loads.
     void loadURL(const QUrl& url) override;
     // Stores the page and the kanji shown for the next window, then closes.
@@ -137,6 +142,7 @@ protected:
 
     QPointer<TabView> fTabView;
     QPointer<SearchField> fSearchField;
+    QPointer<UserDictPanel> fUserDictPanel;
     // The search field the viewers search; the word-search field until the toolbar lands.
     QPointer<SearchField> fSearchFieldOutlet;
     QPointer<QSplitter> fHeadwordSplit;

@@ -187,6 +187,32 @@ bool UserDictModel::insertObject(const UserDictRow& row, int index, const QObjec
     return true;
 }
 
+QList<int> UserDictModel::moveRows(QList<int> indexes, int before)
+{
+    indexes.removeIf([this](int index) { return index < 0 || index >= count(); });
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    if (indexes.isEmpty())
+        return {};
+    before = std::clamp(before, 0, count());
+    // The rows taken out above the target shift it up.
+    const auto above = std::lower_bound(indexes.begin(), indexes.end(), before) - indexes.begin();
+    const int target = before - static_cast<int>(above);
+    QList<UserDictRow> moved;
+    for (const int index : indexes)
+        moved.append(mRows[index]);
+    for (auto index = indexes.rbegin(); index != indexes.rend(); ++index)
+        mRows.removeAt(*index);
+    QList<int> placed;
+    for (qsizetype n = 0; n < moved.size(); ++n) {
+        mRows.insert(target + n, std::move(moved[n]));
+        placed.append(target + static_cast<int>(n));
+    }
+    mDirty = true;
+    resort();
+    return placed;
+}
+
 QString UserDictModel::getEntryComponentAtIndex(int index, int component) const
 {
     if (index < 0 || index >= count() || component < 0 || component >= 5)

@@ -86,6 +86,11 @@ public:
     // has every main window but the sender's reload: false when the list is full.
     bool insertObject(const UserDictRow& row, int index, const QObject* sender = nullptr);
 
+    // Moves the rows at the storage indexes (invalid ones ignored), in their storage order, to
+    // stand before the row now at the storage index before (count() or more: to the end);
+    // rebuilds the order and marks the list dirty. The rows' new storage indexes.
+    QList<int> moveRows(QList<int> indexes, int before);
+
     // Field 0-4 of the row at the storage index; empty outside.
     QString getEntryComponentAtIndex(int index, int component) const;
     // The five fields joined by TABs.

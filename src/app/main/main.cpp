@@ -16,6 +16,7 @@
 #include "app/PrefController.h"
 #include "app/YomiraApplication.h"
 #include "dictset/DictCenter.h"
+#include "dictset/gui/MessageBoxBridge.h"
 #include "documents/DocumentController.h"
 #include "engine/gui/ProgressWindow.h"
 #include "mainwindow/MainWindowTypes.h"
@@ -73,6 +74,12 @@ int main(int argc, char** argv)
     // The UI bridge and the progress windows become the engine's; the set loads and its
     // indexer starts.
     const auto windows = startDictionaryService(center);
+    // Each change of the user dictionary reloads every main window's table but the sender's.
+    windows->addMainWindow(&DocumentController::shared(), [](const WindowCall& call) {
+        if (call.message == WindowMessage::UserDictChanged)
+            DocumentController::shared().performForEachYomira(
+                "reloadUserDict", QVariant::fromValue(const_cast<QObject*>(call.sender)));
+    });
 
     delegate.hooks().openUntitled();
     delegate.applicationDidFinishLaunching(bus);

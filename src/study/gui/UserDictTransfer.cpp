@@ -1,0 +1,124 @@
+#include "study/gui/UserDictTransfer.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include "japanese/EncodingConversion.h"
+#include "study/UserDictModel.h"
+#include "util/files/CZFile.h"
+#include "util/text/UniChars.h"
+#include "util/text/Utf8Search.h"
+
+namespace {
+
+constexpr int64_t kImportBufferSize = 16000;
+// Longest import line kept; a longer one is cut at a character.
+constexpr size_t kMaxImportLineBytes = 8191;
+
+bool isBlank(QChar unit)
+{
+    return unit.unicode() <= 0x20 || unit.unicode() == 0x3000;
+}
+
+// The headword of text without TAB: before the first blank, else before the first delimiter
+// after the first character (a word may begin with a symbol: "〜", "＋α").
+QString headwordOfWord(QStringView text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && !isBlank(text[end]))
+        ++end;
+    if (end == text.size()) {
+        end = 1;
+        while (end < text.size() && !isDelimiterChar(text[end].unicode()))
+            ++end;
+        if (end >= text.size())
+            return {};
+    }
+    return text.first(end).toString();
+}
+
+// The words the rows are known by, for telling which import lines they hold.
+QSet<QString> heldHeadwords(const UserDictModel& rows)
+{
+    QSet<QString> held;
+    for (const UserDictRow& row : rows.wordArray()) {
+        held.insert(row[0]);
+        held.insert(headwordOfWord(row[0]));
+    }
+    held.remove(QString());
+    return held;
+}
+
+} // namespace
+
+QString userDictClipboardText(const UserDictModel& rows, const QList<int>& storageIndexes)
+{
+    QString text;
+    for (const int index : storageIndexes)
+        text += rows.tabbedStringAtIndex(index) + u'\r';
+    return text;
+}
+
+QList<UserDictRow> userDictRowsFromText(const QString& text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QList<UserDictRow> rows;
+    for (const QString& line : text.split(lineEnd, Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        UserDictRow row;
+        for (size_t field = 0; field < row.size() && field < size_t(fields.size()); ++field)
+            row[field] = fields[static_cast<qsizetype>(field)];
+        rows.append(row);
+    }
+    return rows;
+}
+
+std::optional<QString> importLineHeadword(std::string_view line)
+{
+    const std::optional<QString> text
+        = createCFStringFromBytes(line.data(), static_cast<int64_t>(line.size()), Encoding::UTF8);
+    if (!text)
+        return std::nullopt;
+    const qsizetype tab = text->indexOf(u'\t');
+    const QString headword
+        = tab >= 0 ? text->first(tab).trimmed() : headwordOfWord(QStringView(*text).trimmed());
+    if (headword.isEmpty())
+        return std::nullopt;
+    return headword;
+}
+
+int importUserDictFile(UserDictModel& rows, const QString& path)
+{
+    CZFile file;
+    file.SetPath(QFile::encodeName(path).constData());
+    if (path.isEmpty() || file.OpenRead(kImportBufferSize) < 0)
+        return 0;
+    QSet<QString> held = heldHeadwords(rows);
+    int added = 0;
+    // One byte more than is kept tells a cut line.
+    char buffer[kMaxImportLineBytes + 2];
+    for (int64_t length; (length = file.ReadLine(buffer, sizeof buffer)) >= 0;) {
+        std::string_view line = utf8Prefix(
+            std::string_view(buffer, static_cast<size_t>(length)), kMaxImportLineBytes);
+        if (line.starts_with("\xEF\xBB\xBF"))
+            line.remove_prefix(3);
+        if (line.empty() || line.starts_with(';'))
+            continue;
+        const std::optional<QString> headword = importLineHeadword(line);
+        if (!headword || held.contains(*headword))
+            continue;
+        const int16_t result = rows.addLine(line);
+        if (result < 0)
+            break;
+        if (result > 0) {
+            ++added;
+            held.insert(*headword);
+            held.insert(rows.wordArray().back()[0]);
+        }
+    }
+    file.Close();
+    rows.resort();
+    return added;
+}

@@ -1,0 +1,182 @@
+#include <fstream>
+
+#include <QTest>
+
+#include "UserDictEditorSupport.h"
+#include "japanese/EncodingConversion.h"
+#include "study/gui/UserDictTransfer.h"
+
+using namespace Qt::StringLiterals;
+using yomira::test::writeFile;
+
+namespace {
+
+QString pathOf(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// An empty user dictionary on a temporary folder, alerts answered by a script.
+class UserDictImport : public UserDictFixture {
+protected:
+    // Imports the bytes as a file: the rows added.
+    int import(const std::string& bytes)
+    {
+        writeFile(mFolder.file("import.utf8"), bytes);
+        return importUserDictFile(rows, pathOf(mFolder.file("import.utf8")));
+    }
+    QStringList words() const { return wordsOf(rows); }
+
+    UserDictModel& rows = model();
+};
+
+} // namespace
+
+TEST(UserDictImportHeadword, IsTheTextBeforeTheFirstTabBlankOrDelimiter)
+{
+    const struct {
+        const char* line;
+        std::optional<QString> headword;
+    } cases[] = {
+        { "日本\tにほん\t\tJapan\t", u"日本"_s },
+        { " 日本 \tにほん", u"日本"_s },
+        { "日本 [にほん] /(n) Japan/", u"日本"_s },
+        // A Shift-JIS walk over these bytes would take ん's last byte and the blank as one
+        // character.
+        { "きん /(n) gold/", u"きん"_s },
+        { "人々 [ひとびと] /(n) people/", u"人々"_s },
+        { "〜 [にょろ] /(n) tilde/", u"〜"_s },
+        { "＋α [プラスアルファ] /(n) a little more/", u"＋α"_s },
+        { "日本:Japan", u"日本"_s },
+        { "cat,dog", u"cat"_s },
+        { "日本", std::nullopt },
+        { "\tにほん", std::nullopt },
+        { "　？？？ /EDICT/", u"？？？"_s },
+        { "\xFF\xFE\x20x", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(importLineHeadword(c.line), c.headword) << c.line;
+}
+
+TEST_F(UserDictImport, AddsTheLinesWhoseHeadwordIsNotHeld)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> held; // file lines added first
+        std::string file;
+        QStringList added;
+    } cases[] = {
+        { "byte order mark and comments", {},
+            "\xEF\xBB\xBF;;user dictionary\n;;word TAB\n;x\ty\n猫\tねこ\n\xEF\xBB\xBF犬\tいぬ\n",
+            { "猫", "犬" } },
+        { "saved rows and lines without TAB", {},
+            "日本\tにほん\t\tJapan\t\n犬 [いぬ] /(n) dog/\n日本 [にほん] /(n) Japan/\n犬\tいぬ\n",
+            { "日本", "犬 [いぬ] /(n) dog/" } },
+        { "no TAB and no delimiter", {}, "日本\n猫 /cat/\n", { "猫 /cat/" } },
+        { "a word that begins a held one", { "日本\tにほん" }, "日\tひ\n日本\tにっぽん\n",
+            { "日" } },
+        { "a held word that begins the line's", {}, "人 [ひと] /(n) person/\n人々 [ひとびと]\n",
+            { "人 [ひと] /(n) person/", "人々 [ひとびと]" } },
+        { "a full-width first character", {}, "＋α [プラスアルファ] /(n) plus/\n",
+            { "＋α [プラスアルファ] /(n) plus/" } },
+        { "CR LF and blank lines", {}, "a\tb\r\n\r\n\nc\td\r\n", { "a", "c" } },
+        { "nothing new", { "猫\tねこ" }, "猫\tびょう\n;;\n\n", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows.load(pathOf(mFolder.file("none.utf8")));
+        for (const std::string& line : c.held)
+            ASSERT_EQ(rows.addLine(line), 1);
+        const int before = rows.count();
+        EXPECT_EQ(import(c.file), static_cast<int>(c.added.size()));
+        EXPECT_EQ(words().mid(before), c.added);
+    }
+}
+
+TEST_F(UserDictImport, AnUnreadableFileAddsNothing)
+{
+    EXPECT_EQ(importUserDictFile(rows, pathOf(mFolder.file("missing.utf8"))), 0);
+    EXPECT_EQ(importUserDictFile(rows, QString()), 0);
+    EXPECT_EQ(rows.count(), 0);
+}
+
+TEST_F(UserDictImport, AFullListEndsTheImport)
+{
+    while (rows.count() < UserDictModel::kMaxRows - 1)
+        ASSERT_TRUE(rows.addNewWord());
+    EXPECT_EQ(import("a\tb\nc\td\ne\tf\n"), 1);
+    EXPECT_EQ(rows.count(), UserDictModel::kMaxRows);
+    QTest::qWait(600);
+    EXPECT_EQ(mBridge->messages(), QStringList { u"Maximal size of userDict is 6000 entries."_s });
+}
+
+class UserDictEditorImport : public UserDictEditorFixture { };
+
+TEST_F(UserDictEditorImport, ImportingASavedFileAsksToSaveAndASecondImportHasNothing)
+{
+    const QString saved = pathOf(mFolder.file("saved.utf8"));
+    std::filesystem::copy_file(file(), mFolder.file("saved.utf8"));
+    rows.load(pathOf(mFolder.file("empty.utf8")));
+    view().tableModel().reload();
+
+    bridge().answers = { kAlertSecondButton };
+    EXPECT_EQ(view().importFile(saved), 12);
+    ASSERT_EQ(bridge().alerts.size(), 1u);
+    EXPECT_EQ(bridge().alerts[0].message, u"12 words are succsesfully imported"_s);
+    EXPECT_EQ(bridge().alerts[0].buttons, (QStringList { "Save UserDict", "Save later" }));
+    EXPECT_EQ(view().verticalHeader()->count(), 12);
+    EXPECT_EQ(panel().wordCountField().text(), u"12 words"_s);
+    EXPECT_FALSE(std::filesystem::exists(mFolder.file("empty.utf8")));
+
+    EXPECT_EQ(view().importFile(saved), 0);
+    EXPECT_EQ(bridge().alerts.back().message, u"Nothing to import"_s);
+    EXPECT_EQ(bridge().alerts.back().buttons, QStringList { u"OK"_s });
+
+    // "Save UserDict" saves.
+    writeFile(mFolder.file("one.utf8"), "空\tそら\n");
+    bridge().answers = { kAlertFirstButton };
+    EXPECT_EQ(view().importFile(pathOf(mFolder.file("one.utf8"))), 1);
+    EXPECT_EQ(bridge().alerts.back().message, u"One word is succsesfully imported"_s);
+    EXPECT_FALSE(rows.isDirty());
+    EXPECT_TRUE(std::filesystem::exists(mFolder.file("empty.utf8")));
+}
+
+class UserDictImportRealData : public UserDictImport { };
+
+TEST_F(UserDictImportRealData, EdictLinesGiveOneRowPerHeadword)
+{
+    YOMIRA_REQUIRE_REAL_DATA(edict, "edict");
+    std::ifstream in(edict, std::ios::binary);
+    std::string line;
+    std::getline(in, line); // the title line
+    std::string utf8;
+    QStringList lines;
+    while (lines.size() < 200 && std::getline(in, line)) {
+        const std::optional<QString> text = createCFStringFromBytes(
+            line.data(), static_cast<int64_t>(line.size()), Encoding::EUCJP);
+        ASSERT_TRUE(text) << line;
+        lines.append(*text);
+        utf8 += text->toStdString() + "\n";
+    }
+    ASSERT_EQ(lines.size(), 200);
+
+    // A line without TAB is stored whole as the word; the first line of each headword wins.
+    QStringList expected;
+    QStringList headwords;
+    for (const QString& text : lines) {
+        const QString headword = text.section(u' ', 0, 0);
+        if (!headwords.contains(headword)) {
+            headwords.append(headword);
+            expected.append(text);
+        }
+    }
+    ASSERT_LT(expected.size(), 200);
+    EXPECT_EQ(import(utf8), static_cast<int>(expected.size()));
+    EXPECT_EQ(words(), expected);
+    EXPECT_EQ(import(utf8), 0);
+
+    ASSERT_EQ(rows.save(), static_cast<int>(expected.size()));
+    const auto before = rows.wordArray();
+    ASSERT_EQ(rows.load(), static_cast<int>(expected.size()));
+    EXPECT_EQ(rows.wordArray(), before);
+}
