@@ -7,6 +7,7 @@
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
+#include "documents/MainWindowDocument.h"
 
 void connectDocuments(AppDelegate& delegate, DocumentController& documents)
 {
@@ -26,8 +27,25 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
         }
         return true;
     };
+    // The main window once its type has a class; a text window until then.
     hooks.openUntitled = [&documents] {
-        documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kUtf8, true);
+        documents.openUntitledDocumentOfTypeAndDisplay(documents.hasType(DocumentTypes::kYomira)
+                ? DocumentController::defaultType()
+                : DocumentTypes::kUtf8,
+            true);
+    };
+    hooks.showMainWindow = [&documents] {
+        if (Document* main = dynamic_cast<Document*>(documents.yomira()))
+            main->showWindows();
+        else if (documents.hasType(DocumentTypes::kYomira))
+            documents.openNewYomira();
+    };
+    // Each window stores what it shows (the main window its page) once quitting is certain.
+    hooks.windowsWillClose = [&documents] {
+        for (Document* document : documents.documents()) {
+            if (dynamic_cast<MainWindowDocument*>(document))
+                document->close();
+        }
     };
     hooks.openFile = [&documents](const QString& path, CFStringEncoding encoding) {
         documents.openFile(path, encoding);

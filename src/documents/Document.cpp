@@ -142,6 +142,12 @@ void Document::saveToFile(const QString& path, const QString& type, SaveOperatio
 {
     QString error;
     const bool saved = writeToFile(path, type, &error);
+    finishSave(path, type, operation, saved, error, completion);
+}
+
+void Document::finishSave(const QString& path, const QString& type, SaveOperation operation,
+    bool saved, const QString& error, const SaveCompletion& completion)
+{
     if (!saved) {
         qCWarning(lcDocument) << "could not save" << path << ":" << error;
         runAlert({ AlertStyle::Warning,

@@ -93,6 +93,10 @@ protected:
     virtual std::unique_ptr<DocumentWindow> createWindow();
     // After the window was made: fill it.
     virtual void windowDidLoad() { }
+    // The end of a save, for saves that write the file themselves: on success a Save or Save
+    // As makes it the document's file and type; a failure is reported. Then the completion.
+    void finishSave(const QString& path, const QString& type, SaveOperation operation, bool saved,
+        const QString& error, const SaveCompletion& completion);
 
 private:
     QString mTypeName;

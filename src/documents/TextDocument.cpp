@@ -79,6 +79,11 @@ MyTextView* TextDocument::textView() const
     return mTextView;
 }
 
+void TextDocument::setTextView(MyTextView* view)
+{
+    mTextView = view;
+}
+
 void TextDocument::setTitle(const QString& title)
 {
     if (window())

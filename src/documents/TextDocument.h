@@ -81,6 +81,8 @@ public:
 protected:
     std::unique_ptr<DocumentWindow> createWindow() override;
     void windowDidLoad() override;
+    // For windows that place the text view themselves.
+    void setTextView(MyTextView* view);
 
 private:
     bool readPlainText(const QByteArray& data, QString* error);

@@ -18,6 +18,7 @@
 #include "dictset/DictCenter.h"
 #include "documents/DocumentController.h"
 #include "engine/gui/ProgressWindow.h"
+#include "mainwindow/MainWindowTypes.h"
 #include "study/UserDictModel.h"
 #include "study/gui/WordList.h"
 #include "util/files/DataFolder.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
 {
     profileMark("main in", false);
     setUpDataFolders();
+    // The web views share their graphics context with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     YomiraApplication application(argc, argv);
     application.installTranslator();
 
@@ -61,6 +64,7 @@ int main(int argc, char** argv)
     DictCenter& center = DictCenter::sharedInstance();
     AppDelegate delegate(center);
     application.setDelegate(&delegate);
+    registerMainWindowTypes(DocumentController::shared());
     connectDocuments(delegate, DocumentController::shared());
     for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
         NibStringsExtractor::localizeMenu(menu.get());

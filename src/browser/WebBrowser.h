@@ -1,0 +1,197 @@
+#pragma once
+
+// The document of a browser window: one web page view with the URL field, the back, forward,
+// home, reload and translate buttons, the web search field, the bookmarks bar, a status line
+// with a progress bar and a spinner, and a drawer in which words of the page are looked up.
+// It reads and writes "HTML document" (the page as one HTML file) and "Web archive" (MHTML);
+// a read asked for before the window exists waits until the window is made. It is also the
+// base of the main window's document, which shows the browser on one of its pages; a "plain"
+// browser is one that is not a main window. Main thread only.
+//
+//   auto browser = std::make_unique<WebBrowser>();
+//   browser->readFromURL(QUrl::fromLocalFile(path), DocumentTypes::kHtml);   // waits
+//   browser->makeWindowControllers();                                        // now loads
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include "browser/SearchField.h"
+#include "documents/DocumentInterfaces.h"
+#include "documents/MyTextView.h"
+#include "documents/TextDocument.h"
+
+class CProgressBar;
+class CProgressT;
+class QAction;
+class QMainWindow;
+class QMenu;
+class QPrinter;
+class QWebEngineDownloadRequest;
+
+class WebBrowser : public TextDocument, public BrowserDocument {
+    Q_OBJECT
+
+public:
+    // The frame autosave name of plain browser windows.
+    static inline const QString kWindowAutosaveName = QStringLiteral("BrowserWindow");
+    // The reload button's tag while it reloads, and while it stops a load.
+    static constexpr int kReloadTag = 1;
+    static constexpr int kStopTag = 2;
+    // Menu item tags the browser answers.
+    static constexpr int kBookmarksBarItemTags[] = { 402, 601, 603 };
+    static constexpr int kStopItemTag = 420;
+    static constexpr int kReloadItemTag = 421;
+    static constexpr int kDefaultEncodingItemTag = 441;
+    static constexpr int kOtherBrowserItemTag = 451;
+    static constexpr int kBackItemTag = 501;
+    static constexpr int kForwardItemTag = 502;
+    // Height of the bookmarks bar.
+    static constexpr int kBookmarksBarHeight = 23;
+
+    explicit WebBrowser(QString typeName = QStringLiteral("HTML document"));
+    ~WebBrowser() override;
+
+    // --- BrowserDocument ---
+    QWidget* webView() override;
+    QWidget* openUrl(const QUrl& url) override;
+    void openUrlString(const QString& address) override;
+    bool reloadUrlIfExists(const QUrl& url) override;
+
+    QWebEngineView* webEngineView() const { return fWebView; }
+    // Whether this is a browser window of its own rather than a main window.
+    virtual bool isPlainBrowser() const { return true; }
+
+    // --- Reading ---
+    // "HTML document" and "Web archive" pages load into the view; before the view exists the
+    // read waits and answers true. Empty addresses, ".webloc" files and other types: false.
+    bool readFromURL(const QUrl& url, const QString& type);
+    bool readFromFile(const QString& path, const QString& type, QString* error) override;
+    // The read waiting for the window, if any.
+    std::optional<std::pair<QUrl, QString>> pendingRead() const { return mInitialURL; }
+
+    // --- Navigation (the least of it) ---
+    virtual void loadURL(const QUrl& url);
+    // "web:homePage", else about:blank.
+    void loadStartPage();
+    // Loads started and not yet finished.
+    int loadingCount() const { return fLoading; }
+    // The title of the page, empty when it has none.
+    QString webTitle() const { return fWebTitle; }
+    // Whether the view shows a page that can be saved or printed.
+    bool hasPage() const;
+
+    // --- Writing: the page itself, saved by the web engine ---
+    QStringList writableTypes() const override;
+    void saveToFile(const QString& path, const QString& type, SaveOperation operation,
+        const SaveCompletion& completion = {}) override;
+
+    // --- Menus ---
+    // The answer for a menu item (its name, tag as data); nothing when the browser leaves the
+    // item as it is.
+    virtual std::optional<bool> validateUserInterfaceItem(QAction* item);
+    std::optional<bool> validateSave(QAction* item);
+    // Enables or disables each item of the menu the browser answers.
+    void validateMenu(QMenu& menu);
+
+    // --- Bookmarks bar (empty until bookmarks land) ---
+    bool isBookmarksBarVisible() const;
+    void setBookmarksBarVisible(bool visible);
+    // Toggles the bar, stores "bookmarksBarVisible" and retitles the sender.
+    void hideBookmarksBar(QAction* sender);
+
+    // --- Printing, source, encodings ---
+    // Prints the page with the document margins; the panel first when asked.
+    void printShowingPrintPanel(bool showPanel);
+    bool print(bool modal) override;
+    bool canViewSource() const;
+    // Opens the page's source in a text window titled "Source for <address>".
+    void showSource();
+    // The web search field's menu: recent searches and Clear.
+    void updateSearchMenu(SearchField* field);
+    // A text-encoding menu item was chosen: "Default" takes the preferences' default encoding
+    // name, any other item its encoding and the check mark.
+    void setEncoding(QAction* item);
+    QString customTextEncodingName() const { return mCustomTextEncodingName; }
+    // The page source with bulletin-board tags turned into HTML, or nothing; the answer comes
+    // when the source has been read from the page.
+    void parsedDataSource(std::function<void(std::optional<QString>)> answer) const;
+
+    // --- Views ---
+    CProgressT* progressBar() const;
+    QComboBox* urlField() const { return fURLCombo; }
+    SearchField* webSearchField() const { return fGoogleSearch; }
+    QLabel* statusField() const { return fStatus; }
+    QLabel* infoField() const { return fInfo; }
+    QProgressBar* progressView() const { return fProgress; }
+    QDockWidget* drawer() const { return fDrawer; }
+    MyTextView* drawerText() const { return fDrawerText; }
+    QWidget* bookmarksBar() const { return fBookmarksBarView; }
+    QToolButton* reloadButton() const { return fReloadButton; }
+
+    void close() override;
+
+protected:
+    std::unique_ptr<DocumentWindow> createWindow() override;
+    void windowDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The URL field, buttons, web search field, bookmarks bar and page view in one pane.
+    QWidget* makeBrowserPane(QWidget* parent);
+    // The status line in the window's status bar.
+    void makeStatusLine(QMainWindow& window);
+    // The look-up drawer; the info field goes there unless the window placed it already.
+    void makeDrawer(QMainWindow& window);
+    // The window title after the page's title or address changed.
+    virtual void updateTitle();
+    void setStatus(const QString& status);
+
+    QPointer<QComboBox> fURLCombo;
+    QPointer<QToolButton> goHomeButton;
+    QPointer<QToolButton> goBackButton;
+    QPointer<QToolButton> goForwardButton;
+    QPointer<QToolButton> fReloadButton;
+    QPointer<QLabel> fInfo;
+    QPointer<QLabel> fStatus;
+    QPointer<QProgressBar> fProgress;
+    QPointer<QProgressBar> fSpin;
+    QPointer<QToolButton> fGoogleTranslateButton;
+    QPointer<QWidget> fBookmarksBarView;
+    QPointer<SearchField> fGoogleSearch;
+    QPointer<QDockWidget> fDrawer;
+    QPointer<MyTextView> fDrawerText;
+    QString fWebTitle;
+    QString fSelectedString;
+    int fLoading = 0;
+    int fNotifyWhenFinishResourceLoading = 0;
+    int fResourceCount = 0;
+    int fResourceCompletedCount = 0;
+    int fResourceFailedCount = 0;
+    std::unique_ptr<CProgressBar> fProgressHandler;
+    QPointer<QWebEngineView> fWebView;
+
+private:
+    // Detaches from the view and stops loading before the document goes.
+    void takeOfDuty();
+    void connectPage();
+    void downloadRequested(QWebEngineDownloadRequest* request);
+    void setReloadButtonStops(bool stops);
+    void printWith(std::unique_ptr<QPrinter> printer);
+
+    struct PendingSave;
+    std::optional<std::pair<QUrl, QString>> mInitialURL;
+    std::unique_ptr<PendingSave> mPendingSave;
+    std::unique_ptr<QPrinter> mPrinter;
+    QString mCustomTextEncodingName;
+    bool mLoadingNib = false;
+};

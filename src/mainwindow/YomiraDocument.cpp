@@ -1,0 +1,393 @@
+#include "mainwindow/YomiraDocument.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "browser/SearchField.h"
+#include "dictset/DictCenter.h"
+#include "dictset/DictOwner.h"
+#include "documents/DocumentWindow.h"
+#include "documents/MyTextView.h"
+#include "documents/Speech.h"
+#include "japanese/EncodingConversion.h"
+#include "japanese/KanjiKana.h"
+#include "japanese/ScriptClasses.h"
+#include "mainwindow/WordSearch.h"
+#include "util/containers/KeyedStrings.h"
+#include "util/process/Defaults.h"
+
+Q_LOGGING_CATEGORY(lcMainWindow, "yomira.mainwindow")
+
+namespace {
+
+const QString kStartPageKey = QStringLiteral("common:startPage");
+const QString kLastPageKey = QStringLiteral("common:lastPage");
+const QString kLastKanjiNumKey = QStringLiteral("kanji:lastKanjiNum");
+
+// The engine's own Japanese encoding, which the reading look-up takes.
+constexpr CFStringEncoding kShiftJIS = Encoding::ShiftJISX0213;
+// A word for the look-up: at most 255 bytes.
+constexpr int kLongestSoundKey = 255;
+
+struct PageSpec {
+    const char* identifier;
+    const char* label;
+    void (YomiraDocument::*setUp)(QWidget&);
+};
+
+QString yomiraText(const char* text)
+{
+    return QCoreApplication::translate("Yomira", text);
+}
+
+// A page whose views come later: its name in the middle, room for them below.
+void addPlaceholder(QWidget& page, const QString& name)
+{
+    auto* layout = new QVBoxLayout(&page);
+    auto* label = new QLabel(name, &page);
+    label->setObjectName(QStringLiteral("placeholder"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setEnabled(false);
+    layout->addWidget(label, 1);
+}
+
+MyTextView* makeTextView(QWidget& parent, int viewTag, bool readOnly)
+{
+    auto* view = new MyTextView(&parent);
+    view->setViewTag(viewTag);
+    view->setReadOnly(readOnly);
+    return view;
+}
+
+// The last part of an address typed or shown, with a query cut off when something remains:
+// "http://a/b/page.php?x=1" gives "page.php".
+QString lastAddressComponent(QString address)
+{
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    QString last = address.mid(address.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype query = last.indexOf(QLatin1Char('?'));
+    if (query > 0)
+        last.truncate(query);
+    return last;
+}
+
+} // namespace
+
+YomiraDocument::YomiraDocument()
+    : WebBrowser(QStringLiteral("YomiraType"))
+{
+}
+
+YomiraDocument::~YomiraDocument()
+{
+    for (MyTextView* view : { fWordView.data(), fKanjiInfo.data() }) {
+        if (view)
+            view->attachDocument(nullptr);
+    }
+}
+
+// --- Window and pages ---
+
+std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
+{
+    static const PageSpec kPages[kPageCount] = {
+        { "kanjiTab", QT_TRANSLATE_NOOP("Yomira", "Kanji view"), &YomiraDocument::setUpKanjiPage },
+        { "wordsTab", QT_TRANSLATE_NOOP("Yomira", "Word search"), &YomiraDocument::setUpWordPage },
+        { "docTab", QT_TRANSLATE_NOOP("Yomira", "Text editor"), &YomiraDocument::setUpTextPage },
+        { "userDictTab", QT_TRANSLATE_NOOP("Yomira", "UserDict"),
+            &YomiraDocument::setUpUserDictPage },
+        { "jlptTab", QT_TRANSLATE_NOOP("Yomira", "JLPT list"), &YomiraDocument::setUpWordListPage },
+        { "webTab", QT_TRANSLATE_NOOP("Yomira", "Web browser"), &YomiraDocument::setUpWebPage },
+        { "dictsTab", QT_TRANSLATE_NOOP("Yomira", "Dictionaries"),
+            &YomiraDocument::setUpDictionariesPage },
+        { "viewerTab", QT_TRANSLATE_NOOP("Yomira", "Viewer"), &YomiraDocument::setUpViewerPage },
+    };
+    auto window = std::make_unique<DocumentWindow>();
+    fTabView = new QTabWidget(window.get());
+    fTabView->setObjectName(QStringLiteral("pages"));
+    for (const PageSpec& spec : kPages) {
+        auto* page = new QWidget(fTabView);
+        page->setObjectName(QString::fromLatin1(spec.identifier));
+        (this->*spec.setUp)(*page);
+        fTabView->addTab(page, yomiraText(spec.label));
+    }
+    window->setCentralWidget(fTabView);
+    makeStatusLine(*window);
+    makeDrawer(*window);
+    window->resize(1024, 720);
+    connect(fTabView, &QTabWidget::currentChanged, this, [this] {
+        updateTitle();
+        memoryStatus();
+    });
+    return window;
+}
+
+void YomiraDocument::setUpKanjiPage(QWidget& page)
+{
+    auto* layout = new QVBoxLayout(&page);
+    auto* name = new QLabel(yomiraText("Kanji Search"), &page);
+    name->setObjectName(QStringLiteral("placeholder"));
+    layout->addWidget(name);
+    auto* split = new QSplitter(Qt::Horizontal, &page);
+    fKanjiInfo = makeTextView(*split, 2, true);
+    fRadicalInfo = makeTextView(*split, -2, true);
+    split->addWidget(fKanjiInfo);
+    split->addWidget(fRadicalInfo);
+    layout->addWidget(split, 1);
+}
+
+void YomiraDocument::setUpWordPage(QWidget& page)
+{
+    auto* layout = new QVBoxLayout(&page);
+    auto* row = new QHBoxLayout;
+    fSearchField = new SearchField(&page);
+    fSearchField->setObjectName(QStringLiteral("wordSearchField"));
+    fSearchFieldOutlet = fSearchField;
+    fSpeaker = new QToolButton(&page);
+    fSpeaker->setObjectName(QStringLiteral("speaker"));
+    fSpeaker->setIcon(page.style()->standardIcon(QStyle::SP_MediaVolume));
+    fSpeaker->setToolTip(yomiraText("Pronounce"));
+    fSpeaker->setAutoRaise(true);
+    connect(fSpeaker, &QToolButton::clicked, this, [this] {
+        if (mSpeaker.IsLoaded())
+            mSpeaker.Play();
+        else
+            speakTextWithLanguageVoices(fSearchField->text());
+    });
+    row->addWidget(fSearchField, 1);
+    row->addWidget(fSpeaker);
+    layout->addLayout(row);
+
+    fInfo = new QLabel(&page);
+    fInfo->setObjectName(QStringLiteral("info"));
+    layout->addWidget(fInfo);
+
+    fHeadwordSplit = new QSplitter(Qt::Horizontal, &page);
+    fHeadwordSplit->setObjectName(QStringLiteral("HeadwordSplitView"));
+    fHeadwordView = new QTreeView(fHeadwordSplit);
+    fHeadwordView->setHeaderHidden(true);
+    fWordView = makeTextView(*fHeadwordSplit, 0, true);
+    fHeadwordSplit->addWidget(fHeadwordView);
+    fHeadwordSplit->addWidget(fWordView);
+    fHeadwordSplit->setStretchFactor(1, 3);
+    layout->addWidget(fHeadwordSplit, 1);
+    setUpWordSearch();
+}
+
+void YomiraDocument::setUpTextPage(QWidget& page)
+{
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    fTextView = makeTextView(page, 1, false);
+    layout->addWidget(fTextView);
+    setTextView(fTextView);
+}
+
+void YomiraDocument::setUpUserDictPage(QWidget& page)
+{
+    addPlaceholder(page, yomiraText("User Dictionary"));
+}
+
+void YomiraDocument::setUpWordListPage(QWidget& page)
+{
+    addPlaceholder(page, yomiraText("Word List"));
+}
+
+void YomiraDocument::setUpWebPage(QWidget& page)
+{
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(makeBrowserPane(&page));
+}
+
+void YomiraDocument::setUpDictionariesPage(QWidget& page)
+{
+    addPlaceholder(page, yomiraText("Dictionaries"));
+}
+
+void YomiraDocument::setUpViewerPage(QWidget& page)
+{
+    addPlaceholder(page, yomiraText("Viewer"));
+}
+
+void YomiraDocument::windowDidLoad()
+{
+    WebBrowser::windowDidLoad();
+    fSelKanjiNum = static_cast<int>(defaultsIntegerForKey(kLastKanjiNumKey));
+    setCanPronounce(fSearchField->text());
+    fWordView->attachDocument(this);
+    fKanjiInfo->attachDocument(this);
+    fDrawerText->attachDocument(this);
+    const int start = startPage();
+    setPage(start);
+    window()->setFrameAutosaveName(kWindowAutosaveName);
+    if (page() == kWebPage)
+        loadStartPage();
+    // Shared by every main window: loaded by the first, before any search reads it.
+    if (kanjiKanaDictionary().GetCount() == 0)
+        reloadKanjiKanaDictionary();
+    fSearchField->setFocus();
+    updateTitle();
+}
+
+int YomiraDocument::startPage() const
+{
+    const int64_t saved
+        = std::clamp<int64_t>(defaultsIntegerForKey(kLastPageKey), 0, fTabView->count() - 1);
+    const int64_t start = defaultsIntegerForKey(kStartPageKey);
+    return static_cast<int>(start <= 1 ? start : saved);
+}
+
+int YomiraDocument::page() const
+{
+    return fTabView ? fTabView->currentIndex() : 0;
+}
+
+void YomiraDocument::setPage(int page)
+{
+    if (!fTabView)
+        return;
+    const int clamped = std::clamp(page, 0, fTabView->count() - 1);
+    fTabView->setCurrentIndex(clamped);
+    selectToolBarItem(clamped);
+    memoryStatus();
+}
+
+QWidget* YomiraDocument::pageWidget(int page) const
+{
+    if (!fTabView || page < 0 || page >= fTabView->count())
+        return nullptr;
+    return fTabView->widget(page);
+}
+
+void YomiraDocument::selectToolBarItem(int) { }
+
+QString YomiraDocument::pageName() const
+{
+    switch (page()) {
+    case kKanjiPage:
+        return yomiraText("Kanji Search");
+    case kWordPage:
+        return yomiraText("Word Search");
+    case kTextPage: {
+        const QString name = QFileInfo(filePath()).fileName();
+        return name.isEmpty() ? yomiraText("Untitled") : name;
+    }
+    case kUserDictPage:
+        return yomiraText("User Dictionary");
+    case kWordListPage:
+        return yomiraText("Word List");
+    case kWebPage: {
+        if (!fWebTitle.isEmpty())
+            return fWebTitle;
+        const QString last = lastAddressComponent(fURLCombo ? fURLCombo->currentText() : QString());
+        return last.isEmpty() ? QStringLiteral("Yomira") : last;
+    }
+    case kDictionariesPage:
+        return yomiraText("Dictionaries");
+    case kViewerPage:
+        return yomiraText("Viewer");
+    default:
+        return QStringLiteral("Yomira");
+    }
+}
+
+void YomiraDocument::updateTitle()
+{
+    if (fTabView)
+        setDisplayName(pageName());
+}
+
+void YomiraDocument::loadURL(const QUrl& url)
+{
+    WebBrowser::loadURL(url);
+    setPage(kWebPage);
+}
+
+void YomiraDocument::close()
+{
+    if (fTabView) {
+        defaultsSetIntegerForKey(page(), kLastPageKey);
+        userSettings().sync();
+    }
+    WebBrowser::close();
+}
+
+// --- Word-search page ---
+
+void YomiraDocument::showDictViewer()
+{
+    // No dictionary viewer exists yet: the article stays.
+}
+
+void YomiraDocument::hideDictViewer()
+{
+    if (fWordView)
+        fWordView->show();
+    setStatus(QString());
+}
+
+void YomiraDocument::setCanPronounce(const QString& word)
+{
+    const QString text = word.isEmpty() && fSearchField ? fSearchField->text() : word;
+    if (text.isEmpty()) {
+        fSpeaker->hide();
+        return;
+    }
+    if (scriptOfCFString(text) == 1) {
+        char bytes[kLongestSoundKey + 1] = {};
+        int64_t converted = 0;
+        const int64_t length = fromUnicode(text, bytes, sizeof bytes, kShiftJIS, &converted);
+        // A word that does not fit leaves the button as it was.
+        if (length <= 0 || length > kLongestSoundKey || converted < text.size())
+            return;
+        std::string kanji;
+        std::string reading;
+        if (DictCenter::sharedInstance().owner().KanaLookup(
+                std::string(bytes, static_cast<size_t>(length)), kanji, reading)) {
+            const std::optional<QString> first = createCFStringFromBytes(
+                kanji.data(), static_cast<int64_t>(kanji.size()), kShiftJIS);
+            const bool found = mSpeaker.SetWord(text, first && *first != text ? *first : QString())
+                || mSpeaker.SetWordFile(kanji.c_str()) || mSpeaker.SetWordFile(reading.c_str());
+            if (!found)
+                qCDebug(lcMainWindow) << "no recording of" << text;
+        }
+    } else {
+        mSpeaker.SetEnglishWord(text);
+    }
+    // Shown either way: without a recording the word is spoken by the synthesizer.
+    fSpeaker->show();
+}
+
+// --- What later pages answer; until then nothing is found ---
+
+ExtTextView* YomiraDocument::wordTextView()
+{
+    return fWordView;
+}
+
+void YomiraDocument::doKanjiSearch(const QString&)
+{
+    setPage(kKanjiPage);
+}
+
+void YomiraDocument::loadTempSet(const QString&) { }
+
+void YomiraDocument::clipboardDidChanged(const QString&) { }
+
+void YomiraDocument::stringToUserDict(const QString&, bool) { }
+
+bool YomiraDocument::stringToWordList(const QString&)
+{
+    return false;
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+// The document of the main dictionary window. It is a browser document (and so a text
+// document) whose window shows eight pages in one tab view: 0 kanji, 1 word search, 2 text
+// editor, 3 user dictionary, 4 JLPT and word lists, 5 web, 6 dictionaries, 7 dictionary
+// viewer. The window's title is the selected page's name. Every other part of the program
+// reaches it through the document controller (yomira, performForEachYomira) as a
+// MainWindowDocument. Each page is set up by a function of its own, which later views extend.
+// Main thread only.
+//
+//   DocumentController::shared().openNewYomira();
+//   if (auto* main = dynamic_cast<YomiraDocument*>(DocumentController::shared().yomira()))
+//       main->setPage(YomiraDocument::kWordPage);   // titled "Word Search"
+
+#include <QPointer>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include "browser/WebBrowser.h"
+#include "documents/MainWindowDocument.h"
+#include "util/gui/WordSound.h"
+
+class WordSearch;
+
+class YomiraDocument : public WebBrowser, public MainWindowDocument {
+    Q_OBJECT
+
+public:
+    enum Page {
+        kKanjiPage = 0,
+        kWordPage = 1,
+        kTextPage = 2,
+        kUserDictPage = 3,
+        kWordListPage = 4,
+        kWebPage = 5,
+        kDictionariesPage = 6,
+        kViewerPage = 7,
+    };
+    static constexpr int kPageCount = 8;
+    static inline const QString kWindowAutosaveName = QStringLiteral("YomiraMainWindow");
+
+    YomiraDocument();
+    ~YomiraDocument() override;
+
+    bool isPlainBrowser() const override { return false; }
+
+    // --- Pages ---
+    int page() const override;
+    // Clamped to the pages there are: -3 selects 0, 12 the last.
+    void setPage(int page) override;
+    // The selected page's name: "Kanji Search", "Word Search", the text's file name (else
+    // "Untitled"), "User Dictionary", "Word List", the web page's title (else the last part
+    // of its address, query cut off, else "Yomira"), "Dictionaries", "Viewer".
+    QString pageName() const;
+    QTabWidget* tabView() const { return fTabView; }
+    // The page's widget, which its set-up filled; null outside 0..7.
+    QWidget* pageWidget(int page) const;
+    // The tab view's tabs stand in for the toolbar of pages: nothing to select yet.
+    void selectToolBarItem(int page);
+    // A hook called after each page change.
+    void memoryStatus() { }
+
+    // --- Word-search page ---
+    // The dictionary viewer in place of the article; there is no viewer yet.
+    void showDictViewer();
+    void hideDictViewer();
+    // Loads the word's recording and shows the speaker; an empty word takes the search
+    // field's text, and with none the speaker hides.
+    void setCanPronounce(const QString& word);
+    SearchField* searchField() const { return fSearchField; }
+    QTreeView* headwordView() const { return fHeadwordView; }
+    MyTextView* kanjiInfoView() const { return fKanjiInfo; }
+    MyTextView* radicalInfoView() const { return fRadicalInfo; }
+    QToolButton* speakerButton() const { return fSpeaker; }
+    const CSound& speakerSound() const { return mSpeaker; }
+
+    // The word page's search action (YomiraDocumentSearch.cpp): a word with a class digit shows
+    // its conjugation, any other text is looked up.
+    int doSearch(const QString& text);
+    WordSearch* wordSearch() const { return mWordSearch.get(); }
+
+    // --- MainWindowDocument ---
+    bool shouldTerminate() const override { return true; }
+    CProgressT* progressBar() override { return WebBrowser::progressBar(); }
+    ExtTextView* wordTextView() override;
+    QWidget* webView() override { return WebBrowser::webView(); }
+    CZDict* selectedDict() const override;
+    int indexOfLastResultiveDict() const override;
+    int searchWord(const QString& word) override;
+    int searchWordInDrawer(const QString& word) override;
+    int searchHeadword(const QString& word) override;
+    int searchSelection(const QString& word) override;
+    std::unique_ptr<QTextDocument> searchResults(const QString& word) override;
+    void doKanjiSearch(const QString& text) override;
+    void reloadText() override;
+    void loadTempSet(const QString& name) override;
+    void clickedOnLink(const QUrl& link, int index) override;
+    void clipboardDidChanged(const QString& word) override;
+    void handleDroppedText(const QVariantMap& userInfo) override;
+    void stringToUserDict(const QString& line, bool silently) override;
+    bool stringToWordList(const QString& line) override;
+    void changeTextFont() override { }
+    void changeKanjiFont() override { }
+    void changeKanjiBack() override { }
+    void refreshKanjiList() override { }
+    void refreshView() override { }
+    void initSearchInControl() override { }
+
+    // The web page shows whatever loads.
+    void loadURL(const QUrl& url) override;
+    // Stores the page and the kanji shown for the next window, then closes.
+    void close() override;
+
+protected:
+    std::unique_ptr<DocumentWindow> createWindow() override;
+    void windowDidLoad() override;
+    void updateTitle() override;
+
+    // One function per page; each fills the page's widget.
+    void setUpKanjiPage(QWidget& page);
+    void setUpWordPage(QWidget& page);
+    void setUpTextPage(QWidget& page);
+    void setUpUserDictPage(QWidget& page);
+    void setUpWordListPage(QWidget& page);
+    void setUpWebPage(QWidget& page);
+    void setUpDictionariesPage(QWidget& page);
+    void setUpViewerPage(QWidget& page);
+    // The word page's search road over its outline and article.
+    void setUpWordSearch();
+
+    QPointer<QTabWidget> fTabView;
+    QPointer<SearchField> fSearchField;
+    // The search field the viewers search; the word-search field until the toolbar lands.
+    QPointer<SearchField> fSearchFieldOutlet;
+    QPointer<QSplitter> fHeadwordSplit;
+    QPointer<QTreeView> fHeadwordView;
+    QPointer<MyTextView> fWordView;
+    QPointer<QToolButton> fSpeaker;
+    QPointer<MyTextView> fTextView;
+    QPointer<MyTextView> fKanjiInfo;
+    QPointer<MyTextView> fRadicalInfo;
+    QPointer<QWidget> fDictViewer;
+    int fSelKanjiNum = -1;
+    int fIndexOfLastResultiveDict = -1;
+    int fSelRadNum = -1;
+    bool fFilterOn = false;
+    bool fTempSetLoaded = false;
+    CSound mSpeaker;
+    CSound mJLPTPlayer;
+    QString fFoundString;
+    std::unique_ptr<WordSearch> mWordSearch;
+
+private:
+    // The page to open: "common:startPage" 0 or 1 (or below), else the page saved at close.
+    int startPage() const;
+};

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "browser/BrowserProfile.h"
+#include "browser/SearchField.h"
+#include "documents/DocumentController.h"
+#include "documents/DocumentTypes.h"
+#include "documents/DocumentWindow.h"
+#include "mainwindow/MainWindowTypes.h"
+#include "mainwindow/YomiraDocument.h"
+#include "support/QStringPrinters.h"
+#include "util/process/Defaults.h"
+
+namespace {
+
+const QString kStartPage = QStringLiteral("common:startPage");
+const QString kLastPage = QStringLiteral("common:lastPage");
+
+class YomiraDocumentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { useOffTheRecordBrowserProfile(); }
+    void SetUp() override { clearDefaults(); }
+    void TearDown() override { clearDefaults(); }
+
+    static void clearDefaults()
+    {
+        QSettings settings = userSettings();
+        for (const QString& key : { kStartPage, kLastPage, QStringLiteral("kanji:lastKanjiNum"),
+                 QStringLiteral("web:homePage"),
+                 DocumentWindow::frameKey(YomiraDocument::kWindowAutosaveName) })
+            settings.remove(key);
+    }
+
+    static std::unique_ptr<YomiraDocument> makeWindow()
+    {
+        auto document = std::make_unique<YomiraDocument>();
+        document->makeWindowControllers();
+        return document;
+    }
+};
+
+TEST_F(YomiraDocumentTest, AFirstWindowHasEightPagesAndOpensOnTheKanjiPage)
+{
+    const std::unique_ptr<YomiraDocument> main = makeWindow();
+    ASSERT_EQ(main->tabView()->count(), YomiraDocument::kPageCount);
+    EXPECT_EQ(main->page(), YomiraDocument::kKanjiPage);
+    EXPECT_EQ(main->window()->title(), QStringLiteral("Kanji Search"));
+    EXPECT_EQ(main->wordTextView()->viewTag(), 0);
+    EXPECT_TRUE(main->wordTextView()->isReadOnly());
+    EXPECT_EQ(main->kanjiInfoView()->viewTag(), 2);
+    EXPECT_EQ(main->radicalInfoView()->viewTag(), -2);
+    EXPECT_EQ(main->textView()->parentWidget(), main->pageWidget(YomiraDocument::kTextPage));
+    EXPECT_TRUE(main->pageWidget(YomiraDocument::kWebPage)->isAncestorOf(main->webEngineView()));
+    main->close();
+}
+
+TEST_F(YomiraDocumentTest, EachPageTitlesTheWindowAndPagesAreClamped)
+{
+    const std::unique_ptr<YomiraDocument> main = makeWindow();
+    const char* names[] = { "Kanji Search", "Word Search", "Untitled", "User Dictionary",
+        "Word List", "Yomira", "Dictionaries", "Viewer" };
+    for (int page = 0; page < YomiraDocument::kPageCount; ++page) {
+        main->tabView()->setCurrentIndex(page);
+        EXPECT_EQ(main->pageName(), QString::fromUtf8(names[page])) << page;
+        EXPECT_EQ(main->window()->title(), QString::fromUtf8(names[page])) << page;
+    }
+    main->setPage(-3);
+    EXPECT_EQ(main->page(), 0);
+    main->setPage(12);
+    EXPECT_EQ(main->page(), 7);
+    main->close();
+}
+
+TEST_F(YomiraDocumentTest, TheWebPageWithoutATitleIsNamedAfterTheAddress)
+{
+    const std::unique_ptr<YomiraDocument> main = makeWindow();
+    main->setPage(YomiraDocument::kWebPage);
+    const struct {
+        const char* address;
+        const char* name;
+    } cases[] = {
+        { "http://example.org/dir/page.php?id=3&x=1", "page.php" },
+        { "http://example.org/dir/", "dir" },
+        { "http://example.org/?q", "?q" },
+        { "", "Yomira" },
+    };
+    for (const auto& row : cases) {
+        main->urlField()->setEditText(QString::fromUtf8(row.address));
+        EXPECT_EQ(main->pageName(), QString::fromUtf8(row.name)) << row.address;
+    }
+    main->close();
+}
+
+TEST_F(YomiraDocumentTest, TheSpeakerShowsForAWordAndHidesWithNone)
+{
+    const std::unique_ptr<YomiraDocument> main = makeWindow();
+    main->searchField()->clear();
+    main->setCanPronounce(QString());
+    EXPECT_TRUE(main->speakerButton()->isHidden());
+    main->setCanPronounce(QStringLiteral("hello"));
+    EXPECT_FALSE(main->speakerButton()->isHidden());
+    main->setCanPronounce(QString());
+    EXPECT_TRUE(main->speakerButton()->isHidden());
+    // An empty word takes the search field's.
+    main->searchField()->setText(QStringLiteral("world"));
+    main->setCanPronounce(QString());
+    EXPECT_FALSE(main->speakerButton()->isHidden());
+    main->close();
+}
+
+TEST_F(YomiraDocumentTest, TheStartPageFollowsTheSavedPageAndClosingSavesIt)
+{
+    const struct {
+        int startPage;
+        int lastPage;
+        int opened;
+    } cases[] = {
+        { 1, 6, 1 },
+        { 2, 6, 6 },
+        { 2, 40, 7 },
+        { 3, -4, 0 },
+        { -2, 5, 0 },
+        { 0, 6, 0 },
+    };
+    for (const auto& row : cases) {
+        defaultsSetIntegerForKey(row.startPage, kStartPage);
+        defaultsSetIntegerForKey(row.lastPage, kLastPage);
+        const std::unique_ptr<YomiraDocument> main = makeWindow();
+        EXPECT_EQ(main->page(), row.opened) << row.startPage << " " << row.lastPage;
+        main->close();
+    }
+    const std::unique_ptr<YomiraDocument> main = makeWindow();
+    main->setPage(YomiraDocument::kDictionariesPage);
+    main->close();
+    EXPECT_EQ(defaultsIntegerForKey(kLastPage), YomiraDocument::kDictionariesPage);
+}
+
+TEST_F(YomiraDocumentTest, TheTypesMakeRealWindowsThatTheControllerFinds)
+{
+    DocumentController& controller = DocumentController::shared();
+    registerMainWindowTypes(controller);
+    EXPECT_EQ(controller.yomira(), nullptr);
+    Document* browser
+        = controller.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kHtml, false);
+    ASSERT_NE(dynamic_cast<WebBrowser*>(browser), nullptr);
+    EXPECT_EQ(controller.yomira(), nullptr);
+    Document* main = controller.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kYomira, true);
+    ASSERT_NE(dynamic_cast<YomiraDocument*>(main), nullptr);
+    EXPECT_EQ(controller.yomira(), dynamic_cast<MainWindowDocument*>(main));
+    EXPECT_EQ(MainWindowDocument::current(), dynamic_cast<MainWindowDocument*>(main));
+    EXPECT_TRUE(main->window()->isVisible());
+    EXPECT_EQ(controller.progressBar(), dynamic_cast<YomiraDocument*>(main)->progressBar());
+    controller.closeAllDocuments();
+    EXPECT_EQ(controller.yomira(), nullptr);
+    // The closed documents go, with their pages, before the web profile.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString& type :
+        { DocumentTypes::kYomira, DocumentTypes::kHtml, DocumentTypes::kWebArchive })
+        controller.unregisterType(type);
+}
+
+} // namespace
