@@ -10,15 +10,20 @@
 #include <memory>
 #include <string>
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QSignalSpy>
-#include <QSplitter>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTest>
 #include <QTextCursor>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include "browser/BrowserProfile.h"
 #include "dictset/DictCenter.h"
+#include "documents/DocumentWindow.h"
 #include "documents/MyTextView.h"
 #include "engine/DictdToStarDict.h"
 #include "engine/EngineGlobals.h"
@@ -26,6 +31,7 @@
 #include "kanji/KanjiHookInstall.h"
 #include "mainwindow/ArticleFormat.h"
 #include "mainwindow/WordSearch.h"
+#include "mainwindow/YomiraDocument.h"
 #include "support/DictionaryFolders.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
@@ -88,7 +94,8 @@ protected:
         }
         sFolders = std::make_unique<ScopedDictionaryFolders>(dicts, sSystem->path());
         sSettings = std::make_unique<PrivateSettings>();
-        sCenter = std::make_unique<DictCenter>();
+        useOffTheRecordBrowserProfile();
+        sCenter = &DictCenter::sharedInstance();
         sCenter->loadDicts();
         RecordingProgress indexing;
         sCenter->owner().IndexDicts(&indexing);
@@ -96,7 +103,10 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        sCenter.reset();
+        if (sCenter) {
+            while (sCenter->countDicts() > 0)
+                sCenter->deleteDictAtIndex(0);
+        }
         sSettings.reset();
         sFolders.reset();
         sData.reset();
@@ -120,27 +130,30 @@ protected:
     static inline std::unique_ptr<TemporaryDataFolder> sData;
     static inline std::unique_ptr<ScopedDictionaryFolders> sFolders;
     static inline std::unique_ptr<PrivateSettings> sSettings;
-    static inline std::unique_ptr<DictCenter> sCenter;
+    // The program's own set, which the main window searches.
+    static inline DictCenter* sCenter = nullptr;
 };
 
 TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
 {
-    QSplitter window;
-    window.resize(900, 520);
-    auto* outline = new QTreeView(&window);
-    auto* article = new MyTextView(&window);
-    window.setSizes({ 300, 600 });
-    WordSearch search(*sCenter, *outline, *article);
-    QSignalSpy info(&search, &WordSearch::infoChanged);
-    QSignalSpy pages(&search, &WordSearch::pageRequested);
-    window.show();
+    YomiraDocument main;
+    main.makeWindowControllers();
+    main.window()->resize(1000, 600);
+    main.window()->show();
+    WordSearch& search = *main.wordSearch();
+    QTreeView* outline = main.headwordView();
+    const ExtTextView* article = main.wordTextView();
 
-    const int entries = search.searchHeadword(u"食べる"_s);
-    ASSERT_GT(entries, 0);
-    EXPECT_EQ(pages.last().first().toInt(), 1);
-    const QString infoText = info.last().first().toString();
-    EXPECT_TRUE(infoText.startsWith(u"%1 words, "_s.arg(entries))) << infoText.toStdString();
-    EXPECT_TRUE(infoText.endsWith(u" s "_s));
+    // Typed as an input method commits it, then Return.
+    QInputMethodEvent typed;
+    typed.setCommitString(u"食べる"_s);
+    QCoreApplication::sendEvent(main.searchField(), &typed);
+    QTest::keyClick(main.searchField(), Qt::Key_Return);
+
+    EXPECT_EQ(main.page(), YomiraDocument::kWordPage);
+    const QString infoText = main.infoField()->text();
+    EXPECT_TRUE(QRegularExpression(u"^\\d+ words, \\d+\\.\\d+ s $"_s).match(infoText).hasMatch())
+        << infoText.toStdString();
     EXPECT_EQ(search.model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
         u"Results for <食べる>"_s);
 
@@ -187,7 +200,7 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
         cursor.setPosition(static_cast<int>(at) + 1);
         EXPECT_EQ(cursor.charFormat().foreground().color(), ArticleFormat::kSenseColor);
     }
-    keepGrab(window, "yomira-search-edict.png");
+    keepGrab(*main.window(), "yomira-search-edict.png");
 
     // The freedict-jpn-eng row: its title line and "to eat", 食べる in the selection colour.
     const int freedictRow = static_cast<int>(
@@ -203,18 +216,21 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
     QTextCursor cursor(article->document());
     cursor.setPosition(static_cast<int>(hit) + 1);
     EXPECT_EQ(cursor.charFormat().foreground().color(), colorFromRGBColor(gSelectionColor));
-    keepGrab(window, "yomira-search-freedict.png");
+    keepGrab(*main.window(), "yomira-search-freedict.png");
+    main.close();
 }
 
 TEST_F(WordSearchRealData, TaberuWithAClassDigitShowsTheConjugationTableWithoutASearch)
 {
-    QTreeView outline;
-    MyTextView article;
-    WordSearch search(*sCenter, outline, article);
-    ASSERT_TRUE(search.showConjugation(u"たべる2"_s));
-    EXPECT_TRUE(article.toPlainText().contains(u"たべ"_s)) << article.toPlainText().toStdString();
-    EXPECT_TRUE(search.model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty())
-        << "no search ran";
+    YomiraDocument main;
+    main.makeWindowControllers();
+    main.searchField()->setText(u"たべる2"_s);
+    QTest::keyClick(main.searchField(), Qt::Key_Return);
+    const QString table = main.wordTextView()->toPlainText();
+    EXPECT_TRUE(table.contains(u"たべ"_s)) << table.toStdString();
+    EXPECT_EQ(main.page(), YomiraDocument::kWordPage);
+    EXPECT_TRUE(main.infoField()->text().isEmpty()) << "no search ran";
+    main.close();
 }
 
 } // namespace
