@@ -2,6 +2,7 @@
 // dictionaries of the folders.
 
 #include "dictset/DictOwner.h"
+#include "dictset/SystemDataFolders.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -125,8 +126,23 @@ void copyBundledKanjidic()
         copyFileInto(source + ".idxn", target + ".idxn");
 }
 
-// The folder under each of the system's data folders: "yomira/Dicts/" holds the system-wide
-// dictionaries, "yomira/Dictionaries/" the sort-key XML bundles.
+// The bundle's file in the system's folders, else in the user's "Dictionaries/"; empty when
+// neither has it.
+std::string systemDictionaryPath(const char* bundleFile)
+{
+    std::vector<std::string> folders = systemDataFolders("yomira/Dictionaries/");
+    if (!gDataFolder.empty())
+        folders.push_back(joinedPath(gDataFolder, "Dictionaries/"));
+    for (const std::string& folder : folders) {
+        std::string path = joinedPath(folder, bundleFile);
+        if (fileExists(path.c_str()))
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
 std::vector<std::string> systemDataFolders(const char* folder)
 {
     const char* variable = std::getenv("XDG_DATA_DIRS");
@@ -144,23 +160,6 @@ std::vector<std::string> systemDataFolders(const char* folder)
     }
     return folders;
 }
-
-// The bundle's file in the system's folders, else in the user's "Dictionaries/"; empty when
-// neither has it.
-std::string systemDictionaryPath(const char* bundleFile)
-{
-    std::vector<std::string> folders = systemDataFolders("yomira/Dictionaries/");
-    if (!gDataFolder.empty())
-        folders.push_back(joinedPath(gDataFolder, "Dictionaries/"));
-    for (const std::string& folder : folders) {
-        std::string path = joinedPath(folder, bundleFile);
-        if (fileExists(path.c_str()))
-            return path;
-    }
-    return {};
-}
-
-} // namespace
 
 double ownerElapsedSeconds()
 {

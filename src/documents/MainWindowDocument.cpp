@@ -2,11 +2,24 @@
 
 #include <utility>
 
+#include "documents/ExtTextView.h"
+#include "util/gui/ArticleFontSource.h"
+
 namespace {
+
+std::optional<QFont> articleViewFont()
+{
+    MainWindowDocument* document = MainWindowDocument::current();
+    const ExtTextView* view = document ? document->wordTextView() : nullptr;
+    return view ? view->defaultFont() : std::nullopt;
+}
 
 MainWindowDocument::Provider& theProvider()
 {
     static MainWindowDocument::Provider provider;
+    // Whoever can name a main window also gives the program its default text font.
+    static const bool fontSourceInstalled = (setArticleFontSource(articleViewFont), true);
+    (void)fontSourceInstalled;
     return provider;
 }
 

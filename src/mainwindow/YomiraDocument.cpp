@@ -21,6 +21,7 @@
 #include "japanese/EncodingConversion.h"
 #include "japanese/KanjiKana.h"
 #include "japanese/ScriptClasses.h"
+#include "mainwindow/WordSearch.h"
 #include "study/UserDictModel.h"
 #include "study/gui/UserDictPanel.h"
 #include "study/gui/UserDictView.h"
@@ -190,6 +191,7 @@ void YomiraDocument::setUpWordPage(QWidget& page)
     fHeadwordSplit->addWidget(fWordView);
     fHeadwordSplit->setStretchFactor(1, 3);
     layout->addWidget(fHeadwordSplit, 1);
+    setUpWordSearch();
 }
 
 void YomiraDocument::setUpTextPage(QWidget& page)
@@ -402,36 +404,6 @@ ExtTextView* YomiraDocument::wordTextView()
     return fWordView;
 }
 
-int YomiraDocument::searchWord(const QString& word)
-{
-    setPage(kWordPage);
-    fSearchField->setText(word);
-    return 0;
-}
-
-int YomiraDocument::searchWordInDrawer(const QString&)
-{
-    return 0;
-}
-
-int YomiraDocument::searchHeadword(const QString& word)
-{
-    return searchWord(word);
-}
-
-int YomiraDocument::searchSelection(const QString& word)
-{
-    showWindows();
-    if (word.isEmpty())
-        return 0;
-    return searchWord(word);
-}
-
-std::unique_ptr<QTextDocument> YomiraDocument::searchResults(const QString&)
-{
-    return nullptr;
-}
-
 void YomiraDocument::doKanjiSearch(const QString&)
 {
     setPage(kKanjiPage);
@@ -439,15 +411,7 @@ void YomiraDocument::doKanjiSearch(const QString&)
 
 void YomiraDocument::loadTempSet(const QString&) { }
 
-void YomiraDocument::clickedOnLink(const QUrl& link, int)
-{
-    if (link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https"))
-        loadURL(link);
-}
-
 void YomiraDocument::clipboardDidChanged(const QString&) { }
-
-void YomiraDocument::handleDroppedText(const QVariantMap&) { }
 
 void YomiraDocument::stringToUserDict(const QString&, bool) { }
 

@@ -29,6 +29,8 @@ class FileController;
 
 class UserDictPanel;
 
+class WordSearch;
+
 class YomiraDocument : public WebBrowser, public MainWindowDocument {
     Q_OBJECT
 
@@ -83,20 +85,25 @@ public:
     QToolButton* speakerButton() const { return fSpeaker; }
     const CSound& speakerSound() const { return mSpeaker; }
 
+    // The word page's search action (YomiraDocumentSearch.cpp): a word with a class digit shows
+    // its conjugation, any other text is looked up.
+    int doSearch(const QString& text);
+    WordSearch* wordSearch() const { return mWordSearch.get(); }
+
     // --- MainWindowDocument ---
     bool shouldTerminate() const override { return true; }
     CProgressT* progressBar() override { return WebBrowser::progressBar(); }
     ExtTextView* wordTextView() override;
     QWidget* webView() override { return WebBrowser::webView(); }
-    CZDict* selectedDict() const override { return nullptr; }
-    int indexOfLastResultiveDict() const override { return fIndexOfLastResultiveDict; }
+    CZDict* selectedDict() const override;
+    int indexOfLastResultiveDict() const override;
     int searchWord(const QString& word) override;
     int searchWordInDrawer(const QString& word) override;
     int searchHeadword(const QString& word) override;
     int searchSelection(const QString& word) override;
     std::unique_ptr<QTextDocument> searchResults(const QString& word) override;
     void doKanjiSearch(const QString& text) override;
-    void reloadText() override { }
+    void reloadText() override;
     void loadTempSet(const QString& name) override;
     void clickedOnLink(const QUrl& link, int index) override;
     void clipboardDidChanged(const QString& word) override;
@@ -139,6 +146,8 @@ protected:
     void setUpWebPage(QWidget& page);
     void setUpDictionariesPage(QWidget& page);
     void setUpViewerPage(QWidget& page);
+    // The word page's search road over its outline and article.
+    void setUpWordSearch();
 
     QPointer<TabView> fTabView;
     QPointer<SearchField> fSearchField;
@@ -162,6 +171,7 @@ protected:
     CSound mJLPTPlayer;
     QString fFoundString;
     std::vector<int32_t> fKanjiList;
+    std::unique_ptr<WordSearch> mWordSearch;
 
 private:
     // The page to open: "common:startPage" 0 or 1 (or below), else the page saved at close.

@@ -22,6 +22,7 @@
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjiTables.h"
+#include "support/DictionaryFolders.h"
 #include "support/EngineTestSupport.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
@@ -38,6 +39,7 @@ struct LoadedSet {
     std::string skipReason;
     TempDir system; // an empty system data folder
     std::unique_ptr<TemporaryDataFolder> data;
+    std::unique_ptr<ScopedDictionaryFolders> folders;
     std::unique_ptr<PrivateSettings> settings;
     std::unique_ptr<CDictOwner> owner;
     RecordingProgress indexing;
@@ -80,12 +82,7 @@ protected:
             = convertDictdToStarDict(index->c_str(), dictDz->c_str(), (dicts / "stardict").c_str());
         ASSERT_TRUE(conversion.ok) << conversion.error;
 
-        gDictsFolder = dicts.string() + "/";
-        setExtraDictsFolder(gDictsFolder);
-        gStarDictFolder = gDictsFolder + "stardict/";
-        gResourceFolder = resourcesPath().toStdString();
-        gBundledDictsFolder = gResourceFolder + "Dicts/";
-        qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(set.system.path().string()));
+        set.folders = std::make_unique<ScopedDictionaryFolders>(dicts, set.system.path());
         set.settings = std::make_unique<PrivateSettings>();
         set.owner = std::make_unique<CDictOwner>();
         set.owner->LoadDicts();
@@ -100,11 +97,6 @@ protected:
             sSet->settings.reset();
         }
         sSet.reset();
-        for (std::string* folder :
-            { &gDictsFolder, &gStarDictFolder, &gResourceFolder, &gBundledDictsFolder })
-            folder->clear();
-        setExtraDictsFolder({});
-        qunsetenv("XDG_DATA_DIRS");
         removeKanjiHooks();
     }
     void SetUp() override

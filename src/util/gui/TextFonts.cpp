@@ -1,6 +1,7 @@
 #include "util/gui/TextFonts.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include <QFontDatabase>
@@ -9,6 +10,7 @@
 
 #include "engine/EngineGlobals.h"
 #include "engine/PreferenceGlobals.h"
+#include "util/gui/ArticleFontSource.h"
 #include "util/gui/DefaultsColorsFonts.h"
 #include "util/process/Defaults.h"
 
@@ -34,7 +36,18 @@ QFont storedOrSystemFont(const QString& key, int points)
     return font;
 }
 
+std::function<std::optional<QFont>()>& articleFontSource()
+{
+    static std::function<std::optional<QFont>()> source;
+    return source;
+}
+
 } // namespace
+
+void setArticleFontSource(std::function<std::optional<QFont>()> source)
+{
+    articleFontSource() = std::move(source);
+}
 
 QString substituteFontFamily(const QString& family)
 {
@@ -60,6 +73,10 @@ QFont kanjiFont()
 
 QFont defaultTextFont()
 {
+    if (const auto& source = articleFontSource()) {
+        if (std::optional<QFont> article = source())
+            return *article;
+    }
     const QFont font = textFont();
     if (QFontDatabase::hasFamily(font.family()))
         return font;

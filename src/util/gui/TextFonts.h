@@ -20,7 +20,9 @@ QFont textFont();
 // stored, the system font at gKanjiSize points, which is then stored there.
 QFont kanjiFont();
 
-// textFont when its family is installed, else the system font at 12 points. Never fails.
+// The default text font of the whole program: the font of the main window's article view
+// when a main window is open and its view has one; else textFont when its family is installed;
+// else the system font at 12 points (the source: ArticleFontSource.h). Never fails.
 QFont defaultTextFont();
 
 // A block format whose lines are at least as high as a line of defaultTextFont, so lines of

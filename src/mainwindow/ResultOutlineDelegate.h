@@ -1,0 +1,24 @@
+#pragma once
+
+// Paints a row of the result outline: the title, and after a dictionary with results the run
+// " ☞ n" in the count colour; disabled dictionaries in their own colour; a selected row in the
+// palette's highlighted text colour. Main thread only.
+//
+//   view.setItemDelegate(new ResultOutlineDelegate(&view));
+
+#include <QColor>
+#include <QStyledItemDelegate>
+
+class ResultOutlineDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    static const QColor kCountColor;
+    static const QColor kDisabledColor;
+
+    explicit ResultOutlineDelegate(QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};

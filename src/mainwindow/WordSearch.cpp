@@ -1,0 +1,593 @@
+#include "mainwindow/WordSearch.h"
+
+#include <array>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTimer>
+#include <QTreeView>
+
+#include "dictset/DictCenter.h"
+#include "dictset/DictSearch.h"
+#include "dictset/SystemDataFolders.h"
+#include "documents/MyTextView.h"
+#include "documents/ResourcePackAudio.h"
+#include "documents/StyleConverter.h"
+#include "engine/EngineGlobals.h"
+#include "engine/KanjiIndexService.h"
+#include "engine/StyleTextHandler.h"
+#include "engine/WholeMatch.h"
+#include "engine/ZDict.h"
+#include "formats/stardict/StarDictArticle.h"
+#include "japanese/EncodingConversion.h"
+#include "japanese/ReadingCompare.h"
+#include "kanji/KanjiDict.h"
+#include "kanji/KanjiTables.h"
+#include "mainwindow/ArticleFormat.h"
+#include "mainwindow/EijiroFormat.h"
+#include "mainwindow/ResultOutlineDelegate.h"
+#include "mainwindow/SearchRecents.h"
+#include "util/files/DataFolder.h"
+#include "util/gui/AttributedTextDocument.h"
+#include "util/gui/StyleAttributes.h"
+#include "util/gui/TextFonts.h"
+#include "util/gui/WordSound.h"
+#include "util/process/Defaults.h"
+#include "util/process/Timing.h"
+#include "util/text/UniChars.h"
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcWordSearch, "yomira.mainwindow.search")
+
+namespace {
+
+// Sizes of the styled-text buffers, each with this many style runs.
+constexpr int64_t kStyleRuns = 10000;
+constexpr int64_t kArticleBytes = 128000;
+constexpr int64_t kWholeEntryBytes = 0x20000;
+constexpr int64_t kConjugationBytes = 4000;
+constexpr int64_t kLongestConjugationBytes = 255;
+constexpr int kKanjiPoints = 32;
+
+// Whether the common-word mark's explanation was shown since the last search action; one for
+// the process, as the mark is.
+bool gCommonMarkNoticeShown = false;
+
+QString localized(const char* text)
+{
+    return QCoreApplication::translate("Yomira", text);
+}
+
+// The folders a sound link from dictionary text may play from: those the dictionary set loads
+// from, and the data folder.
+QStringList soundFolders()
+{
+    QStringList folders;
+    for (const std::string& folder :
+        { gDictsFolder, extraDictsFolder(), gBundledDictsFolder, gDataFolder }) {
+        if (!folder.empty())
+            folders.append(QString::fromStdString(folder));
+    }
+    for (const std::string& folder : systemDataFolders("yomira/Dicts/"))
+        folders.append(QString::fromStdString(folder));
+    return folders;
+}
+
+bool liesInFolder(const QString& canonicalPath, const QString& folder)
+{
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    return !canonicalFolder.isEmpty()
+        && canonicalPath.startsWith(QDir(canonicalFolder).path() + u'/');
+}
+
+// The colour of hits of the query ("word:selectionColor").
+QColor selectionColor()
+{
+    return colorFromRGBColor(gSelectionColor);
+}
+
+} // namespace
+
+// The spinner runs while the scope lives.
+class WordSearch::BusyScope {
+public:
+    explicit BusyScope(WordSearch& search)
+        : mSearch(search)
+    {
+        emit mSearch.busyChanged(true);
+    }
+    ~BusyScope() { emit mSearch.busyChanged(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    WordSearch& mSearch;
+};
+
+WordSearch::WordSearch(DictCenter& center, QTreeView& outline, MyTextView& article, QObject* parent)
+    : QObject(parent)
+    , mCenter(center)
+    , mOutline(outline)
+    , mArticle(article)
+    , mModel(center)
+    , mSound(std::make_unique<CSound>())
+{
+    mOutline.setModel(&mModel);
+    mOutline.setItemDelegate(new ResultOutlineDelegate(&mOutline));
+    mOutline.setSelectionMode(QAbstractItemView::SingleSelection);
+    mOutline.setDragDropMode(QAbstractItemView::DragDrop);
+    mOutline.setDefaultDropAction(Qt::MoveAction);
+    mOutline.setDropIndicatorShown(true);
+    connect(mOutline.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &WordSearch::selectionDidChange);
+    // Rows are recomputed on every reload; the disabled dictionaries stay open if they were.
+    connect(&mModel, &QAbstractItemModel::modelAboutToBeReset, this,
+        [this] { mSeparatorExpanded = mOutline.isExpanded(mModel.separatorIndex()); });
+    connect(&mModel, &QAbstractItemModel::modelReset, this, [this] {
+        if (mSeparatorExpanded)
+            mOutline.expand(mModel.separatorIndex());
+    });
+    connect(&mCenter, &DictCenter::dictListIsModified, this, &WordSearch::dictListIsModified);
+}
+
+WordSearch::~WordSearch() = default;
+
+// --- The search road ---
+
+void WordSearch::resetCommonMarkNotice()
+{
+    gCommonMarkNoticeShown = false;
+}
+
+bool WordSearch::showConjugation(const QString& text)
+{
+    if (text.isEmpty() || !isHiraganaChar(text.front().unicode()))
+        return false;
+    const char16_t last = text.back().unicode();
+    if (last < u'1' || last > u'3')
+        return false;
+    char bytes[kLongestConjugationBytes + 1] = {};
+    int64_t used = 0;
+    if (cfStringToBytes(text, bytes, kLongestConjugationBytes, Encoding::MacJapanese, &used) <= 0)
+        return false;
+    bytes[std::min<int64_t>(used, kLongestConjugationBytes)] = '\0';
+    CStyleTextHandler table(kConjugationBytes, kStyleRuns);
+    if (!conjugationQuery(bytes, table))
+        return false;
+    mArticle.setScrap(table);
+    emit dictViewerHidden();
+    emit pageRequested(kWordPage);
+    return true;
+}
+
+int WordSearch::doSearch(const QString& text)
+{
+    resetCommonMarkNotice();
+    if (text.isEmpty() || mSearching || showConjugation(text))
+        return 0;
+    return searchString(text, &mArticle);
+}
+
+int WordSearch::searchIn(int tag, bool keep, const QString& text)
+{
+    struct LanguageFilter {
+        int language;
+        bool explanatory;
+    };
+    // By tag 1 to 10.
+    static constexpr LanguageFilter kFilters[] = { { -1, false }, { 1, false }, { 7, false },
+        { 1, true }, { 0, true }, { 7, true }, { 101, false }, { 102, false }, { 141, false },
+        { DictCenter::kNamesLanguage, false } };
+    if (tag > 10 && tag < 100)
+        return 0;
+    mTempSetLoaded = true;
+    std::array<int16_t, CDictOwner::kMaxDicts> saved {};
+    mCenter.dictStatus(saved);
+    const bool tillSuccess = mCenter.searchTillSuccess();
+    mCenter.setSearchTillSuccess(false);
+    // No dictionary sets yet: the set segment searches the current choice and keeps it.
+    if (tag == 0)
+        keep = true;
+    else if (tag >= 1 && tag <= 10)
+        mCenter.setActiveByLang(kFilters[tag - 1].language, kFilters[tag - 1].explanatory);
+    const int entries = doSearch(text);
+    mCenter.setSearchTillSuccess(tillSuccess);
+    if (!keep) {
+        mCenter.setDictStatus(saved);
+        activateResultativeDicts();
+    }
+    mTempSetLoaded = false;
+    reloadKeepingSelection();
+    emit mCenter.dictListIsModified(this);
+    return entries;
+}
+
+void WordSearch::dictListIsModified(QObject* poster)
+{
+    if (mTempSetLoaded || poster == this || poster == &mModel)
+        return;
+    reloadKeepingSelection();
+}
+
+void WordSearch::reloadKeepingSelection()
+{
+    const QModelIndexList selected = mOutline.selectionModel()->selectedIndexes();
+    const std::optional<DictObject> kept
+        = selected.isEmpty() ? std::nullopt : std::optional(mModel.objectAt(selected.first()));
+    mModel.reload();
+    if (!kept)
+        return;
+    // The article already shows that row.
+    const QSignalBlocker blocker(mOutline.selectionModel());
+    selectRow(mModel.indexOf(*kept));
+    mOutline.viewport()->update();
+}
+
+int WordSearch::searchString(const QString& text, const QTextEdit* output)
+{
+    if (text.isEmpty() || output != &mArticle || mOutline.width() <= kCollapsedWidth)
+        return 0;
+    return searchHeadword(text);
+}
+
+bool WordSearch::insertCommonMarkNotice()
+{
+    if (gCommonMarkNoticeShown)
+        return false;
+    const QString message
+        = localized("%1 is a common word mark. \r").arg(ArticleFormat::commonWordMark());
+    QTextCursor start(mArticle.document());
+    start.movePosition(QTextCursor::Start);
+    QTextCursor first = start;
+    first.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    const QTextCharFormat format = first.charFormat();
+    ArticleFormat::insertText(start, message, format);
+    gCommonMarkNoticeShown = true;
+    return true;
+}
+
+int WordSearch::searchHeadword(const QString& text)
+{
+    if (text.isEmpty() || mSearching)
+        return 0;
+    // Editing in a field of the window ends first.
+    if (QWidget* window = mOutline.window())
+        window->setFocus();
+    // The mark counts as a delimiter, so it is recognised before the text is trimmed away.
+    const QChar mark = ArticleFormat::commonWordMark();
+    if (text.size() == 1 && !mark.isNull() && text.front() == mark) {
+        insertCommonMarkNotice();
+        return 0;
+    }
+    const QString trimmed = trimDelimiters(text);
+    if (trimmed.isEmpty() || QString::fromUtf8(trimmed.toUtf8()) != trimmed)
+        return 0;
+    qCInfo(lcWordSearch) << "searching for string:" << trimmed;
+
+    mSearching = true;
+    emit infoChanged(QString());
+    emit searchStarted(trimmed);
+    const double start = elapsedSeconds();
+    BusyScope busy(*this);
+    mOutline.selectionModel()->clearSelection();
+
+    const std::unique_ptr<CResults> results = mCenter.findHeadwords(trimmed, mProgress);
+    if (!results || results->RowCount() == 0) {
+        mModel.reload();
+        mArticle.setText(localized("\rNothing found..."));
+        mSearching = false;
+        qCInfo(lcWordSearch) << "search is done: found 0 entries";
+        return 0;
+    }
+    mFoundString = trimmed;
+    const double elapsed = elapsedSeconds() - start;
+    const int entries = results->GetCachedTotal();
+    if (entries > 0) {
+        activateResultativeDicts();
+        applyRecents(trimmed);
+        emit pageRequested(kWordPage);
+        const QString info = searchInfoText(entries, elapsed);
+        emit infoChanged(info);
+        mModel.setHeaderData(
+            0, Qt::Horizontal, localized("Results for <%1>").arg(text), Qt::DisplayRole);
+        const int row = std::max(0, mCenter.resultiveIndexOfDictIndex(mIndexOfLastResultiveDict));
+        mModel.reload();
+        mSearching = false;
+        selectRow(mModel.index(row, 0));
+        qCInfo(lcWordSearch) << "search is done:" << info;
+    } else {
+        qCInfo(lcWordSearch) << "search is done: found" << entries << "entries";
+    }
+    mSearching = false;
+    QTimer::singleShot(0, this, &WordSearch::searchFieldFocusRequested);
+    return entries;
+}
+
+void WordSearch::activateResultativeDicts()
+{
+    for (int index = 0; index < mCenter.countDicts(); ++index) {
+        const CZDict* dict = mCenter.getDict(index);
+        if (dict && dict->HasResults())
+            mCenter.setActive(index, true);
+    }
+}
+
+void WordSearch::applyRecents(const QString& word)
+{
+    const std::optional<RecentsUpdate> update = updateRecents(mRecents, word);
+    if (!update)
+        return;
+    mRecents = update->recents;
+    emit recentsChanged(mRecents, update->wordItem, update->checked, update->backEnabled);
+}
+
+std::unique_ptr<QTextDocument> WordSearch::searchResults(const QString& text)
+{
+    const QString trimmed = trimDelimiters(text);
+    if (trimmed.isEmpty() || QString::fromUtf8(trimmed.toUtf8()) != trimmed)
+        return nullptr;
+    CStyleTextHandler output(kWholeEntryBytes, kStyleRuns);
+    if (mCenter.doSearch(trimmed, output, nullptr) <= 0)
+        return nullptr;
+    gDrawerMode = true;
+    std::unique_ptr<QTextDocument> converted = StyleConverter::convertScrap(&mArticle, output);
+    gDrawerMode = false;
+    return converted;
+}
+
+bool WordSearch::searchInDict(const QString& shortName, const QString& text)
+{
+    if (shortName.isEmpty() || text.isEmpty())
+        return false;
+    CZDict* dict = mCenter.getDictByShortName(shortName.toUtf8().constData());
+    if (!dict)
+        return false;
+    int16_t matched = 0;
+    dict->FindEntries(text, mProgress, &matched);
+    const int index = mCenter.indexOfDict(dict);
+    if (index < 0 || !dict->HasResults())
+        return false;
+    mCenter.setActive(index, true);
+    mModel.reload();
+    mFoundString = text;
+    selectRow(mModel.index(mCenter.resultiveIndexOfDictIndex(index), 0));
+    return true;
+}
+
+void WordSearch::selectRow(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    mOutline.selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    mOutline.setCurrentIndex(index);
+}
+
+// --- The article ---
+
+bool WordSearch::isCollapsed() const
+{
+    return mOutline.width() < kCollapsedWidth;
+}
+
+void WordSearch::selectionDidChange()
+{
+    if (mSearching)
+        return;
+    if (isCollapsed()) {
+        showCollapsedPane();
+        return;
+    }
+    const QModelIndexList selected = mOutline.selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    const DictObject object = mModel.objectAt(selected.first());
+    CZDict* dict = mModel.dict(object);
+    if (!dict)
+        return;
+    if (const std::optional<Result> record = mModel.recordFor(object)) {
+        emit dictViewerHidden();
+        expandHeadword(object, *record);
+        return;
+    }
+    if (mShowInViewer && dict->IsIndexed() && mShowInViewer(dict))
+        return;
+    CStyleTextHandler message(kWholeEntryBytes, kStyleRuns);
+    const QByteArray line
+        = localized("\n\tUnable to show this dictionary as plain text...").toUtf8();
+    TextStyle style = message.GetStyle(1);
+    message.AddText(line.constData(), line.size(), style);
+    mArticle.setScrap(message);
+    emit dictViewerHidden();
+}
+
+void WordSearch::showCollapsedPane()
+{
+    BusyScope busy(*this);
+    QTextDocument whole;
+    QTextCursor end(&whole);
+    for (QModelIndex row = mModel.index(0, 0); row.isValid(); row = mOutline.indexBelow(row)) {
+        CZDict* dict = mModel.dict(row);
+        if (!dict || !dict->HasResults())
+            continue;
+        const std::optional<Result> record
+            = mModel.recordFor({ mModel.objectAt(row).tableRow, -1 });
+        if (!record)
+            continue;
+        if (const std::unique_ptr<QTextDocument> piece = dictResult(*dict, *record)) {
+            end.movePosition(QTextCursor::End);
+            end.insertFragment(QTextDocumentFragment(piece.get()));
+        }
+    }
+    mArticle.setAttributedString(whole);
+}
+
+void WordSearch::reloadText()
+{
+    const QModelIndexList selected = mOutline.selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    const DictObject object = mModel.objectAt(selected.first());
+    if (const std::optional<Result> record = mModel.recordFor(object))
+        expandHeadword(object, *record);
+}
+
+int WordSearch::expandHeadword(const DictObject& object, const Result& record)
+{
+    CZDict* dict = mModel.dict(object);
+    if (!dict)
+        return 0;
+    mArticle.setActive();
+    mArticle.setLang(dict->GetSourceLanguage(), dict->GetTargetLanguage());
+    if (qstrcmp(dict->GetName(), "kanjidic") == 0 && loadKanjiString(mFoundString))
+        return 1;
+    mIndexOfLastResultiveDict = mCenter.indexOfDict(dict);
+
+    gWholeMatchFound = 0;
+    BusyScope busy(*this);
+    mArticle.clear();
+    const QFont font = mArticle.defaultFont().value_or(defaultTextFont());
+    QTextCursor end(mArticle.document());
+    const QString header = ArticleFormat::readingHeaderFor(mFoundString);
+    if (!header.isEmpty()) {
+        QTextCharFormat headerFormat;
+        headerFormat.setFont(font);
+        headerFormat.setForeground(ArticleFormat::kHeaderColor);
+        ArticleFormat::insertText(end, header, headerFormat);
+    }
+    const std::optional<ArticleFormat::SearchKey> key
+        = ArticleFormat::searchKey(mFoundString, dict->GetEncoding());
+    if (!key)
+        return 0;
+    CStyleTextHandler output(kArticleBytes, kStyleRuns);
+    int16_t fit = record.fitLen;
+    int64_t total = 0;
+    const int entries = dict->Search(key->data(), output, mProgress, &fit, &total);
+    if (entries < 1)
+        return entries;
+
+    // A StarDict dictionary carries its kind only in the format's code.
+    const DictKindCode kind
+        = dict->GetKindCode() == DictKind::StarDict ? DictKind::StarDict : dict->GetKind();
+    if (kind != DictKind::KanaIndex) {
+        end.movePosition(QTextCursor::End);
+        ArticleFormat::insertText(end, ArticleFormat::titleLine(*dict, entries, total),
+            drawerAttributesForStyle(4).character);
+    }
+    mArticle.setHasFurigana(
+        kind == DictKind::Eiji && !defaultsBoolForKey(QStringLiteral("HideFurigana")));
+    end.movePosition(QTextCursor::End);
+    const int entriesStart = end.position();
+    mArticle.addScrap(output);
+    QTextDocument& article = *mArticle.document();
+    if (kind == DictKind::Edict)
+        ArticleFormat::colourEdictMarks(article, font);
+    else if (kind == DictKind::StarDict)
+        ArticleFormat::colourHits(article, entriesStart, mFoundString, selectionColor());
+    else if (kind == DictKind::Eiji || kind == DictKind::Waei)
+        EijiroFormat::colourArticle(article, font, mArticle.hasFurigana());
+    Strings::setLineSpacing(article, mArticle.lineSpacing());
+    mArticle.moveCursor(QTextCursor::Start);
+    return entries;
+}
+
+std::unique_ptr<QTextDocument> WordSearch::dictResult(CZDict& dict, const Result& record)
+{
+    gWholeMatchFound = 0;
+    const std::optional<ArticleFormat::SearchKey> key
+        = ArticleFormat::searchKey(mFoundString, dict.GetEncoding());
+    if (!key)
+        return nullptr;
+    CStyleTextHandler output(kArticleBytes, kStyleRuns);
+    int16_t fit = record.fitLen;
+    int64_t total = 0;
+    const int entries = dict.Search(key->data(), output, mProgress, &fit, &total);
+    if (entries < 1)
+        return nullptr;
+    std::unique_ptr<QTextDocument> text = StyleConverter::convertScrap(&mArticle, output);
+    QTextCursor start(text.get());
+    QString title = ArticleFormat::titleLine(dict, entries, total);
+    if (title.endsWith(u'\r'))
+        title.chop(1);
+    ArticleFormat::insertText(start, title + u"\r\r"_s, drawerAttributesForStyle(4).character);
+    return text;
+}
+
+bool WordSearch::loadKanjiString(const QString& text)
+{
+    if (!gKanjiDict)
+        return false;
+    QTextDocument whole;
+    QTextCursor end(&whole);
+    bool shown = false;
+    for (const QChar character : text) {
+        if (!containsKanji(QString(character)))
+            continue;
+        const int32_t kanji = kanjiIndexOfString(QString(character));
+        CStyleTextHandler entry(kWholeEntryBytes, kStyleRuns);
+        TextStyle large = entry.GetStyle(2);
+        large.size = kKanjiPoints;
+        const QByteArray heading = (QString(character) + u'\r').toUtf8();
+        entry.AddText(heading.constData(), heading.size(), large);
+        if (gKanjiDict->AppendFullEntry(kanji, entry) < 0)
+            continue;
+        const std::unique_ptr<QTextDocument> converted
+            = StyleConverter::convertScrap(&mArticle, entry);
+        end.movePosition(QTextCursor::End);
+        end.insertFragment(QTextDocumentFragment(converted.get()));
+        end.movePosition(QTextCursor::End);
+        end.insertText(u"\n\n"_s);
+        shown = true;
+    }
+    if (shown)
+        mArticle.setAttributedString(whole);
+    return shown;
+}
+
+// --- Links ---
+
+void WordSearch::clickedOnLink(const QUrl& link)
+{
+    const QString scheme = link.scheme().toLower();
+    if (scheme.isEmpty() || scheme == u"applewebdata"_s) {
+        const QString word
+            = QUrl::fromPercentEncoding(link.path(QUrl::FullyEncoded).section(u'/', -1).toUtf8());
+        if (!word.isEmpty())
+            emit wordSearchRequested(word);
+        return;
+    }
+    if (scheme == u"file"_s) {
+        const QString path = link.toLocalFile();
+        if (isSoundExtension(QFileInfo(path).suffix().toStdString()))
+            playSoundFile(path);
+    }
+}
+
+void WordSearch::playSoundFile(const QString& path)
+{
+    // A member of a resource pack has no file of its own: its folder decides.
+    const QFileInfo info(path);
+    const QString folder = info.absoluteDir().canonicalPath();
+    const QString name = info.fileName();
+    const bool plainName = !name.isEmpty() && name != u"."_s && name != u".."_s;
+    const QString canonical = info.exists() ? info.canonicalFilePath() : folder + u'/' + name;
+    const QStringList folders = soundFolders();
+    const bool allowed = plainName && !folder.isEmpty() && !canonical.isEmpty()
+        && std::any_of(folders.begin(), folders.end(),
+            [&](const QString& allowedFolder) { return liesInFolder(canonical, allowedFolder); });
+    if (!allowed) {
+        qCWarning(lcWordSearch) << "not playing a sound outside the dictionary folders:" << path;
+        return;
+    }
+    if (playResourcePackAudio(canonical, *mSound))
+        return;
+    mSound->SetFile(canonical);
+    if (mSound->IsLoaded())
+        mSound->Play();
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+// The look-up of the word-search page: the headword search of the dictionary set into the
+// result outline, the article of the selected row, the recent searches, the conjugation
+// shortcut, the search in one dictionary, the whole-entry search of the plug-in, and the
+// links of the article. The main window owns one over its outline and article view and
+// connects the signals to its fields. Searches run synchronously; one that is asked for
+// while another runs is dropped. Main thread only.
+//
+//   WordSearch search(DictCenter::sharedInstance(), *outline, *article);
+//   QObject::connect(&search, &WordSearch::infoChanged, infoField, &QLabel::setText);
+//   search.searchHeadword(u"食べる"_s);        // fills the outline, shows edict's entry
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include "engine/Results.h"
+#include "mainwindow/ResultOutlineModel.h"
+
+class CProgressT;
+class CSound;
+class CZDict;
+class DictCenter;
+class MyTextView;
+class QTextDocument;
+class QTextEdit;
+class QTreeView;
+
+class WordSearch : public QObject {
+    Q_OBJECT
+
+public:
+    // The result pane counts as collapsed below this width; searches need more than it.
+    static constexpr int kCollapsedWidth = 20;
+    static constexpr int kWordPage = 1;
+
+    WordSearch(
+        DictCenter& center, QTreeView& outline, MyTextView& article, QObject* parent = nullptr);
+    ~WordSearch() override;
+
+    ResultOutlineModel& model() { return mModel; }
+    // Handed to the engine's searches; none by default.
+    void setProgress(CProgressT* progress) { mProgress = progress; }
+    // Shows a dictionary without results in the dictionary viewer: true when it did.
+    void setDictViewer(std::function<bool(CZDict*)> showDict)
+    {
+        mShowInViewer = std::move(showDict);
+    }
+
+    // --- The search road ---
+    // The start of every search action: the common-word mark may be explained again.
+    static void resetCommonMarkNotice();
+    // A hiragana word ending in 1, 2 or 3: its conjugation table in the article, the word
+    // page selected; false (nothing changed) for any other text.
+    bool showConjugation(const QString& text);
+    // The word page's search action: the common-word mark may be explained again, a word with
+    // a class digit shows its conjugation, any other text is searched (searchString).
+    int doSearch(const QString& text);
+    // The text searched with a temporary choice of dictionaries by the selector segment's tag:
+    // 1 all, 2 Japanese, 3 Russian, 4 to 6 the explanatory Japanese, English and Russian ones,
+    // 7 French, 8 German, 9 Spanish, 10 the names dictionaries; 0 and 100 on (the dictionary
+    // sets) keep the current choice; 11 to 99 do nothing. Unless keep, the previous active
+    // flags return afterwards (with the dictionaries that found something).
+    int searchIn(int tag, bool keep, const QString& text);
+    // searchHeadword for the article view while the result pane is wider than
+    // kCollapsedWidth; else 0.
+    int searchString(const QString& text, const QTextEdit* output);
+    // The headword search: the outline filled and the row of the dictionary shown last
+    // selected; the number of entries found.
+    int searchHeadword(const QString& text);
+    // Every active dictionary's entries as one text; none when nothing was found.
+    std::unique_ptr<QTextDocument> searchResults(const QString& text);
+    // The text searched in the dictionary of that short name alone; true when it found
+    // something and its row was selected.
+    bool searchInDict(const QString& shortName, const QString& text);
+    QString foundString() const { return mFoundString; }
+    int indexOfLastResultiveDict() const { return mIndexOfLastResultiveDict; }
+    void setIndexOfLastResultiveDict(int index) { mIndexOfLastResultiveDict = index; }
+
+    // --- Recent searches, newest first ---
+    const QStringList& recents() const { return mRecents; }
+    void setRecents(const QStringList& recents) { mRecents = recents; }
+
+    // --- The article ---
+    bool isCollapsed() const;
+    // Renders the selected row again.
+    void reloadText();
+    // The entries of the row's dictionary for the found string: the number rendered.
+    int expandHeadword(const DictObject& object, const Result& record);
+    // The dictionary's entries with their title line, for the collapsed pane; none without.
+    std::unique_ptr<QTextDocument> dictResult(CZDict& dict, const Result& record);
+    // The entries of the kanji in the text: true when one was shown.
+    bool loadKanjiString(const QString& text);
+    // A link of the article: a relative or "applewebdata" link searches its last path
+    // component; a sound file in a dictionary or data folder plays.
+    void clickedOnLink(const QUrl& link);
+
+signals:
+    // A search started: the info field empties, the speaker hides, the search field shows the
+    // trimmed text.
+    void searchStarted(const QString& trimmedText);
+    void infoChanged(const QString& info);
+    void busyChanged(bool busy);
+    void pageRequested(int page);
+    // The recent searches changed: the word's item and whether it carries the check mark,
+    // and whether an older search exists.
+    void recentsChanged(const QStringList& recents, int wordItem, bool checked, bool backEnabled);
+    // After a search, on the next pass of the event loop.
+    void searchFieldFocusRequested();
+    // The dictionary viewer goes away before an article shows.
+    void dictViewerHidden();
+    // The link asks to look up a word (the window's searchWord).
+    void wordSearchRequested(const QString& word);
+
+private:
+    class BusyScope;
+
+    void selectionDidChange();
+    void dictListIsModified(QObject* poster);
+    void reloadKeepingSelection();
+    void showCollapsedPane();
+    void activateResultativeDicts();
+    void applyRecents(const QString& word);
+    bool insertCommonMarkNotice();
+    void selectRow(const QModelIndex& index);
+    void playSoundFile(const QString& path);
+
+    DictCenter& mCenter;
+    QTreeView& mOutline;
+    MyTextView& mArticle;
+    ResultOutlineModel mModel;
+    CProgressT* mProgress = nullptr;
+    std::function<bool(CZDict*)> mShowInViewer;
+    std::unique_ptr<CSound> mSound;
+    QString mFoundString;
+    QStringList mRecents;
+    int mIndexOfLastResultiveDict = -1;
+    bool mSearching = false;
+    // While searchIn runs with its temporary activation: list changes are not shown.
+    bool mTempSetLoaded = false;
+    bool mSeparatorExpanded = false;
+};

@@ -1,0 +1,140 @@
+// The main window's search road: the word page's field, outline and article joined to the
+// dictionary set through WordSearch, and the entry points other parts of the program use.
+
+#include "mainwindow/YomiraDocument.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include "browser/SearchField.h"
+#include "dictset/DictCenter.h"
+#include "documents/MyTextView.h"
+#include "mainwindow/WordSearch.h"
+
+namespace {
+
+// Dropped and handed-over texts longer than this are not searched.
+constexpr qsizetype kLongestDroppedText = 255;
+
+bool hasUtf8Form(const QString& text)
+{
+    return QString::fromUtf8(text.toUtf8()) == text;
+}
+
+} // namespace
+
+void YomiraDocument::setUpWordSearch()
+{
+    mWordSearch = std::make_unique<WordSearch>(
+        DictCenter::sharedInstance(), *fHeadwordView, *fWordView, this);
+    fHeadwordView->setHeaderHidden(false); // the header names the query
+    mWordSearch->setProgress(progressBar());
+    mWordSearch->setIndexOfLastResultiveDict(fIndexOfLastResultiveDict);
+    mWordSearch->setRecents(fSearchField->recentSearches());
+    WordSearch& search = *mWordSearch;
+    connect(&search, &WordSearch::searchStarted, this, [this](const QString& trimmed) {
+        fSpeaker->hide();
+        fSearchField->setText(trimmed);
+    });
+    connect(&search, &WordSearch::infoChanged, this, [this](const QString& info) {
+        if (QLabel* field = infoField())
+            field->setText(info);
+    });
+    connect(&search, &WordSearch::busyChanged, this, [this](bool busy) {
+        if (fSpin)
+            fSpin->setVisible(busy);
+    });
+    connect(&search, &WordSearch::pageRequested, this, &YomiraDocument::setPage);
+    connect(&search, &WordSearch::dictViewerHidden, this, &YomiraDocument::hideDictViewer);
+    connect(&search, &WordSearch::wordSearchRequested, this, &YomiraDocument::searchWord);
+    connect(&search, &WordSearch::searchFieldFocusRequested, this, [this] {
+        fSearchField->setFocus();
+        fSearchField->selectAll();
+    });
+    connect(fSearchField, &SearchField::searchRequested, this, &YomiraDocument::doSearch);
+}
+
+int YomiraDocument::doSearch(const QString& text)
+{
+    const int entries = mWordSearch->doSearch(text);
+    // The field puts every search first; the page keeps a word already there in its place.
+    fSearchField->setRecentSearches(mWordSearch->recents());
+    return entries;
+}
+
+CZDict* YomiraDocument::selectedDict() const
+{
+    const QModelIndexList selected = fHeadwordView->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? nullptr : mWordSearch->model().dict(selected.first());
+}
+
+int YomiraDocument::indexOfLastResultiveDict() const
+{
+    return mWordSearch->indexOfLastResultiveDict();
+}
+
+void YomiraDocument::reloadText()
+{
+    mWordSearch->reloadText();
+}
+
+int YomiraDocument::searchWord(const QString& word)
+{
+    const int entries = mWordSearch->searchString(word, fWordView);
+    fSearchField->setRecentSearches(mWordSearch->recents());
+    return entries;
+}
+
+int YomiraDocument::searchWordInDrawer(const QString&)
+{
+    return 0;
+}
+
+int YomiraDocument::searchHeadword(const QString& word)
+{
+    const int entries = mWordSearch->searchHeadword(word);
+    fSearchField->setRecentSearches(mWordSearch->recents());
+    return entries;
+}
+
+int YomiraDocument::searchSelection(const QString& word)
+{
+    const int entries = searchWord(word);
+    showWindows();
+    return entries;
+}
+
+std::unique_ptr<QTextDocument> YomiraDocument::searchResults(const QString& word)
+{
+    return mWordSearch->searchResults(word);
+}
+
+void YomiraDocument::clickedOnLink(const QUrl& link, int)
+{
+    if (link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https"))
+        loadURL(link);
+    else
+        mWordSearch->clickedOnLink(link);
+}
+
+void YomiraDocument::handleDroppedText(const QVariantMap& userInfo)
+{
+    const QString text = userInfo.value(QStringLiteral("NSStringPboardType")).toString();
+    if (text.isEmpty() || !hasUtf8Form(text) || text.size() > kLongestDroppedText)
+        return;
+    switch (page()) {
+    case kKanjiPage:
+        doKanjiSearch(text);
+        break;
+    case kWebPage:
+        // The web page's search field comes with the browser's toolbar.
+        break;
+    default:
+        fSearchField->setText(text);
+        setPage(kWordPage);
+        searchWord(text);
+        break;
+    }
+}

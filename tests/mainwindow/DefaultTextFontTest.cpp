@@ -1,0 +1,39 @@
+#include "util/gui/TextFonts.h"
+
+#include <QFontDatabase>
+
+#include <gtest/gtest.h>
+
+#include "FakeMainWindowDocument.h"
+#include "documents/ExtTextView.h"
+#include "util/gui/GuiTestSupport.h"
+
+namespace {
+
+// A main window whose article view has a font of its own.
+class WindowWithArticle : public FakeMainWindowDocument {
+public:
+    ExtTextView* wordTextView() override { return view; }
+    ExtTextView* view = nullptr;
+};
+
+TEST(DefaultTextFont, TheMainWindowsArticleFontComesFirst)
+{
+    PrivateSettings settings;
+    const QFont preferred = textFont();
+    EXPECT_EQ(defaultTextFont().family(), preferred.family()) << "no main window";
+
+    WindowWithArticle window;
+    const MainWindowDocument::Registration registration([&] { return &window; });
+    EXPECT_EQ(defaultTextFont().family(), preferred.family()) << "a window without its view";
+
+    ExtTextView view;
+    window.view = &view;
+    QFont article = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    article.setPointSize(23);
+    view.setDefaultFont(article);
+    EXPECT_EQ(defaultTextFont().pointSize(), 23);
+    EXPECT_EQ(defaultTextFont().family(), article.family());
+}
+
+} // namespace
