@@ -330,6 +330,13 @@ void WebBrowser::setStatus(const QString& status)
         fStatus->setText(status);
 }
 
+void WebBrowser::setPrintBackground(bool print)
+{
+    if (fWebView)
+        fWebView->page()->settings()->setAttribute(
+            QWebEngineSettings::PrintElementBackgrounds, print);
+}
+
 // --- BrowserDocument ---
 
 QWidget* WebBrowser::webView()
@@ -479,8 +486,23 @@ std::optional<bool> WebBrowser::validateSave(QAction* item)
     return std::nullopt;
 }
 
+bool WebBrowser::answers(const QAction* item)
+{
+    static const QStringList kActions
+        = { QStringLiteral("setEncoding"), QStringLiteral("printDocument"),
+              QStringLiteral("saveDocumentAs"), QStringLiteral("performFindPanelAction"),
+              QStringLiteral("hideBookmarksBar"), QStringLiteral("openHistoryItemAction"),
+              QStringLiteral("openBookmarkAction"), QStringLiteral("makeTextSmaller"),
+              QStringLiteral("makeTextLarger"), QStringLiteral("showSource") };
+    static const QList<int> kTags = { 402, 601, 603, kStopItemTag, kReloadItemTag,
+        kDefaultEncodingItemTag, kOtherBrowserItemTag, kBackItemTag, kForwardItemTag, 503, 530 };
+    return kActions.contains(item->objectName()) || kTags.contains(item->data().toInt());
+}
+
 std::optional<bool> WebBrowser::validateUserInterfaceItem(QAction* item)
 {
+    if (!answers(item))
+        return std::nullopt;
     if (!fWebView || !window() || !fWebView->isVisibleTo(window()))
         return false;
     const QString action = item->objectName();
@@ -504,8 +526,7 @@ std::optional<bool> WebBrowser::validateUserInterfaceItem(QAction* item)
         return !fReloadButton->isHidden();
     if (action == QLatin1String("saveDocumentAs"))
         return validateSave(item);
-    if (std::find(std::begin(kBookmarksBarItemTags), std::end(kBookmarksBarItemTags), tag)
-        != std::end(kBookmarksBarItemTags)) {
+    if (tag == 402 || tag == 601 || tag == 603) {
         item->setText(isBookmarksBarVisible() ? yomiraText("Hide Bookmarks Bar")
                                               : yomiraText("Show Bookmarks Bar"));
         return true;

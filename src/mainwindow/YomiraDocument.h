@@ -100,6 +100,11 @@ public:
     void refreshView() override { }
     void initSearchInControl() override { }
 
+    // The browser's menu items and its printing and saving act while the web page shows;
+    // on the other pages the text editor's.
+    std::optional<bool> validateUserInterfaceItem(QAction* item) override;
+    QStringList writableTypes() const override;
+    bool print(bool modal) override;
     // The web page shows whatever loads.
     void loadURL(const QUrl& url) override;
     // Stores the page and the kanji shown for the next window, then closes.

@@ -63,9 +63,7 @@ protected:
         return QTest::qWaitFor([&] { return result.has_value(); }, 20000) && *result;
     }
 
-    ScopedDefaults mDefaults { { QStringLiteral("bookmarksBarVisible"),
-        QStringLiteral("web:homePage"), QStringLiteral("web:recentURLs"),
-        DocumentWindow::frameKey(WebBrowser::kWindowAutosaveName) } };
+    PrivateSettings mSettings;
     QTemporaryDir mFolder;
 };
 

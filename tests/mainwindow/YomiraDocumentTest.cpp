@@ -14,6 +14,7 @@
 #include "mainwindow/MainWindowTypes.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/QStringPrinters.h"
+#include "util/gui/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 namespace {
@@ -24,17 +25,7 @@ const QString kLastPage = QStringLiteral("common:lastPage");
 class YomiraDocumentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { useOffTheRecordBrowserProfile(); }
-    void SetUp() override { clearDefaults(); }
-    void TearDown() override { clearDefaults(); }
-
-    static void clearDefaults()
-    {
-        QSettings settings = userSettings();
-        for (const QString& key : { kStartPage, kLastPage, QStringLiteral("kanji:lastKanjiNum"),
-                 QStringLiteral("web:homePage"),
-                 DocumentWindow::frameKey(YomiraDocument::kWindowAutosaveName) })
-            settings.remove(key);
-    }
+    PrivateSettings mSettings;
 
     static std::unique_ptr<YomiraDocument> makeWindow()
     {
