@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
@@ -77,6 +78,12 @@ QToolButton* makeButton(QWidget* parent, QStyle::StandardPixmap icon, const QStr
     button->setToolTip(tip);
     button->setAutoRaise(true);
     return button;
+}
+
+bool isArchiveFileName(const QString& name)
+{
+    return name.endsWith(QLatin1String(".mhtml"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".mht"), Qt::CaseInsensitive);
 }
 
 // A file the web engine may write the page to before it replaces the target.
@@ -379,7 +386,26 @@ bool WebBrowser::readFromURL(const QUrl& url, const QString& type)
         return false;
     if (type != kHtml && type != kWebArchive)
         return false;
+    if (type == kWebArchive && url.isLocalFile() && !isArchiveFileName(url.fileName()))
+        return loadArchiveUnderArchiveName(url);
     loadURL(url);
+    return true;
+}
+
+bool WebBrowser::loadArchiveUnderArchiveName(const QUrl& url)
+{
+    // The web engine knows an archive only by its file name's extension.
+    if (!mArchiveNames)
+        mArchiveNames = std::make_unique<QTemporaryDir>();
+    const QString name
+        = mArchiveNames->filePath(QStringLiteral("archive%1.mhtml").arg(mLoadedArchives++));
+    // A copy: the engine would read a link under its target's name.
+    if (!QFile::copy(url.toLocalFile(), name)) {
+        qCWarning(lcBrowser) << "cannot load the archive" << url.toLocalFile();
+        return false;
+    }
+    loadURL(QUrl::fromLocalFile(name));
+    fURLCombo->setEditText(url.toDisplayString());
     return true;
 }
 

@@ -37,6 +37,7 @@ class QAction;
 class QMainWindow;
 class QMenu;
 class QPrinter;
+class QTemporaryDir;
 class QWebEngineDownloadRequest;
 
 class WebBrowser : public TextDocument, public BrowserDocument {
@@ -190,11 +191,15 @@ private:
     void downloadRequested(QWebEngineDownloadRequest* request);
     void setReloadButtonStops(bool stops);
     void printWith(std::unique_ptr<QPrinter> printer);
+    // Loads an archive whose file has another extension through a copy named ".mhtml".
+    bool loadArchiveUnderArchiveName(const QUrl& url);
 
     struct PendingSave;
     std::optional<std::pair<QUrl, QString>> mInitialURL;
     std::unique_ptr<PendingSave> mPendingSave;
     std::unique_ptr<QPrinter> mPrinter;
+    std::unique_ptr<QTemporaryDir> mArchiveNames;
+    int mLoadedArchives = 0;
     QString mCustomTextEncodingName;
     bool mLoadingNib = false;
 };

@@ -19,12 +19,12 @@ inline void useTestBrowserProfile()
     useOffTheRecordBrowserProfile();
 }
 
-// True once the page has finished loading the address (within 20 s).
-inline bool waitForPage(const WebBrowser& browser, const QUrl& url)
+// True once the page has finished loading (within 20 s).
+inline bool waitForPage(const WebBrowser& browser)
 {
     return QTest::qWaitFor(
         [&] {
-            return browser.webEngineView()->url() == url && browser.loadingCount() == 0
+            return browser.hasPage() && browser.loadingCount() == 0
                 && !browser.webEngineView()->page()->isLoading();
         },
         20000);
