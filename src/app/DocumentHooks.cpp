@@ -1,13 +1,54 @@
 #include "app/DocumentHooks.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTextDocument>
 
 #include "app/AppDelegate.h"
+#include "browser/WebBrowser.h"
 #include "documents/Document.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
 #include "documents/MainWindowDocument.h"
+#include "documents/MyTextView.h"
+#include "japanese/EdictMarkings.h"
+
+namespace {
+
+// The main window, opened when there is none; null when it cannot be made.
+MainWindowDocument* mainWindow(DocumentController& documents)
+{
+    if (!documents.yomira())
+        documents.openNewYomira();
+    return documents.yomira();
+}
+
+// A browser already showing the address reloads it; else the last browser that never loaded
+// a page takes it; else a new browser window.
+void openUrlInBrowser(DocumentController& documents, const QUrl& url)
+{
+    WebBrowser* candidate = nullptr;
+    for (Document* document : documents.documents()) {
+        auto* browser = dynamic_cast<WebBrowser*>(document);
+        if (!browser)
+            continue;
+        if (browser->reloadUrlIfExists(url))
+            return;
+        candidate = browser;
+    }
+    if (candidate && candidate->webView() && !candidate->hasPage()) {
+        candidate->openUrl(url);
+        candidate->showWindows();
+        return;
+    }
+    if (auto* browser = dynamic_cast<WebBrowser*>(
+            documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kHtml, true)))
+        browser->openUrl(url);
+}
+
+} // namespace
 
 void connectDocuments(AppDelegate& delegate, DocumentController& documents)
 {
@@ -50,7 +91,26 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
     hooks.openFile = [&documents](const QString& path, CFStringEncoding encoding) {
         documents.openFile(path, encoding);
     };
+    hooks.openUrl = [&documents](const QUrl& url) { openUrlInBrowser(documents, url); };
+    delegate.pluginRequests().showInMainWindow = [&documents](const QString& word) {
+        MainWindowDocument* main = mainWindow(documents);
+        if (!main)
+            return;
+        main->searchWord(word);
+        dynamic_cast<Document*>(main)->showWindows();
+    };
     MainMenu& menu = delegate.mainMenu();
+    // The markings table in the open main window's article.
+    menu.setHook(QStringLiteral("showMarkup"), [&documents](QAction*) {
+        MainWindowDocument* main = documents.yomira();
+        auto* article = main ? dynamic_cast<MyTextView*>(main->wordTextView()) : nullptr;
+        if (!article)
+            return;
+        QTextDocument table;
+        table.setHtml(gEdictMarkings.HtmlTable());
+        article->setAttributedString(table);
+        main->setPage(1);
+    });
     menu.setHook(QStringLiteral("newDocument"), [&documents, &hooks](QAction*) {
         // A new main window once there is one to open; a text window until then.
         if (documents.hasType(DocumentTypes::kYomira))
@@ -69,4 +129,53 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
     menu.setHook(QStringLiteral("saveDocument"), onCurrent([](Document& d) { d.save(); }));
     menu.setHook(QStringLiteral("saveDocumentAs"), onCurrent([](Document& d) { d.saveAs(); }));
     menu.setHook(QStringLiteral("printDocument"), onCurrent([](Document& d) { d.print(false); }));
+}
+
+namespace {
+
+// Every menu below the menu, itself first.
+void forEachMenu(QMenu* menu, const std::function<void(QMenu*)>& action)
+{
+    action(menu);
+    for (QAction* item : menu->actions()) {
+        if (item->menu())
+            forEachMenu(item->menu(), action);
+    }
+}
+
+} // namespace
+
+void connectBrowserMenus(AppDelegate& delegate, DocumentController& documents)
+{
+    const auto currentBrowser
+        = [&documents] { return dynamic_cast<WebBrowser*>(documents.currentDocument()); };
+    for (const std::unique_ptr<QMenu>& top : delegate.mainMenu().menus()) {
+        forEachMenu(top.get(), [currentBrowser](QMenu* menu) {
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, currentBrowser] {
+                if (WebBrowser* browser = currentBrowser())
+                    browser->validateMenu(*menu);
+            });
+        });
+    }
+    QMenu* encodings = delegate.mainMenu().textEncodingMenu();
+    if (!encodings)
+        return;
+    // Connected after the menu's refill, so the item stays first.
+    QObject::connect(encodings, &QMenu::aboutToShow, encodings, [encodings, currentBrowser] {
+        auto* defaultItem
+            = new QAction(QCoreApplication::translate("Yomira", "Default"), encodings);
+        defaultItem->setObjectName(QStringLiteral("setEncoding"));
+        defaultItem->setData(WebBrowser::kDefaultEncodingItemTag);
+        const QList<QAction*> items = encodings->actions();
+        encodings->insertAction(items.isEmpty() ? nullptr : items.first(), defaultItem);
+        encodings->insertSeparator(items.isEmpty() ? nullptr : items.first());
+        for (QAction* item : encodings->actions())
+            item->setObjectName(QStringLiteral("setEncoding"));
+        if (WebBrowser* browser = currentBrowser())
+            browser->validateMenu(*encodings);
+    });
+    QObject::connect(encodings, &QMenu::triggered, encodings, [currentBrowser](QAction* item) {
+        if (WebBrowser* browser = currentBrowser())
+            browser->setEncoding(item);
+    });
 }

@@ -3,9 +3,14 @@
 // The document controller serves the windows the delegate opens and asks about: the open
 // documents (the clipboard's receivers), the question before quitting (each window with
 // unsaved changes asks; a Cancel keeps the application running), the untitled text window,
-// files handed over, and the File menu's New, Open, Save, Save As and Print.
+// files handed over, and the File menu's New, Open, Save, Save As and Print; addresses open in
+// a browser window, plug-in requests and the EDICT markings in the main window.
 
 class AppDelegate;
 class DocumentController;
 
 void connectDocuments(AppDelegate& delegate, DocumentController& documents);
+
+// Once the menus are built: before a menu shows, the current browser window enables the items
+// it acts on; the text-encoding menu gets its "Default" item and sets the page's encoding.
+void connectBrowserMenus(AppDelegate& delegate, DocumentController& documents);

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
@@ -77,6 +78,12 @@ QToolButton* makeButton(QWidget* parent, QStyle::StandardPixmap icon, const QStr
     button->setToolTip(tip);
     button->setAutoRaise(true);
     return button;
+}
+
+bool isArchiveFileName(const QString& name)
+{
+    return name.endsWith(QLatin1String(".mhtml"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".mht"), Qt::CaseInsensitive);
 }
 
 // A file the web engine may write the page to before it replaces the target.
@@ -330,6 +337,13 @@ void WebBrowser::setStatus(const QString& status)
         fStatus->setText(status);
 }
 
+void WebBrowser::setPrintBackground(bool print)
+{
+    if (fWebView)
+        fWebView->page()->settings()->setAttribute(
+            QWebEngineSettings::PrintElementBackgrounds, print);
+}
+
 // --- BrowserDocument ---
 
 QWidget* WebBrowser::webView()
@@ -372,7 +386,26 @@ bool WebBrowser::readFromURL(const QUrl& url, const QString& type)
         return false;
     if (type != kHtml && type != kWebArchive)
         return false;
+    if (type == kWebArchive && url.isLocalFile() && !isArchiveFileName(url.fileName()))
+        return loadArchiveUnderArchiveName(url);
     loadURL(url);
+    return true;
+}
+
+bool WebBrowser::loadArchiveUnderArchiveName(const QUrl& url)
+{
+    // The web engine knows an archive only by its file name's extension.
+    if (!mArchiveNames)
+        mArchiveNames = std::make_unique<QTemporaryDir>();
+    const QString name
+        = mArchiveNames->filePath(QStringLiteral("archive%1.mhtml").arg(mLoadedArchives++));
+    // A copy: the engine would read a link under its target's name.
+    if (!QFile::copy(url.toLocalFile(), name)) {
+        qCWarning(lcBrowser) << "cannot load the archive" << url.toLocalFile();
+        return false;
+    }
+    loadURL(QUrl::fromLocalFile(name));
+    fURLCombo->setEditText(url.toDisplayString());
     return true;
 }
 
@@ -479,8 +512,23 @@ std::optional<bool> WebBrowser::validateSave(QAction* item)
     return std::nullopt;
 }
 
+bool WebBrowser::answers(const QAction* item)
+{
+    static const QStringList kActions
+        = { QStringLiteral("setEncoding"), QStringLiteral("printDocument"),
+              QStringLiteral("saveDocumentAs"), QStringLiteral("performFindPanelAction"),
+              QStringLiteral("hideBookmarksBar"), QStringLiteral("openHistoryItemAction"),
+              QStringLiteral("openBookmarkAction"), QStringLiteral("makeTextSmaller"),
+              QStringLiteral("makeTextLarger"), QStringLiteral("showSource") };
+    static const QList<int> kTags = { 402, 601, 603, kStopItemTag, kReloadItemTag,
+        kDefaultEncodingItemTag, kOtherBrowserItemTag, kBackItemTag, kForwardItemTag, 503, 530 };
+    return kActions.contains(item->objectName()) || kTags.contains(item->data().toInt());
+}
+
 std::optional<bool> WebBrowser::validateUserInterfaceItem(QAction* item)
 {
+    if (!answers(item))
+        return std::nullopt;
     if (!fWebView || !window() || !fWebView->isVisibleTo(window()))
         return false;
     const QString action = item->objectName();
@@ -504,8 +552,7 @@ std::optional<bool> WebBrowser::validateUserInterfaceItem(QAction* item)
         return !fReloadButton->isHidden();
     if (action == QLatin1String("saveDocumentAs"))
         return validateSave(item);
-    if (std::find(std::begin(kBookmarksBarItemTags), std::end(kBookmarksBarItemTags), tag)
-        != std::end(kBookmarksBarItemTags)) {
+    if (tag == 402 || tag == 601 || tag == 603) {
         item->setText(isBookmarksBarVisible() ? yomiraText("Hide Bookmarks Bar")
                                               : yomiraText("Show Bookmarks Bar"));
         return true;

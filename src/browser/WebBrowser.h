@@ -37,6 +37,7 @@ class QAction;
 class QMainWindow;
 class QMenu;
 class QPrinter;
+class QTemporaryDir;
 class QWebEngineDownloadRequest;
 
 class WebBrowser : public TextDocument, public BrowserDocument {
@@ -48,8 +49,7 @@ public:
     // The reload button's tag while it reloads, and while it stops a load.
     static constexpr int kReloadTag = 1;
     static constexpr int kStopTag = 2;
-    // Menu item tags the browser answers.
-    static constexpr int kBookmarksBarItemTags[] = { 402, 601, 603 };
+    // Menu item tags the browser answers (402, 601 and 603 toggle the bookmarks bar).
     static constexpr int kStopItemTag = 420;
     static constexpr int kReloadItemTag = 421;
     static constexpr int kDefaultEncodingItemTag = 441;
@@ -97,8 +97,9 @@ public:
         const SaveCompletion& completion = {}) override;
 
     // --- Menus ---
-    // The answer for a menu item (its name, tag as data); nothing when the browser leaves the
-    // item as it is.
+    // Whether the item (its command's name, its tag as data) is one the browser acts on.
+    static bool answers(const QAction* item);
+    // Whether such an item is enabled now; nothing for the items the browser leaves alone.
     virtual std::optional<bool> validateUserInterfaceItem(QAction* item);
     std::optional<bool> validateSave(QAction* item);
     // Enables or disables each item of the menu the browser answers.
@@ -128,6 +129,10 @@ public:
     void parsedDataSource(std::function<void(std::optional<QString>)> answer) const;
 
     // --- Views ---
+    // The status line's text.
+    void setStatus(const QString& status);
+    // Whether printing includes the page's backgrounds.
+    void setPrintBackground(bool print);
     CProgressT* progressBar() const;
     QComboBox* urlField() const { return fURLCombo; }
     SearchField* webSearchField() const { return fGoogleSearch; }
@@ -154,7 +159,6 @@ protected:
     void makeDrawer(QMainWindow& window);
     // The window title after the page's title or address changed.
     virtual void updateTitle();
-    void setStatus(const QString& status);
 
     QPointer<QComboBox> fURLCombo;
     QPointer<QToolButton> goHomeButton;
@@ -187,11 +191,15 @@ private:
     void downloadRequested(QWebEngineDownloadRequest* request);
     void setReloadButtonStops(bool stops);
     void printWith(std::unique_ptr<QPrinter> printer);
+    // Loads an archive whose file has another extension through a copy named ".mhtml".
+    bool loadArchiveUnderArchiveName(const QUrl& url);
 
     struct PendingSave;
     std::optional<std::pair<QUrl, QString>> mInitialURL;
     std::unique_ptr<PendingSave> mPendingSave;
     std::unique_ptr<QPrinter> mPrinter;
+    std::unique_ptr<QTemporaryDir> mArchiveNames;
+    int mLoadedArchives = 0;
     QString mCustomTextEncodingName;
     bool mLoadingNib = false;
 };

@@ -315,7 +315,7 @@ void DocumentController::openFile(const QString& path, CFStringEncoding encoding
         type = kHtml;
     else if (isOneOf(extension, { "rtf", "rtfd" }))
         type = kRtf;
-    else if (isOneOf(extension, { "webarchive" }))
+    else if (isOneOf(extension, { "webarchive", "mhtml", "mht" }))
         type = kWebArchive;
     else if (isOneOf(extension, { "zip" })) {
         ZipExtractor::current()->runUnzipThread(path, folder);

@@ -333,6 +333,23 @@ void YomiraDocument::updateTitle()
         setDisplayName(pageName());
 }
 
+std::optional<bool> YomiraDocument::validateUserInterfaceItem(QAction* item)
+{
+    if (page() != kWebPage)
+        return std::nullopt;
+    return WebBrowser::validateUserInterfaceItem(item);
+}
+
+QStringList YomiraDocument::writableTypes() const
+{
+    return page() == kWebPage ? WebBrowser::writableTypes() : TextDocument::writableTypes();
+}
+
+bool YomiraDocument::print(bool modal)
+{
+    return page() == kWebPage ? WebBrowser::print(modal) : TextDocument::print(modal);
+}
+
 void YomiraDocument::loadURL(const QUrl& url)
 {
     WebBrowser::loadURL(url);

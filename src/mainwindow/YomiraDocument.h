@@ -127,6 +127,11 @@ public:
     // The user-dictionary table reloads, unless the sender (a QObject*) is that table.
     Q_INVOKABLE void reloadUserDict(const QVariant& sender);
 
+    // The browser's menu items and its printing and saving act while the web page shows;
+    // on the other pages the text editor's.
+    std::optional<bool> validateUserInterfaceItem(QAction* item) override;
+    QStringList writableTypes() const override;
+    bool print(bool modal) override;
     // The web page shows whatever loads.
     void loadURL(const QUrl& url) override;
     // Stores the page and the kanji shown for the next window, then closes.

@@ -1,51 +1,30 @@
 #pragma once
 
-// Browser windows for the tests: the shared web profile keeps nothing on disk, and pages are
-// waited for with the event loop running.
+// Browser windows for the tests: the shared web profile keeps nothing on disk, preferences go
+// to a private file (PrivateSettings), and pages are waited for with the event loop running.
 
 #include <functional>
 
-#include <QSettings>
-#include <QStringList>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "browser/BrowserProfile.h"
 #include "browser/WebBrowser.h"
+#include "util/gui/GuiTestSupport.h"
 #include "util/process/Defaults.h"
-
-// Removes the preference keys before and after a test.
-class ScopedDefaults {
-public:
-    explicit ScopedDefaults(QStringList keys)
-        : mKeys(std::move(keys))
-    {
-        clear();
-    }
-    ~ScopedDefaults() { clear(); }
-
-private:
-    void clear() const
-    {
-        QSettings settings = userSettings();
-        for (const QString& key : mKeys)
-            settings.remove(key);
-    }
-    QStringList mKeys;
-};
 
 inline void useTestBrowserProfile()
 {
     useOffTheRecordBrowserProfile();
 }
 
-// True once the page has finished loading the address (within 20 s).
-inline bool waitForPage(const WebBrowser& browser, const QUrl& url)
+// True once the page has finished loading (within 20 s).
+inline bool waitForPage(const WebBrowser& browser)
 {
     return QTest::qWaitFor(
         [&] {
-            return browser.webEngineView()->url() == url && browser.loadingCount() == 0
+            return browser.hasPage() && browser.loadingCount() == 0
                 && !browser.webEngineView()->page()->isLoading();
         },
         20000);

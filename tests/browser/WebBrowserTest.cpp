@@ -13,6 +13,7 @@
 #include "BrowserTestSupport.h"
 #include "browser/BrowserPlacement.h"
 #include "browser/SearchField.h"
+#include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
 #include "japanese/gui/EncodingMenus.h"
@@ -50,7 +51,7 @@ protected:
         EXPECT_TRUE(browser->readFromFile(path, type, &error)) << error.toStdString();
         browser->makeWindowControllers();
         browser->showWindows();
-        EXPECT_TRUE(waitForPage(*browser, QUrl::fromLocalFile(path)));
+        EXPECT_TRUE(waitForPage(*browser));
         return browser;
     }
 
@@ -63,9 +64,7 @@ protected:
         return QTest::qWaitFor([&] { return result.has_value(); }, 20000) && *result;
     }
 
-    ScopedDefaults mDefaults { { QStringLiteral("bookmarksBarVisible"),
-        QStringLiteral("web:homePage"), QStringLiteral("web:recentURLs"),
-        DocumentWindow::frameKey(WebBrowser::kWindowAutosaveName) } };
+    PrivateSettings mSettings;
     QTemporaryDir mFolder;
 };
 
@@ -82,10 +81,40 @@ TEST_F(WebBrowserTest, AReadBeforeTheWindowExistsWaitsAndLoadsOnceShown)
     browser.makeWindowControllers();
     browser.showWindows();
     EXPECT_FALSE(browser.pendingRead().has_value());
-    ASSERT_TRUE(waitForPage(browser, QUrl::fromLocalFile(path)));
+    ASSERT_TRUE(waitForPage(browser));
+    EXPECT_EQ(browser.webEngineView()->url(), QUrl::fromLocalFile(path));
     EXPECT_EQ(pagePlainText(browser), QStringLiteral("日本語の辞書"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return browser.window()->title() == "Saved page"; }));
     browser.close();
+}
+
+TEST_F(WebBrowserTest, TheSourceOpensInATextWindowAndItsForumTagsConvert)
+{
+    const QString path = writePage(QStringLiteral("forum.html"),
+        "<html><body>[url=http://example.org/]Example[/url] [b]new[/b]</body></html>");
+    const std::unique_ptr<WebBrowser> browser = openPage(path);
+    ASSERT_TRUE(browser->canViewSource());
+
+    std::optional<std::optional<QString>> parsed;
+    browser->parsedDataSource([&](std::optional<QString> html) { parsed = std::move(html); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return parsed.has_value(); }, 10000));
+    ASSERT_TRUE(parsed->has_value());
+    EXPECT_TRUE((*parsed)->contains(
+        QStringLiteral("<a href=\"http://example.org/\"> Example</a><br> <b>new</B>")))
+        << (*parsed)->toStdString();
+
+    DocumentController& controller = DocumentController::shared();
+    const qsizetype before = controller.documents().size();
+    browser->showSource();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.documents().size() > before; }, 10000));
+    auto* source = dynamic_cast<TextDocument*>(controller.documents().constLast());
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->typeName(), kUtf8);
+    EXPECT_EQ(source->displayName(),
+        QStringLiteral("Source for ") + QUrl::fromLocalFile(path).toString());
+    EXPECT_TRUE(source->textView()->toPlainText().contains(QStringLiteral("[b]new[/b]")));
+    source->close();
+    browser->close();
 }
 
 TEST_F(WebBrowserTest, ReadsOnlyPagesAndArchives)
@@ -117,6 +146,12 @@ TEST_F(WebBrowserTest, SavesAWebArchiveThatLoadsBackAndAnHtmlFile)
 
     const std::unique_ptr<WebBrowser> reloaded = openPage(archive, kWebArchive);
     EXPECT_EQ(pagePlainText(*reloaded), QStringLiteral("漢字と仮名"));
+    // An archive under another name loads as well.
+    const QString renamed = mFolder.filePath(QStringLiteral("saved.webarchive"));
+    ASSERT_TRUE(QFile::copy(archive, renamed));
+    const std::unique_ptr<WebBrowser> renamedPage = openPage(renamed, kWebArchive);
+    EXPECT_EQ(pagePlainText(*renamedPage), QStringLiteral("漢字と仮名"));
+    renamedPage->close();
 
     const QString html = mFolder.filePath(QStringLiteral("saved.html"));
     ASSERT_TRUE(save(*browser, html, kHtml));

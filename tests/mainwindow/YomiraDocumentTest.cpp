@@ -3,7 +3,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include "browser/BrowserProfile.h"
@@ -14,6 +17,7 @@
 #include "mainwindow/MainWindowTypes.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/QStringPrinters.h"
+#include "util/gui/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 namespace {
@@ -24,17 +28,7 @@ const QString kLastPage = QStringLiteral("common:lastPage");
 class YomiraDocumentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { useOffTheRecordBrowserProfile(); }
-    void SetUp() override { clearDefaults(); }
-    void TearDown() override { clearDefaults(); }
-
-    static void clearDefaults()
-    {
-        QSettings settings = userSettings();
-        for (const QString& key : { kStartPage, kLastPage, QStringLiteral("kanji:lastKanjiNum"),
-                 QStringLiteral("web:homePage"),
-                 DocumentWindow::frameKey(YomiraDocument::kWindowAutosaveName) })
-            settings.remove(key);
-    }
+    PrivateSettings mSettings;
 
     static std::unique_ptr<YomiraDocument> makeWindow()
     {
@@ -155,6 +149,21 @@ TEST_F(YomiraDocumentTest, TheTypesMakeRealWindowsThatTheControllerFinds)
     EXPECT_EQ(MainWindowDocument::current(), dynamic_cast<MainWindowDocument*>(main));
     EXPECT_TRUE(main->window()->isVisible());
     EXPECT_EQ(controller.progressBar(), dynamic_cast<YomiraDocument*>(main)->progressBar());
+
+    // A local page opens in a browser window of its own, loaded once shown.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("page.html"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>ページ</body></html>");
+    file.close();
+    controller.openFile(path, Encoding::DetectAutomatically);
+    auto* opened = dynamic_cast<WebBrowser*>(controller.documents().constLast());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->typeName(), DocumentTypes::kHtml);
+    EXPECT_TRUE(opened->window()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return opened->webEngineView()->url() == QUrl::fromLocalFile(path); }, 20000));
     controller.closeAllDocuments();
     EXPECT_EQ(controller.yomira(), nullptr);
     // The closed documents go, with their pages, before the web profile.

@@ -70,6 +70,7 @@ int main(int argc, char** argv)
     for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
         NibStringsExtractor::localizeMenu(menu.get());
     delegate.awakeFromNib();
+    connectBrowserMenus(delegate, DocumentController::shared());
     delegate.installMenusInEveryWindow();
     // The UI bridge and the progress windows become the engine's; the set loads and its
     // indexer starts.

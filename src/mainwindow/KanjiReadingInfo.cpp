@@ -1,0 +1,3 @@
+#include "mainwindow/KanjiReadingInfo.h"
+
+std::array<KanjiReadingInfo, kKanjiReadingInfoCount> gKanjiReadingInfo {};
