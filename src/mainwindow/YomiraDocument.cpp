@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QSplitter>
 #include <QStyle>
@@ -18,6 +19,7 @@
 #include "documents/MyTextView.h"
 #include "documents/Speech.h"
 #include "documents/viewer/FileController.h"
+#include "handwriting/gui/HandWriter.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/KanjiKana.h"
 #include "japanese/ScriptClasses.h"
@@ -149,11 +151,33 @@ void YomiraDocument::setUpKanjiPage(QWidget& page)
     name->setObjectName(QStringLiteral("placeholder"));
     layout->addWidget(name);
     auto* split = new QSplitter(Qt::Horizontal, &page);
+    split->addWidget(makeHandwritingPad(*split));
     fKanjiInfo = makeTextView(*split, 2, true);
     fRadicalInfo = makeTextView(*split, -2, true);
     split->addWidget(fKanjiInfo);
     split->addWidget(fRadicalInfo);
     layout->addWidget(split, 1);
+}
+
+HandWriter* YomiraDocument::handWriter() const
+{
+    return fHandWriter;
+}
+
+QWidget* YomiraDocument::makeHandwritingPad(QWidget& parent)
+{
+    auto* column = new QWidget(&parent);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    fHandWriter = new HandWriter(column);
+    fHandWriter->setMinimumSize(220, 240);
+    auto* candidates = new QLineEdit(column);
+    candidates->setObjectName(QStringLiteral("handwritingCandidates"));
+    candidates->setReadOnly(true);
+    fHandWriter->setResultTextField(candidates);
+    layout->addWidget(fHandWriter, 1);
+    layout->addWidget(candidates);
+    return column;
 }
 
 void YomiraDocument::setUpWordPage(QWidget& page)

@@ -27,6 +27,7 @@
 
 class FileController;
 
+class HandWriter;
 class UserDictPanel;
 
 class WordSearch;
@@ -82,6 +83,7 @@ public:
     QTreeView* headwordView() const { return fHeadwordView; }
     MyTextView* kanjiInfoView() const { return fKanjiInfo; }
     MyTextView* radicalInfoView() const { return fRadicalInfo; }
+    HandWriter* handWriter() const;
     QToolButton* speakerButton() const { return fSpeaker; }
     const CSound& speakerSound() const { return mSpeaker; }
 
@@ -144,6 +146,8 @@ protected:
 
     // One function per page; each fills the page's widget.
     void setUpKanjiPage(QWidget& page);
+    // The handwriting pad with its candidates field below it.
+    QWidget* makeHandwritingPad(QWidget& parent);
     void setUpWordPage(QWidget& page);
     void setUpTextPage(QWidget& page);
     void setUpUserDictPage(QWidget& page);
@@ -166,6 +170,7 @@ protected:
     QPointer<MyTextView> fTextView;
     QPointer<MyTextView> fKanjiInfo;
     QPointer<MyTextView> fRadicalInfo;
+    QPointer<HandWriter> fHandWriter;
     QPointer<QWidget> fDictViewer;
     int fSelKanjiNum = -1;
     int fIndexOfLastResultiveDict = -1;

@@ -72,6 +72,10 @@ TEST_F(YomiraDocumentPagesTest, AnHtmlFileReadIntoTheMainWindowShowsOnItsWebPage
     main.searchField()->setText(QStringLiteral("食べる"));
     EXPECT_EQ(main.window()->title(), QStringLiteral("Word Search"));
     grabWhenAsked(*main.window(), QStringLiteral("main-word-search"));
+
+    main.setPage(YomiraDocument::kKanjiPage);
+    EXPECT_EQ(main.window()->title(), QStringLiteral("Kanji Search"));
+    grabWhenAsked(*main.window(), QStringLiteral("main-kanji"));
     main.close();
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,6 +17,7 @@
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
+#include "handwriting/gui/HandWriter.h"
 #include "mainwindow/MainWindowTypes.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/QStringPrinters.h"
@@ -149,6 +153,14 @@ TEST_F(YomiraDocumentTest, TheTypesMakeRealWindowsThatTheControllerFinds)
     EXPECT_EQ(MainWindowDocument::current(), dynamic_cast<MainWindowDocument*>(main));
     EXPECT_TRUE(main->window()->isVisible());
     EXPECT_EQ(controller.progressBar(), dynamic_cast<YomiraDocument*>(main)->progressBar());
+
+    // The kanji page holds the handwriting pad; the kanji it hands on reach this window.
+    auto* yomira = dynamic_cast<YomiraDocument*>(main);
+    ASSERT_NE(yomira->handWriter(), nullptr);
+    EXPECT_TRUE(yomira->pageWidget(YomiraDocument::kKanjiPage)->isAncestorOf(yomira->handWriter()));
+    const std::array<int32_t, 2> kanji { 2979, 12 };
+    MainWindowDocument::current()->initKanjiListNoSorting(kanji);
+    EXPECT_EQ(yomira->kanjiList(), std::vector<int32_t>(kanji.begin(), kanji.end()));
 
     // A local page opens in a browser window of its own, loaded once shown.
     QTemporaryDir folder;

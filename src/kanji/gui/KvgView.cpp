@@ -1,5 +1,7 @@
 #include "kanji/gui/KvgView.h"
 
+#include "handwriting/KanjiMap.h"
+#include "handwriting/gui/KanjiMapDrawing.h"
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/KvgLog.h"
@@ -349,7 +351,7 @@ void KvgView::drawKanji(QPainter& painter)
         drawKvgSvgFile(painter, kvgSvgFilePath(code), area);
         break;
     default:
-        // Style 1 draws the handwriting kanji map, which this build does not draw yet.
+        drawKanjiMapStrokes(&painter, gKanjiMap, mKanjiNum, area);
         break;
     }
 }

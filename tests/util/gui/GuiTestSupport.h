@@ -30,10 +30,7 @@ public:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
             QString::fromStdString(mFolder.path().string()));
     }
-    ~PrivateSettings()
-    {
-        restoreProcessSettingsFolder();
-    }
+    ~PrivateSettings() { restoreProcessSettingsFolder(); }
     PrivateSettings(const PrivateSettings&) = delete;
     PrivateSettings& operator=(const PrivateSettings&) = delete;
 
