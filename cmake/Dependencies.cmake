@@ -1,7 +1,7 @@
 # Every third-party dependency, found once for the whole tree.
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS
-    Core Gui Widgets DBus Svg PrintSupport Pdf PdfWidgets
+    Core Gui Widgets Network DBus Svg PrintSupport Pdf PdfWidgets
     WebEngineWidgets Multimedia Test LinguistTools)
 qt_standard_project_setup()
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -23,15 +24,19 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "browser/BrowserNavigation.h"
+#include "browser/BrowserPage.h"
 #include "browser/BrowserPlacement.h"
 #include "browser/BrowserProfile.h"
 #include "browser/BulletinBoardTags.h"
@@ -42,7 +47,11 @@
 #include "documents/MyTextView.h"
 #include "engine/gui/ProgressBar.h"
 #include "japanese/gui/EncodingMenus.h"
+#include "kanji/KvgIndexPage.h"
+#include "util/files/DataFolder.h"
+#include "util/gui/WebErrors.h"
 #include "util/process/Defaults.h"
+#include "util/process/UiBridge.h"
 
 Q_LOGGING_CATEGORY(lcBrowser, "yomira.browser")
 
@@ -53,7 +62,8 @@ namespace {
 const QString kBookmarksBarVisibleKey = QStringLiteral("bookmarksBarVisible");
 const QString kRecentURLsKey = QStringLiteral("web:recentURLs");
 const QString kHomePageKey = QStringLiteral("web:homePage");
-constexpr int kMostVisibleURLs = 20;
+const QString kStartPageKey = QStringLiteral("web:startPage");
+constexpr int kMostVisibleURLs = BrowserNavigation::kMaxRecentURLs;
 
 // Texts of the windows are in the context "Yomira".
 QString yomiraText(const char* text)
@@ -96,6 +106,65 @@ QString temporarySibling(const QString& path)
         if (!QFileInfo::exists(candidate))
             return candidate;
     }
+}
+
+// The loading error of the web engine as the error our alert texts know.
+WebError webErrorOf(const QWebEngineLoadingInfo& info)
+{
+    WebError error;
+    error.failingURL = info.url().toString();
+    const int code = info.errorCode();
+    if (info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain
+        || (code <= -200 && code > -300)) {
+        // net::ERR_CERT_DATE_INVALID, net::ERR_CERT_AUTHORITY_INVALID, the others.
+        error.code = code == -201 ? WebErrorCode::CertificateHasBadDate
+            : code == -202        ? WebErrorCode::CertificateHasUnknownRoot
+                                  : WebErrorCode::CertificateUntrusted;
+        return error;
+    }
+    switch (code) {
+    case -3: // aborted
+        error.code = WebErrorCode::Cancelled;
+        break;
+    case -7: // timed out
+    case -118:
+        error.code = WebErrorCode::TimedOut;
+        break;
+    case -105: // name not resolved
+    case -137:
+        error.code = WebErrorCode::CannotFindHost;
+        break;
+    case -106: // internet disconnected
+        error.code = WebErrorCode::NotConnectedToInternet;
+        break;
+    case -100: // connection closed
+    case -101:
+        error.code = WebErrorCode::NetworkConnectionLost;
+        break;
+    case -6: // file not found
+        error.code = WebErrorCode::FileDoesNotExist;
+        break;
+    default:
+        // Refused, reset, unreachable and the rest of the connection failures.
+        error.code = info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain
+                || (code <= -100 && code > -200)
+            ? WebErrorCode::CannotConnectToHost
+            : WebErrorCode::Unknown;
+    }
+    return error;
+}
+
+// Pages of our own resources never enter the recent addresses.
+bool isOwnResource(const QUrl& url)
+{
+    return url.isLocalFile() && !gResourceFolder.empty()
+        && url.toLocalFile().startsWith(QString::fromStdString(gResourceFolder));
+}
+
+WebBrowser::DownloadHook& downloadHook()
+{
+    static WebBrowser::DownloadHook hook;
+    return hook;
 }
 
 } // namespace
@@ -164,21 +233,26 @@ QWidget* WebBrowser::makeBrowserPane(QWidget* parent)
     layout->addWidget(fBookmarksBarView);
 
     fWebView = new QWebEngineView(pane);
-    fWebView->setPage(new QWebEnginePage(&browserProfile(), fWebView));
+    auto* page = new BrowserPage(&browserProfile(), fWebView);
+    page->setNewWindowOpener([this](const QUrl& url) { return openInNewWindow(url); });
+    fWebView->setPage(page);
     layout->addWidget(fWebView, 1);
     connectPage();
 
     connect(goBackButton, &QToolButton::clicked, fWebView, &QWebEngineView::back);
     connect(goForwardButton, &QToolButton::clicked, fWebView, &QWebEngineView::forward);
-    connect(goHomeButton, &QToolButton::clicked, this, &WebBrowser::loadStartPage);
+    connect(goHomeButton, &QToolButton::clicked, this, &WebBrowser::goHome);
     connect(fReloadButton, &QToolButton::clicked, this, [this] {
-        if (fReloadButton->property("tag").toInt() == kStopTag)
-            fWebView->stop();
-        else
+        fLoading = 0;
+        if (fReloadButton->property("tag").toInt() == kReloadTag)
             fWebView->reload();
+        else
+            fWebView->stop();
     });
-    connect(fURLCombo->lineEdit(), &QLineEdit::returnPressed, this,
-        [this] { openUrlString(fURLCombo->currentText()); });
+    connect(fURLCombo->lineEdit(), &QLineEdit::returnPressed, this, &WebBrowser::clickURL);
+    connect(fGoogleSearch, &SearchField::searchRequested, this, &WebBrowser::googleSearch);
+    connect(fGoogleTranslateButton, &QToolButton::clicked, this, &WebBrowser::googleTranslate);
+    updateGoButtons();
     return pane;
 }
 
@@ -255,6 +329,11 @@ void WebBrowser::windowDidLoad()
 
 bool WebBrowser::eventFilter(QObject* watched, QEvent* event)
 {
+    if (fWebView && watched == fWebView->focusProxy()
+        && event->type() == QEvent::MouseButtonPress) {
+        if (auto* page = qobject_cast<BrowserPage*>(fWebView->page()))
+            page->noteClick(static_cast<QMouseEvent*>(event)->modifiers());
+    }
     // Only plain windows lead the next one; the frames set while placing are no move.
     if (watched == window() && isPlainBrowser() && !mLoadingNib && window()->isVisible()) {
         if (event->type() == QEvent::Move)
@@ -286,16 +365,7 @@ void WebBrowser::takeOfDuty()
 void WebBrowser::connectPage()
 {
     QWebEnginePage* page = fWebView->page();
-    connect(page, &QWebEnginePage::loadStarted, this, [this] {
-        fLoading = 1;
-        setReloadButtonStops(true);
-        fSpin->show();
-    });
-    connect(page, &QWebEnginePage::loadFinished, this, [this](bool) {
-        fLoading = 0;
-        setReloadButtonStops(false);
-        fSpin->hide();
-    });
+    connect(page, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
     connect(page, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
         fWebTitle = title;
         updateTitle();
@@ -303,6 +373,7 @@ void WebBrowser::connectPage()
     connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
         if (!fURLCombo->lineEdit()->hasFocus())
             fURLCombo->setEditText(url.toDisplayString());
+        updateGoButtons();
         updateTitle();
     });
     connect(page, &QWebEnginePage::printRequested, this, [this] { printShowingPrintPanel(true); });
@@ -313,6 +384,67 @@ void WebBrowser::connectPage()
     });
     connect(page->profile(), &QWebEngineProfile::downloadRequested, this,
         &WebBrowser::downloadRequested);
+}
+
+void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info)
+{
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        // The engine makes the view's input widget with the first page.
+        if (QWidget* input = fWebView->focusProxy())
+            input->installEventFilter(this);
+        ++fLoading;
+        if (!isOwnResource(info.url()) && info.url().scheme() != QLatin1String("data")) {
+            BrowserNavigation::insertRecentURL(*fURLCombo, info.url().toDisplayString());
+            BrowserNavigation::saveRecentURLs(*fURLCombo, kRecentURLsKey);
+        }
+        setStatus(yomiraText("Loading..."));
+        updateGoButtons();
+        setReloadButtonStops(true);
+        fSpin->show();
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        fSpin->hide();
+        fLoading = std::max(0, fLoading - 1);
+        updateGoButtons();
+        fGoogleTranslateButton->setEnabled(true);
+        setStatus({});
+        fResourceCount = fResourceCompletedCount = fResourceFailedCount = 0;
+        setReloadButtonStops(false);
+        return;
+    case QWebEngineLoadingInfo::LoadFailedStatus: {
+        // Failures leave the loading count as it is: a failed page cannot be saved.
+        fSpin->hide();
+        setReloadButtonStops(false);
+        const WebError error = webErrorOf(info);
+        // After the engine's signal: the alert runs a loop of its own.
+        QTimer::singleShot(0, this, [this, error] { showAlertWithError(error); });
+        return;
+    }
+    }
+}
+
+void WebBrowser::showAlertWithError(const WebError& error)
+{
+    const WebErrorTexts texts = webErrorTexts(error);
+    if (texts.title && texts.message) {
+        // Certificate errors too get one OK: going on is never offered here.
+        runAlert({ AlertStyle::Warning, *texts.title + QStringLiteral("\n\n") + *texts.message,
+            { yomiraText("OK") } });
+        if (fURLCombo)
+            fURLCombo->setFocus();
+    }
+    if (texts.status)
+        setStatus(*texts.status);
+}
+
+void WebBrowser::updateGoButtons()
+{
+    if (!fWebView || !goBackButton || !goForwardButton)
+        return;
+    goBackButton->setEnabled(fWebView->history()->canGoBack());
+    goForwardButton->setEnabled(fWebView->history()->canGoForward());
 }
 
 void WebBrowser::setReloadButtonStops(bool stops)
@@ -360,7 +492,14 @@ QWidget* WebBrowser::openUrl(const QUrl& url)
 void WebBrowser::openUrlString(const QString& address)
 {
     showWindows();
-    loadURL(QUrl::fromUserInput(address.trimmed()));
+    if (fURLCombo)
+        fURLCombo->setEditText(QUrl::fromPercentEncoding(address.toUtf8()));
+    QString shown;
+    const QUrl url = BrowserNavigation::stringToURL(address, &shown);
+    if (url.isEmpty())
+        return;
+    loadRequest(url);
+    fURLCombo->setEditText(shown);
 }
 
 bool WebBrowser::reloadUrlIfExists(const QUrl& url)
@@ -419,16 +558,102 @@ bool WebBrowser::readFromFile(const QString& path, const QString& type, QString*
 
 void WebBrowser::loadURL(const QUrl& url)
 {
-    if (!fWebView || url.isEmpty())
-        return;
-    fURLCombo->setEditText(url.toDisplayString());
+    loadRequest(url);
+}
+
+QWebEngineView* WebBrowser::loadRequest(const QUrl& url)
+{
+    fLoading = 0;
+    // The address itself, not any address that mentions it in its query.
+    if (!fWebView || url.isEmpty() || url == QUrl(QStringLiteral("about:blank")))
+        return nullptr;
+    fSpin->show();
     fWebView->load(url);
+    fURLCombo->setEditText(url.toDisplayString());
+    return fWebView;
+}
+
+void WebBrowser::clickURL()
+{
+    const QString text = fURLCombo->currentText();
+    if (const std::optional<int> page = BrowserNavigation::kvgPageOfText(text)) {
+        loadKvgPage(*page);
+        return;
+    }
+    if (const QUrl url = BrowserNavigation::stringToURL(text); !url.isEmpty())
+        loadURL(url);
+}
+
+void WebBrowser::loadKvgPage(int page)
+{
+    const QString html = makeKvgIndexPage(page);
+    if (html.isEmpty() || !fWebView)
+        return;
+    fWebView->setHtml(html, QUrl::fromLocalFile(kvgIndexFolder() + u'/'));
+}
+
+void WebBrowser::setDownloadHook(DownloadHook hook)
+{
+    downloadHook() = std::move(hook);
+}
+
+QWebEnginePage* WebBrowser::openInNewWindow(const QUrl& url)
+{
+    auto* opened = dynamic_cast<WebBrowser*>(
+        DocumentController::shared().openUntitledDocumentOfTypeAndDisplay(kHtml));
+    if (!opened || !opened->fWebView)
+        return nullptr;
+    fChild = opened;
+    if (!url.isEmpty())
+        opened->loadRequest(url);
+    if (opened->window()) {
+        opened->window()->raise();
+        opened->window()->activateWindow();
+    }
+    return opened->fWebView->page();
+}
+
+void WebBrowser::goHome()
+{
+    const QString home = defaultsObjectForKey(kHomePageKey).toString().trimmed();
+    if (!home.isEmpty())
+        openUrlString(home);
 }
 
 void WebBrowser::loadStartPage()
 {
-    const QString home = defaultsObjectForKey(kHomePageKey).toString().trimmed();
-    loadURL(home.isEmpty() ? QUrl(QStringLiteral("about:blank")) : QUrl::fromUserInput(home));
+    QString address;
+    switch (defaultsIntegerForKey(kStartPageKey)) {
+    case 1:
+        address = defaultsObjectForKey(kHomePageKey).toString();
+        break;
+    case 2:
+        if (fURLCombo && fURLCombo->currentIndex() >= 0)
+            address = fURLCombo->currentText();
+        break;
+    default:
+        break;
+    }
+    if (!address.isEmpty())
+        openUrlString(address);
+}
+
+void WebBrowser::googleSearch(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    // Opened as built: reading escapes again would cut the text at '&' or '#'.
+    loadRequest(BrowserNavigation::addressFromTemplate(BrowserNavigation::searchTemplate(), text));
+}
+
+void WebBrowser::googleTranslate()
+{
+    const QString address = fURLCombo ? fURLCombo->currentText().trimmed() : QString();
+    if (address.isEmpty())
+        return;
+    const QUrl translation
+        = BrowserNavigation::addressFromTemplate(BrowserNavigation::translatorTemplate(), address);
+    loadRequest(translation);
 }
 
 bool WebBrowser::hasPage() const
@@ -470,6 +695,10 @@ void WebBrowser::downloadRequested(QWebEngineDownloadRequest* request)
     if (!fWebView || request->page() != fWebView->page())
         return;
     if (!request->isSavePageDownload() || !mPendingSave) {
+        if (const DownloadHook& hook = downloadHook()) {
+            hook(request);
+            return;
+        }
         request->cancel();
         setStatus(
             yomiraText("Downloads are not available yet: %1").arg(request->downloadFileName()));

@@ -31,6 +31,7 @@
 #include "documents/MyTextView.h"
 #include "documents/TextDocument.h"
 
+struct WebError;
 class CProgressBar;
 class CProgressT;
 class QAction;
@@ -39,6 +40,7 @@ class QMenu;
 class QPrinter;
 class QTemporaryDir;
 class QWebEngineDownloadRequest;
+class QWebEngineLoadingInfo;
 
 class WebBrowser : public TextDocument, public BrowserDocument {
     Q_OBJECT
@@ -69,6 +71,12 @@ public:
     bool reloadUrlIfExists(const QUrl& url) override;
 
     QWebEngineView* webEngineView() const { return fWebView; }
+    // Where downloads other than the page's own saving go (the download centre sets it);
+    // without it they are refused with a status line.
+    using DownloadHook = std::function<void(QWebEngineDownloadRequest*)>;
+    static void setDownloadHook(DownloadHook hook);
+    // The window opened last for a page's or a click's new-window request.
+    WebBrowser* child() const { return fChild; }
     // Whether this is a browser window of its own rather than a main window.
     virtual bool isPlainBrowser() const { return true; }
 
@@ -80,10 +88,22 @@ public:
     // The read waiting for the window, if any.
     std::optional<std::pair<QUrl, QString>> pendingRead() const { return mInitialURL; }
 
-    // --- Navigation (the least of it) ---
+    // --- Navigation ---
     virtual void loadURL(const QUrl& url);
-    // "web:homePage", else about:blank.
+    // Loads the address here: the view, or null when nothing was loaded (an empty address or
+    // about:blank itself).
+    QWebEngineView* loadRequest(const QUrl& url);
+    // The URL field's Return: a "kvg" page of the stroke-order index, else the typed address.
+    void clickURL();
+    // "web:homePage" when it is set.
+    void goHome();
+    // By "web:startPage": 1 the home page, 2 the URL field's selected address, else nothing.
     void loadStartPage();
+    // The web search of the text, and the web translation of the URL field's address.
+    void googleSearch(const QString& text);
+    void googleTranslate();
+    // The alert of a failed load of the page; the status line shows the error's status.
+    void showAlertWithError(const WebError& error);
     // Loads started and not yet finished.
     int loadingCount() const { return fLoading; }
     // The title of the page, empty when it has none.
@@ -183,6 +203,7 @@ protected:
     int fResourceFailedCount = 0;
     std::unique_ptr<CProgressBar> fProgressHandler;
     QPointer<QWebEngineView> fWebView;
+    QPointer<WebBrowser> fChild;
 
 private:
     // Detaches from the view and stops loading before the document goes.
@@ -190,6 +211,11 @@ private:
     void connectPage();
     void downloadRequested(QWebEngineDownloadRequest* request);
     void setReloadButtonStops(bool stops);
+    void loadingChanged(const QWebEngineLoadingInfo& info);
+    void updateGoButtons();
+    // Loads the "kvg" page of the stroke-order index.
+    void loadKvgPage(int page);
+    QWebEnginePage* openInNewWindow(const QUrl& url);
     void printWith(std::unique_ptr<QPrinter> printer);
     // Loads an archive whose file has another extension through a copy named ".mhtml".
     bool loadArchiveUnderArchiveName(const QUrl& url);

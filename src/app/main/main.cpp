@@ -15,6 +15,7 @@
 #include "app/NibStringsExtractor.h"
 #include "app/PrefController.h"
 #include "app/YomiraApplication.h"
+#include "browser/BrowserPage.h"
 #include "dictset/DictCenter.h"
 #include "dictset/gui/MessageBoxBridge.h"
 #include "documents/DocumentController.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     setUpDataFolders();
     // The web views share their graphics context with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    registerBrowserSchemes();
     YomiraApplication application(argc, argv);
     application.installTranslator();
 

@@ -1,0 +1,166 @@
+#include "browser/BrowserPage.h"
+
+#include <utility>
+
+#include <QAudioOutput>
+#include <QDesktopServices>
+#include <QLoggingCategory>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineView>
+
+#include "browser/BrowserNavigation.h"
+#include "util/files/DataFolder.h"
+#include "util/process/Defaults.h"
+
+Q_LOGGING_CATEGORY(lcBrowserPage, "yomira.browser.page")
+
+namespace {
+
+const QString kOwnScheme = QStringLiteral("yomira");
+const QString kUseOneWindowKey = QStringLiteral("web:useOneWindow");
+
+BrowserPage::OwnLinkHandler& ownLinkHandler()
+{
+    static BrowserPage::OwnLinkHandler handler;
+    return handler;
+}
+
+bool pathEndsWith(const QUrl& url, QLatin1String suffix)
+{
+    return url.path().endsWith(suffix, Qt::CaseInsensitive);
+}
+
+// A page made only to learn where a page's new window would go: its first navigation is
+// handed to the page that asked, and then it goes.
+class RedirectingPage : public QWebEnginePage {
+public:
+    RedirectingPage(QWebEnginePage& target)
+        : QWebEnginePage(target.profile(), &target)
+        , mTarget(&target)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    {
+        if (mTarget && !url.isEmpty())
+            mTarget->load(url);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QWebEnginePage> mTarget;
+};
+
+} // namespace
+
+BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent)
+{
+    // PDF files are downloaded, not shown.
+    settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+}
+
+BrowserPage::~BrowserPage() = default;
+
+void BrowserPage::setOwnLinkHandler(OwnLinkHandler handler)
+{
+    ownLinkHandler() = std::move(handler);
+}
+
+bool BrowserPage::isOwnPage(const QUrl& url)
+{
+    if (url.scheme() == kOwnScheme)
+        return true;
+    const QString dataFolder = QString::fromStdString(gDataFolder);
+    return url.isLocalFile() && !dataFolder.isEmpty()
+        && url.toLocalFile().startsWith(dataFolder + u'/');
+}
+
+bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    if (url.scheme() == QLatin1String("mailto")) {
+        QDesktopServices::openUrl(url);
+        return false;
+    }
+    if (url.scheme() == kOwnScheme) {
+        // Any page could ask for downloads and writes through these links: ours only.
+        auto* view = qobject_cast<QWebEngineView*>(QWebEngineView::forPage(this));
+        if (isOwnPage(this->url()) && ownLinkHandler())
+            ownLinkHandler()(view, url.toString());
+        else
+            qCWarning(lcBrowserPage) << "ignored" << url.toString() << "from" << this->url();
+        return false;
+    }
+    if (pathEndsWith(url, QLatin1String(".wav"))) {
+        playSound(url);
+        return false;
+    }
+    if (pathEndsWith(url, QLatin1String(".dz"))) {
+        download(url);
+        return false;
+    }
+    if (type == NavigationTypeLinkClicked && isMainFrame) {
+        using BrowserNavigation::OpenAction;
+        switch (BrowserNavigation::openActionForModifiers(takeClickModifiers())) {
+        case OpenAction::NewWindow:
+        case OpenAction::NewWindowShift:
+            if (mOpenNewWindow) {
+                mOpenNewWindow(url);
+                return false;
+            }
+            break;
+        case OpenAction::Download:
+            download(url);
+            return false;
+        case OpenAction::ThisWindow:
+            break;
+        }
+    }
+    return true;
+}
+
+QWebEnginePage* BrowserPage::createWindow(WebWindowType)
+{
+    using BrowserNavigation::OpenAction;
+    const Qt::KeyboardModifiers held = takeClickModifiers();
+    const OpenAction action = BrowserNavigation::openActionForModifiers(held);
+    const bool newWindow = action == OpenAction::NewWindow || action == OpenAction::NewWindowShift;
+    // A click with other keys held loads here; a page's own request follows the setting.
+    const bool here = !newWindow
+        && (held & (Qt::ShiftModifier | Qt::AltModifier) || defaultsBoolForKey(kUseOneWindowKey));
+    if (here || !mOpenNewWindow)
+        return new RedirectingPage(*this);
+    return mOpenNewWindow(QUrl());
+}
+
+Qt::KeyboardModifiers BrowserPage::takeClickModifiers()
+{
+    // Only the click's own keys: the keys the application saw last may belong to a click in
+    // another page, and a window opened by a click must not open another.
+    return std::exchange(mClickModifiers, {});
+}
+
+void BrowserPage::playSound(const QUrl& url)
+{
+    if (!mPlayer) {
+        mAudio = std::make_unique<QAudioOutput>();
+        mPlayer = std::make_unique<QMediaPlayer>();
+        mPlayer->setAudioOutput(mAudio.get());
+    }
+    mPlayer->setSource(url);
+    mPlayer->play();
+}
+
+void registerBrowserSchemes()
+{
+    QWebEngineUrlScheme scheme(kOwnScheme.toLatin1());
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    // Local and never reachable from the network's pages.
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
