@@ -15,6 +15,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(TINYXML  REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(MINIZIP  REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(ESPEAKNG REQUIRED IMPORTED_TARGET espeak-ng)
+pkg_check_modules(POPPLER_QT6 REQUIRED IMPORTED_TARGET poppler-qt6)
 
 # Libraries that ship neither a pkg-config file nor a CMake config.
 function(yomira_import_lib target header libname)

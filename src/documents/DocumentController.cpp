@@ -22,6 +22,7 @@
 #include "documents/Translator.h"
 #include "documents/viewer/TextViewer.h"
 #include "engine/WordListServices.h"
+#include "util/process/UiBridge.h"
 #include "util/text/StringUtils.h"
 
 Q_LOGGING_CATEGORY(lcDocuments, "yomira.documents.controller")
@@ -323,8 +324,15 @@ void DocumentController::openFile(const QString& path, CFStringEncoding encoding
     } else if (!isOneOf(extension, { "dz" })) {
         if (isOneOf(extension, { "pdf" })) {
             Document* document = openUntitledDocumentOfTypeAndDisplay(kPdf, true);
-            if (auto* viewer = dynamic_cast<PdfViewerDocument*>(document))
-                viewer->loadUrl(QUrl::fromLocalFile(path));
+            auto* viewer = dynamic_cast<PdfViewerDocument*>(document);
+            if (viewer && !viewer->loadUrl(QUrl::fromLocalFile(path))) {
+                // An empty window would look like an empty document.
+                document->close();
+                runAlert({ AlertStyle::Warning,
+                    tr("The document \"%1\" could not be opened. It is not a readable PDF file.")
+                        .arg(name),
+                    { tr("OK") } });
+            }
             return;
         }
         if (!isOneOf(extension, { "plist" })) {

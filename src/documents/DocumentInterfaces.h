@@ -37,5 +37,6 @@ public:
 class PdfViewerDocument {
 public:
     virtual ~PdfViewerDocument() = default;
-    virtual void loadUrl(const QUrl& url) = 0;
+    // False when the file cannot be read as a PDF.
+    virtual bool loadUrl(const QUrl& url) = 0;
 };

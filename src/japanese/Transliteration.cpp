@@ -108,21 +108,30 @@ QString readingField(const char* feature)
 
 // The text cut into words, each as its katakana reading or, without one, as written; the
 // blanks MeCab skips between words stay as written. Without MeCab the text is one piece.
-QStringList readingPieces(const QString& text)
+// The thread's lattice holding the parsed text, which must outlive its use; null without MeCab
+// or when it cannot parse.
+const MeCab::Lattice* parsedLattice(const QByteArray& utf8)
 {
     MecabSession& session = mecabSession();
     if (!session.tagger || !session.lattice)
-        return { text };
-    const QByteArray utf8 = text.toUtf8();
+        return nullptr;
     session.lattice->set_sentence(utf8.constData(), static_cast<size_t>(utf8.size()));
     if (!session.tagger->parse(session.lattice.get())) {
         qCWarning(lcTransliteration) << "MeCab cannot parse the text:" << session.lattice->what();
-        return { text };
+        return nullptr;
     }
+    return session.lattice.get();
+}
+
+QStringList readingPieces(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const MeCab::Lattice* lattice = parsedLattice(utf8);
+    if (!lattice)
+        return { text };
     QStringList pieces;
     const char* written = utf8.constData(); // end of the text handed out so far
-    for (const MeCab::Node* node = session.lattice->bos_node(); node != nullptr;
-         node = node->next) {
+    for (const MeCab::Node* node = lattice->bos_node(); node != nullptr; node = node->next) {
         if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE)
             continue;
         if (node->surface > written)
@@ -139,6 +148,21 @@ QStringList readingPieces(const QString& text)
     return pieces;
 }
 
+// The words MeCab cuts, as written; without MeCab the text is one piece.
+QStringList surfacePieces(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const MeCab::Lattice* lattice = parsedLattice(utf8);
+    if (!lattice)
+        return { text };
+    QStringList pieces;
+    for (const MeCab::Node* node = lattice->bos_node(); node != nullptr; node = node->next) {
+        if (node->stat != MECAB_BOS_NODE && node->stat != MECAB_EOS_NODE && node->length > 0)
+            pieces.append(QString::fromUtf8(node->surface, node->length));
+    }
+    return pieces;
+}
+
 QString transformEachPiece(const QString& text, const char* transform)
 {
     QString result;
@@ -148,6 +172,11 @@ QString transformEachPiece(const QString& text, const char* transform)
 }
 
 } // namespace
+
+QStringList japaneseWordSurfaces(const QString& text)
+{
+    return surfacePieces(text);
+}
 
 QString transliterateToRomaji(const QString& text)
 {

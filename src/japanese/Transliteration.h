@@ -8,6 +8,11 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
+
+// The words of the text as MeCab cuts them, as written, blanks between them left out; without
+// MeCab the text is one word.
+QStringList japaneseWordSurfaces(const QString& text);
 
 // Romaji of Japanese text, the words joined without a separator: "東京に行きました" gives
 // "toukyouniikimashita". A word without a reading (Latin, punctuation, unknown words) stands

@@ -52,9 +52,10 @@ public:
 class FakePdfDocument : public RecordingDocument, public PdfViewerDocument {
 public:
     using RecordingDocument::RecordingDocument;
-    void loadUrl(const QUrl& url) override
+    bool loadUrl(const QUrl& url) override
     {
         fakeLog().append(QStringLiteral("pdf ") + url.fileName());
+        return true;
     }
 };
 

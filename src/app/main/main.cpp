@@ -19,6 +19,7 @@
 #include "dictset/DictCenter.h"
 #include "dictset/gui/MessageBoxBridge.h"
 #include "documents/DocumentController.h"
+#include "documents/pdf/PdfDocument.h"
 #include "engine/gui/ProgressWindow.h"
 #include "mainwindow/MainWindowTypes.h"
 #include "study/UserDictModel.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     AppDelegate delegate(center);
     application.setDelegate(&delegate);
     registerMainWindowTypes(DocumentController::shared());
+    registerPdfDocumentType(DocumentController::shared());
     connectDocuments(delegate, DocumentController::shared());
     for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
         NibStringsExtractor::localizeMenu(menu.get());

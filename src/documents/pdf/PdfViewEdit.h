@@ -1,0 +1,176 @@
+#pragma once
+
+// The page view of the PDF viewer: every page of a poppler document one under the other,
+// rendered when first shown at zoom × device pixel ratio and kept in a small cache. A mouse
+// drag selects characters through the page's text boxes; search hits and the selection are
+// painted over the page. Coordinates on a page are points from its top-left corner, as
+// poppler gives them. Main thread only.
+//
+//   auto* view = new PdfViewEdit(parent);
+//   if (view->loadFile(path)) view->search(u"勉強"_s);
+
+#include <memory>
+#include <vector>
+
+#include <QAbstractScrollArea>
+#include <QCache>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+class QMenu;
+class QPrinter;
+class TextDocument;
+
+namespace Poppler {
+class Document;
+}
+
+class PdfViewEdit : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    // One character of a page's text layer; a word's trailing blank has an empty box.
+    struct PageChar {
+        QString text;
+        QRectF box;
+    };
+    // A run of characters on one page, [first, last] inclusive, in the page's character order.
+    struct Selection {
+        int page = -1;
+        int first = 0;
+        int last = -1;
+        bool isEmpty() const { return page < 0 || last < first; }
+    };
+
+    explicit PdfViewEdit(QWidget* parent = nullptr);
+    ~PdfViewEdit() override;
+
+    // Replaces the shown document; false (the view then empty) when poppler cannot read it or
+    // it is locked.
+    bool loadFile(const QString& path);
+    bool loadData(const QByteArray& data);
+    Poppler::Document* document() const { return mDocument.get(); }
+    int pageCount() const;
+    // Page sizes in points.
+    QSizeF pageSize(int page) const;
+
+    // --- Navigation and zoom ---
+    // The page at the top of the viewport.
+    int currentPage() const;
+    void goToPage(int page);
+    double zoom() const { return mZoom; }
+    void setZoom(double zoom);
+
+    // --- Search ---
+    // Clears the highlights; for a non-empty text, highlights every case-insensitive hit of
+    // every page and shows the first. The number of hits.
+    int search(const QString& text);
+    const QList<QRectF>& highlights(int page) const;
+
+    // --- Selection ---
+    const Selection& selection() const { return mSelection; }
+    void setSelection(const Selection& selection);
+    void clearSelection();
+    // The whole document becomes the selection.
+    void selectAll();
+    // The selected text; for a select-all, every page's text, pages separated by a line end.
+    QString selectedText() const;
+    // The selection's bounding rectangle on its page, in points.
+    QRectF selectionBounds() const;
+    // The text layer of a page, in reading order; NFKC-normalised, as a Qt-written PDF maps
+    // some kanji to radicals.
+    const std::vector<PageChar>& pageChars(int page) const;
+    // The text of every page as poppler gives it, pages separated by a line end.
+    QString documentText() const;
+    void copy() const;
+
+    // --- Look-up ---
+    // Selections shorter than this get the look-up items in the context menu.
+    static constexpr int kLongestLookupText = 31;
+    // The context menu: Copy and Select All, then, for a selection of 1 to 31 characters, the
+    // quick gloss (when it holds a kanji and a gloss is known) and "Search in Yomira: %1".
+    std::unique_ptr<QMenu> contextMenu();
+    // Hands the word to the main window's search; nothing without a word or a main window.
+    static void searchSelection(const QString& word);
+    // The selection's text, else the whole document's, as an interlinear word-by-word
+    // translation in the "TextTranslator" window; nothing for a document without text.
+    void translateSelection();
+    // The "TextTranslator" window, or null when none is open.
+    static TextDocument* textTranslatorDocument();
+
+    // --- Saving, printing, annotations ---
+    // The file the document was read from; saving as text writes beside it.
+    QString filePath() const { return mFilePath; }
+    // The whole text into "<name>.txt" beside the PDF (UTF-8), asking before replacing a file,
+    // then opened as a text document. False when not written (declined, no file, or failed:
+    // reported).
+    bool saveDocumentAsText();
+    // The document with its new annotations written to the path through a temporary file,
+    // then read back from it; false (reported) when it could not be written.
+    bool saveDocumentAs(const QString& path);
+    // Asks for a file, then saveDocumentAs; false when cancelled or not written.
+    bool saveDocumentAsWithPanel();
+    // Every page rendered at the printer's resolution within the document margins.
+    bool printDocument(QPrinter& printer);
+    // Asks for a printer, then printDocument.
+    void printDocumentWithDialog();
+    // Adds to the current page a new annotation of the kind the tag names: 2 circle, 3 free
+    // text, 4 ink, 5 line, 7 highlight, 8 square, 10 note (20 x 20). Over the selection (which
+    // goes), else 200 x 80 points 20 points inside the page's lower-left corner. False for the
+    // other tags, which poppler cannot make.
+    bool newAnnotation(int tag);
+    // Frames every annotation while set.
+    bool editMode() const { return mEditMode; }
+    void setEditMode(bool on);
+    // The bounds of the page's annotations, in points from the top-left corner.
+    QList<QRectF> annotationBounds(int page) const;
+
+    // Where a page lies in the content, in view pixels; and the view point's page and point on it.
+    QRectF pageRect(int page) const;
+    bool pagePointAt(const QPoint& viewportPoint, int* page, QPointF* point) const;
+    QPoint viewportPointOf(int page, const QPointF& point) const;
+
+signals:
+    void documentChanged();
+    // An annotation was added: the window's edited mark.
+    void annotationsChanged();
+    void currentPageChanged(int page);
+    void selectionChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Drawn over a page after its image, search hits and selection, with the painter in view
+    // pixels; the annotation frames of the edit mode live here.
+    virtual void drawPageOverlay(QPainter& painter, int page, const QRectF& pageRect);
+
+private:
+    void adoptDocument(std::unique_ptr<Poppler::Document> document);
+    void updateLayout();
+    QImage renderedPage(int page);
+    int charIndexAt(int page, const QPointF& point) const;
+
+    std::unique_ptr<Poppler::Document> mDocument;
+    std::vector<QSizeF> mPageSizes;
+    std::vector<double> mPageTops;
+    mutable std::vector<std::unique_ptr<std::vector<PageChar>>> mPageChars;
+    std::vector<QList<QRectF>> mHighlights;
+    QCache<int, QImage> mRendered { 12 };
+    Selection mSelection;
+    bool mAllSelected = false;
+    bool mSelecting = false;
+    int mAnchorChar = -1;
+    QPoint mPressPoint;
+    double mZoom = 1.0;
+    int mLastPage = -1;
+    bool mEditMode = false;
+    QString mFilePath;
+};

@@ -1,0 +1,110 @@
+// The look-up side of the PDF view: its context menu, the main window's search and the
+// word-by-word translation window.
+
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QTextDocument>
+
+#include "documents/DocumentController.h"
+#include "documents/DocumentTypes.h"
+#include "documents/DocumentWindow.h"
+#include "documents/MainWindowDocument.h"
+#include "documents/MyTextView.h"
+#include "documents/TextDocument.h"
+#include "documents/pdf/PdfLookup.h"
+#include "documents/pdf/PdfViewEdit.h"
+#include "documents/pdf/TranslationMemory.h"
+#include "util/gui/TextFonts.h"
+#include "util/text/UniChars.h"
+
+namespace {
+QPointer<TextDocument>& translatorDocument()
+{
+    static QPointer<TextDocument> document;
+    return document;
+}
+} // namespace
+
+std::unique_ptr<QMenu> PdfViewEdit::contextMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    const QString text = selectedText();
+    QAction* copyAction = menu->addAction(tr("Copy"), this, [this] { copy(); });
+    copyAction->setEnabled(!text.isEmpty());
+    menu->addAction(tr("Select All"), this, [this] { selectAll(); });
+    menu->addAction(tr("Translate"), this, [this] { translateSelection(); });
+    if (text.isEmpty() || text.size() > kLongestLookupText)
+        return menu;
+    if (containsKanji(text)) {
+        const QString gloss = quickGlossForWord(text).value_or(QString());
+        if (!gloss.isEmpty()) {
+            menu->addSeparator();
+            // The gloss item searches its word too, rather than only raising the main window.
+            QAction* glossAction = menu->addAction(QStringLiteral("%1 : %2").arg(text, gloss), this,
+                [text] { searchSelection(text); });
+            glossAction->setData(text);
+            glossAction->setObjectName(QStringLiteral("gloss"));
+        }
+    }
+    QAction* search = menu->addAction(
+        tr("Search in Yomira: %1").arg(text), this, [text] { searchSelection(text); });
+    search->setData(text);
+    search->setObjectName(QStringLiteral("search"));
+    return menu;
+}
+
+void PdfViewEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu = contextMenu();
+    menu->exec(event->globalPos());
+}
+
+void PdfViewEdit::searchSelection(const QString& word)
+{
+    if (word.isEmpty())
+        return;
+    if (MainWindowDocument* main = DocumentController::shared().yomira())
+        main->searchSelection(word);
+}
+
+TextDocument* PdfViewEdit::textTranslatorDocument()
+{
+    return translatorDocument();
+}
+
+void PdfViewEdit::translateSelection()
+{
+    TranslationMemory& memory = TranslationMemory::shared();
+    if (!QFileInfo::exists(TranslationMemory::exportPath())) {
+        if (memory.isEmpty())
+            memory.load(TranslationMemory::filePath());
+        memory.exportTo(TranslationMemory::exportPath());
+    }
+    QString text = selectedText();
+    if (text.isEmpty()) {
+        selectAll();
+        text = selectedText();
+    }
+    if (text.trimmed().isEmpty())
+        return;
+
+    QPointer<TextDocument>& output = translatorDocument();
+    if (!output) {
+        output = dynamic_cast<TextDocument*>(
+            DocumentController::shared().openUntitledDocumentOfTypeAndDisplay(
+                DocumentTypes::kUtf8, true));
+        if (!output)
+            return;
+        output->setTitle(QStringLiteral("TextTranslator"));
+    }
+    const std::unique_ptr<QTextDocument> translation
+        = interlinearTranslationText(translationRows(japaneseWordTokens(text)), textFont());
+    if (MyTextView* view = output->textView()) {
+        view->setAttributedString(*translation);
+        view->setReadOnly(false);
+    }
+    output->setDocumentEdited(false);
+    memory.save(TranslationMemory::filePath());
+}

@@ -1,0 +1,221 @@
+// The PDF view's saving, printing and new annotations.
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <poppler-annotation.h>
+#include <poppler-qt6.h>
+
+#include "documents/DocumentController.h"
+#include "documents/TextDocument.h"
+#include "documents/pdf/PdfViewEdit.h"
+#include "util/process/UiBridge.h"
+
+namespace {
+
+void reportFailure(const QString& message)
+{
+    runAlert({ AlertStyle::Warning, message, { QObject::tr("OK") } });
+}
+
+// The annotation of the tag over bounds in points; null for tags poppler cannot make.
+std::unique_ptr<Poppler::Annotation> makeAnnotation(int tag, const QRectF& bounds)
+{
+    std::unique_ptr<Poppler::Annotation> made;
+    switch (tag) {
+    case 2:
+    case 8: {
+        auto geometry = std::make_unique<Poppler::GeomAnnotation>();
+        geometry->setGeomType(tag == 2 ? Poppler::GeomAnnotation::InscribedCircle
+                                       : Poppler::GeomAnnotation::InscribedSquare);
+        made = std::move(geometry);
+        break;
+    }
+    case 3:
+        made = std::make_unique<Poppler::TextAnnotation>(Poppler::TextAnnotation::InPlace);
+        break;
+    case 4:
+        made = std::make_unique<Poppler::InkAnnotation>();
+        break;
+    case 5:
+        made = std::make_unique<Poppler::LineAnnotation>(Poppler::LineAnnotation::StraightLine);
+        break;
+    case 7:
+        made = std::make_unique<Poppler::HighlightAnnotation>();
+        break;
+    case 10:
+        made = std::make_unique<Poppler::TextAnnotation>(Poppler::TextAnnotation::Linked);
+        break;
+    default:
+        return nullptr;
+    }
+    return made;
+}
+
+} // namespace
+
+QList<QRectF> PdfViewEdit::annotationBounds(int page) const
+{
+    QList<QRectF> bounds;
+    if (page < 0 || page >= pageCount())
+        return bounds;
+    const std::unique_ptr<Poppler::Page> popplerPage = mDocument->page(page);
+    if (!popplerPage)
+        return bounds;
+    const QSizeF size = mPageSizes[page];
+    for (const std::unique_ptr<Poppler::Annotation>& annotation : popplerPage->annotations()) {
+        const QRectF unit = annotation->boundary();
+        bounds << QRectF(unit.x() * size.width(), unit.y() * size.height(),
+            unit.width() * size.width(), unit.height() * size.height());
+    }
+    return bounds;
+}
+
+void PdfViewEdit::setEditMode(bool on)
+{
+    mEditMode = on;
+    viewport()->update();
+}
+
+bool PdfViewEdit::newAnnotation(int tag)
+{
+    const int page = mSelection.isEmpty() ? currentPage() : mSelection.page;
+    if (page < 0)
+        return false;
+    const QSizeF size = mPageSizes[page];
+    QRectF bounds;
+    if (!mSelection.isEmpty()) {
+        bounds = selectionBounds();
+        clearSelection();
+    } else {
+        // 20 points inside the lower-left corner, in top-left coordinates.
+        bounds = QRectF(20, size.height() - 20 - 80, 200, 80);
+    }
+    if (tag == 10)
+        bounds = QRectF(bounds.left(), bounds.bottom() - 20, 20, 20);
+    std::unique_ptr<Poppler::Annotation> annotation = makeAnnotation(tag, bounds);
+    if (!annotation)
+        return false;
+    annotation->setBoundary(QRectF(bounds.x() / size.width(), bounds.y() / size.height(),
+        bounds.width() / size.width(), bounds.height() / size.height()));
+    if (auto* line = dynamic_cast<Poppler::LineAnnotation*>(annotation.get()))
+        line->setLinePoints({ QPointF(0, 1), QPointF(1, 0) });
+    if (auto* ink = dynamic_cast<Poppler::InkAnnotation*>(annotation.get()))
+        ink->setInkPaths({ { QPointF(0, 1), QPointF(0.5, 0), QPointF(1, 1) } });
+    if (auto* highlight = dynamic_cast<Poppler::HighlightAnnotation*>(annotation.get())) {
+        Poppler::HighlightAnnotation::Quad quad {};
+        quad.points[0] = QPointF(0, 0);
+        quad.points[1] = QPointF(1, 0);
+        quad.points[2] = QPointF(1, 1);
+        quad.points[3] = QPointF(0, 1);
+        highlight->setHighlightQuads({ quad });
+    }
+    if (const std::unique_ptr<Poppler::Page> popplerPage = mDocument->page(page))
+        popplerPage->addAnnotation(annotation.get());
+    mRendered.remove(page);
+    viewport()->update();
+    emit annotationsChanged();
+    return true;
+}
+
+bool PdfViewEdit::saveDocumentAs(const QString& path)
+{
+    if (!mDocument || path.isEmpty())
+        return false;
+    // Written whole to a temporary file first, so a failed save leaves the target as it was.
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        const std::unique_ptr<Poppler::PDFConverter> converter = mDocument->pdfConverter();
+        converter->setOutputDevice(&file);
+        converter->setPDFOptions(Poppler::PDFConverter::WithChanges);
+        written = converter->convert();
+        written = written && file.commit();
+    }
+    if (!written) {
+        reportFailure(
+            tr("The document could not be saved as \"%1\".").arg(QFileInfo(path).fileName()));
+        return false;
+    }
+    const int page = currentPage();
+    loadFile(path);
+    goToPage(page);
+    return true;
+}
+
+bool PdfViewEdit::saveDocumentAsWithPanel()
+{
+    const QString path
+        = QFileDialog::getSaveFileName(this, tr("Save As"), mFilePath, tr("PDF documents (*.pdf)"));
+    if (path.isEmpty())
+        return false;
+    return saveDocumentAs(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+            ? path
+            : path + QLatin1String(".pdf"));
+}
+
+bool PdfViewEdit::saveDocumentAsText()
+{
+    if (!mDocument || mFilePath.isEmpty())
+        return false;
+    const QFileInfo pdf(mFilePath);
+    const QString path = pdf.dir().filePath(pdf.completeBaseName() + QLatin1String(".txt"));
+    const QString name = QFileInfo(path).fileName();
+    if (QFileInfo::exists(path)) {
+        const int answer = runAlert({ AlertStyle::Warning,
+            tr("\"%1\" already exists. Do you want to replace it?").arg(name),
+            { tr("Replace"), tr("Cancel") } });
+        if (answer != kAlertFirstButton)
+            return false;
+    }
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(documentText().toUtf8()) >= 0
+        && file.commit();
+    if (!written) {
+        reportFailure(
+            tr("The text could not be saved as \"%1\". %2").arg(name, file.errorString()));
+        return false;
+    }
+    DocumentController::shared().openFile(path, Encoding::UTF8);
+    return true;
+}
+
+bool PdfViewEdit::printDocument(QPrinter& printer)
+{
+    if (!mDocument || pageCount() == 0)
+        return false;
+    TextDocument::applyPrintLayout(printer);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const double dpi = printer.resolution();
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRectF target(0, 0, area.width(), area.height());
+    for (int i = 0; i < pageCount(); ++i) {
+        if (i > 0 && !printer.newPage())
+            return false;
+        const std::unique_ptr<Poppler::Page> page = mDocument->page(i);
+        if (!page)
+            continue;
+        const QImage image = page->renderToImage(dpi, dpi);
+        // Scaled down to the printable area when the page is larger, keeping its proportions.
+        QSizeF size = image.size();
+        if (size.width() > target.width() || size.height() > target.height())
+            size.scale(target.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(target.topLeft(), size), image);
+    }
+    return painter.end();
+}
+
+void PdfViewEdit::printDocumentWithDialog()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        printDocument(printer);
+}

@@ -1,0 +1,161 @@
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include "DocumentTestFakes.h"
+#include "DocumentsTestSupport.h"
+#include "PdfLookupTestSupport.h"
+#include "PdfTestSupport.h"
+#include "documents/DocumentController.h"
+#include "documents/DocumentTypes.h"
+#include "documents/DocumentWindow.h"
+#include "documents/MyTextView.h"
+#include "documents/TextDocument.h"
+#include "documents/pdf/PdfDocument.h"
+#include "documents/pdf/PdfViewEdit.h"
+
+using namespace yomira::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString k31 = QString(31, u'l');
+const QString k32 = QString(32, u'i');
+
+class RecordingYomira : public RecordingDocument, public FakeMainWindowDocument {
+public:
+    RecordingYomira()
+        : RecordingDocument(DocumentTypes::kYomira)
+    {
+    }
+};
+
+struct LookupEnvironment {
+    PrivateSettings settings;
+    EmptyMemory memory;
+    ControllerFixture fixture { {
+        { DocumentTypes::kPdf, [] { return std::make_unique<PdfDocument>(); } },
+        { DocumentTypes::kUtf8,
+            [] { return std::make_unique<TextDocument>(DocumentTypes::kUtf8); } },
+        { DocumentTypes::kYomira, [] { return std::make_unique<RecordingYomira>(); } },
+    } };
+
+    PdfDocument* open(const QList<QStringList>& pages)
+    {
+        const QString file
+            = QDir(QString::fromStdString(memory.dir.path().string())).filePath(u"paper.pdf"_s);
+        writeTestPdf(file, pages);
+        DocumentController::shared().openFile(file, Encoding::DetectAutomatically);
+        for (Document* document : DocumentController::shared().documents()) {
+            if (auto* pdf = dynamic_cast<PdfDocument*>(document))
+                return pdf;
+        }
+        return nullptr;
+    }
+};
+
+bool selectWord(PdfViewEdit& view, const QString& word)
+{
+    for (int page = 0; page < view.pageCount(); ++page) {
+        QString text;
+        for (const PdfViewEdit::PageChar& c : view.pageChars(page))
+            text += c.text;
+        const qsizetype at = text.indexOf(word);
+        if (at >= 0) {
+            view.setSelection({ page, int(at), int(at + word.size() - 1) });
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList lookupTitles(QMenu& menu)
+{
+    QStringList titles;
+    bool after = false;
+    for (QAction* action : menu.actions()) {
+        after = after || action->text() == u"Translate"_s;
+        if (after && action->text() != u"Translate"_s)
+            titles << (action->isSeparator() ? u"--"_s : action->text());
+    }
+    return titles;
+}
+
+} // namespace
+
+TEST(PdfViewLookup, TheContextMenuOffersAGlossAndASearchForShortSelections)
+{
+    LookupEnvironment environment;
+    const CountingGlosses::Installed glosses(std::make_shared<CountingGlosses>(
+        QHash<QString, QString> { { u"勉強"_s, u"study\tべんきょう"_s } }));
+    PdfDocument* document = environment.open({ { u"日本語を勉強する"_s, k31, k32 } });
+    ASSERT_NE(document, nullptr);
+    PdfViewEdit& view = *document->pdfView();
+
+    struct Case {
+        QString selection;
+        QStringList items;
+    };
+    const QList<Case> cases = {
+        { u"勉強"_s, { u"--"_s, u"勉強 : study"_s, u"Search in Yomira: 勉強"_s } },
+        { u"する"_s, { u"Search in Yomira: する"_s } }, // kana only: no gloss, no separator
+        { u"日本"_s, { u"Search in Yomira: 日本"_s } }, // no gloss known
+        { k31, { u"Search in Yomira: "_s + k31 } },
+        { k32, {} },
+        { QString(), {} },
+    };
+    for (const Case& c : cases) {
+        if (c.selection.isEmpty())
+            view.clearSelection();
+        else
+            ASSERT_TRUE(selectWord(view, c.selection)) << c.selection.toStdString();
+        const std::unique_ptr<QMenu> menu = view.contextMenu();
+        EXPECT_EQ(lookupTitles(*menu), c.items) << c.selection.toStdString();
+    }
+
+    // Both items search their word in the main window.
+    DocumentController::shared().openUntitledDocumentOfTypeAndDisplay(
+        DocumentTypes::kYomira, false);
+    auto* main = dynamic_cast<RecordingYomira*>(DocumentController::shared().yomira());
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(selectWord(view, u"勉強"_s));
+    const std::unique_ptr<QMenu> menu = view.contextMenu();
+    menu->findChild<QAction*>(u"gloss"_s)->trigger();
+    menu->findChild<QAction*>(u"search"_s)->trigger();
+    EXPECT_EQ(main->calls, QStringList({ u"searchSelection:勉強"_s, u"searchSelection:勉強"_s }));
+}
+
+TEST(PdfViewLookup, TranslateWithNothingSelectedWritesTheWholeDocumentIntoTheTranslatorWindow)
+{
+    LookupEnvironment environment;
+    const CountingGlosses::Installed glosses(std::make_shared<CountingGlosses>(
+        QHash<QString, QString> { { u"勉強"_s, u"study\tべんきょう"_s },
+            { u"食べる"_s, u"to eat; to live on\tたべる"_s } }));
+    PdfDocument* document = environment.open({ { u"日本語を勉強する"_s }, { u"食べる"_s } });
+    ASSERT_NE(document, nullptr);
+    document->pdfView()->translateSelection();
+
+    TextDocument* output = PdfViewEdit::textTranslatorDocument();
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->window()->title(), u"TextTranslator"_s);
+    const QStringList lines = output->textView()->toPlainText().split(u'\n');
+    ASSERT_GE(lines.size(), 3);
+    const qsizetype study = lines[0].indexOf(u"勉強"_s);
+    ASSERT_GE(study, 0);
+    EXPECT_TRUE(lines[0].contains(u"食べる"_s));
+    EXPECT_TRUE(lines[1].contains(u"study"_s));
+    EXPECT_TRUE(lines[1].contains(u"to eat; to live on"_s));
+    EXPECT_TRUE(lines[1].contains(u"N/A"_s)); // 日本語 is unknown
+    EXPECT_FALSE(output->isDocumentEdited());
+    keepGrab(output->window()->grab().toImage(), u"pdf-text-translator.png"_s);
+
+    // The memory went to its file; a second translation reuses the window.
+    EXPECT_TRUE(QFile::exists(TranslationMemory::filePath()));
+    const int documents = int(DocumentController::shared().documents().size());
+    document->pdfView()->translateSelection();
+    EXPECT_EQ(DocumentController::shared().documents().size(), documents);
+    EXPECT_EQ(PdfViewEdit::textTranslatorDocument(), output);
+}
