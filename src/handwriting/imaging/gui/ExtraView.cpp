@@ -120,8 +120,13 @@ Bitmap* ExtraView::drawKanji(int kanji, int fontNumber)
 
 void ExtraView::exportBitmap()
 {
-    renderViewToBitmap(*this, &mBitmap, kvgRect());
-    binarizeBitmap(mBitmap);
+    if (mDrawMode == kModeKanjiDraw && mKanjiNum >= 0) {
+        // The kanji alone: a grab would take the font label into the kanji rectangle.
+        drawKanji(mKanjiNum, -2);
+    } else {
+        renderViewToBitmap(*this, &mBitmap, kvgRect());
+        binarizeBitmap(mBitmap);
+    }
     for (ExtraView* peer : mPeers) {
         peer->setKanji(mKanjiNum);
         peer->mBitmap = Bitmap(&mBitmap);

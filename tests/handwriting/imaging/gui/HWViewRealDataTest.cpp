@@ -74,6 +74,8 @@ TEST_F(HWViewRealData, OneWindowStepsThroughTheKanjiAndWraps)
     EXPECT_EQ(mView->views()[1]->kanji(), 42);
     EXPECT_EQ(mView->views()[5]->kanji(), 42);
 
+    if (const char* folder = std::getenv("YOMIRA_GRAB_FOLDER"))
+        mView->window()->grab().save(QStringLiteral("%1/hwview.png").arg(folder));
     mView->kanjiFieldIsChanged(QStringLiteral("x"));
     EXPECT_EQ(mView->kanjiNum(), kLastKanji);
 }
