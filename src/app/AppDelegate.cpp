@@ -16,6 +16,7 @@
 #include "app/PrefController.h"
 #include "app/TranscodeCommand.h"
 #include "dictset/DictCenter.h"
+#include "handwriting/imaging/gui/HWView.h"
 #include "japanese/EdictMarkings.h"
 #include "japanese/gui/EncodingMenus.h"
 #include "kanji/gui/StrokeViewer.h"
@@ -125,6 +126,7 @@ void AppDelegate::connectCommands()
         }
     });
     mMenu.setHook(QStringLiteral("showStrokeColors"), [](QAction*) { showStrokeColorWindow(); });
+    mMenu.setHook(QStringLiteral("showHWView"), [](QAction*) { HWView::createInstance(); });
     const auto openPage = [this](const char* address) {
         return [this, address](QAction*) { openUrl(QUrl(QString::fromLatin1(address))); };
     };

@@ -101,6 +101,7 @@ const Item kWindowItems[] = {
 // The developer's windows: an item a line.
 const Item kDeveloperItems[] = {
     { QT_TRANSLATE_NOOP("Yomira", "Stroke Colours"), "showStrokeColors" },
+    { QT_TRANSLATE_NOOP("Yomira", "Handwriting Recogniser"), "showHWView" },
 };
 
 const Item kHelpItems[] = {

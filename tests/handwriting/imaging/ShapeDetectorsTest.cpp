@@ -1,0 +1,187 @@
+// The shape detectors over small drawn figures, and the developer shape query behind the
+// kanji search.
+
+#include "support/TestSupport.h"
+
+#include "handwriting/imaging/ShapeDetectors.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Stroke = std::vector<std::pair<int, int>>;
+
+// Strokes in the frame the detectors use: 0..1000, y down.
+KanjiData figure(const std::vector<Stroke>& strokes)
+{
+    KanjiData record;
+    record.Clear();
+    for (size_t s = 0; s < strokes.size(); ++s) {
+        if (s > 0)
+            record.AppendPoint(-1, -1);
+        for (const auto& [x, y] : strokes[s])
+            record.AppendPoint(x, y);
+    }
+    record.ComputeFeatures();
+    return record;
+}
+
+const Stroke kLeft = { { 200, 200 }, { 200, 800 } };
+const Stroke kTopRight = { { 200, 200 }, { 800, 200 }, { 800, 800 } };
+const Stroke kBottom = { { 200, 800 }, { 800, 800 } };
+
+std::vector<int> codesOf(std::span<const ShapeMatch> matches, int count)
+{
+    std::vector<int> codes;
+    for (int i = 0; i < count; ++i)
+        codes.push_back(matches[static_cast<size_t>(i)].code);
+    return codes;
+}
+
+TEST(ShapeDetectors, NamesAndCodes)
+{
+    EXPECT_EQ(shapeCodeOfName("ro"), kShapeBox);
+    EXPECT_EQ(shapeCodeOfName("betar"), kShapeOpenCornerRight);
+    EXPECT_EQ(shapeCodeOfName("Ro"), -1);
+    EXPECT_EQ(shapeCodeOfName("r"), -1);
+    EXPECT_STREQ(shapeNameOfCode(kShapeGrassCrown), "kusa");
+    EXPECT_STREQ(shapeNameOfCode(3), "");
+}
+
+TEST(ShapeDetectors, GraphPiecesFollowTheStrokesAndCrossingsSkipTheirOwnStroke)
+{
+    auto graph = std::make_unique<ShapeGraph>();
+    EXPECT_EQ(buildShapeGraph(*graph, figure({ kLeft, kTopRight, kBottom })), 4);
+    EXPECT_EQ(graph->strokeCount, 3);
+    EXPECT_EQ(graph->pieces[0].position, 0);
+    EXPECT_EQ(graph->pieces[1].position, 1);
+    EXPECT_EQ(graph->pieces[2].position, 3);
+    EXPECT_EQ(graph->pieces[1].length, 600);
+    // Touching corners do not count as crossings.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(graph->pieces[static_cast<size_t>(i)].crossingCount, 0) << i;
+
+    const Stroke bar = { { 100, 500 }, { 900, 500 } };
+    const Stroke bent = { { 500, 100 }, { 500, 900 }, { 900, 900 } };
+    buildShapeGraph(*graph, figure({ bar, bent }));
+    EXPECT_EQ(graph->pieces[0].crossingCount, 1);
+    EXPECT_EQ(graph->crossings[0][0], 2);
+    EXPECT_EQ(graph->pieces[2].crossingCount, 0);
+
+    // More than 100 pieces: the rest is left out.
+    Stroke zigzag;
+    for (int i = 0; i < 120; ++i)
+        zigzag.emplace_back(100 + i * 7, i % 2 ? 100 : 900);
+    EXPECT_EQ(buildShapeGraph(*graph, figure({ zigzag })), 100);
+}
+
+TEST(ShapeDetectors, EachDetectorFindsItsFigure)
+{
+    const struct {
+        const char* what;
+        std::vector<Stroke> strokes;
+        std::vector<int> codes;
+    } cases[] = {
+        { "box", { kLeft, kTopRight, kBottom }, { kShapeBox } },
+        { "box with a bar", { kLeft, kTopRight, { { 250, 500 }, { 750, 500 } }, kBottom },
+            { kShapeBoxOneBar } },
+        { "box with two bars",
+            { kLeft, kTopRight, { { 250, 400 }, { 750, 400 } }, { { 250, 600 }, { 750, 600 } },
+                kBottom },
+            { kShapeBoxTwoBars } },
+        { "box with two uprights",
+            { kLeft, kTopRight, { { 400, 250 }, { 400, 750 } }, { { 600, 250 }, { 600, 750 } },
+                kBottom },
+            { kShapeBoxTwoUprights } },
+        { "open box", { kLeft, kTopRight }, {} },
+        { "bar through the box", { kLeft, kTopRight, { { 100, 500 }, { 900, 500 } }, kBottom },
+            {} },
+        { "grass crown",
+            { { { 100, 300 }, { 900, 300 } }, { { 350, 150 }, { 350, 500 } },
+                { { 650, 150 }, { 650, 500 } } },
+            { kShapeGrassCrown } },
+        { "hand",
+            { { { 300, 300 }, { 700, 300 } }, { { 300, 500 }, { 700, 500 } },
+                { { 500, 100 }, { 500, 900 } } },
+            { kShapeHand } },
+        { "tree",
+            { { { 100, 300 }, { 900, 300 } }, { { 500, 100 }, { 500, 900 } },
+                { { 480, 320 }, { 150, 700 } }, { { 520, 320 }, { 850, 700 } } },
+            { kShapeTree } },
+        { "lid",
+            { { { 480, 100 }, { 500, 180 } }, { { 150, 200 }, { 850, 200 } },
+                { { 150, 205 }, { 150, 350 } }, { { 850, 205 }, { 830, 350 } } },
+            { kShapeLid } },
+        { "single stroke", { kLeft }, {} },
+    };
+    auto graph = std::make_unique<ShapeGraph>();
+    for (const auto& c : cases) {
+        std::array<ShapeMatch, 12> matches;
+        const int count = detectAllShapes(*graph, figure(c.strokes), matches);
+        EXPECT_EQ(codesOf(matches, count), c.codes) << c.what;
+    }
+}
+
+class ShapeQuery : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gFullKanjiDB.records[5] = figure({ kLeft, kTopRight, kBottom });
+        gFullKanjiDB.records[8] = figure({ kLeft, kTopRight });
+        gShapeMatchCounts.fill(0);
+        gShapeMatchCounts[7] = 1;
+        gShapeMatchCounts[9] = -1;
+    }
+    void TearDown() override
+    {
+        gFullKanjiDB.records[5] = KanjiData();
+        gFullKanjiDB.records[8] = KanjiData();
+        gShapeMatchCounts.fill(0);
+    }
+    static std::vector<int32_t> search(const QString& text, size_t room = 16)
+    {
+        std::vector<int32_t> out(room, -1);
+        out.resize(static_cast<size_t>(searchKanjiByShapeQuery(text, out)));
+        return out;
+    }
+};
+
+TEST_F(ShapeQuery, RunsOnlyWithTheDeveloperToolsOn)
+{
+    const yomira::test::ScopedEnvironmentVariable off("YOMIRA_DEVELOPER", std::nullopt);
+    EXPECT_TRUE(search(".ro").empty());
+    EXPECT_TRUE(search(".x1").empty());
+}
+
+TEST_F(ShapeQuery, DetectorAndListQueries)
+{
+    const yomira::test::ScopedEnvironmentVariable on("YOMIRA_DEVELOPER", "1");
+    const struct {
+        const char* text;
+        std::vector<int32_t> kanji;
+    } cases[] = {
+        { ".ro", { 5 } },
+        { "+ro", { 5 } }, // this test's component table lists no box for kanji 5
+        { "-ro", {} },
+        { ".xyz", {} }, // not a shape name
+        { "+do", {} }, // "d" second: list mode, and "o" is no count
+        { "-do", {} },
+        { ".x1", { 7 } },
+        { ".d-1", { 9 } },
+        { ".x-", {} },
+        { ".1", {} }, // too short to have a third character
+        { ".", {} },
+        { ".te", {} },
+        { "\u4E9Cro", {} },
+        { "aro", {} },
+        { "", {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(search(QString::fromUtf8(c.text)), c.kanji) << c.text;
+    EXPECT_EQ(search(".x0", 3).size(), 3u); // stops at the room given
+}
+
+} // namespace
