@@ -163,12 +163,6 @@ bool sendToResponder(const QString& name)
 
 } // namespace
 
-bool developerToolsShown()
-{
-    return defaultsBoolForKey(QStringLiteral("dev:tools"))
-        || qEnvironmentVariable("YOMIRA_DEVELOPER") == QLatin1String("1");
-}
-
 QString yomiraString(const char* english)
 {
     return QCoreApplication::translate("Yomira", english);
@@ -205,7 +199,7 @@ MainMenu::MainMenu()
         if (spec.tag == kWindowMenuTag) {
             QMenu* developer = menu->addMenu(QStringLiteral("Developer"));
             developer->menuAction()->setData(kDeveloperMenuTag);
-            developer->menuAction()->setVisible(developerToolsShown());
+            developer->menuAction()->setVisible(developerToolsEnabled());
             for (const Item& item : kDeveloperItems)
                 addCommand(developer, item.title, item.command, item.shortcut);
         }
@@ -314,7 +308,7 @@ void MainMenu::validate(const QMenu* menu) const
 {
     // The setting may have changed since the menu was built.
     if (QMenu* developer = developerMenu(); developer && menu == windowMenu())
-        developer->menuAction()->setVisible(developerToolsShown());
+        developer->menuAction()->setVisible(developerToolsEnabled());
     for (QAction* item : menu->actions()) {
         if (item->property(kResponder).toBool())
             item->setEnabled(

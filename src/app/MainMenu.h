@@ -35,10 +35,6 @@ inline constexpr int kBookmarkMenuTag = 600;
 inline constexpr int kWindowMenuTag = 700;
 inline constexpr int kDeveloperMenuTag = 710;
 
-// The developer's windows are offered when the setting "dev:tools" is true or the environment
-// variable YOMIRA_DEVELOPER is 1.
-bool developerToolsShown();
-
 class MainMenu {
 public:
     using Command = std::function<void(QAction* sender)>;
@@ -63,7 +59,7 @@ public:
     QMenu* historyMenu() const { return menuWithTag(kHistoryMenuTag); }
     QMenu* bookmarkMenu() const { return menuWithTag(kBookmarkMenuTag); }
     QMenu* windowMenu() const { return menuWithTag(kWindowMenuTag); }
-    // Shown only while developerToolsShown().
+    // Shown only while developerToolsEnabled().
     QMenu* developerMenu() const { return menuWithTag(kWindowMenuTag, kDeveloperMenuTag); }
 
     // The item of the command; null for a name no item carries.

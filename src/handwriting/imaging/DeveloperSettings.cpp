@@ -46,9 +46,3 @@ void writeDeveloperOutput(const std::function<void(const QString&)>& output, con
     if (output)
         output(text);
 }
-
-bool developerToolsEnabled()
-{
-    return defaultsBoolForKey(QStringLiteral("dev:tools"))
-        || qEnvironmentVariable("YOMIRA_DEVELOPER") == QLatin1String("1");
-}

@@ -48,6 +48,3 @@ struct DeveloperOutputs {
 };
 extern DeveloperOutputs gDeveloperOutputs;
 void writeDeveloperOutput(const std::function<void(const QString&)>& output, const QString& text);
-
-// The setting "dev:tools", or YOMIRA_DEVELOPER=1 in the environment.
-bool developerToolsEnabled();

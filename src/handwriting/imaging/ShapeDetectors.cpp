@@ -5,6 +5,7 @@
 #include "kanji/ComponentMatcher.h"
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjiTables.h"
+#include "util/process/Defaults.h"
 
 #include <QLoggingCategory>
 

@@ -76,3 +76,9 @@ void defaultsSetIntegerForKey(int32_t value, const QString& key)
 {
     defaultsSetObjectForKey(static_cast<qint64>(value), key);
 }
+
+bool developerToolsEnabled()
+{
+    return defaultsBoolForKey(QStringLiteral("dev:tools"))
+        || qEnvironmentVariable("YOMIRA_DEVELOPER") == QLatin1String("1");
+}

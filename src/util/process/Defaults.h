@@ -17,6 +17,10 @@ QSettings userSettings();
 // The boolean under the key; false when absent.
 bool defaultsBoolForKey(const QString& key);
 
+// The developer's windows and queries are offered when the setting "dev:tools" is true or the
+// environment variable YOMIRA_DEVELOPER is 1.
+bool developerToolsEnabled();
+
 // The integer under the key; 0 when absent or not a number.
 int64_t defaultsIntegerForKey(const QString& key);
 
