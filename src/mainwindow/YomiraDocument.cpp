@@ -29,6 +29,7 @@
 #include "study/gui/UserDictView.h"
 #include "util/containers/KeyedStrings.h"
 #include "util/process/Defaults.h"
+#include "util/process/LogFile.h"
 #include "widgets/tabs/TabBarView.h"
 #include "widgets/tabs/TabViewItem.h"
 
@@ -438,6 +439,19 @@ void YomiraDocument::setCanPronounce(const QString& word)
     fSpeaker->show();
 }
 
+void YomiraDocument::stringToUserDict(const QString& line, bool silently)
+{
+    const QByteArray utf8 = line.toUtf8();
+    logPrintf("stringToUserDict: <%s>\n", utf8.constData());
+    if (!fUserDictPanel || !fUserDictPanel->view().addString(line))
+        return;
+    if (silently)
+        setStatus(tr("Line is successfully added to UserDict <%1>").arg(line));
+    else
+        setPage(kUserDictPage);
+    logPrintf("UserDict: new entry is accepted\n");
+}
+
 // --- What later pages answer; until then nothing is found ---
 
 ExtTextView* YomiraDocument::wordTextView()
@@ -453,8 +467,6 @@ void YomiraDocument::doKanjiSearch(const QString&)
 void YomiraDocument::loadTempSet(const QString&) { }
 
 void YomiraDocument::clipboardDidChanged(const QString&) { }
-
-void YomiraDocument::stringToUserDict(const QString&, bool) { }
 
 bool YomiraDocument::stringToWordList(const QString&)
 {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 
 #include "browser/BrowserProfile.h"
 #include "dictset/FakeUiBridge.h"
@@ -37,17 +38,34 @@ UserDictView* userDictTable(Document* document)
     return page ? page->findChild<UserDictView*>() : nullptr;
 }
 
+// Main windows over a user dictionary in a temporary folder: nothing here reaches the user's own.
+class UserDictPage : public ::testing::Test {
+protected:
+    UserDictPage()
+    {
+        useOffTheRecordBrowserProfile();
+        registerMainWindowTypes(controller);
+    }
+    ~UserDictPage() override
+    {
+        controller.closeAllDocuments();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QString& type :
+            { DocumentTypes::kYomira, DocumentTypes::kHtml, DocumentTypes::kWebArchive })
+            controller.unregisterType(type);
+    }
+
+    const yomira::test::TempDir folder;
+    const yomira::test::ScopedGlobal<std::string> userDictFolder { gUserDictFolder,
+        folder.path().string() + "/" };
+    const UiBridge::Installed bridge { std::make_shared<MainWindowBridge>() };
+    DocumentController& controller = DocumentController::shared();
+};
+
 } // namespace
 
-TEST(UserDictPage, EveryMainWindowShowsTheRowsAndReloadsOnAnotherWindowsChange)
+TEST_F(UserDictPage, EveryMainWindowShowsTheRowsAndReloadsOnAnotherWindowsChange)
 {
-    useOffTheRecordBrowserProfile();
-    // Nothing here reaches the user's own dictionary.
-    const yomira::test::TempDir folder;
-    const yomira::test::ScopedGlobal userDictFolder(gUserDictFolder, folder.path().string() + "/");
-    const UiBridge::Installed bridge(std::make_shared<MainWindowBridge>());
-    DocumentController& controller = DocumentController::shared();
-    registerMainWindowTypes(controller);
     UserDictView* first = userDictTable(
         controller.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kYomira, true));
     UserDictView* second = userDictTable(
@@ -71,9 +89,32 @@ TEST(UserDictPage, EveryMainWindowShowsTheRowsAndReloadsOnAnotherWindowsChange)
         main->window()->grab().save(QString::fromLocal8Bit(grabs) + "/user-dictionary-page.png");
     }
 
-    controller.closeAllDocuments();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QString& type :
-        { DocumentTypes::kYomira, DocumentTypes::kHtml, DocumentTypes::kWebArchive })
-        controller.unregisterType(type);
+}
+
+TEST_F(UserDictPage, ALineSentFromATextViewBecomesARowQuietlyOrOnItsPage)
+{
+    auto* main = dynamic_cast<YomiraDocument*>(
+        controller.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kYomira, true));
+    ASSERT_NE(main, nullptr);
+    UserDictView* table = userDictTable(main);
+    ASSERT_NE(table, nullptr);
+    const int rows = table->userDict().count();
+
+    main->setPage(YomiraDocument::kWordPage);
+    main->stringToUserDict(QStringLiteral("猫 [ねこ] /cat/"), true);
+    EXPECT_EQ(table->userDict().count(), rows + 1);
+    EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
+    EXPECT_EQ(main->statusField()->text(),
+        QStringLiteral("Line is successfully added to UserDict <猫 [ねこ] /cat/>"));
+
+    main->stringToUserDict(QStringLiteral("犬 [いぬ] /dog/"), false);
+    EXPECT_EQ(table->userDict().count(), rows + 2);
+    EXPECT_EQ(main->page(), YomiraDocument::kUserDictPage);
+
+    // A line the table refuses changes neither the rows nor the page.
+    main->setPage(YomiraDocument::kWordPage);
+    main->stringToUserDict(QStringLiteral("x"), false);
+    EXPECT_EQ(table->userDict().count(), rows + 2);
+    EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
+
 }
