@@ -6,6 +6,7 @@
 #include "handwriting/imaging/DeveloperSettings.h"
 #include "handwriting/imaging/DiagnosticSteps.h"
 #include "handwriting/imaging/PolylineBends.h"
+#include "handwriting/imaging/RowEndSampler.h"
 #include "handwriting/imaging/RunLengthStrokes.h"
 #include "handwriting/imaging/StrokeExtraction.h"
 #include "handwriting/imaging/gui/BitmapView.h"
@@ -110,12 +111,26 @@ Bitmap* ExtraView::drawKanji(int kanji, int fontNumber)
     mKanjiNum = kanji;
     if (fontNumber != -2)
         mFontNum = fontNumber;
-    QImage picture = renderedKanji();
-    renderImageToBitmap(picture, &mBitmap, kvgRect());
-    binarizeBitmap(mBitmap);
-    mBitmap.kanji = mKanjiNum;
+    grabKanji(mFontNum);
     update();
     return &mBitmap;
+}
+
+void ExtraView::grabKanji(int fontNumber)
+{
+    renderImageToBitmap(renderedKanji(fontNumber), &mBitmap, kvgRect());
+    binarizeBitmap(mBitmap);
+    mBitmap.kanji = mKanjiNum;
+}
+
+void ExtraView::drawAndExportKanji(int kanji, ExtraView& view)
+{
+    constexpr int kRoundedFont = 2;
+    mKanjiNum = kanji;
+    grabKanji(kRoundedFont);
+    view.mBitmap = Bitmap(&mBitmap);
+    view.update();
+    update();
 }
 
 void ExtraView::exportBitmap()
@@ -163,13 +178,13 @@ void ExtraView::paintEvent(QPaintEvent*)
     painter.drawText(QPoint(width() - 90, 14), modeName(mDrawMode));
 }
 
-QImage ExtraView::renderedKanji() const
+QImage ExtraView::renderedKanji(int fontNumber) const
 {
     QImage picture(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    paintKanjiPicture(painter, kvgRect(), mKanjiNum, mFontNum,
-        mFontNum < 0 ? kanjiKvgLine(mKanjiNum) : std::string());
+    paintKanjiPicture(painter, kvgRect(), mKanjiNum, fontNumber,
+        fontNumber < 0 ? kanjiKvgLine(mKanjiNum) : std::string());
     return picture;
 }
 
@@ -177,7 +192,7 @@ void ExtraView::paintKanji(QPainter& painter)
 {
     // Drawn offscreen first: the bitmap follows what is shown, so the row's other views
     // analyse this drawing.
-    const QImage picture = renderedKanji();
+    const QImage picture = renderedKanji(mFontNum);
     painter.drawImage(QPoint(0, 0), picture);
     renderImageToBitmap(picture, &mBitmap, kvgRect());
     binarizeBitmap(mBitmap);
@@ -308,6 +323,12 @@ void ExtraView::paintAnalysis(QPainter& painter)
         showBitmap(painter, result);
         break;
     }
+    case kModeRowEnds:
+        thinBitmap(working, thinningMethod());
+        sampleRowEnds(working, points, kMaxPoints);
+        drawPolylines(result, points.data(), int(points.size()), -1, kStylePoints);
+        showBitmap(painter, result);
+        break;
     default:
         showBitmap(painter, mBitmap);
         break;
