@@ -5,6 +5,7 @@
 #include "handwriting/imaging/ContourFollowing.h"
 #include "handwriting/imaging/DeveloperSettings.h"
 #include "handwriting/imaging/DiagnosticSteps.h"
+#include "handwriting/imaging/DirectionFollower.h"
 #include "handwriting/imaging/PolylineBends.h"
 #include "handwriting/imaging/RowEndSampler.h"
 #include "handwriting/imaging/RunLengthStrokes.h"
@@ -321,6 +322,16 @@ void ExtraView::paintAnalysis(QPainter& painter)
         mText = QString::asprintf(
             "Strokes=%d points =%d poly=%d", storage.polylineCount, storage.count(), written);
         showBitmap(painter, result);
+        break;
+    }
+    case kModeFindContour: {
+        thinBitmap(working, thinningMethod());
+        const BmPointStorage storage = traceAllStrokes(working);
+        for (const TaggedPoint& record : storage.data)
+            points.push_back(record.point);
+        drawPolylines(result, points.data(), int(points.size()), -1, kStylePoints);
+        showBitmap(painter, result);
+        mText = QString::asprintf("Strokes=%d pts=%d", storage.polylineCount, storage.count());
         break;
     }
     case kModeRowEnds:

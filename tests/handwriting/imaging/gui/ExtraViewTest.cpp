@@ -107,6 +107,7 @@ TEST(ExtraView, AnalysisModesReportWhatTheyFound)
         { kModeContoursExternal, "Strokes=", u'E' },
         { kModeRunStrokes, "Strokes=", QChar() },
         { kModeEndings, "pts=", QChar() },
+        { kModeFindContour, "Strokes=", QChar() },
     };
     for (const auto& c : cases) {
         ExtraView view;
