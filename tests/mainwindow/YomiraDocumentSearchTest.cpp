@@ -93,9 +93,9 @@ KanjiData boxRecord()
 {
     KanjiData record;
     record.Clear();
-    for (const auto& [x, y] : std::vector<std::pair<int, int>> { { 200, 200 }, { 200, 800 },
-             { -1, -1 }, { 200, 200 }, { 800, 200 }, { 800, 800 }, { -1, -1 }, { 200, 800 },
-             { 800, 800 } })
+    for (const auto& [x, y] :
+        std::vector<std::pair<int, int>> { { 200, 200 }, { 200, 800 }, { -1, -1 }, { 200, 200 },
+            { 800, 200 }, { 800, 800 }, { -1, -1 }, { 200, 800 }, { 800, 800 } })
         record.AppendPoint(x, y);
     record.ComputeFeatures();
     return record;

@@ -92,8 +92,8 @@ CvPoint findAside(const Bitmap& bitmap, CvPoint ahead, CvPoint here, bool column
 }
 
 // Records (gap, tag 0) from the current line toward v's, v's excluded, then v itself.
-void appendBridge(std::vector<TaggedPoint>& records, CvPoint from, CvPoint v, bool columns,
-    int direction)
+void appendBridge(
+    std::vector<TaggedPoint>& records, CvPoint from, CvPoint v, bool columns, int direction)
 {
     if (columns) {
         for (int r = from.y; r != v.y; r += v.y > from.y ? 1 : -1)

@@ -44,8 +44,8 @@ int directionScore(const Bitmap& bitmap, int family, float angle, int lineCount)
     const int width = copy.width();
     const int height = copy.height();
     const double tilt = family == kFamilyDiagonal ? angle - 45.0
-        : family == kFamilyAntiDiagonal          ? angle + 45.0
-                                                 : angle;
+        : family == kFamilyAntiDiagonal           ? angle + 45.0
+                                                  : angle;
     const size_t index = tableIndex(tilt);
     // Only a tilt the table holds as a right angle reads the grid straight: a test on the
     // truncated angle would take tilts just below zero for none and score them as upright.

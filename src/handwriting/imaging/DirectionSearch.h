@@ -10,8 +10,12 @@
 
 #include <array>
 
-enum DirectionFamily { kFamilyRows = 1, kFamilyColumns = 2, kFamilyDiagonal = 3,
-    kFamilyAntiDiagonal = 4 };
+enum DirectionFamily {
+    kFamilyRows = 1,
+    kFamilyColumns = 2,
+    kFamilyDiagonal = 3,
+    kFamilyAntiDiagonal = 4
+};
 
 // The most ink pixels (grey below 127) on one of the lines 0 .. lineCount - 1 of the family,
 // tilted by angle degrees about the bitmap's centre; 0 for a bitmap without pixels.

@@ -45,8 +45,8 @@ AttributedText relationText(
     if (stroke < 0 || stroke >= strokes)
         return {};
     const StrokeCode& code = record.compact.strokeCode[static_cast<size_t>(stroke)];
-    AttributedText text(QString::asprintf("%d. D=%3d ", stroke + 1, code.segOrientation[0]),
-        attributes);
+    AttributedText text(
+        QString::asprintf("%d. D=%3d ", stroke + 1, code.segOrientation[0]), attributes);
     // The bits come from the record itself, not from whichever record had its features
     // computed last.
     for (int j = 0; j < strokes; ++j) {
@@ -59,8 +59,8 @@ AttributedText relationText(
     if (other && otherStroke >= 0
         && otherStroke < std::min<int>(other->compact.strokeCount, kMaxStrokes)) {
         const int64_t cost = strokeDistance(record.compact, stroke, other->compact, otherStroke);
-        const int64_t segments = segmentsDistance(
-            code, other->compact.strokeCode[static_cast<size_t>(otherStroke)]);
+        const int64_t segments
+            = segmentsDistance(code, other->compact.strokeCode[static_cast<size_t>(otherStroke)]);
         text.append(QString::asprintf(" ~%lld (%lld)", static_cast<long long>(cost),
                         static_cast<long long>(segments)),
             attributes);

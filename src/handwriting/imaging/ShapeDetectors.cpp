@@ -220,7 +220,7 @@ int detectAllShapes(ShapeGraph& graph, const KanjiData& record, std::span<ShapeM
     buildShapeGraph(graph, record);
     int count = 0;
     for (int (*detector)(ShapeGraph&, std::span<ShapeMatch>) : { &detectOpenCorners,
-             +[](ShapeGraph& g, std::span<ShapeMatch> m) { return detectBoxes(g, m); },
+             +[](ShapeGraph&g, std::span<ShapeMatch> m) { return detectBoxes(g, m); },
              &detectGrassCrowns, &detectTrees, &detectLids, &detectHandsAndEarth,
              &detectChildren }) {
         if (count >= static_cast<int>(matches.size()))

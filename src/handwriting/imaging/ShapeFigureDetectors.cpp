@@ -126,7 +126,8 @@ int detectHandsAndEarth(ShapeGraph& graph, std::span<ShapeMatch> matches)
         float nearest = 0;
         for (int i = 0; i < graph.pieceCount; ++i) {
             const ShapePiece& p = pieceAt(graph, i);
-            if (graph.marks[static_cast<size_t>(i)] != kPieceFree || !nearHorizontal(p.direction, 30))
+            if (graph.marks[static_cast<size_t>(i)] != kPieceFree
+                || !nearHorizontal(p.direction, 30))
                 continue;
             const HwPoint mid = midpoint(p);
             const float distance = distanceXY(mid.x, mid.y, foot.x, foot.y);

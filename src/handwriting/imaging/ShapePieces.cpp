@@ -9,7 +9,6 @@
 
 Q_LOGGING_CATEGORY(lcShapes, "yomira.handwriting.shapes")
 
-
 namespace shape {
 
 bool nearVertical(int direction, int tolerance)
@@ -85,8 +84,8 @@ bool crossesOutside(const ShapeGraph& graph, const std::vector<int>& pieces)
     return false;
 }
 
-int findPieceNear(const ShapeGraph& graph, HwPoint point, int sides, int maxDistance,
-    PieceRule rule)
+int findPieceNear(
+    const ShapeGraph& graph, HwPoint point, int sides, int maxDistance, PieceRule rule)
 {
     int found = -1;
     float best = static_cast<float>(maxDistance);

@@ -34,8 +34,8 @@ enum PieceRule { kAnyPiece = 0, kBeginsStroke = 1, kContinuesStroke = 2 };
 
 // The free piece whose nearer end lies closest to the point (a later one wins a tie), its
 // other end on the sides asked for; -1 when none lies closer than maxDistance.
-int findPieceNear(const ShapeGraph& graph, HwPoint point, int sides, int maxDistance,
-    PieceRule rule = kAnyPiece);
+int findPieceNear(
+    const ShapeGraph& graph, HwPoint point, int sides, int maxDistance, PieceRule rule = kAnyPiece);
 
 // Takes the pieces for detection number n, after freeing what a rejected attempt left.
 void takePieces(ShapeGraph& graph, int n, const std::vector<int>& pieces);

@@ -12,7 +12,6 @@ std::array<int32_t, 6355> gShapeMatchCounts {};
 
 namespace {
 
-
 struct ShapeName {
     const char* name;
     int code;

@@ -78,8 +78,7 @@ ShapeTally tallyShapes(ShapeGraph& graph, const KanjiData& record, bool print)
             components.erase(confirming);
         }
         if (print)
-            imagingPrint(
-                "[%s segments = %d]  ", shapeNameOfCode(match.code), match.pieceCount);
+            imagingPrint("[%s segments = %d]  ", shapeNameOfCode(match.code), match.pieceCount);
     }
     return tally;
 }
@@ -100,7 +99,8 @@ void shapeStatistics(const FullKanjiDatabase& fullDB)
     int missing = 0; // -1
     auto graph = std::make_unique<ShapeGraph>();
     gShapeMatchCounts.fill(0);
-    const int records = std::clamp<int>(fullDB.recordCount, 0, static_cast<int>(gShapeMatchCounts.size()));
+    const int records
+        = std::clamp<int>(fullDB.recordCount, 0, static_cast<int>(gShapeMatchCounts.size()));
     for (int r = 0; r < records; ++r) {
         const KanjiData& record = fullDB.records[static_cast<size_t>(r)];
         const ShapeTally tally = tallyShapes(*graph, record, false);

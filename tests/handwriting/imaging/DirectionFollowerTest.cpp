@@ -46,8 +46,7 @@ TEST(DirectionFollower, StepsAsideAndShortPieces)
         int strokes;
     } cases[] = {
         { "nothing drawn", { "......", "......" }, 0 },
-        { "a dot and a short dash: too short to be strokes", { "#.....", "...##.", "......" },
-            0 },
+        { "a dot and a short dash: too short to be strokes", { "#.....", "...##.", "......" }, 0 },
         { "a line stepping down one row halfway",
             { "..............", ".#######......", "........######", ".............." }, 1 },
         { "two flat lines", { "..........", ".########.", "..........", ".########." }, 2 },

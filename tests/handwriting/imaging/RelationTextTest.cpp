@@ -60,8 +60,8 @@ TEST(RelationText, LettersPerStrokeInTheMonospacedFont)
 TEST(RelationText, SideBitsTurnTheRestOfTheLineRedOrBlue)
 {
     // Bars one above the other: each lies on one side of the other.
-    const KanjiData record = figure({ { { 200, 300 }, { 800, 300 } }, kBar,
-        { { 200, 700 }, { 800, 700 } } });
+    const KanjiData record
+        = figure({ { { 200, 300 }, { 800, 300 } }, kBar, { { 200, 700 }, { 800, 700 } } });
     const AttributedText middle = relationText(record, 1);
     ASSERT_EQ(middle.text().size(), 12);
     const QString letters = middle.text().mid(9);

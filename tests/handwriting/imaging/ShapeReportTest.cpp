@@ -25,9 +25,9 @@ KanjiData boxFigure()
 {
     KanjiData record;
     record.Clear();
-    for (const auto& [x, y] : std::vector<std::pair<int, int>> { { 200, 200 }, { 200, 800 },
-             { -1, -1 }, { 200, 200 }, { 800, 200 }, { 800, 800 }, { -1, -1 }, { 200, 800 },
-             { 800, 800 } })
+    for (const auto& [x, y] :
+        std::vector<std::pair<int, int>> { { 200, 200 }, { 200, 800 }, { -1, -1 }, { 200, 200 },
+            { 800, 200 }, { 800, 800 }, { -1, -1 }, { 200, 800 }, { 800, 800 } })
         record.AppendPoint(x, y);
     record.ComputeFeatures();
     return record;
@@ -83,8 +83,8 @@ TEST_F(FullDatabaseFixture, ShapeReportAndStatisticsCountWhatTheTableDoesNotConf
     EXPECT_NE(capture.text().find("\nKanji With feature: 0: 9   1: 1  2: 0  3:  0  4:  0"),
         std::string::npos)
         << capture.text();
-    EXPECT_NE(capture.text().find("\nMatched: OK: 0   +1: 1 + 2: 0  (-1):  0  "),
-        std::string::npos);
+    EXPECT_NE(
+        capture.text().find("\nMatched: OK: 0   +1: 1 + 2: 0  (-1):  0  "), std::string::npos);
     EXPECT_NE(capture.text().find("       D0   D45   D90  D135   D180 D225  D270 D315\n"),
         std::string::npos);
 }

@@ -291,8 +291,8 @@ void HWView::exportBitmaps()
 
 void HWView::rotateXY(const QString& text)
 {
-    std::sscanf(text.toLatin1().constData(), "%f %f %f %f", &mDirDeg[0], &mDirDeg[1],
-        &mDirDeg[2], &mDirDeg[3]);
+    std::sscanf(text.toLatin1().constData(), "%f %f %f %f", &mDirDeg[0], &mDirDeg[1], &mDirDeg[2],
+        &mDirDeg[3]);
     QWidget::update();
 }
 
