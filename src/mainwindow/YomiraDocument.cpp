@@ -20,6 +20,7 @@
 #include "documents/Speech.h"
 #include "documents/viewer/FileController.h"
 #include "handwriting/gui/HandWriter.h"
+#include "handwriting/imaging/ShapeDetectors.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/KanjiKana.h"
 #include "japanese/ScriptClasses.h"
@@ -459,8 +460,16 @@ ExtTextView* YomiraDocument::wordTextView()
     return fWordView;
 }
 
-void YomiraDocument::doKanjiSearch(const QString&)
+void YomiraDocument::doKanjiSearch(const QString& text)
 {
+    // Texts beginning below "0" may be developer shape queries; the query answers 0 for any
+    // other text and whenever the developer tools are off.
+    std::vector<int32_t> found(1000);
+    const int count = searchKanjiByShapeQuery(text, found);
+    if (count > 0) {
+        initKanjiListNoSorting(std::span(found).first(static_cast<size_t>(count)));
+        return;
+    }
     setPage(kKanjiPage);
 }
 

@@ -15,7 +15,9 @@
 #include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
 #include "documents/MyTextView.h"
+#include "handwriting/HandwritingDatabase.h"
 #include "mainwindow/YomiraDocument.h"
+#include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "util/gui/GuiTestSupport.h"
 
@@ -80,6 +82,53 @@ TEST_F(YomiraDocumentSearchTest, DroppedTextIsSearchedUnlessItIsTooLong)
     EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
     EXPECT_GT(found->searches, before);
     EXPECT_EQ(main->searchField()->text(), u"taberu"_s);
+}
+
+} // namespace
+
+namespace {
+
+// A box (upright, top and right side, bottom) as the full handwriting database holds it.
+KanjiData boxRecord()
+{
+    KanjiData record;
+    record.Clear();
+    for (const auto& [x, y] :
+        std::vector<std::pair<int, int>> { { 200, 200 }, { 200, 800 }, { -1, -1 }, { 200, 200 },
+            { 800, 200 }, { 800, 800 }, { -1, -1 }, { 200, 800 }, { 800, 800 } })
+        record.AppendPoint(x, y);
+    record.ComputeFeatures();
+    return record;
+}
+
+TEST_F(YomiraDocumentSearchTest, ShapeQueriesInTheKanjiSearchOnlyWithTheDeveloperTools)
+{
+    const TemporaryDataFolder data;
+    gFullKanjiDB.records[5] = boxRecord();
+    const struct {
+        std::optional<std::string> developer;
+        const char* text;
+        std::vector<int32_t> listed; // empty: an ordinary search, which shows the kanji page
+    } cases[] = {
+        { std::nullopt, ".ro", {} },
+        { std::nullopt, ".te", {} },
+        { "1", ".ro", { 5 } },
+        { "1", "ro", {} },
+        { "1", ".xyz", {} },
+    };
+    for (const auto& c : cases) {
+        const yomira::test::ScopedEnvironmentVariable developer("YOMIRA_DEVELOPER", c.developer);
+        main->initKanjiListNoSorting({});
+        main->setPage(YomiraDocument::kDictionariesPage);
+        main->doKanjiSearch(QString::fromUtf8(c.text));
+        EXPECT_EQ(main->kanjiList(), c.listed) << c.text;
+        EXPECT_EQ(main->page(),
+            c.listed.empty() ? YomiraDocument::kKanjiPage : YomiraDocument::kDictionariesPage)
+            << c.text;
+    }
+    // Nothing was written: not the export, not even the developer folder.
+    EXPECT_EQ(yomira::test::folderEntryNames(data.path()), std::vector<std::string> {});
+    gFullKanjiDB.records[5] = KanjiData();
 }
 
 } // namespace

@@ -84,8 +84,16 @@ int detectGrassCrowns(ShapeGraph& graph, std::span<ShapeMatch> matches);
 int detectHands(ShapeGraph& graph, std::span<ShapeMatch> matches);
 int detectLids(ShapeGraph& graph, std::span<ShapeMatch> matches);
 int detectTrees(ShapeGraph& graph, std::span<ShapeMatch> matches);
+// An upright with a bar beside it, from which a zigzag swings down (216 when the bar ends in
+// the left half, else 208); the first one only.
+int detectOpenCorners(ShapeGraph& graph, std::span<ShapeMatch> matches);
+// An upright crossed by bars of their own: two make the hand (81), one the ten (24), which a
+// bar at the upright's foot turns into the earth (40).
+int detectHandsAndEarth(ShapeGraph& graph, std::span<ShapeMatch> matches);
+// A bar crossed by an upright with its hook below and a slant and top bar above; at most one.
+int detectChildren(ShapeGraph& graph, std::span<ShapeMatch> matches);
 
-// Builds the graph and runs every detector; the count of matches filled.
+// Builds the graph and runs every detector in turn; the count of matches filled.
 int detectAllShapes(ShapeGraph& graph, const KanjiData& record, std::span<ShapeMatch> matches);
 
 // One value per full-database record: detected minus confirmed components; the list mode of
@@ -99,3 +107,15 @@ int findKanjiByShapeDetectors(const FullKanjiDatabase& fullDB, int query, std::s
 
 // 0 for an ordinary search text; developer queries run only with the developer tools on.
 int searchKanjiByShapeQuery(const QString& text, std::span<int32_t> out);
+
+// Prints the components detected in the record (through imagingPrint); returns those detected
+// minus those its kanji's component list confirms.
+int printShapeReport(const KanjiData& record);
+// Detects over every record, fills gShapeMatchCounts and prints the tallies and the
+// direction-pair table.
+void shapeStatistics(const FullKanjiDatabase& fullDB);
+
+// Writes the Japanese-Russian articles of the EDICT headwords, in EDICT's order, to the
+// developer folder's "MJRD-e.utf8"; needs the loaded dictionaries "edict" and "MJRD.utf8".
+// 0, or -1 when the file cannot be written.
+int exportMjrdArticles();

@@ -1,6 +1,7 @@
 // The shape detectors over small drawn figures, and the developer shape query behind the
 // kanji search.
 
+#include "ComponentTablesGuard.h"
 #include "support/TestSupport.h"
 
 #include "handwriting/imaging/ShapeDetectors.h"
@@ -32,6 +33,24 @@ KanjiData figure(const std::vector<Stroke>& strokes)
 const Stroke kLeft = { { 200, 200 }, { 200, 800 } };
 const Stroke kTopRight = { { 200, 200 }, { 800, 200 }, { 800, 800 } };
 const Stroke kBottom = { { 200, 800 }, { 800, 800 } };
+
+// An upright with a bar from its top whose stroke swings down in a zigzag.
+const std::vector<Stroke> kOpenCorner = { { { 200, 200 }, { 200, 900 } },
+    { { 200, 200 }, { 450, 200 }, { 300, 350 }, { 450, 500 }, { 300, 650 }, { 450, 800 } } };
+const Stroke kTenBar = { { 200, 500 }, { 800, 500 } };
+const Stroke kTenUpright = { { 500, 200 }, { 500, 800 } };
+// The top bar and slant, the hooked upright, the bar across.
+const std::vector<Stroke> kChild = { { { 250, 150 }, { 700, 150 }, { 500, 350 } },
+    { { 500, 350 }, { 500, 850 }, { 420, 800 } }, { { 150, 500 }, { 850, 500 } } };
+
+std::vector<Stroke> shifted(std::vector<Stroke> strokes, int dx)
+{
+    for (Stroke& stroke : strokes) {
+        for (auto& point : stroke)
+            point.first += dx;
+    }
+    return strokes;
+}
 
 std::vector<int> codesOf(std::span<const ShapeMatch> matches, int count)
 {
@@ -115,6 +134,17 @@ TEST(ShapeDetectors, EachDetectorFindsItsFigure)
             { { { 480, 100 }, { 500, 180 } }, { { 150, 200 }, { 850, 200 } },
                 { { 150, 205 }, { 150, 350 } }, { { 850, 205 }, { 830, 350 } } },
             { kShapeLid } },
+        { "open corner, zigzag in the left half", kOpenCorner, { kShapeOpenCornerLeft } },
+        { "open corner, zigzag in the right half", shifted(kOpenCorner, 400),
+            { kShapeOpenCornerRight } },
+        { "corner without a zigzag",
+            { { { 200, 200 }, { 200, 900 } }, { { 200, 200 }, { 450, 200 }, { 450, 600 } } }, {} },
+        { "ten", { kTenBar, kTenUpright }, { kShapeTen } },
+        { "earth", { kTenBar, kTenUpright, { { 150, 800 }, { 850, 800 } } }, { kShapeEarth } },
+        { "ten with a bar far below", { kTenBar, kTenUpright, { { 150, 990 }, { 850, 990 } } },
+            { kShapeTen } },
+        { "child", kChild, { kShapeChild } },
+        { "child without its top bar", { kChild[1], kChild[2] }, {} },
         { "single stroke", { kLeft }, {} },
     };
     auto graph = std::make_unique<ShapeGraph>();
@@ -131,16 +161,22 @@ protected:
     {
         gFullKanjiDB.records[5] = figure({ kLeft, kTopRight, kBottom });
         gFullKanjiDB.records[8] = figure({ kLeft, kTopRight });
+        gFullKanjiDB.records[11] = figure(kChild);
+        gFullKanjiDB.records[12] = figure(kOpenCorner);
+        // The open box lists a box; the drawn box lists none.
+        yomira::test::ComponentTablesGuard::list(8, { 38 });
         gShapeMatchCounts.fill(0);
         gShapeMatchCounts[7] = 1;
         gShapeMatchCounts[9] = -1;
     }
     void TearDown() override
     {
-        gFullKanjiDB.records[5] = KanjiData();
-        gFullKanjiDB.records[8] = KanjiData();
+        for (size_t r : { 5, 8, 11, 12 })
+            gFullKanjiDB.records[r] = KanjiData();
         gShapeMatchCounts.fill(0);
     }
+    yomira::test::ComponentTablesGuard mTables;
+
     static std::vector<int32_t> search(const QString& text, size_t room = 16)
     {
         std::vector<int32_t> out(room, -1);
@@ -164,9 +200,14 @@ TEST_F(ShapeQuery, DetectorAndListQueries)
         std::vector<int32_t> kanji;
     } cases[] = {
         { ".ro", { 5 } },
-        { "+ro", { 5 } }, // this test's component table lists no box for kanji 5
-        { "-ro", {} },
+        { "+ro", { 5 } }, // a box the component table lacks
+        { "-ro", { 8 } }, // a box the table lists and the detector misses
         { ".xyz", {} }, // not a shape name
+        { ".child", { 11 } },
+        { ".beta", { 12 } },
+        { "+beta", { 12 } },
+        { ".betar", {} }, // the zigzag lies in the left half
+        { ".ten", {} }, // a name, but no query
         { "+do", {} }, // "d" second: list mode, and "o" is no count
         { "-do", {} },
         { ".x1", { 7 } },

@@ -5,7 +5,9 @@
 #include "handwriting/imaging/ContourFollowing.h"
 #include "handwriting/imaging/DeveloperSettings.h"
 #include "handwriting/imaging/DiagnosticSteps.h"
+#include "handwriting/imaging/DirectionFollower.h"
 #include "handwriting/imaging/PolylineBends.h"
+#include "handwriting/imaging/RowEndSampler.h"
 #include "handwriting/imaging/RunLengthStrokes.h"
 #include "handwriting/imaging/StrokeExtraction.h"
 #include "handwriting/imaging/gui/BitmapView.h"
@@ -110,12 +112,26 @@ Bitmap* ExtraView::drawKanji(int kanji, int fontNumber)
     mKanjiNum = kanji;
     if (fontNumber != -2)
         mFontNum = fontNumber;
-    QImage picture = renderedKanji();
-    renderImageToBitmap(picture, &mBitmap, kvgRect());
-    binarizeBitmap(mBitmap);
-    mBitmap.kanji = mKanjiNum;
+    grabKanji(mFontNum);
     update();
     return &mBitmap;
+}
+
+void ExtraView::grabKanji(int fontNumber)
+{
+    renderImageToBitmap(renderedKanji(fontNumber), &mBitmap, kvgRect());
+    binarizeBitmap(mBitmap);
+    mBitmap.kanji = mKanjiNum;
+}
+
+void ExtraView::drawAndExportKanji(int kanji, ExtraView& view)
+{
+    constexpr int kRoundedFont = 2;
+    mKanjiNum = kanji;
+    grabKanji(kRoundedFont);
+    view.mBitmap = Bitmap(&mBitmap);
+    view.update();
+    update();
 }
 
 void ExtraView::exportBitmap()
@@ -163,13 +179,13 @@ void ExtraView::paintEvent(QPaintEvent*)
     painter.drawText(QPoint(width() - 90, 14), modeName(mDrawMode));
 }
 
-QImage ExtraView::renderedKanji() const
+QImage ExtraView::renderedKanji(int fontNumber) const
 {
     QImage picture(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    paintKanjiPicture(painter, kvgRect(), mKanjiNum, mFontNum,
-        mFontNum < 0 ? kanjiKvgLine(mKanjiNum) : std::string());
+    paintKanjiPicture(painter, kvgRect(), mKanjiNum, fontNumber,
+        fontNumber < 0 ? kanjiKvgLine(mKanjiNum) : std::string());
     return picture;
 }
 
@@ -177,7 +193,7 @@ void ExtraView::paintKanji(QPainter& painter)
 {
     // Drawn offscreen first: the bitmap follows what is shown, so the row's other views
     // analyse this drawing.
-    const QImage picture = renderedKanji();
+    const QImage picture = renderedKanji(mFontNum);
     painter.drawImage(QPoint(0, 0), picture);
     renderImageToBitmap(picture, &mBitmap, kvgRect());
     binarizeBitmap(mBitmap);
@@ -308,6 +324,22 @@ void ExtraView::paintAnalysis(QPainter& painter)
         showBitmap(painter, result);
         break;
     }
+    case kModeFindContour: {
+        thinBitmap(working, thinningMethod());
+        const BmPointStorage storage = traceAllStrokes(working);
+        for (const TaggedPoint& record : storage.data)
+            points.push_back(record.point);
+        drawPolylines(result, points.data(), int(points.size()), -1, kStylePoints);
+        showBitmap(painter, result);
+        mText = QString::asprintf("Strokes=%d pts=%d", storage.polylineCount, storage.count());
+        break;
+    }
+    case kModeRowEnds:
+        thinBitmap(working, thinningMethod());
+        sampleRowEnds(working, points, kMaxPoints);
+        drawPolylines(result, points.data(), int(points.size()), -1, kStylePoints);
+        showBitmap(painter, result);
+        break;
     default:
         showBitmap(painter, mBitmap);
         break;

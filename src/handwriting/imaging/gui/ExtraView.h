@@ -61,6 +61,8 @@ public:
     Bitmap* drawKanji(int kanji, int fontNumber);
     // Grabs and binarises what the view shows, then hands the bitmap over.
     void exportBitmap();
+    // Draws the kanji in the rounded Gothic, grabs it and gives the other view a copy.
+    void drawAndExportKanji(int kanji, ExtraView& view);
 
     bool isZoomed() const { return mZoom != 0; }
     CvPoint centre() const { return mCentre; }
@@ -76,7 +78,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    QImage renderedKanji() const;
+    QImage renderedKanji(int fontNumber) const;
+    void grabKanji(int fontNumber);
     void paintKanji(QPainter& painter);
     void paintAnalysis(QPainter& painter);
     void showBitmap(QPainter& painter, const Bitmap& bitmap);

@@ -3,6 +3,7 @@
 #include "engine/KanjiIndexService.h"
 #include "handwriting/gui/HandWriter.h"
 #include "handwriting/imaging/DeveloperSettings.h"
+#include "handwriting/imaging/DirectionSearch.h"
 #include "handwriting/imaging/SegmentDatabase.h"
 #include "handwriting/imaging/gui/BitmapView.h"
 #include "handwriting/imaging/gui/ExtraView.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -140,6 +143,8 @@ HWView* HWView::createInstance()
         [view, info] { view->kanjiFieldIsChanged(info->text()); });
     auto* angles = new QLineEdit(QStringLiteral("0 0 0 0"), central);
     angles->setGeometry(400, 10, 170, 30);
+    QObject::connect(angles, &QLineEdit::returnPressed, view,
+        [view, angles] { view->rotateXY(angles->text()); });
 
     int x = 310;
     int y = 64;
@@ -176,6 +181,7 @@ HWView* HWView::createInstance()
         [view](bool on) { view->toggleEndPoints(on); });
     check(QStringLiteral("ZS"), gDeveloperSettings.zhangSuen,
         [view](bool on) { view->toggleZhangsuen(on); });
+    button(QObject::tr("Copy"), [view] { view->copyView(); });
     button(QStringLiteral("+"), [view] { view->doLarger(); });
     button(QStringLiteral("F"), [view] { view->changeFont(); });
     button(QStringLiteral("-"), [view] { view->doSmaller(); });
@@ -184,8 +190,10 @@ HWView* HWView::createInstance()
     pad->setGeometry(590, 10, 280, 280);
     pad->setStandAlone(true);
     pad->setResultTextField(info);
+    view->setPad(pad);
     auto* histogram = new HistView(central);
     histogram->setGeometry(310, 160, 260, 130);
+    view->setHistView(histogram);
 
     gDeveloperOutputs.result = [info = QPointer<QLineEdit>(info)](const QString& text) {
         if (info)
@@ -228,6 +236,7 @@ void HWView::setInfoField(QLineEdit* field)
 void HWView::storeKanji(int kanji)
 {
     mKanjiNum = kanji;
+    mShowsPad = false;
     defaultsSetIntegerForKey(kanji, QStringLiteral("HW_KanjiNum"));
     mBitmap.kanji = kanji;
     if (mInfoField)
@@ -278,6 +287,29 @@ void HWView::exportBitmaps()
             mViews[i]->exportBitmap();
         }
     }
+}
+
+void HWView::rotateXY(const QString& text)
+{
+    std::sscanf(text.toLatin1().constData(), "%f %f %f %f", &mDirDeg[0], &mDirDeg[1], &mDirDeg[2],
+        &mDirDeg[3]);
+    QWidget::update();
+}
+
+void HWView::optimize()
+{
+    // As many lines as the kanji rectangle, less an eighth on either side, is wide.
+    const int lines = static_cast<int>(kvgRect().width() * 0.75);
+    mDirDeg = optimizeDirections(mBitmap, lines);
+    writeDeveloperOutput(gDeveloperOutputs.angles,
+        QString::asprintf("%.1f %.1f %.1f %.1f", mDirDeg[0], mDirDeg[1], mDirDeg[2], mDirDeg[3]));
+    QWidget::update();
+}
+
+void HWView::copyView()
+{
+    mShowsPad = mPad != nullptr;
+    update();
 }
 
 void HWView::doLarger()
@@ -388,6 +420,8 @@ void HWView::paintEvent(QPaintEvent*)
     const int fontNumber = gDeveloperSettings.hwDraw ? -1 : gDeveloperSettings.fontNumber;
     paintKanjiPicture(painter, kvgRect(), mKanjiNum, fontNumber,
         fontNumber < 0 ? kanjiKvgLine(mKanjiNum) : std::string());
+    if (mShowsPad && mPad)
+        copyViewImage(*mPad, painter);
     QFont label = font();
     label.setPointSize(9);
     painter.setFont(label);

@@ -8,6 +8,7 @@
 //   HWView::createInstance();           // from Window > Developer
 //   HWView::instance()->next();
 
+#include "handwriting/gui/HandWriter.h"
 #include "handwriting/imaging/Bitmap.h"
 
 #include <QMainWindow>
@@ -19,7 +20,6 @@
 #include <vector>
 
 class ExtraView;
-class HandWriter;
 class QLineEdit;
 class QPlainTextEdit;
 class QThread;
@@ -83,9 +83,22 @@ public:
     bool createDatabase(int count);
     bool isBuildingDatabase() const { return mBuild != nullptr; }
 
+    // The four angles ("%f %f %f %f") of the rows, columns and diagonals; values the text
+    // lacks stay as they were.
+    void rotateXY(const QString& text);
+    // Searches the dominant direction of each line family in the kanji's bitmap and shows
+    // the angles in the angle field.
+    void optimize();
+    const std::array<float, 4>& directions() const { return mDirDeg; }
+    // Shows the pad's picture over the kanji, exported with it, until the kanji changes.
+    void copyView();
+
     void setViews(std::vector<ExtraView*> views) { mViews = std::move(views); }
     const std::vector<ExtraView*>& views() const { return mViews; }
     void setInfoField(QLineEdit* field);
+    void setPad(HandWriter* pad) { mPad = pad; }
+    void setHistView(HistView* view) { mHistView = view; }
+    HistView* histView() const { return mHistView; }
     Bitmap& bitmap() { return mBitmap; }
 
 signals:
@@ -102,6 +115,10 @@ private:
     QString mPathString;
     std::vector<ExtraView*> mViews;
     QPointer<QLineEdit> mInfoField;
+    QPointer<HandWriter> mPad;
+    QPointer<HistView> mHistView;
+    std::array<float, 4> mDirDeg {};
+    bool mShowsPad = false;
     QThread* mBuild = nullptr;
 };
 

@@ -52,4 +52,20 @@ TEST_F(ExtraViewRealData, FontAndKanjiVgDrawingsReachTheAnalysingViews)
     }
 }
 
+TEST_F(ExtraViewRealData, DrawAndExportKanjiGivesTheOtherViewTheRoundedGothicDrawing)
+{
+    ExtraView drawing, other;
+    for (ExtraView* view : { &drawing, &other })
+        view->resize(280, 280);
+    drawing.setFontNum(1);
+    drawing.drawAndExportKanji(42, other);
+    EXPECT_EQ(drawing.fontNum(), 1); // the rounded Gothic serves this drawing only
+    EXPECT_EQ(other.bitmap().width(), drawing.kvgRect().width());
+    EXPECT_EQ(other.bitmap().height(), drawing.kvgRect().height());
+    EXPECT_GT(inkCount(other.bitmap()), 100);
+    Bitmap rounded(&other.bitmap());
+    drawing.drawKanji(42, 2);
+    EXPECT_EQ(inkCount(rounded), inkCount(drawing.bitmap()));
+}
+
 } // namespace

@@ -107,6 +107,7 @@ TEST(ExtraView, AnalysisModesReportWhatTheyFound)
         { kModeContoursExternal, "Strokes=", u'E' },
         { kModeRunStrokes, "Strokes=", QChar() },
         { kModeEndings, "pts=", QChar() },
+        { kModeFindContour, "Strokes=", QChar() },
     };
     for (const auto& c : cases) {
         ExtraView view;
@@ -120,12 +121,35 @@ TEST(ExtraView, AnalysisModesReportWhatTheyFound)
     }
     // Modes without a text of their own still draw without failing.
     for (int mode : { kModeBitmap, kModeContourLayers, kModeNodes, kModeQuad, kModeMakeThin,
-             kModeContourBends, kModeStrokesUnmerged, kModeFindStrokes }) {
+             kModeContourBends, kModeStrokesUnmerged, kModeFindStrokes, kModeRowEnds }) {
         ExtraView view;
         view.setMode(mode);
         giveDrawing(view);
         EXPECT_FALSE(view.grab().isNull()) << mode;
     }
+}
+
+TEST(ExtraView, RowEndsShowTheRightEdgeOfTheFirstRuns)
+{
+    ExtraView view;
+    view.setMode(kModeRowEnds);
+    giveDrawing(view);
+    const QImage shown = view.grab().toImage();
+    const QRect inner = view.kvgRect();
+    // The left side's row ends are drawn, nothing right of the box.
+    int marked = 0;
+    int farRight = 0;
+    for (int y = 0; y < 160; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            // Grey is the grid; the sampled points have colours.
+            const QRgb pixel = shown.pixel(inner.left() + x, inner.top() + y);
+            const bool mark = qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel);
+            marked += mark;
+            farRight += mark && x > 140;
+        }
+    }
+    EXPECT_GT(marked, 50);
+    EXPECT_EQ(farRight, 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "KanjiTestSupport.h"
 #include "support/EngineTestSupport.h"
 
+#include "engine/KanjiIndexService.h"
 #include "handwriting/imaging/DeveloperSettings.h"
 #include "handwriting/imaging/ImagingOutput.h"
 #include "handwriting/imaging/SegmentDatabase.h"
@@ -11,11 +12,14 @@
 #include "handwriting/imaging/gui/HWView.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -129,6 +133,69 @@ TEST_F(HWViewRealData, TheDatabaseOfTheFirstKanjiIsBuiltOnItsThreadAndReadsBack)
     EXPECT_GT(withSegments, 190);
     db.count = 201;
     EXPECT_EQ(readSegmentDatabase(db, mView->pathToDB()), kSegmentDbShort);
+}
+
+TEST_F(HWViewRealData, AnglesTheDirectionSearchAndThePadsPicture)
+{
+    const struct {
+        const char* text;
+        std::array<float, 4> angles;
+    } typed[] = {
+        { "1 2.5 -3 4", { 1, 2.5f, -3, 4 } },
+        { "7", { 7, 2.5f, -3, 4 } }, // values the text lacks stay
+        { "x", { 7, 2.5f, -3, 4 } },
+    };
+    for (const auto& c : typed) {
+        mView->rotateXY(QString::fromLatin1(c.text));
+        EXPECT_EQ(mView->directions(), c.angles) << c.text;
+    }
+
+    // 三: three near-flat strokes; the angles found show in the angle field.
+    gDeveloperSettings.hwDraw = true;
+    mView->setKanji(kanjiIndexOfString(QStringLiteral("三")));
+    mView->update();
+    mView->optimize();
+    const std::array<float, 4> found = mView->directions();
+    EXPECT_LE(std::abs(found[0]), 6);
+    EXPECT_EQ(found[0] * 2, std::round(found[0] * 2)); // half degrees
+    const QString text
+        = QString::asprintf("%.1f %.1f %.1f %.1f", found[0], found[1], found[2], found[3]);
+    bool shown = false;
+    for (const QLineEdit* field : mView->window()->findChildren<QLineEdit*>())
+        shown |= field->text() == text;
+    EXPECT_TRUE(shown) << text.toStdString();
+
+    // The pad's picture covers the kanji until the kanji changes.
+    ASSERT_NE(mView->histView(), nullptr);
+    HandWriter* pad = mView->window()->findChild<HandWriter*>();
+    ASSERT_NE(pad, nullptr);
+    const QRect inner = mView->kvgRect();
+    // The share of the pad's marks (grid, placeholder text) in the kanji rectangle that the
+    // view shows.
+    const QImage padPicture = pad->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto padShare = [&] {
+        const QImage shown = mView->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int marks = 0;
+        int same = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y) {
+            for (int x = inner.left(); x <= inner.right(); ++x) {
+                const QRgb mark = padPicture.pixel(x, y);
+                if (mark == qRgb(255, 255, 255))
+                    continue;
+                ++marks;
+                same += shown.pixel(x, y) == mark;
+            }
+        }
+        return marks ? static_cast<double>(same) / marks : 0.0;
+    };
+    const double before = padShare();
+    mView->copyView();
+    EXPECT_LT(before, 0.5);
+    EXPECT_GT(padShare(), 0.95);
+    if (const char* folder = std::getenv("YOMIRA_GRAB_FOLDER"))
+        mView->grab().save(QStringLiteral("%1/hwview-pad-copy.png").arg(folder));
+    mView->next();
+    EXPECT_LT(padShare(), 0.5);
 }
 
 } // namespace
