@@ -227,6 +227,12 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
     EXPECT_EQ(enabled, true);
     EXPECT_TRUE(ifo.endsWith(u"freedict-jpn-eng.ifo"_s)) << ifo.toStdString();
     keepGrab(main.window()->grab().toImage(), u"word-search-freedict.png"_s);
+
+    // A double-clicked word for the drawer: every dictionary's entries there.
+    EXPECT_GT(main.searchWordInDrawer(u"食べる"_s), 0);
+    const QString drawn = main.drawerText()->toPlainText();
+    EXPECT_TRUE(drawn.contains(u"to eat"_s)) << drawn.toStdString();
+    keepGrab(main.window()->grab().toImage(), u"word-search-drawer.png"_s);
     main.close();
 }
 
