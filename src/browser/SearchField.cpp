@@ -68,6 +68,8 @@ std::unique_ptr<QMenu> SearchField::makeSearchMenu()
             for (const QString& search : mRecents) {
                 QAction* recent = menu->addAction(search);
                 recent->setData(kRecentsTag);
+                recent->setCheckable(search == mCheckedSearch);
+                recent->setChecked(search == mCheckedSearch);
                 connect(recent, &QAction::triggered, this, [this, search] {
                     setText(search);
                     addRecentSearch(search);
@@ -83,7 +85,10 @@ std::unique_ptr<QMenu> SearchField::makeSearchMenu()
         if (tag == kRecentsTitleTag)
             copy->setEnabled(false);
         else if (tag == kClearRecentsTag && !item->isSeparator())
-            connect(copy, &QAction::triggered, this, [this] { mRecents.clear(); });
+            connect(copy, &QAction::triggered, this, [this] {
+                mRecents.clear();
+                emit recentSearchesCleared();
+            });
     }
     return menu;
 }

@@ -40,17 +40,22 @@ public:
     void addRecentSearch(const QString& search);
     int maximumRecents() const { return mMaximumRecents; }
     void setMaximumRecents(int maximum);
+    // The recent search whose item carries the check mark; none when empty.
+    void setCheckedSearch(const QString& search) { mCheckedSearch = search; }
 
     // The menu as it shows now, built from the template; the caller owns it.
     std::unique_ptr<QMenu> makeSearchMenu();
 
 signals:
     void searchRequested(const QString& text);
+    // The menu's "Clear" emptied the recent searches.
+    void recentSearchesCleared();
 
 private:
     void showSearchMenu();
 
     std::unique_ptr<QMenu> mTemplate;
     QStringList mRecents;
+    QString mCheckedSearch;
     int mMaximumRecents = kDefaultMaximumRecents;
 };

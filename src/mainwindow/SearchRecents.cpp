@@ -8,11 +8,6 @@
 
 namespace {
 
-bool hasUtf8Form(const QString& text)
-{
-    return QString::fromUtf8(text.toUtf8()) == text;
-}
-
 bool isOnlySeparators(const QString& item)
 {
     const QByteArray bytes = item.toUtf8();
@@ -32,7 +27,7 @@ QString searchInfoText(int64_t entries, double seconds)
 
 std::optional<RecentsUpdate> updateRecents(const QStringList& recents, const QString& word)
 {
-    if (word.isEmpty() || !hasUtf8Form(word))
+    if (word.isEmpty() || !word.isValidUtf16())
         return std::nullopt;
     RecentsUpdate update;
     bool present = false;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -86,6 +87,15 @@ bool liesInFolder(const QString& canonicalPath, const QString& folder)
     return !canonicalFolder.isEmpty()
         && canonicalPath.startsWith(QDir(canonicalFolder).path() + u'/');
 }
+
+// Styled text converted while this lives takes the drawer's text size.
+class DrawerMode {
+public:
+    DrawerMode() { gDrawerMode = true; }
+    ~DrawerMode() { gDrawerMode = false; }
+    DrawerMode(const DrawerMode&) = delete;
+    DrawerMode& operator=(const DrawerMode&) = delete;
+};
 
 // The colour of hits of the query ("word:selectionColor").
 QColor selectionColor()
@@ -267,7 +277,7 @@ int WordSearch::searchHeadword(const QString& text)
         return 0;
     }
     const QString trimmed = trimDelimiters(text);
-    if (trimmed.isEmpty() || QString::fromUtf8(trimmed.toUtf8()) != trimmed)
+    if (trimmed.isEmpty() || !trimmed.isValidUtf16())
         return 0;
     qCInfo(lcWordSearch) << "searching for string:" << trimmed;
 
@@ -331,15 +341,26 @@ void WordSearch::applyRecents(const QString& word)
 std::unique_ptr<QTextDocument> WordSearch::searchResults(const QString& text)
 {
     const QString trimmed = trimDelimiters(text);
-    if (trimmed.isEmpty() || QString::fromUtf8(trimmed.toUtf8()) != trimmed)
+    if (trimmed.isEmpty() || !trimmed.isValidUtf16())
         return nullptr;
     CStyleTextHandler output(kWholeEntryBytes, kStyleRuns);
     if (mCenter.doSearch(trimmed, output, nullptr) <= 0)
         return nullptr;
-    gDrawerMode = true;
-    std::unique_ptr<QTextDocument> converted = StyleConverter::convertScrap(&mArticle, output);
-    gDrawerMode = false;
-    return converted;
+    const DrawerMode drawerMode;
+    return StyleConverter::convertScrap(&mArticle, output);
+}
+
+std::optional<int> WordSearch::searchIntoDrawer(const QString& text, MyTextView& drawer)
+{
+    const QString trimmed = trimDelimiters(text);
+    if (trimmed.isEmpty() || !trimmed.isValidUtf16() || mSearching)
+        return std::nullopt;
+    const QScopedValueRollback searching(mSearching, true);
+    CStyleTextHandler output(kWholeEntryBytes, kStyleRuns);
+    const int64_t found = mCenter.doSearch(trimmed, output, mProgress);
+    const DrawerMode drawerMode;
+    drawer.setScrap(output);
+    return static_cast<int>(found);
 }
 
 bool WordSearch::searchInDict(const QString& shortName, const QString& text)

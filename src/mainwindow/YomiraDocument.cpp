@@ -31,6 +31,7 @@
 #include "util/containers/KeyedStrings.h"
 #include "util/process/Defaults.h"
 #include "util/process/LogFile.h"
+#include "widgets/TabDrop.h"
 #include "widgets/tabs/TabBarView.h"
 #include "widgets/tabs/TabViewItem.h"
 
@@ -143,6 +144,12 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
         updateTitle();
         memoryStatus();
     });
+    // Text dropped on a page's tab is searched as that page decides.
+    connect(&TabDropNotifier::instance(), &TabDropNotifier::textDroppedOnTabView, this,
+        [this](TabView* tabs, const QString& text) {
+            if (tabs == fTabView)
+                handleDroppedText({ { QStringLiteral("NSStringPboardType"), text } });
+        });
     return window;
 }
 
@@ -357,13 +364,6 @@ void YomiraDocument::updateTitle()
 {
     if (fTabView)
         setDisplayName(pageName());
-}
-
-std::optional<bool> YomiraDocument::validateUserInterfaceItem(QAction* item)
-{
-    if (page() != kWebPage)
-        return std::nullopt;
-    return WebBrowser::validateUserInterfaceItem(item);
 }
 
 QStringList YomiraDocument::writableTypes() const

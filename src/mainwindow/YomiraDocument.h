@@ -90,6 +90,9 @@ public:
     // The word page's search action (YomiraDocumentSearch.cpp): a word with a class digit shows
     // its conjugation, any other text is looked up.
     int doSearch(const QString& text);
+    // The dictionary of that short name in the viewer, its loading stopped first; nothing for
+    // a name that names no dictionary, and only the stop for one without its index.
+    void showInViewer(const QString& shortName);
     WordSearch* wordSearch() const { return mWordSearch.get(); }
 
     // --- MainWindowDocument ---
@@ -186,4 +189,10 @@ protected:
 private:
     // The page to open: "common:startPage" 0 or 1 (or below), else the page saved at close.
     int startPage() const;
+    // An indexed dictionary shown in the viewer: true when it was.
+    bool showDictInViewer(CZDict* dict);
+    // The validation of menu items the page decides (YomiraDocumentMenus.cpp).
+    std::optional<bool> inheritedValidation(QAction* item);
+    std::optional<bool> validateSaveItem(QAction* item);
+    bool validateGetInfo(QAction* item) const;
 };

@@ -11,17 +11,14 @@
 #include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
 #include "documents/MyTextView.h"
+#include "documents/viewer/FileController.h"
+#include "documents/viewer/ViewerDictionaries.h"
 #include "mainwindow/WordSearch.h"
 
 namespace {
 
 // Dropped and handed-over texts longer than this are not searched.
 constexpr qsizetype kLongestDroppedText = 255;
-
-bool hasUtf8Form(const QString& text)
-{
-    return QString::fromUtf8(text.toUtf8()) == text;
-}
 
 } // namespace
 
@@ -37,6 +34,8 @@ void YomiraDocument::setUpWordSearch()
     connect(&search, &WordSearch::searchStarted, this, [this](const QString& trimmed) {
         fSpeaker->hide();
         fSearchField->setText(trimmed);
+        // The speaker returns for the word now in the field.
+        setCanPronounce(QString());
     });
     connect(&search, &WordSearch::infoChanged, this, [this](const QString& info) {
         if (QLabel* field = infoField())
@@ -54,6 +53,19 @@ void YomiraDocument::setUpWordSearch()
         fSearchField->selectAll();
     });
     connect(fSearchField, &SearchField::searchRequested, this, &YomiraDocument::doSearch);
+    // The field's menu lists the recent searches; the word searched last carries the check
+    // mark unless it is the newest.
+    updateSearchMenu(fSearchField);
+    connect(&search, &WordSearch::recentsChanged, this,
+        [this](const QStringList& recents, int wordItem, bool checked) {
+            fSearchField->setCheckedSearch(checked ? recents.value(wordItem) : QString());
+        });
+    connect(fSearchField, &SearchField::recentSearchesCleared, this, [this] {
+        mWordSearch->setRecents({});
+        fSearchField->setCheckedSearch({});
+    });
+    // A dictionary row without results opens the dictionary in the viewer.
+    search.setDictViewer([this](CZDict* dict) { return showDictInViewer(dict); });
 }
 
 int YomiraDocument::doSearch(const QString& text)
@@ -87,9 +99,15 @@ int YomiraDocument::searchWord(const QString& word)
     return entries;
 }
 
-int YomiraDocument::searchWordInDrawer(const QString&)
+int YomiraDocument::searchWordInDrawer(const QString& word)
 {
-    return 0;
+    if (!fDrawerText)
+        return 0;
+    const std::optional<int> found = mWordSearch->searchIntoDrawer(word, *fDrawerText);
+    if (!found)
+        return 0;
+    fDrawer->show();
+    return *found;
 }
 
 int YomiraDocument::searchHeadword(const QString& word)
@@ -122,14 +140,15 @@ void YomiraDocument::clickedOnLink(const QUrl& link, int)
 void YomiraDocument::handleDroppedText(const QVariantMap& userInfo)
 {
     const QString text = userInfo.value(QStringLiteral("NSStringPboardType")).toString();
-    if (text.isEmpty() || !hasUtf8Form(text) || text.size() > kLongestDroppedText)
+    if (text.isEmpty() || !text.isValidUtf16() || text.size() > kLongestDroppedText)
         return;
     switch (page()) {
     case kKanjiPage:
         doKanjiSearch(text);
         break;
     case kWebPage:
-        // The web page's search field comes with the browser's toolbar.
+        if (fGoogleSearch)
+            fGoogleSearch->setText(text);
         break;
     default:
         fSearchField->setText(text);
@@ -137,4 +156,26 @@ void YomiraDocument::handleDroppedText(const QVariantMap& userInfo)
         searchWord(text);
         break;
     }
+}
+
+void YomiraDocument::showInViewer(const QString& shortName)
+{
+    FileController* viewer = dictViewer();
+    CZDict* dict = shortName.isEmpty()
+        ? nullptr
+        : DictCenter::sharedInstance().getDictByShortName(shortName.toUtf8().constData());
+    if (!viewer || !dict)
+        return;
+    viewer->stopLoading();
+    showDictInViewer(dict);
+}
+
+bool YomiraDocument::showDictInViewer(CZDict* dict)
+{
+    FileController* viewer = dictViewer();
+    if (!viewer || !isDictIndexed(dict))
+        return false;
+    showDictViewer();
+    viewer->setDict(dict);
+    return true;
 }

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include <QAction>
 #include <QCoreApplication>
-#include <QDir>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QRegularExpression>
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DocumentsTestSupport.h"
 #include "browser/BrowserProfile.h"
 #include "dictset/DictCenter.h"
 #include "documents/DocumentWindow.h"
@@ -119,10 +122,13 @@ protected:
             GTEST_SKIP() << sSkipReason;
     }
 
-    // The grabs go to the temporary folder, to be looked at.
-    static void keepGrab(QWidget& window, const char* name)
+    // The validation of the menu's "Get Info" item on the word page, and the file it names.
+    static std::pair<std::optional<bool>, QString> getInfo(YomiraDocument& main)
     {
-        window.grab().save(QDir::temp().filePath(QString::fromLatin1(name)));
+        QAction item;
+        item.setObjectName(u"getInfo"_s);
+        const std::optional<bool> enabled = main.validateUserInterfaceItem(&item);
+        return { enabled, item.property("representedObject").toString() };
     }
 
     static inline std::string sSkipReason;
@@ -200,7 +206,8 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
         cursor.setPosition(static_cast<int>(at) + 1);
         EXPECT_EQ(cursor.charFormat().foreground().color(), ArticleFormat::kSenseColor);
     }
-    keepGrab(*main.window(), "yomira-search-edict.png");
+    EXPECT_EQ(getInfo(main).first, false) << "not a StarDict";
+    keepGrab(main.window()->grab().toImage(), u"word-search-edict.png"_s);
 
     // The freedict-jpn-eng row: its title line and "to eat", 食べる in the selection colour.
     const int freedictRow = static_cast<int>(
@@ -216,8 +223,35 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
     QTextCursor cursor(article->document());
     cursor.setPosition(static_cast<int>(hit) + 1);
     EXPECT_EQ(cursor.charFormat().foreground().color(), colorFromRGBColor(gSelectionColor));
-    keepGrab(*main.window(), "yomira-search-freedict.png");
+    const auto [enabled, ifo] = getInfo(main);
+    EXPECT_EQ(enabled, true);
+    EXPECT_TRUE(ifo.endsWith(u"freedict-jpn-eng.ifo"_s)) << ifo.toStdString();
+    keepGrab(main.window()->grab().toImage(), u"word-search-freedict.png"_s);
+
+    // A double-clicked word for the drawer: every dictionary's entries there.
+    EXPECT_GT(main.searchWordInDrawer(u"食べる"_s), 0);
+    const QString drawn = main.drawerText()->toPlainText();
+    EXPECT_TRUE(drawn.contains(u"to eat"_s)) << drawn.toStdString();
+    keepGrab(main.window()->grab().toImage(), u"word-search-drawer.png"_s);
     main.close();
+}
+
+TEST_F(WordSearchRealData, GetInfoOffersTheInformationFileOfTheFirstRowToo)
+{
+    CZDict* freedict = sCenter->getDictByShortName("freedict-jpn-eng");
+    ASSERT_NE(freedict, nullptr);
+    const int was = sCenter->indexOfDict(freedict);
+    const CZDict* before = was > 0 ? sCenter->getDict(was - 1) : nullptr;
+    ASSERT_TRUE(sCenter->moveDict(was, 0));
+    YomiraDocument main;
+    main.makeWindowControllers();
+    main.searchWord(u"食べる"_s);
+    EXPECT_EQ(main.selectedDict(), freedict) << "the first row";
+    const auto [enabled, ifo] = getInfo(main);
+    EXPECT_EQ(enabled, true);
+    EXPECT_TRUE(ifo.endsWith(u"freedict-jpn-eng.ifo"_s)) << ifo.toStdString();
+    main.close();
+    sCenter->owner().MoveDictAfter(freedict, before);
 }
 
 TEST_F(WordSearchRealData, TaberuWithAClassDigitShowsTheConjugationTableWithoutASearch)

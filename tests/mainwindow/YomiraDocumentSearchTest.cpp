@@ -4,9 +4,12 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -14,11 +17,15 @@
 #include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
+#include "documents/DocumentWindow.h"
 #include "documents/MyTextView.h"
+#include "documents/viewer/FileController.h"
 #include "handwriting/HandwritingDatabase.h"
+#include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
+#include "support/TestSupport.h"
 #include "util/gui/GuiTestSupport.h"
 
 using namespace Qt::StringLiterals;
@@ -68,6 +75,7 @@ TEST_F(YomiraDocumentSearchTest, AWordTypedInTheSearchFieldIsLookedUp)
     EXPECT_TRUE(main->wordTextView()->toPlainText().contains(u"to eat"_s));
     EXPECT_EQ(field->recentSearches(), QStringList { u"食べる"_s });
     EXPECT_EQ(main->indexOfLastResultiveDict(), center().indexOfDict(found));
+    EXPECT_FALSE(main->speakerButton()->isHidden()) << "the word can be pronounced";
 }
 
 TEST_F(YomiraDocumentSearchTest, DroppedTextIsSearchedUnlessItIsTooLong)
@@ -82,6 +90,122 @@ TEST_F(YomiraDocumentSearchTest, DroppedTextIsSearchedUnlessItIsTooLong)
     EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
     EXPECT_GT(found->searches, before);
     EXPECT_EQ(main->searchField()->text(), u"taberu"_s);
+
+    const int searched = found->searches;
+    main->setPage(YomiraDocument::kWebPage);
+    main->handleDroppedText({ { u"NSStringPboardType"_s, u"nomu"_s } });
+    EXPECT_EQ(main->webSearchField()->text(), u"nomu"_s) << "the web page searches the web";
+    EXPECT_EQ(main->page(), YomiraDocument::kWebPage);
+    EXPECT_EQ(found->searches, searched);
+}
+
+TEST_F(YomiraDocumentSearchTest, AWordForTheDrawerShowsEveryEntryThereAndOpensIt)
+{
+    QDockWidget* drawer = main->drawer();
+    for (const QString& nothing : { QString(), u" 　 "_s }) {
+        EXPECT_EQ(main->searchWordInDrawer(nothing), 0) << nothing.toStdString();
+        EXPECT_TRUE(drawer->isHidden()) << "no word, no drawer";
+    }
+    const int searches = found->searches;
+    EXPECT_EQ(main->searchWordInDrawer(u"食べる"_s), 1);
+    EXPECT_FALSE(drawer->isHidden());
+    EXPECT_TRUE(main->drawerText()->toPlainText().contains(u"to eat"_s))
+        << main->drawerText()->toPlainText().toStdString();
+    EXPECT_GT(found->searches, searches);
+    EXPECT_TRUE(main->wordTextView()->toPlainText().isEmpty()) << "the article stays as it was";
+    EXPECT_TRUE(main->searchField()->recentSearches().isEmpty());
+}
+
+TEST_F(YomiraDocumentSearchTest, SearchingAWordAgainKeepsItsPlaceAndChecksItInTheMenu)
+{
+    SearchField* field = main->searchField();
+    for (const QString& word : { u"nomu"_s, u"taberu"_s, u"nomu"_s }) {
+        field->setText(word);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    EXPECT_EQ(field->recentSearches(), (QStringList { u"taberu"_s, u"nomu"_s }));
+    const std::unique_ptr<QMenu> menu = field->makeSearchMenu();
+    QStringList checked;
+    for (const QAction* item : menu->actions()) {
+        if (item->isChecked())
+            checked.append(item->text());
+    }
+    EXPECT_EQ(checked, QStringList { u"nomu"_s });
+
+    // "Clear" empties the list the next search starts from.
+    for (QAction* item : menu->actions()) {
+        if (item->data().toInt() == SearchField::kClearRecentsTag && !item->isSeparator())
+            item->trigger();
+    }
+    field->setText(u"kuu"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->recentSearches(), QStringList { u"kuu"_s });
+}
+
+// The dictionary viewer of the main window, over dictionaries whose files exist.
+class YomiraDocumentViewerRoadTest : public YomiraDocumentSearchTest {
+protected:
+    void SetUp() override
+    {
+        YomiraDocumentSearchTest::SetUp();
+        file = dir.file("plain.txt");
+        yomira::test::writeFile(file, "line one\nline two\n");
+        for (const bool indexed : { true, false }) {
+            FakeDict::Description description { file.string(), indexed ? "plain" : "raw" };
+            description.indexed = indexed;
+            auto dict = std::make_unique<RankedDict>(description, 0, "");
+            (indexed ? plain : raw) = dict.get();
+            center().owner().AddDict(std::move(dict));
+        }
+    }
+    void TearDown() override
+    {
+        YomiraDocumentSearchTest::TearDown();
+        center().deleteDict(plain);
+        center().deleteDict(raw);
+    }
+    QString viewerFile() const { return main->dictViewer()->filePath(); }
+
+    yomira::test::TempDir dir;
+    std::filesystem::path file;
+    RankedDict* plain = nullptr;
+    RankedDict* raw = nullptr;
+};
+
+TEST_F(YomiraDocumentViewerRoadTest, ShowInViewerOpensOnlyAnIndexedDictionaryOfThatName)
+{
+    main->setPage(YomiraDocument::kWordPage);
+    for (const QString& name : { u"raw"_s, u"nothing"_s, QString() }) {
+        main->showInViewer(name);
+        EXPECT_EQ(main->page(), YomiraDocument::kWordPage) << name.toStdString();
+        EXPECT_TRUE(viewerFile().isEmpty()) << name.toStdString();
+    }
+    main->showInViewer(u"plain"_s);
+    EXPECT_EQ(main->page(), YomiraDocument::kViewerPage);
+    EXPECT_EQ(viewerFile(), QString::fromStdString(file.string()));
+}
+
+TEST_F(YomiraDocumentViewerRoadTest, ARowWithoutResultsShowsItsDictionaryInTheViewerWhenIndexed)
+{
+    main->window()->resize(900, 600);
+    main->searchWord(u"word"_s);
+    const ResultOutlineModel& model = main->wordSearch()->model();
+    const auto rowOf = [&](const CZDict* dict) {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.dict(model.index(row, 0)) == dict)
+                return model.index(row, 0);
+        }
+        return QModelIndex();
+    };
+    QItemSelectionModel& selection = *main->headwordView()->selectionModel();
+
+    selection.select(rowOf(raw), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
+    EXPECT_TRUE(main->wordTextView()->toPlainText().contains(u"Unable to show this dictionary"_s));
+
+    selection.select(rowOf(plain), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(main->page(), YomiraDocument::kViewerPage);
+    EXPECT_EQ(viewerFile(), QString::fromStdString(file.string()));
 }
 
 } // namespace

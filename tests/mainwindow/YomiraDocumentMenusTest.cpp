@@ -1,0 +1,100 @@
+// Which menu items the main window enables on each of its pages.
+
+#include <optional>
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include "browser/BrowserProfile.h"
+#include "browser/SearchField.h"
+#include "documents/DocumentWindow.h"
+#include "mainwindow/YomiraDocument.h"
+#include "util/gui/GuiTestSupport.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class YomiraDocumentMenusTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { useOffTheRecordBrowserProfile(); }
+    void SetUp() override { main.makeWindowControllers(); }
+    void TearDown() override { main.close(); }
+
+    std::optional<bool> validate(int page, const char* action, int tag = 0)
+    {
+        main.setPage(page);
+        QAction item;
+        item.setObjectName(QString::fromLatin1(action));
+        item.setData(tag);
+        return main.validateUserInterfaceItem(&item);
+    }
+
+    PrivateSettings mSettings;
+    YomiraDocument main;
+};
+
+TEST_F(YomiraDocumentMenusTest, ThePageShowingDecidesWhichItemsAreEnabled)
+{
+    struct Case {
+        int page;
+        const char* action;
+        int tag;
+        std::optional<bool> enabled; // none: left as the text document has it
+    };
+    using Y = YomiraDocument;
+    const Case cases[] = {
+        { Y::kKanjiPage, "toggleEditMode", 0, true },
+        { Y::kDictionariesPage, "switchToWordSearch", 0, true },
+        { Y::kViewerPage, "playNext", 0, true },
+        { Y::kTextPage, "saveDocument", 0, std::nullopt },
+        { Y::kTextPage, "saveDocumentAs", 0, std::nullopt },
+        // Saving writes the text page's text: no other page offers it.
+        { Y::kWordPage, "saveDocumentAs", 0, false },
+        { Y::kKanjiPage, "saveDocument", 0, false },
+        { Y::kUserDictPage, "saveDocument", 0, false },
+        { Y::kWebPage, "saveDocument", 0, false },
+        { Y::kWebPage, "saveDocumentAs", 0, false }, // no page loaded
+        { Y::kKanjiPage, "copyCell", 1991, true },
+        { Y::kWordPage, "setEncoding", 0, false },
+        { Y::kWebPage, "setEncoding", 0, true },
+        // The browser's menus (tags 400 to 599) belong to the web page.
+        { Y::kWordPage, "", 530, false },
+        { Y::kWebPage, "", 530, true },
+        { Y::kKanjiPage, "", WebBrowser::kStopItemTag, false },
+        { Y::kKanjiPage, "", WebBrowser::kBackItemTag, false },
+        { Y::kWordPage, "", WebBrowser::kBackItemTag, false }, // no recent searches
+        { Y::kWordPage, "performFindPanelAction", 0, false }, // an empty field
+        { Y::kWordPage, "getInfo", 0, false }, // no StarDict row selected
+        { Y::kDictionariesPage, "getInfo", 0, false },
+        { Y::kTextPage, "revertDocumentToSaved", 0, false },
+        { Y::kWordPage, "showSource", 0, std::nullopt },
+        { Y::kWebPage, "showSource", 0, false }, // the browser's: no page
+        { Y::kWordPage, "undo", 0, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(validate(c.page, c.action, c.tag), c.enabled)
+            << "page " << c.page << ", " << c.action << ", tag " << c.tag;
+    }
+}
+
+TEST_F(YomiraDocumentMenusTest, FindAndBackFollowTheWordSearchField)
+{
+    main.searchField()->setText(u"食べる"_s);
+    EXPECT_EQ(validate(YomiraDocument::kWordPage, "performFindPanelAction"), true);
+    EXPECT_EQ(validate(YomiraDocument::kViewerPage, "performFindPanelAction"), true);
+    EXPECT_EQ(validate(YomiraDocument::kDictionariesPage, "performFindPanelAction"), false);
+
+    main.searchField()->setRecentSearches({ u"食べる"_s });
+    EXPECT_EQ(validate(YomiraDocument::kWordPage, "", WebBrowser::kBackItemTag), true);
+}
+
+TEST_F(YomiraDocumentMenusTest, PrintingFollowsTheReloadButton)
+{
+    EXPECT_EQ(validate(YomiraDocument::kTextPage, "printDocument"), true);
+    main.reloadButton()->hide();
+    EXPECT_EQ(validate(YomiraDocument::kTextPage, "printDocument"), false);
+}
+
+} // namespace
