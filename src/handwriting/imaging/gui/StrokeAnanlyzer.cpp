@@ -168,7 +168,6 @@ StrokeAnanlyzer::StrokeAnanlyzer(QWidget* parent)
     gSharedAnalyser = this;
     StrokeAnalyser::install(std::make_shared<const InputToAnalyser>());
     HandwritingAnalyserView::install(std::make_shared<const SelectionToAnalyser>());
-    gAnalyserInput.Clear();
 
     seedSamplesFile();
     SampleStatistics stats;
