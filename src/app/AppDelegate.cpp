@@ -17,6 +17,7 @@
 #include "app/TranscodeCommand.h"
 #include "dictset/DictCenter.h"
 #include "handwriting/imaging/gui/HWView.h"
+#include "handwriting/imaging/gui/StrokeAnanlyzer.h"
 #include "japanese/EdictMarkings.h"
 #include "japanese/gui/EncodingMenus.h"
 #include "kanji/gui/StrokeViewer.h"
@@ -127,6 +128,8 @@ void AppDelegate::connectCommands()
     });
     mMenu.setHook(QStringLiteral("showStrokeColors"), [](QAction*) { showStrokeColorWindow(); });
     mMenu.setHook(QStringLiteral("showHWView"), [](QAction*) { HWView::createInstance(); });
+    mMenu.setHook(
+        QStringLiteral("showStrokeAnalyser"), [](QAction*) { StrokeAnanlyzer::showWindow(); });
     const auto openPage = [this](const char* address) {
         return [this, address](QAction*) { openUrl(QUrl(QString::fromLatin1(address))); };
     };

@@ -102,6 +102,7 @@ const Item kWindowItems[] = {
 const Item kDeveloperItems[] = {
     { QT_TRANSLATE_NOOP("Yomira", "Stroke Colours"), "showStrokeColors" },
     { QT_TRANSLATE_NOOP("Yomira", "Handwriting Recogniser"), "showHWView" },
+    { QT_TRANSLATE_NOOP("Yomira", "Stroke Analyser"), "showStrokeAnalyser" },
 };
 
 const Item kHelpItems[] = {

@@ -61,7 +61,8 @@ TEST(MainMenuTest, TheDeveloperSubmenuShowsOnlyForTheSettingOrTheEnvironment)
     MainMenu menu;
     QMenu* submenu = menu.developerMenu();
     ASSERT_NE(submenu, nullptr);
-    EXPECT_EQ(titles(submenu), (QStringList { "Stroke Colours", "Handwriting Recogniser" }));
+    EXPECT_EQ(titles(submenu),
+        (QStringList { "Stroke Colours", "Handwriting Recogniser", "Stroke Analyser" }));
     EXPECT_FALSE(submenu->menuAction()->isVisible());
 
     const struct {

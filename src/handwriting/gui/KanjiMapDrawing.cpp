@@ -3,33 +3,14 @@
 #include "handwriting/KanjiData.h"
 #include "handwriting/KanjiMap.h"
 #include "handwriting/PadReplay.h"
+#include "handwriting/gui/UprightText.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
-
-namespace {
-
-// Text stays upright in a y-up painter: the box is mapped to the device and drawn there.
-void drawUprightText(
-    QPainter& painter, const QRectF& box, const QString& text, int pointSize, const QColor& color)
-{
-    const QRectF deviceBox = painter.transform().mapRect(box);
-    painter.save();
-    painter.resetTransform();
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(pointSize);
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(deviceBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
-    painter.restore();
-}
-
-} // namespace
 
 void drawKanjiMapStrokes(QPainter* painter, KanjiMap& map, int kanjiNumber, const QRectF& rect)
 {
