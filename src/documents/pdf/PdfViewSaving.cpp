@@ -208,7 +208,12 @@ bool PdfViewEdit::printDocument(QPrinter& printer)
         const std::unique_ptr<Poppler::Page> page = mDocument->page(i);
         if (!page)
             continue;
-        const QImage image = page->renderToImage(dpi, dpi);
+        // A landscape page goes on portrait paper turned, and the other way round.
+        const QSizeF pageSize = page->pageSizeF();
+        const bool turn
+            = (pageSize.width() > pageSize.height()) != (target.width() > target.height());
+        const QImage image = page->renderToImage(
+            dpi, dpi, -1, -1, -1, -1, turn ? Poppler::Page::Rotate90 : Poppler::Page::Rotate0);
         // Scaled down to the printable area when the page is larger, keeping its proportions.
         QSizeF size = image.size();
         if (size.width() > target.width() || size.height() > target.height())
