@@ -188,14 +188,7 @@ TEST(PdfSaving, PrintingRendersEveryPage)
             = Poppler::Document::load(environment.path(u"square-printed.pdf"_s));
         ASSERT_NE(paper, nullptr);
         const QImage image = paper->page(0)->renderToImage(36, 36);
-        QRect red;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor pixel = image.pixelColor(x, y);
-                if (pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90)
-                    red |= QRect(x, y, 1, 1);
-            }
-        }
+        const QRect red = redBounds(image);
         ASSERT_FALSE(red.isEmpty()) << c.media.width();
         EXPECT_EQ(red.height() > red.width(), c.turned) << c.media.width();
     }

@@ -4,8 +4,12 @@
 // real: "Dictionary test" and 日本語を勉強する on page 1, 食べる on page 2. A one-page PDF
 // written by hand holds what Qt's writer cannot: a page rotation and an annotation.
 
+#include <functional>
+
+#include <QColor>
 #include <QFile>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSignalSpy>
@@ -86,4 +90,26 @@ inline void writeRotatedPdf(
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(pdf);
+}
+
+// The bounds of the image's pixels for which marked(x, y) holds; empty for none.
+inline QRect markedBounds(const QImage& image, const std::function<bool(int, int)>& marked)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (marked(x, y))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// The bounds of the red pixels: the square annotation of writeRotatedPdf as poppler draws it.
+inline QRect redBounds(const QImage& image)
+{
+    return markedBounds(image, [&](int x, int y) {
+        const QColor pixel = image.pixelColor(x, y);
+        return pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90;
+    });
 }

@@ -395,17 +395,6 @@ TEST(PdfViewer, DeleteKeysAreSwallowedInEditModeOnly)
 TEST(PdfViewer, EditModeFramesTheAnnotationsOverThemOnRotatedPages)
 {
     PdfEnvironment environment;
-    // Where the pixels of two grabs differ, or where one is red; an empty rectangle for none.
-    const auto boundsOf = [](const QImage& image, const std::function<bool(int, int)>& marked) {
-        QRect bounds;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (marked(x, y))
-                    bounds |= QRect(x, y, 1, 1);
-            }
-        }
-        return bounds;
-    };
     const auto near = [](const QRect& a, const QRectF& b, double slack) {
         return std::abs(a.left() - b.left()) <= slack && std::abs(a.top() - b.top()) <= slack
             && std::abs(a.right() + 1 - b.right()) <= slack
@@ -435,11 +424,8 @@ TEST(PdfViewer, EditModeFramesTheAnnotationsOverThemOnRotatedPages)
             const QRectF bounds = view.annotationBounds(0).first();
             const QRectF expected(
                 page.topLeft() + bounds.topLeft() * view.zoom(), bounds.size() * view.zoom());
-            const QRect red = boundsOf(plain, [&](int x, int y) {
-                const QColor pixel = plain.pixelColor(x, y);
-                return pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90;
-            });
-            const QRect frame = boundsOf(
+            const QRect red = redBounds(plain);
+            const QRect frame = markedBounds(
                 plain, [&](int x, int y) { return plain.pixel(x, y) != framed.pixel(x, y); });
             ASSERT_FALSE(red.isEmpty()) << name << ": poppler drew no annotation";
             EXPECT_TRUE(near(red, expected, 3)) << name;
