@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimerEvent>
 
 #include <poppler-qt6.h>
 
@@ -22,9 +24,13 @@ const std::vector<PdfViewEdit::PageChar> kNoChars;
 PdfViewEdit::PdfViewEdit(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
-    viewport()->setMouseTracking(false);
-    viewport()->setCursor(Qt::IBeamCursor);
+    // Tracked for the pointer's shape.
+    viewport()->setMouseTracking(true);
+    // Always there, so that fitting the width never makes it come and go.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
+    connect(&mSearch, &PdfSearch::pageHits, this, &PdfViewEdit::showSearchHits);
+    connect(&mSearch, &PdfSearch::finished, this, &PdfViewEdit::searchFinished);
 }
 
 PdfViewEdit::~PdfViewEdit() = default;
@@ -35,6 +41,7 @@ bool PdfViewEdit::loadFile(const QString& path)
     const bool readable = document && !document->isLocked();
     adoptDocument(readable ? std::move(document) : nullptr);
     mFilePath = readable ? path : QString();
+    mData.clear();
     return readable;
 }
 
@@ -43,11 +50,13 @@ bool PdfViewEdit::loadData(const QByteArray& data)
     std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
     const bool readable = document && !document->isLocked();
     adoptDocument(readable ? std::move(document) : nullptr);
+    mData = readable ? data : QByteArray();
     return readable;
 }
 
 void PdfViewEdit::adoptDocument(std::unique_ptr<Poppler::Document> document)
 {
+    mSearch.cancel();
     mDocument = std::move(document);
     if (mDocument) {
         mDocument->setRenderHint(Poppler::Document::Antialiasing);
@@ -63,9 +72,11 @@ void PdfViewEdit::adoptDocument(std::unique_ptr<Poppler::Document> document)
     mHighlights.assign(mPageSizes.size(), {});
     mRendered.clear();
     mSelection = {};
-    mAllSelected = false;
+    mSelecting = false;
+    mAutoScroll.stop();
     mLastPage = -1;
     updateLayout();
+    setAutoScales(true);
     verticalScrollBar()->setValue(0);
     emit documentChanged();
     emit selectionChanged();
@@ -151,6 +162,28 @@ void PdfViewEdit::goToPage(int page)
 
 void PdfViewEdit::setZoom(double zoom)
 {
+    mAutoScales = false;
+    applyZoom(zoom);
+}
+
+void PdfViewEdit::setAutoScales(bool on)
+{
+    mAutoScales = on;
+    if (on)
+        fitWidth();
+}
+
+void PdfViewEdit::fitWidth()
+{
+    double widest = 0;
+    for (const QSizeF& size : mPageSizes)
+        widest = std::max(widest, size.width());
+    if (widest > 0)
+        applyZoom((viewport()->width() - 2 * kMargin) / widest);
+}
+
+void PdfViewEdit::applyZoom(double zoom)
+{
     zoom = std::clamp(zoom, 0.1, 8.0);
     if (zoom == mZoom)
         return;
@@ -181,33 +214,33 @@ const QList<QRectF>& PdfViewEdit::highlights(int page) const
     return page >= 0 && page < int(mHighlights.size()) ? mHighlights[page] : kNoRects;
 }
 
-int PdfViewEdit::search(const QString& text)
+void PdfViewEdit::search(const QString& text)
 {
     for (QList<QRectF>& hits : mHighlights)
         hits.clear();
     viewport()->update();
-    if (text.isEmpty())
-        return 0;
-    int count = 0;
-    int firstPage = -1;
-    for (int i = 0; i < pageCount(); ++i) {
-        const std::unique_ptr<Poppler::Page> page = mDocument->page(i);
-        if (!page)
-            continue;
-        mHighlights[i] = page->search(text, Poppler::Page::IgnoreCase);
-        count += int(mHighlights[i].size());
-        if (firstPage < 0 && !mHighlights[i].isEmpty())
-            firstPage = i;
-    }
-    if (firstPage >= 0) {
-        const QRectF hit = mHighlights[firstPage].first();
-        const QRectF rect = pageRect(firstPage);
-        if (hit.top() * mZoom + rect.top() < 0
-            || hit.bottom() * mZoom + rect.top() > viewport()->height())
-            verticalScrollBar()->setValue(
-                int(mPageTops[firstPage] + hit.top() * mZoom - kMargin * 4));
-    }
-    return count;
+    mSearchHitShown = false;
+    mSearch.start({ mFilePath, mData }, text, pageCount());
+    // Other programs' Find fields see the text where the platform shares one.
+    if (!text.isEmpty() && QApplication::clipboard()->supportsFindBuffer())
+        QApplication::clipboard()->setText(text, QClipboard::FindBuffer);
+}
+
+void PdfViewEdit::showSearchHits(int page, const QList<QRectF>& hits)
+{
+    if (page < 0 || page >= int(mHighlights.size()))
+        return;
+    mHighlights[page] = hits;
+    viewport()->update();
+    if (mSearchHitShown || hits.isEmpty())
+        return;
+    // The first hit is scrolled into view when it lies outside.
+    mSearchHitShown = true;
+    const QRectF hit = hits.first();
+    const QRectF rect = pageRect(page);
+    if (hit.top() * mZoom + rect.top() < 0
+        || hit.bottom() * mZoom + rect.top() > viewport()->height())
+        verticalScrollBar()->setValue(int(mPageTops[page] + hit.top() * mZoom - kMargin * 4));
 }
 
 const std::vector<PdfViewEdit::PageChar>& PdfViewEdit::pageChars(int page) const
@@ -258,7 +291,6 @@ int PdfViewEdit::charIndexAt(int page, const QPointF& point) const
 void PdfViewEdit::setSelection(const Selection& selection)
 {
     mSelection = selection;
-    mAllSelected = false;
     viewport()->update();
     emit selectionChanged();
 }
@@ -270,40 +302,44 @@ void PdfViewEdit::clearSelection()
 
 void PdfViewEdit::selectAll()
 {
-    mSelection = {};
-    mAllSelected = pageCount() > 0;
-    viewport()->update();
-    emit selectionChanged();
+    if (pageCount() == 0)
+        return;
+    // To the end of the last page, whatever its length.
+    setSelection({ 0, 0, std::numeric_limits<int>::max(), pageCount() - 1 });
+}
+
+std::pair<int, int> PdfViewEdit::selectedChars(int page) const
+{
+    if (mSelection.isEmpty() || page < mSelection.page || page > mSelection.endPage)
+        return { 0, -1 };
+    const int count = int(pageChars(page).size());
+    const int first = page == mSelection.page ? std::max(0, mSelection.first) : 0;
+    const int last = page == mSelection.endPage ? std::min(mSelection.last, count - 1) : count - 1;
+    return { first, last };
 }
 
 QString PdfViewEdit::selectedText() const
 {
-    if (mAllSelected) {
-        QStringList pages;
-        for (int i = 0; i < pageCount(); ++i) {
-            QString text;
-            for (const PageChar& c : pageChars(i))
-                text += c.text;
-            pages << text;
-        }
-        return pages.join(QLatin1Char('\n'));
-    }
     if (mSelection.isEmpty())
         return {};
-    const std::vector<PageChar>& chars = pageChars(mSelection.page);
-    QString text;
-    for (int i = mSelection.first; i <= mSelection.last && i < int(chars.size()); ++i)
-        text += chars[i].text;
-    return text;
+    QStringList pages;
+    for (int page = mSelection.page; page <= mSelection.endPage; ++page) {
+        const std::vector<PageChar>& chars = pageChars(page);
+        const auto [first, last] = selectedChars(page);
+        QString text;
+        for (int i = first; i <= last; ++i)
+            text += chars[i].text;
+        pages << text;
+    }
+    return pages.join(QLatin1Char('\n'));
 }
 
 QRectF PdfViewEdit::selectionBounds() const
 {
-    if (mSelection.isEmpty())
-        return {};
     const std::vector<PageChar>& chars = pageChars(mSelection.page);
+    const auto [first, last] = selectedChars(mSelection.page);
     QRectF bounds;
-    for (int i = mSelection.first; i <= mSelection.last && i < int(chars.size()); ++i) {
+    for (int i = first; i <= last; ++i) {
         if (!chars[i].box.isEmpty())
             bounds = bounds.isNull() ? chars[i].box : bounds.united(chars[i].box);
     }
@@ -346,15 +382,11 @@ void PdfViewEdit::paintEvent(QPaintEvent*)
         };
         for (const QRectF& hit : mHighlights[i])
             painter.fillRect(toView(hit), highlight);
-        const bool wholePage = mAllSelected;
-        if (wholePage || mSelection.page == i) {
-            const std::vector<PageChar>& chars = pageChars(i);
-            const int first = wholePage ? 0 : mSelection.first;
-            const int last = wholePage ? int(chars.size()) - 1 : mSelection.last;
-            for (int c = first; c <= last && c < int(chars.size()); ++c) {
-                if (!chars[c].box.isEmpty())
-                    painter.fillRect(toView(chars[c].box), selected);
-            }
+        const auto [first, last] = selectedChars(i);
+        for (int c = first; c <= last; ++c) {
+            const QRectF& box = pageChars(i)[c].box;
+            if (!box.isEmpty())
+                painter.fillRect(toView(box), selected);
         }
         drawPageOverlay(painter, i, rect);
     }
@@ -375,6 +407,8 @@ void PdfViewEdit::drawPageOverlay(QPainter& painter, int page, const QRectF& rec
 void PdfViewEdit::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    if (mAutoScales)
+        fitWidth();
     updateLayout();
 }
 
@@ -396,40 +430,85 @@ void PdfViewEdit::mousePressEvent(QMouseEvent* event)
     }
     int page = -1;
     QPointF point;
-    mSelecting = false;
+    mAnchorPage = -1;
     mAnchorChar = -1;
     if (pagePointAt(event->position().toPoint(), &page, &point)) {
+        mAnchorPage = page;
         mAnchorChar = charIndexAt(page, point);
-        mSelecting = mAnchorChar >= 0;
         mPressPoint = event->position().toPoint();
-        mSelection = { page, 0, -1 };
     }
-    if (!mSelecting)
-        mSelection = {};
-    mAllSelected = false;
+    mSelecting = mAnchorChar >= 0;
+    mSelection = mSelecting ? Selection { page, 0, -1 } : Selection {};
     viewport()->update();
     emit selectionChanged();
+}
+
+void PdfViewEdit::extendSelectionTo(const QPoint& viewportPoint)
+{
+    int page = -1;
+    QPointF point;
+    if (!pagePointAt(viewportPoint, &page, &point))
+        return;
+    const int index = charIndexAt(page, point);
+    // A page without text keeps the selection as it was.
+    if (index < 0)
+        return;
+    const std::pair anchor(mAnchorPage, mAnchorChar);
+    const std::pair here(page, index);
+    const auto& [from, to] = anchor < here ? std::pair(anchor, here) : std::pair(here, anchor);
+    mSelection = { from.first, from.second, to.second, to.first };
+    viewport()->update();
+    emit selectionChanged();
+}
+
+Qt::CursorShape PdfViewEdit::cursorShapeAt(const QPoint& viewportPoint) const
+{
+    int page = -1;
+    QPointF point;
+    if (!pagePointAt(viewportPoint, &page, &point))
+        return Qt::ArrowCursor;
+    for (const PageChar& c : pageChars(page)) {
+        if (c.box.contains(point))
+            return Qt::IBeamCursor;
+    }
+    return Qt::ArrowCursor;
 }
 
 void PdfViewEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!mSelecting)
+    const QPoint at = event->position().toPoint();
+    if (!mSelecting) {
+        viewport()->setCursor(cursorShapeAt(at));
         return;
-    const QPointF local = (event->position() - pageRect(mSelection.page).topLeft()) / mZoom;
-    const int index = charIndexAt(mSelection.page, local);
-    if (index < 0)
+    }
+    mDragPoint = at;
+    const bool outside = at.y() < 0 || at.y() >= viewport()->height();
+    if (outside && !mAutoScroll.isActive())
+        mAutoScroll.start(50, this);
+    else if (!outside)
+        mAutoScroll.stop();
+    extendSelectionTo(at);
+}
+
+void PdfViewEdit::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != mAutoScroll.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
         return;
-    mSelection.first = std::min(mAnchorChar, index);
-    mSelection.last = std::max(mAnchorChar, index);
-    viewport()->update();
-    emit selectionChanged();
+    }
+    // Scrolls by half the distance past the edge, so a farther pointer scrolls faster.
+    const int past = mDragPoint.y() < 0 ? mDragPoint.y() : mDragPoint.y() - viewport()->height();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() + past / 2 + (past < 0 ? -1 : 1));
+    extendSelectionTo(mDragPoint);
 }
 
 void PdfViewEdit::mouseReleaseEvent(QMouseEvent* event)
 {
+    mAutoScroll.stop();
     // A click without a drag selects nothing.
     if (mSelecting && event->position().toPoint() != mPressPoint)
-        mouseMoveEvent(event);
+        extendSelectionTo(event->position().toPoint());
     mSelecting = false;
 }
 
@@ -439,6 +518,9 @@ void PdfViewEdit::keyPressEvent(QKeyEvent* event)
         copy();
     else if (event->matches(QKeySequence::SelectAll))
         selectAll();
+    else if (mEditMode && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete))
+        // Deletes the active annotation, and none can be made active: kept from the window.
+        event->accept();
     else
         QAbstractScrollArea::keyPressEvent(event);
 }

@@ -2,22 +2,26 @@
 
 // The page view of the PDF viewer: every page of a poppler document one under the other,
 // rendered when first shown at zoom × device pixel ratio and kept in a small cache. A mouse
-// drag selects characters through the page's text boxes; search hits and the selection are
-// painted over the page. Coordinates on a page are points from its top-left corner, as
-// poppler gives them. Main thread only.
+// drag selects characters through the page's text boxes, across pages when it ends on another;
+// search hits (found on a worker thread) and the selection are painted over the page. Coordinates
+// on a page are points from its top-left corner, as poppler gives them. Main thread only.
 //
 //   auto* view = new PdfViewEdit(parent);
-//   if (view->loadFile(path)) view->search(u"勉強"_s);
+//   if (view->loadFile(path)) view->search(u"勉強"_s);   // hits arrive, then searchFinished
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QCache>
 #include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QString>
+
+#include "documents/pdf/PdfSearch.h"
 
 class QMenu;
 class QPrinter;
@@ -36,12 +40,17 @@ public:
         QString text;
         QRectF box;
     };
-    // A run of characters on one page, [first, last] inclusive, in the page's character order.
+    // A run of characters in reading order: from character `first` of `page` to character
+    // `last` of `endPage`, both included; a run within one page keeps endPage at page.
     struct Selection {
         int page = -1;
         int first = 0;
         int last = -1;
-        bool isEmpty() const { return page < 0 || last < first; }
+        int endPage = page;
+        bool isEmpty() const
+        {
+            return page < 0 || endPage < page || (endPage == page && last < first);
+        }
     };
 
     explicit PdfViewEdit(QWidget* parent = nullptr);
@@ -61,12 +70,18 @@ public:
     int currentPage() const;
     void goToPage(int page);
     double zoom() const { return mZoom; }
+    // A zoom of the user's: the view no longer scales with its width.
     void setZoom(double zoom);
+    // While set (as after every load), the widest page fills the view's width.
+    bool autoScales() const { return mAutoScales; }
+    void setAutoScales(bool on);
 
     // --- Search ---
-    // Clears the highlights; for a non-empty text, highlights every case-insensitive hit of
-    // every page and shows the first. The number of hits.
-    int search(const QString& text);
+    // Cancels the running search and clears the highlights; for a non-empty text, searches
+    // every page case-insensitively in the background, highlighting each page's hits as they
+    // come and showing the first, then emits searchFinished.
+    void search(const QString& text);
+    bool isSearching() const { return mSearch.isRunning(); }
     const QList<QRectF>& highlights(int page) const;
 
     // --- Selection ---
@@ -75,9 +90,9 @@ public:
     void clearSelection();
     // The whole document becomes the selection.
     void selectAll();
-    // The selected text; for a select-all, every page's text, pages separated by a line end.
+    // The selected text in reading order, the parts of successive pages separated by a line end.
     QString selectedText() const;
-    // The selection's bounding rectangle on its page, in points.
+    // The bounding rectangle of the selection's part on its first page, in points.
     QRectF selectionBounds() const;
     // The text layer of a page, in reading order; NFKC-normalised, as a Qt-written PDF maps
     // some kanji to radicals.
@@ -121,7 +136,8 @@ public:
     // goes), else 200 x 80 points 20 points inside the page's lower-left corner. False for the
     // other tags, which poppler cannot make.
     bool newAnnotation(int tag);
-    // Frames every annotation while set.
+    // Frames every annotation while set; Delete and forward-delete then do nothing, as no
+    // annotation can be made the one to delete.
     bool editMode() const { return mEditMode; }
     void setEditMode(bool on);
     // The bounds of the page's annotations, in points from the top-left corner.
@@ -131,6 +147,8 @@ public:
     QRectF pageRect(int page) const;
     bool pagePointAt(const QPoint& viewportPoint, int* page, QPointF* point) const;
     QPoint viewportPointOf(int page, const QPointF& point) const;
+    // The pointer over a view point: the text beam over a character of a page, else the arrow.
+    Qt::CursorShape cursorShapeAt(const QPoint& viewportPoint) const;
 
 signals:
     void documentChanged();
@@ -138,6 +156,8 @@ signals:
     void annotationsChanged();
     void currentPageChanged(int page);
     void selectionChanged();
+    // The search started last ran to its end with this many hits.
+    void searchFinished(int hits);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -147,6 +167,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Drawn over a page after its image, search hits and selection, with the painter in view
     // pixels; the annotation frames of the edit mode live here.
@@ -155,8 +176,15 @@ protected:
 private:
     void adoptDocument(std::unique_ptr<Poppler::Document> document);
     void updateLayout();
+    void applyZoom(double zoom);
+    void fitWidth();
     QImage renderedPage(int page);
     int charIndexAt(int page, const QPointF& point) const;
+    // The selected characters of a page, [first, second]; second < first when none.
+    std::pair<int, int> selectedChars(int page) const;
+    void showSearchHits(int page, const QList<QRectF>& hits);
+    // The selection from the anchor to the character nearest the view point.
+    void extendSelectionTo(const QPoint& viewportPoint);
 
     std::unique_ptr<Poppler::Document> mDocument;
     std::vector<QSizeF> mPageSizes;
@@ -165,12 +193,20 @@ private:
     std::vector<QList<QRectF>> mHighlights;
     QCache<int, QImage> mRendered { 12 };
     Selection mSelection;
-    bool mAllSelected = false;
     bool mSelecting = false;
+    int mAnchorPage = -1;
     int mAnchorChar = -1;
     QPoint mPressPoint;
+    // While a drag selection is held above or below the view, the view scrolls.
+    QBasicTimer mAutoScroll;
+    QPoint mDragPoint;
+    PdfSearch mSearch;
+    bool mSearchHitShown = false;
     double mZoom = 1.0;
+    bool mAutoScales = true;
     int mLastPage = -1;
     bool mEditMode = false;
     QString mFilePath;
+    // The bytes of a document that came as data, for the search's own copy.
+    QByteArray mData;
 };

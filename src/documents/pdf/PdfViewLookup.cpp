@@ -98,6 +98,8 @@ void PdfViewEdit::translateSelection()
         if (!output)
             return;
         output->setTitle(QStringLiteral("TextTranslator"));
+        // A closed document lives on until the event loop deletes it: forgotten at once.
+        connect(output, &Document::closed, output, [] { translatorDocument() = nullptr; });
     }
     const std::unique_ptr<QTextDocument> translation
         = interlinearTranslationText(translationRows(japaneseWordTokens(text)), textFont());

@@ -92,10 +92,11 @@ bool PdfViewEdit::newAnnotation(int tag)
     if (!mSelection.isEmpty()) {
         bounds = selectionBounds();
         clearSelection();
-    } else {
-        // 20 points inside the lower-left corner, in top-left coordinates.
-        bounds = QRectF(20, size.height() - 20 - 80, 200, 80);
     }
+    // With no selection, or one without a character on its first page: 20 points inside the
+    // lower-left corner, in top-left coordinates.
+    if (bounds.isEmpty())
+        bounds = QRectF(20, size.height() - 20 - 80, 200, 80);
     if (tag == 10)
         bounds = QRectF(bounds.left(), bounds.bottom() - 20, 20, 20);
     std::unique_ptr<Poppler::Annotation> annotation = makeAnnotation(tag, bounds);
@@ -142,8 +143,13 @@ bool PdfViewEdit::saveDocumentAs(const QString& path)
             tr("The document could not be saved as \"%1\".").arg(QFileInfo(path).fileName()));
         return false;
     }
+    // The reloaded document is shown as the one before it was.
     const int page = currentPage();
+    const double zoom = mZoom;
+    const bool autoScales = mAutoScales;
     loadFile(path);
+    if (!autoScales)
+        setZoom(zoom);
     goToPage(page);
     return true;
 }
@@ -202,7 +208,12 @@ bool PdfViewEdit::printDocument(QPrinter& printer)
         const std::unique_ptr<Poppler::Page> page = mDocument->page(i);
         if (!page)
             continue;
-        const QImage image = page->renderToImage(dpi, dpi);
+        // A landscape page goes on portrait paper turned, and the other way round.
+        const QSizeF pageSize = page->pageSizeF();
+        const bool turn
+            = (pageSize.width() > pageSize.height()) != (target.width() > target.height());
+        const QImage image = page->renderToImage(
+            dpi, dpi, -1, -1, -1, -1, turn ? Poppler::Page::Rotate90 : Poppler::Page::Rotate0);
         // Scaled down to the printable area when the page is larger, keeping its proportions.
         QSizeF size = image.size();
         if (size.width() > target.width() || size.height() > target.height())

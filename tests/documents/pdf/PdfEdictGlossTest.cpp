@@ -3,30 +3,9 @@
 #include "PdfLookupTestSupport.h"
 #include "documents/pdf/PdfLookup.h"
 #include "engine/DictIndex.h"
-#include "engine/WordListServices.h"
 
 using namespace yomira::test;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// An indexed EDICT slice answering to the short name "edict".
-class EdictSlice : public DictByShortNameFinder {
-public:
-    explicit EdictSlice(CDict* dictionary)
-        : mDictionary(dictionary)
-    {
-    }
-    CDict* find(const char* name) const override
-    {
-        return std::string(name) == "edict" ? mDictionary : nullptr;
-    }
-
-private:
-    CDict* mDictionary;
-};
-
-} // namespace
 
 TEST(PdfEdictGloss, TheGlossesComeFromTheDictionaryNamedEdict)
 {

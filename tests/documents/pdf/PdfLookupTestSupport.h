@@ -1,13 +1,14 @@
 #pragma once
 
-// A gloss source with fixed entries that counts its look-ups, and a memory that starts empty
-// in a data folder of its own.
+// A gloss source with fixed entries that counts its look-ups, a memory that starts empty in a
+// data folder of its own, and a dictionary answering to the short name "edict".
 
 #include <QHash>
 #include <QString>
 
 #include "documents/pdf/PdfLookup.h"
 #include "documents/pdf/TranslationMemory.h"
+#include "engine/WordListServices.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
@@ -42,4 +43,20 @@ struct EmptyMemory {
     yomira::test::ScopedGlobal<std::string> dataFolder { gDataFolder, dir.path().string() + "/" };
     EmptyMemory() { TranslationMemory::shared().clear(); }
     ~EmptyMemory() { TranslationMemory::shared().clear(); }
+};
+
+// An indexed EDICT slice answering to the short name "edict".
+class EdictSlice : public DictByShortNameFinder {
+public:
+    explicit EdictSlice(CDict* dictionary)
+        : mDictionary(dictionary)
+    {
+    }
+    CDict* find(const char* name) const override
+    {
+        return std::string(name) == "edict" ? mDictionary : nullptr;
+    }
+
+private:
+    CDict* mDictionary;
 };

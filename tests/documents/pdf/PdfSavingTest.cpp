@@ -168,4 +168,28 @@ TEST(PdfSaving, PrintingRendersEveryPage)
         = Poppler::Document::load(environment.path(u"printed.pdf"_s));
     ASSERT_NE(printed, nullptr);
     EXPECT_EQ(printed->numPages(), 2);
+
+    // On portrait paper a landscape page is turned; a portrait page is not. The red square,
+    // twice as wide as high on its page, shows which.
+    struct Case {
+        QSizeF media;
+        bool turned;
+    };
+    for (const Case& c : { Case { QSizeF(500, 300), true }, Case { QSizeF(300, 500), false } }) {
+        const QString source = environment.path(u"square.pdf"_s);
+        writeRotatedPdf(source, 0, c.media, QRectF(30, 40, 100, 50));
+        ASSERT_TRUE(view.loadFile(source));
+        QPrinter portrait;
+        portrait.setPageOrientation(QPageLayout::Portrait);
+        portrait.setOutputFormat(QPrinter::PdfFormat);
+        portrait.setOutputFileName(environment.path(u"square-printed.pdf"_s));
+        ASSERT_TRUE(view.printDocument(portrait));
+        const std::unique_ptr<Poppler::Document> paper
+            = Poppler::Document::load(environment.path(u"square-printed.pdf"_s));
+        ASSERT_NE(paper, nullptr);
+        const QImage image = paper->page(0)->renderToImage(36, 36);
+        const QRect red = redBounds(image);
+        ASSERT_FALSE(red.isEmpty()) << c.media.width();
+        EXPECT_EQ(red.height() > red.width(), c.turned) << c.media.width();
+    }
 }

@@ -1,7 +1,10 @@
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include "documents/TextDocument.h"
 #include "documents/pdf/PdfDocument.h"
 #include "documents/pdf/PdfViewEdit.h"
+#include "engine/DictIndex.h"
 
 using namespace yomira::test;
 using namespace Qt::StringLiterals;
@@ -158,4 +162,74 @@ TEST(PdfViewLookup, TranslateWithNothingSelectedWritesTheWholeDocumentIntoTheTra
     document->pdfView()->translateSelection();
     EXPECT_EQ(DocumentController::shared().documents().size(), documents);
     EXPECT_EQ(PdfViewEdit::textTranslatorDocument(), output);
+
+    // Closed, it is forgotten at once: the next translation opens a new window, even before
+    // the closed one is deleted.
+    output->close();
+    EXPECT_EQ(PdfViewEdit::textTranslatorDocument(), nullptr);
+    document->pdfView()->translateSelection();
+    TextDocument* next = PdfViewEdit::textTranslatorDocument();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, output);
+    EXPECT_TRUE(next->window()->isVisible());
+}
+
+TEST(PdfViewLookupRealData, AnEdictSliceGlossesTheMenuAndTheTranslatorWindow)
+{
+    const std::optional<std::filesystem::path> edict = realDataFile("edict");
+    if (!edict)
+        GTEST_SKIP() << "Debian's edict is not installed";
+    LookupEnvironment environment;
+    const QStringList words = { u"勉強"_s, u"食べる"_s, u"日本語"_s };
+    const std::string path = environment.memory.dir.file("edict").string();
+    writeFile(path, edictSlice(*edict, 0, [&](const QString& line) {
+        return words.contains(line.section(u' ', 0, 0));
+    }));
+    CDictIndex dictionary(path.c_str());
+    RecordingProgress progress;
+    ASSERT_TRUE(dictionary.LoadIndex(&progress));
+    const DictByShortNameFinder::Installed finder(std::make_shared<EdictSlice>(&dictionary));
+
+    PdfDocument* document
+        = environment.open({ { u"Dictionary test"_s, u"日本語を勉強する"_s }, { u"食べる"_s } });
+    ASSERT_NE(document, nullptr);
+    PdfViewEdit& view = *document->pdfView();
+    ASSERT_TRUE(selectWord(view, u"勉強"_s));
+    const std::unique_ptr<QMenu> menu = view.contextMenu();
+    // Debian's line: 勉強 [べんきょう] /(n,vs) (1) study/(n,vs) (2) diligence/...
+    EXPECT_EQ(lookupTitles(*menu),
+        QStringList({ u"--"_s, u"勉強 : study"_s, u"Search in Yomira: 勉強"_s }));
+
+    view.clearSelection();
+    view.translateSelection();
+    TextDocument* output = PdfViewEdit::textTranslatorDocument();
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->window()->title(), u"TextTranslator"_s);
+    output->window()->resize(1400, 500); // the whole 1000-point line unwrapped
+    QTextDocument* text = output->textView()->document();
+    const QTextBlock wordLine = text->firstBlock();
+    const QTextBlock glossLine = wordLine.next();
+    // Where a text starts on its line, in the laid-out window.
+    const auto xOf = [&](const QTextBlock& block, const QString& part) {
+        text->documentLayout()->blockBoundingRect(block);
+        const int at = int(block.text().indexOf(part));
+        EXPECT_GE(at, 0) << part.toStdString() << " in " << block.text().toStdString();
+        return at < 0 ? -1.0 : block.layout()->lineForTextPosition(at).cursorToX(at);
+    };
+    struct Case {
+        QString word;
+        QString glossStart;
+    };
+    const QList<Case> cases = {
+        { u"勉強"_s, u"study"_s },
+        { u"食べる"_s, u"to eat"_s },
+        { u"日本語"_s, u"Japanese"_s },
+    };
+    for (const Case& c : cases) {
+        const double word = xOf(wordLine, c.word);
+        const double gloss = xOf(glossLine, c.glossStart);
+        // Each column's blanks round up, so a gloss may stand a few blanks off its word.
+        EXPECT_NEAR(gloss, word, 12) << c.word.toStdString();
+    }
+    keepGrab(output->window()->grab().toImage(), u"pdf-text-translator-edict.png"_s);
 }
