@@ -60,17 +60,17 @@
     <message>
         <location filename="../../src/documents/DocumentWindow.cpp" line="63"/>
         <source>&amp;File</source>
-        <translation>ファイル(&amp;F)</translation>
+        <translation>&amp;ファイル</translation>
     </message>
     <message>
         <location filename="../../src/documents/DocumentWindow.cpp" line="71"/>
         <source>&amp;Save</source>
-        <translation>保存(&amp;S)</translation>
+        <translation>&amp;保存</translation>
     </message>
     <message>
         <location filename="../../src/documents/DocumentWindow.cpp" line="74"/>
         <source>Save &amp;As...</source>
-        <translation>名前を付けて保存(&amp;A)...</translation>
+        <translation>&amp;別名で保存...</translation>
     </message>
     <message>
         <location filename="../../src/documents/DocumentWindow.cpp" line="77"/>
@@ -80,12 +80,12 @@
     <message>
         <location filename="../../src/documents/DocumentWindow.cpp" line="79"/>
         <source>&amp;Print...</source>
-        <translation>印刷(&amp;P)...</translation>
+        <translation>&amp;プリント...</translation>
     </message>
     <message>
         <location filename="../../src/documents/DocumentWindow.cpp" line="82"/>
         <source>&amp;Close</source>
-        <translation>閉じる(&amp;C)</translation>
+        <translation>&amp;閉じる</translation>
     </message>
     <message>
         <location filename="../../src/documents/DocumentWindow.cpp" line="97"/>
@@ -519,7 +519,7 @@
     <message>
         <location filename="../../src/handwriting/gui/HandWriterDrawing.cpp" line="51"/>
         <source>Draw Here</source>
-        <translation>ここに書いてください</translation>
+        <translation>ここに書く</translation>
     </message>
 </context>
 <context>
@@ -643,12 +643,12 @@
     <message>
         <location filename="../../src/documents/pdf/PdfDocument.cpp" line="73"/>
         <source>&amp;File</source>
-        <translation>ファイル(&amp;F)</translation>
+        <translation>&amp;ファイル</translation>
     </message>
     <message>
         <location filename="../../src/documents/pdf/PdfDocument.cpp" line="74"/>
         <source>Save As…</source>
-        <translation>名前を付けて保存…</translation>
+        <translation>別名で保存…</translation>
     </message>
     <message>
         <location filename="../../src/documents/pdf/PdfDocument.cpp" line="75"/>
@@ -658,7 +658,7 @@
     <message>
         <location filename="../../src/documents/pdf/PdfDocument.cpp" line="76"/>
         <source>Print…</source>
-        <translation>印刷…</translation>
+        <translation>プリント…</translation>
     </message>
     <message>
         <location filename="../../src/documents/pdf/PdfDocument.cpp" line="78"/>
@@ -706,7 +706,7 @@
     <message>
         <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="154"/>
         <source>Save As</source>
-        <translation>名前を付けて保存</translation>
+        <translation>別名で保存</translation>
     </message>
     <message>
         <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="154"/>
@@ -906,7 +906,7 @@
 <context>
     <name>TabBarClippedPopUpButton</name>
     <message>
-        <location filename="../../src/widgets/tabs/TabBarClippedPopUpButton.cpp" line="13"/>
+        <location filename="../../src/widgets/tabs/TabBarClippedPopUpButton.cpp" line="15"/>
         <source>More tabs</source>
         <translation>その他のタブ</translation>
     </message>
@@ -1365,52 +1365,52 @@
     <message>
         <location filename="../../src/study/gui/WordList.cpp" line="207"/>
         <source>&amp;File</source>
-        <translation>ファイル(&amp;F)</translation>
+        <translation>&amp;ファイル</translation>
     </message>
     <message>
         <location filename="../../src/study/gui/WordList.cpp" line="208"/>
         <source>&amp;Save</source>
-        <translation>保存(&amp;S)</translation>
+        <translation>&amp;保存</translation>
     </message>
     <message>
         <location filename="../../src/study/gui/WordList.cpp" line="210"/>
         <source>Save &amp;As…</source>
-        <translation>名前を付けて保存(&amp;A)…</translation>
+        <translation>&amp;別名で保存…</translation>
     </message>
     <message>
         <location filename="../../src/study/gui/WordList.cpp" line="213"/>
         <source>&amp;Close</source>
-        <translation>閉じる(&amp;C)</translation>
+        <translation>&amp;閉じる</translation>
     </message>
     <message>
         <location filename="../../src/study/gui/WordList.cpp" line="215"/>
         <source>&amp;Edit</source>
-        <translation>編集(&amp;E)</translation>
+        <translation>&amp;編集</translation>
     </message>
     <message>
         <location filename="../../src/study/gui/WordList.cpp" line="216"/>
         <source>&amp;Undo</source>
-        <translation>取り消す(&amp;U)</translation>
+        <translation>&amp;取り消す</translation>
     </message>
     <message>
         <location filename="../../src/study/gui/WordList.cpp" line="218"/>
         <source>&amp;Redo</source>
-        <translation>やり直す(&amp;R)</translation>
+        <translation>&amp;やり直す</translation>
     </message>
     <message>
         <location filename="../../src/study/gui/WordList.cpp" line="224"/>
         <source>Cu&amp;t</source>
-        <translation>カット(&amp;T)</translation>
+        <translation>&amp;カット</translation>
     </message>
     <message>
         <location filename="../../src/study/gui/WordList.cpp" line="226"/>
         <source>&amp;Delete</source>
-        <translation>削除(&amp;D)</translation>
+        <translation>&amp;削除</translation>
     </message>
     <message>
         <location filename="../../src/study/gui/WordList.cpp" line="229"/>
         <source>Change &amp;Font…</source>
-        <translation>フォントを変更(&amp;F)…</translation>
+        <translation>&amp;フォントを変更…</translation>
     </message>
     <message>
         <location filename="../../src/study/gui/WordList.cpp" line="338"/>
@@ -1432,7 +1432,7 @@
     <message>
         <location filename="../../src/study/gui/WordList.cpp" line="352"/>
         <source>Save As</source>
-        <translation>名前を付けて保存</translation>
+        <translation>別名で保存</translation>
     </message>
     <message>
         <location filename="../../src/study/gui/WordList.cpp" line="355"/>
@@ -1746,6 +1746,8 @@
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="110"/>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="118"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="258"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="346"/>
         <source>Dictionaries</source>
         <translation>辞書</translation>
     </message>
@@ -1777,6 +1779,9 @@
     <message>
         <location filename="../../src/app/AppDelegate.cpp" line="230"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="101"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="438"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="46"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="56"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -1784,6 +1789,8 @@
         <location filename="../../src/app/AppDelegate.cpp" line="180"/>
         <location filename="../../src/app/AppDelegate.cpp" line="231"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="36"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="65"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="77"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
@@ -1814,6 +1821,7 @@
     </message>
     <message>
         <location filename="../../src/app/TranscodeCommand.cpp" line="35"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="76"/>
         <source>Replace</source>
         <translation>置き換える</translation>
     </message>
@@ -1839,6 +1847,7 @@
     </message>
     <message>
         <location filename="../../src/app/DocumentHooks.cpp" line="166"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="925"/>
         <source>Default</source>
         <translation>デフォルト</translation>
     </message>
@@ -1848,9 +1857,93 @@
         <translation>続ける</translation>
     </message>
     <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="211"/>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="213"/>
+        <source>Forward</source>
+        <translation>進む</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="215"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="460"/>
+        <source>Reload</source>
+        <translation>再読み込み</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="218"/>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="225"/>
+        <source>Translate</source>
+        <translation>翻訳</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="284"/>
+        <source>Look-up</source>
+        <translation>調べる</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="405"/>
+        <source>Loading...</source>
+        <translation>読み込み中...</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="459"/>
         <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
         <source>Stop</source>
         <translation>停止</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="560"/>
+        <source>The file cannot be shown as a web page.</source>
+        <translation>このファイルは Web ページとして表示できません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="688"/>
+        <source>The page is not ready to be saved.</source>
+        <translation>ページはまだ保存できる状態ではありません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="709"/>
+        <source>Downloads are not available yet: %1</source>
+        <translation>ダウンロードはまだ利用できません: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="792"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="850"/>
+        <source>Hide Bookmarks Bar</source>
+        <translation>ブックマークバーを隠す</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="793"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="851"/>
+        <source>Show Bookmarks Bar</source>
+        <translation>ブックマークバーを表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="909"/>
+        <source>Search Menu</source>
+        <translation>検索メニュー</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="910"/>
+        <source>Recent Searches:</source>
+        <translation>最近の検索:</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="912"/>
+        <source>Recents</source>
+        <translation>最近の検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="915"/>
+        <source>Clear</source>
+        <translation>消去</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="162"/>
@@ -1899,8 +1992,41 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="120"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="348"/>
         <source>Viewer</source>
         <translation>ビューア</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="150"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="328"/>
+        <source>Kanji Search</source>
+        <translation>漢字検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="193"/>
+        <source>Pronounce</source>
+        <translation>発音</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="246"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="338"/>
+        <source>Word List</source>
+        <translation>単語リスト</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="330"/>
+        <source>Word Search</source>
+        <translation>単語検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="333"/>
+        <source>Untitled</source>
+        <translation>名称未設定</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="336"/>
+        <source>User Dictionary</source>
+        <translation>ユーザー辞書</translation>
     </message>
     <message>
         <location filename="../../src/widgets/TableFonts.cpp" line="136"/>
@@ -1926,6 +2052,110 @@
         <location filename="../../src/widgets/tabs/TabStyles.cpp" line="23"/>
         <source>ImageFrame Style</source>
         <translation>画像フレームスタイル</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="45"/>
+        <source>&apos;%s&apos; dictionary is succesfully installed</source>
+        <translation>辞書“%s”をインストールしました</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
+        <source>Fail to install &apos;%s&apos; dictionary.</source>
+        <translation>辞書“%s”をインストールできませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="64"/>
+        <source>Install</source>
+        <translation>インストール</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
+        <source>&apos;%s&apos; dictionary is already installed.
+Do you want to replace it?</source>
+        <translation>辞書“%s”はすでにインストールされています。
+置き換えますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="96"/>
+        <source>Add line to UserDict</source>
+        <translation>行をユーザー辞書に追加</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="99"/>
+        <source>Add line and go to UserDict page</source>
+        <translation>行をユーザー辞書に追加して表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="102"/>
+        <source>Add line to word list</source>
+        <translation>行を単語リストに追加</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="107"/>
+        <source>Search in Yomira: %1</source>
+        <translation>Yomira で検索: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="115"/>
+        <source>Kanji info for &apos;%1&apos;</source>
+        <translation>“%1”の漢字情報</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="120"/>
+        <source>Transliterate to Hiragana</source>
+        <translation>ひらがなに変換</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="126"/>
+        <source>Hide B-Line</source>
+        <translation>B-Line を隠す</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="127"/>
+        <source>Show B-Line</source>
+        <translation>B-Line を表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="132"/>
+        <source>Show furigana</source>
+        <translation>ふりがなを表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="133"/>
+        <source>Hide furigana</source>
+        <translation>ふりがなを隠す</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="138"/>
+        <source>Gaiji as Image</source>
+        <translation>外字を画像で表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="139"/>
+        <source>Gaiji as Text</source>
+        <translation>外字をテキストで表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="244"/>
+        <source>%1 is a common word mark. <byte value="xd"/></source>
+        <translation>%1 は常用語の印です。<byte value="xd"/></translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="284"/>
+        <source><byte value="xd"/>Nothing found...</source>
+        <translation><byte value="xd"/>見つかりませんでした...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="299"/>
+        <source>Results for &lt;%1&gt;</source>
+        <translation>&lt;%1&gt; の検索結果</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="403"/>
+        <source>
+	Unable to show this dictionary as plain text...</source>
+        <translation>
+	この辞書はプレーンテキストとして表示できません...</translation>
     </message>
 </context>
 <context>

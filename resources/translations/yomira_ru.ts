@@ -519,7 +519,7 @@
     <message>
         <location filename="../../src/handwriting/gui/HandWriterDrawing.cpp" line="51"/>
         <source>Draw Here</source>
-        <translation>Пишите здесь</translation>
+        <translation>Пишите тут</translation>
     </message>
 </context>
 <context>
@@ -914,7 +914,7 @@
 <context>
     <name>TabBarClippedPopUpButton</name>
     <message>
-        <location filename="../../src/widgets/tabs/TabBarClippedPopUpButton.cpp" line="13"/>
+        <location filename="../../src/widgets/tabs/TabBarClippedPopUpButton.cpp" line="15"/>
         <source>More tabs</source>
         <translation>Другие вкладки</translation>
     </message>
@@ -1756,6 +1756,8 @@
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="110"/>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="118"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="258"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="346"/>
         <source>Dictionaries</source>
         <translation>Словари</translation>
     </message>
@@ -1787,6 +1789,9 @@
     <message>
         <location filename="../../src/app/AppDelegate.cpp" line="230"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="101"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="438"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="46"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="56"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -1794,6 +1799,8 @@
         <location filename="../../src/app/AppDelegate.cpp" line="180"/>
         <location filename="../../src/app/AppDelegate.cpp" line="231"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="36"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="65"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="77"/>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
@@ -1824,6 +1831,7 @@
     </message>
     <message>
         <location filename="../../src/app/TranscodeCommand.cpp" line="35"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="76"/>
         <source>Replace</source>
         <translation>Заменить</translation>
     </message>
@@ -1849,6 +1857,7 @@
     </message>
     <message>
         <location filename="../../src/app/DocumentHooks.cpp" line="166"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="925"/>
         <source>Default</source>
         <translation>По умолчанию</translation>
     </message>
@@ -1858,9 +1867,93 @@
         <translation>Продолжить</translation>
     </message>
     <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="211"/>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="213"/>
+        <source>Forward</source>
+        <translation>Вперёд</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="215"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="460"/>
+        <source>Reload</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="218"/>
+        <source>Home</source>
+        <translation>Домой</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="225"/>
+        <source>Translate</source>
+        <translation>Перевести</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="284"/>
+        <source>Look-up</source>
+        <translation>Искать</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="405"/>
+        <source>Loading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="459"/>
         <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
         <source>Stop</source>
         <translation>Остановить</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="560"/>
+        <source>The file cannot be shown as a web page.</source>
+        <translation>Этот файл невозможно показать как веб-страницу.</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="688"/>
+        <source>The page is not ready to be saved.</source>
+        <translation>Страница ещё не готова к сохранению.</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="709"/>
+        <source>Downloads are not available yet: %1</source>
+        <translation>Загрузки пока недоступны: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="792"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="850"/>
+        <source>Hide Bookmarks Bar</source>
+        <translation>Скрыть панель закладок</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="793"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="851"/>
+        <source>Show Bookmarks Bar</source>
+        <translation>Показать панель закладок</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="909"/>
+        <source>Search Menu</source>
+        <translation>Меню поиска</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="910"/>
+        <source>Recent Searches:</source>
+        <translation>Недавние запросы:</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="912"/>
+        <source>Recents</source>
+        <translation>Недавние</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="915"/>
+        <source>Clear</source>
+        <translation>Очистить</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="162"/>
@@ -1890,7 +1983,7 @@
     <message>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
         <source>Text editor</source>
-        <translation>Текстовый редактор</translation>
+        <translation>Редактор</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="114"/>
@@ -1909,8 +2002,41 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="120"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="348"/>
         <source>Viewer</source>
         <translation>Просмотр</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="150"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="328"/>
+        <source>Kanji Search</source>
+        <translation>Поиск иероглифов</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="193"/>
+        <source>Pronounce</source>
+        <translation>Произнести</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="246"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="338"/>
+        <source>Word List</source>
+        <translation>Список слов</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="330"/>
+        <source>Word Search</source>
+        <translation>Поиск слов</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="333"/>
+        <source>Untitled</source>
+        <translation>Без имени</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="336"/>
+        <source>User Dictionary</source>
+        <translation>Пользовательский словарь</translation>
     </message>
     <message>
         <location filename="../../src/widgets/TableFonts.cpp" line="136"/>
@@ -1936,6 +2062,110 @@
         <location filename="../../src/widgets/tabs/TabStyles.cpp" line="23"/>
         <source>ImageFrame Style</source>
         <translation>Стиль с рамкой</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="45"/>
+        <source>&apos;%s&apos; dictionary is succesfully installed</source>
+        <translation>Словарь «%s» успешно установлен</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
+        <source>Fail to install &apos;%s&apos; dictionary.</source>
+        <translation>Не удалось установить словарь «%s».</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="64"/>
+        <source>Install</source>
+        <translation>Установить</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
+        <source>&apos;%s&apos; dictionary is already installed.
+Do you want to replace it?</source>
+        <translation>Словарь «%s» уже установлен.
+Заменить его?</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="96"/>
+        <source>Add line to UserDict</source>
+        <translation>Добавить строку в пользовательский словарь</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="99"/>
+        <source>Add line and go to UserDict page</source>
+        <translation>Добавить строку и перейти к пользовательскому словарю</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="102"/>
+        <source>Add line to word list</source>
+        <translation>Добавить строку в список слов</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="107"/>
+        <source>Search in Yomira: %1</source>
+        <translation>Искать в Yomira: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="115"/>
+        <source>Kanji info for &apos;%1&apos;</source>
+        <translation>Сведения об иероглифе «%1»</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="120"/>
+        <source>Transliterate to Hiragana</source>
+        <translation>Транслитерировать в хирагану</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="126"/>
+        <source>Hide B-Line</source>
+        <translation>Скрыть B-Line</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="127"/>
+        <source>Show B-Line</source>
+        <translation>Показать B-Line</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="132"/>
+        <source>Show furigana</source>
+        <translation>Показать фуригану</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="133"/>
+        <source>Hide furigana</source>
+        <translation>Скрыть фуригану</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="138"/>
+        <source>Gaiji as Image</source>
+        <translation>Гайдзи как изображения</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="139"/>
+        <source>Gaiji as Text</source>
+        <translation>Гайдзи как текст</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="244"/>
+        <source>%1 is a common word mark. <byte value="xd"/></source>
+        <translation>%1 — отметка частотного слова. <byte value="xd"/></translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="284"/>
+        <source><byte value="xd"/>Nothing found...</source>
+        <translation><byte value="xd"/>Ничего не найдено...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="299"/>
+        <source>Results for &lt;%1&gt;</source>
+        <translation>Результаты для &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="403"/>
+        <source>
+	Unable to show this dictionary as plain text...</source>
+        <translation>
+	Этот словарь невозможно показать как простой текст...</translation>
     </message>
 </context>
 <context>
