@@ -2,384 +2,2173 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
-    <name>Yomira</name>
+    <name>ButtonCell</name>
     <message>
-        <source>File</source>
-        <translation>ファイル</translation>
+        <location filename="../../src/kanji/gui/ButtonCell.cpp" line="158"/>
+        <source>Clear clipboard</source>
+        <translation>クリップボードを消去</translation>
+    </message>
+</context>
+<context>
+    <name>Document</name>
+    <message>
+        <location filename="../../src/documents/Document.cpp" line="35"/>
+        <source>Untitled</source>
+        <translation>名称未設定</translation>
     </message>
     <message>
-        <source>New</source>
-        <translation>新規</translation>
+        <location filename="../../src/documents/Document.cpp" line="98"/>
+        <source>Documents of type %1 cannot be read.</source>
+        <translation>%1 形式の書類は読み込めません。</translation>
     </message>
     <message>
-        <source>Open...</source>
-        <translation>開く...</translation>
+        <location filename="../../src/documents/Document.cpp" line="117"/>
+        <source>Documents of type %1 cannot be written.</source>
+        <translation>%1 形式の書類は書き出せません。</translation>
     </message>
     <message>
-        <source>Open Location</source>
-        <translation>場所を開く</translation>
+        <location filename="../../src/documents/Document.cpp" line="154"/>
+        <source>The document &quot;%1&quot; could not be saved as &quot;%2&quot;. %3</source>
+        <translation>書類“%1”を“%2”として保存できませんでした。%3</translation>
     </message>
     <message>
-        <source>Export Dictionaries...</source>
-        <translation>辞書を書き出す...</translation>
+        <location filename="../../src/documents/Document.cpp" line="156"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentController</name>
+    <message>
+        <location filename="../../src/documents/DocumentController.cpp" line="190"/>
+        <source>Untitled</source>
+        <translation>名称未設定</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
+        <location filename="../../src/documents/DocumentController.cpp" line="332"/>
+        <source>The document &quot;%1&quot; could not be opened. It is not a readable PDF file.</source>
+        <translation>書類“%1”を開けませんでした。読み込み可能な PDF ファイルではありません。</translation>
     </message>
     <message>
-        <source>Close All</source>
-        <translation>すべてを閉じる</translation>
+        <location filename="../../src/documents/DocumentController.cpp" line="334"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentWindow</name>
+    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="63"/>
+        <source>&amp;File</source>
+        <translation>&amp;ファイル</translation>
     </message>
     <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="71"/>
+        <source>&amp;Save</source>
+        <translation>&amp;保存</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="74"/>
+        <source>Save &amp;As...</source>
+        <translation>&amp;別名で保存...</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="77"/>
+        <source>Revert to Saved</source>
+        <translation>保存時の状態に戻す</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="79"/>
+        <source>&amp;Print...</source>
+        <translation>&amp;プリント...</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="82"/>
+        <source>&amp;Close</source>
+        <translation>&amp;閉じる</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="97"/>
+        <source>Do you want to save the changes you made in the document &quot;%1&quot;?</source>
+        <translation>書類“%1”に加えた変更を保存しますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="99"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <source>Save As...</source>
-        <translation>別名で保存...</translation>
-    </message>
-    <message>
-        <source>Convert Text File...</source>
-        <translation>テキストファイルを変換...</translation>
-    </message>
-    <message>
-        <source>Print...</source>
-        <translation>プリント...</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>終了</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>編集</translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation>取り消す</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>やり直す</translation>
-    </message>
-    <message>
-        <source>Cut</source>
-        <translation>カット</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>コピー</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>ペースト</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>すべてを選択</translation>
-    </message>
-    <message>
-        <source>Find...</source>
-        <translation>検索...</translation>
-    </message>
-    <message>
-        <source>Find Next</source>
-        <translation>次を検索</translation>
-    </message>
-    <message>
-        <source>Find Previous</source>
-        <translation>前を検索</translation>
-    </message>
-    <message>
-        <source>Use Selection for Find</source>
-        <translation>選択部分を検索に使用</translation>
-    </message>
-    <message>
-        <source>Preferences...</source>
-        <translation>環境設定...</translation>
-    </message>
-    <message>
-        <source>Start Speaking</source>
-        <translation>読み上げを開始</translation>
-    </message>
-    <message>
-        <source>Romaji To Hiragana</source>
-        <translation>ローマ字をひらがなに</translation>
-    </message>
-    <message>
-        <source>Display</source>
-        <translation>表示</translation>
-    </message>
-    <message>
-        <source>Show Toolbar</source>
-        <translation>ツールバーを表示</translation>
-    </message>
-    <message>
-        <source>Make Text Bigger</source>
-        <translation>文字を大きく</translation>
-    </message>
-    <message>
-        <source>Make Text Smaller</source>
-        <translation>文字を小さく</translation>
-    </message>
-    <message>
-        <source>Reload Page</source>
-        <translation>ページを再読み込み</translation>
-    </message>
-    <message>
-        <source>Show Downloads</source>
-        <translation>ダウンロードを表示</translation>
-    </message>
-    <message>
-        <source>Show Cache</source>
-        <translation>キャッシュを表示</translation>
-    </message>
-    <message>
-        <source>Text Encoding</source>
-        <translation>テキストエンコーディング</translation>
-    </message>
-    <message>
-        <source>Web Browser</source>
-        <translation>Web ブラウザ</translation>
-    </message>
-    <message>
-        <source>Empty Cache...</source>
-        <translation>キャッシュを空にする...</translation>
-    </message>
-    <message>
-        <source>History</source>
-        <translation>履歴</translation>
-    </message>
-    <message>
-        <source>Clear History</source>
-        <translation>履歴を消去</translation>
-    </message>
-    <message>
-        <source>Bookmarks</source>
-        <translation>ブックマーク</translation>
-    </message>
-    <message>
-        <source>Window</source>
-        <translation>ウインドウ</translation>
-    </message>
-    <message>
-        <source>Minimize</source>
-        <translation>しまう</translation>
-    </message>
-    <message>
-        <source>Zoom</source>
-        <translation>拡大/縮小</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>ヘルプ</translation>
-    </message>
-    <message>
-        <source>Yomira Help</source>
-        <translation>Yomira ヘルプ</translation>
-    </message>
-    <message>
-        <source>Yomira Web Site</source>
-        <translation>Yomira の Web サイト</translation>
-    </message>
-    <message>
-        <source>Dictionaries</source>
-        <translation>辞書</translation>
-    </message>
-    <message>
-        <source>Download Dictionaries</source>
-        <translation>辞書をダウンロード</translation>
-    </message>
-    <message>
-        <source>Check for Updates...</source>
-        <translation>アップデートを確認...</translation>
-    </message>
-    <message>
-        <source>About Yomira</source>
-        <translation>Yomira について</translation>
-    </message>
-    <message>
-        <source>Downloads are in progress.</source>
-        <translation>ダウンロード中です。</translation>
-    </message>
-    <message>
-        <source>Yomira is currently downloading %1 files. Are you sure you want to quit?</source>
-        <translation>Yomira は現在 %1 個のファイルをダウンロードしています。終了してもよろしいですか?</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="99"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
     <message>
-        <source>Are you sure you want to empty the cache?</source>
-        <translation>キャッシュを空にしてもよろしいですか?</translation>
-    </message>
-    <message>
-        <source>Yomira saves the contents of web pages you open in a cache so that it’s faster to visit them again.</source>
-        <translation>Yomira は開いた Web ページの内容をキャッシュに保存し、次回より速く表示できるようにしています。</translation>
-    </message>
-    <message>
-        <source>Empty</source>
-        <translation>空にする</translation>
-    </message>
-    <message>
-        <source>Convert Text File</source>
-        <translation>テキストファイルを変換</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
-        <translation>“%1”はすでに存在します。置き換えますか?</translation>
-    </message>
-    <message>
-        <source>Replace</source>
-        <translation>置き換える</translation>
-    </message>
-    <message>
-        <source>The converted text cannot replace the file it is read from. Choose another output file name.</source>
-        <translation>変換したテキストで元のファイルを置き換えることはできません。別の出力ファイル名を選んでください。</translation>
-    </message>
-    <message>
-        <source>The input and output encodings are the same: nothing to convert.</source>
-        <translation>入力と出力のエンコーディングが同じです。変換するものはありません。</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; could not be converted (error %2).</source>
-        <translation>“%1”を変換できませんでした(エラー %2)。</translation>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="99"/>
+        <source>Don&apos;t Save</source>
+        <translation>保存しない</translation>
     </message>
 </context>
 <context>
-    <name>YomiraLookup</name>
+    <name>EditableHeaderView</name>
     <message>
+        <location filename="../../src/study/gui/EditableHeaderView.cpp" line="30"/>
+        <source>Rename column</source>
+        <translation>列の名前を変更</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/EditableHeaderView.cpp" line="33"/>
+        <source>No Header Line</source>
+        <translation>見出し行なし</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/EditableHeaderView.cpp" line="33"/>
+        <source>Has Header Line</source>
+        <translation>見出し行あり</translation>
+    </message>
+</context>
+<context>
+    <name>Encodings</name>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="18"/>
+        <source>Mac Roman</source>
+        <translation>Mac 欧文</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="20"/>
+        <source>Mac Japanese</source>
+        <translation>Mac 日本語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="22"/>
+        <source>Mac Korean</source>
+        <translation>Mac 韓国語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="24"/>
+        <source>Mac Cyrillic</source>
+        <translation>Mac キリル文字</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="26"/>
+        <source>Mac Central European</source>
+        <translation>Mac 中欧</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="28"/>
+        <source>Mac Ukrainian</source>
+        <translation>Mac ウクライナ語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="30"/>
+        <source>Unicode (UTF-16)</source>
+        <translation>Unicode (UTF-16)</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="32"/>
+        <source>ISO Latin 1</source>
+        <translation>ISO ラテン 1</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="34"/>
+        <source>ISO Latin 2</source>
+        <translation>ISO ラテン 2</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="36"/>
+        <source>ISO Latin 3</source>
+        <translation>ISO ラテン 3</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="38"/>
+        <source>ISO Latin 4</source>
+        <translation>ISO ラテン 4</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="40"/>
+        <source>ISO Latin Cyrillic</source>
+        <translation>ISO キリル文字</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="42"/>
+        <source>ISO Arabic</source>
+        <translation>ISO アラビア語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="44"/>
+        <source>ISO Greek</source>
+        <translation>ISO ギリシャ語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="46"/>
+        <source>ISO Hebrew</source>
+        <translation>ISO ヘブライ語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="48"/>
+        <source>ISO Latin 5</source>
+        <translation>ISO ラテン 5</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="50"/>
+        <source>ISO Latin 6</source>
+        <translation>ISO ラテン 6</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="52"/>
+        <source>ISO Thai</source>
+        <translation>ISO タイ語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="54"/>
+        <source>ISO Latin 7</source>
+        <translation>ISO ラテン 7</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="56"/>
+        <source>ISO Latin 8</source>
+        <translation>ISO ラテン 8</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="58"/>
+        <source>ISO Latin 9</source>
+        <translation>ISO ラテン 9</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="60"/>
+        <source>DOS Arabic</source>
+        <translation>DOS アラビア語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="62"/>
+        <source>DOS Thai</source>
+        <translation>DOS タイ語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="64"/>
+        <source>DOS Japanese</source>
+        <translation>DOS 日本語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="66"/>
+        <source>DOS Korean</source>
+        <translation>DOS 韓国語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="68"/>
+        <source>DOS Traditional Chinese</source>
+        <translation>DOS 繁体字中国語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="70"/>
+        <source>Windows Latin 1</source>
+        <translation>Windows ラテン 1</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="72"/>
+        <source>Windows Latin 2</source>
+        <translation>Windows ラテン 2</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="74"/>
+        <source>Windows Cyrillic</source>
+        <translation>Windows キリル文字</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="76"/>
+        <source>Windows Greek</source>
+        <translation>Windows ギリシャ語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="78"/>
+        <source>Windows Latin 5</source>
+        <translation>Windows ラテン 5</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="80"/>
+        <source>Windows Hebrew</source>
+        <translation>Windows ヘブライ語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="82"/>
+        <source>Windows Arabic</source>
+        <translation>Windows アラビア語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="84"/>
+        <source>Windows Baltic</source>
+        <translation>Windows バルト言語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="86"/>
+        <source>Windows Vietnamese</source>
+        <translation>Windows ベトナム語</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="88"/>
+        <source>JIS X0208-1983</source>
+        <translation>JIS X0208-1983</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="90"/>
+        <source>JIS X0208-1990</source>
+        <translation>JIS X0208-1990</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="92"/>
+        <source>JIS X0212-1990</source>
+        <translation>JIS X0212-1990</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="94"/>
+        <source>JIS C6226-1978</source>
+        <translation>JIS C6226-1978</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="96"/>
+        <source>Shift_JIS X0213</source>
+        <translation>Shift_JIS X0213</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="98"/>
+        <source>GB 2312-80</source>
+        <translation>GB 2312-80</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="100"/>
+        <source>GB 18030</source>
+        <translation>GB 18030</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="102"/>
+        <source>ISO-2022-JP</source>
+        <translation>ISO-2022-JP</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="104"/>
+        <source>ISO-2022-KR</source>
+        <translation>ISO-2022-KR</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="105"/>
+        <source>EUC-JP</source>
+        <translation>EUC-JP</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="107"/>
+        <source>Shift_JIS</source>
+        <translation>Shift_JIS</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="108"/>
+        <source>KOI8-R</source>
+        <translation>KOI8-R</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="109"/>
+        <source>Big5</source>
+        <translation>Big5</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="111"/>
+        <source>HZ-GB-2312</source>
+        <translation>HZ-GB-2312</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="113"/>
+        <source>Big5-HKSCS</source>
+        <translation>Big5-HKSCS</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="115"/>
+        <source>NextStep Latin</source>
+        <translation>NextStep ラテン</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="117"/>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="119"/>
+        <source>UTF-16 big-endian</source>
+        <translation>UTF-16 ビッグエンディアン</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="121"/>
+        <source>UTF-16 little-endian</source>
+        <translation>UTF-16 リトルエンディアン</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="19"/>
+        <source>Auto detect</source>
+        <translation>自動判別</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="201"/>
+        <source>encoding</source>
+        <translation>エンコーディング</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="243"/>
+        <source>Dictionary encoding:</source>
+        <translation>辞書のエンコーディング:</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="256"/>
+        <source>Text encoding:</source>
+        <translation>テキストエンコーディング:</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="272"/>
+        <source>Input encoding:</source>
+        <translation>入力エンコーディング:</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="273"/>
+        <source>Output encoding:</source>
+        <translation>出力エンコーディング:</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="274"/>
+        <source>Output file:</source>
+        <translation>出力ファイル:</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="275"/>
+        <source>First language:</source>
+        <translation>第 1 言語:</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="276"/>
+        <source>Second language:</source>
+        <translation>第 2 言語:</translation>
+    </message>
+</context>
+<context>
+    <name>ExtTextView</name>
+    <message>
+        <location filename="../../src/documents/ExtTextView.cpp" line="197"/>
+        <source>Change Font</source>
+        <translation>フォントを変更</translation>
+    </message>
+</context>
+<context>
+    <name>ExtraView</name>
+    <message>
+        <location filename="../../src/handwriting/imaging/gui/ExtraView.cpp" line="437"/>
+        <source>Handwriting</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileController</name>
+    <message>
+        <location filename="../../src/documents/viewer/FileController.cpp" line="24"/>
+        <source>Lines</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/viewer/FileController.cpp" line="24"/>
+        <source>Entries</source>
+        <translation>項目</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/viewer/FileController.cpp" line="24"/>
+        <source>Hexadecimal</source>
+        <translation>16 進数</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/viewer/FileController.cpp" line="25"/>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+</context>
+<context>
+    <name>FontPanel</name>
+    <message>
+        <location filename="../../src/documents/FontPanel.cpp" line="21"/>
+        <source>Fonts</source>
+        <translation>フォント</translation>
+    </message>
+</context>
+<context>
+    <name>HWView</name>
+    <message>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="365"/>
+        <source>Segment database</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HandWriter</name>
+    <message>
+        <location filename="../../src/handwriting/gui/HandWriter.cpp" line="80"/>
+        <source>erase last stroke</source>
+        <translation>最後の画を消す</translation>
+    </message>
+    <message>
+        <location filename="../../src/handwriting/gui/HandWriter.cpp" line="81"/>
+        <source>recognize</source>
+        <translation>認識</translation>
+    </message>
+    <message>
+        <location filename="../../src/handwriting/gui/HandWriter.cpp" line="82"/>
+        <source>erase all</source>
+        <translation>すべて消す</translation>
+    </message>
+    <message>
+        <location filename="../../src/handwriting/gui/HandWriterDrawing.cpp" line="51"/>
+        <source>Draw Here</source>
+        <translation>ここに書く</translation>
+    </message>
+</context>
+<context>
+    <name>KvgView</name>
+    <message>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="111"/>
+        <source>colorize the strokes</source>
+        <translation>画を色分けする</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="112"/>
+        <source>show stroke indices</source>
+        <translation>画の番号を表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="113"/>
+        <source>animate stroke drawing</source>
+        <translation>書き順をアニメーション表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="114"/>
+        <source>previous kanji</source>
+        <translation>前の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="115"/>
+        <source>next kanji</source>
+        <translation>次の漢字</translation>
+    </message>
+</context>
+<context>
+    <name>LineSpacingView</name>
+    <message>
+        <location filename="../../src/documents/LineSpacingView.cpp" line="21"/>
+        <source>Extra Line Spacing :</source>
+        <translation>行間の追加:</translation>
+    </message>
+</context>
+<context>
+    <name>PdfDocument</name>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="30"/>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="33"/>
+        <source>Previous</source>
+        <translation>前へ</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="36"/>
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="41"/>
+        <source>Zoom Out</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="43"/>
+        <source>Zoom In</source>
+        <translation>拡大</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="46"/>
+        <source>Translate</source>
+        <translation>翻訳</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="47"/>
+        <source>Edit Annotations</source>
+        <translation>注釈を編集</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="50"/>
+        <source>New Annotation</source>
+        <translation>新規注釈</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="52"/>
+        <source>Note</source>
+        <translation>メモ</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="52"/>
+        <source>Free Text</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="52"/>
+        <source>Highlight</source>
+        <translation>ハイライト</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="52"/>
+        <source>Square</source>
+        <translation>四角形</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="53"/>
+        <source>Circle</source>
+        <translation>円</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="53"/>
+        <source>Line</source>
+        <translation>線</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="53"/>
+        <source>Ink</source>
+        <translation>手書き</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="60"/>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="73"/>
+        <source>&amp;File</source>
+        <translation>&amp;ファイル</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="74"/>
+        <source>Save As…</source>
+        <translation>別名で保存…</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="75"/>
+        <source>Save As Text</source>
+        <translation>テキストとして保存</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="76"/>
+        <source>Print…</source>
+        <translation>プリント…</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="78"/>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="97"/>
+        <source> %1 / %2 </source>
+        <translation> %1 / %2 </translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="122"/>
+        <source>The file is not a readable PDF document.</source>
+        <translation>このファイルは読み込み可能な PDF 書類ではありません。</translation>
+    </message>
+</context>
+<context>
+    <name>PdfViewEdit</name>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewLookup.cpp" line="34"/>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewLookup.cpp" line="36"/>
+        <source>Select All</source>
+        <translation>すべてを選択</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewLookup.cpp" line="37"/>
+        <source>Translate</source>
+        <translation>翻訳</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewLookup.cpp" line="52"/>
         <source>Search in Yomira: %1</source>
         <translation>Yomira で検索: %1</translation>
     </message>
     <message>
-        <source>Yomira did not start.</source>
-        <translation>Yomira が起動しませんでした。</translation>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="142"/>
+        <source>The document could not be saved as &quot;%1&quot;.</source>
+        <translation>書類を“%1”として保存できませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="154"/>
+        <source>Save As</source>
+        <translation>別名で保存</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="154"/>
+        <source>PDF documents (*.pdf)</source>
+        <translation>PDF 書類 (*.pdf)</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="171"/>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>“%1”はすでに存在します。置き換えますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="172"/>
+        <source>Replace</source>
+        <translation>置き換える</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="172"/>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="181"/>
+        <source>The text could not be saved as &quot;%1&quot;. %2</source>
+        <translation>テキストを“%1”として保存できませんでした。%2</translation>
     </message>
 </context>
 <context>
-    <name>UserDictTableModel</name>
+    <name>ProgressWindow</name>
     <message>
-        <source>#</source>
-        <translation>#</translation>
+        <location filename="../../src/engine/gui/ProgressWindow.cpp" line="63"/>
+        <source>Progress</source>
+        <translation>進行状況</translation>
     </message>
     <message>
-        <source>Word</source>
-        <translation>単語</translation>
+        <location filename="../../src/engine/gui/ProgressWindow.cpp" line="69"/>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <location filename="../../src/documents/DocumentPanels.cpp" line="60"/>
+        <source>File format:</source>
+        <translation>ファイル形式:</translation>
     </message>
     <message>
-        <source>Reading</source>
-        <translation>読み</translation>
+        <location filename="../../src/documents/DocumentPanels.cpp" line="65"/>
+        <source>Text encoding:</source>
+        <translation>テキストエンコーディング:</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="23"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
-        <source>Part of Speech</source>
-        <translation>品詞</translation>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="116"/>
+        <source>Recogniser (developer)</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Translation</source>
-        <translation>訳</translation>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="124"/>
+        <source>Log</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Comment</source>
-        <translation>コメント</translation>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="170"/>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>unknown</source>
-        <translation>不明</translation>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="171"/>
+        <source>Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RtfReader</name>
+    <message>
+        <location filename="../../src/documents/RtfReader.cpp" line="360"/>
+        <source>The file is not in the RTF format.</source>
+        <translation>このファイルは RTF 形式ではありません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/RtfReader.cpp" line="368"/>
+        <source>The RTF groups are nested too deeply.</source>
+        <translation>RTF のグループの入れ子が深すぎます。</translation>
+    </message>
+</context>
+<context>
+    <name>SearchField</name>
+    <message>
+        <location filename="../../src/browser/SearchField.cpp" line="12"/>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+</context>
+<context>
+    <name>StrokeView</name>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeView.cpp" line="182"/>
+        <source>Stroke order N/A</source>
+        <translation>書き順データなし</translation>
+    </message>
+</context>
+<context>
+    <name>StrokeViewer</name>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="55"/>
+        <source>not traced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="72"/>
+        <source>Stroke Colours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="78"/>
+        <source>Kanji</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="82"/>
+        <source>Process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="84"/>
+        <source>Process All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="86"/>
+        <source>Save</source>
+        <translation type="unfinished">保存</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="115"/>
+        <source>No pages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="130"/>
+        <source>%n kanji in the catalogue.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="159"/>
+        <source>%1 is not in the catalogue.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="207"/>
+        <source>%1: colour %2 learnt, %n stroke(s) traced.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="212"/>
+        <source>%1: %n stroke(s) traced.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="215"/>
+        <source>%1 refused: its cell holds not exactly one colour more than the %2 known.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="264"/>
+        <source>no data folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="266"/>
+        <source>Saved %n kanji to %1.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="268"/>
+        <source>Not saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TabBarClippedPopUpButton</name>
+    <message>
+        <location filename="../../src/widgets/tabs/TabBarClippedPopUpButton.cpp" line="15"/>
+        <source>More tabs</source>
+        <translation>その他のタブ</translation>
+    </message>
+</context>
+<context>
+    <name>TabBarView</name>
+    <message>
+        <location filename="../../src/widgets/tabs/TabBarView.cpp" line="75"/>
+        <source>Tabs</source>
+        <translation>タブ</translation>
+    </message>
+    <message>
+        <location filename="../../src/widgets/tabs/TabBarView.cpp" line="89"/>
+        <source>New Tab</source>
+        <translation>新規タブ</translation>
+    </message>
+</context>
+<context>
+    <name>TextDocument</name>
+    <message>
+        <location filename="../../src/documents/TextDocument.cpp" line="152"/>
+        <source>Flat RTFD data cannot be read; open the .rtfd package instead.</source>
+        <translation>フラットな RTFD データは読み込めません。代わりに .rtfd パッケージを開いてください。</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/TextDocument.cpp" line="154"/>
+        <source>Documents of type %1 cannot be read.</source>
+        <translation>%1 形式の書類は読み込めません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/TextDocument.cpp" line="164"/>
+        <source>A text document is read from a file.</source>
+        <translation>テキスト書類はファイルから読み込む必要があります。</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/TextDocument.cpp" line="170"/>
+        <source>The text is in none of the encodings tried.</source>
+        <translation>試したどのエンコーディングでもテキストを読み込めませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/TextDocument.cpp" line="187"/>
+        <source>The file holds no HTML text that can be shown.</source>
+        <translation>このファイルには表示できる HTML テキストがありません。</translation>
+    </message>
+</context>
+<context>
+    <name>UserDictModel</name>
+    <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="375"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="79"/>
+        <source>The user dictionary could not be saved to %1.</source>
+        <translation>ユーザー辞書を %1 に保存できませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/UserDictModel.cpp" line="73"/>
+        <source>User dictionary was modified. Do you want to save it?</source>
+        <translation>ユーザー辞書が変更されています。保存しますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
+        <source>Don&apos;t Save</source>
+        <translation>保存しない</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/UserDictModel.cpp" line="237"/>
+        <source>Maximal size of userDict is 6000 entries.</source>
+        <translation>ユーザー辞書に登録できるのは 6000 語までです。</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/UserDictModel.cpp" line="244"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>UserDictPanel</name>
     <message>
+        <location filename="../../src/study/gui/UserDictPanel.cpp" line="23"/>
         <source>Add Word</source>
         <translation>単語を追加</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictPanel.cpp" line="24"/>
         <source>Adds a row (Ctrl+K)</source>
         <translation>行を追加します (Ctrl+K)</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictPanel.cpp" line="25"/>
         <source>Import...</source>
         <translation>取り込み...</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictPanel.cpp" line="26"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictPanel.cpp" line="32"/>
         <source>Find</source>
         <translation>検索</translation>
     </message>
 </context>
 <context>
+    <name>UserDictTableModel</name>
+    <message>
+        <location filename="../../src/study/gui/UserDictTableModel.cpp" line="17"/>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictTableModel.cpp" line="18"/>
+        <source>Word</source>
+        <translation>単語</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictTableModel.cpp" line="19"/>
+        <source>Reading</source>
+        <translation>読み</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictTableModel.cpp" line="20"/>
+        <source>Part of Speech</source>
+        <translation>品詞</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictTableModel.cpp" line="21"/>
+        <source>Translation</source>
+        <translation>訳</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictTableModel.cpp" line="22"/>
+        <source>Comment</source>
+        <translation>コメント</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictTableModel.cpp" line="66"/>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
+</context>
+<context>
     <name>UserDictView</name>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="254"/>
         <source>1 word</source>
         <translation>1 語</translation>
     </message>
     <message numerus="yes">
+        <location filename="../../src/study/gui/UserDictView.cpp" line="256"/>
         <source>%n words</source>
         <translation>
             <numerusform>%n 語</numerusform>
         </translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="358"/>
         <source>Nothing to import</source>
         <translation>取り込む単語はありません</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="363"/>
         <source>One word is succsesfully imported</source>
         <translation>1 語を取り込みました</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="364"/>
         <source>%1 words are succsesfully imported</source>
         <translation>%1 語を取り込みました</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="365"/>
         <source>Save UserDict</source>
         <translation>ユーザー辞書を保存</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="365"/>
         <source>Save later</source>
         <translation>後で保存</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="358"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="432"/>
         <source>Add Word</source>
         <translation>単語を追加</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="439"/>
         <source>Cut</source>
         <translation>カット</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="440"/>
         <source>Copy</source>
         <translation>コピー</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="441"/>
         <source>Paste</source>
         <translation>ペースト</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="442"/>
         <source>Delete</source>
         <translation>削除</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="349"/>
         <source>Import User Dictionary</source>
         <translation>ユーザー辞書の取り込み</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="349"/>
         <source>User dictionaries (*.utf8);;All files (*)</source>
         <translation>ユーザー辞書 (*.utf8);;すべてのファイル (*)</translation>
+    </message>
+</context>
+<context>
+    <name>ViewerView</name>
+    <message>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="148"/>
+        <source>The path is too long for the viewer.</source>
+        <translation>パスが長すぎてビューアで開けません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="179"/>
+        <source>Can not be shown in viewer</source>
+        <translation>ビューアでは表示できません</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="290"/>
+        <source>error in line %1。Try to re-index dictionary.</source>
+        <translation>%1 行目にエラーがあります。辞書のインデックスを作り直してください。</translation>
+    </message>
+</context>
+<context>
+    <name>WebErrors</name>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="21"/>
+        <source>An unknown error occurred.</source>
+        <translation>不明なエラーが起きました。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="23"/>
+        <source>URL is not valid.</source>
+        <translation>URL が正しくありません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="24"/>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="26"/>
+        <source>ErrorUnsupportedURL</source>
+        <translation>この URL には対応していません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="25"/>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="27"/>
+        <source>ErrorUnsupportedURLInfo</source>
+        <translation>Yomira はこの種類の URL を開けません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="29"/>
+        <source>Network connection is lost</source>
+        <translation>ネットワーク接続が切れました</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="30"/>
+        <source>DNS lookup failed</source>
+        <translation>DNS の参照に失敗しました</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="31"/>
+        <source>Too many HTTP redirects.</source>
+        <translation>HTTP のリダイレクトが多すぎます。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="33"/>
+        <source>Resource is unavailable.</source>
+        <translation>リソースを利用できません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="36"/>
+        <source>Not connected to Internet.</source>
+        <translation>インターネットに接続されていません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="38"/>
+        <source>Redirect to non existent location.</source>
+        <translation>存在しない場所にリダイレクトされました。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="39"/>
+        <source>Server response is bad.</source>
+        <translation>サーバの応答が正しくありません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="42"/>
+        <source>Authentication cancelled.</source>
+        <translation>認証がキャンセルされました。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="44"/>
+        <source>Authentication is required.</source>
+        <translation>認証が必要です。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="45"/>
+        <source>File does not exist.</source>
+        <translation>ファイルが存在しません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="47"/>
+        <source>File is a directory.</source>
+        <translation>ファイルはフォルダです。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="50"/>
+        <source>No permissions to read file.</source>
+        <translation>ファイルを読み込む権限がありません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="52"/>
+        <source>The certificate for this server has expired or is not yet valid.</source>
+        <translation>このサーバの証明書は有効期限が切れているか、まだ有効になっていません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="54"/>
+        <source>The certificate for this server has expired or is not yet valid. You might be connecting to a server that is pretending which could put your confidential information at risk. Would you like to connect to the server anyway?</source>
+        <translation>このサーバの証明書は有効期限が切れているか、まだ有効になっていません。別のサーバになりすましたサーバに接続しようとしている可能性があり、機密情報が危険にさらされるおそれがあります。それでもこのサーバに接続しますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="59"/>
+        <source>The certificate for this server is invalid.</source>
+        <translation>このサーバの証明書は無効です。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="60"/>
+        <source>The certificate for this server is invalid. You might be connecting to a server that is pretending which could put your confidential information at risk. Would you like to connect to the server anyway?</source>
+        <translation>このサーバの証明書は無効です。別のサーバになりすましたサーバに接続しようとしている可能性があり、機密情報が危険にさらされるおそれがあります。それでもこのサーバに接続しますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="65"/>
+        <source>The certificate for this server was signed by an unknown certifying authority.</source>
+        <translation>このサーバの証明書は不明な認証局によって署名されています。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="67"/>
+        <source>The certificate for this server was signed by an unknown certifying authority. You might be connecting to a server that is pretending which could put your confidential information at risk. Would you like to connect to the server anyway?</source>
+        <translation>このサーバの証明書は不明な認証局によって署名されています。別のサーバになりすましたサーバに接続しようとしている可能性があり、機密情報が危険にさらされるおそれがあります。それでもこのサーバに接続しますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="73"/>
+        <source>Could not load from network.</source>
+        <translation>ネットワークから読み込めませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="77"/>
+        <source>Can’t show MIME type.</source>
+        <translation>この MIME タイプは表示できません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="78"/>
+        <source>Can’t show URL.</source>
+        <translation>この URL は表示できません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="79"/>
+        <source>Java is unavailable.</source>
+        <translation>Java は利用できません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="99"/>
+        <source>(Unknown URL)</source>
+        <translation>(不明な URL)</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="106"/>
+        <source>Request is cancelled.</source>
+        <translation>要求はキャンセルされました。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="108"/>
+        <source>Request is timed out.</source>
+        <translation>要求がタイムアウトしました。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="109"/>
+        <source>Yomira can’t open the page “%1” because of timeout.</source>
+        <translation>タイムアウトしたため、Yomira はページ“%1”を開けません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="114"/>
+        <source>Can’t find the host.</source>
+        <translation>ホストが見つかりません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="115"/>
+        <source>Yomira can’t open the page “%1” because it can’t find the host “%2”.</source>
+        <translation>ホスト“%2”が見つからないため、Yomira はページ“%1”を開けません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="120"/>
+        <source>Can’t connect to host.</source>
+        <translation>ホストに接続できません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="121"/>
+        <source>Yomira can’t connect to the page “%1” becuase it can’t connect to the host “%2”.</source>
+        <translation>ホスト“%2”に接続できないため、Yomira はページ“%1”に接続できません。</translation>
+    </message>
+</context>
+<context>
+    <name>WordList</name>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="57"/>
+        <source>The file is empty</source>
+        <translation>ファイルが空です</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="59"/>
+        <source>The file is too large</source>
+        <translation>ファイルが大きすぎます</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="61"/>
+        <source>The numbered list could not be converted</source>
+        <translation>番号付きリストを変換できませんでした</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="64"/>
+        <source>The file cannot be read</source>
+        <translation>ファイルを読み込めません</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="163"/>
+        <source>List name</source>
+        <translation>リスト名</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="188"/>
+        <source>Word List</source>
+        <translation>単語リスト</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="207"/>
+        <source>&amp;File</source>
+        <translation>&amp;ファイル</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="208"/>
+        <source>&amp;Save</source>
+        <translation>&amp;保存</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="210"/>
+        <source>Save &amp;As…</source>
+        <translation>&amp;別名で保存…</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="213"/>
+        <source>&amp;Close</source>
+        <translation>&amp;閉じる</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="215"/>
+        <source>&amp;Edit</source>
+        <translation>&amp;編集</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="216"/>
+        <source>&amp;Undo</source>
+        <translation>&amp;取り消す</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="218"/>
+        <source>&amp;Redo</source>
+        <translation>&amp;やり直す</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="224"/>
+        <source>Cu&amp;t</source>
+        <translation>&amp;カット</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="226"/>
+        <source>&amp;Delete</source>
+        <translation>&amp;削除</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="229"/>
+        <source>Change &amp;Font…</source>
+        <translation>&amp;フォントを変更…</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="338"/>
+        <source>Words=%1</source>
+        <translation>単語数: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="346"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="364"/>
+        <source>The word list could not be saved to %1.</source>
+        <translation>単語リストを %1 に保存できませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="346"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="365"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="352"/>
+        <source>Save As</source>
+        <translation>別名で保存</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="355"/>
+        <source>Text files (*.txt)</source>
+        <translation>テキストファイル (*.txt)</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="380"/>
+        <source>File was modified. Do you want to save it?</source>
+        <translation>ファイルが変更されています。保存しますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="381"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="381"/>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="381"/>
+        <source>Don&apos;t Save</source>
+        <translation>保存しない</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="394"/>
+        <source>Add Row Above</source>
+        <translation>上に行を追加</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="395"/>
+        <source>Add Row Below</source>
+        <translation>下に行を追加</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="397"/>
+        <source>Add Column Before</source>
+        <translation>前に列を追加</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="398"/>
+        <source>Add Column After</source>
+        <translation>後ろに列を追加</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="400"/>
+        <source>Duplicate Row</source>
+        <translation>行を複製</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="401"/>
+        <source>Delete Row</source>
+        <translation>行を削除</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="403"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="462"/>
+        <source>Change Font</source>
+        <translation>フォントを変更</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordListRowCommands.cpp" line="20"/>
+        <source>Add Line</source>
+        <translation>行を追加</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordListRowCommands.cpp" line="26"/>
+        <source>Remove Line</source>
+        <translation>行を削除</translation>
+    </message>
+</context>
+<context>
+    <name>Yomira</name>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="118"/>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="43"/>
+        <source>New</source>
+        <translation>新規</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="44"/>
+        <source>Open...</source>
+        <translation>開く...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="45"/>
+        <source>Open Location</source>
+        <translation>場所を開く</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="329"/>
+        <source>Export Dictionaries...</source>
+        <translation>辞書を書き出す...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="47"/>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="48"/>
+        <source>Close All</source>
+        <translation>すべてを閉じる</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="49"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="50"/>
+        <source>Save As...</source>
+        <translation>別名で保存...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="52"/>
+        <source>Convert Text File...</source>
+        <translation>テキストファイルを変換...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="54"/>
+        <source>Print...</source>
+        <translation>プリント...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="56"/>
+        <source>Quit</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="119"/>
+        <source>Edit</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="60"/>
+        <source>Undo</source>
+        <translation>取り消す</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="61"/>
+        <source>Redo</source>
+        <translation>やり直す</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="63"/>
+        <source>Cut</source>
+        <translation>カット</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="64"/>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="65"/>
+        <source>Paste</source>
+        <translation>ペースト</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="66"/>
+        <source>Select All</source>
+        <translation>すべてを選択</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="68"/>
+        <source>Find...</source>
+        <translation>検索...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="69"/>
+        <source>Find Next</source>
+        <translation>次を検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <source>Find Previous</source>
+        <translation>前を検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <source>Use Selection for Find</source>
+        <translation>選択部分を検索に使用</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="74"/>
+        <source>Preferences...</source>
+        <translation>環境設定...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="103"/>
+        <source>Stroke Colours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="104"/>
+        <source>Handwriting Recogniser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="336"/>
+        <source>Start Speaking</source>
+        <translation>読み上げを開始</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="343"/>
+        <source>Romaji To Hiragana</source>
+        <translation>ローマ字をひらがなに</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="120"/>
+        <source>Display</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="79"/>
+        <source>Show Toolbar</source>
+        <translation>ツールバーを表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="80"/>
+        <source>Make Text Bigger</source>
+        <translation>文字を大きく</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="81"/>
+        <source>Make Text Smaller</source>
+        <translation>文字を小さく</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="82"/>
+        <source>Reload Page</source>
+        <translation>ページを再読み込み</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="84"/>
+        <source>Show Downloads</source>
+        <translation>ダウンロードを表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="85"/>
+        <source>Show Cache</source>
+        <translation>キャッシュを表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="180"/>
+        <source>Text Encoding</source>
+        <translation>テキストエンコーディング</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="183"/>
+        <source>Web Browser</source>
+        <translation>Web ブラウザ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="87"/>
+        <source>Empty Cache...</source>
+        <translation>キャッシュを空にする...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="91"/>
+        <source>Clear History</source>
+        <translation>履歴を消去</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="123"/>
+        <source>Bookmarks</source>
+        <translation>ブックマーク</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="124"/>
+        <source>Window</source>
+        <translation>ウインドウ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="96"/>
+        <source>Minimize</source>
+        <translation>しまう</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="97"/>
+        <source>Zoom</source>
+        <translation>拡大/縮小</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="125"/>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="108"/>
+        <source>Yomira Help</source>
+        <translation>Yomira ヘルプ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="109"/>
+        <source>Yomira Web Site</source>
+        <translation>Yomira の Web サイト</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="110"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="118"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="258"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="346"/>
+        <source>Dictionaries</source>
+        <translation>辞書</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="111"/>
+        <source>Download Dictionaries</source>
+        <translation>辞書をダウンロード</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="113"/>
+        <source>Check for Updates...</source>
+        <translation>アップデートを確認...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="114"/>
+        <source>About Yomira</source>
+        <translation>Yomira について</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/AppDelegate.cpp" line="223"/>
+        <source>Downloads are in progress.</source>
+        <translation>ダウンロード中です。</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/AppDelegate.cpp" line="226"/>
+        <source>Yomira is currently downloading %1 files. Are you sure you want to quit?</source>
+        <translation>Yomira は現在 %1 個のファイルをダウンロードしています。終了してもよろしいですか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/AppDelegate.cpp" line="230"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="101"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="438"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="46"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="56"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/AppDelegate.cpp" line="180"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="231"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="36"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="65"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="77"/>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/AppDelegate.cpp" line="173"/>
+        <source>Are you sure you want to empty the cache?</source>
+        <translation>キャッシュを空にしてもよろしいですか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/AppDelegate.cpp" line="175"/>
+        <source>Yomira saves the contents of web pages you open in a cache so that it’s faster to visit them again.</source>
+        <translation>Yomira は開いた Web ページの内容をキャッシュに保存し、次回より速く表示できるようにしています。</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/AppDelegate.cpp" line="179"/>
+        <source>Empty</source>
+        <translation>空にする</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="78"/>
+        <source>Convert Text File</source>
+        <translation>テキストファイルを変換</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="32"/>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>“%1”はすでに存在します。置き換えますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="35"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="76"/>
+        <source>Replace</source>
+        <translation>置き換える</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="53"/>
+        <source>The converted text cannot replace the file it is read from. Choose another output file name.</source>
+        <translation>変換したテキストで元のファイルを置き換えることはできません。別の出力ファイル名を選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="59"/>
+        <source>The input and output encodings are the same: nothing to convert.</source>
+        <translation>入力と出力のエンコーディングが同じです。変換するものはありません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="70"/>
+        <source>&quot;%1&quot; could not be converted (error %2).</source>
+        <translation>“%1”を変換できませんでした(エラー %2)。</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/DLStatusController.cpp" line="94"/>
+        <source>Updating Yomira</source>
+        <translation>Yomira をアップデート中</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/DocumentHooks.cpp" line="166"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="925"/>
+        <source>Default</source>
+        <translation>デフォルト</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="53"/>
+        <source>Continue</source>
+        <translation>続ける</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="211"/>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="213"/>
+        <source>Forward</source>
+        <translation>進む</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="215"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="460"/>
+        <source>Reload</source>
+        <translation>再読み込み</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="218"/>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="225"/>
+        <source>Translate</source>
+        <translation>翻訳</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="284"/>
+        <source>Look-up</source>
+        <translation>調べる</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="405"/>
+        <source>Loading...</source>
+        <translation>読み込み中...</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="459"/>
+        <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="560"/>
+        <source>The file cannot be shown as a web page.</source>
+        <translation>このファイルは Web ページとして表示できません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="688"/>
+        <source>The page is not ready to be saved.</source>
+        <translation>ページはまだ保存できる状態ではありません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="709"/>
+        <source>Downloads are not available yet: %1</source>
+        <translation>ダウンロードはまだ利用できません: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="792"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="850"/>
+        <source>Hide Bookmarks Bar</source>
+        <translation>ブックマークバーを隠す</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="793"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="851"/>
+        <source>Show Bookmarks Bar</source>
+        <translation>ブックマークバーを表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="909"/>
+        <source>Search Menu</source>
+        <translation>検索メニュー</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="910"/>
+        <source>Recent Searches:</source>
+        <translation>最近の検索:</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="912"/>
+        <source>Recents</source>
+        <translation>最近の検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="915"/>
+        <source>Clear</source>
+        <translation>消去</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="162"/>
+        <source>Disabled dictionaries</source>
+        <translation>無効な辞書</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/SearchRecents.cpp" line="27"/>
+        <source>word</source>
+        <translation>語</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/SearchRecents.cpp" line="28"/>
+        <source>words</source>
+        <translation>語</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
+        <source>Kanji view</source>
+        <translation>漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
+        <source>Word search</source>
+        <translation>単語検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
+        <source>Text editor</source>
+        <translation>テキストエディタ</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="114"/>
+        <source>UserDict</source>
+        <translation>ユーザー辞書</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
+        <source>JLPT list</source>
+        <translation>JLPT リスト</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
+        <source>Web browser</source>
+        <translation>Web ブラウザ</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="120"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="348"/>
+        <source>Viewer</source>
+        <translation>ビューア</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="150"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="328"/>
+        <source>Kanji Search</source>
+        <translation>漢字検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="193"/>
+        <source>Pronounce</source>
+        <translation>発音</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="246"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="338"/>
+        <source>Word List</source>
+        <translation>単語リスト</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="330"/>
+        <source>Word Search</source>
+        <translation>単語検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="333"/>
+        <source>Untitled</source>
+        <translation>名称未設定</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="336"/>
+        <source>User Dictionary</source>
+        <translation>ユーザー辞書</translation>
+    </message>
+    <message>
+        <location filename="../../src/widgets/TableFonts.cpp" line="136"/>
+        <source>Change Font</source>
+        <translation>フォントを変更</translation>
+    </message>
+    <message>
+        <location filename="../../src/widgets/TableFonts.cpp" line="138"/>
+        <source>Disable Alternating Background</source>
+        <translation>背景の縞模様をオフにする</translation>
+    </message>
+    <message>
+        <location filename="../../src/widgets/TableFonts.cpp" line="141"/>
+        <source>Enable Alternating Background</source>
+        <translation>背景の縞模様をオンにする</translation>
+    </message>
+    <message>
+        <location filename="../../src/widgets/tabs/TabStyles.cpp" line="14"/>
+        <source>Shaded Style</source>
+        <translation>陰影スタイル</translation>
+    </message>
+    <message>
+        <location filename="../../src/widgets/tabs/TabStyles.cpp" line="23"/>
+        <source>ImageFrame Style</source>
+        <translation>画像フレームスタイル</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="45"/>
+        <source>&apos;%s&apos; dictionary is succesfully installed</source>
+        <translation>辞書“%s”をインストールしました</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
+        <source>Fail to install &apos;%s&apos; dictionary.</source>
+        <translation>辞書“%s”をインストールできませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="64"/>
+        <source>Install</source>
+        <translation>インストール</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
+        <source>&apos;%s&apos; dictionary is already installed.
+Do you want to replace it?</source>
+        <translation>辞書“%s”はすでにインストールされています。
+置き換えますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="96"/>
+        <source>Add line to UserDict</source>
+        <translation>行をユーザー辞書に追加</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="99"/>
+        <source>Add line and go to UserDict page</source>
+        <translation>行をユーザー辞書に追加して表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="102"/>
+        <source>Add line to word list</source>
+        <translation>行を単語リストに追加</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="107"/>
+        <source>Search in Yomira: %1</source>
+        <translation>Yomira で検索: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="115"/>
+        <source>Kanji info for &apos;%1&apos;</source>
+        <translation>“%1”の漢字情報</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="120"/>
+        <source>Transliterate to Hiragana</source>
+        <translation>ひらがなに変換</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="126"/>
+        <source>Hide B-Line</source>
+        <translation>B-Line を隠す</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="127"/>
+        <source>Show B-Line</source>
+        <translation>B-Line を表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="132"/>
+        <source>Show furigana</source>
+        <translation>ふりがなを表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="133"/>
+        <source>Hide furigana</source>
+        <translation>ふりがなを隠す</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="138"/>
+        <source>Gaiji as Image</source>
+        <translation>外字を画像で表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="139"/>
+        <source>Gaiji as Text</source>
+        <translation>外字をテキストで表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="244"/>
+        <source>%1 is a common word mark. <byte value="xd"/></source>
+        <translation>%1 は常用語の印です。<byte value="xd"/></translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="284"/>
+        <source><byte value="xd"/>Nothing found...</source>
+        <translation><byte value="xd"/>見つかりませんでした...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="299"/>
+        <source>Results for &lt;%1&gt;</source>
+        <translation>&lt;%1&gt; の検索結果</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="403"/>
+        <source>
+	Unable to show this dictionary as plain text...</source>
+        <translation>
+	この辞書はプレーンテキストとして表示できません...</translation>
+    </message>
+</context>
+<context>
+    <name>YomiraLookup</name>
+    <message>
+        <location filename="../../src/plugin/LookupWord.cpp" line="39"/>
+        <source>Search in Yomira: %1</source>
+        <translation>Yomira で検索: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/plugin/LookupController.cpp" line="162"/>
+        <source>Yomira did not start.</source>
+        <translation>Yomira が起動しませんでした。</translation>
     </message>
 </context>
 </TS>

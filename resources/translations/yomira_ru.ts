@@ -2,328 +2,1078 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
-    <name>Yomira</name>
+    <name>ButtonCell</name>
     <message>
-        <source>File</source>
-        <translation>Файл</translation>
+        <location filename="../../src/kanji/gui/ButtonCell.cpp" line="158"/>
+        <source>Clear clipboard</source>
+        <translation>Очистить буфер обмена</translation>
+    </message>
+</context>
+<context>
+    <name>Document</name>
+    <message>
+        <location filename="../../src/documents/Document.cpp" line="35"/>
+        <source>Untitled</source>
+        <translation>Без имени</translation>
     </message>
     <message>
-        <source>New</source>
-        <translation>Новый</translation>
+        <location filename="../../src/documents/Document.cpp" line="98"/>
+        <source>Documents of type %1 cannot be read.</source>
+        <translation>Документы типа %1 не могут быть прочитаны.</translation>
     </message>
     <message>
-        <source>Open...</source>
-        <translation>Открыть...</translation>
+        <location filename="../../src/documents/Document.cpp" line="117"/>
+        <source>Documents of type %1 cannot be written.</source>
+        <translation>Документы типа %1 не могут быть записаны.</translation>
     </message>
     <message>
-        <source>Open Location</source>
-        <translation>Открыть адрес</translation>
+        <location filename="../../src/documents/Document.cpp" line="154"/>
+        <source>The document &quot;%1&quot; could not be saved as &quot;%2&quot;. %3</source>
+        <translation>Не удалось сохранить документ «%1» как «%2». %3</translation>
     </message>
     <message>
-        <source>Export Dictionaries...</source>
-        <translation>Экспорт словарей...</translation>
+        <location filename="../../src/documents/Document.cpp" line="156"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentController</name>
+    <message>
+        <location filename="../../src/documents/DocumentController.cpp" line="190"/>
+        <source>Untitled</source>
+        <translation>Без имени</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Закрыть</translation>
+        <location filename="../../src/documents/DocumentController.cpp" line="332"/>
+        <source>The document &quot;%1&quot; could not be opened. It is not a readable PDF file.</source>
+        <translation>Не удалось открыть документ «%1». Это не читаемый файл PDF.</translation>
     </message>
     <message>
-        <source>Close All</source>
-        <translation>Закрыть все</translation>
+        <location filename="../../src/documents/DocumentController.cpp" line="334"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentWindow</name>
+    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="63"/>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
     </message>
     <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="71"/>
+        <source>&amp;Save</source>
+        <translation>&amp;Сохранить</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="74"/>
+        <source>Save &amp;As...</source>
+        <translation>Сохранить &amp;как...</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="77"/>
+        <source>Revert to Saved</source>
+        <translation>Вернуть к сохранённому</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="79"/>
+        <source>&amp;Print...</source>
+        <translation>&amp;Печать...</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="82"/>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="97"/>
+        <source>Do you want to save the changes you made in the document &quot;%1&quot;?</source>
+        <translation>Сохранить изменения в документе «%1»?</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="99"/>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
-        <source>Save As...</source>
-        <translation>Сохранить как...</translation>
-    </message>
-    <message>
-        <source>Convert Text File...</source>
-        <translation>Перекодировать текстовый файл...</translation>
-    </message>
-    <message>
-        <source>Print...</source>
-        <translation>Печать...</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Выход</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Правка</translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation>Отменить</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Повторить</translation>
-    </message>
-    <message>
-        <source>Cut</source>
-        <translation>Вырезать</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>Копировать</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Вставить</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>Выделить все</translation>
-    </message>
-    <message>
-        <source>Find...</source>
-        <translation>Найти...</translation>
-    </message>
-    <message>
-        <source>Find Next</source>
-        <translation>Найти далее</translation>
-    </message>
-    <message>
-        <source>Find Previous</source>
-        <translation>Найти ранее</translation>
-    </message>
-    <message>
-        <source>Use Selection for Find</source>
-        <translation>Искать выделенное</translation>
-    </message>
-    <message>
-        <source>Preferences...</source>
-        <translation>Настройки...</translation>
-    </message>
-    <message>
-        <source>Start Speaking</source>
-        <translation>Начать чтение вслух</translation>
-    </message>
-    <message>
-        <source>Romaji To Hiragana</source>
-        <translation>Ромадзи в хирагану</translation>
-    </message>
-    <message>
-        <source>Display</source>
-        <translation>Вид</translation>
-    </message>
-    <message>
-        <source>Show Toolbar</source>
-        <translation>Показать панель инструментов</translation>
-    </message>
-    <message>
-        <source>Make Text Bigger</source>
-        <translation>Крупнее</translation>
-    </message>
-    <message>
-        <source>Make Text Smaller</source>
-        <translation>Мельче</translation>
-    </message>
-    <message>
-        <source>Reload Page</source>
-        <translation>Обновить страницу</translation>
-    </message>
-    <message>
-        <source>Show Downloads</source>
-        <translation>Показать загрузки</translation>
-    </message>
-    <message>
-        <source>Show Cache</source>
-        <translation>Показать кэш</translation>
-    </message>
-    <message>
-        <source>Text Encoding</source>
-        <translation>Кодировка текста</translation>
-    </message>
-    <message>
-        <source>Web Browser</source>
-        <translation>Веб-браузер</translation>
-    </message>
-    <message>
-        <source>Empty Cache...</source>
-        <translation>Очистить кэш...</translation>
-    </message>
-    <message>
-        <source>History</source>
-        <translation>История</translation>
-    </message>
-    <message>
-        <source>Clear History</source>
-        <translation>Очистить историю</translation>
-    </message>
-    <message>
-        <source>Bookmarks</source>
-        <translation>Закладки</translation>
-    </message>
-    <message>
-        <source>Window</source>
-        <translation>Окно</translation>
-    </message>
-    <message>
-        <source>Minimize</source>
-        <translation>Свернуть</translation>
-    </message>
-    <message>
-        <source>Zoom</source>
-        <translation>Изменить масштаб</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>Справка</translation>
-    </message>
-    <message>
-        <source>Yomira Help</source>
-        <translation>Справка Yomira</translation>
-    </message>
-    <message>
-        <source>Yomira Web Site</source>
-        <translation>Сайт Yomira</translation>
-    </message>
-    <message>
-        <source>Dictionaries</source>
-        <translation>Словари</translation>
-    </message>
-    <message>
-        <source>Download Dictionaries</source>
-        <translation>Загрузить словари</translation>
-    </message>
-    <message>
-        <source>Check for Updates...</source>
-        <translation>Проверить обновления...</translation>
-    </message>
-    <message>
-        <source>About Yomira</source>
-        <translation>О программе Yomira</translation>
-    </message>
-    <message>
-        <source>Downloads are in progress.</source>
-        <translation>Идёт загрузка.</translation>
-    </message>
-    <message>
-        <source>Yomira is currently downloading %1 files. Are you sure you want to quit?</source>
-        <translation>Yomira сейчас загружает файлы: %1. Завершить работу?</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="99"/>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
     <message>
-        <source>Are you sure you want to empty the cache?</source>
-        <translation>Очистить кэш?</translation>
-    </message>
-    <message>
-        <source>Yomira saves the contents of web pages you open in a cache so that it’s faster to visit them again.</source>
-        <translation>Yomira сохраняет открытые веб-страницы в кэше, чтобы повторно они открывались быстрее.</translation>
-    </message>
-    <message>
-        <source>Empty</source>
-        <translation>Очистить</translation>
-    </message>
-    <message>
-        <source>Convert Text File</source>
-        <translation>Перекодировать текстовый файл</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
-        <translation>«%1» уже существует. Заменить его?</translation>
-    </message>
-    <message>
-        <source>Replace</source>
-        <translation>Заменить</translation>
-    </message>
-    <message>
-        <source>The converted text cannot replace the file it is read from. Choose another output file name.</source>
-        <translation>Перекодированный текст не может заменить исходный файл. Выберите другое имя выходного файла.</translation>
-    </message>
-    <message>
-        <source>The input and output encodings are the same: nothing to convert.</source>
-        <translation>Входная и выходная кодировки совпадают: перекодировать нечего.</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; could not be converted (error %2).</source>
-        <translation>Не удалось перекодировать «%1» (ошибка %2).</translation>
+        <location filename="../../src/documents/DocumentWindow.cpp" line="99"/>
+        <source>Don&apos;t Save</source>
+        <translation>Не сохранять</translation>
     </message>
 </context>
 <context>
-    <name>YomiraLookup</name>
+    <name>EditableHeaderView</name>
     <message>
+        <location filename="../../src/study/gui/EditableHeaderView.cpp" line="30"/>
+        <source>Rename column</source>
+        <translation>Переименовать столбец</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/EditableHeaderView.cpp" line="33"/>
+        <source>No Header Line</source>
+        <translation>Без строки заголовков</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/EditableHeaderView.cpp" line="33"/>
+        <source>Has Header Line</source>
+        <translation>Со строкой заголовков</translation>
+    </message>
+</context>
+<context>
+    <name>Encodings</name>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="18"/>
+        <source>Mac Roman</source>
+        <translation>Mac (западноевропейская)</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="20"/>
+        <source>Mac Japanese</source>
+        <translation>Mac (японская)</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="22"/>
+        <source>Mac Korean</source>
+        <translation>Mac (корейская)</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="24"/>
+        <source>Mac Cyrillic</source>
+        <translation>Mac (кириллица)</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="26"/>
+        <source>Mac Central European</source>
+        <translation>Mac (центральноевропейская)</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="28"/>
+        <source>Mac Ukrainian</source>
+        <translation>Mac (украинская)</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="30"/>
+        <source>Unicode (UTF-16)</source>
+        <translation>Unicode (UTF-16)</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="32"/>
+        <source>ISO Latin 1</source>
+        <translation>ISO латиница 1</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="34"/>
+        <source>ISO Latin 2</source>
+        <translation>ISO латиница 2</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="36"/>
+        <source>ISO Latin 3</source>
+        <translation>ISO латиница 3</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="38"/>
+        <source>ISO Latin 4</source>
+        <translation>ISO латиница 4</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="40"/>
+        <source>ISO Latin Cyrillic</source>
+        <translation>ISO кириллица</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="42"/>
+        <source>ISO Arabic</source>
+        <translation>ISO арабская</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="44"/>
+        <source>ISO Greek</source>
+        <translation>ISO греческая</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="46"/>
+        <source>ISO Hebrew</source>
+        <translation>ISO иврит</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="48"/>
+        <source>ISO Latin 5</source>
+        <translation>ISO латиница 5</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="50"/>
+        <source>ISO Latin 6</source>
+        <translation>ISO латиница 6</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="52"/>
+        <source>ISO Thai</source>
+        <translation>ISO тайская</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="54"/>
+        <source>ISO Latin 7</source>
+        <translation>ISO латиница 7</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="56"/>
+        <source>ISO Latin 8</source>
+        <translation>ISO латиница 8</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="58"/>
+        <source>ISO Latin 9</source>
+        <translation>ISO латиница 9</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="60"/>
+        <source>DOS Arabic</source>
+        <translation>DOS арабская</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="62"/>
+        <source>DOS Thai</source>
+        <translation>DOS тайская</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="64"/>
+        <source>DOS Japanese</source>
+        <translation>DOS японская</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="66"/>
+        <source>DOS Korean</source>
+        <translation>DOS корейская</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="68"/>
+        <source>DOS Traditional Chinese</source>
+        <translation>DOS китайская традиционная</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="70"/>
+        <source>Windows Latin 1</source>
+        <translation>Windows латиница 1</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="72"/>
+        <source>Windows Latin 2</source>
+        <translation>Windows латиница 2</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="74"/>
+        <source>Windows Cyrillic</source>
+        <translation>Windows кириллица</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="76"/>
+        <source>Windows Greek</source>
+        <translation>Windows греческая</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="78"/>
+        <source>Windows Latin 5</source>
+        <translation>Windows латиница 5</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="80"/>
+        <source>Windows Hebrew</source>
+        <translation>Windows иврит</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="82"/>
+        <source>Windows Arabic</source>
+        <translation>Windows арабская</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="84"/>
+        <source>Windows Baltic</source>
+        <translation>Windows балтийская</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="86"/>
+        <source>Windows Vietnamese</source>
+        <translation>Windows вьетнамская</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="88"/>
+        <source>JIS X0208-1983</source>
+        <translation>JIS X0208-1983</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="90"/>
+        <source>JIS X0208-1990</source>
+        <translation>JIS X0208-1990</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="92"/>
+        <source>JIS X0212-1990</source>
+        <translation>JIS X0212-1990</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="94"/>
+        <source>JIS C6226-1978</source>
+        <translation>JIS C6226-1978</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="96"/>
+        <source>Shift_JIS X0213</source>
+        <translation>Shift_JIS X0213</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="98"/>
+        <source>GB 2312-80</source>
+        <translation>GB 2312-80</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="100"/>
+        <source>GB 18030</source>
+        <translation>GB 18030</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="102"/>
+        <source>ISO-2022-JP</source>
+        <translation>ISO-2022-JP</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="104"/>
+        <source>ISO-2022-KR</source>
+        <translation>ISO-2022-KR</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="105"/>
+        <source>EUC-JP</source>
+        <translation>EUC-JP</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="107"/>
+        <source>Shift_JIS</source>
+        <translation>Shift_JIS</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="108"/>
+        <source>KOI8-R</source>
+        <translation>KOI8-R</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="109"/>
+        <source>Big5</source>
+        <translation>Big5</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="111"/>
+        <source>HZ-GB-2312</source>
+        <translation>HZ-GB-2312</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="113"/>
+        <source>Big5-HKSCS</source>
+        <translation>Big5-HKSCS</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="115"/>
+        <source>NextStep Latin</source>
+        <translation>NextStep латиница</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="117"/>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="119"/>
+        <source>UTF-16 big-endian</source>
+        <translation>UTF-16, прямой порядок байтов</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/EncodingTable.cpp" line="121"/>
+        <source>UTF-16 little-endian</source>
+        <translation>UTF-16, обратный порядок байтов</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="19"/>
+        <source>Auto detect</source>
+        <translation>Автоопределение</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="201"/>
+        <source>encoding</source>
+        <translation>кодировка</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="243"/>
+        <source>Dictionary encoding:</source>
+        <translation>Кодировка словаря:</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="256"/>
+        <source>Text encoding:</source>
+        <translation>Кодировка текста:</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="272"/>
+        <source>Input encoding:</source>
+        <translation>Входная кодировка:</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="273"/>
+        <source>Output encoding:</source>
+        <translation>Выходная кодировка:</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="274"/>
+        <source>Output file:</source>
+        <translation>Выходной файл:</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="275"/>
+        <source>First language:</source>
+        <translation>Первый язык:</translation>
+    </message>
+    <message>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="276"/>
+        <source>Second language:</source>
+        <translation>Второй язык:</translation>
+    </message>
+</context>
+<context>
+    <name>ExtTextView</name>
+    <message>
+        <location filename="../../src/documents/ExtTextView.cpp" line="197"/>
+        <source>Change Font</source>
+        <translation>Изменить шрифт</translation>
+    </message>
+</context>
+<context>
+    <name>ExtraView</name>
+    <message>
+        <location filename="../../src/handwriting/imaging/gui/ExtraView.cpp" line="437"/>
+        <source>Handwriting</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileController</name>
+    <message>
+        <location filename="../../src/documents/viewer/FileController.cpp" line="24"/>
+        <source>Lines</source>
+        <translation>Строки</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/viewer/FileController.cpp" line="24"/>
+        <source>Entries</source>
+        <translation>Статьи</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/viewer/FileController.cpp" line="24"/>
+        <source>Hexadecimal</source>
+        <translation>Шестнадцатеричный</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/viewer/FileController.cpp" line="25"/>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+</context>
+<context>
+    <name>FontPanel</name>
+    <message>
+        <location filename="../../src/documents/FontPanel.cpp" line="21"/>
+        <source>Fonts</source>
+        <translation>Шрифты</translation>
+    </message>
+</context>
+<context>
+    <name>HWView</name>
+    <message>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="365"/>
+        <source>Segment database</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HandWriter</name>
+    <message>
+        <location filename="../../src/handwriting/gui/HandWriter.cpp" line="80"/>
+        <source>erase last stroke</source>
+        <translation>стереть последнюю черту</translation>
+    </message>
+    <message>
+        <location filename="../../src/handwriting/gui/HandWriter.cpp" line="81"/>
+        <source>recognize</source>
+        <translation>распознать</translation>
+    </message>
+    <message>
+        <location filename="../../src/handwriting/gui/HandWriter.cpp" line="82"/>
+        <source>erase all</source>
+        <translation>стереть всё</translation>
+    </message>
+    <message>
+        <location filename="../../src/handwriting/gui/HandWriterDrawing.cpp" line="51"/>
+        <source>Draw Here</source>
+        <translation>Пишите тут</translation>
+    </message>
+</context>
+<context>
+    <name>KvgView</name>
+    <message>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="111"/>
+        <source>colorize the strokes</source>
+        <translation>раскрасить черты</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="112"/>
+        <source>show stroke indices</source>
+        <translation>показать номера черт</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="113"/>
+        <source>animate stroke drawing</source>
+        <translation>анимировать порядок черт</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="114"/>
+        <source>previous kanji</source>
+        <translation>предыдущий иероглиф</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="115"/>
+        <source>next kanji</source>
+        <translation>следующий иероглиф</translation>
+    </message>
+</context>
+<context>
+    <name>LineSpacingView</name>
+    <message>
+        <location filename="../../src/documents/LineSpacingView.cpp" line="21"/>
+        <source>Extra Line Spacing :</source>
+        <translation>Дополнительный межстрочный интервал:</translation>
+    </message>
+</context>
+<context>
+    <name>PdfDocument</name>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="30"/>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="33"/>
+        <source>Previous</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="36"/>
+        <source>Next</source>
+        <translation>Вперёд</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="41"/>
+        <source>Zoom Out</source>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="43"/>
+        <source>Zoom In</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="46"/>
+        <source>Translate</source>
+        <translation>Перевести</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="47"/>
+        <source>Edit Annotations</source>
+        <translation>Править примечания</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="50"/>
+        <source>New Annotation</source>
+        <translation>Новое примечание</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="52"/>
+        <source>Note</source>
+        <translation>Заметка</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="52"/>
+        <source>Free Text</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="52"/>
+        <source>Highlight</source>
+        <translation>Выделение цветом</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="52"/>
+        <source>Square</source>
+        <translation>Прямоугольник</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="53"/>
+        <source>Circle</source>
+        <translation>Круг</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="53"/>
+        <source>Line</source>
+        <translation>Линия</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="53"/>
+        <source>Ink</source>
+        <translation>Рисунок от руки</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="60"/>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="73"/>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="74"/>
+        <source>Save As…</source>
+        <translation>Сохранить как…</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="75"/>
+        <source>Save As Text</source>
+        <translation>Сохранить как текст</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="76"/>
+        <source>Print…</source>
+        <translation>Печать…</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="78"/>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="97"/>
+        <source> %1 / %2 </source>
+        <translation> %1 / %2 </translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfDocument.cpp" line="122"/>
+        <source>The file is not a readable PDF document.</source>
+        <translation>Этот файл не является читаемым документом PDF.</translation>
+    </message>
+</context>
+<context>
+    <name>PdfViewEdit</name>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewLookup.cpp" line="34"/>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewLookup.cpp" line="36"/>
+        <source>Select All</source>
+        <translation>Выделить все</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewLookup.cpp" line="37"/>
+        <source>Translate</source>
+        <translation>Перевести</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewLookup.cpp" line="52"/>
         <source>Search in Yomira: %1</source>
         <translation>Искать в Yomira: %1</translation>
     </message>
     <message>
-        <source>Yomira did not start.</source>
-        <translation>Yomira не запустилась.</translation>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="142"/>
+        <source>The document could not be saved as &quot;%1&quot;.</source>
+        <translation>Не удалось сохранить документ как «%1».</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="154"/>
+        <source>Save As</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="154"/>
+        <source>PDF documents (*.pdf)</source>
+        <translation>Документы PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="171"/>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>«%1» уже существует. Заменить его?</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="172"/>
+        <source>Replace</source>
+        <translation>Заменить</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="172"/>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="181"/>
+        <source>The text could not be saved as &quot;%1&quot;. %2</source>
+        <translation>Не удалось сохранить текст как «%1». %2</translation>
     </message>
 </context>
 <context>
-    <name>UserDictTableModel</name>
+    <name>ProgressWindow</name>
     <message>
-        <source>#</source>
-        <translation>#</translation>
+        <location filename="../../src/engine/gui/ProgressWindow.cpp" line="63"/>
+        <source>Progress</source>
+        <translation>Ход выполнения</translation>
     </message>
     <message>
-        <source>Word</source>
-        <translation>Слово</translation>
+        <location filename="../../src/engine/gui/ProgressWindow.cpp" line="69"/>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <location filename="../../src/documents/DocumentPanels.cpp" line="60"/>
+        <source>File format:</source>
+        <translation>Формат файла:</translation>
     </message>
     <message>
-        <source>Reading</source>
-        <translation>Чтение</translation>
+        <location filename="../../src/documents/DocumentPanels.cpp" line="65"/>
+        <source>Text encoding:</source>
+        <translation>Кодировка текста:</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="23"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
-        <source>Part of Speech</source>
-        <translation>Часть речи</translation>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="116"/>
+        <source>Recogniser (developer)</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Translation</source>
-        <translation>Перевод</translation>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="124"/>
+        <source>Log</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Comment</source>
-        <translation>Комментарий</translation>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="170"/>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>unknown</source>
-        <translation>неизвестно</translation>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="171"/>
+        <source>Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RtfReader</name>
+    <message>
+        <location filename="../../src/documents/RtfReader.cpp" line="360"/>
+        <source>The file is not in the RTF format.</source>
+        <translation>Файл не в формате RTF.</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/RtfReader.cpp" line="368"/>
+        <source>The RTF groups are nested too deeply.</source>
+        <translation>Слишком глубокая вложенность групп RTF.</translation>
+    </message>
+</context>
+<context>
+    <name>SearchField</name>
+    <message>
+        <location filename="../../src/browser/SearchField.cpp" line="12"/>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+</context>
+<context>
+    <name>StrokeView</name>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeView.cpp" line="182"/>
+        <source>Stroke order N/A</source>
+        <translation>Порядок черт недоступен</translation>
+    </message>
+</context>
+<context>
+    <name>StrokeViewer</name>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="55"/>
+        <source>not traced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="72"/>
+        <source>Stroke Colours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="78"/>
+        <source>Kanji</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="82"/>
+        <source>Process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="84"/>
+        <source>Process All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="86"/>
+        <source>Save</source>
+        <translation type="unfinished">Сохранить</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="115"/>
+        <source>No pages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="130"/>
+        <source>%n kanji in the catalogue.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="159"/>
+        <source>%1 is not in the catalogue.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="207"/>
+        <source>%1: colour %2 learnt, %n stroke(s) traced.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="212"/>
+        <source>%1: %n stroke(s) traced.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="215"/>
+        <source>%1 refused: its cell holds not exactly one colour more than the %2 known.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="264"/>
+        <source>no data folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="266"/>
+        <source>Saved %n kanji to %1.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="268"/>
+        <source>Not saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TabBarClippedPopUpButton</name>
+    <message>
+        <location filename="../../src/widgets/tabs/TabBarClippedPopUpButton.cpp" line="15"/>
+        <source>More tabs</source>
+        <translation>Другие вкладки</translation>
+    </message>
+</context>
+<context>
+    <name>TabBarView</name>
+    <message>
+        <location filename="../../src/widgets/tabs/TabBarView.cpp" line="75"/>
+        <source>Tabs</source>
+        <translation>Вкладки</translation>
+    </message>
+    <message>
+        <location filename="../../src/widgets/tabs/TabBarView.cpp" line="89"/>
+        <source>New Tab</source>
+        <translation>Новая вкладка</translation>
+    </message>
+</context>
+<context>
+    <name>TextDocument</name>
+    <message>
+        <location filename="../../src/documents/TextDocument.cpp" line="152"/>
+        <source>Flat RTFD data cannot be read; open the .rtfd package instead.</source>
+        <translation>Плоские данные RTFD прочитать нельзя; откройте вместо них пакет .rtfd.</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/TextDocument.cpp" line="154"/>
+        <source>Documents of type %1 cannot be read.</source>
+        <translation>Документы типа %1 не могут быть прочитаны.</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/TextDocument.cpp" line="164"/>
+        <source>A text document is read from a file.</source>
+        <translation>Текстовый документ читается только из файла.</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/TextDocument.cpp" line="170"/>
+        <source>The text is in none of the encodings tried.</source>
+        <translation>Текст не подходит ни к одной из опробованных кодировок.</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/TextDocument.cpp" line="187"/>
+        <source>The file holds no HTML text that can be shown.</source>
+        <translation>В файле нет HTML-текста, который можно показать.</translation>
+    </message>
+</context>
+<context>
+    <name>UserDictModel</name>
+    <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="375"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="79"/>
+        <source>The user dictionary could not be saved to %1.</source>
+        <translation>Не удалось сохранить пользовательский словарь в %1.</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/UserDictModel.cpp" line="73"/>
+        <source>User dictionary was modified. Do you want to save it?</source>
+        <translation>Пользовательский словарь изменён. Сохранить его?</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
+        <source>Don&apos;t Save</source>
+        <translation>Не сохранять</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/UserDictModel.cpp" line="237"/>
+        <source>Maximal size of userDict is 6000 entries.</source>
+        <translation>В пользовательском словаре может быть не более 6000 записей.</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/UserDictModel.cpp" line="244"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>UserDictPanel</name>
     <message>
+        <location filename="../../src/study/gui/UserDictPanel.cpp" line="23"/>
         <source>Add Word</source>
         <translation>Добавить слово</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictPanel.cpp" line="24"/>
         <source>Adds a row (Ctrl+K)</source>
         <translation>Добавляет строку (Ctrl+K)</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictPanel.cpp" line="25"/>
         <source>Import...</source>
         <translation>Импорт...</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictPanel.cpp" line="26"/>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictPanel.cpp" line="32"/>
         <source>Find</source>
         <translation>Найти</translation>
     </message>
 </context>
 <context>
+    <name>UserDictTableModel</name>
+    <message>
+        <location filename="../../src/study/gui/UserDictTableModel.cpp" line="17"/>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictTableModel.cpp" line="18"/>
+        <source>Word</source>
+        <translation>Слово</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictTableModel.cpp" line="19"/>
+        <source>Reading</source>
+        <translation>Чтение</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictTableModel.cpp" line="20"/>
+        <source>Part of Speech</source>
+        <translation>Часть речи</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictTableModel.cpp" line="21"/>
+        <source>Translation</source>
+        <translation>Перевод</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictTableModel.cpp" line="22"/>
+        <source>Comment</source>
+        <translation>Комментарий</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictTableModel.cpp" line="66"/>
+        <source>unknown</source>
+        <translation>неизвестно</translation>
+    </message>
+</context>
+<context>
     <name>UserDictView</name>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="254"/>
         <source>1 word</source>
         <translation>1 слово</translation>
     </message>
     <message numerus="yes">
+        <location filename="../../src/study/gui/UserDictView.cpp" line="256"/>
         <source>%n words</source>
         <translation>
             <numerusform>%n слово</numerusform>
@@ -332,56 +1082,1103 @@
         </translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="358"/>
         <source>Nothing to import</source>
         <translation>Нечего импортировать</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="363"/>
         <source>One word is succsesfully imported</source>
         <translation>Импортировано одно слово</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="364"/>
         <source>%1 words are succsesfully imported</source>
         <translation>Импортировано слов: %1</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="365"/>
         <source>Save UserDict</source>
         <translation>Сохранить словарь</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="365"/>
         <source>Save later</source>
         <translation>Сохранить позже</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="358"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="432"/>
         <source>Add Word</source>
         <translation>Добавить слово</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="439"/>
         <source>Cut</source>
         <translation>Вырезать</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="440"/>
         <source>Copy</source>
         <translation>Копировать</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="441"/>
         <source>Paste</source>
         <translation>Вставить</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="442"/>
         <source>Delete</source>
         <translation>Удалить</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="349"/>
         <source>Import User Dictionary</source>
         <translation>Импорт пользовательского словаря</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="349"/>
         <source>User dictionaries (*.utf8);;All files (*)</source>
         <translation>Пользовательские словари (*.utf8);;Все файлы (*)</translation>
+    </message>
+</context>
+<context>
+    <name>ViewerView</name>
+    <message>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="148"/>
+        <source>The path is too long for the viewer.</source>
+        <translation>Путь слишком длинный для просмотрщика.</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="179"/>
+        <source>Can not be shown in viewer</source>
+        <translation>Невозможно показать в просмотрщике</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="290"/>
+        <source>error in line %1。Try to re-index dictionary.</source>
+        <translation>ошибка в строке %1. Попробуйте переиндексировать словарь.</translation>
+    </message>
+</context>
+<context>
+    <name>WebErrors</name>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="21"/>
+        <source>An unknown error occurred.</source>
+        <translation>Произошла неизвестная ошибка.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="23"/>
+        <source>URL is not valid.</source>
+        <translation>Неверный URL.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="24"/>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="26"/>
+        <source>ErrorUnsupportedURL</source>
+        <translation>Этот URL не поддерживается.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="25"/>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="27"/>
+        <source>ErrorUnsupportedURLInfo</source>
+        <translation>Yomira не умеет открывать URL такого вида.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="29"/>
+        <source>Network connection is lost</source>
+        <translation>Сетевое соединение потеряно</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="30"/>
+        <source>DNS lookup failed</source>
+        <translation>Ошибка DNS-запроса</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="31"/>
+        <source>Too many HTTP redirects.</source>
+        <translation>Слишком много HTTP-перенаправлений.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="33"/>
+        <source>Resource is unavailable.</source>
+        <translation>Ресурс недоступен.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="36"/>
+        <source>Not connected to Internet.</source>
+        <translation>Нет подключения к Интернету.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="38"/>
+        <source>Redirect to non existent location.</source>
+        <translation>Перенаправление на несуществующий адрес.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="39"/>
+        <source>Server response is bad.</source>
+        <translation>Неверный ответ сервера.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="42"/>
+        <source>Authentication cancelled.</source>
+        <translation>Аутентификация отменена.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="44"/>
+        <source>Authentication is required.</source>
+        <translation>Требуется аутентификация.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="45"/>
+        <source>File does not exist.</source>
+        <translation>Файл не существует.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="47"/>
+        <source>File is a directory.</source>
+        <translation>Файл является папкой.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="50"/>
+        <source>No permissions to read file.</source>
+        <translation>Нет прав на чтение файла.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="52"/>
+        <source>The certificate for this server has expired or is not yet valid.</source>
+        <translation>Сертификат этого сервера просрочен или ещё не действует.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="54"/>
+        <source>The certificate for this server has expired or is not yet valid. You might be connecting to a server that is pretending which could put your confidential information at risk. Would you like to connect to the server anyway?</source>
+        <translation>Сертификат этого сервера просрочен или ещё не действует. Возможно, вы подключаетесь к серверу, который выдаёт себя за другой, и ваши конфиденциальные данные под угрозой. Всё равно подключиться к серверу?</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="59"/>
+        <source>The certificate for this server is invalid.</source>
+        <translation>Сертификат этого сервера недействителен.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="60"/>
+        <source>The certificate for this server is invalid. You might be connecting to a server that is pretending which could put your confidential information at risk. Would you like to connect to the server anyway?</source>
+        <translation>Сертификат этого сервера недействителен. Возможно, вы подключаетесь к серверу, который выдаёт себя за другой, и ваши конфиденциальные данные под угрозой. Всё равно подключиться к серверу?</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="65"/>
+        <source>The certificate for this server was signed by an unknown certifying authority.</source>
+        <translation>Сертификат этого сервера подписан неизвестным удостоверяющим центром.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="67"/>
+        <source>The certificate for this server was signed by an unknown certifying authority. You might be connecting to a server that is pretending which could put your confidential information at risk. Would you like to connect to the server anyway?</source>
+        <translation>Сертификат этого сервера подписан неизвестным удостоверяющим центром. Возможно, вы подключаетесь к серверу, который выдаёт себя за другой, и ваши конфиденциальные данные под угрозой. Всё равно подключиться к серверу?</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="73"/>
+        <source>Could not load from network.</source>
+        <translation>Не удалось загрузить из сети.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="77"/>
+        <source>Can’t show MIME type.</source>
+        <translation>Невозможно показать этот тип MIME.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="78"/>
+        <source>Can’t show URL.</source>
+        <translation>Невозможно показать этот URL.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="79"/>
+        <source>Java is unavailable.</source>
+        <translation>Java недоступна.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="99"/>
+        <source>(Unknown URL)</source>
+        <translation>(неизвестный URL)</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="106"/>
+        <source>Request is cancelled.</source>
+        <translation>Запрос отменён.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="108"/>
+        <source>Request is timed out.</source>
+        <translation>Время ожидания запроса истекло.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="109"/>
+        <source>Yomira can’t open the page “%1” because of timeout.</source>
+        <translation>Yomira не может открыть страницу «%1»: истекло время ожидания.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="114"/>
+        <source>Can’t find the host.</source>
+        <translation>Не удаётся найти сервер.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="115"/>
+        <source>Yomira can’t open the page “%1” because it can’t find the host “%2”.</source>
+        <translation>Yomira не может открыть страницу «%1»: не удаётся найти сервер «%2».</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="120"/>
+        <source>Can’t connect to host.</source>
+        <translation>Не удаётся подключиться к серверу.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/WebErrors.cpp" line="121"/>
+        <source>Yomira can’t connect to the page “%1” becuase it can’t connect to the host “%2”.</source>
+        <translation>Yomira не может открыть страницу «%1»: не удаётся подключиться к серверу «%2».</translation>
+    </message>
+</context>
+<context>
+    <name>WordList</name>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="57"/>
+        <source>The file is empty</source>
+        <translation>Файл пуст</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="59"/>
+        <source>The file is too large</source>
+        <translation>Файл слишком большой</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="61"/>
+        <source>The numbered list could not be converted</source>
+        <translation>Не удалось преобразовать нумерованный список</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="64"/>
+        <source>The file cannot be read</source>
+        <translation>Не удаётся прочитать файл</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="163"/>
+        <source>List name</source>
+        <translation>Название списка</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="188"/>
+        <source>Word List</source>
+        <translation>Список слов</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="207"/>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="208"/>
+        <source>&amp;Save</source>
+        <translation>&amp;Сохранить</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="210"/>
+        <source>Save &amp;As…</source>
+        <translation>Сохранить &amp;как…</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="213"/>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="215"/>
+        <source>&amp;Edit</source>
+        <translation>&amp;Правка</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="216"/>
+        <source>&amp;Undo</source>
+        <translation>&amp;Отменить</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="218"/>
+        <source>&amp;Redo</source>
+        <translation>&amp;Повторить</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="224"/>
+        <source>Cu&amp;t</source>
+        <translation>Вы&amp;резать</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="226"/>
+        <source>&amp;Delete</source>
+        <translation>&amp;Удалить</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="229"/>
+        <source>Change &amp;Font…</source>
+        <translation>Изменить &amp;шрифт…</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="338"/>
+        <source>Words=%1</source>
+        <translation>Слов: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="346"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="364"/>
+        <source>The word list could not be saved to %1.</source>
+        <translation>Не удалось сохранить список слов в %1.</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="346"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="365"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="352"/>
+        <source>Save As</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="355"/>
+        <source>Text files (*.txt)</source>
+        <translation>Текстовые файлы (*.txt)</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="380"/>
+        <source>File was modified. Do you want to save it?</source>
+        <translation>Файл изменён. Сохранить его?</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="381"/>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="381"/>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="381"/>
+        <source>Don&apos;t Save</source>
+        <translation>Не сохранять</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="394"/>
+        <source>Add Row Above</source>
+        <translation>Добавить строку выше</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="395"/>
+        <source>Add Row Below</source>
+        <translation>Добавить строку ниже</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="397"/>
+        <source>Add Column Before</source>
+        <translation>Добавить столбец перед</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="398"/>
+        <source>Add Column After</source>
+        <translation>Добавить столбец после</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="400"/>
+        <source>Duplicate Row</source>
+        <translation>Дублировать строку</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="401"/>
+        <source>Delete Row</source>
+        <translation>Удалить строку</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="403"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="462"/>
+        <source>Change Font</source>
+        <translation>Изменить шрифт</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordListRowCommands.cpp" line="20"/>
+        <source>Add Line</source>
+        <translation>Добавить строку</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordListRowCommands.cpp" line="26"/>
+        <source>Remove Line</source>
+        <translation>Удалить строку</translation>
+    </message>
+</context>
+<context>
+    <name>Yomira</name>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="118"/>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="43"/>
+        <source>New</source>
+        <translation>Новый</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="44"/>
+        <source>Open...</source>
+        <translation>Открыть...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="45"/>
+        <source>Open Location</source>
+        <translation>Открыть адрес</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="329"/>
+        <source>Export Dictionaries...</source>
+        <translation>Экспорт словарей...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="47"/>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="48"/>
+        <source>Close All</source>
+        <translation>Закрыть все</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="49"/>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="50"/>
+        <source>Save As...</source>
+        <translation>Сохранить как...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="52"/>
+        <source>Convert Text File...</source>
+        <translation>Перекодировать текстовый файл...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="54"/>
+        <source>Print...</source>
+        <translation>Печать...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="56"/>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="119"/>
+        <source>Edit</source>
+        <translation>Правка</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="60"/>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="61"/>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="63"/>
+        <source>Cut</source>
+        <translation>Вырезать</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="64"/>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="65"/>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="66"/>
+        <source>Select All</source>
+        <translation>Выделить все</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="68"/>
+        <source>Find...</source>
+        <translation>Найти...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="69"/>
+        <source>Find Next</source>
+        <translation>Найти далее</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <source>Find Previous</source>
+        <translation>Найти ранее</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <source>Use Selection for Find</source>
+        <translation>Искать выделенное</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="74"/>
+        <source>Preferences...</source>
+        <translation>Настройки...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="103"/>
+        <source>Stroke Colours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="104"/>
+        <source>Handwriting Recogniser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="336"/>
+        <source>Start Speaking</source>
+        <translation>Начать чтение вслух</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="343"/>
+        <source>Romaji To Hiragana</source>
+        <translation>Ромадзи в хирагану</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="120"/>
+        <source>Display</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="79"/>
+        <source>Show Toolbar</source>
+        <translation>Показать панель инструментов</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="80"/>
+        <source>Make Text Bigger</source>
+        <translation>Крупнее</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="81"/>
+        <source>Make Text Smaller</source>
+        <translation>Мельче</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="82"/>
+        <source>Reload Page</source>
+        <translation>Обновить страницу</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="84"/>
+        <source>Show Downloads</source>
+        <translation>Показать загрузки</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="85"/>
+        <source>Show Cache</source>
+        <translation>Показать кэш</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="180"/>
+        <source>Text Encoding</source>
+        <translation>Кодировка текста</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="183"/>
+        <source>Web Browser</source>
+        <translation>Веб-браузер</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="87"/>
+        <source>Empty Cache...</source>
+        <translation>Очистить кэш...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <source>History</source>
+        <translation>История</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="91"/>
+        <source>Clear History</source>
+        <translation>Очистить историю</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="123"/>
+        <source>Bookmarks</source>
+        <translation>Закладки</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="124"/>
+        <source>Window</source>
+        <translation>Окно</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="96"/>
+        <source>Minimize</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="97"/>
+        <source>Zoom</source>
+        <translation>Изменить масштаб</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="125"/>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="108"/>
+        <source>Yomira Help</source>
+        <translation>Справка Yomira</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="109"/>
+        <source>Yomira Web Site</source>
+        <translation>Сайт Yomira</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="110"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="118"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="258"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="346"/>
+        <source>Dictionaries</source>
+        <translation>Словари</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="111"/>
+        <source>Download Dictionaries</source>
+        <translation>Загрузить словари</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="113"/>
+        <source>Check for Updates...</source>
+        <translation>Проверить обновления...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="114"/>
+        <source>About Yomira</source>
+        <translation>О программе Yomira</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/AppDelegate.cpp" line="223"/>
+        <source>Downloads are in progress.</source>
+        <translation>Идёт загрузка.</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/AppDelegate.cpp" line="226"/>
+        <source>Yomira is currently downloading %1 files. Are you sure you want to quit?</source>
+        <translation>Yomira сейчас загружает файлы: %1. Завершить работу?</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/AppDelegate.cpp" line="230"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="101"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="438"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="46"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="56"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/AppDelegate.cpp" line="180"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="231"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="36"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="65"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="77"/>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/AppDelegate.cpp" line="173"/>
+        <source>Are you sure you want to empty the cache?</source>
+        <translation>Очистить кэш?</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/AppDelegate.cpp" line="175"/>
+        <source>Yomira saves the contents of web pages you open in a cache so that it’s faster to visit them again.</source>
+        <translation>Yomira сохраняет открытые веб-страницы в кэше, чтобы повторно они открывались быстрее.</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/AppDelegate.cpp" line="179"/>
+        <source>Empty</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="78"/>
+        <source>Convert Text File</source>
+        <translation>Перекодировать текстовый файл</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="32"/>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>«%1» уже существует. Заменить его?</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="35"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="76"/>
+        <source>Replace</source>
+        <translation>Заменить</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="53"/>
+        <source>The converted text cannot replace the file it is read from. Choose another output file name.</source>
+        <translation>Перекодированный текст не может заменить исходный файл. Выберите другое имя выходного файла.</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="59"/>
+        <source>The input and output encodings are the same: nothing to convert.</source>
+        <translation>Входная и выходная кодировки совпадают: перекодировать нечего.</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="70"/>
+        <source>&quot;%1&quot; could not be converted (error %2).</source>
+        <translation>Не удалось перекодировать «%1» (ошибка %2).</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/DLStatusController.cpp" line="94"/>
+        <source>Updating Yomira</source>
+        <translation>Обновление Yomira</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/DocumentHooks.cpp" line="166"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="925"/>
+        <source>Default</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="53"/>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="211"/>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="213"/>
+        <source>Forward</source>
+        <translation>Вперёд</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="215"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="460"/>
+        <source>Reload</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="218"/>
+        <source>Home</source>
+        <translation>Домой</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="225"/>
+        <source>Translate</source>
+        <translation>Перевести</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="284"/>
+        <source>Look-up</source>
+        <translation>Искать</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="405"/>
+        <source>Loading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="459"/>
+        <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
+        <source>Stop</source>
+        <translation>Остановить</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="560"/>
+        <source>The file cannot be shown as a web page.</source>
+        <translation>Этот файл невозможно показать как веб-страницу.</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="688"/>
+        <source>The page is not ready to be saved.</source>
+        <translation>Страница ещё не готова к сохранению.</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="709"/>
+        <source>Downloads are not available yet: %1</source>
+        <translation>Загрузки пока недоступны: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="792"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="850"/>
+        <source>Hide Bookmarks Bar</source>
+        <translation>Скрыть панель закладок</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="793"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="851"/>
+        <source>Show Bookmarks Bar</source>
+        <translation>Показать панель закладок</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="909"/>
+        <source>Search Menu</source>
+        <translation>Меню поиска</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="910"/>
+        <source>Recent Searches:</source>
+        <translation>Недавние запросы:</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="912"/>
+        <source>Recents</source>
+        <translation>Недавние</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/WebBrowser.cpp" line="915"/>
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="162"/>
+        <source>Disabled dictionaries</source>
+        <translation>Отключённые словари</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/SearchRecents.cpp" line="27"/>
+        <source>word</source>
+        <translation>слово</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/SearchRecents.cpp" line="28"/>
+        <source>words</source>
+        <translation>сл.</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
+        <source>Kanji view</source>
+        <translation>Иероглифы</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
+        <source>Word search</source>
+        <translation>Поиск слов</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
+        <source>Text editor</source>
+        <translation>Редактор</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="114"/>
+        <source>UserDict</source>
+        <translation>Мой словарь</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
+        <source>JLPT list</source>
+        <translation>Список JLPT</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
+        <source>Web browser</source>
+        <translation>Веб-браузер</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="120"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="348"/>
+        <source>Viewer</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="150"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="328"/>
+        <source>Kanji Search</source>
+        <translation>Поиск иероглифов</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="193"/>
+        <source>Pronounce</source>
+        <translation>Произнести</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="246"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="338"/>
+        <source>Word List</source>
+        <translation>Список слов</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="330"/>
+        <source>Word Search</source>
+        <translation>Поиск слов</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="333"/>
+        <source>Untitled</source>
+        <translation>Без имени</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="336"/>
+        <source>User Dictionary</source>
+        <translation>Пользовательский словарь</translation>
+    </message>
+    <message>
+        <location filename="../../src/widgets/TableFonts.cpp" line="136"/>
+        <source>Change Font</source>
+        <translation>Изменить шрифт</translation>
+    </message>
+    <message>
+        <location filename="../../src/widgets/TableFonts.cpp" line="138"/>
+        <source>Disable Alternating Background</source>
+        <translation>Отключить чередование фона строк</translation>
+    </message>
+    <message>
+        <location filename="../../src/widgets/TableFonts.cpp" line="141"/>
+        <source>Enable Alternating Background</source>
+        <translation>Включить чередование фона строк</translation>
+    </message>
+    <message>
+        <location filename="../../src/widgets/tabs/TabStyles.cpp" line="14"/>
+        <source>Shaded Style</source>
+        <translation>Стиль с тенью</translation>
+    </message>
+    <message>
+        <location filename="../../src/widgets/tabs/TabStyles.cpp" line="23"/>
+        <source>ImageFrame Style</source>
+        <translation>Стиль с рамкой</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="45"/>
+        <source>&apos;%s&apos; dictionary is succesfully installed</source>
+        <translation>Словарь «%s» успешно установлен</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
+        <source>Fail to install &apos;%s&apos; dictionary.</source>
+        <translation>Не удалось установить словарь «%s».</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="64"/>
+        <source>Install</source>
+        <translation>Установить</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
+        <source>&apos;%s&apos; dictionary is already installed.
+Do you want to replace it?</source>
+        <translation>Словарь «%s» уже установлен.
+Заменить его?</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="96"/>
+        <source>Add line to UserDict</source>
+        <translation>Добавить строку в пользовательский словарь</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="99"/>
+        <source>Add line and go to UserDict page</source>
+        <translation>Добавить строку и перейти к пользовательскому словарю</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="102"/>
+        <source>Add line to word list</source>
+        <translation>Добавить строку в список слов</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="107"/>
+        <source>Search in Yomira: %1</source>
+        <translation>Искать в Yomira: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="115"/>
+        <source>Kanji info for &apos;%1&apos;</source>
+        <translation>Сведения об иероглифе «%1»</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="120"/>
+        <source>Transliterate to Hiragana</source>
+        <translation>Транслитерировать в хирагану</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="126"/>
+        <source>Hide B-Line</source>
+        <translation>Скрыть B-Line</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="127"/>
+        <source>Show B-Line</source>
+        <translation>Показать B-Line</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="132"/>
+        <source>Show furigana</source>
+        <translation>Показать фуригану</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="133"/>
+        <source>Hide furigana</source>
+        <translation>Скрыть фуригану</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="138"/>
+        <source>Gaiji as Image</source>
+        <translation>Гайдзи как изображения</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="139"/>
+        <source>Gaiji as Text</source>
+        <translation>Гайдзи как текст</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="244"/>
+        <source>%1 is a common word mark. <byte value="xd"/></source>
+        <translation>%1 — отметка частотного слова. <byte value="xd"/></translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="284"/>
+        <source><byte value="xd"/>Nothing found...</source>
+        <translation><byte value="xd"/>Ничего не найдено...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="299"/>
+        <source>Results for &lt;%1&gt;</source>
+        <translation>Результаты для &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="403"/>
+        <source>
+	Unable to show this dictionary as plain text...</source>
+        <translation>
+	Этот словарь невозможно показать как простой текст...</translation>
+    </message>
+</context>
+<context>
+    <name>YomiraLookup</name>
+    <message>
+        <location filename="../../src/plugin/LookupWord.cpp" line="39"/>
+        <source>Search in Yomira: %1</source>
+        <translation>Искать в Yomira: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/plugin/LookupController.cpp" line="162"/>
+        <source>Yomira did not start.</source>
+        <translation>Yomira не запустилась.</translation>
     </message>
 </context>
 </TS>

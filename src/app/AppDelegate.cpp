@@ -172,12 +172,15 @@ void AppDelegate::setCacheRemover(std::function<void()> removeAllCache)
         return;
     }
     mMenu.setHook(QStringLiteral("emptyCacheAction"), [removeAllCache](QAction*) {
-        const QString message = yomiraString("Are you sure you want to empty the cache?")
+        const QString message
+            = yomiraString(QT_TRANSLATE_NOOP("Yomira", "Are you sure you want to empty the cache?"))
             + QStringLiteral("\n\n")
-            + yomiraString("Yomira saves the contents of web pages you open in a cache so that "
-                           "it’s faster to visit them again.");
-        if (runAlert(
-                { AlertStyle::Warning, message, { yomiraString("Empty"), yomiraString("Cancel") } })
+            + yomiraString(QT_TRANSLATE_NOOP("Yomira",
+                "Yomira saves the contents of web pages you open in a cache so that "
+                "it’s faster to visit them again."));
+        if (runAlert({ AlertStyle::Warning, message,
+                { yomiraString(QT_TRANSLATE_NOOP("Yomira", "Empty")),
+                    yomiraString(QT_TRANSLATE_NOOP("Yomira", "Cancel")) } })
             == kAlertFirstButton)
             removeAllCache();
     });
@@ -219,12 +222,16 @@ bool AppDelegate::applicationShouldTerminate()
         return false;
     const int downloads = mHooks.runningDownloads ? mHooks.runningDownloads() : 0;
     if (downloads > 0) {
-        const QString message = yomiraString("Downloads are in progress.") + QStringLiteral("\n\n")
+        const QString message
+            = yomiraString(QT_TRANSLATE_NOOP("Yomira", "Downloads are in progress."))
+            + QStringLiteral("\n\n")
             + yomiraString(
-                "Yomira is currently downloading %1 files. Are you sure you want to quit?")
+                QT_TRANSLATE_NOOP("Yomira",
+                    "Yomira is currently downloading %1 files. Are you sure you want to quit?"))
                   .arg(downloads);
-        if (runAlert(
-                { AlertStyle::Warning, message, { yomiraString("OK"), yomiraString("Cancel") } })
+        if (runAlert({ AlertStyle::Warning, message,
+                { yomiraString(QT_TRANSLATE_NOOP("Yomira", "OK")),
+                    yomiraString(QT_TRANSLATE_NOOP("Yomira", "Cancel")) } })
             != kAlertFirstButton)
             return false;
         if (mHooks.pauseDownloads)

@@ -178,10 +178,10 @@ MainMenu::MainMenu()
         int index = 0;
         for (const Item& item : spec.items) {
             if (spec.tag == kViewMenuTag && index++ == kDisplaySubmenuIndex) {
-                menu->addMenu(QStringLiteral("Text Encoding"))
+                menu->addMenu(QString::fromUtf8(QT_TRANSLATE_NOOP("Yomira", "Text Encoding")))
                     ->menuAction()
                     ->setData(kTextEncodingMenuTag);
-                menu->addMenu(QStringLiteral("Web Browser"))
+                menu->addMenu(QString::fromUtf8(QT_TRANSLATE_NOOP("Yomira", "Web Browser")))
                     ->menuAction()
                     ->setData(kBrowserMenuTag);
             }
@@ -327,19 +327,22 @@ void MainMenu::addMissingItems()
             const qsizetype at = location ? items.indexOf(location) : -1;
             if (at > 0) {
                 QAction* exportItem = makeCommand(
-                    yomiraString("Export Dictionaries..."), QStringLiteral("compressDicts"), {});
+                    yomiraString(QT_TRANSLATE_NOOP("Yomira", "Export Dictionaries...")),
+                    QStringLiteral("compressDicts"), {});
                 exportItem->setParent(menu.get());
                 menu->insertAction(items.value(at + 1), exportItem);
             }
         } else if (title == yomiraString("Edit")) {
-            QAction* speak = makeCommand(yomiraString("Start Speaking"), QStringLiteral("sayIt"),
-                QStringLiteral("Ctrl+Alt+V"));
+            QAction* speak
+                = makeCommand(yomiraString(QT_TRANSLATE_NOOP("Yomira", "Start Speaking")),
+                    QStringLiteral("sayIt"), QStringLiteral("Ctrl+Alt+V"));
             speak->setParent(menu.get());
             speak->setProperty(kResponder, true);
             menu->addAction(speak);
             menu->addSeparator();
-            QAction* romaji = makeCommand(yomiraString("Romaji To Hiragana"),
-                QStringLiteral("transliterateRomaji"), QStringLiteral("Ctrl+_"));
+            QAction* romaji
+                = makeCommand(yomiraString(QT_TRANSLATE_NOOP("Yomira", "Romaji To Hiragana")),
+                    QStringLiteral("transliterateRomaji"), QStringLiteral("Ctrl+_"));
             romaji->setParent(menu.get());
             romaji->setProperty(kResponder, true);
             menu->addAction(romaji);

@@ -28,10 +28,12 @@ bool sameFile(const QString& first, const QString& second)
 
 bool askToReplace(const QString& outputPath)
 {
-    const QString message = yomiraString("\"%1\" already exists. Do you want to replace it?")
+    const QString message = yomiraString(
+        QT_TRANSLATE_NOOP("Yomira", "\"%1\" already exists. Do you want to replace it?"))
                                 .arg(QFileInfo(outputPath).fileName());
     return runAlert({ AlertStyle::Warning, message,
-               { yomiraString("Replace"), yomiraString("Cancel") } })
+               { yomiraString(QT_TRANSLATE_NOOP("Yomira", "Replace")),
+                   yomiraString(QT_TRANSLATE_NOOP("Yomira", "Cancel")) } })
         == kAlertFirstButton;
 }
 
@@ -48,12 +50,14 @@ TranscodeOutcome transcodeFile(const TranscodeRequest& request,
     message->clear();
     const QString output = transcodeOutputPath(request);
     if (request.outputName.trimmed().isEmpty() || sameFile(request.inputPath, output)) {
-        *message = yomiraString("The converted text cannot replace the file it is read from. "
-                                "Choose another output file name.");
+        *message = yomiraString(QT_TRANSLATE_NOOP("Yomira",
+            "The converted text cannot replace the file it is read from. "
+            "Choose another output file name."));
         return TranscodeOutcome::InputAsOutput;
     }
     if (request.inputEncoding == request.outputEncoding) {
-        *message = yomiraString("The input and output encodings are the same: nothing to convert.");
+        *message = yomiraString(QT_TRANSLATE_NOOP(
+            "Yomira", "The input and output encodings are the same: nothing to convert."));
         return TranscodeOutcome::SameEncoding;
     }
     if (QFileInfo::exists(output) && !confirmReplace(output))
@@ -62,15 +66,16 @@ TranscodeOutcome transcodeFile(const TranscodeRequest& request,
         request.inputEncoding, QFile::encodeName(output).constData(), request.outputEncoding);
     if (status == TextFileConversion::kOK)
         return TranscodeOutcome::Converted;
-    *message = yomiraString("\"%1\" could not be converted (error %2).")
-                   .arg(QFileInfo(request.inputPath).fileName())
-                   .arg(status);
+    *message
+        = yomiraString(QT_TRANSLATE_NOOP("Yomira", "\"%1\" could not be converted (error %2)."))
+              .arg(QFileInfo(request.inputPath).fileName())
+              .arg(status);
     return TranscodeOutcome::Failed;
 }
 
 void runTranscodeCommand(QWidget* parent)
 {
-    QFileDialog panel(parent, yomiraString("Convert Text File"));
+    QFileDialog panel(parent, yomiraString(QT_TRANSLATE_NOOP("Yomira", "Convert Text File")));
     panel.setFileMode(QFileDialog::ExistingFile);
     // The encodings sit below the file list, which the platform's own dialog has no room for.
     panel.setOption(QFileDialog::DontUseNativeDialog);
@@ -92,5 +97,6 @@ void runTranscodeCommand(QWidget* parent)
     QString message;
     if (transcodeFile(request, askToReplace, &message) != TranscodeOutcome::Converted
         && !message.isEmpty())
-        runAlert({ AlertStyle::Warning, message, { yomiraString("OK") } });
+        runAlert(
+            { AlertStyle::Warning, message, { yomiraString(QT_TRANSLATE_NOOP("Yomira", "OK")) } });
 }

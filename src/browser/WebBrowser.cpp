@@ -207,18 +207,22 @@ QWidget* WebBrowser::makeBrowserPane(QWidget* parent)
     strip->setObjectName(QStringLiteral("browserToolbar"));
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(4, 2, 4, 2);
-    goBackButton = makeButton(strip, QStyle::SP_ArrowBack, yomiraText("Back"));
-    goForwardButton = makeButton(strip, QStyle::SP_ArrowForward, yomiraText("Forward"));
-    fReloadButton = makeButton(strip, QStyle::SP_BrowserReload, yomiraText("Reload"));
+    goBackButton
+        = makeButton(strip, QStyle::SP_ArrowBack, yomiraText(QT_TRANSLATE_NOOP("Yomira", "Back")));
+    goForwardButton = makeButton(
+        strip, QStyle::SP_ArrowForward, yomiraText(QT_TRANSLATE_NOOP("Yomira", "Forward")));
+    fReloadButton = makeButton(
+        strip, QStyle::SP_BrowserReload, yomiraText(QT_TRANSLATE_NOOP("Yomira", "Reload")));
     fReloadButton->setProperty("tag", kReloadTag);
-    goHomeButton = makeButton(strip, QStyle::SP_DirHomeIcon, yomiraText("Home"));
+    goHomeButton = makeButton(
+        strip, QStyle::SP_DirHomeIcon, yomiraText(QT_TRANSLATE_NOOP("Yomira", "Home")));
     fURLCombo = new QComboBox(strip);
     fURLCombo->setEditable(true);
     fURLCombo->setInsertPolicy(QComboBox::NoInsert);
     fURLCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Opens the web translation of the page once that service is chosen; nothing until then.
-    fGoogleTranslateButton
-        = makeButton(strip, QStyle::SP_MessageBoxInformation, yomiraText("Translate"));
+    fGoogleTranslateButton = makeButton(strip, QStyle::SP_MessageBoxInformation,
+        yomiraText(QT_TRANSLATE_NOOP("Yomira", "Translate")));
     fGoogleTranslateButton->setEnabled(false);
     fGoogleSearch = new SearchField(strip);
     fGoogleSearch->setMaximumWidth(220);
@@ -277,7 +281,7 @@ void WebBrowser::makeStatusLine(QMainWindow& window)
 
 void WebBrowser::makeDrawer(QMainWindow& window)
 {
-    fDrawer = new QDockWidget(yomiraText("Look-up"), &window);
+    fDrawer = new QDockWidget(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Look-up")), &window);
     fDrawer->setObjectName(QStringLiteral("drawer"));
     auto* content = new QWidget(fDrawer);
     auto* layout = new QVBoxLayout(content);
@@ -398,7 +402,7 @@ void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info)
             BrowserNavigation::insertRecentURL(*fURLCombo, info.url().toDisplayString());
             BrowserNavigation::saveRecentURLs(*fURLCombo, kRecentURLsKey);
         }
-        setStatus(yomiraText("Loading..."));
+        setStatus(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Loading...")));
         updateGoButtons();
         setReloadButtonStops(true);
         fSpin->show();
@@ -431,7 +435,7 @@ void WebBrowser::showAlertWithError(const WebError& error)
     if (texts.title && texts.message) {
         // Certificate errors too get one OK: going on is never offered here.
         runAlert({ AlertStyle::Warning, *texts.title + QStringLiteral("\n\n") + *texts.message,
-            { yomiraText("OK") } });
+            { yomiraText(QT_TRANSLATE_NOOP("Yomira", "OK")) } });
         if (fURLCombo)
             fURLCombo->setFocus();
     }
@@ -452,7 +456,8 @@ void WebBrowser::setReloadButtonStops(bool stops)
     fReloadButton->setProperty("tag", stops ? kStopTag : kReloadTag);
     fReloadButton->setIcon(fReloadButton->style()->standardIcon(
         stops ? QStyle::SP_BrowserStop : QStyle::SP_BrowserReload));
-    fReloadButton->setToolTip(stops ? yomiraText("Stop") : yomiraText("Reload"));
+    fReloadButton->setToolTip(stops ? yomiraText(QT_TRANSLATE_NOOP("Yomira", "Stop"))
+                                    : yomiraText(QT_TRANSLATE_NOOP("Yomira", "Reload")));
 }
 
 void WebBrowser::updateTitle()
@@ -552,7 +557,7 @@ bool WebBrowser::readFromFile(const QString& path, const QString& type, QString*
 {
     const bool read = readFromURL(QUrl::fromLocalFile(path), type);
     if (!read && error)
-        *error = yomiraText("The file cannot be shown as a web page.");
+        *error = yomiraText(QT_TRANSLATE_NOOP("Yomira", "The file cannot be shown as a web page."));
     return read;
 }
 
@@ -679,7 +684,8 @@ void WebBrowser::saveToFile(const QString& path, const QString& type, SaveOperat
         return;
     }
     if (!hasPage() || fLoading > 0 || mPendingSave) {
-        finishSave(path, type, operation, false, yomiraText("The page is not ready to be saved."),
+        finishSave(path, type, operation, false,
+            yomiraText(QT_TRANSLATE_NOOP("Yomira", "The page is not ready to be saved.")),
             completion);
         return;
     }
@@ -700,8 +706,8 @@ void WebBrowser::downloadRequested(QWebEngineDownloadRequest* request)
             return;
         }
         request->cancel();
-        setStatus(
-            yomiraText("Downloads are not available yet: %1").arg(request->downloadFileName()));
+        setStatus(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Downloads are not available yet: %1"))
+                      .arg(request->downloadFileName()));
         return;
     }
     connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, request] {
@@ -782,8 +788,9 @@ std::optional<bool> WebBrowser::validateUserInterfaceItem(QAction* item)
     if (action == QLatin1String("saveDocumentAs"))
         return validateSave(item);
     if (tag == 402 || tag == 601 || tag == 603) {
-        item->setText(isBookmarksBarVisible() ? yomiraText("Hide Bookmarks Bar")
-                                              : yomiraText("Show Bookmarks Bar"));
+        item->setText(isBookmarksBarVisible()
+                ? yomiraText(QT_TRANSLATE_NOOP("Yomira", "Hide Bookmarks Bar"))
+                : yomiraText(QT_TRANSLATE_NOOP("Yomira", "Show Bookmarks Bar")));
         return true;
     }
     if (tag == kStopItemTag)
@@ -840,8 +847,8 @@ void WebBrowser::hideBookmarksBar(QAction* sender)
     setBookmarksBarVisible(visible);
     defaultsSetBoolForKey(visible, kBookmarksBarVisibleKey);
     if (sender)
-        sender->setText(
-            visible ? yomiraText("Hide Bookmarks Bar") : yomiraText("Show Bookmarks Bar"));
+        sender->setText(visible ? yomiraText(QT_TRANSLATE_NOOP("Yomira", "Hide Bookmarks Bar"))
+                                : yomiraText(QT_TRANSLATE_NOOP("Yomira", "Show Bookmarks Bar")));
 }
 
 // --- Printing, source, encodings ---
@@ -899,11 +906,14 @@ void WebBrowser::updateSearchMenu(SearchField* field)
 {
     if (!field)
         return;
-    auto menu = std::make_unique<QMenu>(yomiraText("Search Menu"));
-    menu->addAction(yomiraText("Recent Searches:"))->setData(SearchField::kRecentsTitleTag);
-    menu->addAction(yomiraText("Recents"))->setData(SearchField::kRecentsTag);
+    auto menu = std::make_unique<QMenu>(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Search Menu")));
+    menu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Recent Searches:")))
+        ->setData(SearchField::kRecentsTitleTag);
+    menu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Recents")))
+        ->setData(SearchField::kRecentsTag);
     menu->addSeparator()->setData(SearchField::kClearRecentsTag);
-    menu->addAction(yomiraText("Clear"))->setData(SearchField::kClearRecentsTag);
+    menu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Clear")))
+        ->setData(SearchField::kClearRecentsTag);
     field->setSearchMenuTemplate(std::move(menu));
 }
 
@@ -912,7 +922,8 @@ void WebBrowser::setEncoding(QAction* item)
     if (!fWebView || !item)
         return;
     QWebEngineSettings* settings = fWebView->page()->settings();
-    if (item->text() == yomiraText("Default") || item->text() == QLatin1String("Default")) {
+    if (item->text() == yomiraText(QT_TRANSLATE_NOOP("Yomira", "Default"))
+        || item->text() == QLatin1String("Default")) {
         mCustomTextEncodingName = browserProfile().settings()->defaultTextEncoding();
     } else {
         const int64_t encoding = encodingForName(item->text());

@@ -42,15 +42,18 @@ QString yomiraText(const char* text)
 void showInstallSuccessAlert(const char* path)
 {
     runAlert({ AlertStyle::Informational,
-        withName("'%s' dictionary is succesfully installed", path), { yomiraText("OK") } });
+        withName(QT_TRANSLATE_NOOP("Yomira", "'%s' dictionary is succesfully installed"), path),
+        { yomiraText(QT_TRANSLATE_NOOP("Yomira", "OK")) } });
 }
 
 int showInstallFailureAlert(const char* path, const char* detail)
 {
-    QString message = withName("Fail to install '%s' dictionary.", path);
+    QString message
+        = withName(QT_TRANSLATE_NOOP("Yomira", "Fail to install '%s' dictionary."), path);
     if (detail)
         message += QLatin1Char(' ') + QString::fromUtf8(detail);
-    return runAlert({ AlertStyle::Informational, message, { yomiraText("OK") } });
+    return runAlert(
+        { AlertStyle::Informational, message, { yomiraText(QT_TRANSLATE_NOOP("Yomira", "OK")) } });
 }
 
 int confirmInstallDictionary(const char* path)
@@ -58,7 +61,8 @@ int confirmInstallDictionary(const char* path)
     const QString filled
         = QStringLiteral("Do you want to install '%1' dictionary?").arg(fileNameOfPath(path));
     return runAlert({ AlertStyle::Informational, defaultTableText(filled.toUtf8().constData()),
-        { yomiraText("Install"), yomiraText("Cancel") } });
+        { yomiraText(QT_TRANSLATE_NOOP("Yomira", "Install")),
+            yomiraText(QT_TRANSLATE_NOOP("Yomira", "Cancel")) } });
 }
 
 int confirmReplaceDictionary(const char* path)
@@ -66,8 +70,11 @@ int confirmReplaceDictionary(const char* path)
     if (!path || !*path)
         return 0;
     return runAlert({ AlertStyle::Informational,
-        withName("'%s' dictionary is already installed.\nDo you want to replace it?", path),
-        { yomiraText("Replace"), yomiraText("Cancel") } });
+        withName(QT_TRANSLATE_NOOP(
+                     "Yomira", "'%s' dictionary is already installed.\nDo you want to replace it?"),
+            path),
+        { yomiraText(QT_TRANSLATE_NOOP("Yomira", "Replace")),
+            yomiraText(QT_TRANSLATE_NOOP("Yomira", "Cancel")) } });
 }
 
 bool confirmAlert(const char* message, const char* firstButton, const char* secondButton)

@@ -93,17 +93,18 @@ std::unique_ptr<QMenu> MyTextView::menuForEvent(const QPoint& position)
         if (!itemsFirst && n > 0)
             items.addSeparator();
         items.add(
-            localized("Add line to UserDict"),
+            localized(QT_TRANSLATE_NOOP("Yomira", "Add line to UserDict")),
             [this](const QVariant& line) { sendToUserDictSilently(line); }, paragraph);
         items.add(
-            localized("Add line and go to UserDict page"),
+            localized(QT_TRANSLATE_NOOP("Yomira", "Add line and go to UserDict page")),
             [this](const QVariant& line) { sendToUserDict(line); }, paragraph);
         items.add(
-            localized("Add line to word list"),
+            localized(QT_TRANSLATE_NOOP("Yomira", "Add line to word list")),
             [this](const QVariant& line) { sendToWordList(line); }, paragraph);
     }
     if (word && !word->isEmpty() && word->size() <= kLongestMenuWord) {
-        const QString title = localized("Search in Yomira: %1").arg(*word);
+        const QString title
+            = localized(QT_TRANSLATE_NOOP("Yomira", "Search in Yomira: %1")).arg(*word);
         for (QAction* action : menu->actions())
             if (action->text() == title)
                 menu->removeAction(action);
@@ -111,28 +112,31 @@ std::unique_ptr<QMenu> MyTextView::menuForEvent(const QPoint& position)
             title, [this](const QVariant& text) { searchSelection(text); }, *word);
         if (containsKanji(*word))
             items.add(
-                localized("Kanji info for '%1'").arg(*word),
+                localized(QT_TRANSLATE_NOOP("Yomira", "Kanji info for '%1'")).arg(*word),
                 [this](const QVariant& text) { searchKanji(text); }, *word);
     }
     if (containsKanji(selected))
         items.add(
-            localized("Transliterate to Hiragana"),
+            localized(QT_TRANSLATE_NOOP("Yomira", "Transliterate to Hiragana")),
             [this](const QVariant& text) { transliterate(text); }, selected);
     const MainWindowDocument* main = MainWindowDocument::current();
     const CZDict* dict = main ? main->selectedDict() : nullptr;
     const DictKindCode kind = dict ? dict->GetKind() : DictKind::Unknown;
     if (kind == DictKind::Examples)
-        items.add(localized(gShowBLine ? "Hide B-Line" : "Show B-Line"),
+        items.add(localized(gShowBLine ? QT_TRANSLATE_NOOP("Yomira", "Hide B-Line")
+                                       : QT_TRANSLATE_NOOP("Yomira", "Show B-Line")),
             [this](const QVariant&) { toggleBLine(); });
     if (kind == DictKind::Eiji) {
         items.addSeparator();
-        items.add(localized(defaultsBoolForKey(QStringLiteral("HideFurigana")) ? "Show furigana"
-                                                                               : "Hide furigana"),
+        items.add(localized(defaultsBoolForKey(QStringLiteral("HideFurigana"))
+                          ? QT_TRANSLATE_NOOP("Yomira", "Show furigana")
+                          : QT_TRANSLATE_NOOP("Yomira", "Hide furigana")),
             [this](const QVariant&) { toggleFurigana(); });
     }
     if (kind == DictKind::Epwing) {
         items.addSeparator();
-        items.add(localized(gGaijiReplaceImage ? "Gaiji as Image" : "Gaiji as Text"),
+        items.add(localized(gGaijiReplaceImage ? QT_TRANSLATE_NOOP("Yomira", "Gaiji as Image")
+                                               : QT_TRANSLATE_NOOP("Yomira", "Gaiji as Text")),
             [this](const QVariant&) { gaijiAction(); });
     }
 

@@ -29,11 +29,6 @@ constexpr int kMaxParameter = 1'000'000'000;
 constexpr int kMaxHalfPoints = 3276;
 constexpr int kAnsiCodePage = 1252;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("RtfReader", text);
-}
-
 enum class Word : uint8_t {
     Skip, // a destination whose text is not part of the document
     Ansi,
@@ -362,7 +357,7 @@ bool RtfParser::parse(QString* error)
     while (!atEnd() && QChar::isSpace(static_cast<uchar>(peek())))
         ++mPosition;
     if (!QByteArrayView(mData).sliced(mPosition).startsWith("{\\rtf"))
-        return fail(tr("The file is not in the RTF format."));
+        return fail(QCoreApplication::translate("RtfReader", "The file is not in the RTF format."));
 
     while (!atEnd()) {
         const char c = mData.at(mPosition++);
@@ -370,7 +365,8 @@ bool RtfParser::parse(QString* error)
         case '{':
             flushBytes();
             if (mGroups.size() >= kMaxGroupDepth)
-                return fail(tr("The RTF groups are nested too deeply."));
+                return fail(QCoreApplication::translate(
+                    "RtfReader", "The RTF groups are nested too deeply."));
             mGroups.push_back(mGroups.empty() ? GroupState() : state());
             mFallbackToSkip = 0;
             break;

@@ -251,8 +251,8 @@ bool WordSearch::insertCommonMarkNotice()
 {
     if (gCommonMarkNoticeShown)
         return false;
-    const QString message
-        = localized("%1 is a common word mark. \r").arg(ArticleFormat::commonWordMark());
+    const QString message = localized(QT_TRANSLATE_NOOP("Yomira", "%1 is a common word mark. \r"))
+                                .arg(ArticleFormat::commonWordMark());
     QTextCursor start(mArticle.document());
     start.movePosition(QTextCursor::Start);
     QTextCursor first = start;
@@ -291,7 +291,7 @@ int WordSearch::searchHeadword(const QString& text)
     const std::unique_ptr<CResults> results = mCenter.findHeadwords(trimmed, mProgress);
     if (!results || results->RowCount() == 0) {
         mModel.reload();
-        mArticle.setText(localized("\rNothing found..."));
+        mArticle.setText(localized(QT_TRANSLATE_NOOP("Yomira", "\rNothing found...")));
         mSearching = false;
         qCInfo(lcWordSearch) << "search is done: found 0 entries";
         return 0;
@@ -305,8 +305,8 @@ int WordSearch::searchHeadword(const QString& text)
         emit pageRequested(kWordPage);
         const QString info = searchInfoText(entries, elapsed);
         emit infoChanged(info);
-        mModel.setHeaderData(
-            0, Qt::Horizontal, localized("Results for <%1>").arg(text), Qt::DisplayRole);
+        mModel.setHeaderData(0, Qt::Horizontal,
+            localized(QT_TRANSLATE_NOOP("Yomira", "Results for <%1>")).arg(text), Qt::DisplayRole);
         const int row = std::max(0, mCenter.resultiveIndexOfDictIndex(mIndexOfLastResultiveDict));
         mModel.reload();
         mSearching = false;
@@ -420,8 +420,9 @@ void WordSearch::selectionDidChange()
     if (mShowInViewer && dict->IsIndexed() && mShowInViewer(dict))
         return;
     CStyleTextHandler message(kWholeEntryBytes, kStyleRuns);
-    const QByteArray line
-        = localized("\n\tUnable to show this dictionary as plain text...").toUtf8();
+    const QByteArray line = localized(
+        QT_TRANSLATE_NOOP("Yomira", "\n\tUnable to show this dictionary as plain text..."))
+                                .toUtf8();
     TextStyle style = message.GetStyle(1);
     message.AddText(line.constData(), line.size(), style);
     mArticle.setScrap(message);

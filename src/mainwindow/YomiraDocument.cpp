@@ -156,7 +156,7 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
 void YomiraDocument::setUpKanjiPage(QWidget& page)
 {
     auto* layout = new QVBoxLayout(&page);
-    auto* name = new QLabel(yomiraText("Kanji Search"), &page);
+    auto* name = new QLabel(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Kanji Search")), &page);
     name->setObjectName(QStringLiteral("placeholder"));
     layout->addWidget(name);
     auto* split = new QSplitter(Qt::Horizontal, &page);
@@ -199,7 +199,7 @@ void YomiraDocument::setUpWordPage(QWidget& page)
     fSpeaker = new QToolButton(&page);
     fSpeaker->setObjectName(QStringLiteral("speaker"));
     fSpeaker->setIcon(page.style()->standardIcon(QStyle::SP_MediaVolume));
-    fSpeaker->setToolTip(yomiraText("Pronounce"));
+    fSpeaker->setToolTip(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Pronounce")));
     fSpeaker->setAutoRaise(true);
     connect(fSpeaker, &QToolButton::clicked, this, [this] {
         if (mSpeaker.IsLoaded())
@@ -252,7 +252,7 @@ void YomiraDocument::reloadUserDict(const QVariant& sender)
 
 void YomiraDocument::setUpWordListPage(QWidget& page)
 {
-    addPlaceholder(page, yomiraText("Word List"));
+    addPlaceholder(page, yomiraText(QT_TRANSLATE_NOOP("Yomira", "Word List")));
 }
 
 void YomiraDocument::setUpWebPage(QWidget& page)
@@ -264,7 +264,7 @@ void YomiraDocument::setUpWebPage(QWidget& page)
 
 void YomiraDocument::setUpDictionariesPage(QWidget& page)
 {
-    addPlaceholder(page, yomiraText("Dictionaries"));
+    addPlaceholder(page, yomiraText(QT_TRANSLATE_NOOP("Yomira", "Dictionaries")));
 }
 
 void YomiraDocument::setUpViewerPage(QWidget& page)
@@ -334,17 +334,17 @@ QString YomiraDocument::pageName() const
 {
     switch (page()) {
     case kKanjiPage:
-        return yomiraText("Kanji Search");
+        return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Kanji Search"));
     case kWordPage:
-        return yomiraText("Word Search");
+        return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Word Search"));
     case kTextPage: {
         const QString name = QFileInfo(filePath()).fileName();
-        return name.isEmpty() ? yomiraText("Untitled") : name;
+        return name.isEmpty() ? yomiraText(QT_TRANSLATE_NOOP("Yomira", "Untitled")) : name;
     }
     case kUserDictPage:
-        return yomiraText("User Dictionary");
+        return yomiraText(QT_TRANSLATE_NOOP("Yomira", "User Dictionary"));
     case kWordListPage:
-        return yomiraText("Word List");
+        return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Word List"));
     case kWebPage: {
         if (!fWebTitle.isEmpty())
             return fWebTitle;
@@ -352,9 +352,9 @@ QString YomiraDocument::pageName() const
         return last.isEmpty() ? QStringLiteral("Yomira") : last;
     }
     case kDictionariesPage:
-        return yomiraText("Dictionaries");
+        return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Dictionaries"));
     case kViewerPage:
-        return yomiraText("Viewer");
+        return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Viewer"));
     default:
         return QStringLiteral("Yomira");
     }

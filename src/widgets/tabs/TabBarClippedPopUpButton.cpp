@@ -1,5 +1,6 @@
 #include "widgets/tabs/TabBarClippedPopUpButton.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include "widgets/tabs/TabImages.h"
@@ -10,7 +11,8 @@ TabBarClippedPopUpButton::TabBarClippedPopUpButton(QWidget* parent)
     setPopupMode(QToolButton::InstantPopup);
     setAutoRaise(true);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    setAccessibleName(tr("More tabs"));
+    // No Q_OBJECT here: tr() would look the text up in QToolButton's context.
+    setAccessibleName(QCoreApplication::translate("TabBarClippedPopUpButton", "More tabs"));
 }
 
 void TabBarClippedPopUpButton::paintEvent(QPaintEvent* event)
