@@ -41,6 +41,8 @@
 #include "browser/BrowserProfile.h"
 #include "browser/BulletinBoardTags.h"
 #include "browser/SearchField.h"
+#include "browser/URLComboBox.h"
+#include "browser/WebViewEx.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
@@ -212,9 +214,8 @@ QWidget* WebBrowser::makeBrowserPane(QWidget* parent)
     fReloadButton = makeButton(strip, QStyle::SP_BrowserReload, yomiraText("Reload"));
     fReloadButton->setProperty("tag", kReloadTag);
     goHomeButton = makeButton(strip, QStyle::SP_DirHomeIcon, yomiraText("Home"));
-    fURLCombo = new QComboBox(strip);
-    fURLCombo->setEditable(true);
-    fURLCombo->setInsertPolicy(QComboBox::NoInsert);
+    auto* urlField = new URLComboBox(strip);
+    fURLCombo = urlField;
     fURLCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Opens the web translation of the page once that service is chosen; nothing until then.
     fGoogleTranslateButton
@@ -232,11 +233,17 @@ QWidget* WebBrowser::makeBrowserPane(QWidget* parent)
     fBookmarksBarView->setFixedHeight(kBookmarksBarHeight);
     layout->addWidget(fBookmarksBarView);
 
-    fWebView = new QWebEngineView(pane);
+    auto* view = new WebViewEx(pane);
+    fWebView = view;
     auto* page = new BrowserPage(&browserProfile(), fWebView);
     page->setNewWindowOpener([this](const QUrl& url) { return openInNewWindow(url); });
     fWebView->setPage(page);
     layout->addWidget(fWebView, 1);
+    auto* findBar = new FindPanelController(pane);
+    findBar->hide();
+    layout->addWidget(findBar);
+    view->setFindPanel(findBar);
+    connect(fWebView, &QWebEngineView::iconChanged, urlField, &URLComboBox::setImage);
     connectPage();
 
     connect(goBackButton, &QToolButton::clicked, fWebView, &QWebEngineView::back);
