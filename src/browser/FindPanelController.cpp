@@ -9,20 +9,13 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "browser/ToolButtons.h"
+
 namespace {
 
 QString yomiraText(const char* text)
 {
     return QCoreApplication::translate("Yomira", text);
-}
-
-QToolButton* makeButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& tip)
-{
-    auto* button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    return button;
 }
 
 } // namespace

@@ -41,6 +41,7 @@
 #include "browser/BrowserProfile.h"
 #include "browser/BulletinBoardTags.h"
 #include "browser/SearchField.h"
+#include "browser/ToolButtons.h"
 #include "browser/URLComboBox.h"
 #include "browser/WebViewEx.h"
 #include "documents/DocumentController.h"
@@ -81,15 +82,6 @@ QMenu* menuOf(const QAction* item)
             return menu;
     }
     return nullptr;
-}
-
-QToolButton* makeButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& tip)
-{
-    auto* button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    return button;
 }
 
 bool isArchiveFileName(const QString& name)

@@ -147,26 +147,27 @@ bool WebViewEx::isBookmarkDrag(const QMimeData* data)
     return data && data->hasFormat(kBookmarkMimeType) && bookmarkReader();
 }
 
+bool WebViewEx::takeBookmarkDrag(QDragMoveEvent* event) const
+{
+    if (!mBookmarkDrag)
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 void WebViewEx::dragEnterEvent(QDragEnterEvent* event)
 {
     // A drag the page never saw entering must not reach it later either.
     mBookmarkDrag = isBookmarkDrag(event->mimeData());
-    if (!mBookmarkDrag) {
+    if (!takeBookmarkDrag(event))
         QWebEngineView::dragEnterEvent(event);
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
 }
 
 void WebViewEx::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!mBookmarkDrag) {
+    if (!takeBookmarkDrag(event))
         QWebEngineView::dragMoveEvent(event);
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
 }
 
 void WebViewEx::dragLeaveEvent(QDragLeaveEvent* event)

@@ -67,6 +67,8 @@ protected:
 private:
     // Whether the drag is one of bookmarks that we read ourselves.
     static bool isBookmarkDrag(const QMimeData* data);
+    // Accepts a bookmark drag as a copy; false for a drag of the page's.
+    bool takeBookmarkDrag(QDragMoveEvent* event) const;
 
     QPointer<FindPanelController> mFindPanel;
     bool mBookmarkDrag = false;

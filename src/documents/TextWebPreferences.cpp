@@ -46,6 +46,15 @@ WebPreferenceSet& utf8Set()
     return set;
 }
 
+// Helvetica at the scaled size of the font, or of 14 points for a font without a point size.
+void fillHelvetica(WebPreferenceSet& set, double scale, const QFont& font)
+{
+    const double size = pointSizeOf(font);
+    set.standardFontFamily = kHelvetica;
+    set.defaultFontSize = static_cast<int>(scale * (size > 0 ? size : kFallbackFontSize));
+    set.defaultTextEncodingName = utf8Name();
+}
+
 // Whether each set was filled; it is before its first use.
 bool gTextFilled = false;
 bool gHelveticaFilled = false;
@@ -117,21 +126,13 @@ void TextWebPreferences::update(const QFont& font)
 void TextWebPreferences::updateHelv(const QFont& font)
 {
     gHelveticaFilled = true;
-    WebPreferenceSet& set = helveticaSet();
-    const double size = pointSizeOf(font);
-    set.standardFontFamily = kHelvetica;
-    set.defaultFontSize = static_cast<int>(size > 0 ? size : kFallbackFontSize);
-    set.defaultTextEncodingName = utf8Name();
+    fillHelvetica(helveticaSet(), 1.0, font);
 }
 
 void TextWebPreferences::updateUTF8(const QFont& font)
 {
     gUtf8Filled = true;
-    WebPreferenceSet& set = utf8Set();
-    const double size = pointSizeOf(font);
-    set.standardFontFamily = kHelvetica;
-    set.defaultFontSize = static_cast<int>(0.95 * (size > 0 ? size : kFallbackFontSize));
-    set.defaultTextEncodingName = utf8Name();
+    fillHelvetica(utf8Set(), 0.95, font);
 }
 
 HtmlImportOptions TextWebPreferences::webOption()
