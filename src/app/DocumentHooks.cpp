@@ -7,6 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "browser/WebBrowser.h"
+#include "browser/WebViewEx.h"
 #include "documents/Document.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
@@ -129,6 +130,18 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
     menu.setHook(QStringLiteral("saveDocument"), onCurrent([](Document& d) { d.save(); }));
     menu.setHook(QStringLiteral("saveDocumentAs"), onCurrent([](Document& d) { d.saveAs(); }));
     menu.setHook(QStringLiteral("printDocument"), onCurrent([](Document& d) { d.print(false); }));
+    // The find commands search the front browser's page with its find bar.
+    const auto findInPage = [&documents](int tag) {
+        return [&documents, tag](QAction*) {
+            if (auto* view = qobject_cast<WebViewEx*>(documents.topWebView()))
+                view->performFindPanelAction(tag);
+        };
+    };
+    menu.setHook(QStringLiteral("findAction"), findInPage(WebViewEx::kShowFindPanelTag));
+    menu.setHook(QStringLiteral("findNextAction"), findInPage(WebViewEx::kFindNextTag));
+    menu.setHook(QStringLiteral("findPreviousAction"), findInPage(WebViewEx::kFindPreviousTag));
+    menu.setHook(
+        QStringLiteral("useSelectionForFindAction"), findInPage(WebViewEx::kSelectionForFindTag));
 }
 
 namespace {

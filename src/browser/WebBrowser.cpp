@@ -41,6 +41,9 @@
 #include "browser/BrowserProfile.h"
 #include "browser/BulletinBoardTags.h"
 #include "browser/SearchField.h"
+#include "browser/ToolButtons.h"
+#include "browser/URLComboBox.h"
+#include "browser/WebViewEx.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
@@ -79,15 +82,6 @@ QMenu* menuOf(const QAction* item)
             return menu;
     }
     return nullptr;
-}
-
-QToolButton* makeButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& tip)
-{
-    auto* button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    return button;
 }
 
 bool isArchiveFileName(const QString& name)
@@ -216,9 +210,8 @@ QWidget* WebBrowser::makeBrowserPane(QWidget* parent)
     fReloadButton->setProperty("tag", kReloadTag);
     goHomeButton = makeButton(
         strip, QStyle::SP_DirHomeIcon, yomiraText(QT_TRANSLATE_NOOP("Yomira", "Home")));
-    fURLCombo = new QComboBox(strip);
-    fURLCombo->setEditable(true);
-    fURLCombo->setInsertPolicy(QComboBox::NoInsert);
+    auto* urlField = new URLComboBox(strip);
+    fURLCombo = urlField;
     fURLCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Opens the web translation of the page once that service is chosen; nothing until then.
     fGoogleTranslateButton = makeButton(strip, QStyle::SP_MessageBoxInformation,
@@ -236,11 +229,17 @@ QWidget* WebBrowser::makeBrowserPane(QWidget* parent)
     fBookmarksBarView->setFixedHeight(kBookmarksBarHeight);
     layout->addWidget(fBookmarksBarView);
 
-    fWebView = new QWebEngineView(pane);
+    auto* view = new WebViewEx(pane);
+    fWebView = view;
     auto* page = new BrowserPage(&browserProfile(), fWebView);
     page->setNewWindowOpener([this](const QUrl& url) { return openInNewWindow(url); });
     fWebView->setPage(page);
     layout->addWidget(fWebView, 1);
+    auto* findBar = new FindPanelController(pane);
+    findBar->hide();
+    layout->addWidget(findBar);
+    view->setFindPanel(findBar);
+    connect(fWebView, &QWebEngineView::iconChanged, urlField, &URLComboBox::setImage);
     connectPage();
 
     connect(goBackButton, &QToolButton::clicked, fWebView, &QWebEngineView::back);

@@ -6,7 +6,6 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,6 +18,7 @@
 #include "documents/MyTextView.h"
 #include "documents/RtfReader.h"
 #include "documents/RtfWriter.h"
+#include "documents/TextWebPreferences.h"
 #include "japanese/EncodingDetection.h"
 #include "japanese/TextConverter.h"
 #include "japanese/gui/EncodingMenus.h"
@@ -177,12 +177,8 @@ bool TextDocument::readPlainText(const QByteArray& data, QString* error)
 
 bool TextDocument::readHtml(const QByteArray& data, QString* error)
 {
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(data);
-    if (!decoder.isValid())
-        decoder = QStringDecoder(QStringDecoder::Utf8);
-    auto document = std::make_unique<QTextDocument>();
-    document->setDefaultFont(textFont());
-    document->setHtml(decoder.decode(data));
+    std::unique_ptr<QTextDocument> document
+        = readHtmlWithOptions(data, TextWebPreferences::webOption());
     if (document->isEmpty()) {
         setError(error, tr("The file holds no HTML text that can be shown."));
         return false;

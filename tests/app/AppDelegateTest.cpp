@@ -3,11 +3,15 @@
 #include <QAction>
 #include <QDBusConnectionInterface>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "app/ClipboardController.h"
 #include "app/DocumentHooks.h"
+#include "browser/BrowserProfile.h"
+#include "browser/WebBrowser.h"
+#include "browser/WebViewEx.h"
 #include "dictset/DictCenter.h"
 #include "dictset/FakeUiBridge.h"
 #include "documents/Document.h"
@@ -139,5 +143,30 @@ TEST_F(AppDelegateTest, QuittingAsksAboutUnsavedTextAndACancelKeepsTheWindow)
     bridge->answers = { kAlertThirdButton }; // Don't Save
     EXPECT_TRUE(delegate.applicationShouldTerminate());
     EXPECT_FALSE(documents.documents().contains(text));
+    settle();
+}
+
+TEST_F(AppDelegateTest, TheFindCommandsDriveTheFrontBrowsersFindBar)
+{
+    useOffTheRecordBrowserProfile();
+    DocumentController& documents = DocumentController::shared();
+    connectDocuments(delegate, documents);
+    documents.registerType(DocumentTypes::kHtml, [] { return std::make_unique<WebBrowser>(); });
+    auto* browser = dynamic_cast<WebBrowser*>(
+        documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kHtml, true));
+    ASSERT_NE(browser, nullptr);
+    browser->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browser->window()));
+    auto* view = qobject_cast<WebViewEx*>(browser->webEngineView());
+    ASSERT_NE(view, nullptr);
+    FindPanelController* bar = view->findPanel();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    QAction* find = delegate.mainMenu().command(QStringLiteral("findAction"));
+    EXPECT_TRUE(find->isEnabled());
+    find->trigger();
+    EXPECT_TRUE(bar->isVisible());
+    documents.unregisterType(DocumentTypes::kHtml);
+    browser->close();
     settle();
 }
