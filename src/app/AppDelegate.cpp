@@ -26,6 +26,7 @@
 #include "util/process/LogFile.h"
 #include "util/process/Timing.h"
 #include "util/process/UiBridge.h"
+#include "util/text/YomiraText.h"
 
 Q_LOGGING_CATEGORY(lcApp, "yomira.app")
 
@@ -173,14 +174,14 @@ void AppDelegate::setCacheRemover(std::function<void()> removeAllCache)
     }
     mMenu.setHook(QStringLiteral("emptyCacheAction"), [removeAllCache](QAction*) {
         const QString message
-            = yomiraString(QT_TRANSLATE_NOOP("Yomira", "Are you sure you want to empty the cache?"))
+            = yomiraText(QT_TRANSLATE_NOOP("Yomira", "Are you sure you want to empty the cache?"))
             + QStringLiteral("\n\n")
-            + yomiraString(QT_TRANSLATE_NOOP("Yomira",
+            + yomiraText(QT_TRANSLATE_NOOP("Yomira",
                 "Yomira saves the contents of web pages you open in a cache so that "
                 "it’s faster to visit them again."));
         if (runAlert({ AlertStyle::Warning, message,
-                { yomiraString(QT_TRANSLATE_NOOP("Yomira", "Empty")),
-                    yomiraString(QT_TRANSLATE_NOOP("Yomira", "Cancel")) } })
+                { yomiraText(QT_TRANSLATE_NOOP("Yomira", "Empty")),
+                    yomiraText(QT_TRANSLATE_NOOP("Yomira", "Cancel")) } })
             == kAlertFirstButton)
             removeAllCache();
     });
@@ -192,7 +193,7 @@ void AppDelegate::showAbout()
     if (version.isEmpty())
         version = QStringLiteral("5.0");
     QMessageBox::about(
-        activeWindow(), yomiraString("About Yomira"), QStringLiteral("Yomira %1").arg(version));
+        activeWindow(), yomiraText("About Yomira"), QStringLiteral("Yomira %1").arg(version));
 }
 
 void AppDelegate::applicationDidFinishLaunching(std::optional<QDBusConnection> bus)
@@ -223,15 +224,15 @@ bool AppDelegate::applicationShouldTerminate()
     const int downloads = mHooks.runningDownloads ? mHooks.runningDownloads() : 0;
     if (downloads > 0) {
         const QString message
-            = yomiraString(QT_TRANSLATE_NOOP("Yomira", "Downloads are in progress."))
+            = yomiraText(QT_TRANSLATE_NOOP("Yomira", "Downloads are in progress."))
             + QStringLiteral("\n\n")
-            + yomiraString(
+            + yomiraText(
                 QT_TRANSLATE_NOOP("Yomira",
                     "Yomira is currently downloading %1 files. Are you sure you want to quit?"))
                   .arg(downloads);
         if (runAlert({ AlertStyle::Warning, message,
-                { yomiraString(QT_TRANSLATE_NOOP("Yomira", "OK")),
-                    yomiraString(QT_TRANSLATE_NOOP("Yomira", "Cancel")) } })
+                { yomiraText(QT_TRANSLATE_NOOP("Yomira", "OK")),
+                    yomiraText(QT_TRANSLATE_NOOP("Yomira", "Cancel")) } })
             != kAlertFirstButton)
             return false;
         if (mHooks.pauseDownloads)

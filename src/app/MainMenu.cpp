@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "util/process/Defaults.h"
+#include "util/text/YomiraText.h"
 
 namespace {
 
@@ -164,11 +165,6 @@ bool sendToResponder(const QString& name)
 
 } // namespace
 
-QString yomiraString(const char* english)
-{
-    return QCoreApplication::translate("Yomira", english);
-}
-
 MainMenu::MainMenu()
 {
     for (const Menu& spec : kMenus) {
@@ -242,7 +238,11 @@ QAction* MainMenu::addCommand(
 
 void MainMenu::installIn(QMenuBar* bar) const
 {
-    const auto plain = [](QString title) { return title.remove(QLatin1Char('&')); };
+    // Titles compare without accelerators and with an ellipsis character read as "...", so a
+    // window's own "Save As…" stands for ours.
+    const auto plain = [](QString title) {
+        return title.remove(QLatin1Char('&')).replace(QChar(0x2026), QLatin1String("..."));
+    };
     for (const std::unique_ptr<QMenu>& menu : mMenus) {
         QMenu* own = nullptr;
         const QString english = menu->menuAction()->property(kEnglishTitle).toString();
@@ -321,32 +321,32 @@ void MainMenu::addMissingItems()
 {
     for (const std::unique_ptr<QMenu>& menu : mMenus) {
         const QString title = menu->title();
-        if (title == yomiraString("File")) {
+        if (title == yomiraText("File")) {
             const QList<QAction*> items = menu->actions();
-            QAction* location = itemWithTitle(menu.get(), yomiraString("Open Location"));
+            QAction* location = itemWithTitle(menu.get(), yomiraText("Open Location"));
             const qsizetype at = location ? items.indexOf(location) : -1;
             if (at > 0) {
                 QAction* exportItem = makeCommand(
-                    yomiraString(QT_TRANSLATE_NOOP("Yomira", "Export Dictionaries...")),
+                    yomiraText(QT_TRANSLATE_NOOP("Yomira", "Export Dictionaries...")),
                     QStringLiteral("compressDicts"), {});
                 exportItem->setParent(menu.get());
                 menu->insertAction(items.value(at + 1), exportItem);
             }
-        } else if (title == yomiraString("Edit")) {
+        } else if (title == yomiraText("Edit")) {
             QAction* speak
-                = makeCommand(yomiraString(QT_TRANSLATE_NOOP("Yomira", "Start Speaking")),
+                = makeCommand(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Start Speaking")),
                     QStringLiteral("sayIt"), QStringLiteral("Ctrl+Alt+V"));
             speak->setParent(menu.get());
             speak->setProperty(kResponder, true);
             menu->addAction(speak);
             menu->addSeparator();
             QAction* romaji
-                = makeCommand(yomiraString(QT_TRANSLATE_NOOP("Yomira", "Romaji To Hiragana")),
+                = makeCommand(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Romaji To Hiragana")),
                     QStringLiteral("transliterateRomaji"), QStringLiteral("Ctrl+_"));
             romaji->setParent(menu.get());
             romaji->setProperty(kResponder, true);
             menu->addAction(romaji);
-        } else if (title == yomiraString("Display")) {
+        } else if (title == yomiraText("Display")) {
             const auto insertAt = [&menu](int index, QAction* item) {
                 item->setParent(menu.get());
                 menu->insertAction(menu->actions().value(index), item);

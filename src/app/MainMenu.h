@@ -85,5 +85,3 @@ private:
     QHash<QString, Command> mHooks;
 };
 
-// The title as the strings table "Yomira" has it for the user's language.
-QString yomiraString(const char* english);

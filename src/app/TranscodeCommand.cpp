@@ -11,6 +11,7 @@
 #include "japanese/gui/EncodingMenus.h"
 #include "util/process/Defaults.h"
 #include "util/process/UiBridge.h"
+#include "util/text/YomiraText.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ bool sameFile(const QString& first, const QString& second)
 
 bool askToReplace(const QString& outputPath)
 {
-    const QString message = yomiraString(
+    const QString message = yomiraText(
         QT_TRANSLATE_NOOP("Yomira", "\"%1\" already exists. Do you want to replace it?"))
                                 .arg(QFileInfo(outputPath).fileName());
     return runAlert({ AlertStyle::Warning, message,
-               { yomiraString(QT_TRANSLATE_NOOP("Yomira", "Replace")),
-                   yomiraString(QT_TRANSLATE_NOOP("Yomira", "Cancel")) } })
+               { yomiraText(QT_TRANSLATE_NOOP("Yomira", "Replace")),
+                   yomiraText(QT_TRANSLATE_NOOP("Yomira", "Cancel")) } })
         == kAlertFirstButton;
 }
 
@@ -50,13 +51,13 @@ TranscodeOutcome transcodeFile(const TranscodeRequest& request,
     message->clear();
     const QString output = transcodeOutputPath(request);
     if (request.outputName.trimmed().isEmpty() || sameFile(request.inputPath, output)) {
-        *message = yomiraString(QT_TRANSLATE_NOOP("Yomira",
+        *message = yomiraText(QT_TRANSLATE_NOOP("Yomira",
             "The converted text cannot replace the file it is read from. "
             "Choose another output file name."));
         return TranscodeOutcome::InputAsOutput;
     }
     if (request.inputEncoding == request.outputEncoding) {
-        *message = yomiraString(QT_TRANSLATE_NOOP(
+        *message = yomiraText(QT_TRANSLATE_NOOP(
             "Yomira", "The input and output encodings are the same: nothing to convert."));
         return TranscodeOutcome::SameEncoding;
     }
@@ -67,7 +68,7 @@ TranscodeOutcome transcodeFile(const TranscodeRequest& request,
     if (status == TextFileConversion::kOK)
         return TranscodeOutcome::Converted;
     *message
-        = yomiraString(QT_TRANSLATE_NOOP("Yomira", "\"%1\" could not be converted (error %2)."))
+        = yomiraText(QT_TRANSLATE_NOOP("Yomira", "\"%1\" could not be converted (error %2)."))
               .arg(QFileInfo(request.inputPath).fileName())
               .arg(status);
     return TranscodeOutcome::Failed;
@@ -75,7 +76,7 @@ TranscodeOutcome transcodeFile(const TranscodeRequest& request,
 
 void runTranscodeCommand(QWidget* parent)
 {
-    QFileDialog panel(parent, yomiraString(QT_TRANSLATE_NOOP("Yomira", "Convert Text File")));
+    QFileDialog panel(parent, yomiraText(QT_TRANSLATE_NOOP("Yomira", "Convert Text File")));
     panel.setFileMode(QFileDialog::ExistingFile);
     // The encodings sit below the file list, which the platform's own dialog has no room for.
     panel.setOption(QFileDialog::DontUseNativeDialog);
@@ -98,5 +99,5 @@ void runTranscodeCommand(QWidget* parent)
     if (transcodeFile(request, askToReplace, &message) != TranscodeOutcome::Converted
         && !message.isEmpty())
         runAlert(
-            { AlertStyle::Warning, message, { yomiraString(QT_TRANSLATE_NOOP("Yomira", "OK")) } });
+            { AlertStyle::Warning, message, { yomiraText(QT_TRANSLATE_NOOP("Yomira", "OK")) } });
 }

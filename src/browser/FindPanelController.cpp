@@ -10,13 +10,9 @@
 #include <QWebEngineView>
 
 #include "browser/ToolButtons.h"
+#include "util/text/YomiraText.h"
 
 namespace {
-
-QString yomiraText(const char* text)
-{
-    return QCoreApplication::translate("Yomira", text);
-}
 
 } // namespace
 

@@ -55,6 +55,7 @@
 #include "util/gui/WebErrors.h"
 #include "util/process/Defaults.h"
 #include "util/process/UiBridge.h"
+#include "util/text/YomiraText.h"
 
 Q_LOGGING_CATEGORY(lcBrowser, "yomira.browser")
 
@@ -69,11 +70,6 @@ const QString kStartPageKey = QStringLiteral("web:startPage");
 constexpr int kMostVisibleURLs = BrowserNavigation::kMaxRecentURLs;
 
 // Texts of the windows are in the context "Yomira".
-QString yomiraText(const char* text)
-{
-    return QCoreApplication::translate("Yomira", text);
-}
-
 // The menu the item is in, or null.
 QMenu* menuOf(const QAction* item)
 {

@@ -23,6 +23,7 @@
 #include "util/files/FilePaths.h"
 #include "util/process/Progress.h"
 #include "util/process/UiBridge.h"
+#include "util/text/YomiraText.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "util/files/FilePaths.h"
 #include "util/process/UiBridge.h"
+#include "util/text/YomiraText.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ QStringList defaultTableButtons(std::initializer_list<const char*> titles)
 }
 
 } // namespace
-
-QString yomiraText(const char* text)
-{
-    return QCoreApplication::translate("Yomira", text);
-}
 
 void showInstallSuccessAlert(const char* path)
 {

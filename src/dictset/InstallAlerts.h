@@ -9,9 +9,6 @@
 
 #include <QString>
 
-// The text of the installer in the context "Yomira".
-QString yomiraText(const char* text);
-
 void showInstallSuccessAlert(const char* path);
 // The detail, when given, follows the message after a blank.
 int showInstallFailureAlert(const char* path, const char* detail);

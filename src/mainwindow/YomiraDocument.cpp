@@ -31,6 +31,7 @@
 #include "util/containers/KeyedStrings.h"
 #include "util/process/Defaults.h"
 #include "util/process/LogFile.h"
+#include "util/text/YomiraText.h"
 #include "widgets/TabDrop.h"
 #include "widgets/tabs/TabBarView.h"
 #include "widgets/tabs/TabViewItem.h"
@@ -53,11 +54,6 @@ struct PageSpec {
     const char* label;
     void (YomiraDocument::*setUp)(QWidget&);
 };
-
-QString yomiraText(const char* text)
-{
-    return QCoreApplication::translate("Yomira", text);
-}
 
 // A page whose views come later: its name in the middle, room for them below.
 void addPlaceholder(QWidget& page, const QString& name)

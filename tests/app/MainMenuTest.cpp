@@ -142,13 +142,16 @@ TEST(MainMenuTest, AWindowsOwnMenuOfTheSameTitleGetsTheItemsItLacks)
     QMenu* own = bar.addMenu(QStringLiteral("&File"));
     own->addAction(QStringLiteral("&Save"));
     own->addAction(QStringLiteral("Revert to Saved"));
+    own->addAction(QStringLiteral("Print…"));
     menu.installIn(&bar);
     ASSERT_EQ(bar.actions().size(), static_cast<qsizetype>(menu.menus().size()));
     EXPECT_EQ(own->title(), menu.menus()[0]->title());
     const QStringList items = titles(own);
-    EXPECT_EQ(items.mid(0, 3), (QStringList { "&Save", "Revert to Saved", "-" }));
+    EXPECT_EQ(items.mid(0, 4), (QStringList { "&Save", "Revert to Saved", "Print…", "-" }));
     EXPECT_TRUE(items.contains(menu.command(QStringLiteral("transcode"))->text()));
     EXPECT_TRUE(items.contains(menu.command(QStringLiteral("terminate"))->text()));
     // The window's own Save stands for ours, in any language.
     EXPECT_FALSE(items.contains(menu.command(QStringLiteral("saveDocument"))->text()));
+    // Its "Print…" stands for our "Print...", though one is written with an ellipsis.
+    EXPECT_FALSE(items.contains(menu.command(QStringLiteral("printDocument"))->text()));
 }
