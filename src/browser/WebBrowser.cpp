@@ -1,9 +1,11 @@
 #include "browser/WebBrowser.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
@@ -51,6 +53,7 @@
 #include "util/files/DataFolder.h"
 #include "util/gui/WebErrors.h"
 #include "util/process/Defaults.h"
+#include "util/process/Timing.h"
 #include "util/process/UiBridge.h"
 
 Q_LOGGING_CATEGORY(lcBrowser, "yomira.browser")
@@ -63,6 +66,9 @@ const QString kBookmarksBarVisibleKey = QStringLiteral("bookmarksBarVisible");
 const QString kRecentURLsKey = QStringLiteral("web:recentURLs");
 const QString kHomePageKey = QStringLiteral("web:homePage");
 const QString kStartPageKey = QStringLiteral("web:startPage");
+const QString kGeneralTimeoutKey = QStringLiteral("web:generalTimeout");
+// The time-out that "web:generalTimeout" -1 stands for, in seconds.
+constexpr qint64 kLongestTimeout = 99999;
 constexpr int kMostVisibleURLs = BrowserNavigation::kMaxRecentURLs;
 
 // Texts of the windows are in the context "Yomira".
@@ -159,6 +165,15 @@ bool isOwnResource(const QUrl& url)
 {
     return url.isLocalFile() && !gResourceFolder.empty()
         && url.toLocalFile().startsWith(QString::fromStdString(gResourceFolder));
+}
+
+// The profiler's mark of a page load; user names, passwords and queries stay out of the log.
+void markLoadStart(const QUrl& url)
+{
+    const QByteArray address = url.isEmpty()
+        ? QByteArrayLiteral("NULL")
+        : url.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    profileMark(("WebView::didStartProvisionalLoadForFrame: " + address).constData(), true);
 }
 
 WebBrowser::DownloadHook& downloadHook()
@@ -329,10 +344,15 @@ void WebBrowser::windowDidLoad()
 
 bool WebBrowser::eventFilter(QObject* watched, QEvent* event)
 {
-    if (fWebView && watched == fWebView->focusProxy()
-        && event->type() == QEvent::MouseButtonPress) {
-        if (auto* page = qobject_cast<BrowserPage*>(fWebView->page()))
-            page->noteClick(static_cast<QMouseEvent*>(event)->modifiers());
+    if (fWebView && watched == fWebView->focusProxy()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (auto* page = qobject_cast<BrowserPage*>(fWebView->page()))
+                page->noteClick(static_cast<QMouseEvent*>(event)->modifiers());
+        } else if (event->type() == QEvent::MouseMove
+            && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+            // Not while a drag still changes the selection.
+            lookUpHoveredSelection();
+        }
     }
     // Only plain windows lead the next one; the frames set while placing are no move.
     if (watched == window() && isPlainBrowser() && !mLoadingNib && window()->isVisible()) {
@@ -359,6 +379,7 @@ void WebBrowser::takeOfDuty()
         fWebView->disconnect(this);
         fWebView->stop();
     }
+    mLoadTimeout.reset();
     mInitialURL.reset();
 }
 
@@ -384,6 +405,27 @@ void WebBrowser::connectPage()
     });
     connect(page->profile(), &QWebEngineProfile::downloadRequested, this,
         &WebBrowser::downloadRequested);
+    connect(page, &QWebEnginePage::iconChanged, this, &WebBrowser::showFavicon);
+    connect(page, &QWebEnginePage::linkHovered, this, [this](const QUrl& link) {
+        // A blank keeps the status line's height.
+        setStatus(link.isEmpty() ? QStringLiteral(" ") : link.toString());
+    });
+
+    auto* counter = new RequestCounter(page);
+    page->setUrlRequestInterceptor(counter);
+    connect(counter, &RequestCounter::requestStarted, this, [this] {
+        ++fResources.started;
+        updateLoadStatus();
+    });
+    connect(page, &QWebEnginePage::loadProgress, this, [this](int percent) {
+        if (fResources.started == 0)
+            return;
+        fResources.followProgress(percent);
+        updateLoadStatus();
+    });
+
+    fWebView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fWebView, &QWidget::customContextMenuRequested, this, &WebBrowser::showPageContextMenu);
 }
 
 void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info)
@@ -393,28 +435,32 @@ void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info)
         // The engine makes the view's input widget with the first page.
         if (QWidget* input = fWebView->focusProxy())
             input->installEventFilter(this);
+        markLoadStart(info.url());
         ++fLoading;
         if (!isOwnResource(info.url()) && info.url().scheme() != QLatin1String("data")) {
             BrowserNavigation::insertRecentURL(*fURLCombo, info.url().toDisplayString());
             BrowserNavigation::saveRecentURLs(*fURLCombo, kRecentURLsKey);
         }
         setStatus(yomiraText("Loading..."));
+        showFavicon({});
         updateGoButtons();
         setReloadButtonStops(true);
         fSpin->show();
+        startLoadTimeout(info.url());
         return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
     case QWebEngineLoadingInfo::LoadStoppedStatus:
-        fSpin->hide();
-        fLoading = std::max(0, fLoading - 1);
-        updateGoButtons();
-        fGoogleTranslateButton->setEnabled(true);
-        setStatus({});
-        fResourceCount = fResourceCompletedCount = fResourceFailedCount = 0;
-        setReloadButtonStops(false);
+        finishLoad();
         return;
     case QWebEngineLoadingInfo::LoadFailedStatus: {
+        // The server's page came, with another status than 200: shown, with the sound.
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+            finishLoad();
+            beep();
+            return;
+        }
         // Failures leave the loading count as it is: a failed page cannot be saved.
+        startLoadTimeout({});
         fSpin->hide();
         setReloadButtonStops(false);
         const WebError error = webErrorOf(info);
@@ -423,6 +469,62 @@ void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info)
         return;
     }
     }
+}
+
+void WebBrowser::finishLoad()
+{
+    startLoadTimeout({});
+    fSpin->hide();
+    fLoading = std::max(0, fLoading - 1);
+    updateGoButtons();
+    fGoogleTranslateButton->setEnabled(true);
+    setStatus({});
+    fResources = {};
+    setReloadButtonStops(false);
+}
+
+void WebBrowser::updateLoadStatus()
+{
+    setStatus(loadStatusText(fResources.done, fResources.started).value_or(QString()));
+    if (fResources.isComplete())
+        fResources = {};
+}
+
+void WebBrowser::startLoadTimeout(const QUrl& url)
+{
+    mLoadTimeout.reset();
+    if (url.isEmpty())
+        return;
+    qint64 seconds = defaultsIntegerForKey(kGeneralTimeoutKey);
+    if (seconds == -1)
+        seconds = kLongestTimeout;
+    // No time set: the engine's own patience.
+    if (seconds <= 0)
+        return;
+    mLoadTimeout = std::make_unique<QTimer>();
+    mLoadTimeout->setSingleShot(true);
+    connect(mLoadTimeout.get(), &QTimer::timeout, this, [this, url] {
+        fWebView->stop();
+        showAlertWithError({ WebErrorDomain::UrlLoading, WebErrorCode::TimedOut, url.toString() });
+    });
+    mLoadTimeout->start(std::chrono::seconds(seconds));
+}
+
+void WebBrowser::beep()
+{
+    QApplication::beep();
+}
+
+void WebBrowser::showFavicon(const QIcon& icon)
+{
+    if (!fURLCombo)
+        return;
+    const QIcon shown
+        = icon.isNull() ? fURLCombo->style()->standardIcon(QStyle::SP_FileIcon) : icon;
+    if (!mFaviconAction)
+        mFaviconAction = fURLCombo->lineEdit()->addAction(shown, QLineEdit::LeadingPosition);
+    else
+        mFaviconAction->setIcon(shown);
 }
 
 void WebBrowser::showAlertWithError(const WebError& error)
@@ -802,9 +904,9 @@ std::optional<bool> WebBrowser::validateUserInterfaceItem(QAction* item)
         || action == QLatin1String("openBookmarkAction"))
         return true;
     if (action == QLatin1String("makeTextSmaller"))
-        return fWebView->zoomFactor() > 0.25;
+        return canMakeTextSmaller();
     if (action == QLatin1String("makeTextLarger"))
-        return fWebView->zoomFactor() < 5.0;
+        return canMakeTextLarger();
     if (action == QLatin1String("showSource"))
         return canViewSource();
     return std::nullopt;

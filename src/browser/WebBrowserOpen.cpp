@@ -1,0 +1,65 @@
+// The browser's ways in from bookmarks, history items and the list of other browsers.
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+
+#include "browser/Bookmark.h"
+#include "browser/WebBrowser.h"
+
+Q_LOGGING_CATEGORY(lcBrowserOpen, "yomira.browser.open")
+
+namespace {
+
+// A bookmark's information dictionary names a leaf with an address.
+bool openableBookmark(const QVariantMap& info)
+{
+    return info.value(QStringLiteral("Type")).toInt() == Bookmark::kLeafType
+        && !info.value(QStringLiteral("URLString")).toString().isEmpty();
+}
+
+} // namespace
+
+bool WebBrowser::openBookmark(const Bookmark& bookmark)
+{
+    if (!openableBookmark(bookmark.infoDictionary()))
+        return false;
+    openUrlString(bookmark.urlString());
+    return true;
+}
+
+void WebBrowser::openBookmarkAction(const QAction* item)
+{
+    const QVariantMap info = item ? item->data().toMap() : QVariantMap();
+    if (openableBookmark(info))
+        openUrlString(info.value(QStringLiteral("URLString")).toString());
+}
+
+void WebBrowser::openHistoryItemAction(const QAction* item)
+{
+    const QUrl url = item ? item->data().toUrl() : QUrl();
+    if (url.isEmpty() || !fWebView)
+        return;
+    QWebEngineHistory* history = fWebView->history();
+    for (const QWebEngineHistoryItem& visited : history->items()) {
+        if (visited.url() == url) {
+            history->goToItem(visited);
+            return;
+        }
+    }
+    openUrlString(url.toString());
+}
+
+void WebBrowser::openURLWithAction(const QAction* item)
+{
+    const QString program = item ? item->data().toString() : QString();
+    const QFileInfo file(program);
+    if (program.isEmpty() || !file.isFile() || !file.isExecutable() || !hasPage())
+        return;
+    // The address is one argument of the program, never part of a command line.
+    if (!QProcess::startDetached(program, { fWebView->url().toString(QUrl::FullyEncoded) }))
+        qCWarning(lcBrowserOpen) << "cannot start" << program;
+}
