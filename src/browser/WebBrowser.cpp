@@ -485,6 +485,9 @@ void WebBrowser::finishLoad()
 
 void WebBrowser::updateLoadStatus()
 {
+    // Each sign of progress gives the page its time again: the limit is on waiting.
+    if (mLoadTimeout && mLoadTimeout->isActive())
+        mLoadTimeout->start();
     setStatus(loadStatusText(fResources.done, fResources.started).value_or(QString()));
     if (fResources.isComplete())
         fResources = {};

@@ -124,7 +124,8 @@ public:
     // The item's address (its data: a QUrl): reached through the back and forward list when
     // the view has been there, else opened anew.
     void openHistoryItemAction(const QAction* item);
-    // Opens the page's address in the program the item names (its data: the program's path).
+    // Opens the page's address with the web browser the item names (its "representedObject":
+    // the path of the browser's desktop entry).
     void openURLWithAction(const QAction* item);
     // The requests the page started, and how many of them are done, since the last finish.
     ResourceCounts resourceCounts() const { return fResources; }
@@ -250,7 +251,7 @@ private:
     void finishLoad();
     // "Loaded <done> of <started>" while requests are under way.
     void updateLoadStatus();
-    // Starts the time the page has to load in ("web:generalTimeout"), or stops it.
+    // Starts the time the page may go without progress ("web:generalTimeout"), or stops it.
     void startLoadTimeout(const QUrl& url);
     void showFavicon(const QIcon& icon);
     // Looks up the page's selection as the mouse moves over it, once per word.

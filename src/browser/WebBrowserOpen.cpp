@@ -1,13 +1,13 @@
 // The browser's ways in from bookmarks, history items and the list of other browsers.
 
 #include <QAction>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
 #include "browser/Bookmark.h"
+#include "browser/DesktopLaunch.h"
 #include "browser/WebBrowser.h"
 
 Q_LOGGING_CATEGORY(lcBrowserOpen, "yomira.browser.open")
@@ -55,11 +55,11 @@ void WebBrowser::openHistoryItemAction(const QAction* item)
 
 void WebBrowser::openURLWithAction(const QAction* item)
 {
-    const QString program = item ? item->data().toString() : QString();
-    const QFileInfo file(program);
-    if (program.isEmpty() || !file.isFile() || !file.isExecutable() || !hasPage())
+    const QString entry = item ? item->property("representedObject").toString() : QString();
+    if (entry.isEmpty() || !hasPage())
         return;
-    // The address is one argument of the program, never part of a command line.
-    if (!QProcess::startDetached(program, { fWebView->url().toString(QUrl::FullyEncoded) }))
-        qCWarning(lcBrowserOpen) << "cannot start" << program;
+    const std::optional<QStringList> command = desktopEntryCommand(entry, fWebView->url());
+    // The address is an argument of the program, never part of a command line.
+    if (!command || !QProcess::startDetached(command->constFirst(), command->mid(1)))
+        qCWarning(lcBrowserOpen) << "cannot open the page with" << entry;
 }

@@ -332,10 +332,10 @@ TEST_F(WebBrowserNavigationTest, BookmarkAndHistoryItemsOpenTheirAddresses)
     browser->close();
 }
 
-TEST_F(WebBrowserNavigationTest, AnotherProgramGetsThePagesAddressAsOneArgument)
+TEST_F(WebBrowserNavigationTest, AnotherBrowserGetsThePagesAddressAsOneArgument)
 {
     // The program writes its arguments, one a line.
-    const QString program = mFolder.filePath(u"other-browser"_s);
+    const QString program = mFolder.filePath(u"other browser"_s);
     const QString written = mFolder.filePath(u"arguments.txt"_s);
     {
         QFile script(program);
@@ -343,22 +343,32 @@ TEST_F(WebBrowserNavigationTest, AnotherProgramGetsThePagesAddressAsOneArgument)
         script.write(u"#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n"_s.arg(written).toUtf8());
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     }
+    const QString entry = mFolder.filePath(u"other.desktop"_s);
+    {
+        QFile desktop(entry);
+        ASSERT_TRUE(desktop.open(QIODevice::WriteOnly));
+        desktop.write(u"[Desktop Entry]\nName=Other\nExec=\"%1\" --new-window %u\n"
+                      "[Desktop Action private]\nExec=never\n"_s.arg(program)
+                          .toUtf8());
+    }
     const auto browser = openBrowser();
     QUrl address = mServer->url(u"/jp.html"_s);
-    address.setQuery(u"a=1&b=$(touch x) 2"_s);
+    address.setQuery(u"a=1&b=$(touch x);c 2"_s);
     browser->loadRequest(address);
     ASSERT_TRUE(waitForTitle(*browser, u"日本語のページ"_s));
 
     QAction item;
-    item.setData(mFolder.filePath(u"missing"_s));
+    item.setProperty("representedObject", mFolder.filePath(u"missing.desktop"_s));
     browser->openURLWithAction(&item);
-    item.setData(program);
+    item.setProperty("representedObject", entry);
     browser->openURLWithAction(&item);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(written).size() > 0; }, 10000));
     QFile arguments(written);
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(arguments.readAll()),
-        browser->webEngineView()->url().toString(QUrl::FullyEncoded) + u"\n"_s);
+        u"--new-window\n"_s + browser->webEngineView()->url().toString(QUrl::FullyEncoded)
+            + u"\n"_s);
+    EXPECT_FALSE(QFileInfo::exists(u"x"_s));
     browser->close();
 }
 
