@@ -194,6 +194,17 @@ struct WebBrowser::PendingSave {
 WebBrowser::WebBrowser(QString typeName)
     : TextDocument(std::move(typeName))
 {
+    mLoadTimeout.setSingleShot(true);
+    connect(&mLoadTimeout, &QTimer::timeout, this, [this] {
+        const QUrl url = std::exchange(mTimedURL, {});
+        if (fWebView)
+            fWebView->stop();
+        // After the timer's signal: the alert runs a loop of its own.
+        QTimer::singleShot(0, this, [this, url] {
+            showAlertWithError(
+                { WebErrorDomain::UrlLoading, WebErrorCode::TimedOut, url.toString() });
+        });
+    });
 }
 
 WebBrowser::~WebBrowser() = default;
@@ -379,7 +390,7 @@ void WebBrowser::takeOfDuty()
         fWebView->disconnect(this);
         fWebView->stop();
     }
-    mLoadTimeout.reset();
+    mLoadTimeout.stop();
     mInitialURL.reset();
 }
 
@@ -486,8 +497,8 @@ void WebBrowser::finishLoad()
 void WebBrowser::updateLoadStatus()
 {
     // Each sign of progress gives the page its time again: the limit is on waiting.
-    if (mLoadTimeout && mLoadTimeout->isActive())
-        mLoadTimeout->start();
+    if (mLoadTimeout.isActive())
+        mLoadTimeout.start();
     setStatus(loadStatusText(fResources.done, fResources.started).value_or(QString()));
     if (fResources.isComplete())
         fResources = {};
@@ -495,22 +506,16 @@ void WebBrowser::updateLoadStatus()
 
 void WebBrowser::startLoadTimeout(const QUrl& url)
 {
-    mLoadTimeout.reset();
+    mLoadTimeout.stop();
+    mTimedURL = url;
     if (url.isEmpty())
         return;
     qint64 seconds = defaultsIntegerForKey(kGeneralTimeoutKey);
     if (seconds == -1)
         seconds = kLongestTimeout;
     // No time set: the engine's own patience.
-    if (seconds <= 0)
-        return;
-    mLoadTimeout = std::make_unique<QTimer>();
-    mLoadTimeout->setSingleShot(true);
-    connect(mLoadTimeout.get(), &QTimer::timeout, this, [this, url] {
-        fWebView->stop();
-        showAlertWithError({ WebErrorDomain::UrlLoading, WebErrorCode::TimedOut, url.toString() });
-    });
-    mLoadTimeout->start(std::chrono::seconds(seconds));
+    if (seconds > 0)
+        mLoadTimeout.start(std::chrono::seconds(seconds));
 }
 
 void WebBrowser::beep()

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QWebEngineView>
@@ -44,7 +45,6 @@ class QPrinter;
 class QTemporaryDir;
 class QIcon;
 class QPoint;
-class QTimer;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 
@@ -270,7 +270,9 @@ private:
     std::unique_ptr<PendingSave> mPendingSave;
     std::unique_ptr<QPrinter> mPrinter;
     std::unique_ptr<QTemporaryDir> mArchiveNames;
-    std::unique_ptr<QTimer> mLoadTimeout;
+    QTimer mLoadTimeout;
+    // The address whose load the time-out watches.
+    QUrl mTimedURL;
     QPointer<QAction> mFaviconAction;
     int mLoadedArchives = 0;
     QString mCustomTextEncodingName;
