@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QMediaPlayer>
 #include <QPointer>
+#include <QStringList>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineView>
@@ -81,6 +82,14 @@ bool BrowserPage::isOwnPage(const QUrl& url)
         && url.toLocalFile().startsWith(dataFolder + u'/');
 }
 
+bool BrowserPage::isKnownOwnLink(const QUrl& link)
+{
+    static const QStringList kKnown = { QStringLiteral("yomira://edict"),
+        QStringLiteral("yomira://xdxf"), QStringLiteral("yomira://stardict1"),
+        QStringLiteral("yomira://stardict2"), QStringLiteral("yomira://stardict3") };
+    return kKnown.contains(link.toString());
+}
+
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     if (url.scheme() == QLatin1String("mailto")) {
@@ -90,12 +99,14 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (url.scheme() == kOwnScheme) {
         // Any page could ask for downloads and writes through these links: ours only.
         auto* view = qobject_cast<QWebEngineView*>(QWebEngineView::forPage(this));
-        if (isOwnPage(this->url()) && ownLinkHandler())
+        if (isOwnPage(this->url()) && isKnownOwnLink(url) && ownLinkHandler())
             ownLinkHandler()(view, url.toString());
         else
             qCWarning(lcBrowserPage) << "ignored" << url.toString() << "from" << this->url();
         return false;
     }
+    if (!mUnplayableSound.isEmpty() && url == std::exchange(mUnplayableSound, {}))
+        return true;
     if (pathEndsWith(url, QLatin1String(".wav"))) {
         playSound(url);
         return false;
@@ -151,6 +162,14 @@ void BrowserPage::playSound(const QUrl& url)
         mAudio = std::make_unique<QAudioOutput>();
         mPlayer = std::make_unique<QMediaPlayer>();
         mPlayer->setAudioOutput(mAudio.get());
+        // What cannot be read as a sound is shown like any other page.
+        connect(mPlayer.get(), &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (status != QMediaPlayer::InvalidMedia)
+                    return;
+                mUnplayableSound = mPlayer->source();
+                load(mUnplayableSound);
+            });
     }
     mPlayer->setSource(url);
     mPlayer->play();

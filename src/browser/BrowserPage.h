@@ -1,9 +1,10 @@
 #pragma once
 
 // The page of a browser view and its decisions: mail links go to the mail program, "yomira"
-// links to the dictionary download pages (only from our own pages), modifier clicks choose a
-// new window or a download, pages asking for a window get one (or this one with
-// "web:useOneWindow"), ".wav" links play, PDF and ".dz" files are downloaded. Main thread only.
+// links to the dictionary download pages (only the known ones, and only from our own pages),
+// modifier clicks choose a new window or a download, pages asking for a window get one (or
+// this one with "web:useOneWindow"), ".wav" links play (or show when they are no sound), PDF
+// and ".dz" files are downloaded. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     // Whether "yomira" links of the page at this address are honoured: our generated pages
     // only (the "yomira" scheme itself, and pages in the data folder).
     static bool isOwnPage(const QUrl& url);
+    // Whether the link is one of the dictionary pages our pages link to: "yomira://edict",
+    // "yomira://xdxf", "yomira://stardict1" to "yomira://stardict3".
+    static bool isKnownOwnLink(const QUrl& link);
 
     // The keys held at the last click in the view: the engine tells the page of the click's
     // navigation later, when the keys may be up.
@@ -53,6 +57,8 @@ private:
 
     NewWindowOpener mOpenNewWindow;
     Qt::KeyboardModifiers mClickModifiers;
+    // A ".wav" address that is no sound, to be shown as a page.
+    QUrl mUnplayableSound;
     std::unique_ptr<QAudioOutput> mAudio;
     std::unique_ptr<QMediaPlayer> mPlayer;
 };

@@ -1,9 +1,11 @@
 #include "browser/WebBrowser.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
@@ -54,6 +56,7 @@
 #include "util/files/DataFolder.h"
 #include "util/gui/WebErrors.h"
 #include "util/process/Defaults.h"
+#include "util/process/Timing.h"
 #include "util/process/UiBridge.h"
 #include "util/text/YomiraText.h"
 
@@ -67,6 +70,9 @@ const QString kBookmarksBarVisibleKey = QStringLiteral("bookmarksBarVisible");
 const QString kRecentURLsKey = QStringLiteral("web:recentURLs");
 const QString kHomePageKey = QStringLiteral("web:homePage");
 const QString kStartPageKey = QStringLiteral("web:startPage");
+const QString kGeneralTimeoutKey = QStringLiteral("web:generalTimeout");
+// The time-out that "web:generalTimeout" -1 stands for, in seconds.
+constexpr qint64 kLongestTimeout = 99999;
 constexpr int kMostVisibleURLs = BrowserNavigation::kMaxRecentURLs;
 
 // Texts of the windows are in the context "Yomira".
@@ -151,6 +157,15 @@ bool isOwnResource(const QUrl& url)
         && url.toLocalFile().startsWith(QString::fromStdString(gResourceFolder));
 }
 
+// The profiler's mark of a page load; user names, passwords and queries stay out of the log.
+void markLoadStart(const QUrl& url)
+{
+    const QByteArray address = url.isEmpty()
+        ? QByteArrayLiteral("NULL")
+        : url.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    profileMark(("WebView::didStartProvisionalLoadForFrame: " + address).constData(), true);
+}
+
 WebBrowser::DownloadHook& downloadHook()
 {
     static WebBrowser::DownloadHook hook;
@@ -169,6 +184,17 @@ struct WebBrowser::PendingSave {
 WebBrowser::WebBrowser(QString typeName)
     : TextDocument(std::move(typeName))
 {
+    mLoadTimeout.setSingleShot(true);
+    connect(&mLoadTimeout, &QTimer::timeout, this, [this] {
+        const QUrl url = std::exchange(mTimedURL, {});
+        if (fWebView)
+            fWebView->stop();
+        // After the timer's signal: the alert runs a loop of its own.
+        QTimer::singleShot(0, this, [this, url] {
+            showAlertWithError(
+                { WebErrorDomain::UrlLoading, WebErrorCode::TimedOut, url.toString() });
+        });
+    });
 }
 
 WebBrowser::~WebBrowser() = default;
@@ -206,8 +232,7 @@ QWidget* WebBrowser::makeBrowserPane(QWidget* parent)
     fReloadButton->setProperty("tag", kReloadTag);
     goHomeButton = makeButton(
         strip, QStyle::SP_DirHomeIcon, yomiraText(QT_TRANSLATE_NOOP("Yomira", "Home")));
-    auto* urlField = new URLComboBox(strip);
-    fURLCombo = urlField;
+    fURLCombo = new URLComboBox(strip);
     fURLCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Opens the web translation of the page once that service is chosen; nothing until then.
     fGoogleTranslateButton = makeButton(strip, QStyle::SP_MessageBoxInformation,
@@ -235,7 +260,6 @@ QWidget* WebBrowser::makeBrowserPane(QWidget* parent)
     findBar->hide();
     layout->addWidget(findBar);
     view->setFindPanel(findBar);
-    connect(fWebView, &QWebEngineView::iconChanged, urlField, &URLComboBox::setImage);
     connectPage();
 
     connect(goBackButton, &QToolButton::clicked, fWebView, &QWebEngineView::back);
@@ -328,10 +352,15 @@ void WebBrowser::windowDidLoad()
 
 bool WebBrowser::eventFilter(QObject* watched, QEvent* event)
 {
-    if (fWebView && watched == fWebView->focusProxy()
-        && event->type() == QEvent::MouseButtonPress) {
-        if (auto* page = qobject_cast<BrowserPage*>(fWebView->page()))
-            page->noteClick(static_cast<QMouseEvent*>(event)->modifiers());
+    if (fWebView && watched == fWebView->focusProxy()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (auto* page = qobject_cast<BrowserPage*>(fWebView->page()))
+                page->noteClick(static_cast<QMouseEvent*>(event)->modifiers());
+        } else if (event->type() == QEvent::MouseMove
+            && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+            // Not while a drag still changes the selection.
+            lookUpHoveredSelection();
+        }
     }
     // Only plain windows lead the next one; the frames set while placing are no move.
     if (watched == window() && isPlainBrowser() && !mLoadingNib && window()->isVisible()) {
@@ -358,6 +387,7 @@ void WebBrowser::takeOfDuty()
         fWebView->disconnect(this);
         fWebView->stop();
     }
+    mLoadTimeout.stop();
     mInitialURL.reset();
 }
 
@@ -383,6 +413,27 @@ void WebBrowser::connectPage()
     });
     connect(page->profile(), &QWebEngineProfile::downloadRequested, this,
         &WebBrowser::downloadRequested);
+    connect(page, &QWebEnginePage::iconChanged, this, &WebBrowser::showFavicon);
+    connect(page, &QWebEnginePage::linkHovered, this, [this](const QUrl& link) {
+        // A blank keeps the status line's height.
+        setStatus(link.isEmpty() ? QStringLiteral(" ") : link.toString());
+    });
+
+    auto* counter = new RequestCounter(page);
+    page->setUrlRequestInterceptor(counter);
+    connect(counter, &RequestCounter::requestStarted, this, [this] {
+        ++fResources.started;
+        updateLoadStatus();
+    });
+    connect(page, &QWebEnginePage::loadProgress, this, [this](int percent) {
+        if (fResources.started == 0)
+            return;
+        fResources.followProgress(percent);
+        updateLoadStatus();
+    });
+
+    fWebView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fWebView, &QWidget::customContextMenuRequested, this, &WebBrowser::showPageContextMenu);
 }
 
 void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info)
@@ -392,28 +443,32 @@ void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info)
         // The engine makes the view's input widget with the first page.
         if (QWidget* input = fWebView->focusProxy())
             input->installEventFilter(this);
+        markLoadStart(info.url());
         ++fLoading;
         if (!isOwnResource(info.url()) && info.url().scheme() != QLatin1String("data")) {
             BrowserNavigation::insertRecentURL(*fURLCombo, info.url().toDisplayString());
             BrowserNavigation::saveRecentURLs(*fURLCombo, kRecentURLsKey);
         }
         setStatus(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Loading...")));
+        showFavicon({});
         updateGoButtons();
         setReloadButtonStops(true);
         fSpin->show();
+        startLoadTimeout(info.url());
         return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
     case QWebEngineLoadingInfo::LoadStoppedStatus:
-        fSpin->hide();
-        fLoading = std::max(0, fLoading - 1);
-        updateGoButtons();
-        fGoogleTranslateButton->setEnabled(true);
-        setStatus({});
-        fResourceCount = fResourceCompletedCount = fResourceFailedCount = 0;
-        setReloadButtonStops(false);
+        finishLoad();
         return;
     case QWebEngineLoadingInfo::LoadFailedStatus: {
+        // The server's page came, with another status than 200: shown, with the sound.
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+            finishLoad();
+            beep();
+            return;
+        }
         // Failures leave the loading count as it is: a failed page cannot be saved.
+        startLoadTimeout({});
         fSpin->hide();
         setReloadButtonStops(false);
         const WebError error = webErrorOf(info);
@@ -422,6 +477,54 @@ void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info)
         return;
     }
     }
+}
+
+void WebBrowser::finishLoad()
+{
+    startLoadTimeout({});
+    fSpin->hide();
+    fLoading = std::max(0, fLoading - 1);
+    updateGoButtons();
+    fGoogleTranslateButton->setEnabled(true);
+    setStatus({});
+    fResources = {};
+    setReloadButtonStops(false);
+}
+
+void WebBrowser::updateLoadStatus()
+{
+    // Each sign of progress gives the page its time again: the limit is on waiting.
+    if (mLoadTimeout.isActive())
+        mLoadTimeout.start();
+    setStatus(loadStatusText(fResources.done, fResources.started).value_or(QString()));
+    if (fResources.isComplete())
+        fResources = {};
+}
+
+void WebBrowser::startLoadTimeout(const QUrl& url)
+{
+    mLoadTimeout.stop();
+    mTimedURL = url;
+    if (url.isEmpty())
+        return;
+    qint64 seconds = defaultsIntegerForKey(kGeneralTimeoutKey);
+    if (seconds == -1)
+        seconds = kLongestTimeout;
+    // No time set: the engine's own patience.
+    if (seconds > 0)
+        mLoadTimeout.start(std::chrono::seconds(seconds));
+}
+
+void WebBrowser::beep()
+{
+    QApplication::beep();
+}
+
+void WebBrowser::showFavicon(const QIcon& icon)
+{
+    // A null icon shows the field's default icon.
+    if (auto* field = qobject_cast<URLComboBox*>(fURLCombo.data()))
+        field->setImage(icon);
 }
 
 void WebBrowser::showAlertWithError(const WebError& error)
@@ -804,9 +907,9 @@ std::optional<bool> WebBrowser::validateUserInterfaceItem(QAction* item)
         || action == QLatin1String("openBookmarkAction"))
         return true;
     if (action == QLatin1String("makeTextSmaller"))
-        return fWebView->zoomFactor() > 0.25;
+        return canMakeTextSmaller();
     if (action == QLatin1String("makeTextLarger"))
-        return fWebView->zoomFactor() < 5.0;
+        return canMakeTextLarger();
     if (action == QLatin1String("showSource"))
         return canViewSource();
     return std::nullopt;

@@ -22,10 +22,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QWebEngineView>
 
+#include "browser/PageLookup.h"
+#include "browser/RequestCounter.h"
 #include "browser/SearchField.h"
 #include "documents/DocumentInterfaces.h"
 #include "documents/MyTextView.h"
@@ -34,11 +37,14 @@
 struct WebError;
 class CProgressBar;
 class CProgressT;
+class Bookmark;
 class QAction;
 class QMainWindow;
 class QMenu;
 class QPrinter;
 class QTemporaryDir;
+class QIcon;
+class QPoint;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 
@@ -110,6 +116,37 @@ public:
     QString webTitle() const { return fWebTitle; }
     // Whether the view shows a page that can be saved or printed.
     bool hasPage() const;
+    // A leaf bookmark opens its address here; folders open nothing (false).
+    bool openBookmark(const Bookmark& bookmark);
+    // The bookmark the item carries (its data: a Bookmark's information dictionary), unless
+    // it is a folder.
+    void openBookmarkAction(const QAction* item);
+    // The item's address (its data: a QUrl): reached through the back and forward list when
+    // the view has been there, else opened anew.
+    void openHistoryItemAction(const QAction* item);
+    // Opens the page's address with the web browser the item names (its "representedObject":
+    // the path of the browser's desktop entry).
+    void openURLWithAction(const QAction* item);
+    void openURLWithDesktopEntry(const QString& desktopFile);
+    // The requests the page started, and how many of them are done, since the last finish.
+    ResourceCounts resourceCounts() const { return fResources; }
+
+    // --- Page look-up into the drawer ---
+    // Looks the text up in every active dictionary into the drawer and opens it; the info
+    // line tells the entries, the time and the size. The entries found (0: an empty drawer).
+    int64_t searchString(const QString& text);
+    // The page's selected text, empty when none.
+    QString selectedString() const;
+    void toggleDrawer();
+    // The menu for the engine's last context-menu request: our items first, one separator,
+    // then the engine's own; null when there was no request.
+    std::unique_ptr<QMenu> pageContextMenu();
+    void contextMenuSelected(const PageLookup::MenuItem& item);
+    // The page's text a step smaller or larger, within what the menus allow.
+    void makeSmaller();
+    void makeBigger();
+    bool canMakeTextSmaller() const;
+    bool canMakeTextLarger() const;
 
     // --- Writing: the page itself, saved by the web engine ---
     QStringList writableTypes() const override;
@@ -179,6 +216,8 @@ protected:
     void makeDrawer(QMainWindow& window);
     // The window title after the page's title or address changed.
     virtual void updateTitle();
+    // The sound of a page that came with another status than 200.
+    virtual void beep();
 
     QPointer<QComboBox> fURLCombo;
     QPointer<QToolButton> goHomeButton;
@@ -197,10 +236,7 @@ protected:
     QString fWebTitle;
     QString fSelectedString;
     int fLoading = 0;
-    int fNotifyWhenFinishResourceLoading = 0;
-    int fResourceCount = 0;
-    int fResourceCompletedCount = 0;
-    int fResourceFailedCount = 0;
+    ResourceCounts fResources;
     std::unique_ptr<CProgressBar> fProgressHandler;
     QPointer<QWebEngineView> fWebView;
     QPointer<WebBrowser> fChild;
@@ -212,6 +248,16 @@ private:
     void downloadRequested(QWebEngineDownloadRequest* request);
     void setReloadButtonStops(bool stops);
     void loadingChanged(const QWebEngineLoadingInfo& info);
+    // A load that ended with the page shown.
+    void finishLoad();
+    // "Loaded <done> of <started>" while requests are under way.
+    void updateLoadStatus();
+    // Starts the time the page may go without progress ("web:generalTimeout"), or stops it.
+    void startLoadTimeout(const QUrl& url);
+    void showFavicon(const QIcon& icon);
+    // Looks up the page's selection as the mouse moves over it, once per word.
+    void lookUpHoveredSelection();
+    void showPageContextMenu(const QPoint& position);
     void updateGoButtons();
     // Loads the "kvg" page of the stroke-order index.
     void loadKvgPage(int page);
@@ -225,6 +271,9 @@ private:
     std::unique_ptr<PendingSave> mPendingSave;
     std::unique_ptr<QPrinter> mPrinter;
     std::unique_ptr<QTemporaryDir> mArchiveNames;
+    QTimer mLoadTimeout;
+    // The address whose load the time-out watches.
+    QUrl mTimedURL;
     int mLoadedArchives = 0;
     QString mCustomTextEncodingName;
     bool mLoadingNib = false;

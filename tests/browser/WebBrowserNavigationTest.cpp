@@ -1,19 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QBuffer>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrlQuery>
 #include <QWebEngineHistory>
 
 #include "BrowserTestSupport.h"
+#include "browser/Bookmark.h"
 #include "dictset/FakeUiBridge.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/QStringPrinters.h"
 #include "util/gui/WebErrors.h"
 
 namespace {
+
+using namespace Qt::StringLiterals;
+
+// A browser that counts its beeps instead of sounding them.
+class CountingBeeps : public WebBrowser {
+public:
+    int beeps = 0;
+
+protected:
+    void beep() override { ++beeps; }
+};
 
 class WebBrowserNavigationTest : public ::testing::Test {
 protected:
@@ -37,9 +54,9 @@ protected:
         file.write(html);
     }
 
-    std::unique_ptr<WebBrowser> openBrowser()
+    template <typename Browser = WebBrowser> std::unique_ptr<Browser> openBrowser()
     {
-        auto browser = std::make_unique<WebBrowser>();
+        auto browser = std::make_unique<Browser>();
         browser->makeWindowControllers();
         browser->showWindows();
         return browser;
@@ -161,6 +178,197 @@ TEST_F(WebBrowserNavigationTest, TheStartPageFollowsItsSetting)
     defaultsSetIntegerForKey(1, QStringLiteral("web:startPage"));
     const auto browser = openBrowser();
     EXPECT_TRUE(waitForTitle(*browser, QStringLiteral("Next")));
+    browser->close();
+}
+
+TEST_F(WebBrowserNavigationTest, RequestsOfTheLoadingPageAreCountedInTheStatusLine)
+{
+    // Two pictures that never come keep the page loading.
+    writePage("pictures.html",
+        "<html><head><title>Pictures</title></head><body>"
+        "<img src=\"/never1.png\"><img src=\"/never2.png\"></body></html>");
+    mServer->addSilentPath(u"/never1.png"_s);
+    mServer->addSilentPath(u"/never2.png"_s);
+    const auto browser = openBrowser();
+    browser->loadRequest(mServer->url(u"/pictures.html"_s));
+    ASSERT_TRUE(waitForTitle(*browser, u"Pictures"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->resourceCounts().started >= 3; }, 20000));
+    const QRegularExpression loaded(u"^Loaded (\\d+) of (\\d+)$"_s);
+    QRegularExpressionMatch match;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            match = loaded.match(browser->statusField()->text());
+            return match.hasMatch();
+        },
+        10000))
+        << browser->statusField()->text().toStdString();
+    EXPECT_GE(match.captured(2).toInt(), 3);
+    EXPECT_LT(match.captured(1).toInt(), match.captured(2).toInt());
+    EXPECT_EQ(browser->loadingCount(), 1);
+
+    // Stopped, the count starts again.
+    browser->webEngineView()->stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->loadingCount() == 0; }, 10000));
+    EXPECT_EQ(browser->resourceCounts().started, 0);
+    browser->close();
+}
+
+TEST_F(WebBrowserNavigationTest, APageThatDoesNotLoadInTimeIsStoppedWithTheAlert)
+{
+    mServer->addSilentPath(u"/slow.html"_s);
+    defaultsSetIntegerForKey(1, u"web:generalTimeout"_s);
+    const auto bridge = std::make_shared<FakeUiBridge>();
+    const UiBridge::Installed installed(bridge);
+    const auto browser = openBrowser();
+    const QUrl slow = mServer->url(u"/slow.html"_s);
+    browser->loadRequest(slow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bridge->alerts.empty(); }, 15000));
+    EXPECT_TRUE(bridge->alerts.front().message.contains(u"timeout"_s))
+        << bridge->alerts.front().message.toStdString();
+    EXPECT_TRUE(bridge->alerts.front().message.contains(slow.toString()))
+        << bridge->alerts.front().message.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return browser->reloadButton()->property("tag").toInt() == WebBrowser::kReloadTag; },
+        10000));
+
+    // Without a time-out the same page is still waited for.
+    bridge->alerts.clear();
+    defaultsSetIntegerForKey(0, u"web:generalTimeout"_s);
+    browser->loadRequest(slow);
+    QTest::qWait(1500);
+    EXPECT_TRUE(bridge->alerts.empty());
+    EXPECT_EQ(browser->reloadButton()->property("tag").toInt(), WebBrowser::kStopTag);
+    browser->close();
+}
+
+TEST_F(WebBrowserNavigationTest, APageWithAnotherStatusThan200IsShownWithABeep)
+{
+    const auto bridge = std::make_shared<FakeUiBridge>();
+    const UiBridge::Installed installed(bridge);
+    const struct {
+        int status;
+        int beeps;
+    } cases[] = { { 200, 0 }, { 404, 1 }, { 500, 1 } };
+    for (const auto& [status, beeps] : cases) {
+        const QString path = u"/status%1"_s.arg(status);
+        const QString title = u"Status %1"_s.arg(status);
+        mServer->addResponse(path, { status, {}, (u"<title>"_s + title + u"</title>"_s).toUtf8() });
+        const auto browser = openBrowser<CountingBeeps>();
+        browser->loadRequest(mServer->url(path));
+        ASSERT_TRUE(waitForTitle(*browser, title)) << status;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return browser->loadingCount() == 0; }, 10000)) << status;
+        QTest::qWait(100);
+        EXPECT_EQ(browser->beeps, beeps) << status;
+        browser->close();
+    }
+    EXPECT_TRUE(bridge->alerts.empty());
+}
+
+TEST_F(WebBrowserNavigationTest, ThePagesIconShowsInTheUrlField)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    mServer->addResponse(u"/icon.png"_s, { 200, { { "Content-Type", "image/png" } }, png });
+    writePage("icon.html",
+        "<html><head><title>Icon</title><link rel=icon href=\"/icon.png\"></head>"
+        "<body>icon</body></html>");
+    const auto browser = openBrowser();
+    browser->loadRequest(mServer->url(u"/icon.html"_s));
+    ASSERT_TRUE(waitForTitle(*browser, u"Icon"_s));
+    const QWebEnginePage* page = browser->webEngineView()->page();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->icon().isNull(); }, 20000));
+    const QList<QAction*> shown = browser->urlField()->lineEdit()->actions();
+    ASSERT_EQ(shown.size(), 1);
+    const auto centreColour
+        = [&] { return shown.front()->icon().pixmap(16, 16).toImage().pixelColor(8, 8); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return centreColour() == QColor(Qt::red); }, 10000));
+
+    // The next page starts with the default icon again.
+    browser->loadRequest(mServer->url(u"/next.html"_s));
+    ASSERT_TRUE(waitForTitle(*browser, u"Next"_s));
+    EXPECT_FALSE(shown.front()->icon().isNull());
+    EXPECT_NE(centreColour(), QColor(Qt::red));
+    browser->close();
+}
+
+TEST_F(WebBrowserNavigationTest, BookmarkAndHistoryItemsOpenTheirAddresses)
+{
+    const auto browser = openBrowser();
+    const QString jp = mServer->url(u"/jp.html"_s).toString();
+    const QString next = mServer->url(u"/next.html"_s).toString();
+
+    // A folder opens nothing; a leaf its address.
+    QAction item;
+    item.setData(QVariantMap { { u"Type"_s, 1 }, { u"URLString"_s, jp } });
+    browser->openBookmarkAction(&item);
+    QTest::qWait(200);
+    EXPECT_FALSE(browser->hasPage());
+    item.setData(Bookmark::bookmarkWithTitle(u"jp"_s, jp, Bookmark::kOwnBrowser)->infoDictionary());
+    browser->openBookmarkAction(&item);
+    ASSERT_TRUE(waitForTitle(*browser, u"日本語のページ"_s));
+    ASSERT_TRUE(browser->openBookmark(*Bookmark::bookmarkWithTitle(u"n"_s, next, 1)));
+    ASSERT_TRUE(waitForTitle(*browser, u"Next"_s));
+
+    // A page the view has been to is gone back to, not loaded anew.
+    QWebEngineHistory* history = browser->webEngineView()->history();
+    ASSERT_EQ(history->count(), 2);
+    item.setData(QUrl(jp));
+    browser->openHistoryItemAction(&item);
+    ASSERT_TRUE(waitForTitle(*browser, u"日本語のページ"_s));
+    EXPECT_EQ(history->count(), 2);
+    EXPECT_EQ(history->currentItemIndex(), 0);
+
+    // Any other address is opened.
+    writePage("third.html", "<title>Third</title>");
+    item.setData(mServer->url(u"/third.html"_s));
+    browser->openHistoryItemAction(&item);
+    ASSERT_TRUE(waitForTitle(*browser, u"Third"_s));
+    EXPECT_EQ(history->count(), 2);
+    EXPECT_EQ(history->currentItemIndex(), 1);
+    browser->close();
+}
+
+TEST_F(WebBrowserNavigationTest, AnotherBrowserGetsThePagesAddressAsOneArgument)
+{
+    // The program writes its arguments, one a line.
+    const QString program = mFolder.filePath(u"other browser"_s);
+    const QString written = mFolder.filePath(u"arguments.txt"_s);
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(u"#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n"_s.arg(written).toUtf8());
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    const QString entry = mFolder.filePath(u"other.desktop"_s);
+    {
+        QFile desktop(entry);
+        ASSERT_TRUE(desktop.open(QIODevice::WriteOnly));
+        desktop.write(u"[Desktop Entry]\nName=Other\nExec=\"%1\" --new-window %u\n"
+                      "[Desktop Action private]\nExec=never\n"_s.arg(program)
+                          .toUtf8());
+    }
+    const auto browser = openBrowser();
+    QUrl address = mServer->url(u"/jp.html"_s);
+    address.setQuery(u"a=1&b=$(touch x);c 2"_s);
+    browser->loadRequest(address);
+    ASSERT_TRUE(waitForTitle(*browser, u"日本語のページ"_s));
+
+    QAction item;
+    item.setProperty("representedObject", mFolder.filePath(u"missing.desktop"_s));
+    browser->openURLWithAction(&item);
+    item.setProperty("representedObject", entry);
+    browser->openURLWithAction(&item);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(written).size() > 0; }, 10000));
+    QFile arguments(written);
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arguments.readAll()),
+        u"--new-window\n"_s + browser->webEngineView()->url().toString(QUrl::FullyEncoded)
+            + u"\n"_s);
+    EXPECT_FALSE(QFileInfo::exists(u"x"_s));
     browser->close();
 }
 

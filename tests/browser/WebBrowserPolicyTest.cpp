@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDataStream>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QMediaPlayer>
 #include <QTemporaryDir>
 #include <QWebEngineDownloadRequest>
@@ -59,8 +62,10 @@ protected:
             mBrowser->close();
     }
 
-    // A browser showing one link to the address, as big as the corner clicked.
-    WebBrowser& openLinkPage(const QString& target, const QString& attributes = {})
+    // A browser showing one link to the address, as big as the corner clicked; from the
+    // loopback server, or from a file in the folder when one is given.
+    WebBrowser& openLinkPage(
+        const QString& target, const QString& attributes = {}, const QString& folder = {})
     {
         const QString html = QStringLiteral(
             "<html><head><title>Links</title></head><body style=\"margin:0\">"
@@ -68,10 +73,17 @@ protected:
             "</body></html>")
                                  .arg(target, attributes);
         mServer.addResponse(QStringLiteral("/links.html"), { 200, {}, html.toUtf8() });
+        QUrl page = mServer.url(QStringLiteral("/links.html"));
+        if (!folder.isEmpty()) {
+            QFile file(QDir(folder).filePath(QStringLiteral("links.html")));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(html.toUtf8());
+            page = QUrl::fromLocalFile(file.fileName());
+        }
         mBrowser = std::make_unique<WebBrowser>();
         mBrowser->makeWindowControllers();
         mBrowser->showWindows();
-        mBrowser->loadRequest(mServer.url(QStringLiteral("/links.html")));
+        mBrowser->loadRequest(page);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return mBrowser->webTitle() == QStringLiteral("Links"); }, 20000));
         EXPECT_TRUE(waitForPage(*mBrowser));
@@ -169,17 +181,57 @@ TEST_F(WebBrowserPolicyTest, WithoutOneWindowAPageAskingForAWindowGetsANewOne)
         [&] { return browser.child()->webTitle() == QStringLiteral("Next"); }, 20000));
 }
 
+// A quarter second of 8 kHz 16-bit mono silence as a RIFF WAVE file.
+QByteArray silentWave()
+{
+    constexpr quint32 kSamples = 2000;
+    QByteArray wave;
+    QDataStream out(&wave, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + kSamples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(kSamples * 2);
+    wave.append(QByteArray(kSamples * 2, '\0'));
+    return wave;
+}
+
 TEST_F(WebBrowserPolicyTest, AWavLinkPlaysAndLeavesThePage)
 {
     mServer.addResponse(
-        QStringLiteral("/hello.wav"), { 200, { { "Content-Type", "audio/wav" } }, {} });
+        QStringLiteral("/hello.wav"), { 200, { { "Content-Type", "audio/wav" } }, silentWave() });
     WebBrowser& browser = openLinkPage(mServer.url(QStringLiteral("/hello.wav")).toString());
     clickLink(browser);
     auto* page = qobject_cast<BrowserPage*>(browser.webEngineView()->page());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->soundPlayer() != nullptr; }, 20000));
     EXPECT_EQ(page->soundPlayer()->source(), mServer.url(QStringLiteral("/hello.wav")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QMediaPlayer::MediaStatus status = page->soundPlayer()->mediaStatus();
+            return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia
+                || status == QMediaPlayer::EndOfMedia;
+        },
+        20000))
+        << page->soundPlayer()->mediaStatus();
     EXPECT_EQ(browser.webTitle(), QStringLiteral("Links"));
+    EXPECT_TRUE(mDownloads.isEmpty());
+}
+
+TEST_F(WebBrowserPolicyTest, AWavLinkThatIsNoSoundIsShownAsAPage)
+{
+    mServer.addResponse(QStringLiteral("/notes.wav"),
+        { 200, { { "Content-Type", "text/plain" } }, "no sound at all" });
+    WebBrowser& browser = openLinkPage(mServer.url(QStringLiteral("/notes.wav")).toString());
+    clickLink(browser);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return browser.webEngineView()->url() == mServer.url(QStringLiteral("/notes.wav")); },
+        20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return pagePlainText(browser).contains(QStringLiteral("no sound at all")); }, 20000));
     EXPECT_TRUE(mDownloads.isEmpty());
 }
 
@@ -212,15 +264,46 @@ TEST_F(WebBrowserPolicyTest, OwnLinksAreHonouredFromOurPagesOnly)
     for (const auto& [page, own] : cases)
         EXPECT_EQ(BrowserPage::isOwnPage(page), own) << page.toString().toStdString();
 
-    // A page from the network asking for one is ignored, and nothing loads.
+    const struct {
+        const char* link;
+        bool known;
+    } links[] = {
+        { "yomira://edict", true },
+        { "yomira://xdxf", true },
+        { "yomira://stardict1", true },
+        { "yomira://stardict3", true },
+        { "yomira://stardict3/x", false },
+        { "yomira://stardict4", false },
+        { "yomira:install?key=edict", false },
+        { "yomira://edict?write=/etc/passwd", false },
+        { "http://edict", false },
+    };
+    for (const auto& [link, known] : links)
+        EXPECT_EQ(BrowserPage::isKnownOwnLink(QUrl(QString::fromLatin1(link))), known) << link;
+
+    // A page from the network asking for a known one is ignored, and nothing loads.
     QStringList handled;
     BrowserPage::setOwnLinkHandler([&](QWebEngineView*, const QString& key) { handled << key; });
-    WebBrowser& browser = openLinkPage(QStringLiteral("yomira:install?key=edict"));
+    WebBrowser& browser = openLinkPage(QStringLiteral("yomira://edict"));
     clickLink(browser);
     QTest::qWait(500);
-    BrowserPage::setOwnLinkHandler({});
     EXPECT_TRUE(handled.isEmpty());
     EXPECT_EQ(browser.webTitle(), QStringLiteral("Links"));
+
+    // Our own listing page: its known link is handled, an unknown one ignored.
+    for (const auto& [link, known] :
+        { std::pair { "yomira://stardict2", true }, std::pair { "yomira://unknown", false } }) {
+        handled.clear();
+        WebBrowser& own = openLinkPage(QString::fromLatin1(link), {}, mFolder.path());
+        clickLink(own);
+        QTest::qWait(500);
+        EXPECT_EQ(handled, known ? QStringList { QString::fromLatin1(link) } : QStringList())
+            << link;
+        EXPECT_EQ(own.webTitle(), QStringLiteral("Links"));
+        TearDown();
+        SetUp();
+    }
+    BrowserPage::setOwnLinkHandler({});
 }
 
 } // namespace

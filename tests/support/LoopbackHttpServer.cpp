@@ -70,6 +70,11 @@ void LoopbackHttpServer::addRedirect(const QString& path, const QUrl& target)
     addResponse(path, { 302, { { "Location", target.toEncoded() } }, {} });
 }
 
+void LoopbackHttpServer::addSilentPath(const QString& path)
+{
+    mSilent.append(path);
+}
+
 quint16 LoopbackHttpServer::refusedPort()
 {
     QTcpServer probe;
@@ -91,6 +96,8 @@ void LoopbackHttpServer::serve(QTcpSocket* socket)
     if (requestLine.size() == 3) {
         const QString path = QUrl(QString::fromLatin1(requestLine[1])).path();
         mRequested.append(path);
+        if (mSilent.contains(path))
+            return;
         response = responseFor(path);
     }
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + ' '

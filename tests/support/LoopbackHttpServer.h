@@ -41,6 +41,8 @@ public:
     void addResponse(const QString& path, Response response);
     // A 302 from `path` to `target`.
     void addRedirect(const QString& path, const QUrl& target);
+    // A path whose requests are read and never answered (the connection stays open).
+    void addSilentPath(const QString& path);
     // The paths asked for so far, in order.
     QStringList requestedPaths() const { return mRequested; }
 
@@ -54,5 +56,6 @@ private:
     QTcpServer mServer;
     QString mRoot;
     QHash<QString, Response> mResponses;
+    QStringList mSilent;
     QStringList mRequested;
 };

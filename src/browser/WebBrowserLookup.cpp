@@ -1,0 +1,155 @@
+// The browser's look-up of page text into its drawer, and the page's context menu.
+
+#include <QAction>
+#include <QMenu>
+#include <QTextDocument>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineView>
+
+#include "browser/WebBrowser.h"
+#include "dictset/DictCenter.h"
+#include "documents/DocumentController.h"
+#include "engine/PreferenceGlobals.h"
+#include "engine/StyleTextHandler.h"
+#include "japanese/ReadingCompare.h"
+#include "util/gui/TextFonts.h"
+#include "util/process/Timing.h"
+
+namespace {
+
+// The styled text of one look-up.
+constexpr int32_t kLookupBytes = 131072;
+constexpr int32_t kLookupRuns = 10000;
+
+// The page's text size steps and bounds.
+constexpr qreal kZoomStep = 1.2;
+constexpr qreal kSmallestZoom = 0.25;
+constexpr qreal kLargestZoom = 5.0;
+
+// Titles shorter than this go to the address here, longer ones to a new window.
+constexpr qsizetype kOpenHereTitleLimit = 16;
+
+} // namespace
+
+int64_t WebBrowser::searchString(const QString& text)
+{
+    const QString trimmed = trimDelimiters(text);
+    if (trimmed.isEmpty() || !fDrawerText)
+        return 0;
+    fInfo->clear();
+    const double start = currentTimeSeconds();
+    CStyleTextHandler output(kLookupBytes, kLookupRuns);
+    const int64_t entries = DictCenter::sharedInstance().doSearch(trimmed, output, progressBar());
+    const double searched = currentTimeSeconds() - start;
+    // The drawer's text size while the text is made.
+    gDrawerMode = true;
+    fDrawerText->setScrap(output);
+    gDrawerMode = false;
+    const double total = currentTimeSeconds() - start;
+    if (entries > 0)
+        fInfo->setText(PageLookup::infoText(
+            entries, searched, total, fDrawerText->document()->toPlainText().size()));
+    fDrawer->show();
+    return entries;
+}
+
+QString WebBrowser::selectedString() const
+{
+    return fWebView ? fWebView->selectedText() : QString();
+}
+
+void WebBrowser::toggleDrawer()
+{
+    if (fDrawer)
+        fDrawer->setVisible(!fDrawer->isVisible());
+}
+
+void WebBrowser::lookUpHoveredSelection()
+{
+    if (!gSearchWebSelection)
+        return;
+    const std::optional<QString> word = PageLookup::hoverWord(selectedString(), fSelectedString);
+    if (!word)
+        return;
+    fSelectedString = *word;
+    searchString(*word);
+}
+
+bool WebBrowser::canMakeTextSmaller() const
+{
+    return fWebView && fWebView->zoomFactor() > kSmallestZoom;
+}
+
+bool WebBrowser::canMakeTextLarger() const
+{
+    return fWebView && fWebView->zoomFactor() < kLargestZoom;
+}
+
+void WebBrowser::makeSmaller()
+{
+    if (canMakeTextSmaller())
+        fWebView->setZoomFactor(std::max(kSmallestZoom, fWebView->zoomFactor() / kZoomStep));
+}
+
+void WebBrowser::makeBigger()
+{
+    if (canMakeTextLarger())
+        fWebView->setZoomFactor(std::min(kLargestZoom, fWebView->zoomFactor() * kZoomStep));
+}
+
+std::unique_ptr<QMenu> WebBrowser::pageContextMenu()
+{
+    const QWebEngineContextMenuRequest* request
+        = fWebView ? fWebView->lastContextMenuRequest() : nullptr;
+    if (!request)
+        return nullptr;
+    const bool selected = request->selectedText().size() > 0;
+    const QList<PageLookup::MenuItem> own = PageLookup::contextMenuItems(
+        { request->linkUrl(), selected ? request->selectedText() : QString(), canViewSource(),
+            canMakeTextLarger(), canMakeTextSmaller() });
+
+    auto menu = std::make_unique<QMenu>();
+    for (const PageLookup::MenuItem& item : own) {
+        connect(menu->addAction(item.title), &QAction::triggered, this,
+            [this, item] { contextMenuSelected(item); });
+    }
+    // The engine's menu lends its items and goes with ours.
+    QMenu* standard = fWebView->createStandardContextMenu();
+    standard->setParent(menu.get(), standard->windowFlags());
+    QList<QAction*> defaults = standard->actions();
+    while (!defaults.isEmpty() && defaults.constFirst()->isSeparator())
+        defaults.removeFirst();
+    if (!own.isEmpty() && !defaults.isEmpty())
+        menu->addSeparator();
+    menu->addActions(defaults);
+    return menu;
+}
+
+void WebBrowser::showPageContextMenu(const QPoint& position)
+{
+    std::unique_ptr<QMenu> menu = pageContextMenu();
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu deletes itself once closed.
+    menu.release()->popup(fWebView->mapToGlobal(position));
+}
+
+void WebBrowser::contextMenuSelected(const PageLookup::MenuItem& item)
+{
+    if (item.title == QLatin1String("Make Text Smaller")) {
+        makeSmaller();
+    } else if (item.title == QLatin1String("Make Text Larger")) {
+        makeBigger();
+    } else if (item.title == QLatin1String("View Source")) {
+        showSource();
+    } else if (item.represented.typeId() == QMetaType::QVariantMap) {
+        searchString(item.represented.toMap().value(QStringLiteral("string")).toString());
+    } else if (item.represented.typeId() == QMetaType::QUrl) {
+        const QUrl url = item.represented.toUrl();
+        if (item.title.size() < kOpenHereTitleLimit)
+            openUrl(url);
+        else if (BrowserDocument* browser = DocumentController::shared().openNewBrowser())
+            browser->openUrlString(url.toString());
+    }
+}

@@ -1,0 +1,241 @@
+// Page text looked up into the drawer on real data: a slice of Debian's edict (its title line
+// and the lines beginning 食べ) as the one dictionary, a page from the loopback server.
+
+#include <filesystem>
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QWebEngineContextMenuRequest>
+
+#include <gtest/gtest.h>
+
+#include "BrowserTestSupport.h"
+#include "dictset/DictCenter.h"
+#include "documents/DocumentWindow.h"
+#include "engine/PreferenceGlobals.h"
+#include "support/DictionaryFolders.h"
+#include "support/EngineTestSupport.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/QStringPrinters.h"
+
+using namespace yomira::test;
+using namespace Qt::StringLiterals;
+namespace fs = std::filesystem;
+
+namespace {
+
+class WebBrowserLookupRealData : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        useTestBrowserProfile();
+        const auto edict = realDataFile("edict");
+        if (!edict) {
+            sSkipReason = "edict is missing: run scripts/setup.sh";
+            return;
+        }
+        sSystem = std::make_unique<TempDir>();
+        sData = std::make_unique<TemporaryDataFolder>();
+        const fs::path dicts = sData->path() / "Dicts";
+        fs::create_directories(dicts / "stardict");
+        writeFile(dicts / "edict",
+            edictSlice(*edict, 0, [](const QString& line) { return line.startsWith(u"食べ"_s); }));
+        sFolders = std::make_unique<ScopedDictionaryFolders>(dicts, sSystem->path());
+        sSettings = std::make_unique<PrivateSettings>();
+        DictCenter& center = DictCenter::sharedInstance();
+        center.loadDicts();
+        RecordingProgress indexing;
+        center.owner().IndexDicts(&indexing);
+    }
+    static void TearDownTestSuite()
+    {
+        DictCenter& center = DictCenter::sharedInstance();
+        while (center.countDicts() > 0)
+            center.deleteDictAtIndex(0);
+        sSettings.reset();
+        sFolders.reset();
+        sData.reset();
+        sSystem.reset();
+    }
+
+    void SetUp() override
+    {
+        if (!sSkipReason.empty())
+            GTEST_SKIP() << sSkipReason;
+        ASSERT_TRUE(mFolder.isValid());
+        QFile page(mFolder.filePath(u"jp.html"_s));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(
+            u"<html><head><title>日本語のページ</title></head><body style=\"font-size:24px\">"
+            "<p><span id=w>食べる</span></p><p><a id=link href=\"/next.html\">次へ</a></p>"
+            "<p "
+            "id=long>ご飯を食べる前に手を洗いましょう。それから皆でいただきますと言いましょう</p>"
+            "</body></html>"_s.toUtf8());
+        page.close();
+        mServer = std::make_unique<LoopbackHttpServer>(mFolder.path());
+        ASSERT_TRUE(mServer->isListening());
+        mBrowser = std::make_unique<WebBrowser>();
+        mBrowser->makeWindowControllers();
+        mBrowser->window()->resize(1100, 640);
+        mBrowser->showWindows();
+        mBrowser->loadRequest(mServer->url(u"/jp.html"_s));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return mBrowser->webTitle() == u"日本語のページ"_s; }, 20000));
+        ASSERT_TRUE(waitForPage(*mBrowser));
+    }
+    void TearDown() override
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (mBrowser)
+            mBrowser->close();
+    }
+
+    // Selects the element's text in the page and waits until the browser sees it.
+    bool select(const QString& id)
+    {
+        mBrowser->webEngineView()->page()->runJavaScript(
+            u"window.getSelection().selectAllChildren(document.getElementById('%1'))"_s.arg(id));
+        return QTest::qWaitFor([&] { return !mBrowser->selectedString().isEmpty(); }, 10000)
+            && QTest::qWaitFor([&] { return mBrowser->selectedString() == pageText(id); }, 10000);
+    }
+    QString pageText(const QString& id)
+    {
+        QString text;
+        bool answered = false;
+        mBrowser->webEngineView()->page()->runJavaScript(
+            u"document.getElementById('%1').textContent"_s.arg(id), [&](const QVariant& value) {
+                text = value.toString();
+                answered = true;
+            });
+        return QTest::qWaitFor([&] { return answered; }, 10000) ? text : QString();
+    }
+    // The centre of the element in the view.
+    QPointF centreOf(const QString& id)
+    {
+        QVariantList centre;
+        mBrowser->webEngineView()->page()->runJavaScript(
+            u"(function(r){return [r.x+r.width/2, r.y+r.height/2]})"
+            "(document.getElementById('%1').getBoundingClientRect())"_s.arg(id),
+            [&](const QVariant& value) { centre = value.toList(); });
+        return QTest::qWaitFor([&] { return centre.size() == 2; }, 10000)
+            ? QPointF(centre[0].toDouble(), centre[1].toDouble())
+            : QPointF();
+    }
+    // The mouse moves over the page with no button held.
+    void moveMouse(QPointF to = { 600, 500 })
+    {
+        QWidget* input = mBrowser->webEngineView()->focusProxy();
+        QMouseEvent move(QEvent::MouseMove, to, input->mapToGlobal(to), Qt::NoButton, Qt::NoButton,
+            Qt::NoModifier);
+        QCoreApplication::sendEvent(input, &move);
+    }
+
+    static inline std::string sSkipReason;
+    static inline std::unique_ptr<TempDir> sSystem;
+    static inline std::unique_ptr<TemporaryDataFolder> sData;
+    static inline std::unique_ptr<ScopedDictionaryFolders> sFolders;
+    static inline std::unique_ptr<PrivateSettings> sSettings;
+    QTemporaryDir mFolder;
+    std::unique_ptr<LoopbackHttpServer> mServer;
+    std::unique_ptr<WebBrowser> mBrowser;
+};
+
+TEST_F(WebBrowserLookupRealData, ASelectedWordIsLookedUpOnceIntoTheDrawer)
+{
+    ASSERT_TRUE(select(u"w"_s));
+    moveMouse();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->drawer()->isVisible(); }, 5000));
+    const QString text = mBrowser->drawerText()->toPlainText();
+    EXPECT_TRUE(text.contains(u"食べる"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"to eat"_s)) << text.toStdString();
+    const QString info = mBrowser->infoField()->text();
+    EXPECT_TRUE(
+        QRegularExpression(u"^[1-9]\\d* words \\d+\\.\\d s <1 KB$"_s).match(info).hasMatch())
+        << info.toStdString();
+    // Looked at by hand: the window with its open drawer.
+    QTest::qWait(300);
+    mBrowser->window()->grab().save(QDir::temp().filePath(u"50-drawer.png"_s));
+
+    // The same word again is not looked up again.
+    mBrowser->drawerText()->clear();
+    moveMouse();
+    QTest::qWait(200);
+    EXPECT_TRUE(mBrowser->drawerText()->toPlainText().isEmpty());
+
+    // A long phrase is not looked up.
+    ASSERT_TRUE(select(u"long"_s));
+    moveMouse();
+    QTest::qWait(200);
+    EXPECT_TRUE(mBrowser->drawerText()->toPlainText().isEmpty());
+}
+
+TEST_F(WebBrowserLookupRealData, ASelectionInsideAFrameIsFound)
+{
+    mServer->addResponse(u"/framed.html"_s,
+        { 200, {},
+            u"<html><head><title>Framed</title></head><body><p>外</p>"
+            "<iframe id=f srcdoc=\"<p id=w>食べる</p>\"></iframe></body></html>"_s.toUtf8() });
+    mBrowser->loadRequest(mServer->url(u"/framed.html"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->webTitle() == u"Framed"_s; }, 20000));
+    ASSERT_TRUE(waitForPage(*mBrowser));
+    mBrowser->webEngineView()->setFocus();
+    mBrowser->webEngineView()->page()->runJavaScript(
+        u"var f = document.getElementById('f'); f.contentWindow.focus();"
+        "f.contentWindow.getSelection().selectAllChildren("
+        "f.contentDocument.getElementById('w'))"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->selectedString() == u"食べる"_s; }, 10000))
+        << mBrowser->selectedString().toStdString();
+    moveMouse();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->drawer()->isVisible(); }, 5000));
+    EXPECT_TRUE(mBrowser->drawerText()->toPlainText().contains(u"to eat"_s));
+}
+
+TEST_F(WebBrowserLookupRealData, WithTheSettingOffOnlyLinksShowInTheStatusLine)
+{
+    const ScopedGlobal off(gSearchWebSelection, false);
+    ASSERT_TRUE(select(u"w"_s));
+    moveMouse();
+    QTest::qWait(200);
+    EXPECT_FALSE(mBrowser->drawer()->isVisible());
+    EXPECT_TRUE(mBrowser->drawerText()->toPlainText().isEmpty());
+
+    const QString link = mServer->url(u"/next.html"_s).toString();
+    moveMouse(centreOf(u"link"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mBrowser->statusField()->text() == link; }, 10000))
+        << mBrowser->statusField()->text().toStdString();
+    moveMouse();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mBrowser->statusField()->text() == u" "_s; }, 10000));
+    EXPECT_FALSE(mBrowser->drawer()->isVisible());
+}
+
+TEST_F(WebBrowserLookupRealData, TheContextMenuPutsOurItemsFirstThenOneSeparator)
+{
+    ASSERT_TRUE(select(u"w"_s));
+    QWidget* input = mBrowser->webEngineView()->focusProxy();
+    QTest::mouseClick(input, Qt::RightButton, Qt::NoModifier, centreOf(u"w"_s).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return mBrowser->webEngineView()->lastContextMenuRequest() != nullptr; }, 10000));
+    const std::unique_ptr<QMenu> menu = mBrowser->pageContextMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList titles;
+    for (const QAction* item : menu->actions())
+        titles.append(item->isSeparator() ? u"-"_s : item->text());
+    const QStringList own = { u"View Source"_s, u"Make Text Larger"_s, u"Make Text Smaller"_s,
+        u"Search '食べる' in Yomira"_s };
+    ASSERT_GT(titles.size(), own.size() + 1) << titles.join(u"|"_s).toStdString();
+    EXPECT_EQ(titles.mid(0, own.size()), own) << titles.join(u"|"_s).toStdString();
+    EXPECT_EQ(titles.at(own.size()), u"-"_s);
+    EXPECT_NE(titles.at(own.size() + 1), u"-"_s);
+
+    // The look-up item fills the drawer.
+    menu->actions().at(own.size() - 1)->trigger();
+    EXPECT_TRUE(mBrowser->drawer()->isVisible());
+    EXPECT_TRUE(mBrowser->drawerText()->toPlainText().contains(u"to eat"_s));
+}
+
+} // namespace
