@@ -75,8 +75,9 @@ void AppDelegate::awakeFromNib()
     }
     if (QMenu* browsers = mMenu.browserMenu()) {
         connect(browsers, &QMenu::aboutToShow, this, [this, browsers] {
-            updateBrowserMenu(browsers, [](const QString& desktopFile) {
-                qCInfo(lcApp) << "no page to open in" << desktopFile;
+            updateBrowserMenu(browsers, [this](const QString& desktopFile) {
+                if (mHooks.openPageInBrowser)
+                    mHooks.openPageInBrowser(desktopFile);
             });
         });
     }

@@ -44,6 +44,8 @@ struct AppHooks {
     std::function<void()> saveHistory;
     std::function<void()> saveIcons;
     std::function<void(const QUrl& url)> openUrl; // in a browser window
+    // The front browser's page in another web browser, named by its desktop entry.
+    std::function<void(const QString& desktopFile)> openPageInBrowser;
     std::function<void(const QString& path, CFStringEncoding encoding)> openFile;
     std::function<void()> openUntitled;
     std::function<void()> showMainWindow; // reopen without a visible window

@@ -93,6 +93,10 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
         documents.openFile(path, encoding);
     };
     hooks.openUrl = [&documents](const QUrl& url) { openUrlInBrowser(documents, url); };
+    hooks.openPageInBrowser = [&documents](const QString& desktopFile) {
+        if (auto* browser = dynamic_cast<WebBrowser*>(documents.currentDocument()))
+            browser->openURLWithDesktopEntry(desktopFile);
+    };
     delegate.pluginRequests().showInMainWindow = [&documents](const QString& word) {
         MainWindowDocument* main = mainWindow(documents);
         if (!main)

@@ -350,17 +350,12 @@ std::unique_ptr<QTextDocument> WordSearch::searchResults(const QString& text)
     return StyleConverter::convertScrap(&mArticle, output);
 }
 
-std::optional<int> WordSearch::searchIntoDrawer(const QString& text, MyTextView& drawer)
+std::optional<int64_t> WordSearch::searchAlone(const std::function<int64_t()>& search)
 {
-    const QString trimmed = trimDelimiters(text);
-    if (trimmed.isEmpty() || !trimmed.isValidUtf16() || mSearching)
+    if (mSearching)
         return std::nullopt;
     const QScopedValueRollback searching(mSearching, true);
-    CStyleTextHandler output(kWholeEntryBytes, kStyleRuns);
-    const int64_t found = mCenter.doSearch(trimmed, output, mProgress);
-    const DrawerMode drawerMode;
-    drawer.setScrap(output);
-    return static_cast<int>(found);
+    return search();
 }
 
 bool WordSearch::searchInDict(const QString& shortName, const QString& text)

@@ -76,9 +76,9 @@ public:
     int searchHeadword(const QString& text);
     // Every active dictionary's entries as one text; none when nothing was found.
     std::unique_ptr<QTextDocument> searchResults(const QString& text);
-    // Every active dictionary's entries shown in the drawer's view: the number found; none
-    // (the view untouched) for text without a word or while another search runs.
-    std::optional<int> searchIntoDrawer(const QString& text, MyTextView& drawer);
+    // Runs another search (the drawer's) unless a search runs already: the engine's event pump
+    // can deliver a request in the middle of one, and such a request is dropped (none).
+    std::optional<int64_t> searchAlone(const std::function<int64_t()>& search);
     // The text searched in the dictionary of that short name alone; true when it found
     // something and its row was selected.
     bool searchInDict(const QString& shortName, const QString& text);

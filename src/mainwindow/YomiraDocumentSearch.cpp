@@ -101,13 +101,8 @@ int YomiraDocument::searchWord(const QString& word)
 
 int YomiraDocument::searchWordInDrawer(const QString& word)
 {
-    if (!fDrawerText)
-        return 0;
-    const std::optional<int> found = mWordSearch->searchIntoDrawer(word, *fDrawerText);
-    if (!found)
-        return 0;
-    fDrawer->show();
-    return *found;
+    const std::optional<int64_t> found = mWordSearch->searchAlone([&] { return searchString(word); });
+    return found ? static_cast<int>(*found) : 0;
 }
 
 int YomiraDocument::searchHeadword(const QString& word)
