@@ -455,7 +455,7 @@
 <context>
     <name>ExtraView</name>
     <message>
-        <location filename="../../src/handwriting/imaging/gui/ExtraView.cpp" line="437"/>
+        <location filename="../../src/handwriting/imaging/gui/ExtraView.cpp" line="469"/>
         <source>Handwriting</source>
         <translation type="unfinished"></translation>
     </message>
@@ -494,7 +494,7 @@
 <context>
     <name>HWView</name>
     <message>
-        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="365"/>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="397"/>
         <source>Segment database</source>
         <translation type="unfinished"></translation>
     </message>
@@ -699,37 +699,37 @@
         <translation>Yomira で検索: %1</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="142"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="143"/>
         <source>The document could not be saved as &quot;%1&quot;.</source>
         <translation>書類を“%1”として保存できませんでした。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="154"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="160"/>
         <source>Save As</source>
         <translation>別名で保存</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="154"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="160"/>
         <source>PDF documents (*.pdf)</source>
         <translation>PDF 書類 (*.pdf)</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="171"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="177"/>
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>“%1”はすでに存在します。置き換えますか?</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="172"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="178"/>
         <source>Replace</source>
         <translation>置き換える</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="172"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="178"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="181"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="187"/>
         <source>The text could not be saved as &quot;%1&quot;. %2</source>
         <translation>テキストを“%1”として保存できませんでした。%2</translation>
     </message>
@@ -768,24 +768,29 @@
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="116"/>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="119"/>
         <source>Recogniser (developer)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="124"/>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="127"/>
         <source>Log</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="170"/>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="175"/>
         <source>Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="171"/>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="176"/>
         <source>Database</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="184"/>
+        <source>Copy</source>
+        <translation type="unfinished">コピー</translation>
     </message>
 </context>
 <context>
@@ -807,6 +812,14 @@
         <location filename="../../src/browser/SearchField.cpp" line="12"/>
         <source>Search</source>
         <translation>検索</translation>
+    </message>
+</context>
+<context>
+    <name>StrokeAnanlyzer</name>
+    <message>
+        <location filename="../../src/handwriting/imaging/gui/StrokeAnanlyzer.cpp" line="195"/>
+        <source>Stroke Analyser (developer)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -947,7 +960,7 @@
         <translation>試したどのエンコーディングでもテキストを読み込めませんでした。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/TextDocument.cpp" line="187"/>
+        <location filename="../../src/documents/TextDocument.cpp" line="183"/>
         <source>The file holds no HTML text that can be shown.</source>
         <translation>このファイルには表示できる HTML テキストがありません。</translation>
     </message>
@@ -1509,334 +1522,341 @@
 <context>
     <name>Yomira</name>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="118"/>
+        <location filename="../../src/app/MainMenu.cpp" line="120"/>
         <source>File</source>
         <translation>ファイル</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="43"/>
+        <location filename="../../src/app/MainMenu.cpp" line="44"/>
         <source>New</source>
         <translation>新規</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="44"/>
+        <location filename="../../src/app/MainMenu.cpp" line="45"/>
         <source>Open...</source>
         <translation>開く...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="45"/>
+        <location filename="../../src/app/MainMenu.cpp" line="46"/>
         <source>Open Location</source>
         <translation>場所を開く</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="329"/>
+        <location filename="../../src/app/MainMenu.cpp" line="330"/>
         <source>Export Dictionaries...</source>
         <translation>辞書を書き出す...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="47"/>
+        <location filename="../../src/app/MainMenu.cpp" line="48"/>
         <source>Close</source>
         <translation>閉じる</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="48"/>
+        <location filename="../../src/app/MainMenu.cpp" line="49"/>
         <source>Close All</source>
         <translation>すべてを閉じる</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="49"/>
+        <location filename="../../src/app/MainMenu.cpp" line="50"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="50"/>
+        <location filename="../../src/app/MainMenu.cpp" line="51"/>
         <source>Save As...</source>
         <translation>別名で保存...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="52"/>
+        <location filename="../../src/app/MainMenu.cpp" line="53"/>
         <source>Convert Text File...</source>
         <translation>テキストファイルを変換...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="54"/>
+        <location filename="../../src/app/MainMenu.cpp" line="55"/>
         <source>Print...</source>
         <translation>プリント...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="56"/>
+        <location filename="../../src/app/MainMenu.cpp" line="57"/>
         <source>Quit</source>
         <translation>終了</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="119"/>
+        <location filename="../../src/app/MainMenu.cpp" line="121"/>
         <source>Edit</source>
         <translation>編集</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="60"/>
+        <location filename="../../src/app/MainMenu.cpp" line="61"/>
         <source>Undo</source>
         <translation>取り消す</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="61"/>
+        <location filename="../../src/app/MainMenu.cpp" line="62"/>
         <source>Redo</source>
         <translation>やり直す</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="63"/>
+        <location filename="../../src/app/MainMenu.cpp" line="64"/>
         <source>Cut</source>
         <translation>カット</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="64"/>
+        <location filename="../../src/app/MainMenu.cpp" line="65"/>
         <source>Copy</source>
         <translation>コピー</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="65"/>
+        <location filename="../../src/app/MainMenu.cpp" line="66"/>
         <source>Paste</source>
         <translation>ペースト</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="66"/>
+        <location filename="../../src/app/MainMenu.cpp" line="67"/>
         <source>Select All</source>
         <translation>すべてを選択</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="68"/>
+        <location filename="../../src/app/MainMenu.cpp" line="69"/>
         <source>Find...</source>
         <translation>検索...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="69"/>
+        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <location filename="../../src/browser/FindPanelController.cpp" line="32"/>
         <source>Find Next</source>
         <translation>次を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <location filename="../../src/browser/FindPanelController.cpp" line="31"/>
         <source>Find Previous</source>
         <translation>前を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <location filename="../../src/app/MainMenu.cpp" line="72"/>
         <source>Use Selection for Find</source>
         <translation>選択部分を検索に使用</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="74"/>
+        <location filename="../../src/app/MainMenu.cpp" line="75"/>
         <source>Preferences...</source>
         <translation>環境設定...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="103"/>
+        <location filename="../../src/app/MainMenu.cpp" line="104"/>
         <source>Stroke Colours</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="104"/>
+        <location filename="../../src/app/MainMenu.cpp" line="105"/>
         <source>Handwriting Recogniser</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="336"/>
+        <location filename="../../src/app/MainMenu.cpp" line="106"/>
+        <source>Stroke Analyser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="337"/>
         <source>Start Speaking</source>
         <translation>読み上げを開始</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="343"/>
+        <location filename="../../src/app/MainMenu.cpp" line="344"/>
         <source>Romaji To Hiragana</source>
         <translation>ローマ字をひらがなに</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="120"/>
+        <location filename="../../src/app/MainMenu.cpp" line="122"/>
         <source>Display</source>
         <translation>表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="79"/>
+        <location filename="../../src/app/MainMenu.cpp" line="80"/>
         <source>Show Toolbar</source>
         <translation>ツールバーを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="80"/>
+        <location filename="../../src/app/MainMenu.cpp" line="81"/>
         <source>Make Text Bigger</source>
         <translation>文字を大きく</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="81"/>
+        <location filename="../../src/app/MainMenu.cpp" line="82"/>
         <source>Make Text Smaller</source>
         <translation>文字を小さく</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="82"/>
+        <location filename="../../src/app/MainMenu.cpp" line="83"/>
         <source>Reload Page</source>
         <translation>ページを再読み込み</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="84"/>
+        <location filename="../../src/app/MainMenu.cpp" line="85"/>
         <source>Show Downloads</source>
         <translation>ダウンロードを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="85"/>
+        <location filename="../../src/app/MainMenu.cpp" line="86"/>
         <source>Show Cache</source>
         <translation>キャッシュを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="180"/>
+        <location filename="../../src/app/MainMenu.cpp" line="177"/>
         <source>Text Encoding</source>
         <translation>テキストエンコーディング</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="183"/>
+        <location filename="../../src/app/MainMenu.cpp" line="180"/>
         <source>Web Browser</source>
         <translation>Web ブラウザ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="87"/>
+        <location filename="../../src/app/MainMenu.cpp" line="88"/>
         <source>Empty Cache...</source>
         <translation>キャッシュを空にする...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <location filename="../../src/app/MainMenu.cpp" line="123"/>
         <source>History</source>
         <translation>履歴</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="91"/>
+        <location filename="../../src/app/MainMenu.cpp" line="92"/>
         <source>Clear History</source>
         <translation>履歴を消去</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="123"/>
+        <location filename="../../src/app/MainMenu.cpp" line="125"/>
         <source>Bookmarks</source>
         <translation>ブックマーク</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="124"/>
+        <location filename="../../src/app/MainMenu.cpp" line="126"/>
         <source>Window</source>
         <translation>ウインドウ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="96"/>
+        <location filename="../../src/app/MainMenu.cpp" line="97"/>
         <source>Minimize</source>
         <translation>しまう</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="97"/>
+        <location filename="../../src/app/MainMenu.cpp" line="98"/>
         <source>Zoom</source>
         <translation>拡大/縮小</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="125"/>
+        <location filename="../../src/app/MainMenu.cpp" line="127"/>
         <source>Help</source>
         <translation>ヘルプ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="108"/>
+        <location filename="../../src/app/MainMenu.cpp" line="110"/>
         <source>Yomira Help</source>
         <translation>Yomira ヘルプ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="109"/>
+        <location filename="../../src/app/MainMenu.cpp" line="111"/>
         <source>Yomira Web Site</source>
         <translation>Yomira の Web サイト</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="110"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="118"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="258"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="346"/>
+        <location filename="../../src/app/MainMenu.cpp" line="112"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="263"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="351"/>
         <source>Dictionaries</source>
         <translation>辞書</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="111"/>
+        <location filename="../../src/app/MainMenu.cpp" line="113"/>
         <source>Download Dictionaries</source>
         <translation>辞書をダウンロード</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="113"/>
+        <location filename="../../src/app/MainMenu.cpp" line="115"/>
         <source>Check for Updates...</source>
         <translation>アップデートを確認...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="114"/>
+        <location filename="../../src/app/MainMenu.cpp" line="116"/>
         <source>About Yomira</source>
         <translation>Yomira について</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="223"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="228"/>
         <source>Downloads are in progress.</source>
         <translation>ダウンロード中です。</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="226"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="231"/>
         <source>Yomira is currently downloading %1 files. Are you sure you want to quit?</source>
         <translation>Yomira は現在 %1 個のファイルをダウンロードしています。終了してもよろしいですか?</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="230"/>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="101"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="438"/>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="46"/>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="56"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="235"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="102"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="536"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="180"/>
-        <location filename="../../src/app/AppDelegate.cpp" line="231"/>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="36"/>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="65"/>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="77"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="185"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="236"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="37"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="173"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="178"/>
         <source>Are you sure you want to empty the cache?</source>
         <translation>キャッシュを空にしてもよろしいですか?</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="175"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="180"/>
         <source>Yomira saves the contents of web pages you open in a cache so that it’s faster to visit them again.</source>
         <translation>Yomira は開いた Web ページの内容をキャッシュに保存し、次回より速く表示できるようにしています。</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="179"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="184"/>
         <source>Empty</source>
         <translation>空にする</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="78"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="79"/>
         <source>Convert Text File</source>
         <translation>テキストファイルを変換</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="32"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="33"/>
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>“%1”はすでに存在します。置き換えますか?</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="35"/>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="76"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="36"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="72"/>
         <source>Replace</source>
         <translation>置き換える</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="53"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="54"/>
         <source>The converted text cannot replace the file it is read from. Choose another output file name.</source>
         <translation>変換したテキストで元のファイルを置き換えることはできません。別の出力ファイル名を選んでください。</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="59"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="60"/>
         <source>The input and output encodings are the same: nothing to convert.</source>
         <translation>入力と出力のエンコーディングが同じです。変換するものはありません。</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="70"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="71"/>
         <source>&quot;%1&quot; could not be converted (error %2).</source>
         <translation>“%1”を変換できませんでした(エラー %2)。</translation>
     </message>
@@ -1846,8 +1866,8 @@
         <translation>Yomira をアップデート中</translation>
     </message>
     <message>
-        <location filename="../../src/app/DocumentHooks.cpp" line="166"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="925"/>
+        <location filename="../../src/app/DocumentHooks.cpp" line="183"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1023"/>
         <source>Default</source>
         <translation>デフォルト</translation>
     </message>
@@ -1857,91 +1877,91 @@
         <translation>続ける</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="211"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="227"/>
         <source>Back</source>
         <translation>戻る</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="213"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="229"/>
         <source>Forward</source>
         <translation>進む</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="215"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="460"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="231"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="558"/>
         <source>Reload</source>
         <translation>再読み込み</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="218"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="234"/>
         <source>Home</source>
         <translation>ホーム</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="225"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="239"/>
         <source>Translate</source>
         <translation>翻訳</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="284"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="303"/>
         <source>Look-up</source>
         <translation>調べる</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="405"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="452"/>
         <source>Loading...</source>
         <translation>読み込み中...</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="459"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="557"/>
         <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="560"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="658"/>
         <source>The file cannot be shown as a web page.</source>
         <translation>このファイルは Web ページとして表示できません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="688"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="786"/>
         <source>The page is not ready to be saved.</source>
         <translation>ページはまだ保存できる状態ではありません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="709"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="807"/>
         <source>Downloads are not available yet: %1</source>
         <translation>ダウンロードはまだ利用できません: %1</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="792"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="850"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="890"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="948"/>
         <source>Hide Bookmarks Bar</source>
         <translation>ブックマークバーを隠す</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="793"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="851"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="891"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="949"/>
         <source>Show Bookmarks Bar</source>
         <translation>ブックマークバーを表示</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="909"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1007"/>
         <source>Search Menu</source>
         <translation>検索メニュー</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="910"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1008"/>
         <source>Recent Searches:</source>
         <translation>最近の検索:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="912"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1010"/>
         <source>Recents</source>
         <translation>最近の検索</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="915"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1013"/>
         <source>Clear</source>
         <translation>消去</translation>
     </message>
@@ -1951,80 +1971,80 @@
         <translation>無効な辞書</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/SearchRecents.cpp" line="27"/>
+        <location filename="../../src/mainwindow/SearchRecents.cpp" line="22"/>
         <source>word</source>
         <translation>語</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/SearchRecents.cpp" line="28"/>
+        <location filename="../../src/mainwindow/SearchRecents.cpp" line="23"/>
         <source>words</source>
         <translation>語</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="110"/>
         <source>Kanji view</source>
         <translation>漢字</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
         <source>Word search</source>
         <translation>単語検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
         <source>Text editor</source>
         <translation>テキストエディタ</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="114"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
         <source>UserDict</source>
         <translation>ユーザー辞書</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
         <source>JLPT list</source>
         <translation>JLPT リスト</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
         <source>Web browser</source>
         <translation>Web ブラウザ</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="120"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="348"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="119"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="353"/>
         <source>Viewer</source>
         <translation>ビューア</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="150"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="328"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="155"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="333"/>
         <source>Kanji Search</source>
         <translation>漢字検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="193"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="198"/>
         <source>Pronounce</source>
         <translation>発音</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="246"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="338"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="251"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="343"/>
         <source>Word List</source>
         <translation>単語リスト</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="330"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="335"/>
         <source>Word Search</source>
         <translation>単語検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="333"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="338"/>
         <source>Untitled</source>
         <translation>名称未設定</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="336"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="341"/>
         <source>User Dictionary</source>
         <translation>ユーザー辞書</translation>
     </message>
@@ -2054,22 +2074,22 @@
         <translation>画像フレームスタイル</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="45"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="41"/>
         <source>&apos;%s&apos; dictionary is succesfully installed</source>
         <translation>辞書“%s”をインストールしました</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="48"/>
         <source>Fail to install &apos;%s&apos; dictionary.</source>
         <translation>辞書“%s”をインストールできませんでした。</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="64"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="60"/>
         <source>Install</source>
         <translation>インストール</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="69"/>
         <source>&apos;%s&apos; dictionary is already installed.
 Do you want to replace it?</source>
         <translation>辞書“%s”はすでにインストールされています。
@@ -2136,26 +2156,54 @@ Do you want to replace it?</source>
         <translation>外字をテキストで表示</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="244"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="254"/>
         <source>%1 is a common word mark. <byte value="xd"/></source>
         <translation>%1 は常用語の印です。<byte value="xd"/></translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="284"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="294"/>
         <source><byte value="xd"/>Nothing found...</source>
         <translation><byte value="xd"/>見つかりませんでした...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="299"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="309"/>
         <source>Results for &lt;%1&gt;</source>
         <translation>&lt;%1&gt; の検索結果</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="403"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="419"/>
         <source>
 	Unable to show this dictionary as plain text...</source>
         <translation>
 	この辞書はプレーンテキストとして表示できません...</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/FindPanelController.cpp" line="22"/>
+        <source>Not found</source>
+        <translation>見つかりません</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/FindPanelController.cpp" line="27"/>
+        <source>Find:</source>
+        <translation>検索:</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/FindPanelController.cpp" line="33"/>
+        <source>Done</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/RequestCounter.cpp" line="21"/>
+        <source>Loaded %1 of %2</source>
+        <translation>%2 件中 %1 件を読み込みました</translation>
+    </message>
+</context>
+<context>
+    <name>YomiraDocument</name>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="446"/>
+        <source>Line is successfully added to UserDict &lt;%1&gt;</source>
+        <translation>ユーザー辞書に行を追加しました &lt;%1&gt;</translation>
     </message>
 </context>
 <context>

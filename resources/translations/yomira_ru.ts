@@ -455,7 +455,7 @@
 <context>
     <name>ExtraView</name>
     <message>
-        <location filename="../../src/handwriting/imaging/gui/ExtraView.cpp" line="437"/>
+        <location filename="../../src/handwriting/imaging/gui/ExtraView.cpp" line="469"/>
         <source>Handwriting</source>
         <translation type="unfinished"></translation>
     </message>
@@ -494,7 +494,7 @@
 <context>
     <name>HWView</name>
     <message>
-        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="365"/>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="397"/>
         <source>Segment database</source>
         <translation type="unfinished"></translation>
     </message>
@@ -699,37 +699,37 @@
         <translation>Искать в Yomira: %1</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="142"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="143"/>
         <source>The document could not be saved as &quot;%1&quot;.</source>
         <translation>Не удалось сохранить документ как «%1».</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="154"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="160"/>
         <source>Save As</source>
         <translation>Сохранить как</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="154"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="160"/>
         <source>PDF documents (*.pdf)</source>
         <translation>Документы PDF (*.pdf)</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="171"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="177"/>
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>«%1» уже существует. Заменить его?</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="172"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="178"/>
         <source>Replace</source>
         <translation>Заменить</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="172"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="178"/>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="181"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="187"/>
         <source>The text could not be saved as &quot;%1&quot;. %2</source>
         <translation>Не удалось сохранить текст как «%1». %2</translation>
     </message>
@@ -768,24 +768,29 @@
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="116"/>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="119"/>
         <source>Recogniser (developer)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="124"/>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="127"/>
         <source>Log</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="170"/>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="175"/>
         <source>Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="171"/>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="176"/>
         <source>Database</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="184"/>
+        <source>Copy</source>
+        <translation type="unfinished">Копировать</translation>
     </message>
 </context>
 <context>
@@ -807,6 +812,14 @@
         <location filename="../../src/browser/SearchField.cpp" line="12"/>
         <source>Search</source>
         <translation>Поиск</translation>
+    </message>
+</context>
+<context>
+    <name>StrokeAnanlyzer</name>
+    <message>
+        <location filename="../../src/handwriting/imaging/gui/StrokeAnanlyzer.cpp" line="195"/>
+        <source>Stroke Analyser (developer)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -955,7 +968,7 @@
         <translation>Текст не подходит ни к одной из опробованных кодировок.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/TextDocument.cpp" line="187"/>
+        <location filename="../../src/documents/TextDocument.cpp" line="183"/>
         <source>The file holds no HTML text that can be shown.</source>
         <translation>В файле нет HTML-текста, который можно показать.</translation>
     </message>
@@ -1519,334 +1532,341 @@
 <context>
     <name>Yomira</name>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="118"/>
+        <location filename="../../src/app/MainMenu.cpp" line="120"/>
         <source>File</source>
         <translation>Файл</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="43"/>
+        <location filename="../../src/app/MainMenu.cpp" line="44"/>
         <source>New</source>
         <translation>Новый</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="44"/>
+        <location filename="../../src/app/MainMenu.cpp" line="45"/>
         <source>Open...</source>
         <translation>Открыть...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="45"/>
+        <location filename="../../src/app/MainMenu.cpp" line="46"/>
         <source>Open Location</source>
         <translation>Открыть адрес</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="329"/>
+        <location filename="../../src/app/MainMenu.cpp" line="330"/>
         <source>Export Dictionaries...</source>
         <translation>Экспорт словарей...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="47"/>
+        <location filename="../../src/app/MainMenu.cpp" line="48"/>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="48"/>
+        <location filename="../../src/app/MainMenu.cpp" line="49"/>
         <source>Close All</source>
         <translation>Закрыть все</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="49"/>
+        <location filename="../../src/app/MainMenu.cpp" line="50"/>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="50"/>
+        <location filename="../../src/app/MainMenu.cpp" line="51"/>
         <source>Save As...</source>
         <translation>Сохранить как...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="52"/>
+        <location filename="../../src/app/MainMenu.cpp" line="53"/>
         <source>Convert Text File...</source>
         <translation>Перекодировать текстовый файл...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="54"/>
+        <location filename="../../src/app/MainMenu.cpp" line="55"/>
         <source>Print...</source>
         <translation>Печать...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="56"/>
+        <location filename="../../src/app/MainMenu.cpp" line="57"/>
         <source>Quit</source>
         <translation>Выход</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="119"/>
+        <location filename="../../src/app/MainMenu.cpp" line="121"/>
         <source>Edit</source>
         <translation>Правка</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="60"/>
+        <location filename="../../src/app/MainMenu.cpp" line="61"/>
         <source>Undo</source>
         <translation>Отменить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="61"/>
+        <location filename="../../src/app/MainMenu.cpp" line="62"/>
         <source>Redo</source>
         <translation>Повторить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="63"/>
+        <location filename="../../src/app/MainMenu.cpp" line="64"/>
         <source>Cut</source>
         <translation>Вырезать</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="64"/>
+        <location filename="../../src/app/MainMenu.cpp" line="65"/>
         <source>Copy</source>
         <translation>Копировать</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="65"/>
+        <location filename="../../src/app/MainMenu.cpp" line="66"/>
         <source>Paste</source>
         <translation>Вставить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="66"/>
+        <location filename="../../src/app/MainMenu.cpp" line="67"/>
         <source>Select All</source>
         <translation>Выделить все</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="68"/>
+        <location filename="../../src/app/MainMenu.cpp" line="69"/>
         <source>Find...</source>
         <translation>Найти...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="69"/>
+        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <location filename="../../src/browser/FindPanelController.cpp" line="32"/>
         <source>Find Next</source>
         <translation>Найти далее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <location filename="../../src/browser/FindPanelController.cpp" line="31"/>
         <source>Find Previous</source>
         <translation>Найти ранее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <location filename="../../src/app/MainMenu.cpp" line="72"/>
         <source>Use Selection for Find</source>
         <translation>Искать выделенное</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="74"/>
+        <location filename="../../src/app/MainMenu.cpp" line="75"/>
         <source>Preferences...</source>
         <translation>Настройки...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="103"/>
+        <location filename="../../src/app/MainMenu.cpp" line="104"/>
         <source>Stroke Colours</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="104"/>
+        <location filename="../../src/app/MainMenu.cpp" line="105"/>
         <source>Handwriting Recogniser</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="336"/>
+        <location filename="../../src/app/MainMenu.cpp" line="106"/>
+        <source>Stroke Analyser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="337"/>
         <source>Start Speaking</source>
         <translation>Начать чтение вслух</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="343"/>
+        <location filename="../../src/app/MainMenu.cpp" line="344"/>
         <source>Romaji To Hiragana</source>
         <translation>Ромадзи в хирагану</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="120"/>
+        <location filename="../../src/app/MainMenu.cpp" line="122"/>
         <source>Display</source>
         <translation>Вид</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="79"/>
+        <location filename="../../src/app/MainMenu.cpp" line="80"/>
         <source>Show Toolbar</source>
         <translation>Показать панель инструментов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="80"/>
+        <location filename="../../src/app/MainMenu.cpp" line="81"/>
         <source>Make Text Bigger</source>
         <translation>Крупнее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="81"/>
+        <location filename="../../src/app/MainMenu.cpp" line="82"/>
         <source>Make Text Smaller</source>
         <translation>Мельче</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="82"/>
+        <location filename="../../src/app/MainMenu.cpp" line="83"/>
         <source>Reload Page</source>
         <translation>Обновить страницу</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="84"/>
+        <location filename="../../src/app/MainMenu.cpp" line="85"/>
         <source>Show Downloads</source>
         <translation>Показать загрузки</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="85"/>
+        <location filename="../../src/app/MainMenu.cpp" line="86"/>
         <source>Show Cache</source>
         <translation>Показать кэш</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="180"/>
+        <location filename="../../src/app/MainMenu.cpp" line="177"/>
         <source>Text Encoding</source>
         <translation>Кодировка текста</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="183"/>
+        <location filename="../../src/app/MainMenu.cpp" line="180"/>
         <source>Web Browser</source>
         <translation>Веб-браузер</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="87"/>
+        <location filename="../../src/app/MainMenu.cpp" line="88"/>
         <source>Empty Cache...</source>
         <translation>Очистить кэш...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <location filename="../../src/app/MainMenu.cpp" line="123"/>
         <source>History</source>
         <translation>История</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="91"/>
+        <location filename="../../src/app/MainMenu.cpp" line="92"/>
         <source>Clear History</source>
         <translation>Очистить историю</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="123"/>
+        <location filename="../../src/app/MainMenu.cpp" line="125"/>
         <source>Bookmarks</source>
         <translation>Закладки</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="124"/>
+        <location filename="../../src/app/MainMenu.cpp" line="126"/>
         <source>Window</source>
         <translation>Окно</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="96"/>
+        <location filename="../../src/app/MainMenu.cpp" line="97"/>
         <source>Minimize</source>
         <translation>Свернуть</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="97"/>
+        <location filename="../../src/app/MainMenu.cpp" line="98"/>
         <source>Zoom</source>
         <translation>Изменить масштаб</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="125"/>
+        <location filename="../../src/app/MainMenu.cpp" line="127"/>
         <source>Help</source>
         <translation>Справка</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="108"/>
+        <location filename="../../src/app/MainMenu.cpp" line="110"/>
         <source>Yomira Help</source>
         <translation>Справка Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="109"/>
+        <location filename="../../src/app/MainMenu.cpp" line="111"/>
         <source>Yomira Web Site</source>
         <translation>Сайт Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="110"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="118"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="258"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="346"/>
+        <location filename="../../src/app/MainMenu.cpp" line="112"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="263"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="351"/>
         <source>Dictionaries</source>
         <translation>Словари</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="111"/>
+        <location filename="../../src/app/MainMenu.cpp" line="113"/>
         <source>Download Dictionaries</source>
         <translation>Загрузить словари</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="113"/>
+        <location filename="../../src/app/MainMenu.cpp" line="115"/>
         <source>Check for Updates...</source>
         <translation>Проверить обновления...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="114"/>
+        <location filename="../../src/app/MainMenu.cpp" line="116"/>
         <source>About Yomira</source>
         <translation>О программе Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="223"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="228"/>
         <source>Downloads are in progress.</source>
         <translation>Идёт загрузка.</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="226"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="231"/>
         <source>Yomira is currently downloading %1 files. Are you sure you want to quit?</source>
         <translation>Yomira сейчас загружает файлы: %1. Завершить работу?</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="230"/>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="101"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="438"/>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="46"/>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="56"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="235"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="102"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="536"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="180"/>
-        <location filename="../../src/app/AppDelegate.cpp" line="231"/>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="36"/>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="65"/>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="77"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="185"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="236"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="37"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="173"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="178"/>
         <source>Are you sure you want to empty the cache?</source>
         <translation>Очистить кэш?</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="175"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="180"/>
         <source>Yomira saves the contents of web pages you open in a cache so that it’s faster to visit them again.</source>
         <translation>Yomira сохраняет открытые веб-страницы в кэше, чтобы повторно они открывались быстрее.</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="179"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="184"/>
         <source>Empty</source>
         <translation>Очистить</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="78"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="79"/>
         <source>Convert Text File</source>
         <translation>Перекодировать текстовый файл</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="32"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="33"/>
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>«%1» уже существует. Заменить его?</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="35"/>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="76"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="36"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="72"/>
         <source>Replace</source>
         <translation>Заменить</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="53"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="54"/>
         <source>The converted text cannot replace the file it is read from. Choose another output file name.</source>
         <translation>Перекодированный текст не может заменить исходный файл. Выберите другое имя выходного файла.</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="59"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="60"/>
         <source>The input and output encodings are the same: nothing to convert.</source>
         <translation>Входная и выходная кодировки совпадают: перекодировать нечего.</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="70"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="71"/>
         <source>&quot;%1&quot; could not be converted (error %2).</source>
         <translation>Не удалось перекодировать «%1» (ошибка %2).</translation>
     </message>
@@ -1856,8 +1876,8 @@
         <translation>Обновление Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/DocumentHooks.cpp" line="166"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="925"/>
+        <location filename="../../src/app/DocumentHooks.cpp" line="183"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1023"/>
         <source>Default</source>
         <translation>По умолчанию</translation>
     </message>
@@ -1867,91 +1887,91 @@
         <translation>Продолжить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="211"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="227"/>
         <source>Back</source>
         <translation>Назад</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="213"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="229"/>
         <source>Forward</source>
         <translation>Вперёд</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="215"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="460"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="231"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="558"/>
         <source>Reload</source>
         <translation>Обновить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="218"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="234"/>
         <source>Home</source>
         <translation>Домой</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="225"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="239"/>
         <source>Translate</source>
         <translation>Перевести</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="284"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="303"/>
         <source>Look-up</source>
         <translation>Искать</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="405"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="452"/>
         <source>Loading...</source>
         <translation>Загрузка...</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="459"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="557"/>
         <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
         <source>Stop</source>
         <translation>Остановить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="560"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="658"/>
         <source>The file cannot be shown as a web page.</source>
         <translation>Этот файл невозможно показать как веб-страницу.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="688"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="786"/>
         <source>The page is not ready to be saved.</source>
         <translation>Страница ещё не готова к сохранению.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="709"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="807"/>
         <source>Downloads are not available yet: %1</source>
         <translation>Загрузки пока недоступны: %1</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="792"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="850"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="890"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="948"/>
         <source>Hide Bookmarks Bar</source>
         <translation>Скрыть панель закладок</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="793"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="851"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="891"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="949"/>
         <source>Show Bookmarks Bar</source>
         <translation>Показать панель закладок</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="909"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1007"/>
         <source>Search Menu</source>
         <translation>Меню поиска</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="910"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1008"/>
         <source>Recent Searches:</source>
         <translation>Недавние запросы:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="912"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1010"/>
         <source>Recents</source>
         <translation>Недавние</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="915"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1013"/>
         <source>Clear</source>
         <translation>Очистить</translation>
     </message>
@@ -1961,80 +1981,80 @@
         <translation>Отключённые словари</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/SearchRecents.cpp" line="27"/>
+        <location filename="../../src/mainwindow/SearchRecents.cpp" line="22"/>
         <source>word</source>
         <translation>слово</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/SearchRecents.cpp" line="28"/>
+        <location filename="../../src/mainwindow/SearchRecents.cpp" line="23"/>
         <source>words</source>
         <translation>сл.</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="110"/>
         <source>Kanji view</source>
         <translation>Иероглифы</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
         <source>Word search</source>
         <translation>Поиск слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
         <source>Text editor</source>
         <translation>Редактор</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="114"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
         <source>UserDict</source>
         <translation>Мой словарь</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
         <source>JLPT list</source>
         <translation>Список JLPT</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
         <source>Web browser</source>
         <translation>Веб-браузер</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="120"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="348"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="119"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="353"/>
         <source>Viewer</source>
         <translation>Просмотр</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="150"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="328"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="155"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="333"/>
         <source>Kanji Search</source>
         <translation>Поиск иероглифов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="193"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="198"/>
         <source>Pronounce</source>
         <translation>Произнести</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="246"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="338"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="251"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="343"/>
         <source>Word List</source>
         <translation>Список слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="330"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="335"/>
         <source>Word Search</source>
         <translation>Поиск слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="333"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="338"/>
         <source>Untitled</source>
         <translation>Без имени</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="336"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="341"/>
         <source>User Dictionary</source>
         <translation>Пользовательский словарь</translation>
     </message>
@@ -2064,22 +2084,22 @@
         <translation>Стиль с рамкой</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="45"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="41"/>
         <source>&apos;%s&apos; dictionary is succesfully installed</source>
         <translation>Словарь «%s» успешно установлен</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="48"/>
         <source>Fail to install &apos;%s&apos; dictionary.</source>
         <translation>Не удалось установить словарь «%s».</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="64"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="60"/>
         <source>Install</source>
         <translation>Установить</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
+        <location filename="../../src/dictset/InstallAlerts.cpp" line="69"/>
         <source>&apos;%s&apos; dictionary is already installed.
 Do you want to replace it?</source>
         <translation>Словарь «%s» уже установлен.
@@ -2146,26 +2166,54 @@ Do you want to replace it?</source>
         <translation>Гайдзи как текст</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="244"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="254"/>
         <source>%1 is a common word mark. <byte value="xd"/></source>
         <translation>%1 — отметка частотного слова. <byte value="xd"/></translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="284"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="294"/>
         <source><byte value="xd"/>Nothing found...</source>
         <translation><byte value="xd"/>Ничего не найдено...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="299"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="309"/>
         <source>Results for &lt;%1&gt;</source>
         <translation>Результаты для &lt;%1&gt;</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="403"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="419"/>
         <source>
 	Unable to show this dictionary as plain text...</source>
         <translation>
 	Этот словарь невозможно показать как простой текст...</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/FindPanelController.cpp" line="22"/>
+        <source>Not found</source>
+        <translation>Не найдено</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/FindPanelController.cpp" line="27"/>
+        <source>Find:</source>
+        <translation>Найти:</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/FindPanelController.cpp" line="33"/>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/RequestCounter.cpp" line="21"/>
+        <source>Loaded %1 of %2</source>
+        <translation>Загружено %1 из %2</translation>
+    </message>
+</context>
+<context>
+    <name>YomiraDocument</name>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="446"/>
+        <source>Line is successfully added to UserDict &lt;%1&gt;</source>
+        <translation>Строка добавлена в пользовательский словарь &lt;%1&gt;</translation>
     </message>
 </context>
 <context>
