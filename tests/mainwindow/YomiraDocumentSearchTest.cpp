@@ -23,12 +23,15 @@
 #include "handwriting/HandwritingDatabase.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
+#include "handwriting/imaging/StrokeFigures.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 #include "util/gui/GuiTestSupport.h"
 
 using namespace Qt::StringLiterals;
+
+using namespace yomira::test;
 
 namespace {
 
@@ -210,25 +213,10 @@ TEST_F(YomiraDocumentViewerRoadTest, ARowWithoutResultsShowsItsDictionaryInTheVi
 
 } // namespace
 
-namespace {
-
-// A box (upright, top and right side, bottom) as the full handwriting database holds it.
-KanjiData boxRecord()
-{
-    KanjiData record;
-    record.Clear();
-    for (const auto& [x, y] :
-        std::vector<std::pair<int, int>> { { 200, 200 }, { 200, 800 }, { -1, -1 }, { 200, 200 },
-            { 800, 200 }, { 800, 800 }, { -1, -1 }, { 200, 800 }, { 800, 800 } })
-        record.AppendPoint(x, y);
-    record.ComputeFeatures();
-    return record;
-}
-
 TEST_F(YomiraDocumentSearchTest, ShapeQueriesInTheKanjiSearchOnlyWithTheDeveloperTools)
 {
     const TemporaryDataFolder data;
-    gFullKanjiDB.records[5] = boxRecord();
+    gFullKanjiDB.records[5] = boxFigure();
     const struct {
         std::optional<std::string> developer;
         const char* text;
@@ -254,5 +242,3 @@ TEST_F(YomiraDocumentSearchTest, ShapeQueriesInTheKanjiSearchOnlyWithTheDevelope
     EXPECT_EQ(yomira::test::folderEntryNames(data.path()), std::vector<std::string> {});
     gFullKanjiDB.records[5] = KanjiData();
 }
-
-} // namespace

@@ -4,25 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "handwriting/imaging/StrokeFigures.h"
+
 #include <vector>
 
+using namespace yomira::test;
+
 namespace {
-
-using Stroke = std::vector<std::pair<int, int>>;
-
-KanjiData figure(const std::vector<Stroke>& strokes)
-{
-    KanjiData record;
-    record.Clear();
-    for (size_t s = 0; s < strokes.size(); ++s) {
-        if (s > 0)
-            record.AppendPoint(-1, -1);
-        for (const auto& [x, y] : strokes[s])
-            record.AppendPoint(x, y);
-    }
-    record.ComputeFeatures();
-    return record;
-}
 
 const Stroke kBar = { { 200, 500 }, { 800, 500 } };
 const Stroke kUpright = { { 500, 200 }, { 500, 800 } };

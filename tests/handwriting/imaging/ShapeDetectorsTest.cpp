@@ -8,27 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "handwriting/imaging/StrokeFigures.h"
+
 #include <memory>
 #include <vector>
 
+using namespace yomira::test;
+
 namespace {
-
-using Stroke = std::vector<std::pair<int, int>>;
-
-// Strokes in the frame the detectors use: 0..1000, y down.
-KanjiData figure(const std::vector<Stroke>& strokes)
-{
-    KanjiData record;
-    record.Clear();
-    for (size_t s = 0; s < strokes.size(); ++s) {
-        if (s > 0)
-            record.AppendPoint(-1, -1);
-        for (const auto& [x, y] : strokes[s])
-            record.AppendPoint(x, y);
-    }
-    record.ComputeFeatures();
-    return record;
-}
 
 const Stroke kLeft = { { 200, 200 }, { 200, 800 } };
 const Stroke kTopRight = { { 200, 200 }, { 800, 200 }, { 800, 800 } };

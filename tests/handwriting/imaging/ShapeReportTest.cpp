@@ -4,6 +4,7 @@
 #include "ComponentTablesGuard.h"
 #include "dictset/FakeDict.h"
 #include "formats/udict/UDictTestSupport.h"
+#include "handwriting/imaging/StrokeFigures.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -19,19 +20,6 @@
 using namespace yomira::test;
 
 namespace {
-
-// A box: left upright, top and right side in one stroke, bottom.
-KanjiData boxFigure()
-{
-    KanjiData record;
-    record.Clear();
-    for (const auto& [x, y] :
-        std::vector<std::pair<int, int>> { { 200, 200 }, { 200, 800 }, { -1, -1 }, { 200, 200 },
-            { 800, 200 }, { 800, 800 }, { -1, -1 }, { 200, 800 }, { 800, 800 } })
-        record.AppendPoint(x, y);
-    record.ComputeFeatures();
-    return record;
-}
 
 class FullDatabaseFixture : public testing::Test {
 protected:
