@@ -25,6 +25,7 @@ function(yomira_add_library target)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
   set_target_properties(${target} PROPERTIES YOMIRA_LAYER "${ARG_LAYER}")
+  yomira_precompile_headers(${target} ${ARG_LAYER})
   set_property(GLOBAL APPEND PROPERTY YOMIRA_LIBRARIES ${target})
 endfunction()
 
@@ -51,10 +52,12 @@ function(yomira_add_test target)
   endif()
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE yomira_test_main_gui ${ARG_LINK})
+    yomira_precompile_headers(${target} gui_test)
     set(label display)
     set(realdata_label display)
   else()
     target_link_libraries(${target} PRIVATE yomira_test_main ${ARG_LINK})
+    yomira_precompile_headers(${target} test)
     set(label engine)
     set(realdata_label realdata)
   endif()
@@ -74,11 +77,14 @@ function(yomira_add_test target)
       TEST_FILTER "-*RealData*"
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "${env}" LABELS ${label} TIMEOUT ${timeout} ${fixtures})
+  # The real-data tests read whole dictionaries and take the longest: a high cost starts them
+  # first when ctest has no timings of its own yet (a new build folder), so that they do not
+  # hold up the end of a parallel run.
   gtest_discover_tests(${target}
       TEST_FILTER "*RealData*"
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "${env}" LABELS ${realdata_label} TIMEOUT ${realdata_timeout}
-          ${fixtures})
+          COST 1000 ${fixtures})
 endfunction()
 
 function(_yomira_collect_links target out)
