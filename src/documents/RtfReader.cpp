@@ -16,6 +16,7 @@
 
 #include "japanese/EncodingTable.h"
 #include "japanese/TextConverter.h"
+#include "japanese/TextDecoding.h"
 
 namespace {
 
@@ -227,25 +228,9 @@ QString decodeBytes(const QByteArray& bytes, int codePage)
     CFStringEncoding encoding = encodingOfWindowsCodePage(codePage);
     if (!isEncodingAvailable(encoding))
         encoding = Encoding::WindowsLatin1;
-    TextDecoder* decoder = TextDecoder::forThisThread(encoding);
-    if (!decoder)
+    if (!TextDecoder::forThisThread(encoding))
         return QString::fromLatin1(bytes);
-    QString text;
-    std::vector<char16_t> units(static_cast<size_t>(bytes.size()) * 2 + 8);
-    int64_t at = 0;
-    while (at < bytes.size()) {
-        const ConversionResult result = decoder->decode(bytes.constData() + at, bytes.size() - at,
-            units.data(), static_cast<int64_t>(units.size()), at == 0);
-        text.append(QStringView(units.data(), result.produced));
-        at += result.consumed;
-        if (result.status == kConversionOK && result.consumed > 0)
-            continue;
-        if (result.status == kTECOutputBufferFullStatus && result.consumed > 0)
-            continue;
-        text.append(QChar::ReplacementCharacter);
-        at = result.status == kTECPartialCharErr ? bytes.size() : at + 1;
-    }
-    return text;
+    return decodedWithReplacements(bytes.constData(), bytes.size(), encoding);
 }
 
 // Unpaired surrogates, which a damaged \uN pair leaves, become U+FFFD.

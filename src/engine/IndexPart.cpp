@@ -217,10 +217,12 @@ int CPart::OpenSection()
 {
     if (mSectionOpen)
         return 0;
-    const int64_t bufferSize = std::clamp<int64_t>(mLast - mFirst, 0, kMaxSectionBuffer);
-    const int descriptor = OpenRead(bufferSize);
+    const int descriptor = OpenRead(0);
     if (descriptor < 0)
         return -1;
+    // The section's end comes from the file's header: no buffer beyond what the file holds.
+    const int64_t sectionEnd = std::min(mLast, Size());
+    SetBufferSize(std::clamp<int64_t>(sectionEnd - mFirst, 0, kMaxSectionBuffer));
     Seek(mFirst);
     mSectionOpen = true;
     return descriptor;

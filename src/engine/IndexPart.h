@@ -93,8 +93,9 @@ public:
     // and loads the file whole as the mode says; the section becomes empty and closed. Whether the
     // file is held whole.
     virtual bool OpenIndex(const char* path, int mode);
-    // Opens the file for reading the section (buffer of its size, at most 1000000 bytes) unless
-    // the section is open already: the descriptor, or -1.
+    // Opens the file for reading the section (buffer of its size, at most 1000000 bytes and
+    // never more than the file holds from the section's start) unless the section is open
+    // already: the descriptor, or -1.
     virtual int OpenSection();
     virtual void CloseSection();
     // Dumps the decoded keys of the section, one per line ending in CR, skipping a key that is

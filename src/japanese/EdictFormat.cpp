@@ -271,8 +271,8 @@ private:
         const size_t romajiLength = sjisToRomajiBuffer(headword, romaji, sizeof romaji);
         if (romajiLength == 0)
             return;
-        for (size_t k = 0; k < romajiLength; ++k)
-            romaji[k] = asciiToUpper(romaji[k]);
+        // The characters romaji leaves alone are Shift-JIS: their second bytes stay as they are.
+        upcaseAsciiInPlace(romaji);
         mOut.writeAll({ " [", std::string_view(&kRomajiMarker, 1),
             std::string_view(romaji, romajiLength), "]" });
     }

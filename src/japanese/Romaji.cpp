@@ -29,7 +29,7 @@ constexpr std::array<PunctuationMark, 9> kPunctuationMarks { {
     { 0x6B, " (" }, // 〔
     { 0x6C, ") " }, // 〕
     { 0x5B, "- " }, // ー
-    { 0x45, " \xEF\xBF\xBD " }, // ・
+    { 0x45, " " }, // ・
 } };
 
 std::string_view punctuationReplacement(uint8_t first, uint8_t second)
@@ -47,18 +47,18 @@ struct IconvCloser {
     void operator()(void* descriptor) const { iconv_close(static_cast<iconv_t>(descriptor)); }
 };
 
-// The EUC-JIS-2004 bytes of one Shift_JIS X0213 character outside JIS X 0208; empty when the
-// pair is not a character. Such characters are rare in readings, so no descriptor is cached.
-std::string convertBeyondJISX0208(uint8_t first, uint8_t second)
+// One character in the other encoding through the C library; empty when it is none. Such
+// characters are rare in readings, so no descriptor is cached.
+std::string convertOneCharacter(std::string_view character, const char* from, const char* to)
 {
-    const iconv_t opened = iconv_open("EUC-JISX0213", "SHIFT_JISX0213");
+    const iconv_t opened = iconv_open(to, from);
     if (opened == reinterpret_cast<iconv_t>(-1))
         return {};
     const std::unique_ptr<void, IconvCloser> descriptor(opened);
-    char input[2] = { static_cast<char>(first), static_cast<char>(second) };
+    std::string input(character);
     char output[16];
-    char* in = input;
-    size_t inLeft = sizeof input;
+    char* in = input.data();
+    size_t inLeft = input.size();
     char* out = output;
     size_t outLeft = sizeof output;
     if (iconv(opened, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
@@ -67,6 +67,14 @@ std::string convertBeyondJISX0208(uint8_t first, uint8_t second)
     if (iconv(opened, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1))
         return {};
     return std::string(output, out);
+}
+
+// The EUC-JIS-2004 bytes of one Shift_JIS X0213 character outside JIS X 0208; empty when the
+// pair is not a character.
+std::string convertBeyondJISX0208(uint8_t first, uint8_t second)
+{
+    const char pair[] = { static_cast<char>(first), static_cast<char>(second) };
+    return convertOneCharacter(std::string_view(pair, 2), "SHIFT_JISX0213", "EUC-JISX0213");
 }
 
 // ---- Romaji tables ----
@@ -234,6 +242,27 @@ size_t eucCharLength(std::string_view text)
     return 1;
 }
 
+// The Shift-JIS bytes of one EUC-JP character that sjisToEUC wrote (the inverse of its
+// conversion), so that what romaji leaves alone goes back into the caller's encoding; "?" for
+// a byte that is no character.
+std::string eucCharToSjis(std::string_view euc)
+{
+    const auto byteAt = [&](size_t i) { return uint8_t(euc[i]); };
+    if (euc.size() == 1)
+        return byteAt(0) < 0x80 ? std::string(euc) : std::string("?");
+    if (euc.size() == 2 && byteAt(0) == 0x8E)
+        return std::string(1, euc[1]); // half-width katakana
+    if (euc.size() == 2) {
+        const unsigned row = byteAt(0) - 0x80;
+        const unsigned cell = byteAt(1) - 0x80;
+        const unsigned first = (row + 1) / 2 + (row <= 0x5E ? 0x70 : 0xB0);
+        const unsigned second = row % 2 ? cell + (cell < 0x60 ? 0x1F : 0x20) : cell + 0x7E;
+        return { static_cast<char>(first), static_cast<char>(second) };
+    }
+    const std::string sjis = convertOneCharacter(euc, "EUC-JISX0213", "SHIFT_JISX0213");
+    return sjis.empty() ? std::string("?") : sjis;
+}
+
 } // namespace
 
 JapaneseChar sjisCharToEUC(JapaneseChar sjis)
@@ -313,13 +342,15 @@ size_t sjisToRomaji(const char* text, char* out, size_t size)
     }
     const std::string_view eucText(euc, sjisToEUC(text, euc, size - 1));
     size_t written = 0;
+    std::string passed;
     for (size_t position = 0; position < eucText.size();) {
         const std::string_view rest = eucText.substr(position);
         std::string_view piece;
         size_t consumed = 0;
         if (!romajiTableFor(uint8_t(rest[0])).longestMatch(rest, piece, consumed)) {
             consumed = eucCharLength(rest);
-            piece = rest.substr(0, consumed);
+            passed = eucCharToSjis(rest.substr(0, consumed));
+            piece = passed;
         }
         if (piece.size() > size - 1 - written)
             break;

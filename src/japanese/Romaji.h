@@ -2,7 +2,7 @@
 
 // Romaji of Shift-JIS readings, by way of EUC-JP: にっぽん gives "nippon", しんいち "shin'ichi",
 // ヴァイオリン "vaiorin", コーヒー "ko- hi- ". Kana are matched longest first against built-in
-// tables; every other character passes through in its EUC-JP bytes.
+// tables; every other character passes through in its Shift-JIS bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +25,7 @@ JapaneseChar sjisCharToEUC(JapaneseChar sjis);
 
 // Converts NUL-terminated Shift-JIS text to EUC-JP, writing at most limit bytes (no
 // terminator), and returns the count. Nine marks are spelled out: 、 as ", ", ー as "- ",
-// ・ as " " U+FFFD " " in UTF-8, and so on. The walk stops before a character that would not
+// ・ as " ", and so on. The walk stops before a character that would not
 // fit whole. Half-width katakana become EUC-JP's 0x8E form; characters beyond JIS X 0208 take
 // their EUC-JIS-2004 bytes, or nothing when the pair is no character.
 size_t sjisToEUC(const char* text, char* out, size_t limit);

@@ -163,6 +163,25 @@ struct CodecChain {
     std::unique_ptr<Codec> primary;
     std::unique_ptr<Codec> fallback;
     size_t unitSize = 1; // bytes per input unit: 1 for bytes, 2 for UTF-16
+    // Shift-JIS bytes whose characters the fallback reads first: glibc's CP932 takes the lead
+    // bytes 0xED-0xEE (IBM extensions chosen by NEC) and 0xF0-0xF9 (the user area), where
+    // Shift_JIS X0213 has characters of its own (and every cell of those rows is one).
+    bool fallbackFirstForX0213Leads = false;
+
+    // The bytes from in up to the first character the fallback reads first; all without one.
+    size_t primaryShare(const char* in, size_t inLeft) const
+    {
+        if (!fallbackFirstForX0213Leads)
+            return inLeft;
+        for (size_t at = 0; at < inLeft;) {
+            const auto byte = static_cast<unsigned char>(in[at]);
+            if ((byte >= 0xED && byte <= 0xEE) || (byte >= 0xF0 && byte <= 0xF9))
+                return at;
+            const bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+            at += lead ? 2 : 1;
+        }
+        return inLeft;
+    }
 
     // Length in bytes of the input character at in, for skipping it.
     size_t characterLength(const char* in, size_t inLeft) const
@@ -174,19 +193,17 @@ struct CodecChain {
         return unit >= 0xD800 && unit < 0xDC00 ? 4 : 2;
     }
 
-    // Converts one character with the fallback; true when it did, with the cursors advanced.
+    // Converts one character with the codec; true when it did, with the cursors advanced.
     // outcome becomes Full when the character converts but does not fit.
-    bool convertOneWithFallback(
-        const char*& in, size_t& inLeft, char*& out, size_t& outLeft, Outcome& outcome) const
+    bool convertOneWith(Codec& codec, const char*& in, size_t& inLeft, char*& out, size_t& outLeft,
+        Outcome& outcome) const
     {
-        if (!fallback)
-            return false;
         for (size_t n = unitSize; n <= std::min<size_t>(4, inLeft); n += unitSize) {
             const char* trialIn = in;
             size_t trialLeft = n;
             char* trialOut = out;
             size_t trialOutLeft = outLeft;
-            const Outcome trial = fallback->run(trialIn, trialLeft, trialOut, trialOutLeft);
+            const Outcome trial = codec.run(trialIn, trialLeft, trialOut, trialOutLeft);
             if (trial == Outcome::Full) {
                 outcome = Outcome::Full;
                 return false;
@@ -205,10 +222,15 @@ struct CodecChain {
     Outcome run(const char*& in, size_t& inLeft, char*& out, size_t& outLeft, char lossByte) const
     {
         for (;;) {
-            Outcome outcome = primary->run(in, inLeft, out, outLeft);
+            const size_t share = primaryShare(in, inLeft);
+            size_t shareLeft = share;
+            Outcome outcome = primary->run(in, shareLeft, out, outLeft);
+            inLeft -= share - shareLeft;
+            if (outcome == Outcome::Done && inLeft > 0)
+                outcome = Outcome::Illegal; // stopped before a character the fallback reads first
             if (outcome != Outcome::Illegal)
                 return outcome;
-            if (convertOneWithFallback(in, inLeft, out, outLeft, outcome))
+            if (fallback && convertOneWith(*fallback, in, inLeft, out, outLeft, outcome))
                 continue;
             if (outcome == Outcome::Full || lossByte == 0)
                 return outcome;
@@ -241,8 +263,10 @@ std::unique_ptr<CodecChain> openChain(CFStringEncoding encoding, bool toUnicode)
         : openIconv(info->converterName);
     if (!chain->primary)
         return nullptr;
-    if (encoding == Encoding::MacJapanese)
+    if (encoding == Encoding::MacJapanese) {
         chain->fallback = openIconv(kEngineJapanese);
+        chain->fallbackFirstForX0213Leads = toUnicode;
+    }
     return chain;
 }
 

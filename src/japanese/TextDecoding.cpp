@@ -1,12 +1,15 @@
 #include "japanese/TextDecoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include <QFile>
 #include <QFileInfo>
 
 #include "japanese/EncodingConversion.h"
+#include "japanese/TextConverter.h"
 
 namespace {
 
@@ -65,6 +68,12 @@ std::optional<QString> decodeWithFirst(
     return std::nullopt;
 }
 
+bool holdsHalfWidthKatakana(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(),
+        [](QChar unit) { return unit.unicode() >= 0xFF61 && unit.unicode() <= 0xFF9F; });
+}
+
 } // namespace
 
 std::optional<QStringList> readLinesOfTextFile(const char* path)
@@ -75,13 +84,20 @@ std::optional<QStringList> readLinesOfTextFile(const char* path)
     if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
-    static constexpr std::array kEncodings { Encoding::UTF8, Encoding::ShiftJISX0213,
-        Encoding::EUCJP };
-    for (const CFStringEncoding encoding : kEncodings) {
-        if (const auto text = createCFStringFromBytes(bytes.constData(), bytes.size(), encoding))
-            return text->split(dominantLineEnd(*text));
+    std::optional<QString> text
+        = createCFStringFromBytes(bytes.constData(), bytes.size(), Encoding::UTF8);
+    if (!text) {
+        text = createCFStringFromBytes(bytes.constData(), bytes.size(), Encoding::ShiftJISX0213);
+        // EUC-JP kana and kanji read as Shift-JIS are mostly half-width katakana, which real
+        // text seldom holds: then EUC-JP, when it takes the bytes too.
+        if (!text || holdsHalfWidthKatakana(*text)) {
+            if (auto euc = createCFStringFromBytes(bytes.constData(), bytes.size(), Encoding::EUCJP))
+                text = std::move(euc);
+        }
     }
-    return std::nullopt;
+    if (!text)
+        return std::nullopt;
+    return text->split(dominantLineEnd(*text));
 }
 
 std::optional<QString> stringFromBytes(const char* bytes, int64_t length, CFStringEncoding encoding)
@@ -95,6 +111,29 @@ std::optional<QString> stringFromBytes(const char* bytes, int64_t length, CFStri
     if (count <= 0)
         return std::nullopt;
     return QString(reinterpret_cast<const QChar*>(units.data()), count);
+}
+
+QString decodedWithReplacements(const char* bytes, int64_t length, CFStringEncoding encoding)
+{
+    TextDecoder* decoder = TextDecoder::forThisThread(encoding);
+    if (!decoder || !bytes)
+        return {};
+    QString text;
+    std::vector<char16_t> units(static_cast<size_t>(std::max<int64_t>(length, 0)) * 2 + 8);
+    int64_t at = 0;
+    while (at < length) {
+        const ConversionResult result = decoder->decode(bytes + at, length - at, units.data(),
+            static_cast<int64_t>(units.size()), at == 0);
+        text.append(QStringView(units.data(), result.produced));
+        at += result.consumed;
+        if (result.status == kConversionOK && result.consumed > 0)
+            continue;
+        if (result.status == kTECOutputBufferFullStatus && result.consumed > 0)
+            continue;
+        text.append(QChar::ReplacementCharacter);
+        at = result.status == kTECPartialCharErr ? length : at + 1;
+    }
+    return text;
 }
 
 std::optional<QString> nsStringFromCString(const char* text, CFStringEncoding encoding)

@@ -13,7 +13,8 @@
 #include "japanese/EncodingTable.h"
 
 // The lines of the file at the UTF-8 path, decoded as UTF-8, else Shift_JIS X0213, else EUC-JP
-// (each strictly: one bad byte fails it). The line end is the most frequent of "\r", "\n",
+// (each strictly: one bad byte fails it); a Shift-JIS reading that holds half-width katakana
+// gives way to EUC-JP when EUC-JP takes the bytes as well. The line end is the most frequent of "\r", "\n",
 // "\r\n" and "\n\r" among the first hundred or so; a final line end leaves an empty last line.
 // Nothing when the file cannot be read or no decoding takes it.
 std::optional<QStringList> readLinesOfTextFile(const char* path);
@@ -26,6 +27,9 @@ std::optional<QString> stringFromBytes(
 // 4096 units (textToUnicode); nothing for no bytes, a length below 1, or nothing converted.
 std::optional<QString> stringFromBytes(
     const char* bytes, int64_t length, CFStringEncoding encoding);
+// The bytes in the encoding, every byte it lacks (or a character cut off at the end) read as
+// U+FFFD and the rest as it converts; empty without a converter.
+QString decodedWithReplacements(const char* bytes, int64_t length, CFStringEncoding encoding);
 // The bytes as a string (createCFStringFromBytes): empty for length 0, nothing when they do not
 // convert completely.
 std::optional<QString> autoreleasedStringWithBytes(

@@ -61,8 +61,10 @@ QVariant DictEntry::valueForKey(const QString& key) const
 void DictEntry::setValue(const QString& value, const QString& key)
 {
     const int number = cellNumberOfKey(key);
-    if (number >= 1 && number <= count())
+    if (number >= 1 && number <= count()) {
         mColumns[number - 1] = value;
+        mUndecodedLine.clear();
+    }
 }
 
 QString columnTitle(int n)

@@ -8,6 +8,9 @@
 //   row.valueForKey(u"2"_s);                          // "みる"
 //   row.valueForKey(u"index"_s);                      // 0 until numbered, shown from 1
 
+#include <utility>
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -38,14 +41,21 @@ public:
     // "index": the row number shown (index() + 1); "k": cell k - 1 when the row has it;
     // anything else (and "delete"): nothing.
     QVariant valueForKey(const QString& key) const;
-    // Replaces cell k - 1 for the key "k" when the row has it; other keys change nothing.
+    // Replaces cell k - 1 for the key "k" when the row has it; other keys change nothing. An
+    // edited row is text from then on, saved as its cells.
     void setValue(const QString& value, const QString& key);
+
+    // A file line that did not decode: its bytes, written back unchanged while the row is not
+    // edited (its cells show what decodes, with U+FFFD for the rest). Empty for other rows.
+    const QByteArray& undecodedLine() const { return mUndecodedLine; }
+    void setUndecodedLine(QByteArray bytes) { mUndecodedLine = std::move(bytes); }
 
     bool operator==(const DictEntry& other) const = default;
 
 private:
     QStringList mColumns;
     int mLineNum = -1;
+    QByteArray mUndecodedLine;
 };
 
 // The default title of table column n: "" for 0, "A" .. "Y" for 1 .. 25, then two letters,

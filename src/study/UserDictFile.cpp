@@ -2,6 +2,8 @@
 
 #include "study/UserDictModel.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,12 +32,15 @@ QString legacyPathBeside(const QString& path)
 }
 
 // The rows as the file holds them: fields joined by TABs, each row ending with LF, a
-// placeholder an empty line.
+// placeholder an empty line. A word that begins with ";;" gets a leading blank, so that the
+// line is not taken for a header line; the load trims it off again.
 QByteArray rowLines(const QList<UserDictRow>& rows)
 {
     QByteArray bytes;
     for (const UserDictRow& row : rows) {
         if (row[0] != UserDictModel::kPlaceholderWord) {
+            if (row[0].startsWith(u";;"))
+                bytes += ' ';
             for (size_t field = 0; field < row.size(); ++field) {
                 if (field > 0)
                     bytes += '\t';
@@ -77,16 +82,24 @@ int UserDictModel::load(const QString& path)
     }
     // One byte more than is kept tells a cut line.
     char line[kMaxLineBytes + 2];
-    for (int64_t length; (length = file.ReadLine(line, sizeof line)) >= 0;) {
+    for (int64_t length; (length = file.ReadLineKeepingNul(line, sizeof line)) >= 0;) {
         if (length == 0)
             continue;
+        // A NUL byte is no text: it would end the row for other readers, so it becomes a blank
+        // and the file as it was is kept at the first save.
+        char* const end = line + length;
+        if (std::find(line, end, '\0') != end) {
+            std::replace(line, end, '\0', ' ');
+            mLoadDroppedText = true;
+        }
         std::string_view text(line, static_cast<size_t>(length));
         if (text.size() > kMaxLineBytes) {
             // Cut at a character, so that the last field still decodes.
             text = utf8Prefix(text, kMaxLineBytes);
             mLoadDroppedText = true;
         }
-        if (addLine(text) < 0) {
+        // Header lines lead the file; a ";;" line after the first row is a row.
+        if (addLine(text, count() == 0) < 0) {
             mLoadDroppedText = true;
             break;
         }

@@ -67,7 +67,8 @@ QString UserDictModel::userDictPath()
 
 bool UserDictModel::shouldClose()
 {
-    if (!hasUnsavedRows())
+    // An emptied list is a change as well: its file still holds the rows.
+    if (!mDirty)
         return true;
     const int answer = ::runAlert(
         { AlertStyle::Warning, tr("User dictionary was modified. Do you want to save it?"),
@@ -102,7 +103,7 @@ void UserDictModel::changed(const QObject* sender)
     toMainWindows(WindowCall { WindowMessage::UserDictChanged, {}, 0, sender ? sender : this });
 }
 
-int16_t UserDictModel::addLine(std::string_view line)
+int16_t UserDictModel::addLine(std::string_view line, bool headerAllowed)
 {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
         line.remove_suffix(1);
@@ -110,7 +111,7 @@ int16_t UserDictModel::addLine(std::string_view line)
     // on its first row, which must not be lost.
     if (line.starts_with("\xEF\xBB\xBF"))
         line.remove_prefix(3);
-    if (line.starts_with(";;"))
+    if (headerAllowed && line.starts_with(";;"))
         return 0;
     if (!checkSize(true))
         return -1;

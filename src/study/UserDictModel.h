@@ -51,18 +51,19 @@ public:
     // --- The file ---
     // Replaces all rows by those of the file (a non-empty path becomes the model's file first);
     // when it cannot be opened, the legacy "UserDict" beside it is read and saved at once as
-    // "UserDict.utf8". Storage order, clean. The row count, or -43 (no rows) when neither opens.
+    // "UserDict.utf8". Only ";;" lines before the first row are header lines; a NUL byte reads
+    // as a blank. Storage order, clean. The row count, or -43 (no rows) when neither opens.
     int load(const QString& path = {});
     // Writes every row, atomically: the rows written (placeholders too), or -3 with the file as
     // it was and the rows still dirty. When the load had to drop text of the file (a field that
-    // is not UTF-8, a cut line, rows past the limit), the first save keeps the old file as
-    // "UserDict.utf8.bak" (or .bak1, .bak2 ...) beside it.
+    // is not UTF-8, a NUL byte, a cut line, rows past the limit), the first save keeps the old
+    // file as "UserDict.utf8.bak" (or .bak1, .bak2 ...) beside it.
     int save();
     // The byte order mark and the rows as the file holds them, without its two header lines.
     QByteArray UTF8Data() const;
     bool isDirty() const { return mDirty; }
-    // Whether the window or application may close: a dirty list with rows asks "Save",
-    // "Cancel" or "Don't Save"; false for Cancel (and for a save that failed).
+    // Whether the window or application may close: a dirty list (an emptied one too) asks
+    // "Save", "Cancel" or "Don't Save"; false for Cancel (and for a save that failed).
     bool shouldClose();
     QString pathToDict() const override { return mUserDictPath; }
 
@@ -70,8 +71,9 @@ public:
     int32_t count() const override { return static_cast<int32_t>(mRows.size()); }
     const QList<UserDictRow>& wordArray() const { return mRows; }
     // One file line (UTF-8, a leading byte order mark stepped over): 1 added, 0 skipped (";;"
-    // header or comment, or empty), -1 the list is full (the limit message follows).
-    int16_t addLine(std::string_view line);
+    // header or comment while headerAllowed, or empty), -1 the list is full (the limit
+    // message follows). Without headerAllowed a ";;" line is a row like any other.
+    int16_t addLine(std::string_view line, bool headerAllowed = true);
     // A line of free text sent from a view, parsed and trimmed: false for a text too short,
     // one that gives no field, or a full list.
     bool addString(const QString& text);
@@ -153,8 +155,6 @@ private:
     void changed(const QObject* sender);
     // Copies the file to a free backup name: false when that failed.
     bool keepBackup() const;
-    // True when the save question is to be asked: a dirty list with rows.
-    bool hasUnsavedRows() const { return mDirty && !mRows.isEmpty(); }
 
     int mSortColumn = 0;
     int mLastClickedColumn = -1;

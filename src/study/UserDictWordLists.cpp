@@ -101,6 +101,16 @@ void takeMarkings(std::string& gloss, std::string& partOfSpeech)
         gloss.erase(lastAt, lastLength);
 }
 
+// After a line that ended in the CR of a CR LF pair, steps over its LF: the pair ends one line
+// and leaves no empty line, which would end the list.
+void stepOverLineFeedOfPair(CZFile& file)
+{
+    const int64_t after = file.position();
+    if (after < 1 || file.GetCharAt(after - 1) != '\r' || file.GetCharAt(after) == '\n')
+        return; // GetCharAt leaves the position after the byte it read
+    file.Seek(after);
+}
+
 } // namespace
 
 int UserDictModel::loadWordList(const QString& fileName)
@@ -112,7 +122,9 @@ int UserDictModel::loadWordList(const QString& fileName)
     mRows.clear();
     setDefaultOrder();
     char line[kLineBufferSize];
+    // An empty line ends the list.
     while (file.ReadLine(line, sizeof line) > 0) {
+        stepOverLineFeedOfPair(file);
         if (addWordListLine(line) < 0)
             break;
     }

@@ -10,6 +10,7 @@
 
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingDetection.h"
+#include "japanese/TextDecoding.h"
 #include "study/WordListLogging.h"
 #include "util/text/StringUtils.h"
 #include "util/text/TextSeparators.h"
@@ -73,16 +74,24 @@ QString wordListSeparator(const QString& fileName, const QByteArray& bytes)
     return QString(QChar(static_cast<char16_t>(field)));
 }
 
-// The non-empty lines of the text, decoded one by one; lines that do not decode are counted.
-QStringList decodedLines(const QByteArray& bytes, CFStringEncoding encoding, int& skipped)
+// One line of the file: its text, and its bytes when they did not decode.
+struct FileLine {
+    QString text;
+    QByteArray undecoded;
+};
+
+// The non-empty lines of the text, decoded one by one.
+QList<FileLine> decodedLines(const QByteArray& bytes, CFStringEncoding encoding)
 {
-    QStringList lines;
+    QList<FileLine> lines;
     if (isUTF16Encoding(encoding)) {
         // Line-end bytes occur inside UTF-16 units: split the decoded text instead.
         const std::optional<QString> text
             = createCFStringFromBytes(bytes.constData(), bytes.size(), encoding);
         if (!text) {
-            ++skipped;
+            // Its lines cannot be told apart: the whole text is kept as one.
+            lines.append({ decodedWithReplacements(bytes.constData(), bytes.size(), encoding),
+                bytes });
             return lines;
         }
         qsizetype start = 0;
@@ -90,7 +99,7 @@ QStringList decodedLines(const QByteArray& bytes, CFStringEncoding encoding, int
             if (i < text->size() && !isLineEnd(text->at(i).unicode()))
                 continue;
             if (i > start)
-                lines.append(text->mid(start, i - start));
+                lines.append({ text->mid(start, i - start), {} });
             start = i + 1;
         }
         return lines;
@@ -100,12 +109,12 @@ QStringList decodedLines(const QByteArray& bytes, CFStringEncoding encoding, int
         if (i < bytes.size() && !isLineEnd(static_cast<unsigned char>(bytes[i])))
             continue;
         if (i > start) {
-            const std::optional<QString> line
-                = createCFStringFromBytes(bytes.constData() + start, i - start, encoding);
-            if (line)
-                lines.append(*line);
+            const char* line = bytes.constData() + start;
+            if (std::optional<QString> text = createCFStringFromBytes(line, i - start, encoding))
+                lines.append({ std::move(*text), {} });
             else
-                ++skipped;
+                lines.append({ decodedWithReplacements(line, i - start, encoding),
+                    QByteArray(line, i - start) });
         }
         start = i + 1;
     }
@@ -257,18 +266,24 @@ WordListFileContents readWordListFile(const QString& path, CFStringEncoding enco
     const QString fileName = Utils::lastPathComponent(contents.path);
     contents.encoding = wordListEncoding(fileName, bytes, encoding);
     contents.separator = wordListSeparator(fileName, bytes);
-    QStringList lines = decodedLines(bytes, contents.encoding, contents.skippedLines);
-    if (!lines.isEmpty() && lines.front().startsWith(QChar(0xFEFF)))
-        lines.front().remove(0, 1);
+    QList<FileLine> lines = decodedLines(bytes, contents.encoding);
+    if (!lines.isEmpty() && lines.front().text.startsWith(QChar(0xFEFF)))
+        lines.front().text.remove(0, 1);
     if (!lines.isEmpty())
-        contents.firstLine = lines.front().split(contents.separator);
-    for (const QString& line : std::as_const(lines)) {
-        if (!line.isEmpty())
-            contents.rows.append(DictEntry(line, contents.separator));
+        contents.firstLine = lines.front().text.split(contents.separator);
+    for (FileLine& line : lines) {
+        if (line.text.isEmpty())
+            continue;
+        DictEntry row(line.text, contents.separator);
+        if (!line.undecoded.isEmpty()) {
+            row.setUndecodedLine(std::move(line.undecoded));
+            ++contents.undecodedLines;
+        }
+        contents.rows.append(std::move(row));
     }
-    if (contents.skippedLines > 0)
-        qCWarning(lcWordList) << contents.path
-                              << "lines that do not decode were skipped:" << contents.skippedLines;
+    if (contents.undecodedLines > 0)
+        qCWarning(lcWordList) << contents.path << "lines that do not decode, kept as they are:"
+                              << contents.undecodedLines;
     contents.status = WordListLoadStatus::Loaded;
     return contents;
 }
@@ -278,6 +293,10 @@ QByteArray wordListText(const QList<DictEntry>& rows, const QString& separator)
     const QByteArray tab = (separator.isEmpty() ? QStringLiteral("\t") : separator).toUtf8();
     QByteArray text;
     for (const DictEntry& row : rows) {
+        if (!row.undecodedLine().isEmpty()) {
+            text += row.undecodedLine() + '\n';
+            continue;
+        }
         const QStringList& cells = row.entryColumns();
         for (qsizetype i = 0; i < cells.size(); ++i) {
             if (i > 0)

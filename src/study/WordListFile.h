@@ -42,7 +42,7 @@ struct WordListFileContents {
     // The first decoded line split at every separator: the column titles of the header line.
     QStringList firstLine;
     QList<DictEntry> rows;
-    int skippedLines = 0; // lines that did not decode
+    int undecodedLines = 0; // rows whose line did not decode, kept as its bytes
 };
 
 // Reads the word-list file in the encoding (Encoding::DetectAutomatically guesses it; 4, the
@@ -51,7 +51,9 @@ struct WordListFileContents {
 // Japanese; otherwise an "edict" list guessed is Mac Japanese and any other file is detected
 // from its bytes. The separator is "," for a "csv" extension, TAB for "tsv", else guessed from
 // the bytes, and " — " whenever the name holds "Пары". Lines end at CR, LF or NUL; empty
-// lines and lines that do not decode are skipped. A "wordListN.ext" file is converted first
+// lines are skipped. A line that does not decode is a row all the same: its cells show what
+// decodes, U+FFFD for the rest, and it keeps its bytes (DictEntry::undecodedLine), so that a
+// save writes it back unchanged. A "wordListN.ext" file is converted first
 // (convertNumberedWordList) and the converted file read.
 WordListFileContents readWordListFile(const QString& path, CFStringEncoding encoding);
 
@@ -69,7 +71,7 @@ bool isNumberedWordListName(const QString& fileName);
 QString convertNumberedWordList(const QString& path);
 
 // The rows as the file holds them: UTF-8, each cell after the first preceded by the
-// separator (TAB when empty), every line ended by LF.
+// separator (TAB when empty), every line ended by LF; a line that did not decode as its bytes.
 QByteArray wordListText(const QList<DictEntry>& rows, const QString& separator);
 
 // The backup beside a list: "a/words.txt" gives "a/words-sav.txt", "a/words" "a/words-sav".

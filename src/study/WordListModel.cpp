@@ -57,6 +57,12 @@ bool WordListModel::saveDocumentAs(const QString& path)
     return true;
 }
 
+int WordListModel::undecodedRowCount() const
+{
+    return static_cast<int>(std::count_if(mWordArray.begin(), mWordArray.end(),
+        [](const DictEntry& row) { return !row.undecodedLine().isEmpty(); }));
+}
+
 void WordListModel::setDirty(bool dirty)
 {
     if (mDirty == dirty)

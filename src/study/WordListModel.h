@@ -58,6 +58,8 @@ public:
 
     // --- Rows and columns ---
     const QList<DictEntry>& wordArray() const { return mWordArray; }
+    // The rows whose file line did not decode and that are kept as their bytes.
+    int undecodedRowCount() const;
     // Numbers the rows in their order, pads short rows with empty cells to the widest one and
     // sets the column titles: the number of data columns plus one.
     int updateList();

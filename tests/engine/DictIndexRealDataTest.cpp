@@ -269,7 +269,7 @@ TEST(DictIndexRealData, IndexAndResultsMatchTheRecordedDigests)
         { "source", "01e97f50d0bc13cf0bc70073c8fce5e1" },
         { "idxn", "91f346fab7018b551d672d32f61df4e1" },
         { "idxl", "d9631de8173922f1e161012ddeac45cf" },
-        { "searches", "436c9ef0828d79c907f4abde3c5f9e28" },
+        { "searches", "2ac3b0ef37ca0eeb4bd284901a291a05" },
         { "lookups", "649ed8f02b1f8ad7ae3990d7868ba7c5" },
         { "lists", "a355c00dc3a8d3581a2c29d18f6e42ae" },
     };

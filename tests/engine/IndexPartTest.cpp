@@ -153,6 +153,28 @@ TEST_P(IndexPartTest, DamagedRecordsEndTheScanKeepingWhatWasFound)
     EXPECT_EQ(find("dog", end + 1000), (std::vector<int32_t> { 3 }));
 }
 
+// The section's end comes from the index's header, which a damaged file can make anything.
+TEST(IndexPart, TheSectionBufferIsBoundedByWhatTheFileHolds)
+{
+    TempDir dir;
+    const std::string path = dir.file("dict.idxn").string();
+    const std::string records = record(coded("dog"), { 3 });
+    writeFile(path, std::string(256, '\0') + records);
+    const auto fileSize = static_cast<int64_t>(256 + records.size());
+    for (const int64_t claimedEnd : { fileSize, fileSize + 900000, int64_t(1) << 40 }) {
+        SCOPED_TRACE(claimedEnd);
+        CPart part(path.c_str(), 256, claimedEnd);
+        ASSERT_GE(part.OpenSection(), 0);
+        EXPECT_LE(part.bufferSize(), fileSize - 256);
+        COffsetArray result;
+        EXPECT_EQ(part.FindWord(pascal(coded("dog")).data(), 256, claimedEnd, nullptr, result,
+                      SearchMode::AnyMatch),
+            1);
+        EXPECT_EQ(itemsOf(result), (std::vector<int32_t> { 3 }));
+        part.CloseSection();
+    }
+}
+
 TEST_P(IndexPartTest, FindStringScansTheSetSection)
 {
     const int64_t end = write(

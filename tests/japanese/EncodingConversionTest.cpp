@@ -199,6 +199,31 @@ TEST(EncodingConversion, MacJapaneseFallsBackToTheEngineEncoding)
     EXPECT_EQ(status, kTextMalformedInputErr);
 }
 
+// CP932 would read these lead bytes as IBM extensions or private-use characters.
+TEST(EncodingConversion, MacJapaneseReadsTheX0213CharactersOfCp932sExtraLeadBytes)
+{
+    const std::pair<std::string, std::u16string> cases[] = {
+        { "\xED\x40", u"硃" },
+        { "\xEE\x40", u"菑" },
+        { "\xF0\x40", u"\U00020089" },
+        { "\xF5\x9F", u"熳" },
+        { "\xF9\xFC", u"豔" },
+        // Between other characters, and as the second byte of a character.
+        { "a\x82\xA0\xED\x40\x82\xF5z", u"aあ硃\u304B\u309Az" },
+        { "\x88\xEE\xF0\x40", u"稲\U00020089" },
+    };
+    for (const auto& [bytes, text] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        int32_t status = -1;
+        EXPECT_EQ(decodeAll(bytes, Encoding::MacJapanese, &status), text);
+        EXPECT_EQ(status, kConversionOK);
+        EXPECT_EQ(decodeAll(bytes, Encoding::ShiftJISX0213, &status), text);
+    }
+    // CP932 itself keeps its own reading.
+    int32_t status = -1;
+    EXPECT_EQ(decodeAll("\xED\x40", Encoding::DOSJapanese, &status), u"纊");
+}
+
 TEST(EncodingConversion, PlainUnicodeHonoursAndDropsALeadingByteOrderMark)
 {
     struct Case {

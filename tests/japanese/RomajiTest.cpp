@@ -84,19 +84,26 @@ TEST(Romaji, PunctuationIsSpelledOutInAscii)
         { "かわ。", "kawa. " },
         { "あ　い", "a i" },
         { "〔あ〕；い：う", " (a) ; i: u" },
-        { "あ・い", "a \xEF\xBF\xBD i" },
+        { "あ・い", "a i" },
     };
     for (const auto& [reading, expected] : cases)
         EXPECT_EQ(romaji(sjis(reading)), expected) << reading;
 }
 
-// The second byte of 阿 (EUC-JP B0 A4) and the first of か (A4 AB) read like い.
-TEST(Romaji, OtherCharactersPassThroughWholeInEucJp)
+// The romaji goes where the Shift-JIS reading went: what it leaves alone stays Shift-JIS,
+// whole (the second byte of 阿, EUC-JP B0 A4, and the first of か, A4 AB, read like い).
+TEST(Romaji, OtherCharactersPassThroughWholeInShiftJis)
 {
-    EXPECT_EQ(romaji(sjis("阿か")), "\xB0\xA4ka");
-    EXPECT_EQ(romaji(sjis("漢字です")),
-        "\xB4\xC1\xBB\xFA"
-        "desu");
+    const std::pair<std::string, std::string> cases[] = {
+        { sjis("阿か"), sjis("阿") + "ka" },
+        { sjis("漢字です"), sjis("漢字") + "desu" },
+        { sjis("熙÷"), sjis("熙÷") }, // the last row; a second byte past 0x7F
+        { "\xB1" + sjis("か"), "\xB1ka" }, // half-width katakana
+        { "\x88\x9F\xEE\xFC", "\x88\x9F\xEE\xFC" }, // 亜, a JIS X 0213 plane 1 row
+        { "\xF0\x40" + sjis("か"), "\xF0\x40ka" }, // a JIS X 0213 plane 2 character
+    };
+    for (const auto& [reading, expected] : cases)
+        EXPECT_EQ(romaji(reading), expected) << testing::PrintToString(reading);
 }
 
 TEST(Romaji, OutputStopsBeforeASyllableThatWouldNotFit)
@@ -113,6 +120,8 @@ TEST(SjisToEuc, ConvertsMarksKanaAndCharactersBeyondJisX0208)
 {
     EXPECT_EQ(euc(sjis("かな")), "\xA4\xAB\xA4\xCA");
     EXPECT_EQ(euc(sjis("、ー")), ", - ");
+    // Every mark is ASCII, which EUC-JP holds as it is.
+    EXPECT_EQ(euc(sjis("あ・い")), "\xA4\xA2 \xA4\xA4");
     // Half-width katakana is one Shift-JIS byte: the letter after it survives.
     EXPECT_EQ(euc(sjis("ｱa")),
         "\x8E\xB1"
@@ -128,7 +137,7 @@ TEST(SjisToEuc, StopsBeforeACharacterThatWouldPassTheLimit)
 {
     EXPECT_EQ(euc(sjis("かき"), 3), "\xA4\xAB");
     EXPECT_EQ(euc(sjis("、"), 1), "");
-    EXPECT_EQ(euc(sjis("あ・"), 6), "\xA4\xA2");
+    EXPECT_EQ(euc(sjis("あ、"), 3), "\xA4\xA2");
 }
 
 TEST(SjisCharToEuc, KindsAndBytesOfOneCharacter)

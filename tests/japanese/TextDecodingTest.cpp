@@ -1,5 +1,8 @@
 #include "japanese/TextDecoding.h"
 
+#include "japanese/EncodingConversion.h"
+#include "japanese/TextConverter.h"
+
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
@@ -64,6 +67,25 @@ TEST(TextDecoding, ReadLinesTriesUtf8ThenShiftJisThenEucJp)
     EXPECT_EQ(readLinesOfTextFile(dir.file("missing.txt").c_str()), std::nullopt);
     EXPECT_EQ(readLinesOfTextFile(dir.path().c_str()), std::nullopt);
     EXPECT_EQ(readLinesOfTextFile(nullptr), std::nullopt);
+}
+
+// Short EUC-JP text is often valid Shift-JIS too, as half-width katakana: EUC-JP wins then.
+TEST(TextDecoding, ReadLinesPrefersEucJpToHalfWidthKatakana)
+{
+    yomira::test::TempDir dir;
+    const QStringList lines = { u"かきくけこ"_s, u"さしすせそ"_s, u"たちつてと"_s, u"なにぬねの"_s,
+        u"あいうえお"_s };
+    QByteArray euc;
+    for (const QString& line : lines)
+        euc += *encodeCompletely(line, Encoding::EUCJP) + '\n';
+    euc.chop(1);
+    ASSERT_TRUE(createCFStringFromBytes(euc.constData(), euc.size(), Encoding::ShiftJISX0213));
+    yomira::test::writeFile(dir.file("five.txt"), euc.toStdString());
+    EXPECT_EQ(readLinesOfTextFile(dir.file("five.txt").c_str()), lines);
+
+    // Half-width katakana that EUC-JP does not take stay Shift-JIS.
+    yomira::test::writeFile(dir.file("kana.txt"), "\xB6\xC5\n\xB1");
+    EXPECT_EQ(readLinesOfTextFile(dir.file("kana.txt").c_str()), (QStringList { u"ｶﾅ"_s, u"ｱ"_s }));
 }
 
 TEST(TextDecodingRealData, ReadsTheEucJpKanjiDictionary)

@@ -43,6 +43,10 @@ TEST_F(UserDictFixture, FileLinesBecomeRows)
             { { u"cat"_s, u"kyatto"_s, {}, {}, {} } } },
         { "an invalid UTF-8 field is empty", "ok\t\xFF\xFEx\tn\n",
             { { u"ok"_s, {}, u"n"_s, {}, {} } } },
+        { "a NUL byte inside a row is a blank", std::string("a\0b\tc\n", 6),
+            { { u"a b"_s, u"c"_s, {}, {}, {} } } },
+        { "a \";;\" line after a row is a row", "a\n;;b\tc\n",
+            { { u"a"_s, {}, {}, {}, {} }, { u";;b"_s, u"c"_s, {}, {}, {} } } },
         { "a CR alone ends a line", "a\rb",
             { { u"a"_s, {}, {}, {}, {} }, { u"b"_s, {}, {}, {}, {} } } },
         { "a long line keeps 2047 bytes", longLine + "\tgloss\nnext\n",
@@ -86,6 +90,32 @@ TEST_F(UserDictFixture, SavedRowsLoadAgainAndSaveTheSameBytes)
     EXPECT_EQ(readFile(file()), second);
     EXPECT_EQ(
         reloaded.UTF8Data().toStdString(), "\xEF\xBB\xBF" + second.substr(kUserDictHeader.size()));
+}
+
+// Only the lines before the first row are header lines; a word that begins with ";;" is saved
+// so that it reads back as a row, also as the first row and through the exported bytes.
+TEST_F(UserDictFixture, WordsBeginningWithTwoSemicolonsSurviveASaveAndLoad)
+{
+    const std::vector<std::vector<QString>> rows = {
+        { u";;first"_s, u"a"_s, {}, {}, {} },
+        { u"plain"_s, {}, {}, {}, {} },
+        { u";;"_s, {}, {}, u";;gloss"_s, {} },
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::vector<QString>& row = rows[i];
+        ASSERT_TRUE(model().insertObject(
+            { row[0], row[1], row[2], row[3], row[4] }, static_cast<int>(i)));
+    }
+    ASSERT_EQ(model().save(), 3);
+    UserDictModel reloaded;
+    EXPECT_EQ(reloaded.load(), 3);
+    EXPECT_EQ(rowsOf(reloaded), rows);
+    EXPECT_EQ(reloaded.save(), 3);
+    EXPECT_EQ(reloaded.load(), 3);
+    EXPECT_EQ(rowsOf(reloaded), rows);
+
+    loadFile(model().UTF8Data().toStdString());
+    EXPECT_EQ(rowsOf(model()), rows);
 }
 
 TEST_F(UserDictFixture, WithoutAFileTheLegacyOneIsReadAndSavedAnew)
@@ -188,6 +218,20 @@ TEST_F(UserDictFixture, ShouldCloseAsksOnlyForUnsavedRows)
     EXPECT_EQ(mBridge->alerts.size(), 2u);
 }
 
+// Deleting every row is a change: closing asks, and "Save" leaves a file without rows.
+TEST_F(UserDictFixture, AnEmptiedListAsksAndSavesNoRows)
+{
+    ASSERT_EQ(loadFile("old\n"), 1);
+    ASSERT_TRUE(model().deleteRow(0));
+    ASSERT_EQ(model().count(), 0);
+    mBridge->answers = { kAlertFirstButton };
+    EXPECT_TRUE(model().shouldClose());
+    EXPECT_EQ(mBridge->alerts.size(), 1u);
+    EXPECT_FALSE(model().isDirty());
+    EXPECT_EQ(readFile(file()), kUserDictHeader);
+    EXPECT_EQ(model().load(), 0);
+}
+
 TEST_F(UserDictFixture, TextTheLoadDroppedIsKeptBesideTheFile)
 {
     struct Case {
@@ -198,6 +242,7 @@ TEST_F(UserDictFixture, TextTheLoadDroppedIsKeptBesideTheFile)
         { "a field that is not UTF-8", "ok\t\xFF\n" },
         { "a sixth field", "1\t2\t3\t4\t5\t6\n" },
         { "a cut line", std::string(2100, 'x') + "\n" },
+        { "a NUL byte inside a row", std::string("a\0b\tc\n", 6) },
         { "rows past the limit",
             [] {
                 std::string lines;

@@ -159,4 +159,15 @@ TEST_F(UserDictFixture, AWordListReplacesTheRows)
     EXPECT_FALSE(model().isDirty());
     EXPECT_EQ(model().loadWordList(u"missing.csv"_s), -43);
     EXPECT_EQ(model().count(), 2);
+
+    // Each of the three line ends ends one line; only an empty line ends the list.
+    for (const char* lineEnd : { "\r\n", "\r", "\n" }) {
+        SCOPED_TRACE(testing::PrintToString(std::string(lineEnd)));
+        const std::string end = lineEnd;
+        data.write("ends.csv",
+            sjis("k1,よみ,読み,to read" + end + "k2,かく,書く,to write" + end + "k3,x,y,z" + end
+                + end + "k4,after,the,end" + end));
+        EXPECT_EQ(model().loadWordList(u"ends.csv"_s), 3);
+        EXPECT_EQ(model().getEntryComponentAtIndex(2, 0), u"y"_s);
+    }
 }

@@ -108,15 +108,34 @@ TEST(WordListFile, FilesThatCannotBeShownAreRefused)
     }
 }
 
-TEST(WordListFile, LinesThatDoNotDecodeAreSkipped)
+// A line that does not decode is shown with replacement marks and saved as it was read.
+TEST(WordListFile, LinesThatDoNotDecodeAreKeptByteForByte)
 {
     TempDir folder;
-    writeFile(folder.file("mixed.txt"), "ok\tfine\n\xFF\xFE\xFD\tbad\nstill\tok\n");
-    const WordListFileContents contents
+    const std::string bytes = "ok\tfine\n\xFF\xFE\xFD\tbad\r\nstill\tok\n" + sjis("猫\tねこ\n");
+    writeFile(folder.file("mixed.txt"), bytes);
+    WordListFileContents contents
         = readWordListFile(pathOf(folder.file("mixed.txt")), Encoding::UTF8);
     ASSERT_EQ(contents.status, WordListLoadStatus::Loaded);
-    EXPECT_EQ(contents.rows.size(), 2);
-    EXPECT_EQ(contents.skippedLines, 1);
+    ASSERT_EQ(contents.rows.size(), 4);
+    EXPECT_EQ(contents.undecodedLines, 2);
+    EXPECT_EQ(contents.rows[1].entryColumns(), (QStringList { u"\uFFFD\uFFFD\uFFFD"_s, u"bad"_s }));
+    EXPECT_EQ(contents.rows[1].undecodedLine(), QByteArray("\xFF\xFE\xFD\tbad"));
+    EXPECT_TRUE(contents.rows[0].undecodedLine().isEmpty());
+    EXPECT_TRUE(contents.rows[3].entryColumns().front().contains(QChar::ReplacementCharacter));
+
+    const QString path = pathOf(folder.file("mixed.txt"));
+    // The line ends become LF; every byte of the lines stays.
+    const std::string saved = "ok\tfine\n\xFF\xFE\xFD\tbad\nstill\tok\n" + sjis("猫\tねこ\n");
+    ASSERT_TRUE(saveWordListDocument(path, contents.rows, contents.separator));
+    EXPECT_EQ(readFile(folder.file("mixed.txt")), saved);
+    EXPECT_EQ(readWordListFile(path, Encoding::UTF8).rows, contents.rows);
+
+    // An edited row is text from then on.
+    contents.rows[1].setValue(u"fixed"_s, u"1"_s);
+    ASSERT_TRUE(saveWordListDocument(path, contents.rows, contents.separator));
+    EXPECT_EQ(readFile(folder.file("mixed.txt")),
+        "ok\tfine\nfixed\tbad\nstill\tok\n" + sjis("猫\tねこ\n"));
 }
 
 TEST(WordListFile, NumberedListsAreConvertedBeforeLoading)

@@ -201,6 +201,31 @@ TEST_P(CZFileKinds, ReadsAcrossBufferWindowsCarryOnWhereTheyStopped)
     }
 }
 
+// A buffer reads ahead; Tell is where the next read starts, whatever the buffer holds.
+TEST_P(CZFileKinds, TellIsWhereTheNextReadStarts)
+{
+    const std::string content = "first line\nsecond\r\nthird";
+    const auto path = store(content);
+    for (const int64_t bufferSize : { 0, 4, 512 }) {
+        SCOPED_TRACE("buffer " + std::to_string(bufferSize));
+        CZFile file(path.c_str());
+        ASSERT_GE(file.OpenRead(bufferSize), 0);
+        EXPECT_EQ(file.Tell(), 0);
+        char line[32];
+        ASSERT_EQ(file.ReadLine(line, sizeof line), 10);
+        EXPECT_EQ(file.Tell(), 11);
+        ASSERT_EQ(file.GetChar(), 's');
+        EXPECT_EQ(file.Tell(), 12);
+        char block[4];
+        ASSERT_EQ(file.Read(block, 4), 4);
+        EXPECT_EQ(file.Tell(), 16);
+        ASSERT_EQ(file.Seek(19), 0);
+        ASSERT_EQ(file.ReadLine(line, sizeof line), 5);
+        EXPECT_EQ(std::string(line), "third");
+        EXPECT_EQ(file.Tell(), static_cast<int64_t>(content.size()));
+    }
+}
+
 TEST_P(CZFileKinds, GetCharsServesRequestsOfAnySizeAndGivesMinusOneAtTheEnd)
 {
     const std::string content = sampleText(200);

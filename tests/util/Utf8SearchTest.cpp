@@ -124,6 +124,35 @@ TEST(Utf8Search, LimitedComparison)
     EXPECT_LT(utf8CompareNoCaseN("aa", "aп", 3), 0); // characters of different lengths
 }
 
+// Buffers of exactly the limit's bytes, without a terminator: a sequence whose lead byte
+// promises more bytes than the limit leaves is not read past the limit (the sanitizer build
+// reports any such read).
+TEST(Utf8Search, LimitedComparisonReadsNothingPastTheLimit)
+{
+    struct Case {
+        std::string a, b;
+        int expectedSign;
+    };
+    const Case cases[] = {
+        { "\xFC", "\xFC", 0 }, // a six-byte lead at the last byte
+        { "x\xF8", "x\xF8", 0 },
+        { "\xE3\x81", "\xE3\x81", 0 }, // a three-byte character cut after two
+        { "\xFC", "\xFD", -1 },
+        { "a\xD0", "A\xD1", -1 }, // a two-byte character cut after its lead
+        { "ab\xE3", "ab\xC3", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.a) + " / " + testing::PrintToString(c.b));
+        ASSERT_EQ(c.a.size(), c.b.size());
+        const auto a = std::make_unique<char[]>(c.a.size());
+        const auto b = std::make_unique<char[]>(c.b.size());
+        std::memcpy(a.get(), c.a.data(), c.a.size());
+        std::memcpy(b.get(), c.b.data(), c.b.size());
+        const int verdict = utf8CompareNoCaseN(a.get(), b.get(), static_cast<int64_t>(c.a.size()));
+        EXPECT_EQ(sign(verdict), c.expectedSign);
+    }
+}
+
 TEST(Utf8Search, PrefixAndFind)
 {
     EXPECT_EQ(utf8HasPrefixNoCase("Dog", "dog"), kMatchWholeWord);

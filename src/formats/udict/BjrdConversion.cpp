@@ -21,7 +21,6 @@ constexpr int64_t kSampleSize = 1024;
 constexpr int64_t kUtf16ZeroBytes = 300;
 constexpr int64_t kSeparatorProbeSize = 2000;
 constexpr int64_t kRecordSize = 32000;
-// A record's lines grow by a blank after some punctuation: room for half as much again.
 constexpr int64_t kLinesSize = kRecordSize * 2;
 constexpr std::string_view kBlockStart = "[m1][c navy]";
 
@@ -49,14 +48,37 @@ bool isUtf16Sample(CZFile& source)
     return std::count(sample.begin(), sample.begin() + got, '\0') > kUtf16ZeroBytes;
 }
 
-// "\n\n", or "\r\r" when the first 2000 bytes hold no "\n\n".
+// The blank line between records in the first 2000 bytes: "\n\n", else "\r\n\r\n", else
+// "\r\r".
 const char* recordSeparator(CZFile& source)
 {
     std::vector<char> probe(static_cast<size_t>(kSeparatorProbeSize));
     source.Seek(0);
-    const int64_t got = source.ReadToString(probe.data(), kSeparatorProbeSize, "\n\n");
+    const int64_t got = std::max<int64_t>(source.ReadBlock(probe.data(), kSeparatorProbeSize), 0);
     source.Seek(0);
-    return got < 0 || got >= kSeparatorProbeSize - 1 ? "\r\r" : "\n\n";
+    const std::string_view text(probe.data(), static_cast<size_t>(got));
+    for (const char* separator : { "\n\n", "\r\n\r\n" }) {
+        if (text.find(separator) != std::string_view::npos)
+            return separator;
+    }
+    return "\r\r";
+}
+
+// The next record, read in pieces of the record size until its separator or the end, so
+// that a record longer than one piece is never cut: false at the end.
+bool readRecord(CZFile& source, const char* separator, std::vector<char>& piece, std::string& record)
+{
+    record.clear();
+    const auto size = static_cast<int64_t>(piece.size());
+    for (;;) {
+        const int64_t length = source.ReadToString(piece.data(), size, separator);
+        if (length < 0)
+            return !record.empty();
+        record.append(piece.data(), static_cast<size_t>(length));
+        // A full piece was cut short, not ended by the separator.
+        if (length < size - 1)
+            return true;
+    }
 }
 
 // The MJRD lines of every record into the output file: kOK or kCannotOpen.
@@ -66,19 +88,20 @@ int writeLines(CZFile& source, const std::string& outputPath)
     if (output.Create(kReadBufferSize) < 0)
         return kCannotOpen;
     const char* separator = recordSeparator(source);
-    std::vector<char> record(static_cast<size_t>(kRecordSize));
-    std::vector<char> lines(static_cast<size_t>(kLinesSize));
+    std::vector<char> piece(static_cast<size_t>(kRecordSize));
+    std::string record;
+    std::vector<char> lines;
     int status = kOK;
-    for (;;) {
-        const int64_t length = source.ReadToString(record.data(), kRecordSize, separator);
-        if (length < 0)
-            break;
-        const std::string_view text(record.data(), static_cast<size_t>(length));
+    while (readRecord(source, separator, piece, record)) {
+        const std::string_view text(record);
         const size_t blockStart = text.find(kBlockStart);
         if (blockStart == std::string_view::npos)
             continue;
-        const int64_t written = refineBJRDLine(text.data() + blockStart,
-            length - static_cast<int64_t>(blockStart), lines.data(), kLinesSize);
+        const auto length = static_cast<int64_t>(text.size() - blockStart);
+        // A record's lines grow by a blank after some punctuation: room for twice as much.
+        lines.resize(std::max<size_t>(static_cast<size_t>(kLinesSize), 2 * record.size()));
+        const int64_t written = refineBJRDLine(text.data() + blockStart, length, lines.data(),
+            static_cast<int64_t>(lines.size()));
         if (written > 0 && output.WriteString(lines.data(), written) != written) {
             status = kCannotOpen;
             break;

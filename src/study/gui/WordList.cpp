@@ -335,7 +335,13 @@ void WordList::updateSize()
 
 void WordList::showListSize()
 {
-    mStatus->setText(tr("Words=%1").arg(mModel.rowCount()));
+    const int undecoded = mModel.undecodedRowCount();
+    mStatus->setText(undecoded > 0
+            ? tr("Words=%1 (%2 undecoded)").arg(mModel.rowCount()).arg(undecoded)
+            : tr("Words=%1").arg(mModel.rowCount()));
+    mStatus->setToolTip(undecoded > 0 ? tr("Lines that did not decode are shown with \uFFFD and "
+                                           "saved as they were read.")
+                                      : QString());
 }
 
 bool WordList::saveDocument()

@@ -156,7 +156,7 @@ void CZFile::SetBufferSize(int64_t size)
     mValid = false;
     mDirty = false;
     if (isOpen())
-        mPosition = mBufferStart = Tell();
+        mPosition = mBufferStart = contentOffset();
 }
 
 int CZFile::SetLength(int64_t)
@@ -166,7 +166,8 @@ int CZFile::SetLength(int64_t)
 
 int64_t CZFile::Tell()
 {
-    return contentOffset();
+    // The buffer reads ahead of the position, so the descriptor's offset is no answer.
+    return isOpen() ? mPosition : -1;
 }
 
 int16_t CZFile::GetShortPosition() const
@@ -522,6 +523,12 @@ int64_t CZFile::ReadLine(char* text, int64_t size)
         text, size, [](int byte) { return isLineEnd(byte); }, Overflow::DropToStop);
 }
 
+int64_t CZFile::ReadLineKeepingNul(char* text, int64_t size)
+{
+    return readDelimited(
+        text, size, [](int byte) { return byte == '\n' || byte == '\r'; }, Overflow::DropToStop);
+}
+
 int64_t CZFile::readToNul(char* text, int64_t size)
 {
     return readDelimited(
@@ -694,7 +701,7 @@ int CZFile::FlushBuffer()
 int CZFile::FlushAndClose()
 {
     int result = FlushBuffer();
-    if (SetLength(Tell()) != 0)
+    if (SetLength(contentOffset()) != 0)
         result = -1;
     if (CZFile::Close() != 0)
         result = -1;
@@ -709,7 +716,7 @@ int64_t CZFile::WriteRaw(const void* bytes, int64_t count)
     if (Flush() != 0)
         return -1;
     const int64_t done = std::max<int64_t>(dwrite(bytes, count), 0);
-    mPosition = mBufferStart = Tell();
+    mPosition = mBufferStart = contentOffset();
     mValid = false;
     mKnownLength = std::max(mKnownLength, mPosition);
     return (done == 0 && count > 0) ? -1 : done;

@@ -74,6 +74,8 @@ public:
     // the content ended before any byte. ReadLine ends at NUL, LF or CR (a CR LF pair
     // gives an empty second line) and drops the bytes beyond size - 1 up to the line end.
     virtual int64_t ReadLine(char* text, int64_t size);
+    // ReadLine for text that may hold NUL bytes: only LF and CR end the line, a NUL is stored.
+    int64_t ReadLineKeepingNul(char* text, int64_t size);
     // Ends at the stop byte; when size - 1 bytes are stored, the next byte is dropped.
     virtual int64_t ReadUntil(char* text, int64_t size, int stop);
     virtual int64_t ReadUntilEither(char* text, int64_t size, int stop1, int stop2);
@@ -92,7 +94,8 @@ public:
     virtual int Flush();
     virtual int FlushBuffer();
     virtual int FlushAndClose();
-    // The offset the descriptor reads next, in content positions; -1 when closed.
+    // The content position the next read or write starts at; -1 when closed (also after
+    // LoadAll, which closes the descriptor).
     virtual int64_t Tell();
     virtual int16_t GetShortPosition() const;
 

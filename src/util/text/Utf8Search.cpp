@@ -29,6 +29,18 @@ int charLength(const char* p)
     return length;
 }
 
+// charLength looking at no byte from limit on: a sequence the limit cuts keeps its full
+// length, so that the caller sees it does not fit.
+int charLengthWithin(const char* p, int64_t limit)
+{
+    const int length = utf8SequenceLength(byteAt(p));
+    for (int i = 1; i < length && i < limit; ++i) {
+        if (p[i] == '\0')
+            return i;
+    }
+    return length;
+}
+
 struct FoldedPair {
     uint8_t first;
     uint8_t second;
@@ -170,8 +182,8 @@ int utf8CompareNoCaseN(const char* a, const char* b, int64_t limit)
         return utf8CompareNoCase(a, b);
     int64_t remaining = limit;
     while (*a != '\0' && *b != '\0') {
-        const int lengthA = charLength(a);
-        const int lengthB = charLength(b);
+        const int lengthA = charLengthWithin(a, remaining);
+        const int lengthB = charLengthWithin(b, remaining);
         if (lengthA != lengthB || lengthA > remaining) {
             // Mismatched or cut characters are compared as plain bytes.
             const int64_t span = std::min<int64_t>(remaining, std::max(lengthA, lengthB));

@@ -46,6 +46,34 @@ TEST(BjrdConversion, Utf8SourceWithCarriageReturns)
     EXPECT_EQ(readFile(folder.file("a.utf8")), kMjrdLines);
 }
 
+// CR LF line ends, far more text than one 32,000-byte read, and one record longer than that:
+// every block of every record comes out, none is lost where a read ends.
+TEST(BjrdConversion, CrLfSourceLargerThanSeveralReadsLosesNoBlock)
+{
+    std::string text = "#NAME \"jr\"\r\n\r\n";
+    std::string expected;
+    const auto block = [&](int n) {
+        const std::string word = "言葉" + std::to_string(n);
+        const std::string translation = "слово " + std::to_string(n);
+        expected += "\x01" + word + "\x04" + translation + "\r";
+        return "[m1][c navy]" + word + "[/c][/m] [m2][trn]" + translation + "[/trn]";
+    };
+    int n = 0;
+    for (; n < 2000; ++n)
+        text += block(n) + "\r\n\r\n";
+    // One record of 1000 blocks, some 60,000 bytes.
+    for (const int last = n + 1000; n < last; ++n)
+        text += block(n) + "\r\n";
+    text += "\r\n" + block(n++) + "\r\n";
+    ASSERT_GT(text.size(), 3u * 32000u + 60000u);
+
+    TempDir folder;
+    writeFile(folder.file("crlf.dsl"), text);
+    ASSERT_EQ(convertBjrdFile(folder.file("crlf.dsl").c_str(), folder.file("crlf.utf8").c_str()),
+        BjrdConversion::kOK);
+    EXPECT_EQ(readFile(folder.file("crlf.utf8")), expected);
+}
+
 TEST(BjrdConversion, FailuresLeaveNothing)
 {
     TempDir folder;

@@ -1,5 +1,6 @@
 #include "study/gui/WordList.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include <QAction>
@@ -304,6 +305,26 @@ TEST_F(WordListWindowTest, TheStatusFieldCountsTheWordsOrSaysWhyNothingLoaded)
     EXPECT_EQ(window->loadFile(pathOf(empty), Encoding::DetectAutomatically), 0);
     EXPECT_EQ((*words)->text(), u"The file is empty"_s);
     EXPECT_EQ(window->fileName(), pathOf(listPath));
+}
+
+TEST_F(WordListWindowTest, LinesThatDoNotDecodeAreShownCountedAndSavedUnchanged)
+{
+    const std::string bytes = "猫\tねこ\n\xE7\x8A\tinu\nbird\ttori\n";
+    listPath = writeList("words.txt", bytes);
+    ASSERT_EQ(window->loadFile(pathOf(listPath), Encoding::UTF8), 3);
+    EXPECT_EQ(cell(1, 1), u"\uFFFD\uFFFD"_s); // each byte of the cut character
+    EXPECT_EQ(cell(1, 2), u"inu"_s);
+    const auto labels = window->findChildren<QLabel*>();
+    const auto words = std::find_if(labels.begin(), labels.end(),
+        [](const QLabel* label) { return label->text().startsWith(u"Words="); });
+    ASSERT_NE(words, labels.end());
+    EXPECT_EQ((*words)->text(), u"Words=3 (1 undecoded)"_s);
+    if (const char* grabs = std::getenv("YOMIRA_GRAB_DIR"))
+        window->grab().save(QString::fromLocal8Bit(grabs) + "/word-list-undecoded-line.png");
+
+    list().setDirty(true);
+    ASSERT_TRUE(window->saveDocument());
+    EXPECT_EQ(readFile(listPath), bytes);
 }
 
 TEST(WordListRealData, AnEdictListIsShownSavedAndReadBackUnchanged)
