@@ -647,6 +647,9 @@ TEST(DictIndexComparators, OrderKeysAndStrings)
     EXPECT_EQ(strings.Compare("abc", "ab", 3, 2), 'c');
     EXPECT_EQ(strings.Compare("ab", "ab", 2, 2), 0);
     EXPECT_EQ(strings.Compare("ac", "ab", 2, 2), 1);
+    // A NUL after a common prefix is still a longer string.
+    EXPECT_LT(strings.Compare("ab", "ab\0", 2, 3), 0);
+    EXPECT_GT(strings.Compare("ab\0", "ab", 3, 2), 0);
 }
 
 TEST(DictIndexLists, ClassifyWord)
