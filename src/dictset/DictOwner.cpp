@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -129,11 +131,21 @@ int CDictOwner::indexOfFileLocked(const char* path) const
     if (!path)
         return -1;
     const char* fileName = fileNamePart(path);
-    const auto found = std::find_if(
-        mDicts.begin(), mDicts.end(), [fileName](const std::unique_ptr<CZDict>& dict) {
-            const char* dictPath = dict->GetPath();
-            return dictPath && std::strcmp(fileNamePart(dictPath), fileName) == 0;
-        });
+    // Every e-book names its text file alike ("honmon"): books are told apart by their folder.
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    const auto found
+        = std::find_if(mDicts.begin(), mDicts.end(), [&](const std::unique_ptr<CZDict>& dict) {
+              const char* dictPath = dict->GetPath();
+              if (!dictPath)
+                  return false;
+              if (dict->GetKind() == DictKind::Epwing) {
+                  std::error_code failed;
+                  return !error && std::filesystem::weakly_canonical(dictPath, failed) == canonical
+                      && !failed;
+              }
+              return std::strcmp(fileNamePart(dictPath), fileName) == 0;
+          });
     return found != mDicts.end() ? static_cast<int>(found - mDicts.begin()) : -1;
 }
 

@@ -8,7 +8,8 @@
 // under "CDictOwner:dictsStatusList" and "dictSet:" + name.
 //
 // Dictionaries are found three ways: by position (0 to Count() - 1); by file, the part of the
-// path after its last "/" (case-sensitive, so "/a/edict" and "/b/edict" are one dictionary);
+// path after its last "/" (case-sensitive, so "/a/edict" and "/b/edict" are one dictionary;
+// e-books by their whole canonical path);
 // and by display name, ignoring ASCII case.
 //
 //   owner.AddDict(std::move(edict));           // A
@@ -81,7 +82,9 @@ public:
 
     // The index holding the dictionary, -1 when none.
     int IndexOf(const CDict* dict) const;
-    // The first index whose file name equals the path's file name, -1 when none.
+    // The first index whose file name equals the path's file name (for an e-book, whose text
+    // file has the same name in every book, whose canonical path equals the path's), -1 when
+    // none.
     int IndexOfFile(const char* path) const;
     bool IsLoaded(const char* path) const;
     // A name with "/" is compared with each whole path, another with each file name: the first

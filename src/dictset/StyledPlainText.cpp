@@ -94,5 +94,7 @@ std::string styledPlainText(const CStyleTextHandler& text)
     }
     flushHtml();
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // The engine's own marks (around notes, before romaji) are no text.
+    plain.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n'; });
     return plain.toStdString();
 }

@@ -137,8 +137,8 @@ public:
     void GetScriptRange(int script, int64_t* first, int64_t* last) const;
 
     // --- Building ---
-    // Checks the index and, with a progress reporter, rebuilds it when stale (with ".idxl");
-    // without one a stale index stays stale. Whether the index is valid afterwards.
+    // Checks the index and rebuilds it when stale (with ".idxl"), reporting to the progress
+    // reporter when there is one. Whether the index is valid afterwards.
     bool LoadIndex(CProgressT* progress);
     // The index file exists and its header holds the current dictionary size (field 2), its
     // own length (field 7) and sections in order within it.

@@ -50,11 +50,14 @@ bool CDictIndex::LoadIndex(CProgressT* progress)
         return false;
     mHeader.fields[DictHeader::kDictionarySize] = static_cast<int32_t>(GetDataSize());
     bool valid = CheckIndexHeader();
-    if (!valid && progress) {
-        unsigned char name[kPascalBufferSize];
-        unsigned char title[kPascalBufferSize];
-        progress->Start(
-            100, cToPascalString(GetDisplayName(), name), cToPascalString("Indexing", title));
+    if (!valid) {
+        // A build without a reporter builds all the same, silently.
+        if (progress) {
+            unsigned char name[kPascalBufferSize];
+            unsigned char title[kPascalBufferSize];
+            progress->Start(
+                100, cToPascalString(GetDisplayName(), name), cToPascalString("Indexing", title));
+        }
         valid = BuildIndex(progress) > 0;
         WriteLineIndex();
     }

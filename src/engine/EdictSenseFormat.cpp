@@ -3,6 +3,7 @@
 #include "engine/EngineGlobals.h"
 #include "engine/StyleTextHandler.h"
 #include "japanese/EdictSenseParts.h"
+#include "japanese/ScriptClasses.h"
 #include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"
 #include "util/text/Utf8Search.h"
@@ -44,13 +45,27 @@ void appendMarksPrefix(AttributedText& text, const QString& marks, const GlossFo
         text.append(marks.mid(consumed), plain);
 }
 
-// The text with the first occurrence of the word given the highlight attributes.
+// A character that continues a word of a text written with spaces; Japanese has no such
+// boundaries, so its characters never do.
+bool continuesWord(const QString& text, qsizetype at)
+{
+    if (at < 0 || at >= text.size())
+        return false;
+    const QChar c = text[at];
+    return c.isLetterOrNumber() && !isJapaneseChar(c.unicode());
+}
+
+// The text with the first whole-word occurrence of the word given the highlight attributes
+// ("to" is not highlighted inside "stop"); the text as it is when there is none.
 AttributedText withWordHighlighted(
     const AttributedText& text, const QString& word, const TextAttributes& highlight)
 {
     if (word.isEmpty())
         return text;
-    const qsizetype at = text.text().indexOf(word);
+    const QString& plain = text.text();
+    qsizetype at = plain.indexOf(word);
+    while (at >= 0 && (continuesWord(plain, at - 1) || continuesWord(plain, at + word.size())))
+        at = plain.indexOf(word, at + 1);
     if (at < 0)
         return text;
     AttributedText result = text.mid(0, at);

@@ -2,6 +2,8 @@
 
 #include "engine/DictCoder.h"
 
+#include <algorithm>
+
 // --- Comparators ---
 
 int PackedStringComparator::Compare(
@@ -33,7 +35,8 @@ int StringComparator::Compare(
         return d;
     if (size1 == size2)
         return 0;
-    return size1 > size2 ? a[size2] : -b[size1];
+    // A NUL as the first extra byte still makes the longer string sort after: "ab" < "ab\0".
+    return size1 > size2 ? std::max<int>(a[size2], 1) : -std::max<int>(b[size1], 1);
 }
 
 std::unique_ptr<LComparator> StringComparator::Clone() const

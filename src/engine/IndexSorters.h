@@ -32,7 +32,7 @@ public:
 
 // Orders byte strings of the given sizes: the first differing bytes decide; on a common prefix
 // equal sizes give 0, else the first extra byte of the longer string (negated when it is the
-// second): "ab" against "abc" gives -'c'.
+// second; 1 for a NUL): "ab" against "abc" gives -'c', against "ab\0" -1.
 class StringComparator : public LComparator {
 public:
     int Compare(

@@ -123,10 +123,17 @@ void CStyleTextHandler::SaveState()
 
 void CStyleTextHandler::RestoreState()
 {
-    mLength = mSavedLength;
-    mText[mLength] = '\0';
-    SetRunCount(mSavedRunCount);
+    CutBackTo(mSavedLength, mSavedRunCount);
     mCurrentStyle = mSavedStyle;
+}
+
+void CStyleTextHandler::CutBackTo(int64_t length, int64_t runCount)
+{
+    mLength = std::clamp<int64_t>(length, 0, mLength);
+    mText[mLength] = '\0';
+    mLastPieceStart = std::min(mLastPieceStart, mLength);
+    SetRunCount(std::clamp<int64_t>(runCount, 0, GetRunCount()));
+    mCurrentStyle = GetRunCount() > 0 ? GetRun(GetRunCount() - 1).style() : TextStyle {};
 }
 
 void CStyleTextHandler::RemoveLastRun()

@@ -38,6 +38,9 @@ public:
     // Back to the saved length, run count and style: a partly written entry disappears (records
     // it added stay).
     void RestoreState();
+    // Back to an earlier length and run count (as GetLength and GetRunCount gave them): what was
+    // written since disappears, records it added stay, the style is the last run's.
+    void CutBackTo(int64_t length, int64_t runCount);
     // Takes back the bytes of the last append and the run it opened (a heading nothing
     // followed); a run the append only continued stays.
     void RemoveLastRun();

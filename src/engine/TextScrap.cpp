@@ -491,10 +491,14 @@ int CTextScrap::WriteResults(
     if (!handler)
         return 0;
     int written = 0;
+    // A fresh start takes back only this scrap's lines: other dictionaries' output before them
+    // in the handler stays.
+    const int64_t startLength = handler->GetLength();
+    const int64_t startRuns = handler->GetRunCount();
     WalkLines(
         settings, lastLine,
         [&] {
-            handler->Reset();
+            handler->CutBackTo(startLength, startRuns);
             written = 0; // what was written before is gone
         },
         [&](TextString& line) {

@@ -250,7 +250,7 @@ int16_t detectVerbClass(const ConjugationTable& table, const char* verb)
     const int row = uColumnRow(table, codeAt(text.data() + text.size() - 2));
     if (row >= 0 && row != kRuRow)
         return 1;
-    if (text.ends_with(kSuru) || text.ends_with(kKuru))
+    if (text.ends_with(kSuru) || text.ends_with(kKuru) || text.ends_with(kKuruKanji))
         return 3;
     return 2;
 }
@@ -290,8 +290,9 @@ bool conjugateVerb(const ConjugationTable& table, const char* verb, int16_t verb
     std::string form;
     switch (kind) {
     case 1: {
-        // 行く is the one five-grade verb whose past and te forms take っ: 行った, 行って.
-        const bool iku = text == kIku || text.ends_with(kIkuKanji);
+        // 行く is the one five-grade verb whose past and te forms take っ: 行った, 行って; its
+        // compounds in kana too (持っていく -> 持っていった).
+        const bool iku = text.ends_with(kIku) || text.ends_with(kIkuKanji);
         const auto replacement = iku && (code == '1' || code == '2')
             ? std::optional<std::string>(code == '1' ? kIkuPast : kIkuTe)
             : shiftVerbEnding(table, codeAt(stem.data() + stem.size()), code);

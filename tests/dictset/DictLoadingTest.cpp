@@ -20,6 +20,7 @@
 #include "formats/cdic/COxford.h"
 #include "formats/cdic/CdicWriter.h"
 #include "formats/dictzip/DictzipWriter.h"
+#include "formats/edict/EngDict.h"
 #include "formats/epwing/EPWINGDict.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "kanji/KanjiDict.h"
@@ -285,6 +286,18 @@ TEST_F(DictFolders, LoadDictWithAReporterKeepsNoDictionaryWithoutAnIndex)
     EXPECT_EQ(owner.LoadDict("glossary.sdic", nullptr), -1) << "a kind only the factory makes";
 }
 
+TEST_F(DictFolders, IndexDictsWithoutAReporterBuildsTheIndexOfAnEdict)
+{
+    writeFile(dicts() / "edict", smallEdictText());
+    LoadingOwner owner;
+    owner.AddDict(std::make_unique<TEngDict>((dicts() / "edict").c_str()));
+    ASSERT_FALSE(owner.GetDict(0)->IsIndexed());
+    EXPECT_EQ(owner.IndexDicts(nullptr), 0);
+    ASSERT_EQ(owner.Count(), 1);
+    EXPECT_TRUE(owner.GetDict(0)->IsIndexed());
+    EXPECT_TRUE(fs::exists(dicts() / "edict.idxn"));
+}
+
 namespace {
 
 // Its index never builds.
@@ -409,4 +422,27 @@ TEST_F(EpwingRealData, TheEdictBookIsOneDictionaryThatSearchesAndShowsItsEntries
         EXPECT_EQ(QString::fromUtf8(shown[line]), plain.replace(u'\r', u' ').replace(u'\n', u' '))
             << line;
     }
+}
+
+// Two books whose text files have the same name are two dictionaries: each is found by its
+// own path, not taken for the other.
+TEST_F(EpwingRealData, BooksWithTheSameTextFileNameAreToldApartByTheirFolder)
+{
+    fs::copy(
+        dicts() / "epwing" / "edict", dicts() / "epwing" / "second", fs::copy_options::recursive);
+    LoadingOwner owner;
+    owner.LoadDicts();
+    std::vector<int> books;
+    for (int index = 0; index < owner.Count(); ++index) {
+        if (owner.DictKind(index) == DictKind::Epwing)
+            books.push_back(index);
+    }
+    ASSERT_EQ(books.size(), 2u);
+    const std::string first = owner.GetDict(books[0])->GetPath();
+    const std::string second = owner.GetDict(books[1])->GetPath();
+    ASSERT_EQ(fileNamePart(first.c_str()), std::string(fileNamePart(second.c_str())));
+    EXPECT_EQ(owner.IndexOfFile(first.c_str()), books[0]);
+    EXPECT_EQ(owner.IndexOfFile(second.c_str()), books[1]);
+    EXPECT_FALSE(
+        owner.IsLoaded((dicts() / "epwing" / "third" / "x" / fileNamePart(first.c_str())).c_str()));
 }

@@ -7,6 +7,7 @@
 
 #include "dictset/DictOwner.h"
 #include "dictset/FakeDict.h"
+#include "dictset/StyledPlainText.h"
 #include "dictset/TranslationText.h"
 #include "engine/EngineGlobals.h"
 #include "formats/stardict/StarDictTestSupport.h"
@@ -244,4 +245,14 @@ TEST(DictSearch, ACancelEndsThePassAfterTheCurrentDictionaryAndSaysSo)
     EXPECT_EQ(found.text, "first-entry\r\rSearch is canceled by user.");
     EXPECT_EQ(second.searches, 0);
     EXPECT_FALSE(searchControl(kSearchIsCancelRequested)) << "the next search starts afresh";
+}
+
+// The plain text of results holds no control character but tab and line feed: the engine's
+// marks around an EDICT note (4) and before romaji (5) go, the text around them stays.
+TEST(StyledPlainText, LeavesOutTheEnginesMarks)
+{
+    CStyleTextHandler output(4096, 100);
+    const std::string edict = "cor anglais \x04(fre:)\x04 x [\x05KORU]\ttab\r";
+    output.AddEncodedText(edict.data(), static_cast<int64_t>(edict.size()), Encoding::UTF8, 1);
+    EXPECT_EQ(styledPlainText(output), "cor anglais (fre:) x [KORU]\ttab\n");
 }

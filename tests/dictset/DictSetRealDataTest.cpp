@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "engine/DictdToStarDict.h"
 #include "engine/EngineGlobals.h"
 #include "engine/Results.h"
+#include "japanese/EncodingConversion.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiLookups.h"
@@ -265,4 +269,45 @@ TEST_F(DictSetRealData, TheCommandLineSearchIndexesAFolderItHasNotSeen)
         QString::fromStdString(fresh.path().string()), QStringLiteral("犬") });
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("dog"), std::string::npos) << run.out;
+}
+
+// 200 edict headwords, the same ones every run: what the command-line search prints for each
+// is text, without the engine's control marks and without a replacement character.
+TEST_F(DictSetRealData, TheCommandLineSearchPrintsPlainTextForEdictHeadwords)
+{
+    const auto edict = realDataFile("edict");
+    ASSERT_TRUE(edict);
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(*edict, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    ASSERT_GT(lines.size(), 1000u);
+    std::mt19937 choose(72);
+    std::uniform_int_distribution<size_t> lineNumber(1, lines.size() - 1); // line 0: the header
+    QStringList headwords;
+    while (headwords.size() < 200) {
+        const std::string& line = lines[lineNumber(choose)];
+        const std::string euc = line.substr(0, line.find(' '));
+        const QString headword
+            = createCFStringFromBytes(euc.data(), static_cast<int64_t>(euc.size()), Encoding::EUCJP)
+                  .value_or(QString());
+        if (!headword.isEmpty())
+            headwords.push_back(headword);
+    }
+
+    const QString folder = QString::fromStdString(sSet->data->path().string());
+    for (const QString& headword : headwords) {
+        const ProgramRun run = runSearchProgram({ QStringLiteral("--data"), folder, headword });
+        EXPECT_EQ(run.exitCode, 0) << headword.toStdString() << "\n" << run.err;
+        std::istringstream out(run.out);
+        for (std::string line; std::getline(out, line);) {
+            const auto control = std::find_if(line.begin(), line.end(),
+                [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
+            EXPECT_EQ(control, line.end()) << headword.toStdString() << ": " << line;
+            EXPECT_EQ(line.find("\xEF\xBF\xBD"), std::string::npos)
+                << headword.toStdString() << ": " << line;
+        }
+    }
 }

@@ -111,8 +111,12 @@ TEST_F(DictIndexTest, LoadIndexBuildsOnceAndRebuildsWhenStale)
 {
     CDictIndex dict(mPath.c_str());
     EXPECT_STREQ(dict.GetTitle(), "Japanese-English Electronic Dictionary");
-    EXPECT_FALSE(dict.LoadIndex(nullptr)); // stale and no reporter: not built
-    EXPECT_FALSE(std::filesystem::exists(indexPath()));
+    // Without a reporter the index is built all the same.
+    EXPECT_TRUE(dict.LoadIndex(nullptr));
+    EXPECT_TRUE(dict.IsIndexed());
+    ASSERT_TRUE(std::filesystem::exists(indexPath()));
+    const std::string built = readFile(indexPath());
+    std::filesystem::remove(indexPath());
 
     RecordingProgress progress;
     ASSERT_TRUE(dict.LoadIndex(&progress));
@@ -128,6 +132,7 @@ TEST_F(DictIndexTest, LoadIndexBuildsOnceAndRebuildsWhenStale)
     EXPECT_EQ(
         header.fields[DictHeader::kDictionarySize], static_cast<int32_t>(smallEdictText().size()));
     EXPECT_EQ(header.fields[DictHeader::kLinesIndexed], 10); // the title line is not indexed
+    EXPECT_EQ(readFile(indexPath()), built);
     EXPECT_GT(header.fields[DictHeader::kDistinctKeys], 20);
     // The file's own header holds the same, big-endian, and the short name.
     const std::string bytes = readFile(indexPath());
@@ -647,6 +652,9 @@ TEST(DictIndexComparators, OrderKeysAndStrings)
     EXPECT_EQ(strings.Compare("abc", "ab", 3, 2), 'c');
     EXPECT_EQ(strings.Compare("ab", "ab", 2, 2), 0);
     EXPECT_EQ(strings.Compare("ac", "ab", 2, 2), 1);
+    // A NUL after a common prefix is still a longer string.
+    EXPECT_LT(strings.Compare("ab", "ab\0", 2, 3), 0);
+    EXPECT_GT(strings.Compare("ab\0", "ab", 3, 2), 0);
 }
 
 TEST(DictIndexLists, ClassifyWord)

@@ -107,6 +107,39 @@ TEST(FormattedTranslation, NotesEmptySensesAndTheViewFont)
     EXPECT_EQ(styled.runs().front().attributes.pointSize, 15);
 }
 
+// The first whole-word occurrence is highlighted, none when the word only stands inside
+// others; Japanese text has no word boundaries to respect.
+TEST(FormattedTranslation, HighlightsTheFirstWholeWordOnly)
+{
+    const struct {
+        QString gloss;
+        QString word;
+        QString highlighted; // empty: no highlight
+        qsizetype at;
+    } cases[] = {
+        { u"x /to stop/"_qs, u"to"_qs, u"to"_qs, 3 },
+        { u"x /stop/to go/"_qs, u"to"_qs, u"to"_qs, 11 },
+        { u"x /stop/potato/"_qs, u"to"_qs, {}, -1 },
+        { u"子犬 [こいぬ] /puppy/"_qs, u"犬"_qs, u"犬"_qs, 1 },
+        { u"子犬 [こいぬ] /puppy/"_qs, u"いぬ"_qs, u"いぬ"_qs, 5 },
+    };
+    for (const auto& c : cases) {
+        const AttributedText text = formattedTranslation(c.gloss, c.word);
+        qsizetype at = -1;
+        QString highlighted;
+        qsizetype position = 0;
+        for (const auto& [piece, kind] : glossRuns(text)) {
+            if (kind == "highlight") {
+                at = position;
+                highlighted = piece;
+            }
+            position += piece.size();
+        }
+        EXPECT_EQ(highlighted, c.highlighted) << c.gloss.toStdString();
+        EXPECT_EQ(at, c.at) << c.gloss.toStdString();
+    }
+}
+
 TEST(FormattedTranslation, HighlightTakesTheSelectionColour)
 {
     const ScopedGlobal colour(gSelectionColor, RGBColor { 1, 2, 3 });

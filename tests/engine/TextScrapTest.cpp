@@ -288,14 +288,18 @@ TEST_F(TextScrapTest, KeyLengthModeKeepsTheShortestKeys)
     EXPECT_EQ(std::string(text.GetText()), "a\rb\r");
 
     // A common word of key length 6 sorts before an entry of key length 3: the shorter key
-    // starts the output afresh, and the count tells what the handler holds.
+    // starts this scrap's output afresh, and the count tells what it wrote. What the handler
+    // held before (another dictionary's part) stays, in its style.
     CTextScrap shorter;
     addRated(shorter, "six\r", rating({ 1 }, 6));
     addRated(shorter, "three\r", rating({ 0 }, 3));
     CStyleTextHandler out(1000, 100);
-    ASSERT_TRUE(out.AddRecord("earlier\r", -1, 1));
+    ASSERT_TRUE(out.AddRecord("earlier\r", -1, 4));
+    const ScrpSTElement earlier = out.GetRun(0);
     EXPECT_EQ(shorter.WriteResults(&out, wholeWord(), 0), 1);
-    EXPECT_EQ(std::string(out.GetText()), "three\r");
+    EXPECT_EQ(std::string(out.GetText()), "earlier\rthree\r");
+    EXPECT_EQ(out.GetRun(0).scrpFont, earlier.scrpFont);
+    EXPECT_EQ(out.GetRun(0).scrpColor, earlier.scrpColor);
     EXPECT_EQ(shorter.FormatResults(wholeWord()), "<font color=\"#aa0000\"></font>three<br>");
     EXPECT_EQ(shorter.FormatResults(mSettings),
         "<font color=\"#aa0000\"></font>six<br><font color=\"#aa0000\"></font>three<br>");

@@ -75,67 +75,77 @@ TEST(ConjugateVerb, FiveGradeKakuGivesEveryRow)
         EXPECT_EQ(formOf(table, "書く", row, 1), expected[row]) << "row " << row;
 }
 
-// Every row of the two verbs with forms of their own: 行く (past and te forms in っ) and 来る,
-// in kanji (class given, as the table's query does) and in kana (class detected).
-TEST(ConjugateVerb, IkuAndKuruGiveEveryRow)
+// Every row of the verbs with forms of their own, as a grammar book's table gives them: 行く
+// (past and te forms in っ) and its kana compound 持っていく, 来る in kanji, in kana and in the
+// compound 連れて来る. The class is always detected, as for a word the user looks up.
+TEST(ConjugateVerb, IkuAndKuruAndTheirCompoundsGiveEveryRow)
 {
     struct Row {
         const char* iku;
         const char* kuruKanji;
         const char* kuruKana;
+        const char* motteiku;
+        const char* tsuretekuru;
     };
     const std::vector<Row> rows {
-        { "行く", "来る", "くる" },
-        { "行きます", "来ます", "きます" },
-        { "行きました", "来ました", "きました" },
-        { "行きません", "来ません", "きません" },
-        { "行きませんでした", "来ませんでした", "きませんでした" },
-        { "行かない", "来ない", "こない" },
-        { "行った", "来た", "きた" },
-        { "行かなかった", "来なかった", "こなかった" },
-        { "行って", "来て", "きて" },
-        { "行かないで", "来ないで", "こないで" },
-        { "行かなくて", "来なくて", "こなくて" },
-        { "行きたい", "来たい", "きたい" },
-        { "行きたがる", "来たがる", "きたがる" },
-        { "行きながら", "来ながら", "きながら" },
-        { "行きがてら", "来がてら", "きがてら" },
-        { "行ったり", "来たり", "きたり" },
-        { "行くべき", "来るべき", "くるべき" },
-        { "行けば", "来れば", "くれば" },
-        { "行かなければ", "来なければ", "こなければ" },
-        { "行ったら", "来たら", "きたら" },
-        { "行かなかったら", "来なかったら", "こなかったら" },
-        { "行きましょう", "来ましょう", "きましょう" },
-        { "行ける", "来られる", "こられる" },
-        { "行こう", "来よう", "こよう" },
-        { "行かれる", "来られる", "こられる" },
-        { "行かせる", "来させる", "こさせる" },
-        { "行かせられる", "来させられる", "こさせられる" },
-        { "行け", "来い", "こい" },
-        { "行くな", "来るな", "くるな" },
-        { "行きなさい", "来なさい", "きなさい" },
-        { "行きたまえ", "来たまえ", "きたまえ" },
-        { "行かず", "来ず", "こず" },
-        { "行きやがる", "来やがる", "きやがる" },
-        { "行くまい", "来るまい", "くるまい" },
-        { "行くべし", "来るべし", "くるべし" },
+        { "行く", "来る", "くる", "持っていく", "連れて来る" },
+        { "行きます", "来ます", "きます", "持っていきます", "連れて来ます" },
+        { "行きました", "来ました", "きました", "持っていきました", "連れて来ました" },
+        { "行きません", "来ません", "きません", "持っていきません", "連れて来ません" },
+        { "行きませんでした", "来ませんでした", "きませんでした", "持っていきませんでした",
+            "連れて来ませんでした" },
+        { "行かない", "来ない", "こない", "持っていかない", "連れて来ない" },
+        { "行った", "来た", "きた", "持っていった", "連れて来た" },
+        { "行かなかった", "来なかった", "こなかった", "持っていかなかった", "連れて来なかった" },
+        { "行って", "来て", "きて", "持っていって", "連れて来て" },
+        { "行かないで", "来ないで", "こないで", "持っていかないで", "連れて来ないで" },
+        { "行かなくて", "来なくて", "こなくて", "持っていかなくて", "連れて来なくて" },
+        { "行きたい", "来たい", "きたい", "持っていきたい", "連れて来たい" },
+        { "行きたがる", "来たがる", "きたがる", "持っていきたがる", "連れて来たがる" },
+        { "行きながら", "来ながら", "きながら", "持っていきながら", "連れて来ながら" },
+        { "行きがてら", "来がてら", "きがてら", "持っていきがてら", "連れて来がてら" },
+        { "行ったり", "来たり", "きたり", "持っていったり", "連れて来たり" },
+        { "行くべき", "来るべき", "くるべき", "持っていくべき", "連れて来るべき" },
+        { "行けば", "来れば", "くれば", "持っていけば", "連れて来れば" },
+        { "行かなければ", "来なければ", "こなければ", "持っていかなければ", "連れて来なければ" },
+        { "行ったら", "来たら", "きたら", "持っていったら", "連れて来たら" },
+        { "行かなかったら", "来なかったら", "こなかったら", "持っていかなかったら",
+            "連れて来なかったら" },
+        { "行きましょう", "来ましょう", "きましょう", "持っていきましょう", "連れて来ましょう" },
+        { "行ける", "来られる", "こられる", "持っていける", "連れて来られる" },
+        { "行こう", "来よう", "こよう", "持っていこう", "連れて来よう" },
+        { "行かれる", "来られる", "こられる", "持っていかれる", "連れて来られる" },
+        { "行かせる", "来させる", "こさせる", "持っていかせる", "連れて来させる" },
+        { "行かせられる", "来させられる", "こさせられる", "持っていかせられる",
+            "連れて来させられる" },
+        { "行け", "来い", "こい", "持っていけ", "連れて来い" },
+        { "行くな", "来るな", "くるな", "持っていくな", "連れて来るな" },
+        { "行きなさい", "来なさい", "きなさい", "持っていきなさい", "連れて来なさい" },
+        { "行きたまえ", "来たまえ", "きたまえ", "持っていきたまえ", "連れて来たまえ" },
+        { "行かず", "来ず", "こず", "持っていかず", "連れて来ず" },
+        { "行きやがる", "来やがる", "きやがる", "持っていきやがる", "連れて来やがる" },
+        { "行くまい", "来るまい", "くるまい", "持っていくまい", "連れて来るまい" },
+        { "行くべし", "来るべし", "くるべし", "持っていくべし", "連れて来るべし" },
     };
     const ConjugationTable table;
     ASSERT_EQ(static_cast<int>(rows.size()), table.count);
     for (int r = 0; r < table.count; ++r) {
         const Row& row = rows[static_cast<size_t>(r)];
         EXPECT_EQ(formOf(table, "行く", r), row.iku) << "row " << r;
-        EXPECT_EQ(formOf(table, "来る", r, 3), row.kuruKanji) << "row " << r;
+        EXPECT_EQ(formOf(table, "来る", r), row.kuruKanji) << "row " << r;
         EXPECT_EQ(formOf(table, "くる", r), row.kuruKana) << "row " << r;
+        EXPECT_EQ(formOf(table, "持っていく", r), row.motteiku) << "row " << r;
+        EXPECT_EQ(formOf(table, "連れて来る", r), row.tsuretekuru) << "row " << r;
     }
-    // In kana and in compounds too; other verbs in く keep い.
+    // Other compounds and other verbs in く, which keep い.
     EXPECT_EQ(formOf(table, "いく", kInformalPast), "いった");
     EXPECT_EQ(formOf(table, "出て行く", kTeForm), "出て行って");
-    EXPECT_EQ(formOf(table, "持って来る", kPotential, 3), "持って来られる");
+    EXPECT_EQ(formOf(table, "出ていく", kConditionalEba), "出ていけば");
+    EXPECT_EQ(formOf(table, "持って来る", kPotential), "持って来られる");
     EXPECT_EQ(formOf(table, "持ってくる", kZuForm), "持ってこず");
     EXPECT_EQ(formOf(table, "書く", kTeForm), "書いて");
     EXPECT_EQ(formOf(table, "引く", kInformalPast), "引いた");
+    EXPECT_EQ(formOf(table, "歩く", kInformalPast), "歩いた");
 }
 
 TEST(ConjugateVerb, SoundChangesOfEachFiveGradeRow)
@@ -241,7 +251,7 @@ TEST(DetectVerbClass, ByTheFinalKana)
     const std::vector<std::pair<const char*, int16_t>> cases { { "話す", 1 }, { "書く", 1 },
         { "泳ぐ", 1 }, { "遊ぶ", 1 }, { "読む", 1 }, { "死ぬ", 1 }, { "待つ", 1 }, { "買う", 1 },
         { "帰る", 2 }, { "食べる", 2 }, { "する", 3 }, { "勉強する", 3 }, { "くる", 3 },
-        { "来る", 2 } };
+        { "来る", 3 }, { "連れて来る", 3 }, { "持っていく", 1 } };
     const ConjugationTable table;
     for (const auto& [verb, verbClass] : cases)
         EXPECT_EQ(detectVerbClass(table, sjis(verb).c_str()), verbClass) << verb;

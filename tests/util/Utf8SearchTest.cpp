@@ -368,6 +368,9 @@ TEST(Utf8Search, WordAndClassFindsReportOnlyAcceptedClasses)
     EXPECT_TRUE(matchClassAccepted(1, SearchMode::Contains));
     EXPECT_TRUE(matchClassAccepted(3, SearchMode::Contains));
     EXPECT_FALSE(matchClassAccepted(1, SearchMode::BeginsWith));
+    // Any match is accepted in AnyMatch, not only a whole word.
+    for (const int matchClass : { kMatchInsideWord, kMatchAtWordStart, kMatchAtWordEnd })
+        EXPECT_TRUE(matchClassAccepted(matchClass, SearchMode::AnyMatch)) << matchClass;
 }
 
 TEST(Utf8Search, CompressedOrMediaFileNames)

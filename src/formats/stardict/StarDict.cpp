@@ -389,6 +389,7 @@ StarDict::StarDict(const char* path)
     : CZDict(nullptr)
 {
     mKindCode = DictKind::StarDict;
+    SetKind(DictKind::StarDict);
     std::string chosen = path ? path : "";
     if (QFileInfo(QFile::decodeName(chosen.c_str())).isDir()) {
         const QStringList names = QDir(QFile::decodeName(chosen.c_str()))
@@ -427,14 +428,19 @@ StarDict::StarDict(const char* path)
     if (mIndexSize > UINT32_MAX)
         return;
 
-    // The short name is the user's name for the dictionary, else the data file's name.
-    if (!LoadCustomName(chosen.c_str())) {
-        const std::string fileName = chosen.substr(chosen.find_last_of('/') + 1);
-        const size_t length = std::min<size_t>(fileName.size(), kNameSize - 1);
-        std::memcpy(mName, fileName.data(), length);
-        mName[length] = 0;
+    // The short name is the user's name for the dictionary, else the .ifo's bookname as its
+    // maker wrote it, else the data file's name without the affixes of its package.
+    const bool customName = LoadCustomName(chosen.c_str());
+    const bool bookName = !customName && !info.bookName.empty();
+    if (!customName) {
+        const std::string_view given = bookName
+            ? std::string_view(info.bookName)
+            : std::string_view(chosen).substr(chosen.find_last_of('/') + 1);
+        const std::string_view cut = utf8Prefix(given, kNameSize - 1);
+        std::memcpy(mName, cut.data(), cut.size());
+        mName[cut.size()] = 0;
     }
-    std::string name = stripStarDictNameAffixes(mName);
+    std::string name = bookName ? std::string(mName) : stripStarDictNameAffixes(mName);
     for (const std::string& keyword : starDictAuthorKeywords()) {
         if (!keyword.empty() && name.find(keyword) == std::string::npos
             && mDataPath.find(keyword) != std::string::npos) {
@@ -444,7 +450,8 @@ StarDict::StarDict(const char* path)
     }
     if (name.size() <= 2)
         name = mName;
-    name = separateCapitalisedWords(name, kNameSize - 1);
+    name = bookName ? std::string(utf8Prefix(name, kNameSize - 1))
+                    : separateCapitalisedWords(name, kNameSize - 1);
     std::memcpy(mName, name.c_str(), name.size() + 1);
     for (const std::string& keyword : starDictAuthorKeywords())
         mCleansSpans

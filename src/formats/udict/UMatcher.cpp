@@ -11,6 +11,7 @@
 #include "util/text/UniChars.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -66,25 +67,24 @@ int UMatcher::LoadWords(const char16_t (*words)[kWordSlotUnits], int count,
     return mWordCount;
 }
 
-int UMatcher::AppendMatchedEntry(char* bytes, int64_t length, int16_t fontCode, int language)
+UMatcher::EntryMatch UMatcher::MatchEntry(char* bytes, int64_t length, bool extractHeadword) const
 {
-    if (!bytes || length <= 0 || !mOutput)
-        return kNotWritten;
+    EntryMatch match;
     if (mMarkup) {
         char headword[kRecordKeySize] = {};
-        length = stripRecordMarkup(bytes, length, mExtractHeadword ? headword : nullptr);
+        length = stripRecordMarkup(bytes, length, extractHeadword ? headword : nullptr);
         if (length <= 0)
-            return kNotWritten;
+            return match;
     }
     const std::optional<QString> string = createCFStringFromBytes(bytes, length, mEncoding);
     if (!string || string->isEmpty())
-        return kNotWritten;
+        return match;
 
     // Matching runs on the normalised text; the positions carry over, unit for unit.
     const std::u16string normalised = entryUnits(normaliseKey(*string, mNormalization), mHtmlText);
     const auto n = static_cast<int64_t>(normalised.size());
-    int64_t starts[kMaxMergedRanges] = {};
-    int64_t ends[kMaxMergedRanges] = {};
+    int64_t* starts = match.starts.data();
+    int64_t* ends = match.ends.data();
     int ranges = 0;
     int64_t total = 0;
     for (int w = 0; w < mWordCount && ranges < kMaxMergedRanges; ++w) {
@@ -115,22 +115,47 @@ int UMatcher::AppendMatchedEntry(char* bytes, int64_t length, int16_t fontCode, 
             total += matched;
         ranges = count;
     }
+    match.converted = true;
+    match.text = entryUnits(*string, mHtmlText);
+    match.ranges = ranges;
+    match.total = total;
+    return match;
+}
 
-    std::u16string text = entryUnits(*string, mHtmlText);
+int UMatcher::AppendMatchedEntry(char* bytes, int64_t length, int16_t fontCode, int language)
+{
+    if (!bytes || length <= 0 || !mOutput)
+        return kNotWritten;
+    const auto matches
+        = [this](const EntryMatch& match) { return match.total >= mMinTotal && match.ranges > 0; };
+    // The headword comes out only when the rest of the entry still holds the words: an entry
+    // is never written without the word it was found by.
+    const bool extract = mMarkup && mExtractHeadword;
+    const std::string whole
+        = extract ? std::string(bytes, static_cast<size_t>(length)) : std::string();
+    EntryMatch match = MatchEntry(bytes, length, extract);
+    if (extract && !matches(match)) {
+        std::memcpy(bytes, whole.data(), whole.size());
+        match = MatchEntry(bytes, length, false);
+    }
+    if (!match.converted)
+        return kNotWritten;
+
+    std::u16string& text = match.text;
     if (!text.empty() && text.back() == u'\n')
         text.back() = u'\r';
     else
         text.push_back(u'\r');
     const auto size = static_cast<int64_t>(text.size());
 
-    if (total < mMinTotal || ranges == 0) {
+    if (!matches(match)) {
         appendUnits(*mOutput, text.data(), size, fontCode, kPlainStyle, nullptr);
         return kWrittenWithoutMatch;
     }
     int64_t position = 0;
-    for (int r = 0; r < ranges; ++r) {
-        const int64_t start = std::clamp<int64_t>(starts[r], position, size);
-        const int64_t end = std::clamp<int64_t>(ends[r] + 1, start, size);
+    for (int r = 0; r < match.ranges; ++r) {
+        const int64_t start = std::clamp<int64_t>(match.starts[r], position, size);
+        const int64_t end = std::clamp<int64_t>(match.ends[r] + 1, start, size);
         AppendPlain(text.data(), position, start, fontCode, language);
         appendUnits(*mOutput, text.data() + start, end - start, fontCode, kMatchStyle, nullptr);
         position = end;

@@ -9,9 +9,12 @@
 //   matcher.AppendMatchedEntry(entry, length, kFontCodeUTF16, 0);
 //   // "a Cat\n" -> "a " style 1, "Cat" style 2, "\r" style 1; result 1
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/MatchRanges.h"
 #include "formats/udict/QueryWords.h"
 #include "japanese/EncodingTable.h"
 #include "util/text/RGBColor.h"
@@ -94,4 +97,18 @@ private:
     // Appends units [from, to) of the text in style 1, the language's words coloured.
     void AppendPlain(
         const char16_t* text, int64_t from, int64_t to, int16_t fontCode, int language) const;
+
+    // An entry's text (converted false when it is empty or does not convert) and where the
+    // words occur in it.
+    struct EntryMatch {
+        bool converted = false;
+        std::u16string text;
+        std::array<int64_t, kMaxMergedRanges> starts {};
+        std::array<int64_t, kMaxMergedRanges> ends {};
+        int ranges = 0;
+        int64_t total = 0;
+    };
+    // Strips the markup in place (taking the "<k>" headword out when asked) and matches the
+    // loaded words in the text.
+    EntryMatch MatchEntry(char* bytes, int64_t length, bool extractHeadword) const;
 };

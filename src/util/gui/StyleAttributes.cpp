@@ -1,8 +1,11 @@
 #include "util/gui/StyleAttributes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QStringList>
 #include <QTextDocument>
 
 #include "engine/StyleTable.h"
@@ -71,6 +74,31 @@ std::optional<ClassicFamily> classicFamily(int16_t fontNumber)
     default:
         return std::nullopt;
     }
+}
+
+// The family of monospace runs. "monospace" may resolve to a font that is not fixed-pitch
+// (with ghostscript's URW fonts installed): then the system's fixed font, else the first
+// fixed-pitch family there is.
+QString findFixedPitchFamily()
+{
+    QFont generic(QStringLiteral("monospace"));
+    generic.setStyleHint(QFont::Monospace);
+    if (QFontInfo(generic).fixedPitch())
+        return generic.family();
+    const QFontInfo system(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (system.fixedPitch())
+        return system.family();
+    const QStringList families = QFontDatabase::families();
+    const auto fixed = std::find_if(families.begin(), families.end(),
+        [](const QString& family) { return QFontDatabase::isFixedPitch(family); });
+    return fixed != families.end() ? *fixed : generic.family();
+}
+
+// Looked for once: runs are laid out often.
+const QString& fixedPitchFamily()
+{
+    static const QString family = findFixedPitchFamily();
+    return family;
 }
 
 void applyTraits(QFont& font, uint8_t face)
@@ -149,7 +177,7 @@ QFont fontForStyleRun(const std::optional<QFont>& base, const ScrpSTElement& run
 {
     if (const std::optional<ClassicFamily> classic = classicFamily(run.scrpFont)) {
         if (classic->generic || QFontDatabase::hasFamily(classic->family)) {
-            QFont font(classic->family);
+            QFont font(classic->hint == QFont::Monospace ? fixedPitchFamily() : classic->family);
             font.setStyleHint(classic->hint);
             applyTraits(font, run.scrpFace);
             setRunSize(font, run.scrpSize);

@@ -117,7 +117,7 @@ bool stepOverDelimiters(const char*& p)
 bool matchClassAccepted(int matchClass, SearchMode mode)
 {
     return matchClass == kMatchWholeWord || mode == SearchMode::Contains
-        || matchClass == static_cast<int>(mode);
+        || mode == SearchMode::AnyMatch || matchClass == static_cast<int>(mode);
 }
 
 std::string_view utf8Prefix(std::string_view text, size_t limit)

@@ -30,7 +30,7 @@ enum MatchClass : int {
 };
 
 // True when a match of the class satisfies the search mode: a whole word always, anything in
-// Contains, otherwise class and mode must have the same number (kMatchAtWordStart in
+// Contains and AnyMatch, otherwise class and mode must have the same number (kMatchAtWordStart in
 // BeginsWith, kMatchAtWordEnd in EndsWith).
 bool matchClassAccepted(int matchClass, SearchMode mode);
 

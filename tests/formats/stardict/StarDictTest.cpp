@@ -58,14 +58,49 @@ TEST(StarDictNames, AffixesAreStrippedAndCapitalisedWordsSeparated)
     EXPECT_EQ(separateCapitalisedWords("Great Britain-UK", 64), "Great Britain-U_K");
     EXPECT_EQ(separateCapitalisedWords("aBcDeF", 5), "a_Bc_");
 
+    // Without a bookname the name comes from the data file's.
     TempDir dir;
     writeStarDict(dir.path(), "stardict-comn_sdict05_Foo-2.4.2", { { "a", "b" } });
+    std::string ifo = readFile(dir.file("stardict-comn_sdict05_Foo-2.4.2.ifo"));
+    ifo.erase(
+        ifo.find("bookname="), ifo.find('\n', ifo.find("bookname=")) + 1 - ifo.find("bookname="));
+    writeFile(dir.file("stardict-comn_sdict05_Foo-2.4.2.ifo"), ifo);
     StarDict dict(dir.file("stardict-comn_sdict05_Foo-2.4.2.dict").c_str());
     ASSERT_TRUE(dict.IsValid());
     EXPECT_STREQ(dict.GetName(), "Foo.dict");
     EXPECT_FALSE(dict.NameInFileName()); // the cleaned name is not in the file name
     EXPECT_EQ(
         starDictLanguagesFromName("stardict-en-ru"), std::make_pair(int16_t { 0 }, int16_t { 7 }));
+}
+
+// The name shown is the bookname as its maker wrote it, cut at a character to 64 bytes; the
+// kind is StarDict for every caller that asks.
+TEST(StarDictNames, TheBooknameIsTheNameAndTheKindIsStarDict)
+{
+    const std::string longName
+        = "Japanese-English FreeDict Dictionary " + std::string(26, 'x') + "日本";
+    const struct {
+        const char* file;
+        std::string bookName;
+        std::string name;
+    } cases[] = {
+        { "freedict-jpn-eng", "Japanese-English FreeDict Dictionary ver. 0.1",
+            "Japanese-English FreeDict Dictionary ver. 0.1" },
+        { "FooBar", "FooBar", "FooBar" }, // no word split as for file names
+        { "a/b", "ru/en words", "ru/en words" }, // not read as a path
+        { "long", longName, longName.substr(0, 63) }, // 日 would end past byte 64
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writeStarDict(dir.path(), "words", { { "a", "b" } });
+        std::string ifo = readFile(dir.file("words.ifo"));
+        ifo.replace(ifo.find("bookname=words"), 14, "bookname=" + c.bookName);
+        writeFile(dir.file("words.ifo"), ifo);
+        StarDict dict(dir.file("words.dict").c_str());
+        ASSERT_TRUE(dict.IsValid()) << c.file;
+        EXPECT_EQ(std::string(dict.GetName()), c.name) << c.file;
+        EXPECT_EQ(dict.GetKind(), DictKind::StarDict) << c.file;
+    }
 }
 
 TEST(StarDictOpening, ChoosesFilesAndRefusesWhatItCannotRead)

@@ -132,21 +132,20 @@ TEST_F(UDictRender, XdxfEntriesShowTheQueryWordsInStyleTwo)
     EXPECT_EQ(none.output->GetLength(), 0);
 }
 
-TEST_F(UDictRender, XdxfHeadwordRuleWritesNoExtraEntry)
+TEST_F(UDictRender, XdxfHeadwordRuleKeepsTheFirstEntryWhole)
 {
-    // "database" in the header: the first entry's headword is taken out of its text.
+    // "database" in the header asks for the headword to be taken out of the entry text; the
+    // first entry's text holds no "cat" without it, so it keeps its headword and is counted.
     const auto dict = indexedDict(folder, "words.xdxf",
         "<xdxf><description>database</description>\n"
         "<ar><k>cat</k>\nкошка</ar>\n<ar><k>cat food</k>\nкорм</ar>\n<ar><k>dog</k>\nпёс</ar>",
         DictKind::Xdxf);
     ASSERT_TRUE(dict->ExtractsHeadword());
     const Rendered found = search(*dict, u"cat"_qs);
-    // The flag is cleared after the first entry, so the following ones keep their headwords;
-    // the entry after a hit is not written. Without its headword the first entry holds no
-    // match, so the matcher counts only the second.
-    EXPECT_EQ(found.written, 1);
+    // The flag is cleared after the first entry; the entry after a hit is not written.
+    EXPECT_EQ(found.written, 2);
     EXPECT_FALSE(dict->ExtractsHeadword());
-    EXPECT_EQ(found.matcherText(), u"кошка\r\rcat food: корм\r\r"_qs);
+    EXPECT_EQ(found.matcherText(), u"cat: кошка\r\rcat food: корм\r\r"_qs);
 }
 
 TEST_F(UDictRender, FontsAndHeadersOfTheKinds)

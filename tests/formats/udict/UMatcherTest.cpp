@@ -110,6 +110,23 @@ TEST(UMatcher, ReadsMarkupAndHtmlEntries)
         1);
     EXPECT_EQ(marked(output), "[cat]: кошка\r");
 
+    // Headword extraction: the headword goes only when the rest still holds the word.
+    const std::pair<std::string, std::string> extracted[] = {
+        { "<k>cat</k>\nkitten, cat", "kitten, [cat]\r" },
+        { "<k>cat</k>\nкошка", "[cat]: кошка\r" },
+        { "<k>cat</k>", "[cat]\r" },
+    };
+    matcher.SetMarkup(true, true);
+    for (const auto& [record, expected] : extracted) {
+        output.Reset();
+        std::string bytes = record;
+        EXPECT_EQ(matcher.AppendMatchedEntry(
+                      bytes.data(), static_cast<int64_t>(bytes.size()), kFontCodeUTF16, -1),
+            1)
+            << record;
+        EXPECT_EQ(marked(output), expected) << record;
+    }
+
     output.Reset();
     matcher.SetMarkup(false, false);
     matcher.SetHtmlText(true);
