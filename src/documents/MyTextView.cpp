@@ -331,8 +331,14 @@ void MyTextView::leaveEvent(QEvent* event)
 
 void MyTextView::keyPressEvent(QKeyEvent* event)
 {
+    // Only a key that changed the text marks the window: arrows, paging and copying do not.
+    bool changed = false;
+    const QMetaObject::Connection watch = connect(document(), &QTextDocument::contentsChange, this,
+        [&changed](int, int, int) { changed = true; });
     ExtTextView::keyPressEvent(event);
-    markEdited();
+    disconnect(watch);
+    if (changed)
+        markEdited();
 }
 
 // --- Drags ---

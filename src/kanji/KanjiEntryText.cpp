@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include <QFile>
 
@@ -159,14 +160,24 @@ void loadMultiradTable(MultiradTable& table, const QString& path)
     }
 }
 
+std::optional<MultiradTable> gMultiradTable;
+
+namespace {
+
+std::mutex gMultiradMutex;
+
+} // namespace
+
 const MultiradTable& multiradTable()
 {
-    static const MultiradTable table = [] {
+    // Entries are written on search threads too.
+    const std::lock_guard lock(gMultiradMutex);
+    if (!gMultiradTable) {
         MultiradTable loaded;
         loadMultiradTable(loaded, QString::fromStdString(kanjiResourcePath("multirad.txt")));
-        return loaded;
-    }();
-    return table;
+        gMultiradTable = std::move(loaded);
+    }
+    return *gMultiradTable;
 }
 
 const char* multiradText(const MultiradTable& table, int32_t kanji)

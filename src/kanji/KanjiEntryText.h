@@ -9,6 +9,7 @@
 //   appendNameReadings(out, " や  つぎ") -> "や, つぎ"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,10 @@ struct MultiradTable {
 // Reads the table at the path: the lines (each at most 1000 bytes) until the end of the file
 // or the first empty line.
 void loadMultiradTable(MultiradTable& table, const QString& path);
-// The process's table from the resources, loaded on first use.
+// The process's table from the resources, loaded on first use into gMultiradTable; a test
+// that needs another sets the global (nothing: loaded again at the next use).
 const MultiradTable& multiradTable();
+extern std::optional<MultiradTable> gMultiradTable;
 // The text shown for the kanji's radical (kRadical): with 214 lines the radical's own line,
 // else the first line of its number; null when the table is absent, has no line for it or
 // the line's number differs. One buffer (256 bytes) shared by every call.

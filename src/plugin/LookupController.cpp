@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -110,7 +112,12 @@ void LookupController::receive(QDBusPendingCallWatcher* call, const QString& tok
         return;
     const QString html = results.value(QLatin1String(kReplyResultsKey)).toString();
     if (html.isEmpty()) {
-        // Nothing found, or the application shows the results itself.
+        // Nothing found, or the application shows the results itself; the message that it did
+        // not start no longer holds.
+        if (std::exchange(mGaveUp, false)) {
+            mExitCode = 0;
+            mPopup.close();
+        }
         finishUnlessShown(0);
         return;
     }
@@ -120,12 +127,15 @@ void LookupController::receive(QDBusPendingCallWatcher* call, const QString& tok
         return;
     }
     mExitCode = 0;
+    mGaveUp = false;
     mPopup.showResults(mWord, html);
 }
 
 void LookupController::applicationAppeared()
 {
-    if (mLaunching)
+    // Past the time-out the word still goes to a program that starts late, as long as the
+    // popup saying that it did not start is open.
+    if (mLaunching || (mGaveUp && !mFinished))
         send();
 }
 
@@ -157,6 +167,7 @@ void LookupController::launch()
 void LookupController::launchFailed()
 {
     mLaunching = false;
+    mGaveUp = true;
     mLaunchTimer->stop();
     mExitCode = 1;
     mPopup.showMessage(mWord, QCoreApplication::translate("YomiraLookup", "Yomira did not start."));

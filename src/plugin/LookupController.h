@@ -9,9 +9,11 @@
 // A request goes to searchInYomira of the owner of "com.yomirax.Yomira", addressed to that
 // owner's unique name once its user is known to be ours. When no program owns the name, the
 // application is started and the request waits for it, at most the launch time-out; a newer
-// request made meanwhile replaces the waiting one. Each request carries a token of its own under
-// "yomiraYomiraParentWindowID", and a reply for any but the newest is dropped. Results are shown
-// in the popup; links clicked there go to the application's openURL.
+// request made meanwhile replaces the waiting one. Past the time-out the popup says that the
+// application did not start, and while it is open the request still goes to an application
+// that takes the name late; its results then replace the message. Each request carries a
+// token of its own under "yomiraYomiraParentWindowID", and a reply for any but the newest is
+// dropped. Results are shown in the popup; links clicked there go to the application's openURL.
 
 #include <chrono>
 #include <functional>
@@ -92,6 +94,8 @@ private:
     QString mSentToken;
     int mExitCode = 0;
     bool mLaunching = false;
+    // The popup says that the application did not start in time.
+    bool mGaveUp = false;
     bool mFinished = false;
     std::unique_ptr<QDBusServiceWatcher> mWatcher;
     QTimer* mLaunchTimer;

@@ -1,6 +1,7 @@
 #include "documents/MyTextView.h"
 
 #include <QDropEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -103,6 +104,39 @@ TEST(MyTextView, SettersKeepTheEditableStateAndMarkTheWindowOnlyWhenEditable)
         EXPECT_EQ(view.toPlainText(), u"新しい本文。"_s);
         EXPECT_EQ(view.isWindowModified(), !readOnly);
     }
+}
+
+TEST(MyTextView, OnlyKeysThatChangeTheTextMarkTheWindowEdited)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool edits;
+    } cases[] = {
+        { Qt::Key_Left, Qt::NoModifier, false }, { Qt::Key_Right, Qt::ShiftModifier, false },
+        { Qt::Key_Down, Qt::NoModifier, false }, { Qt::Key_Home, Qt::NoModifier, false },
+        { Qt::Key_End, Qt::ControlModifier, false }, { Qt::Key_PageDown, Qt::NoModifier, false },
+        { Qt::Key_A, Qt::ControlModifier, false }, // select all
+        { Qt::Key_C, Qt::ControlModifier, false }, // copy
+        { Qt::Key_Shift, Qt::ShiftModifier, false }, { Qt::Key_A, Qt::NoModifier, true },
+        { Qt::Key_Backspace, Qt::NoModifier, true }, { Qt::Key_Delete, Qt::NoModifier, true },
+        { Qt::Key_Return, Qt::NoModifier, true },
+        { Qt::Key_X, Qt::ControlModifier, true }, // cut of the selection below
+    };
+    for (const auto& [key, modifiers, edits] : cases) {
+        ViewFixture fixture(u"日本語の文 text"_s);
+        fixture.select(2, 4);
+        fixture.view.setWindowModified(false);
+        QTest::keyClick(&fixture.view, key, modifiers);
+        EXPECT_EQ(fixture.view.isWindowModified(), edits)
+            << QKeySequence(key | modifiers).toString().toStdString();
+    }
+    // A read-only view takes no edit at all.
+    ViewFixture fixture(u"読むだけ"_s);
+    fixture.view.setReadOnly(true);
+    fixture.view.setWindowModified(false);
+    QTest::keyClick(&fixture.view, Qt::Key_A);
+    EXPECT_FALSE(fixture.view.isWindowModified());
 }
 
 TEST(MyTextView, SetTextShowsDocumentsStringsAndNumbersAndNothingElse)

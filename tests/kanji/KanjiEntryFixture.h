@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/StyledText.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiEntryPrefs.h"
+#include "kanji/KanjiEntryText.h"
+#include "support/EngineTestSupport.h"
 
 class CStyleTextHandler;
 
@@ -51,6 +54,9 @@ private:
     TempDir mDir;
     TempDir mResources;
     ResourcesFolderGuard mResourcesGuard { mResources.path() };
+    // The radical variants come from this folder's resources (none), not from a table an
+    // earlier test of the process loaded.
+    ScopedGlobal<std::optional<MultiradTable>> mMultirad { gMultiradTable, std::nullopt };
     std::unique_ptr<TKanjiDict> mDict;
 };
 

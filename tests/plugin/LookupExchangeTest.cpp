@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
 
@@ -235,6 +236,55 @@ TEST_F(LookupExchange, AnApplicationThatNeverStartsGivesTheTimeOutMessageAndStat
         controller.popup().close();
         EXPECT_EQ(mExitCode, 1) << application.what;
     }
+}
+
+TEST_F(LookupExchange, AnApplicationThatTakesTheNameAfterTheTimeOutStillGetsTheWord)
+{
+    // A program that starts and ends without taking the name; the stand-in comes later.
+    const QString quitter = QStandardPaths::findExecutable(QStringLiteral("true"));
+    ASSERT_FALSE(quitter.isEmpty());
+    const auto timedOut = [&](const QString& word) -> LookupController& {
+        QFile::remove(logPath());
+        mExitCode.reset();
+        LookupController& controller
+            = makeController({ .applicationProgram = quitter, .launchTimeout = 300ms });
+        controller.request(word);
+        EXPECT_TRUE(eventually([&] { return controller.popup().isVisible(); }, 5s));
+        EXPECT_EQ(shownText(), QStringLiteral("Yomira did not start."));
+        return controller;
+    };
+    const QList<std::pair<QString, QString>> unknown { { QStringLiteral("FAKE_YOMIRA_UNKNOWN_WORD"),
+        QStringLiteral("無い") } };
+
+    // Results replace the message.
+    LookupController& found = timedOut(QStringLiteral("日本"));
+    startApplication(unknown);
+    ASSERT_TRUE(eventually([&] { return shownText() == resultsFor(QStringLiteral("日本")); }));
+    EXPECT_EQ(calls(), QStringList { QStringLiteral("search 日本 yomira-lookup") });
+    EXPECT_FALSE(mExitCode);
+    found.popup().close();
+    EXPECT_EQ(mExitCode, 0);
+    TearDown();
+    ASSERT_TRUE(eventually([this] { return !applicationIsRunning(); }));
+
+    // Nothing found: the message goes and the helper ends as after any empty answer.
+    LookupController& missing = timedOut(QStringLiteral("無い"));
+    startApplication(unknown);
+    ASSERT_TRUE(eventually([this] { return mExitCode.has_value(); }));
+    EXPECT_EQ(mExitCode, 0);
+    EXPECT_FALSE(missing.popup().isVisible());
+    EXPECT_EQ(calls(), QStringList { QStringLiteral("search 無い yomira-lookup") });
+    TearDown();
+    ASSERT_TRUE(eventually([this] { return !applicationIsRunning(); }));
+
+    // Once the message is closed the helper has given up: a later application gets nothing.
+    LookupController& closed = timedOut(QStringLiteral("日本"));
+    closed.popup().close();
+    EXPECT_EQ(mExitCode, 1);
+    startApplication();
+    settle(500ms);
+    EXPECT_TRUE(calls().isEmpty());
+    EXPECT_FALSE(closed.popup().isVisible());
 }
 
 TEST_F(LookupExchange, RepliesOverOneMegabyteAreRefused)

@@ -79,7 +79,7 @@ void CProgressBar::Start(float maximum, const unsigned char* message, const unsi
     const float used = maximum > 0 ? maximum : 100;
     SetMax(used);
     CProgressT::SetValue(0);
-    mStarted.start();
+    mStarted = std::chrono::steady_clock::now().time_since_epoch().count();
     const int barMaximum = std::max(1, barUnits(std::ceil(used)));
     mSteps.start(static_cast<float>(barMaximum));
     mShownValue = 0;
@@ -139,5 +139,10 @@ void CProgressBar::SetStatusCString(const char* text)
 
 double CProgressBar::SecondsSinceStart() const
 {
-    return mStarted.isValid() ? mStarted.elapsed() / 1000.0 : 0.0;
+    using Clock = std::chrono::steady_clock;
+    const Clock::rep started = mStarted.load();
+    if (started == kNotStarted)
+        return 0.0;
+    return std::chrono::duration<double>(Clock::now() - Clock::time_point(Clock::duration(started)))
+        .count();
 }

@@ -7,10 +7,10 @@
 // at most about 100 redraws whatever the number of updates.
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
@@ -46,7 +46,7 @@ public:
     void SetStatusPascal(const unsigned char* text) override;
     void SetStatusCString(const char* text) override;
 
-    // Seconds since Start.
+    // Seconds since Start; 0 before it. Any thread.
     double SecondsSinceStart() const;
 
 private:
@@ -64,5 +64,7 @@ private:
     std::atomic<bool> mHasIndicator { false };
     std::atomic<float> mShownValue { 0 };
     PercentSteps mSteps;
-    QElapsedTimer mStarted;
+    // When Start last ran, in steady-clock ticks: read by any thread while a job restarts it.
+    static constexpr std::chrono::steady_clock::rep kNotStarted = -1;
+    std::atomic<std::chrono::steady_clock::rep> mStarted { kNotStarted };
 };

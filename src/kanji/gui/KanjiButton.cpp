@@ -5,7 +5,6 @@
 #include "kanji/gui/StrokePages.h"
 
 #include <algorithm>
-#include <climits>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -13,41 +12,6 @@
 #include <QStylePainter>
 
 namespace {
-
-enum class StrokePaint { Main, Red, Grey };
-
-// Two kanji whose pictured stroke order differs from their data's: a stroke is drawn at
-// another stage than its index says.
-struct StageFix {
-    char16_t kanji;
-    int fromStage;
-    int toStage;
-    int stroke;
-    StrokePaint paint;
-};
-
-constexpr StageFix kStageFixes[] = {
-    // Stroke 6 is written together with stroke 4.
-    { 0x96E2, 4, 4, 6, StrokePaint::Red },
-    { 0x96E2, 5, INT_MAX, 6, StrokePaint::Main },
-    // Stroke 8 is written sixth, strokes 5, 6 and 7 one step later each.
-    { 0x79D8, 5, 5, 8, StrokePaint::Red },
-    { 0x79D8, 5, 5, 5, StrokePaint::Grey },
-    { 0x79D8, 6, 8, 8, StrokePaint::Main },
-    { 0x79D8, 6, 6, 5, StrokePaint::Red },
-    { 0x79D8, 6, 6, 6, StrokePaint::Grey },
-    { 0x79D8, 7, 7, 6, StrokePaint::Red },
-    { 0x79D8, 7, 7, 7, StrokePaint::Grey },
-    { 0x79D8, 8, 8, 7, StrokePaint::Red },
-};
-
-// U+96E2's stroke 6 was written at stage 4, so the stage after 5 goes on to 8.
-struct StageJump {
-    char16_t kanji;
-    int from;
-    int to;
-};
-constexpr StageJump kStageJumps[] = { { 0x96E2, 6, 7 } };
 
 QColor zoomColor()
 {
@@ -164,24 +128,6 @@ int KanjiButton::drawStrokesFrom(QPainter& painter, int first, int last, const Q
     return static_cast<int>(strokes.size());
 }
 
-void KanjiButton::drawStageFixes(
-    QPainter& painter, const QColor& main, const QColor& red, const QColor& grey)
-{
-    if (text().size() != 1)
-        return;
-    const char16_t kanji = text().front().unicode();
-    for (const StageFix& fix : kStageFixes)
-        if (fix.kanji == kanji && mDrawingStage >= fix.fromStage && mDrawingStage <= fix.toStage) {
-            const QColor& color = fix.paint == StrokePaint::Main ? main
-                : fix.paint == StrokePaint::Red                  ? red
-                                                                 : grey;
-            drawStrokesFrom(painter, fix.stroke, fix.stroke, color);
-        }
-    for (const StageJump& jump : kStageJumps)
-        if (jump.kanji == kanji && mDrawingStage == jump.from)
-            mDrawingStage = jump.to;
-}
-
 void KanjiButton::paintEvent(QPaintEvent*)
 {
     if (text().isEmpty())
@@ -210,7 +156,6 @@ void KanjiButton::paintEvent(QPaintEvent*)
     drawStrokesFrom(painter, stage + 1, kLastStroke, grey);
     drawStrokesFrom(painter, 0, stage - 1, main);
     const int strokes = drawStrokesFrom(painter, stage, stage, red);
-    drawStageFixes(painter, main, red, grey);
     if (strokes == stage)
         mDrawingStage = kIdle;
 }

@@ -51,8 +51,6 @@ private:
     void scheduleUpdateTimer();
     // Fills strokes first to last (from 0) in the colour; the kanji's number of strokes.
     int drawStrokesFrom(QPainter& painter, int first, int last, const QColor& color) const;
-    void drawStageFixes(
-        QPainter& painter, const QColor& main, const QColor& red, const QColor& grey);
 
     std::shared_ptr<const StrokeOutlineData> mStrokeData;
     int mDrawingStage = kIdle;

@@ -1,5 +1,9 @@
 #include "engine/gui/ProgressBar.h"
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -122,4 +126,29 @@ TEST(ProgressBar, AWorkerNeverWaitsForTheViews)
         bar.progress.Update(0, 5);
     }));
     EXPECT_EQ(bar.status->text(), QStringLiteral("Loading"));
+}
+
+// The status bar's clock is read on the main thread while a worker's job starts over; run
+// under ThreadSanitizer (scripts/test.sh --tsan) a torn read shows as a report.
+TEST(ProgressBar, TheTimeSinceStartIsReadWhileAWorkerRestarts)
+{
+    CProgressBar progress;
+    EXPECT_EQ(progress.SecondsSinceStart(), 0.0);
+    std::atomic<bool> started = false;
+    double latest = -1;
+    runOnWorker([&] {
+        const std::future<void> reader = std::async(std::launch::async, [&] {
+            while (!started)
+                std::this_thread::yield();
+            for (int i = 0; i < 2000; ++i)
+                latest = progress.SecondsSinceStart();
+        });
+        for (int i = 0; i < 2000; ++i) {
+            progress.Start(10, nullptr, nullptr);
+            started = true;
+        }
+        reader.wait();
+    });
+    EXPECT_GE(latest, 0.0);
+    EXPECT_LT(latest, 60.0);
 }

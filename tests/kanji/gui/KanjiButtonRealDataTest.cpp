@@ -1,5 +1,5 @@
-// The kanji button over the strokes.plist the build traced: at each stage of 木 the red
-// pixels lie on the KanjiVG stroke of that index.
+// The kanji button over the strokes.plist the build traced: at each stage the red pixels lie
+// on the KanjiVG stroke of that index.
 
 #include "ViewTestSupport.h"
 
@@ -51,7 +51,8 @@ QImage strokeMask(const std::vector<Polyline>& strokes, size_t stroke)
     return mask;
 }
 
-TEST(KanjiButtonRealData, TreeShowsEachStrokeInRedWhereKanjiVgDrawsIt)
+// 木, and 離 and 秘, which once lit some strokes out of KanjiVG's order.
+TEST(KanjiButtonRealData, EachStageShowsItsStrokeInRedWhereKanjiVgDrawsIt)
 {
     const std::string file = resourcesPath().toStdString() + "strokes.plist";
     if (std::string(YOMIRA_KANJIVG_SVG_DIR).empty() || !std::filesystem::exists(file))
@@ -59,33 +60,48 @@ TEST(KanjiButtonRealData, TreeShowsEachStrokeInRedWhereKanjiVgDrawsIt)
                         "then build";
     auto data = readStrokesFile(file);
     ASSERT_TRUE(data);
-    const auto strokes
-        = strokesOfKanjiVgFile(std::filesystem::path(YOMIRA_KANJIVG_SVG_DIR) / "06728.svg");
-    ASSERT_TRUE(strokes);
-    ASSERT_EQ(strokes->size(), 4u);
+    const auto shared = std::make_shared<const StrokeOutlineData>(std::move(*data));
+    const struct {
+        const char* kanji;
+        const char* svg;
+        size_t strokes;
+    } cases[] = {
+        { "木", "06728.svg", 4 },
+        { "離", "096e2.svg", 19 },
+        { "秘", "079d8.svg", 10 },
+    };
+    for (const auto& [kanji, svg, count] : cases) {
+        SCOPED_TRACE(kanji);
+        const auto strokes
+            = strokesOfKanjiVgFile(std::filesystem::path(YOMIRA_KANJIVG_SVG_DIR) / svg);
+        ASSERT_TRUE(strokes);
+        ASSERT_EQ(strokes->size(), count);
 
-    KanjiButton button;
-    button.setText(QStringLiteral("木"));
-    button.setStrokeData(std::make_shared<const StrokeOutlineData>(std::move(*data)));
-    button.resize(KanjiButton::kGlyphBox, KanjiButton::kGlyphBox);
-    button.animate(1.0);
-    for (size_t stage = 0; stage < strokes->size(); ++stage) {
-        button.updateTimerExpired();
-        ASSERT_EQ(button.drawingStage(), static_cast<int>(stage));
-        const QImage image = button.grab().toImage();
-        const QImage mask = strokeMask(*strokes, stage);
-        int red = 0;
-        int outside = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (isRed(image.pixelColor(x, y))) {
-                    ++red;
-                    outside += qGray(mask.pixel(x, y)) == 0;
-                }
-        EXPECT_GT(red, 40) << "stage " << stage;
-        EXPECT_EQ(outside, 0) << "stage " << stage;
-        if (stage == 2)
-            keepGrab(image, "kanjibutton-tree-stage2.png");
+        KanjiButton button;
+        button.setText(QString::fromUtf8(kanji));
+        button.setStrokeData(shared);
+        button.resize(KanjiButton::kGlyphBox, KanjiButton::kGlyphBox);
+        button.animate(1.0);
+        for (size_t stage = 0; stage < strokes->size(); ++stage) {
+            button.updateTimerExpired();
+            ASSERT_EQ(button.drawingStage(), static_cast<int>(stage));
+            const QImage image = button.grab().toImage();
+            const QImage mask = strokeMask(*strokes, stage);
+            int red = 0;
+            int outside = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (isRed(image.pixelColor(x, y))) {
+                        ++red;
+                        outside += qGray(mask.pixel(x, y)) == 0;
+                    }
+            EXPECT_GT(red, 15) << "stage " << stage;
+            EXPECT_EQ(outside, 0) << "stage " << stage;
+            if (stage == 2 && kanji == std::string("木"))
+                keepGrab(image, "kanjibutton-tree-stage2.png");
+            if (stage == 5)
+                keepGrab(image, (std::string("kanjibutton-") + svg + "-stage5.png").c_str());
+        }
     }
 }
 

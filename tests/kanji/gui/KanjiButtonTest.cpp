@@ -1,5 +1,5 @@
 // The animated kanji button: the colours of its strokes at each stage, what clicks and
-// animate do to a running animation, the two kanji with stage fixes, placement in small
+// animate do to a running animation, the order of the strokes, placement in small
 // frames, the zoom colour preference and kanji without outlines.
 
 #include "ViewTestSupport.h"
@@ -122,35 +122,28 @@ TEST(KanjiButtonTest, TheStageNeverPassesTheColourCount)
     EXPECT_EQ(strokeColors(f.button, 4), (std::vector { kMain, kMain, kMain, kMain }));
 }
 
-TEST(KanjiButtonTest, TwoKanjiDrawSomeStrokesAtOtherStages)
+TEST(KanjiButtonTest, EveryKanjiLightsItsStrokesInTheOrderOfTheirOutlines)
 {
-    Fixture separate(QString(QChar(0x96E2)), 9, 12);
-    separate.button.animate(1.0);
-    for (int i = 0; i <= 4; ++i)
-        separate.button.updateTimerExpired();
-    ASSERT_EQ(separate.button.drawingStage(), 4);
-    auto colors = strokeColors(separate.button, 9);
-    EXPECT_EQ(colors[4], kRed);
-    EXPECT_EQ(colors[6], kRed);
-    separate.button.updateTimerExpired();
-    colors = strokeColors(separate.button, 9);
-    EXPECT_EQ(colors[5], kRed);
-    EXPECT_EQ(colors[6], kMain);
-    separate.button.updateTimerExpired();
-    EXPECT_EQ(std::ranges::count(strokeColors(separate.button, 9), kRed), 0);
-    separate.button.updateTimerExpired();
-    colors = strokeColors(separate.button, 9);
-    EXPECT_EQ(colors[8], kRed);
-    EXPECT_EQ(colors[7], kMain);
-
-    Fixture secret(QString(QChar(0x79D8)), 10, 12);
-    secret.button.animate(1.0);
-    for (int i = 0; i <= 5; ++i)
-        secret.button.updateTimerExpired();
-    ASSERT_EQ(secret.button.drawingStage(), 5);
-    colors = strokeColors(secret.button, 10);
-    EXPECT_EQ(colors[8], kRed);
-    EXPECT_EQ(colors[5], kGrey);
+    // 離 and 秘 among them: their outlines come in KanjiVG's order, which the button keeps.
+    for (const auto& [kanji, strokes] : { std::pair { QString(QChar(0x96E2)), 19 },
+             std::pair { QString(QChar(0x79D8)), 10 }, std::pair { QStringLiteral("木"), 4 } }) {
+        Fixture f(kanji, strokes, 20);
+        f.button.resize(300, 300); // room for nineteen bars
+        f.button.animate(1.0);
+        for (int stage = 0; stage < strokes; ++stage) {
+            f.button.updateTimerExpired();
+            ASSERT_EQ(f.button.drawingStage(), stage) << kanji.toStdString();
+            std::vector<QColor> expected(static_cast<size_t>(strokes), kGrey);
+            std::fill_n(expected.begin(), stage, kMain);
+            expected[static_cast<size_t>(stage)] = kRed;
+            EXPECT_EQ(strokeColors(f.button, strokes), expected)
+                << kanji.toStdString() << " stage " << stage;
+        }
+        f.button.updateTimerExpired();
+        EXPECT_EQ(strokeColors(f.button, strokes),
+            std::vector<QColor>(static_cast<size_t>(strokes), kMain))
+            << kanji.toStdString();
+    }
 }
 
 TEST(KanjiButtonTest, ASmallFrameDrawsTheGlyphBoxCentred)

@@ -57,7 +57,11 @@ TEST_F(StrokeViewsRealData, FoodColouredShowsItsFirstStrokeInRed)
 TEST_F(StrokeViewsRealData, FoodAsNineStrokePictograms)
 {
     const ScopedGlobal marks(gHasStrokeOrder, KanjiTable<uint8_t> {});
+    // A stroke text of its own, which marks the kanji at the first paint: the shared one has
+    // marked them once in this process already when an earlier test painted.
+    StrokeInfo info;
     StrokeView view;
+    view.setStrokeInfo(&info);
     view.resize(102, 102);
     view.setKanji(static_cast<short>(food));
     const QImage image = view.grab().toImage();

@@ -5,6 +5,7 @@
 //   <url>") FAKE_YOMIRA_REGISTER_AFTER_MS  waits this long before taking the name; negative: never
 //   FAKE_YOMIRA_SLOW_WORD, FAKE_YOMIRA_DELAY_MS   the reply for that word comes this much later
 //   FAKE_YOMIRA_REPLY_BYTES        pads the HTML to this many bytes
+//   FAKE_YOMIRA_UNKNOWN_WORD       the reply for that word holds no results
 //   FAKE_YOMIRA_LIFETIME_MS        ends the program after this long (default 60 s)
 
 #include <QCoreApplication>
@@ -49,6 +50,8 @@ public slots:
         const int padding = bytes - int(html.toUtf8().size()) - 7;
         if (padding > 0)
             html += QStringLiteral("<!--") + QString(padding, u'x') + QStringLiteral("-->");
+        if (word == qEnvironmentVariable("FAKE_YOMIRA_UNKNOWN_WORD"))
+            html.clear();
         QVariantMap reply { { QStringLiteral("yomiraMutableAttributedString"), html } };
         const QString token
             = userInfo.value(QStringLiteral("yomiraYomiraParentWindowID")).toString();
