@@ -28,6 +28,14 @@ MainWindowDocument* mainWindow(DocumentController& documents)
 
 // A browser already showing the address reloads it; else the last browser that never loaded
 // a page takes it; else a new browser window.
+// The browser in front whose page shows: a browser window, or the main window on its web page.
+WebBrowser* frontBrowser(DocumentController& documents)
+{
+    auto* browser = dynamic_cast<WebBrowser*>(documents.currentDocument());
+    QWidget* view = browser ? browser->webView() : nullptr;
+    return view && view->isVisibleTo(view->window()) ? browser : nullptr;
+}
+
 void openUrlInBrowser(DocumentController& documents, const QUrl& url)
 {
     WebBrowser* candidate = nullptr;
@@ -146,6 +154,32 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
     menu.setHook(QStringLiteral("findPreviousAction"), findInPage(WebViewEx::kFindPreviousTag));
     menu.setHook(
         QStringLiteral("useSelectionForFindAction"), findInPage(WebViewEx::kSelectionForFindTag));
+    connectBrowserCommands(menu, documents);
+}
+
+void connectBrowserCommands(MainMenu& menu, DocumentController& documents)
+{
+    // The front browser window, or the main window while its web page shows.
+    const auto onBrowser = [&documents](void (*action)(WebBrowser&)) {
+        return [&documents, action](QAction*) {
+            if (auto* browser = frontBrowser(documents))
+                action(*browser);
+        };
+    };
+    menu.setHook(
+        QStringLiteral("makeTextLarger"), onBrowser([](WebBrowser& b) { b.makeBigger(); }));
+    menu.setHook(
+        QStringLiteral("makeTextSmaller"), onBrowser([](WebBrowser& b) { b.makeSmaller(); }));
+    menu.setHook(QStringLiteral("reload"), onBrowser([](WebBrowser& b) { b.reloadPage(); }));
+    // A new browser window takes the address when no window can show a page.
+    menu.setHook(QStringLiteral("openLocation"), [&documents](QAction*) {
+        auto* browser = dynamic_cast<WebBrowser*>(documents.currentDocument());
+        if (!browser)
+            browser = dynamic_cast<WebBrowser*>(
+                documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kHtml, true));
+        if (browser)
+            browser->openLocation();
+    });
 }
 
 namespace {
@@ -169,8 +203,15 @@ void connectBrowserMenus(AppDelegate& delegate, DocumentController& documents)
     for (const std::unique_ptr<QMenu>& top : delegate.mainMenu().menus()) {
         forEachMenu(top.get(), [currentBrowser](QMenu* menu) {
             QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, currentBrowser] {
-                if (WebBrowser* browser = currentBrowser())
+                if (WebBrowser* browser = currentBrowser()) {
                     browser->validateMenu(*menu);
+                    return;
+                }
+                // No page in front to act on.
+                for (QAction* item : menu->actions()) {
+                    if (WebBrowser::actsOnPage(item->objectName()))
+                        item->setEnabled(false);
+                }
             });
         });
     }

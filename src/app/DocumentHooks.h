@@ -8,9 +8,15 @@
 
 class AppDelegate;
 class DocumentController;
+class MainMenu;
 
 void connectDocuments(AppDelegate& delegate, DocumentController& documents);
 
 // Once the menus are built: before a menu shows, the current browser window enables the items
 // it acts on; the text-encoding menu gets its "Default" item and sets the page's encoding.
 void connectBrowserMenus(AppDelegate& delegate, DocumentController& documents);
+
+// File ▸ Open Location (the front browser's URL field; a new browser window when none is in
+// front) and Display ▸ Make Text Bigger, Make Text Smaller and Reload Page, which act on the page
+// of the browser in front.
+void connectBrowserCommands(MainMenu& menu, DocumentController& documents);

@@ -266,11 +266,12 @@ QWidget* WebBrowser::makeBrowserPane(QWidget* parent)
     connect(goForwardButton, &QToolButton::clicked, fWebView, &QWebEngineView::forward);
     connect(goHomeButton, &QToolButton::clicked, this, &WebBrowser::goHome);
     connect(fReloadButton, &QToolButton::clicked, this, [this] {
-        fLoading = 0;
-        if (fReloadButton->property("tag").toInt() == kReloadTag)
-            fWebView->reload();
-        else
+        if (fReloadButton->property("tag").toInt() == kReloadTag) {
+            reloadPage();
+        } else {
+            fLoading = 0;
             fWebView->stop();
+        }
     });
     connect(fURLCombo->lineEdit(), &QLineEdit::returnPressed, this, &WebBrowser::clickURL);
     connect(fGoogleSearch, &SearchField::searchRequested, this, &WebBrowser::googleSearch);
@@ -723,6 +724,24 @@ void WebBrowser::goHome()
         openUrlString(home);
 }
 
+void WebBrowser::openLocation()
+{
+    if (!fURLCombo)
+        return;
+    showWindows();
+    fURLCombo->setFocus(Qt::ShortcutFocusReason);
+    if (QLineEdit* field = fURLCombo->lineEdit())
+        field->selectAll();
+}
+
+void WebBrowser::reloadPage()
+{
+    if (!fWebView)
+        return;
+    fLoading = 0;
+    fWebView->reload();
+}
+
 void WebBrowser::loadStartPage()
 {
     QString address;
@@ -847,15 +866,21 @@ std::optional<bool> WebBrowser::validateSave(QAction* item)
 
 bool WebBrowser::answers(const QAction* item)
 {
-    static const QStringList kActions
-        = { QStringLiteral("setEncoding"), QStringLiteral("printDocument"),
-              QStringLiteral("saveDocumentAs"), QStringLiteral("performFindPanelAction"),
-              QStringLiteral("hideBookmarksBar"), QStringLiteral("openHistoryItemAction"),
-              QStringLiteral("openBookmarkAction"), QStringLiteral("makeTextSmaller"),
-              QStringLiteral("makeTextLarger"), QStringLiteral("showSource") };
+    static const QStringList kActions = { QStringLiteral("setEncoding"),
+        QStringLiteral("printDocument"), QStringLiteral("saveDocumentAs"),
+        QStringLiteral("performFindPanelAction"), QStringLiteral("hideBookmarksBar"),
+        QStringLiteral("openHistoryItemAction"), QStringLiteral("openBookmarkAction"),
+        QStringLiteral("makeTextSmaller"), QStringLiteral("makeTextLarger"),
+        QStringLiteral("showSource"), QStringLiteral("reload") };
     static const QList<int> kTags = { 402, 601, 603, kStopItemTag, kReloadItemTag,
         kDefaultEncodingItemTag, kOtherBrowserItemTag, kBackItemTag, kForwardItemTag, 503, 530 };
     return kActions.contains(item->objectName()) || kTags.contains(item->data().toInt());
+}
+
+bool WebBrowser::actsOnPage(const QString& command)
+{
+    return command == QLatin1String("makeTextLarger") || command == QLatin1String("makeTextSmaller")
+        || command == QLatin1String("reload");
 }
 
 std::optional<bool> WebBrowser::validateUserInterfaceItem(QAction* item)
@@ -893,7 +918,7 @@ std::optional<bool> WebBrowser::validateUserInterfaceItem(QAction* item)
     }
     if (tag == kStopItemTag)
         return fLoading > 0;
-    if (tag == kReloadItemTag)
+    if (tag == kReloadItemTag || action == QLatin1String("reload"))
         return fLoading == 0 && hasPage();
     if (tag == kOtherBrowserItemTag)
         return hasPage();

@@ -103,6 +103,10 @@ public:
     void clickURL();
     // "web:homePage" when it is set.
     void goHome();
+    // The URL field takes the keyboard with its text selected, for a new address.
+    virtual void openLocation();
+    // Loads the page again.
+    void reloadPage();
     // By "web:startPage": 1 the home page, 2 the URL field's selected address, else nothing.
     void loadStartPage();
     // The web search of the text, and the web translation of the URL field's address.
@@ -156,6 +160,8 @@ public:
     // --- Menus ---
     // Whether the item (its command's name, its tag as data) is one the browser acts on.
     static bool answers(const QAction* item);
+    // Whether the command acts on the page itself (its text size, reloading it).
+    static bool actsOnPage(const QString& command);
     // Whether such an item is enabled now; nothing for the items the browser leaves alone.
     virtual std::optional<bool> validateUserInterfaceItem(QAction* item);
     std::optional<bool> validateSave(QAction* item);

@@ -12,6 +12,7 @@
 #include "util/files/FilePaths.h"
 #include "util/process/Defaults.h"
 #include "util/process/Progress.h"
+#include "util/text/AttributedText.h"
 #include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"
 
@@ -391,6 +392,26 @@ int32_t CDict::SearchInto(const unsigned char* query, int64_t* total, CStyleText
     output.Reset();
     int16_t fit = 255;
     return Search(query, output, nullptr, &fit, total, settings);
+}
+
+int32_t CDict::GetBookNumber() const
+{
+    return 0;
+}
+
+std::optional<AttributedText> CDict::ContentForResult(const std::optional<QString>&, const Result&)
+{
+    return std::nullopt;
+}
+
+std::optional<AttributedText> CDict::EntryAtLocation(int32_t, int32_t)
+{
+    return std::nullopt;
+}
+
+std::optional<QByteArray> CDict::SoundBetween(int32_t, int32_t, int32_t, int32_t)
+{
+    return std::nullopt;
 }
 
 int32_t CDict::GetStamp()

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 
+#include <QByteArray>
 #include <QString>
 
 #include "engine/DictKinds.h"
@@ -23,6 +24,8 @@ class CProgressT;
 class CResults;
 class CStyleTextHandler;
 class CUniBuffer;
+class AttributedText;
+struct Result;
 
 // Engine language numbers.
 namespace DictLanguage {
@@ -208,6 +211,20 @@ public:
     virtual void SetCount(int32_t count);
     virtual void SetActive(bool active);
     virtual void SetKind(DictKindCode kind);
+
+    // --- Books that render their own articles and carry links into themselves (EPWING) ---
+    // Other dictionaries have none of these: 0 and nothing.
+    //
+    // The number the book's links carry to find their dictionary again.
+    virtual int32_t GetBookNumber() const;
+    // The article of a headword row of the result list, the query marked in it.
+    virtual std::optional<AttributedText> ContentForResult(
+        const std::optional<QString>& query, const Result& row);
+    // The text at a place of the book and the piece after it.
+    virtual std::optional<AttributedText> EntryAtLocation(int32_t page, int32_t offset);
+    // The sound data between two places of the book.
+    virtual std::optional<QByteArray> SoundBetween(
+        int32_t fromPage, int32_t fromOffset, int32_t toPage, int32_t toOffset);
 
 protected:
     void SetIndexed(bool indexed) { mIndexed = indexed; }

@@ -1,12 +1,14 @@
 #pragma once
 
-// Paints a row of the result outline: the title, and after a dictionary with results the run
+// Paints a row of the result outline: the flags of the dictionary's languages when the row
+// offers them (dimmed without a count), the title, and after a dictionary with results the run
 // " ☞ n" in the count colour; disabled dictionaries in their own colour; a selected row in the
 // palette's highlighted text colour. Main thread only.
 //
 //   view.setItemDelegate(new ResultOutlineDelegate(&view));
 
 #include <QColor>
+#include <QSize>
 #include <QStyledItemDelegate>
 
 class ResultOutlineDelegate : public QStyledItemDelegate {
@@ -15,6 +17,8 @@ class ResultOutlineDelegate : public QStyledItemDelegate {
 public:
     static const QColor kCountColor;
     static const QColor kDisabledColor;
+    // The size of one flag.
+    static constexpr QSize kFlagSize { 14, 10 };
 
     explicit ResultOutlineDelegate(QObject* parent = nullptr);
 

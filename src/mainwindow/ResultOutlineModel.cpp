@@ -8,6 +8,7 @@
 
 #include "dictset/DictCenter.h"
 #include "engine/ZDict.h"
+#include "util/process/Defaults.h"
 
 using namespace Qt::StringLiterals;
 
@@ -264,6 +265,15 @@ QVariant ResultOutlineModel::data(const QModelIndex& index, int role) const
         return {};
     case RowKindRole:
         return static_cast<int>(kindOf(object));
+    case FlagLanguagesRole: {
+        const RowKind kind = kindOf(object);
+        const CZDict* shown = dict(object);
+        if (!shown || (kind != RowKind::Dictionary && kind != RowKind::Headword)
+            || !defaultsBoolForKey(u"dict:useFlag"_s))
+            return {};
+        return QVariant::fromValue(
+            QList<int> { shown->GetSourceLanguage(), shown->GetTargetLanguage() });
+    }
     default:
         return {};
     }

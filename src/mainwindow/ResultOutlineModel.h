@@ -47,6 +47,9 @@ public:
         RowKindRole = Qt::UserRole + 1, // RowKind as int
         TitleRole, // the row's text without the count
         CountRole, // the entry count of a top-level row with results; none otherwise
+        // The source and target languages (QList<int>) of an active dictionary's row while
+        // "dict:useFlag" is on, for its flags; none otherwise.
+        FlagLanguagesRole,
     };
 
     explicit ResultOutlineModel(DictCenter& center, QObject* parent = nullptr);

@@ -25,6 +25,7 @@
 #include "engine/StyleTextHandler.h"
 #include "engine/WholeMatch.h"
 #include "engine/ZDict.h"
+#include "formats/epwing/EBookReference.h"
 #include "formats/stardict/StarDictArticle.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/ReadingCompare.h"
@@ -465,6 +466,14 @@ int WordSearch::expandHeadword(const DictObject& object, const Result& record)
     if (qstrcmp(dict->GetName(), "kanjidic") == 0 && loadKanjiString(mFoundString))
         return 1;
     mIndexOfLastResultiveDict = mCenter.indexOfDict(dict);
+    // A book renders a headword's article itself.
+    if (record.items < 1) {
+        if (const std::optional<AttributedText> article
+            = dict->ContentForResult(mFoundString, record)) {
+            showBookArticle(*article);
+            return 1;
+        }
+    }
 
     gWholeMatchFound = 0;
     BusyScope busy(*this);
@@ -516,6 +525,11 @@ int WordSearch::expandHeadword(const DictObject& object, const Result& record)
 
 std::unique_ptr<QTextDocument> WordSearch::dictResult(CZDict& dict, const Result& record)
 {
+    if (record.items < 1) {
+        if (const std::optional<AttributedText> article
+            = dict.ContentForResult(mFoundString, record))
+            return documentFromAttributedText(*article);
+    }
     gWholeMatchFound = 0;
     const std::optional<ArticleFormat::SearchKey> key
         = ArticleFormat::searchKey(mFoundString, dict.GetEncoding());
@@ -583,7 +597,60 @@ void WordSearch::clickedOnLink(const QUrl& link)
         const QString path = link.toLocalFile();
         if (isSoundExtension(QFileInfo(path).suffix().toStdString()))
             playSoundFile(path);
+        return;
     }
+    if (scheme == EBookReference::kScheme)
+        followBookLink(link.toString());
+}
+
+CZDict* WordSearch::findDict(int32_t bookNumber) const
+{
+    if (bookNumber <= 0)
+        return nullptr;
+    for (int index = 0; index < mCenter.countDicts(); ++index) {
+        CZDict* dict = mCenter.getDict(index);
+        if (dict && dict->GetKind() == DictKind::Epwing && dict->GetBookNumber() == bookNumber)
+            return dict;
+    }
+    return nullptr;
+}
+
+void WordSearch::followBookLink(const QString& link)
+{
+    const std::unique_ptr<EBookReference> reference = EBookReference::fromUrl(link);
+    if (!reference)
+        return;
+    if (reference->referenceType() == EBookReference::Jump) {
+        const EBLocation anchor = static_cast<const EBookAnchorReference&>(*reference).anchor();
+        CZDict* dict = findDict(anchor.ebook);
+        const std::optional<AttributedText> entry
+            = dict ? dict->EntryAtLocation(anchor.page, anchor.offset) : std::nullopt;
+        if (entry && !entry->isEmpty())
+            showBookArticle(*entry);
+        else
+            emit infoChanged(
+                localized(QT_TRANSLATE_NOOP("Yomira", "The reference leads nowhere.")));
+    } else if (reference->referenceType() == EBookReference::Sound) {
+        const auto& data = static_cast<const EBookDataReference&>(*reference);
+        const EBLocation from = data.beginLocation();
+        const EBLocation to = data.endLocation();
+        CZDict* dict = findDict(from.ebook);
+        const std::optional<QByteArray> wave
+            = dict ? dict->SoundBetween(from.page, from.offset, to.page, to.offset) : std::nullopt;
+        if (wave && mSound->SetData(*wave, u"sound.wav"_s))
+            mSound->Play();
+        else
+            emit infoChanged(localized(QT_TRANSLATE_NOOP("Yomira", "The sound is missing.")));
+    }
+}
+
+void WordSearch::showBookArticle(const AttributedText& article)
+{
+    mArticle.clear();
+    QTextCursor end(mArticle.document());
+    insertAttributedText(end, article);
+    Strings::setLineSpacing(*mArticle.document(), mArticle.lineSpacing());
+    mArticle.moveCursor(QTextCursor::Start);
 }
 
 void WordSearch::playSoundFile(const QString& path)

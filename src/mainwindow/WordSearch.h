@@ -23,6 +23,7 @@
 #include "engine/Results.h"
 #include "mainwindow/ResultOutlineModel.h"
 
+class AttributedText;
 class CProgressT;
 class CSound;
 class CZDict;
@@ -101,8 +102,13 @@ public:
     // The entries of the kanji in the text: true when one was shown.
     bool loadKanjiString(const QString& text);
     // A link of the article: a relative or "applewebdata" link searches its last path
-    // component; a sound file in a dictionary or data folder plays.
+    // component; a sound file in a dictionary or data folder plays; a book's reference shows
+    // the text it leads to, a book's sound plays.
     void clickedOnLink(const QUrl& link);
+    // The dictionary of the set whose book carries that number; null when none does.
+    CZDict* findDict(int32_t bookNumber) const;
+    // The sound links play through.
+    const CSound& sound() const { return *mSound; }
 
 signals:
     // A search started: the info field empties, the speaker hides, the search field shows the
@@ -133,6 +139,8 @@ private:
     bool insertCommonMarkNotice();
     void selectRow(const QModelIndex& index);
     void playSoundFile(const QString& path);
+    void followBookLink(const QString& link);
+    void showBookArticle(const AttributedText& article);
 
     DictCenter& mCenter;
     QTreeView& mOutline;

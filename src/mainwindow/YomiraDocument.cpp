@@ -372,6 +372,12 @@ bool YomiraDocument::print(bool modal)
     return page() == kWebPage ? WebBrowser::print(modal) : TextDocument::print(modal);
 }
 
+void YomiraDocument::openLocation()
+{
+    setPage(kWebPage);
+    WebBrowser::openLocation();
+}
+
 void YomiraDocument::loadURL(const QUrl& url)
 {
     WebBrowser::loadURL(url);

@@ -58,6 +58,8 @@ public:
     int page() const override;
     // Clamped to the pages there are: -3 selects 0, 12 the last.
     void setPage(int page) override;
+    // The web page first, then its URL field.
+    void openLocation() override;
     // The selected page's name: "Kanji Search", "Word Search", the text's file name (else
     // "Untitled"), "User Dictionary", "Word List", the web page's title (else the last part
     // of its address, query cut off, else "Yomira"), "Dictionaries", "Viewer".

@@ -442,6 +442,25 @@ std::optional<AttributedText> EPWINGDict::EntryAtLocation(EBLocation location)
     return mBook ? mBook->getEntry2(location) : std::nullopt;
 }
 
+int32_t EPWINGDict::GetBookNumber() const
+{
+    return mBook ? mBook->ebookNumber() : 0;
+}
+
+std::optional<AttributedText> EPWINGDict::EntryAtLocation(int32_t page, int32_t offset)
+{
+    return EntryAtLocation(EBLocation { GetBookNumber(), page, offset });
+}
+
+std::optional<QByteArray> EPWINGDict::SoundBetween(
+    int32_t fromPage, int32_t fromOffset, int32_t toPage, int32_t toOffset)
+{
+    if (!mBook)
+        return std::nullopt;
+    const int32_t book = GetBookNumber();
+    return mBook->soundFrom({ book, fromPage, fromOffset }, { book, toPage, toOffset });
+}
+
 QByteArray EPWINGDict::ViewerLine(const HeadwordPosition& position)
 {
     const QString text = plainTextAtPosition(*mBook, position.page, position.offset);

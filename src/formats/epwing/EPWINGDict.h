@@ -62,9 +62,14 @@ public:
         const QString& query, int64_t* count, const SearchSettings& settings);
     // The article of a child row, headed by "<name> (1 entry)"; the query is marked in it.
     std::optional<AttributedText> ContentForResult(
-        const std::optional<QString>& query, const Result& row);
+        const std::optional<QString>& query, const Result& row) override;
     // The text at a link target and the piece after it.
     std::optional<AttributedText> EntryAtLocation(EBLocation location);
+    // The book's number, which its links carry.
+    int32_t GetBookNumber() const override;
+    std::optional<AttributedText> EntryAtLocation(int32_t page, int32_t offset) override;
+    std::optional<QByteArray> SoundBetween(
+        int32_t fromPage, int32_t fromOffset, int32_t toPage, int32_t toOffset) override;
     // The viewer's lines first .. first + count - 1 of the headword list's records, each a
     // line of plain text ending in CR, into output (size bytes with a NUL): the bytes written.
     // A window of twice the count around the request is kept, so scrolling inside it reads

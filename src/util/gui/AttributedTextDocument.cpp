@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 
 #include "japanese/EncodingConversion.h"
 #include "util/gui/StyleAttributes.h"
@@ -19,6 +25,11 @@ const QString kUnderlineKey = QStringLiteral("underline");
 const QString kBaselineOffsetKey = QStringLiteral("baselineOffset");
 constexpr double kPercent = 100;
 constexpr char16_t kEllipsis = u'\u2026';
+// E-book pictures and gaiji glyphs: the object character carries the picture's bytes; a graphic
+// also carries where it lies in its book.
+const QString kImageDataKey = QStringLiteral("imageData");
+const QString kBookImageKey = QStringLiteral("ebImage");
+constexpr char16_t kObjectCharacter = u'\uFFFC';
 
 // Qt ends paragraphs at line feeds only; the engine's text may end lines with a lone CR.
 QString withParagraphBreaks(QString text)
@@ -104,6 +115,63 @@ TextAttributes attributesFromCharFormat(const QTextCharFormat& format)
     return attributes;
 }
 
+namespace {
+
+// Pictures outlive the document they were read into: views copy text between documents, which
+// does not carry resources, so every document finds them here by name. Main thread only.
+const QString kPictureScheme = QStringLiteral("yomira-picture");
+constexpr qsizetype kMaxRememberedPictures = 512;
+
+QHash<QString, QImage>& rememberedPictures()
+{
+    static QHash<QString, QImage> pictures;
+    static const bool provided = [] {
+        QTextDocument::setDefaultResourceProvider([](const QUrl& url) -> QVariant {
+            if (url.scheme() != kPictureScheme)
+                return {};
+            return pictures.value(url.toString());
+        });
+        return true;
+    }();
+    Q_UNUSED(provided);
+    return pictures;
+}
+
+void rememberPicture(const QString& name, const QImage& image)
+{
+    QHash<QString, QImage>& pictures = rememberedPictures();
+    if (pictures.size() >= kMaxRememberedPictures && !pictures.contains(name))
+        pictures.clear();
+    pictures.insert(name, image);
+}
+
+// The picture of an object character in the run's format: a graphic at its own size, a gaiji
+// glyph at the height of the text; a note in its place when the picture cannot be read.
+void insertPicture(QTextCursor& cursor, const QVariantMap& custom, const QTextCharFormat& format)
+{
+    const QByteArray data = custom.value(kImageDataKey).toByteArray();
+    const QImage image = QImage::fromData(data);
+    if (image.isNull()) {
+        cursor.insertText(QCoreApplication::translate("Yomira", "[picture not available]"), format);
+        return;
+    }
+    const QString name = QStringLiteral("%1:%2").arg(kPictureScheme,
+        QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex()));
+    rememberPicture(name, image);
+    cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat picture;
+    picture.merge(format);
+    picture.setName(name);
+    if (!custom.contains(kBookImageKey) && image.height() > 0) {
+        const double height = QFontMetricsF(format.font()).height();
+        picture.setHeight(height);
+        picture.setWidth(height * image.width() / image.height());
+    }
+    cursor.insertImage(picture);
+}
+
+} // namespace
+
 void insertAttributedText(
     QTextCursor& cursor, const AttributedText& text, const QTextCharFormat& base)
 {
@@ -111,7 +179,20 @@ void insertAttributedText(
     for (const AttributedText::Run& run : text.runs()) {
         QTextCharFormat format = base;
         format.merge(charFormatFromAttributes(run.attributes));
-        cursor.insertText(characters.mid(run.start, run.length), format);
+        const QString piece = characters.mid(run.start, run.length);
+        const QVariantMap& custom = run.attributes.custom;
+        if (!custom.contains(kImageDataKey) && !custom.contains(kBookImageKey)) {
+            cursor.insertText(piece, format);
+            continue;
+        }
+        qsizetype from = 0;
+        for (qsizetype at = piece.indexOf(kObjectCharacter); at >= 0;
+             at = piece.indexOf(kObjectCharacter, from)) {
+            cursor.insertText(piece.mid(from, at - from), format);
+            insertPicture(cursor, custom, format);
+            from = at + 1;
+        }
+        cursor.insertText(piece.mid(from), format);
     }
 }
 

@@ -29,7 +29,9 @@ QTextCharFormat charFormatFromAttributes(const TextAttributes& attributes);
 TextAttributes attributesFromCharFormat(const QTextCharFormat& format);
 
 // Inserts the text run by run at the cursor, each run's format merged over base. A lone
-// carriage return starts a new paragraph, as a line feed does.
+// carriage return starts a new paragraph, as a line feed does. An object character (U+FFFC)
+// whose custom attributes carry "imageData" becomes that picture (a gaiji glyph at the
+// height of the text); one whose picture cannot be read becomes a note.
 void insertAttributedText(
     QTextCursor& cursor, const AttributedText& text, const QTextCharFormat& base = {});
 std::unique_ptr<QTextDocument> documentFromAttributedText(const AttributedText& text);

@@ -90,7 +90,17 @@ bool CSound::load(const QString& path, const QString& name)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray data = file.readAll();
+    return adopt(file.readAll(), path, name);
+}
+
+bool CSound::SetData(const QByteArray& data, const QString& fileName)
+{
+    release();
+    return adopt(data, fileName, QString());
+}
+
+bool CSound::adopt(QByteArray data, const QString& path, const QString& name)
+{
     if (data.isEmpty())
         return false;
     auto sound = std::make_unique<LoadedSound>();

@@ -41,6 +41,9 @@ public:
     void SetFile(const QString& path);
     // audio/eng/<first byte of the key>/<key>.wav with englishSoundKey of the word.
     bool SetEnglishWord(const QString& word);
+    // Sound data made elsewhere (a book's WAVE); the file name tells the player its format.
+    // False, holding no sound, for empty data.
+    bool SetData(const QByteArray& data, const QString& fileName);
 
     // Starts playing the sound held, if any; returns at once.
     void Play();
@@ -58,6 +61,8 @@ private:
     void release();
     // Loads an existing regular file; true on success.
     bool load(const QString& path, const QString& name);
+    // Holds the bytes as the sound; the path names their format to the player.
+    bool adopt(QByteArray data, const QString& path, const QString& name);
 
     std::unique_ptr<LoadedSound> mSound;
 };

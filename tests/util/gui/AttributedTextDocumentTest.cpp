@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextImageFormat>
 
 #include "util/gui/GuiTestSupport.h"
 #include "util/gui/StyleAttributes.h"
@@ -168,5 +172,74 @@ TEST(AttributedTextDocument, TheEllipsisTakesTheAttributesOfTheFirstCharacterItR
         if (result.endsWith(u'\u2026')) {
             EXPECT_FALSE(result.chopped(1).endsWith(QChar(0xD83D))) << width;
         }
+    }
+}
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray pngOf(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+TEST(AttributedTextDocument, ObjectCharactersWithPictureDataBecomePicturesOrANote)
+{
+    struct Case {
+        const char* name;
+        QVariantMap custom;
+        QString text;
+        int pictures; // drawable in a document the text is copied into
+        QString plain; // the text with pictures as U+FFFC
+    };
+    const QByteArray picture = pngOf({ 30, 20 });
+    const QVariantMap graphic { { u"imageData"_s, picture }, { u"ebImage"_s, QVariantMap {} } };
+    const QVariantMap glyph { { u"imageData"_s, pngOf({ 16, 16 }) } };
+    const QVariantMap broken { { u"imageData"_s, QByteArray("not a picture") },
+        { u"ebImage"_s, QVariantMap {} } };
+    const QVariantMap missing { { u"ebImage"_s, QVariantMap {} } };
+    for (const Case& c : {
+             Case { "graphic", graphic, u"\uFFFC\r図"_s, 1, u"\uFFFC\n図"_s },
+             Case { "two glyphs in one run", glyph, u"a\uFFFC\uFFFCb"_s, 2, u"a\uFFFC\uFFFCb"_s },
+             Case { "unreadable data", broken, u"\uFFFC"_s, 0, u"[picture not available]"_s },
+             Case { "no data", missing, u"x\uFFFC"_s, 0, u"x[picture not available]"_s },
+         }) {
+        TextAttributes attributes;
+        attributes.custom = c.custom;
+        const std::unique_ptr<QTextDocument> made
+            = documentFromAttributedText(AttributedText(c.text, attributes));
+        EXPECT_EQ(made->toPlainText(), c.plain) << c.name;
+        // Views copy text between documents, which leaves the resources behind.
+        QTextDocument copy;
+        QTextCursor(&copy).insertFragment(QTextDocumentFragment(made.get()));
+        int pictures = 0;
+        for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (!format.isImageFormat())
+                    continue;
+                const QTextImageFormat image = format.toImageFormat();
+                // Equal neighbours share one fragment.
+                if (!copy.resource(QTextDocument::ImageResource, QUrl(image.name()))
+                         .value<QImage>()
+                         .isNull())
+                    pictures += it.fragment().length();
+                // A glyph stands at the height of the text; a graphic at its own size.
+                if (c.custom.contains(u"ebImage"_s))
+                    EXPECT_EQ(image.height(), 0) << c.name;
+                else
+                    EXPECT_GT(image.height(), 0) << c.name;
+            }
+        }
+        EXPECT_EQ(pictures, c.pictures) << c.name;
     }
 }

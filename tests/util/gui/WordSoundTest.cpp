@@ -8,24 +8,13 @@
 
 #include "SpokenWordFixture.h"
 #include "util/gui/GuiTestSupport.h"
+#include "util/gui/MediaTestSupport.h"
 
 namespace {
 
 std::string bytes(const QByteArray& data)
 {
     return data.toStdString();
-}
-
-// The player's status once it has read the recording (or given up), within 10 s.
-QMediaPlayer::MediaStatus settledStatus(const QMediaPlayer& player)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000 && player.error() == QMediaPlayer::NoError
-        && (player.mediaStatus() == QMediaPlayer::NoMedia
-            || player.mediaStatus() == QMediaPlayer::LoadingMedia))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return player.mediaStatus();
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+// File ▸ Open Location and Display ▸ Make Text Bigger, Make Text Smaller and Reload Page, as the
+// menu triggers them, on a page the loopback server serves.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include "app/DocumentHooks.h"
+#include "app/MainMenu.h"
+#include "browser/BrowserProfile.h"
+#include "browser/WebBrowser.h"
+#include "documents/DocumentController.h"
+#include "documents/DocumentTypes.h"
+#include "documents/DocumentWindow.h"
+#include "documents/DocumentsTestSupport.h"
+#include "support/LoopbackHttpServer.h"
+#include "util/gui/GuiTestSupport.h"
+
+namespace {
+
+bool waitForPage(const WebBrowser& browser)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return browser.hasPage() && browser.loadingCount() == 0
+                && !browser.webEngineView()->page()->isLoading();
+        },
+        20000);
+}
+
+class BrowserCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        useOffTheRecordBrowserProfile();
+        documents.registerType(DocumentTypes::kHtml, [] { return std::make_unique<WebBrowser>(); });
+        connectBrowserCommands(menu, documents);
+        server.addResponse(QStringLiteral("/page"),
+            { 200, { { "Content-Type", "text/html; charset=utf-8" } },
+                "<html><body style='background:white'><p style='font-size:16px'>"
+                "The quick brown fox jumps over the lazy dog.</p></body></html>" });
+    }
+    void TearDown() override
+    {
+        for (Document* document : documents.documents()) {
+            if (dynamic_cast<WebBrowser*>(document))
+                document->close();
+        }
+        documents.unregisterType(DocumentTypes::kHtml);
+        settle();
+    }
+
+    void trigger(const char* command) { menu.command(QString::fromLatin1(command))->trigger(); }
+
+    // A browser window in front showing the server's page.
+    WebBrowser* openPage()
+    {
+        auto* browser = dynamic_cast<WebBrowser*>(
+            documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kHtml, true));
+        if (!browser)
+            return nullptr;
+        browser->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(browser->window()));
+        browser->loadURL(server.url(QStringLiteral("/page")));
+        EXPECT_TRUE(waitForPage(*browser));
+        return browser;
+    }
+
+    TemporaryDataFolder data;
+    PrivateSettings settings;
+    DocumentController& documents = DocumentController::shared();
+    MainMenu menu;
+    LoopbackHttpServer server;
+};
+
+} // namespace
+
+TEST_F(BrowserCommands, OpenLocationOpensABrowserWhenNoneIsInFrontAndGivesItsAddressTheKeys)
+{
+    ASSERT_EQ(documents.currentDocument(), nullptr);
+    QAction* location = menu.command(QStringLiteral("openLocation"));
+    ASSERT_NE(location, nullptr);
+    EXPECT_TRUE(location->isEnabled());
+    location->trigger();
+    auto* browser = dynamic_cast<WebBrowser*>(documents.documents().value(0));
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browser->window()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->urlField()->hasFocus(); }, 5000));
+
+    // With that browser in front, the command serves it again instead of opening another.
+    browser->webEngineView()->setFocus();
+    location->trigger();
+    EXPECT_EQ(documents.documents().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->urlField()->hasFocus(); }, 5000));
+}
+
+TEST_F(BrowserCommands, TheTextSizeAndReloadActOnThePageInFront)
+{
+    WebBrowser* browser = openPage();
+    ASSERT_NE(browser, nullptr);
+    QWebEngineView& view = *browser->webEngineView();
+    ASSERT_TRUE(server.requestedPaths().contains(QStringLiteral("/page")));
+    EXPECT_DOUBLE_EQ(view.zoomFactor(), 1.0);
+    keepGrab(browser->window()->grab().toImage(), QStringLiteral("browser-before-bigger.png"));
+
+    trigger("makeTextLarger");
+    EXPECT_DOUBLE_EQ(view.zoomFactor(), 1.2);
+    QTest::qWait(300); // the page draws at its new size
+    keepGrab(browser->window()->grab().toImage(), QStringLiteral("browser-after-bigger.png"));
+    trigger("makeTextSmaller");
+    trigger("makeTextSmaller");
+    EXPECT_NEAR(view.zoomFactor(), 1.0 / 1.2, 1e-9);
+
+    const qsizetype asked = server.requestedPaths().count(QStringLiteral("/page"));
+    trigger("reload");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return server.requestedPaths().count(QStringLiteral("/page")) > asked; }, 20000));
+    EXPECT_TRUE(waitForPage(*browser));
+}
+
+TEST_F(BrowserCommands, WithoutAPageInFrontThePageCommandsDoNothing)
+{
+    // No window at all: nothing to act on, and nothing opens.
+    for (const char* command : { "makeTextLarger", "makeTextSmaller", "reload" }) {
+        trigger(command);
+        EXPECT_TRUE(documents.documents().isEmpty()) << command;
+    }
+    EXPECT_TRUE(WebBrowser::actsOnPage(QStringLiteral("reload")));
+    EXPECT_FALSE(WebBrowser::actsOnPage(QStringLiteral("openLocation")));
+}
