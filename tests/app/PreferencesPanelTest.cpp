@@ -94,6 +94,7 @@ TEST_F(PreferencesPanelTest, FieldsTabsAndFontsWriteTheirSettings)
     gSpeechPart = 1;
     gRomaji = 1;
     defaultsSetIntegerForKey(99, u"preferences:selectedTab"_s);
+    PrefController().applyStoredDefaults(); // the colours and fonts a launch stores
     PreferencesPanel panel;
     EXPECT_EQ(panel.tabWidget()->currentIndex(), panel.tabWidget()->count() - 1) << "the last tab";
     panel.tabWidget()->setCurrentIndex(0);
@@ -143,6 +144,7 @@ TEST_F(PreferencesPanelTest, CookieSheetListsAndRemovesTheBrowsersCookies)
     EXPECT_EQ(panel.cookieTable()->item(0, 1)->text(), u"session"_s);
     QTest::qWait(100);
     grabWhenAsked(panel, u"preferences-web-cookies"_s);
+    grabWhenAsked(*panel.cookiePanel(), u"preferences-cookie-sheet"_s);
 
     bridge->answers = { kAlertSecondButton }; // Cancel
     panel.removeAllCookies();
