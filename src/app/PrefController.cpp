@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLoggingCategory>
 
+#include "dictset/DictCenter.h"
 #include "engine/EngineGlobals.h"
 #include "engine/PreferenceGlobals.h"
 #include "kanji/KanjiEntryPrefs.h"
@@ -219,8 +220,15 @@ void PrefController::applyStoredDefaults()
     takePointSize(textFont(), gTextSize);
 }
 
+void PrefController::applySearchSettings(DictCenter& center) const
+{
+    center.setSearchTillSuccess(getPrefsBoolForKey(QStringLiteral("search:sSearchDisabled")));
+}
+
 void PrefController::saveGlobals()
 {
+    if (mSelectedTab >= 0)
+        defaultsSetIntegerForKey(mSelectedTab, QStringLiteral("preferences:selectedTab"));
     savePrefs();
 }
 

@@ -20,6 +20,7 @@
 #include "app/DefaultsController.h"
 #include "util/gui/StyleAttributes.h"
 
+class DictCenter;
 class QAbstractButton;
 class QComboBox;
 
@@ -37,12 +38,16 @@ public:
     // before the window fills its controls: writes every setting of the window that the
     // preferences lack with its default, sets the globals that mirror settings (colours,
     // language filter, kana spelling, page style, entry limit, web selection, headword mode),
-    // keeps gRomaji within 0 to 2 (else 0) and gSpeechPart and gWordShown at least 1, and
-    // takes gKanjiSize and gTextSize from the kanji and text fonts.
+    // keeps gRomaji within 0 to 2 (else 0) and gSpeechPart and gWordShown at least 1, takes
+    // gKanjiSize and gTextSize from the kanji and text fonts.
     void applyStoredDefaults();
+    // The dictionary set's search-till-success flag from "search:sSearchDisabled".
+    void applySearchSettings(DictCenter& center) const;
 
-    // Writes the bound globals back and synchronizes.
+    // Writes the bound globals and the preferences window's tab back and synchronizes.
     void saveGlobals();
+    // The tab the preferences window shows, written by saveGlobals.
+    void setSelectedTab(int index) { mSelectedTab = index; }
 
     // The stored value; an invalid QVariant when absent.
     QVariant prefForKey(const QString& key) const;
@@ -58,6 +63,8 @@ public:
 
 private:
     void initGlobals();
+
+    int mSelectedTab = -1; // none while the window was not made
 };
 
 // Checks the control as the boolean setting says; when absent, the default, which is then

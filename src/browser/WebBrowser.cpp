@@ -68,7 +68,6 @@ namespace {
 
 const QString kBookmarksBarVisibleKey = QStringLiteral("bookmarksBarVisible");
 const QString kRecentURLsKey = QStringLiteral("web:recentURLs");
-const QString kHomePageKey = QStringLiteral("web:homePage");
 const QString kStartPageKey = QStringLiteral("web:startPage");
 const QString kGeneralTimeoutKey = QStringLiteral("web:generalTimeout");
 // The time-out that "web:generalTimeout" -1 stands for, in seconds.
@@ -252,7 +251,7 @@ QWidget* WebBrowser::makeBrowserPane(QWidget* parent)
 
     auto* view = new WebViewEx(pane);
     fWebView = view;
-    auto* page = new BrowserPage(&browserProfile(), fWebView);
+    auto* page = new BrowserPage(&profileForNewWindow(), fWebView);
     page->setNewWindowOpener([this](const QUrl& url) { return openInNewWindow(url); });
     fWebView->setPage(page);
     layout->addWidget(fWebView, 1);
@@ -719,9 +718,7 @@ QWebEnginePage* WebBrowser::openInNewWindow(const QUrl& url)
 
 void WebBrowser::goHome()
 {
-    const QString home = defaultsObjectForKey(kHomePageKey).toString().trimmed();
-    if (!home.isEmpty())
-        openUrlString(home);
+    openUrlString(homePageURLString());
 }
 
 void WebBrowser::openLocation()
@@ -747,7 +744,7 @@ void WebBrowser::loadStartPage()
     QString address;
     switch (defaultsIntegerForKey(kStartPageKey)) {
     case 1:
-        address = defaultsObjectForKey(kHomePageKey).toString();
+        address = homePageURLString();
         break;
     case 2:
         if (fURLCombo && fURLCombo->currentIndex() >= 0)

@@ -14,6 +14,7 @@
 #include "app/DocumentHooks.h"
 #include "app/NibStringsExtractor.h"
 #include "app/PrefController.h"
+#include "app/PreferenceCommands.h"
 #include "app/YomiraApplication.h"
 #include "browser/BrowserPage.h"
 #include "dictset/DictCenter.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     WordList::installFileLoader();
 
     DictCenter& center = DictCenter::sharedInstance();
+    preferences.applySearchSettings(center);
     AppDelegate delegate(center);
     application.setDelegate(&delegate);
     registerMainWindowTypes(DocumentController::shared());
@@ -73,6 +75,7 @@ int main(int argc, char** argv)
     connectDocuments(delegate, DocumentController::shared());
     for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
         NibStringsExtractor::localizeMenu(menu.get());
+    connectPreferenceCommands(delegate);
     delegate.awakeFromNib();
     connectBrowserMenus(delegate, DocumentController::shared());
     delegate.installMenusInEveryWindow();

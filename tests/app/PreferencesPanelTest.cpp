@@ -1,0 +1,196 @@
+#include "app/PreferencesPanel.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkCookie>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include <gtest/gtest.h>
+
+#include "PreferenceTestSupport.h"
+#include "app/AppDelegate.h"
+#include "app/PrefController.h"
+#include "app/PreferenceCommands.h"
+#include "app/VersionChecker.h"
+#include "browser/BrowserProfile.h"
+#include "browser/CacheManager.h"
+#include "dictset/DictCenter.h"
+#include "dictset/FakeUiBridge.h"
+#include "documents/MyTextView.h"
+#include "engine/StyleTextHandler.h"
+#include "util/process/Defaults.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void grabWhenAsked(QWidget& window, const QString& name)
+{
+    if (const QString folder = qEnvironmentVariable("YOMIRA_GRAB_DIR"); !folder.isEmpty()) {
+        EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name + u".png"_s)));
+    }
+}
+
+class PreferencesPanelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { useOffTheRecordBrowserProfile(); }
+
+    PreferenceTestEnvironment environment;
+    std::shared_ptr<FakeUiBridge> bridge = std::make_shared<FakeUiBridge>();
+    UiBridge::Installed installed { bridge };
+};
+
+TEST(PreferenceFields, MaximumEntriesAndStoredTab)
+{
+    const struct {
+        const char* typed;
+        int stored;
+    } entries[] = { { "1,500", 1500 }, { "9000", 8000 }, { "3", 10 }, { "abc", 10 }, { "", 10 },
+        { "8,000", 8000 }, { " 250 ", 250 } };
+    for (const auto& c : entries)
+        EXPECT_EQ(maxReturnedEntriesFromText(QString::fromLatin1(c.typed)), c.stored) << c.typed;
+
+    const struct {
+        int64_t stored;
+        int opened;
+    } tabs[] = { { 99, 5 }, { -1, 0 }, { 0, 0 }, { 3, 3 }, { 5, 5 } };
+    for (const auto& c : tabs)
+        EXPECT_EQ(tabIndexForStored(c.stored, 6), c.opened) << c.stored;
+}
+
+TEST_F(PreferencesPanelTest, TheSampleFollowsPartOfSpeechAndRomaji)
+{
+    const struct {
+        int speechPart;
+        int romaji;
+        bool mark;
+        bool text;
+    } cases[] = { { 1, 1, false, false }, { 2, 0, true, false }, { 3, 0, false, true }, { 4, 2, true, true } };
+    for (const auto& c : cases) {
+        CStyleTextHandler scrap(256, 10);
+        fillPreferenceSample(scrap, c.speechPart, c.romaji);
+        MyTextView view;
+        view.setScrap(scrap);
+        const QString shown = view.toPlainText();
+        EXPECT_EQ(!shown.startsWith(u"例会"_s), c.mark) << c.speechPart << ": " << shown.toStdString();
+        EXPECT_EQ(shown.contains(u"(n,vs)"_s), c.text) << c.speechPart;
+        EXPECT_EQ(shown.contains(u":REIKAI"_s), c.romaji != 0);
+        EXPECT_TRUE(shown.endsWith(u"illustration, example"_s)) << shown.toStdString();
+    }
+}
+
+TEST_F(PreferencesPanelTest, FieldsTabsAndFontsWriteTheirSettings)
+{
+    gSpeechPart = 1;
+    gRomaji = 1;
+    defaultsSetIntegerForKey(99, u"preferences:selectedTab"_s);
+    PrefController().applyStoredDefaults(); // the colours and fonts a launch stores
+    PreferencesPanel panel;
+    EXPECT_EQ(panel.tabWidget()->currentIndex(), panel.tabWidget()->count() - 1) << "the last tab";
+    panel.tabWidget()->setCurrentIndex(0);
+    PrefController::sharedController().saveGlobals();
+    EXPECT_EQ(defaultsIntegerForKey(u"preferences:selectedTab"_s), 0);
+
+    defaultsSetIntegerForKey(-1, u"preferences:selectedTab"_s);
+    EXPECT_EQ(PreferencesPanel().tabWidget()->currentIndex(), 0) << "the first tab";
+
+    panel.maxEntriesField()->setText(u"1,500"_s);
+    panel.doHistLen();
+    EXPECT_EQ(defaultsIntegerForKey(u"search:maxReturnedEntries"_s), 1500);
+    EXPECT_EQ(gMaxReturnedEntries, 1500);
+
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_EQ(panel.textSample()->toPlainText(), u"例会 [れいかい :REIKAI] illustration, example"_s);
+    grabWhenAsked(panel, u"preferences-text"_s);
+
+    QFont font(u"DejaVu Serif"_s);
+    font.setPointSize(19);
+    panel.changeTextFont(font);
+    EXPECT_EQ(panel.textFontLabel()->text(), u"Text font: DejaVu Serif 19"_s);
+    EXPECT_EQ(gTextSize, 19);
+    EXPECT_EQ(textFont().family(), u"DejaVu Serif"_s);
+    QTextCursor cursor(panel.textSample()->document());
+    cursor.setPosition(2);
+    EXPECT_EQ(cursor.charFormat().font().family(), u"DejaVu Serif"_s) << "the sample at once";
+}
+
+TEST_F(PreferencesPanelTest, CookieSheetListsAndRemovesTheBrowsersCookies)
+{
+    PreferencesPanel panel;
+    panel.tabWidget()->setCurrentIndex(3);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    // The store answers once the profile's network side runs, which a page starts.
+    QWebEnginePage page(&browserProfile());
+    page.setHtml(u"<p>cookies</p>"_s);
+    QWebEngineCookieStore* store = browserProfile().cookieStore();
+    QNetworkCookie cookie("session", "42");
+    cookie.setDomain(u"example.org"_s);
+    cookie.setPath(u"/"_s);
+    store->setCookie(cookie, QUrl(u"https://example.org/"_s));
+    panel.showCookiePanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.cookieTable()->rowCount() == 1; }, 10000));
+    EXPECT_EQ(panel.cookieTable()->item(0, 1)->text(), u"session"_s);
+    QTest::qWait(100);
+    grabWhenAsked(panel, u"preferences-web-cookies"_s);
+    grabWhenAsked(*panel.cookiePanel(), u"preferences-cookie-sheet"_s);
+
+    bridge->answers = { kAlertSecondButton }; // Cancel
+    panel.removeAllCookies();
+    EXPECT_EQ(panel.cookieTable()->rowCount(), 1);
+    ASSERT_EQ(bridge->messages().size(), 1);
+    EXPECT_TRUE(bridge->messages()[0].endsWith(
+        u"It removes all cookies stored by Yomira's web browser. You cannot undo this action."_s));
+    bridge->answers = { kAlertFirstButton }; // Remove All
+    panel.removeAllCookies();
+    EXPECT_EQ(panel.cookieTable()->rowCount(), 0);
+    panel.cookiePanel()->close();
+}
+
+TEST_F(PreferencesPanelTest, SearchTillSuccessFollowsTheStoredSettingAtStartUp)
+{
+    DictCenter center;
+    for (const bool stored : { true, false }) {
+        defaultsSetBoolForKey(stored, u"search:sSearchDisabled"_s);
+        PrefController().applySearchSettings(center);
+        EXPECT_EQ(center.searchTillSuccess(), stored);
+    }
+}
+
+TEST_F(PreferencesPanelTest, MenuCommandsAreEnabledAfterLaunch)
+{
+    DictCenter center;
+    AppDelegate delegate(center);
+    connectPreferenceCommands(delegate);
+    delegate.awakeFromNib();
+    for (const char* name : { "showPreferences", "checkForUpdate", "showCacheAction", "emptyCacheAction" }) {
+        QAction* command = delegate.mainMenu().command(QString::fromLatin1(name));
+        ASSERT_NE(command, nullptr) << name;
+        EXPECT_TRUE(command->isEnabled()) << name;
+    }
+    delegate.setChecking(true);
+    EXPECT_FALSE(delegate.mainMenu().command(u"checkForUpdate"_s)->isEnabled());
+    delegate.setChecking(false);
+
+    delegate.mainMenu().command(u"showPreferences"_s)->trigger();
+    EXPECT_TRUE(PreferencesPanel::hasSharedPanel());
+    EXPECT_TRUE(PreferencesPanel::sharedPanel().isVisible());
+    PreferencesPanel::sharedPanel().close();
+    delegate.mainMenu().command(u"showCacheAction"_s)->trigger();
+    EXPECT_TRUE(CacheController::sharedController().isVisible());
+    CacheController::sharedController().close();
+    VersionChecker::setCheckingObserver({}); // it holds this test's delegate
+}
+
+} // namespace
