@@ -66,6 +66,9 @@ int CKanjiDataBase::Recognize(StrokeContext& context, int padWidth, int padHeigh
         *recordOut = input.compact;
 
     gCandidateList = CandidateList {};
+    // All points in one place: there is no shape to compare.
+    if (input.compact.strokeCount == 0)
+        return 0;
     for (int r = 0; r < kanjiCount(); ++r) {
         if (std::abs(strokes - strokeCountOf(r)) > kExaminedStrokeDifference)
             continue;
@@ -77,7 +80,9 @@ int CKanjiDataBase::Recognize(StrokeContext& context, int padWidth, int padHeigh
         distance = std::min(distance, KanjiData::VariantDistance(*this, r, input.compact));
         if (distance == kNoMatch)
             continue;
-        insertCandidate(gCandidateList, record->character, static_cast<float>(distance),
+        // Distances are whole numbers: the half decides only ties, for the drawn count.
+        const float tie = record->strokeCount == input.compact.strokeCount ? 0.0f : 0.5f;
+        insertCandidate(gCandidateList, record->character, static_cast<float>(distance) + tie,
             static_cast<float>(KanjiData::SecondaryDistance(*record, input.compact)));
     }
 
