@@ -1,6 +1,7 @@
 #include "handwriting/Recognition.h"
 
 #include "handwriting/HandwritingDatabase.h"
+#include "handwriting/StrokeCountVariants.h"
 #include "japanese/SjisConversions.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ int CKanjiDataBase::Recognize(StrokeContext& context, int padWidth, int padHeigh
     // All points in one place: there is no shape to compare.
     if (input.compact.strokeCount == 0)
         return 0;
+    const std::vector<StrokeCountVariant> variants = strokeCountVariants(input);
     for (int r = 0; r < kanjiCount(); ++r) {
         if (std::abs(strokes - strokeCountOf(r)) > kExaminedStrokeDifference)
             continue;
@@ -78,6 +80,11 @@ int CKanjiDataBase::Recognize(StrokeContext& context, int padWidth, int padHeigh
             continue;
         int64_t distance = KanjiData::Distance(*record, input.compact, kCandidateStrokeDifference);
         distance = std::min(distance, KanjiData::VariantDistance(*this, r, input.compact));
+        for (const StrokeCountVariant& variant : variants) {
+            if (variant.record.compact.strokeCount == record->strokeCount)
+                distance = std::min(distance,
+                    KanjiData::Distance(*record, variant.record.compact, 0) + variant.cost);
+        }
         if (distance == kNoMatch)
             continue;
         // Distances are whole numbers: the half decides only ties, for the drawn count.
