@@ -10,6 +10,8 @@ namespace {
 constexpr double kFrameCentre = 500.0;
 // Jitter of the hand and of the mouse below this (frame units) is smoothed away.
 constexpr double kSmoothing = 8.0;
+// About 5 pad units of a figure written across the smallest pad.
+constexpr double kSpacing = 24.0;
 
 // From the segment, not its line: a hook that turns back along a stroke stays.
 double distanceFromSegment(HwPoint p, HwPoint a, HwPoint b)
@@ -59,11 +61,22 @@ FittedFigure fittedFigure(std::span<const StrokePoints> strokes, int padHeight, 
                 std::lround(kFrameCentre + (padHeight - y - centreY) * scale)) };
     };
 
+    // Points closer than kSpacing to the last one kept go (the stroke's end stays, in place of
+    // a kept point too close to it): a larger drawing, with more mouse samples along the same
+    // shape, then has no more zigzags of jitter than a small one.
     std::vector<std::vector<HwPoint>> framed;
     for (const StrokePoints& stroke : strokes) {
         std::vector<HwPoint>& points = framed.emplace_back();
-        for (size_t j = 0; j < std::min<size_t>(stroke.pointCount, kMaxStrokePoints); ++j)
-            points.push_back(frame(stroke.x[j], stroke.y[j]));
+        const size_t count = std::min<size_t>(stroke.pointCount, kMaxStrokePoints);
+        for (size_t j = 0; j < count; ++j) {
+            const HwPoint point = frame(stroke.x[j], stroke.y[j]);
+            const bool close = !points.empty()
+                && std::hypot(point.x - points.back().x, point.y - points.back().y) < kSpacing;
+            if (!close)
+                points.push_back(point);
+            else if (j + 1 == count)
+                points.size() > 1 ? void(points.back() = point) : points.push_back(point);
+        }
     }
     std::erase_if(framed, [](const auto& points) { return points.empty(); });
 

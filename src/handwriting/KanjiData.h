@@ -182,6 +182,9 @@ struct KanjiData {
     // kNoMatch when the stroke counts differ by more than maxStrokeDifference.
     static int64_t Distance(const CompactKanjiData& a, const CompactKanjiData& b,
         int maxStrokeDifference, MatchMap* matchOut = nullptr);
+    // The part of Distance that the stroke and segment counts alone decide; no distance of
+    // the two records is smaller.
+    static int64_t CountCost(const CompactKanjiData& a, const CompactKanjiData& b);
     // Distance (at most one stroke apart) from database record r's variant to the input;
     // kNoMatch when r has none.
     static int64_t VariantDistance(
