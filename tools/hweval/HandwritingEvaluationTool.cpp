@@ -1,5 +1,5 @@
 // Measures the handwriting recogniser on noisy drawings of the kanji's own strokes:
-//   yomira-hweval DATA-DIR [--dev] [--quick] [--kanjidic FILE] [--kanjivg FOLDER]
+//   yomira-hweval DATA-DIR [--dev] [--quick | --sweep] [--kanjidic FILE] [--kanjivg FOLDER]
 // DATA-DIR holds the generated handwriting data (kanjiData.cdb, kanjimap.dat) and the kanji
 // resources. Two sets are drawn with the same noise: every 13th kanji of the stroke-count
 // order (--dev: the development set beside it), and KanjiVG's "-Kaisho" forms that have the
@@ -8,7 +8,8 @@
 // joins them (the kanji that have such a pair), every dot shortened to 1..3 units (the kanji
 // that have a dot), and a sweep over pad sizes and writing sizes. All sets come from KanjiVG
 // drawings, so the figures measure tolerance of jitter, size, slant and placement, not of
-// real handwriting. --quick leaves out the Kaisho set and the sweep.
+// real handwriting. --quick leaves out the Kaisho set and the sweep; --sweep runs the sweep
+// alone.
 
 #include "HandwritingEvaluation.h"
 
@@ -142,12 +143,15 @@ int main(int argc, char** argv)
     std::filesystem::path kanjiVg = YOMIRA_KANJIVG_SVG_DIR;
     bool development = false;
     bool quick = false;
+    bool sweepOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--dev")
             development = true;
         else if (argument == "--quick")
             quick = true;
+        else if (argument == "--sweep")
+            sweepOnly = true;
         else if (argument == "--kanjidic" && i + 1 < argc)
             kanjidic = argv[++i];
         else if (argument == "--kanjivg" && i + 1 < argc)
@@ -159,7 +163,7 @@ int main(int argc, char** argv)
     }
     if (data.empty()) {
         std::fprintf(
-            stderr, "usage: yomira-hweval DATA-DIR [--dev] [--quick] [--kanjidic FILE] "
+            stderr, "usage: yomira-hweval DATA-DIR [--dev] [--quick | --sweep] [--kanjidic FILE] "
                     "[--kanjivg FOLDER]\n");
         return 2;
     }
@@ -195,9 +199,13 @@ int main(int argc, char** argv)
                                                     "yomira.handwriting.info=false"));
     const std::vector<SetKanji> noisy
         = setOfKanji(kanjiOfSet(development ? kDevelopmentOffset : kEvaluationOffset));
+    const uint32_t seedOffset = development ? kDevelopmentSeedOffset : 0;
+    if (sweepOnly) {
+        sweepPadSizes(noisy, seedOffset);
+        return 0;
+    }
     report(development ? "Development set (noisy drawings)" : "Noisy set",
         evaluateDrawings(noisy, development ? kDevelopmentSeedOffset : 0));
-    const uint32_t seedOffset = development ? kDevelopmentSeedOffset : 0;
     if (!quick)
         report("Kaisho set (shapes the database has not seen, same noise)",
             evaluateDrawings(kaishoSet(kanjiVg), seedOffset));
