@@ -1,5 +1,6 @@
 // The handwriting recogniser on the noisy drawings of the evaluation set (three of every 13th
-// kanji), as the pad recognises them. Goal: at most 8 ms per character, one core, Release.
+// kanji), as the pad recognises them. Goal: a mean of at most 5 ms per character (95th
+// percentile 10 ms), one core, Release.
 // Reads the build's handwriting data (share/yomira) and the Debian kanjidic.
 
 #include "BenchSupport.h"

@@ -1,5 +1,6 @@
 #include "handwriting/KanjiData.h"
 
+#include "handwriting/FigureFitting.h"
 #include "handwriting/PointGeometry.h"
 
 #include <algorithm>
@@ -51,46 +52,20 @@ void KanjiData::FromStrokes(StrokeContext& context, int padWidth, int padHeight)
 {
     *this = KanjiData {};
     const int count = std::min(context.strokeIndex + 1, kMaxStrokes);
-    const int size = std::max(padWidth, padHeight);
-    if ((count == 1 && context.strokes[0].pointCount == 0) || size <= 0)
+    if ((count == 1 && context.strokes[0].pointCount == 0) || std::max(padWidth, padHeight) <= 0)
         return;
-    const auto scale = static_cast<float>(1000.0 / size);
-    AppendStrokes(std::span(context.strokes).first(static_cast<size_t>(count)));
-    FlipVertically(padHeight);
-    *this = Scaled(scale);
-    ComputeFeatures();
-}
-
-void KanjiData::AppendStrokes(std::span<StrokePoints> strokes)
-{
-    Clear();
+    const auto strokes = std::span(context.strokes).first(static_cast<size_t>(count));
     removeNearDuplicatePoints(strokes);
-    for (size_t i = 0; i < strokes.size(); ++i) {
+    Clear();
+    const FittedFigure figure = fittedFigure(strokes, padHeight);
+    for (size_t i = 0; i < figure.strokes.size(); ++i) {
         if (i > 0)
             AppendPoint(kStrokeSeparator.x, kStrokeSeparator.y);
-        const StrokePoints& stroke = strokes[i];
-        for (size_t j = 0; j < std::min<size_t>(stroke.pointCount, kMaxStrokePoints); ++j)
-            AppendPoint(stroke.x[j], stroke.y[j]);
+        for (const HwPoint& point : figure.strokes[i])
+            AppendPoint(point.x, point.y);
     }
-    compact.strokeCount = static_cast<uint8_t>(strokes.size());
-}
-
-void KanjiData::FlipVertically(int padHeight)
-{
-    for (size_t j = 0; j < Entries().size(); ++j)
-        points[j].y = static_cast<int16_t>(padHeight - points[j].y);
-}
-
-KanjiData KanjiData::Scaled(float scale) const
-{
-    KanjiData scaled = *this;
-    for (size_t j = 0; j < Entries().size(); ++j) {
-        if (points[j].x < 0)
-            continue;
-        scaled.points[j].x = static_cast<int16_t>(static_cast<int>(points[j].x * scale));
-        scaled.points[j].y = static_cast<int16_t>(static_cast<int>(points[j].y * scale));
-    }
-    return scaled;
+    compact.strokeCount = static_cast<uint8_t>(figure.strokes.size());
+    ComputeFeatures();
 }
 
 PointExtent pointExtent(std::span<const HwPoint> points, int minimumX)

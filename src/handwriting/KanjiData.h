@@ -131,17 +131,11 @@ struct KanjiData {
     bool AppendPoint(int x, int y);
 
     // The record of the pad's drawing: the first strokeIndex + 1 strokes, near-duplicate points
-    // removed from the drawing itself, flipped (y = padHeight - y) and scaled so that the
-    // pad's larger side spans 1000; then the features. A drawing of one empty stroke gives a
-    // fresh record.
+    // removed from the drawing itself, then fitted into the frame (fittedFigure: the box
+    // scaled to a fixed size whatever the pad's size, jitter smoothed, simplified until the
+    // 128 entries hold it all); then the features. A drawing of one empty stroke, or one
+    // without extent, gives a record of no strokes.
     void FromStrokes(StrokeContext& context, int padWidth, int padHeight);
-    // Clear, near-duplicates removed from the strokes in place, every point appended with
-    // separators between strokes (silently cut at 128 entries); strokeCount = stroke count.
-    void AppendStrokes(std::span<StrokePoints> strokes);
-    // y = padHeight - y for every entry, separators included.
-    void FlipVertically(int padHeight);
-    // A copy with every point (x >= 0) scaled and truncated; separators keep their values.
-    KanjiData Scaled(float scale) const;
 
     // Recomputes every derived field from the point list; returns the stroke count.
     int ComputeFeatures();
@@ -188,6 +182,9 @@ struct KanjiData {
     // kNoMatch when the stroke counts differ by more than maxStrokeDifference.
     static int64_t Distance(const CompactKanjiData& a, const CompactKanjiData& b,
         int maxStrokeDifference, MatchMap* matchOut = nullptr);
+    // The part of Distance that the stroke and segment counts alone decide; no distance of
+    // the two records is smaller.
+    static int64_t CountCost(const CompactKanjiData& a, const CompactKanjiData& b);
     // Distance (at most one stroke apart) from database record r's variant to the input;
     // kNoMatch when r has none.
     static int64_t VariantDistance(

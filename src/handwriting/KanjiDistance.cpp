@@ -86,10 +86,13 @@ int64_t KanjiData::Distance(const CompactKanjiData& a, const CompactKanjiData& b
         for (int j = 0; j < columns; ++j)
             costs.Set(i, j, strokeDistance(a, i, b, j));
     }
-    int64_t total = greedyAssign(costs, matchOut);
-    total += strokeDifference * kStrokeCountCost;
-    total += std::abs(a.segmentTotal - b.segmentTotal) * kStrokeCountCost / 2;
-    return total;
+    return greedyAssign(costs, matchOut) + CountCost(a, b);
+}
+
+int64_t KanjiData::CountCost(const CompactKanjiData& a, const CompactKanjiData& b)
+{
+    return std::abs(a.strokeCount - b.strokeCount) * kStrokeCountCost
+        + std::abs(a.segmentTotal - b.segmentTotal) * kStrokeCountCost / 2;
 }
 
 int64_t KanjiData::VariantDistance(

@@ -32,10 +32,10 @@ void PadCapture::penDragged(HwPoint point)
     mLastPoint = point;
 }
 
-bool PadCapture::penUp(HwPoint point)
+bool PadCapture::penUp(HwPoint point, int heldMilliseconds)
 {
     handlePenEvent(PenEvent::Up, point, mContext, mBounds);
-    if (strokeIsLongEnough(mContext))
+    if (strokeIsKept(mContext, heldMilliseconds))
         return true;
     strokeContextEraseLastStroke(mContext);
     return false;

@@ -2,7 +2,7 @@
 
 // What the handwriting pad does with one mouse gesture, without the view: a pen-down, drags
 // that stay in the drawing area (a drag outside repeats the last position inside, which the
-// point filter then merges away), and a pen-up that erases a stroke too short to keep. The
+// point filter then merges away), and a pen-up that erases an accidental touch. The
 // pad, the generator of the handwriting data and the tests feed their pen events through it.
 //
 //   StrokeContext drawing {};
@@ -30,8 +30,9 @@ public:
     void penDown(HwPoint point);
     // A point outside (dragPointOutside) is replaced by the last dragged position.
     void penDragged(HwPoint point);
-    // Ends the stroke; false when it was not long enough and has been erased.
-    bool penUp(HwPoint point);
+    // Ends the stroke, held for heldMilliseconds since its pen-down; false when it was an
+    // accidental touch (strokeIsKept) and has been erased.
+    bool penUp(HwPoint point, int heldMilliseconds = 0);
 
     const Rect& bounds() const { return mBounds; }
 

@@ -1,6 +1,7 @@
 #include "handwriting/Recognition.h"
 
 #include "handwriting/HandwritingDatabase.h"
+#include "handwriting/StrokeCountVariants.h"
 #include "japanese/SjisConversions.h"
 
 #include <algorithm>
@@ -66,6 +67,10 @@ int CKanjiDataBase::Recognize(StrokeContext& context, int padWidth, int padHeigh
         *recordOut = input.compact;
 
     gCandidateList = CandidateList {};
+    // All points in one place: there is no shape to compare.
+    if (input.compact.strokeCount == 0)
+        return 0;
+    const std::vector<StrokeCountVariant> variants = strokeCountVariants(input);
     for (int r = 0; r < kanjiCount(); ++r) {
         if (std::abs(strokes - strokeCountOf(r)) > kExaminedStrokeDifference)
             continue;
@@ -73,11 +78,30 @@ int CKanjiDataBase::Recognize(StrokeContext& context, int padWidth, int padHeigh
         const CompactKanjiData* record = GetRecord(r);
         if (!record)
             continue;
-        int64_t distance = KanjiData::Distance(*record, input.compact, kCandidateStrokeDifference);
+        // Distances are whole numbers: the half decides only ties, for the drawn count.
+        const float tie = record->strokeCount == input.compact.strokeCount ? 0.0f : 0.5f;
+        // A comparison that cannot beat the tenth candidate of a full list is not made: it
+        // could not enter the list.
+        const auto mayEnter = [&](int64_t floor, int64_t sofar) {
+            return floor < sofar
+                && (gCandidateList.count < kMaxCandidates
+                    || static_cast<float>(floor) + tie
+                        < gCandidateList.entries[kMaxCandidates - 1].distance);
+        };
+        int64_t distance = kNoMatch;
+        if (mayEnter(KanjiData::CountCost(*record, input.compact), distance))
+            distance = KanjiData::Distance(*record, input.compact, kCandidateStrokeDifference);
         distance = std::min(distance, KanjiData::VariantDistance(*this, r, input.compact));
+        for (const StrokeCountVariant& variant : variants) {
+            if (variant.record.compact.strokeCount == record->strokeCount
+                && mayEnter(KanjiData::CountCost(*record, variant.record.compact) + variant.cost,
+                    distance))
+                distance = std::min(distance,
+                    KanjiData::Distance(*record, variant.record.compact, 0) + variant.cost);
+        }
         if (distance == kNoMatch)
             continue;
-        insertCandidate(gCandidateList, record->character, static_cast<float>(distance),
+        insertCandidate(gCandidateList, record->character, static_cast<float>(distance) + tie,
             static_cast<float>(KanjiData::SecondaryDistance(*record, input.compact)));
     }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 // Handwriting recognition: the pad's strokes against every stored kanji of about the same
-// stroke count, ranked by distance. The ten best stay in gCandidateList until the next
-// recognition; the caller receives the leading ones up to the first that is more than twice
-// as far as the best.
+// stroke count, ranked by distance. The drawing is also read with one stroke fewer or more
+// (StrokeCountVariants), at a cost; of two kanji at the same distance the one with the drawn
+// stroke count comes first (its distance is half a unit less). The ten best stay in
+// gCandidateList until the next recognition; the caller receives the leading ones up to the
+// first that is more than twice as far as the best. A drawing without extent (every point in
+// one place) has no candidates.
 //
 //   int32_t codes[10];
 //   const int count = recognizeHandwriting(drawing, 200, 220, codes, 8);

@@ -1,5 +1,6 @@
 #include "handwriting/StrokeCapture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -197,13 +198,16 @@ void storePoint(StrokeContext& context, int x, int y)
     ++context.pointsKept;
 }
 
-bool strokeIsLongEnough(const StrokeContext& context)
+bool strokeIsKept(const StrokeContext& context, int heldMilliseconds)
 {
     const StrokePoints& stroke = context.strokes[context.strokeIndex];
     const int n = stroke.pointCount;
-    if (n < 2 || n > kMaxStrokePoints)
+    if (n < 1 || n > kMaxStrokePoints)
         return false;
-    const size_t last = static_cast<size_t>(n - 1);
-    return std::abs(stroke.x[last] - stroke.x[0]) >= 6
-        || std::abs(stroke.y[last] - stroke.y[0]) >= 6;
+    if (heldMilliseconds >= kAccidentalTouchMilliseconds)
+        return true;
+    const auto points = static_cast<size_t>(n);
+    const auto [minX, maxX] = std::minmax_element(stroke.x.begin(), stroke.x.begin() + points);
+    const auto [minY, maxY] = std::minmax_element(stroke.y.begin(), stroke.y.begin() + points);
+    return *maxX - *minX >= 2 || *maxY - *minY >= 2;
 }

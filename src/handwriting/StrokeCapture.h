@@ -54,6 +54,10 @@ bool filterPoint(StrokeContext& context, int x, int y);
 // Appends the point to the current stroke (which has room) and counts it.
 void storePoint(StrokeContext& context, int x, int y);
 
-// Whether the current stroke is kept at pen-up: at least 2 points, and its ends at least 6
-// apart in x or in y. A tap and a small closed loop are not.
-bool strokeIsLongEnough(const StrokeContext& context);
+// A stroke held for less than this at pen-up may be an accidental touch.
+inline constexpr int kAccidentalTouchMilliseconds = 40;
+// Whether the current stroke is kept at pen-up, held for heldMilliseconds since its pen-down.
+// Only an accidental touch goes: every point within 1 unit of the others in x and in y, and
+// held less than 40 ms. A short stroke is a dot the writer meant (the top of 代, the dots
+// of 冫) and stays, one point or more.
+bool strokeIsKept(const StrokeContext& context, int heldMilliseconds);

@@ -171,22 +171,27 @@ TEST_F(KanjiDataTest, PointListsHold128Entries)
     EXPECT_FALSE(record.AppendPoint(5, 5));
     EXPECT_EQ(record.compact.pointEntries, kMaxPointEntries);
 
-    // A drawing longer than that loses its tail.
+    // A drawing longer than that is simplified until it fits: no stroke and no end is lost.
     StrokeContext drawing {};
     Stroke zigzag;
     for (int i = 0; i < 100; ++i)
         zigzag.push_back(pt(10 + 10 * i, i % 2 ? 100 : 10));
-    setStroke(drawing, 0, zigzag);
-    setStroke(drawing, 1, zigzag);
-    drawing.strokeIndex = 1;
+    for (int s = 0; s < 3; ++s)
+        setStroke(drawing, s, zigzag);
+    drawing.strokeIndex = 2;
     KanjiData input;
     input.FromStrokes(drawing, 1100, 200);
-    EXPECT_EQ(input.compact.pointEntries, kMaxPointEntries);
-    EXPECT_EQ(input.compact.strokeCount, 2);
-    EXPECT_EQ(input.compact.strokeCode[1].pointCount, 27); // 128 - 100 - the separator
+    EXPECT_LE(input.compact.pointEntries, kMaxPointEntries);
+    ASSERT_EQ(input.compact.strokeCount, 3);
+    for (int s = 0; s < 3; ++s) {
+        const auto stroke = input.StrokeEntries(s);
+        ASSERT_GE(stroke.size(), 2u) << s;
+        EXPECT_EQ(stroke.front().x, 50) << s; // the box's left end, 900 wide about 500
+        EXPECT_EQ(stroke.back().x, 950) << s;
+    }
 }
 
-TEST_F(KanjiDataTest, ThePadsDrawingIsThinnedFlippedAndScaled)
+TEST_F(KanjiDataTest, ThePadsDrawingIsThinnedFlippedAndFittedToTheFrame)
 {
     StrokeContext drawing {};
     // Points 4 apart in both x and y: the earlier goes; 5 apart in x: both stay.
@@ -196,10 +201,11 @@ TEST_F(KanjiDataTest, ThePadsDrawingIsThinnedFlippedAndScaled)
     KanjiData input;
     input.FromStrokes(drawing, 200, 220);
     EXPECT_EQ(drawing.strokes[0].pointCount, 4); // thinned in the pad's own drawing
-    // y = 220 - y, then * 1000 / 220, truncated; the separator is flipped but not scaled.
+    // The box (156 x 154 pad units) scaled to 900 about the frame's centre, y turned down;
+    // (105, 201) lies within the smoothing of the line between its neighbours.
     EXPECT_EQ(entriesOf(input),
-        (std::vector { pt(109, 72), pt(454, 90), pt(477, 86), pt(818, 86), pt(-1, 221),
-            pt(227, 772), pt(236, 763) }));
+        (std::vector { pt(50, 56), pt(488, 79), pt(950, 73), pt(-1, -1), pt(200, 944),
+            pt(212, 933) }));
     EXPECT_EQ(input.compact.strokeCount, 2);
     EXPECT_EQ(input.compact.character, 0);
 
@@ -210,6 +216,45 @@ TEST_F(KanjiDataTest, ThePadsDrawingIsThinnedFlippedAndScaled)
     none.FromStrokes(empty, 200, 220);
     EXPECT_EQ(none.compact.strokeCount, 0);
     EXPECT_EQ(none.compact.pointEntries, 0);
+}
+
+TEST_F(KanjiDataTest, TheSameFigureGivesTheSameRecordWhateverThePadsAndTheWritingsSize)
+{
+    // 十 with a dot, written small in a corner of a small pad and large on a large one.
+    const std::vector<Stroke> figure { { pt(0, 60), pt(100, 60) }, { pt(50, 0), pt(50, 120) },
+        { pt(80, 100), pt(81, 101) } };
+    struct Case {
+        int padWidth;
+        int padHeight;
+        double scale;
+        int left;
+        int bottom;
+    };
+    const Case cases[] = { { 200, 220, 0.5, 10, 30 }, { 200, 220, 1.5, 20, 25 },
+        { 600, 600, 5.0, 30, 40 }, { 400, 420, 2.0, 150, 200 } };
+    std::vector<std::vector<HwPoint>> records;
+    for (const Case& c : cases) {
+        StrokeContext drawing {};
+        for (size_t s = 0; s < figure.size(); ++s) {
+            Stroke stroke;
+            for (const HwPoint& p : figure[s])
+                stroke.push_back(pt(static_cast<int16_t>(c.left + std::lround(p.x * c.scale)),
+                    static_cast<int16_t>(c.bottom + std::lround(p.y * c.scale))));
+            setStroke(drawing, static_cast<int>(s), stroke);
+        }
+        drawing.strokeIndex = 2;
+        KanjiData input;
+        input.FromStrokes(drawing, c.padWidth, c.padHeight);
+        ASSERT_EQ(input.compact.strokeCount, 3) << c.scale;
+        records.push_back(entriesOf(input));
+    }
+    for (size_t k = 1; k < records.size(); ++k) {
+        ASSERT_EQ(records[k].size(), records[0].size()) << k;
+        for (size_t j = 0; j < records[0].size(); ++j) {
+            EXPECT_NEAR(records[k][j].x, records[0][j].x, 10) << k << " entry " << j;
+            EXPECT_NEAR(records[k][j].y, records[0][j].y, 10) << k << " entry " << j;
+        }
+    }
 }
 
 TEST_F(KanjiDataTest, PartsOfRecordsBackIntoADrawing)

@@ -19,9 +19,10 @@ namespace {
 
 using namespace yomira::test;
 
-// Top-1 on the noisy evaluation set when it was first measured, in percent; a drop of more
-// than two points fails.
-constexpr double kMeasuredTop1 = 83.4;
+// Top-1 on the noisy evaluation set as last measured (83.4 before drawings were fitted to the
+// frame, dots kept and stroke-count variants read), in percent; a drop of more than two
+// points fails.
+constexpr double kMeasuredTop1 = 90.9;
 
 class RecognitionRealData : public RealHandwritingSuite {
 protected:

@@ -3,6 +3,7 @@
 
 #include "HandwritingTestSupport.h"
 
+#include "handwriting/PadCapture.h"
 #include "handwriting/PadReplay.h"
 #include "handwriting/Recognition.h"
 #include "japanese/SjisConversions.h"
@@ -388,3 +389,120 @@ TEST_F(Recognition, NoStrokeDrawnAndAnEmptyDatabase)
 }
 
 } // namespace
+
+namespace {
+
+// One pen gesture on a 200 x 220 pad: pen-down at the first point, drags, pen-up at the last,
+// held that long.
+struct Gesture {
+    std::vector<HwPoint> points;
+    int heldMilliseconds = 300;
+};
+
+void drawGestures(StrokeContext& drawing, const std::vector<Gesture>& gestures)
+{
+    PadCapture pad(drawing, 200, 220);
+    for (const Gesture& gesture : gestures) {
+        pad.penDown(gesture.points.front());
+        for (size_t i = 1; i < gesture.points.size(); ++i)
+            pad.penDragged(gesture.points[i]);
+        pad.penUp(gesture.points.back(), gesture.heldMilliseconds);
+    }
+}
+
+// The pen-downs, drags and pen-up of frame strokes replayed on the pad.
+std::vector<Gesture> gesturesOf(const std::vector<FrameStroke>& strokes)
+{
+    std::vector<Gesture> gestures;
+    for (PadGesture& points : padGesturesOfStrokes(strokes, 200, 220))
+        gestures.push_back({ std::move(points) });
+    return gestures;
+}
+
+} // namespace
+
+TEST_F(Recognition, BadDrawingsGiveNoCandidatesAndThePadStaysUsable)
+{
+    auto db = std::make_unique<CKanjiDataBase>();
+    db->load(paths());
+    struct Case {
+        const char* what;
+        std::vector<Gesture> gestures;
+    };
+    std::vector<Gesture> sixty;
+    for (int k = 0; k < 60; ++k) {
+        const auto y = static_cast<int16_t>(30 + 3 * k);
+        sixty.push_back({ { pt(20, y), pt(60, y), pt(120, y) } });
+    }
+    const Gesture still { { pt(100, 100), pt(100, 100) }, 500 };
+    const Case cases[] = {
+        { "no stroke", {} },
+        { "sixty strokes (the pad keeps 31)", sixty },
+        { "three strokes, every point in one place", { still, still, still } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StrokeContext drawing {};
+        drawGestures(drawing, c.gestures);
+        std::array<int32_t, 10> out {};
+        EXPECT_EQ(db->Recognize(drawing, 200, 220, out.data(), 10), 0);
+
+        // Cleared, the same pad reads a drawing again.
+        strokeContextClear(drawing);
+        drawGestures(drawing, gesturesOf(lines(5)));
+        ASSERT_GT(db->Recognize(drawing, 200, 220, out.data(), 10), 0);
+        EXPECT_EQ(out[0], sjisCodeOfString(QStringLiteral("五")));
+    }
+}
+
+TEST(RecognitionOfStrokeCounts, DotsJoinedAndSplitStrokesFindTheirKanji)
+{
+    const HandwritingStateGuard state;
+    const TempDir folder;
+    // Figures in the frame (y down); the characters name them.
+    const FrameStroke across { pt(100, 500), pt(900, 500) };
+    const FrameStroke down { pt(500, 100), pt(500, 900) };
+    const std::vector<std::pair<char16_t, std::vector<FrameStroke>>> figures {
+        { u'丨', { down } },
+        { u'乙', { { pt(300, 100), pt(300, 800), pt(800, 800) } } }, // a turn in one stroke
+        { u'十', { across, down } },
+        { u'二', { { pt(150, 300), pt(850, 300) }, { pt(100, 700), pt(900, 700) } } },
+        { u'卜', { down, { pt(560, 400), pt(640, 460) } } }, // a dot right of the stem
+        { u'川', { { pt(200, 150), pt(200, 850) }, down, { pt(800, 100), pt(800, 900) } } },
+    };
+    std::vector<CompactKanjiData> records;
+    for (const auto& [character, strokes] : figures)
+        records.push_back(padRecord(strokes, character));
+    std::stable_sort(records.begin(), records.end(),
+        [](const auto& a, const auto& b) { return a.strokeCount < b.strokeCount; });
+    writeFile(folder.file("kanjiData.cdb"), bytesOf(records));
+    CKanjiDataBase db;
+    db.load({ folder.file("kanjiData.cdb").string(), {}, {} });
+    ASSERT_EQ(db.kanjiCount(), 6);
+
+    // The stem of 卜 on the pad, and its dot 2 units long held as a writer holds a dot.
+    std::vector<Gesture> stemAndDot = gesturesOf({ down });
+    stemAndDot.push_back({ { pt(110, 150), pt(111, 151), pt(112, 150) }, 80 });
+    struct Case {
+        const char* what;
+        std::vector<Gesture> gestures;
+        char16_t first;
+    };
+    const Case cases[] = {
+        { "a dot of 2 units is kept", stemAndDot, u'卜' },
+        { "a turn written as two strokes that meet",
+            gesturesOf({ { pt(300, 100), pt(300, 800) }, { pt(300, 800), pt(800, 800) } }),
+            u'乙' },
+        { "two strokes written as one, the pen's way between them drawn",
+            gesturesOf({ { pt(100, 500), pt(900, 500), pt(500, 100), pt(500, 900) } }), u'十' },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StrokeContext drawing {};
+        drawGestures(drawing, c.gestures);
+        std::array<int32_t, 10> out {};
+        ASSERT_GT(db.Recognize(drawing, 200, 220, out.data(), 10), 0);
+        EXPECT_EQ(charactersOf(gCandidateList).substr(0, 1), std::u16string(1, c.first))
+            << QString::fromStdU16String(charactersOf(gCandidateList)).toStdString();
+    }
+}

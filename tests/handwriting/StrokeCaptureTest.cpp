@@ -107,18 +107,24 @@ TEST(StrokeCapture, ScriptedDrawingOfThreeStrokesATapAndADragLeavingTheArea)
         EXPECT_EQ(pointsOf(restored.strokes[i]), pointsOf(drawing.strokes[i]));
 }
 
-TEST(StrokeCapture, StrokesLongEnoughToKeep)
+TEST(StrokeCapture, OnlyAnAccidentalTouchIsErasedAtPenUp)
 {
     struct Case {
+        const char* what;
         Points points;
+        int heldMilliseconds;
         bool kept;
     };
     const Case cases[] = {
-        { { { 10, 10 } }, false }, // a tap
-        { { { 10, 10 }, { 15, 15 } }, false }, // ends within 5 in both directions
-        { { { 10, 10 }, { 30, 40 }, { 14, 5 } }, false }, // a small closed loop
-        { { { 10, 10 }, { 16, 10 } }, true },
-        { { { 10, 10 }, { 10, 4 } }, true },
+        { "a quick tap", { { 10, 10 } }, 10, false },
+        { "a quick touch that slid 1 unit", { { 10, 10 }, { 11, 11 } }, 39, false },
+        { "a tap held as a dot", { { 10, 10 } }, 40, true },
+        { "a dot of 2 units, drawn quickly", { { 10, 10 }, { 12, 11 } }, 5, true },
+        { "a dot of 3 units (the top of 代 written small)", { { 10, 10 }, { 11, 13 } }, 60, true },
+        { "a small closed loop", { { 10, 10 }, { 30, 40 }, { 14, 5 } }, 20, true },
+        { "a stroke with ends 5 apart", { { 10, 10 }, { 15, 15 } }, 0, true },
+        { "a long stroke", { { 10, 10 }, { 16, 10 } }, 200, true },
+        { "no points", {}, 200, false },
     };
     for (const Case& c : cases) {
         StrokeContext context {};
@@ -129,7 +135,7 @@ TEST(StrokeCapture, StrokesLongEnoughToKeep)
             stroke.x[j] = c.points[j].x;
             stroke.y[j] = c.points[j].y;
         }
-        EXPECT_EQ(strokeIsLongEnough(context), c.kept) << c.points.size() << " points";
+        EXPECT_EQ(strokeIsKept(context, c.heldMilliseconds), c.kept) << c.what;
     }
 }
 

@@ -61,7 +61,8 @@ std::vector<SetKanji> setOfKanji(std::span<const int> kanji)
     return set;
 }
 
-EvaluationCounts evaluateDrawings(std::span<const SetKanji> set, uint32_t seedOffset)
+EvaluationCounts evaluateDrawings(
+    std::span<const SetKanji> set, uint32_t seedOffset, const PadTrial& trial)
 {
     EvaluationCounts counts;
     counts.kanji = static_cast<int>(set.size());
@@ -70,11 +71,11 @@ EvaluationCounts evaluateDrawings(std::span<const SetKanji> set, uint32_t seedOf
         for (int d = 0; d < kDrawingsPerKanji; ++d) {
             StrokeContext drawing;
             drawNoisily(drawing, entry.strokes, drawingSeed(entry.kanji, d, seedOffset),
-                kNoisyPadWidth, kNoisyPadHeight);
+                trial.padWidth, trial.padHeight, trial.style);
             std::array<int32_t, kMaxCandidates> out {};
             const auto start = std::chrono::steady_clock::now();
             const int found = recognizeHandwriting(
-                drawing, kNoisyPadWidth, kNoisyPadHeight, out.data(), kPadCandidates);
+                drawing, trial.padWidth, trial.padHeight, out.data(), kPadCandidates);
             counts.milliseconds.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());

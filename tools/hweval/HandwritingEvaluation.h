@@ -41,6 +41,14 @@ struct EvaluationCounts {
 // The set's kanji from the loaded kanji map and kanji data; kanji without strokes are left out.
 std::vector<SetKanji> setOfKanji(std::span<const int> kanji);
 
+// The pad the drawings are made on and how they are written.
+struct PadTrial {
+    int padWidth = kNoisyPadWidth;
+    int padHeight = kNoisyPadHeight;
+    DrawingStyle style;
+};
+
 // Three noisy drawings of each kanji, seeds from the kanji number plus the offset, each
 // recognised as the pad does.
-EvaluationCounts evaluateDrawings(std::span<const SetKanji> set, uint32_t seedOffset = 0);
+EvaluationCounts evaluateDrawings(
+    std::span<const SetKanji> set, uint32_t seedOffset = 0, const PadTrial& trial = {});

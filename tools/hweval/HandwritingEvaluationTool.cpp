@@ -1,11 +1,15 @@
 // Measures the handwriting recogniser on noisy drawings of the kanji's own strokes:
-//   yomira-hweval DATA-DIR [--dev] [--kanjidic FILE] [--kanjivg FOLDER]
+//   yomira-hweval DATA-DIR [--dev] [--quick | --sweep] [--kanjidic FILE] [--kanjivg FOLDER]
 // DATA-DIR holds the generated handwriting data (kanjiData.cdb, kanjimap.dat) and the kanji
 // resources. Two sets are drawn with the same noise: every 13th kanji of the stroke-count
 // order (--dev: the development set beside it), and KanjiVG's "-Kaisho" forms that have the
-// main form's stroke count, shapes the database has never seen. Both sets come from KanjiVG
+// main form's stroke count, shapes the database has never seen. Then the first set again
+// as writers depart from the strokes: two consecutive strokes joined where the pen naturally
+// joins them (the kanji that have such a pair), every dot shortened to 1..3 units (the kanji
+// that have a dot), and a sweep over pad sizes and writing sizes. All sets come from KanjiVG
 // drawings, so the figures measure tolerance of jitter, size, slant and placement, not of
-// real handwriting.
+// real handwriting. --quick leaves out the Kaisho set and the sweep; --sweep runs the sweep
+// alone.
 
 #include "HandwritingEvaluation.h"
 
@@ -18,7 +22,10 @@
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjiTables.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <string>
 
@@ -48,6 +55,56 @@ void report(const char* title, const EvaluationCounts& counts)
 }
 
 // The "-Kaisho" forms of the set's characters with as many strokes as the main form.
+void reportLine(const char* title, const EvaluationCounts& counts)
+{
+    std::printf("  %-24s top-1 %5.1f %%, top-5 %5.1f %%, mean %.2f ms, p95 %.2f ms\n", title,
+        counts.percent(counts.top1), counts.percent(counts.top5), counts.meanMilliseconds(),
+        counts.percentileMilliseconds(0.95));
+}
+
+std::vector<SetKanji> kanjiWith(
+    const std::vector<SetKanji>& set, bool (*has)(std::span<const FrameStroke>))
+{
+    std::vector<SetKanji> chosen;
+    std::copy_if(set.begin(), set.end(), std::back_inserter(chosen),
+        [has](const SetKanji& kanji) { return has(kanji.strokes); });
+    return chosen;
+}
+
+bool hasNaturalJoin(std::span<const FrameStroke> strokes)
+{
+    return naturallyJoinedStroke(strokes) >= 0;
+}
+
+// The pads from the smallest the main window allows to a large one, each with the writing
+// filling the area and at half its size.
+void sweepPadSizes(const std::vector<SetKanji>& set, uint32_t seedOffset)
+{
+    struct Pad {
+        int width;
+        int height;
+    };
+    constexpr std::array pads { Pad { 200, 220 }, Pad { 300, 320 }, Pad { 400, 420 },
+        Pad { 600, 600 } };
+    constexpr std::array sizes { 1.0, 0.5 };
+    std::printf("Pad-size sweep (first set)\n");
+    double lowest = 100;
+    double highest = 0;
+    for (const Pad& pad : pads) {
+        for (const double size : sizes) {
+            PadTrial trial { pad.width, pad.height, {} };
+            trial.style.writingSize = size;
+            const EvaluationCounts counts = evaluateDrawings(set, seedOffset, trial);
+            const std::string title = std::to_string(pad.width) + "x" + std::to_string(pad.height)
+                + ", writing " + std::to_string(static_cast<int>(size * 100)) + " %";
+            reportLine(title.c_str(), counts);
+            lowest = std::min(lowest, counts.percent(counts.top1));
+            highest = std::max(highest, counts.percent(counts.top1));
+        }
+    }
+    std::printf("  top-1 spread %.1f points\n", highest - lowest);
+}
+
 std::vector<SetKanji> kaishoSet(const std::filesystem::path& kanjiVg)
 {
     std::vector<SetKanji> set;
@@ -85,10 +142,16 @@ int main(int argc, char** argv)
     std::filesystem::path kanjidic = "/usr/share/edict/kanjidic";
     std::filesystem::path kanjiVg = YOMIRA_KANJIVG_SVG_DIR;
     bool development = false;
+    bool quick = false;
+    bool sweepOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--dev")
             development = true;
+        else if (argument == "--quick")
+            quick = true;
+        else if (argument == "--sweep")
+            sweepOnly = true;
         else if (argument == "--kanjidic" && i + 1 < argc)
             kanjidic = argv[++i];
         else if (argument == "--kanjivg" && i + 1 < argc)
@@ -100,7 +163,8 @@ int main(int argc, char** argv)
     }
     if (data.empty()) {
         std::fprintf(
-            stderr, "usage: yomira-hweval DATA-DIR [--dev] [--kanjidic FILE] [--kanjivg FOLDER]\n");
+            stderr, "usage: yomira-hweval DATA-DIR [--dev] [--quick | --sweep] [--kanjidic FILE] "
+                    "[--kanjivg FOLDER]\n");
         return 2;
     }
     QLoggingCategory::setFilterRules(QStringLiteral("yomira.handwriting.info=false"));
@@ -135,10 +199,25 @@ int main(int argc, char** argv)
                                                     "yomira.handwriting.info=false"));
     const std::vector<SetKanji> noisy
         = setOfKanji(kanjiOfSet(development ? kDevelopmentOffset : kEvaluationOffset));
+    const uint32_t seedOffset = development ? kDevelopmentSeedOffset : 0;
+    if (sweepOnly) {
+        sweepPadSizes(noisy, seedOffset);
+        return 0;
+    }
     report(development ? "Development set (noisy drawings)" : "Noisy set",
         evaluateDrawings(noisy, development ? kDevelopmentSeedOffset : 0));
-    const std::vector<SetKanji> kaisho = kaishoSet(kanjiVg);
-    report("Kaisho set (shapes the database has not seen, same noise)",
-        evaluateDrawings(kaisho, development ? kDevelopmentSeedOffset : 0));
+    if (!quick)
+        report("Kaisho set (shapes the database has not seen, same noise)",
+            evaluateDrawings(kaishoSet(kanjiVg), seedOffset));
+    PadTrial joined;
+    joined.style.joinStrokes = true;
+    report("Stroke-merging set (two consecutive strokes drawn as one, same noise)",
+        evaluateDrawings(kanjiWith(noisy, hasNaturalJoin), seedOffset, joined));
+    PadTrial shortDots;
+    shortDots.style.shortDots = true;
+    report("Dots set (every dot 1..3 units long, same noise)",
+        evaluateDrawings(kanjiWith(noisy, hasDot), seedOffset, shortDots));
+    if (!quick)
+        sweepPadSizes(noisy, seedOffset);
     return 0;
 }

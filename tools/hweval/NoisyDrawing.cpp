@@ -22,6 +22,8 @@ constexpr double kMinStep = 3.0;
 constexpr double kMaxStep = 6.0;
 // Keeps points off the area's edges, where the pad repeats the last position instead.
 constexpr double kMargin = 3.0;
+constexpr int kHeldMilliseconds = 50;
+constexpr int kSampleMilliseconds = 10;
 
 struct Point {
     double x = 0;
@@ -120,19 +122,56 @@ uint32_t drawingSeed(int kanji, int drawing, uint32_t seedOffset)
     return static_cast<uint32_t>(kanji * 10 + drawing) + seedOffset;
 }
 
+namespace {
+
+double frameLength(const FrameStroke& stroke)
+{
+    double length = 0;
+    for (size_t i = 1; i < stroke.size(); ++i)
+        length += std::hypot(stroke[i].x - stroke[i - 1].x, stroke[i].y - stroke[i - 1].y);
+    return length;
+}
+
+} // namespace
+
+int naturallyJoinedStroke(std::span<const FrameStroke> strokes)
+{
+    int best = -1;
+    double bestGap = kNaturalJoinGap;
+    for (size_t i = 0; i + 1 < strokes.size(); ++i) {
+        if (strokes[i].empty() || strokes[i + 1].empty())
+            continue;
+        const HwPoint end = strokes[i].back();
+        const HwPoint start = strokes[i + 1].front();
+        const double gap = std::hypot(start.x - end.x, start.y - end.y);
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+bool hasDot(std::span<const FrameStroke> strokes)
+{
+    return std::any_of(strokes.begin(), strokes.end(),
+        [](const FrameStroke& stroke) { return !stroke.empty() && frameLength(stroke) < kDotLength; });
+}
+
 int drawNoisily(StrokeContext& drawing, std::span<const FrameStroke> strokes, uint32_t seed,
-    int padWidth, int padHeight)
+    int padWidth, int padHeight, const DrawingStyle& style)
 {
     DrawingRandom random(seed);
     const QRectF area = padDrawingArea(padWidth, padHeight);
     const double side = std::min(area.width(), area.height());
-    const double scale = random.uniform(kMinScale, 1.0) * side / kFrame;
+    const double scale = random.uniform(kMinScale, 1.0) * style.writingSize * side / kFrame;
     const double angle = random.uniform(-kMaxAngle, kMaxAngle) * std::numbers::pi / 180.0;
     const double cosine = std::cos(angle);
     const double sine = std::sin(angle);
 
     // The figure about its centre, y down, in pad units.
     std::vector<Path> paths;
+    std::vector<bool> dots;
     for (const FrameStroke& stroke : strokes) {
         if (stroke.empty())
             continue;
@@ -154,7 +193,29 @@ int drawNoisily(StrokeContext& drawing, std::span<const FrameStroke> strokes, ui
             point.x += shiftX;
             point.y += shiftY;
         }
+        const bool dot = style.shortDots && frameLength(stroke) < kDotLength;
+        if (dot) {
+            // Its start, and a point 1..3 units along its direction.
+            const Point start = path.front();
+            const Point end = path.back();
+            const double length = std::max(distance(start, end), 1e-9);
+            const double shortened = random.uniform(1.0, 3.0);
+            path = { start,
+                { start.x + (end.x - start.x) * shortened / length,
+                    start.y + (end.y - start.y) * shortened / length } };
+        }
         paths.push_back(std::move(path));
+        dots.push_back(dot);
+    }
+    if (style.joinStrokes) {
+        const int joined = naturallyJoinedStroke(strokes);
+        if (joined >= 0 && static_cast<size_t>(joined + 1) < paths.size()) {
+            const auto next = paths.begin() + joined + 1;
+            paths[static_cast<size_t>(joined)].insert(
+                paths[static_cast<size_t>(joined)].end(), next->begin(), next->end());
+            paths.erase(next);
+            dots.erase(dots.begin() + joined + 1);
+        }
     }
 
     // Placed at random where the whole figure fits.
@@ -183,12 +244,18 @@ int drawNoisily(StrokeContext& drawing, std::span<const FrameStroke> strokes, ui
     drawing = StrokeContext {};
     PadCapture pad(drawing, padWidth, padHeight);
     const double sigma = kJitter * side;
-    for (const Path& path : paths) {
+    for (size_t s = 0; s < paths.size(); ++s) {
         bool down = false;
         HwPoint last;
-        for (const Point& sample : mouseSamples(path, random)) {
-            const double x = std::clamp(sample.x + offsetX + random.gaussian(sigma), left, right);
-            const double y = std::clamp(offsetY - sample.y + random.gaussian(sigma), top, bottom);
+        const std::vector<Point> samples = mouseSamples(paths[s], random);
+        // A dot's samples share one jitter: the hand that shortens a dot holds it still.
+        const Point dotJitter = dots[s] ? Point { random.gaussian(sigma), random.gaussian(sigma) }
+                                        : Point {};
+        for (const Point& sample : samples) {
+            const double jitterX = dots[s] ? dotJitter.x : random.gaussian(sigma);
+            const double jitterY = dots[s] ? dotJitter.y : random.gaussian(sigma);
+            const double x = std::clamp(sample.x + offsetX + jitterX, left, right);
+            const double y = std::clamp(offsetY - sample.y + jitterY, top, bottom);
             const HwPoint point { static_cast<int16_t>(std::lround(x)),
                 static_cast<int16_t>(std::lround(y)) };
             if (!down) {
@@ -199,7 +266,7 @@ int drawNoisily(StrokeContext& drawing, std::span<const FrameStroke> strokes, ui
             }
             last = point;
         }
-        pad.penUp(last);
+        pad.penUp(last, kHeldMilliseconds + kSampleMilliseconds * static_cast<int>(samples.size()));
     }
     return strokeContextStrokeCount(drawing);
 }

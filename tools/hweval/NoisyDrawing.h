@@ -50,10 +50,33 @@ private:
 
 uint32_t drawingSeed(int kanji, int drawing, uint32_t seedOffset = 0);
 
-// Clears the drawing and draws the strokes with the noise of the seed; returns the strokes
-// the pad kept.
+// How a writer departs from the kanji's own strokes, beyond the noise. The default draws the
+// noisy drawing alone, with the same random draws as ever.
+struct DrawingStyle {
+    // The figure's square before the 0.8..1.0 scale, as a fraction of the area's side.
+    double writingSize = 1.0;
+    // Every dot (a stroke shorter than kDotLength in the frame) drawn 1..3 units long.
+    bool shortDots = false;
+    // The two consecutive strokes of naturallyJoinedStroke drawn as one, the pen's way
+    // between them included.
+    bool joinStrokes = false;
+};
+inline constexpr double kDotLength = 150.0;
+// A pen joins two strokes naturally when the second starts this near (in the frame) to
+// where the first ends.
+inline constexpr double kNaturalJoinGap = 200.0;
+
+// The first stroke of the consecutive pair whose gap is smallest and below kNaturalJoinGap;
+// -1 when there is none.
+int naturallyJoinedStroke(std::span<const FrameStroke> strokes);
+// Whether some stroke is a dot.
+bool hasDot(std::span<const FrameStroke> strokes);
+
+// Clears the drawing and draws the strokes with the noise of the seed in the style; returns
+// the strokes the pad kept. A stroke is held 50 ms plus 10 ms per mouse sample, as a mouse
+// reports about a hundred positions a second.
 int drawNoisily(StrokeContext& drawing, std::span<const FrameStroke> strokes, uint32_t seed,
-    int padWidth, int padHeight);
+    int padWidth, int padHeight, const DrawingStyle& style = {});
 
 // The kanji at positions offset, offset + 13, ... of the loaded kanji data's stroke-count
 // order.

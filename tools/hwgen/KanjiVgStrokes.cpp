@@ -1,5 +1,7 @@
 #include "KanjiVgStrokes.h"
 
+#include "handwriting/PolylineSimplification.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -215,27 +217,6 @@ double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
     return std::hypot(d.x(), d.y());
 }
 
-void keepFarthest(
-    const Polyline& points, size_t first, size_t last, double tolerance, std::vector<bool>& keep)
-{
-    if (last <= first + 1)
-        return;
-    double farthest = -1;
-    size_t index = first;
-    for (size_t i = first + 1; i < last; ++i) {
-        const double d = distanceToSegment(points[i], points[first], points[last]);
-        if (d > farthest) {
-            farthest = d;
-            index = i;
-        }
-    }
-    if (farthest <= tolerance)
-        return;
-    keep[index] = true;
-    keepFarthest(points, first, index, tolerance, keep);
-    keepFarthest(points, index, last, tolerance, keep);
-}
-
 } // namespace
 
 std::optional<Polyline> flattenPathData(std::string_view data)
@@ -305,17 +286,7 @@ std::optional<std::vector<Polyline>> strokesOfDrawing(const KanjiVgDrawing& draw
 
 Polyline simplifyPolyline(const Polyline& points, double tolerance)
 {
-    if (points.size() <= 2)
-        return points;
-    std::vector<bool> keep(points.size(), false);
-    keep.front() = keep.back() = true;
-    keepFarthest(points, 0, points.size() - 1, tolerance, keep);
-    Polyline kept;
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (keep[i])
-            kept.push_back(points[i]);
-    }
-    return kept;
+    return simplifiedPolyline(std::span(points), tolerance, distanceToSegment);
 }
 
 std::vector<FrameStroke> kanjiVgFrameStrokes(const std::vector<Polyline>& strokes, double tolerance)

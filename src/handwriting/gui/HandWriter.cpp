@@ -294,6 +294,7 @@ void HandWriter::penDown(const QPointF& position)
     const Rect bounds = boundsFromRect(drawingRect());
     const HwPoint point = penPoint(position);
     handlePenEvent(PenEvent::DownOrMoved, point, *mHandDrawing, bounds);
+    mStrokeHeld.start();
     // A drag that leaves the area at once repeats this point, not the previous stroke's end.
     if (!dragPointOutside(point, bounds))
         mLastPoint = point;
@@ -323,7 +324,8 @@ void HandWriter::penDragged(const QPointF& position, bool shiftHeld)
 void HandWriter::penUp(HwPoint point, bool scheduleRecognition)
 {
     handlePenEvent(PenEvent::Up, point, *mHandDrawing, boundsFromRect(drawingRect()));
-    if (!strokeIsLongEnough(*mHandDrawing))
+    const int held = mStrokeHeld.isValid() ? static_cast<int>(mStrokeHeld.elapsed()) : 0;
+    if (!strokeIsKept(*mHandDrawing, held))
         eraseLastStroke();
     refresh();
     updateStrokeInfo();

@@ -19,6 +19,7 @@
 #include <memory>
 #include <span>
 
+#include <QElapsedTimer>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -143,6 +144,7 @@ private:
 
     QRectF mTargetRect;
     HwPoint mLastPoint;
+    QElapsedTimer mStrokeHeld; // since the current stroke's pen-down
     int mStrokeCount = 0;
     std::unique_ptr<StrokeContext> mHandDrawing;
     bool mStandAlone = false;

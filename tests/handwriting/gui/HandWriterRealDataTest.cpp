@@ -33,6 +33,17 @@ protected:
         return { number, padGesturesOfStrokes(strokes, kDataPadWidth, kDataPadHeight) };
     }
 
+    // The pad over its result field, for a look.
+    QImage padOverResults(HandWriter& pad)
+    {
+        results.resize(pad.width(), 28);
+        QImage shot(pad.width(), pad.height() + 28, QImage::Format_RGB32);
+        QPainter painter(&shot);
+        painter.drawPixmap(0, 0, pad.grab());
+        painter.drawPixmap(0, pad.height(), results.grab());
+        return shot;
+    }
+
     RecordingMainWindow mainWindow;
     QLineEdit results;
 };
@@ -79,15 +90,50 @@ TEST_F(HandWriterRealData, DrawnKanjiAreRecognisedTwoSecondsAfterTheLastStroke)
             EXPECT_EQ(strokePoints(next.drawing(), s), strokePoints(pad.drawing(), s)) << s;
 
         if (kanji == QStringLiteral("書")) {
-            // The pad over its result field, for a look.
-            results.resize(kDataPadWidth, 28);
-            QImage shot(kDataPadWidth, kDataPadHeight + 28, QImage::Format_RGB32);
-            QPainter painter(&shot);
-            painter.drawPixmap(0, 0, pad.grab());
-            painter.drawPixmap(0, kDataPadHeight, results.grab());
-            keepGrab(shot, "handwriter-sho.png");
+            keepGrab(padOverResults(pad), "handwriter-sho.png");
         }
     }
+}
+
+TEST_F(HandWriterRealData, KanjiWrittenSmallKeepTheirDotsAndAreRecognised)
+{
+    // 代 at 45 % of the smallest pad the main window allows, in its lower left corner, its dot
+    // (the shortest stroke) 3 units long: the dot stays and 代 leads the candidates.
+    constexpr int kWidth = 220;
+    constexpr int kHeight = 240;
+    const ScopedDefault lastDrawing(HandWriter::kLastDrawingKey, QVariant());
+    const int number = kanjiIndexOfString(QStringLiteral("代"));
+    KanjiData record;
+    ASSERT_TRUE(kanjiMapStrokes(gKanjiMap, number, record));
+    std::vector<FrameStroke> strokes = strokesOfPointList(record.Entries());
+    for (FrameStroke& stroke : strokes) {
+        for (HwPoint& point : stroke)
+            point = { static_cast<int16_t>(40 + point.x * 45 / 100),
+                static_cast<int16_t>(520 + point.y * 45 / 100) };
+    }
+    const auto strokeLength = [](const FrameStroke& stroke) {
+        return std::abs(stroke.back().x - stroke.front().x)
+            + std::abs(stroke.back().y - stroke.front().y);
+    };
+    std::vector<PadGesture> gestures = padGesturesOfStrokes(strokes, kWidth, kHeight);
+    const auto dot = std::min_element(strokes.begin(), strokes.end(),
+                         [&](const auto& a, const auto& b) { return strokeLength(a) < strokeLength(b); })
+        - strokes.begin();
+    PadGesture& dotGesture = gestures[static_cast<size_t>(dot)];
+    const HwPoint start = dotGesture.front();
+    dotGesture = { start, { static_cast<int16_t>(start.x + 2), static_cast<int16_t>(start.y - 1) },
+        { static_cast<int16_t>(start.x + 3), static_cast<int16_t>(start.y - 1) } };
+
+    HandWriter pad;
+    pad.resize(kWidth, kHeight);
+    pad.setResultTextField(&results);
+    pad.clear();
+    drawGestures(pad, gestures);
+    ASSERT_EQ(pad.strokeNum(), static_cast<int>(strokes.size()));
+    pad.search();
+    EXPECT_TRUE(results.text().startsWith(QStringLiteral("代"))) << results.text().toStdString();
+
+    keepGrab(padOverResults(pad), "handwriter-dai-small.png");
 }
 
 TEST_F(HandWriterRealData, AStandAlonePadLeavesTheStoredDrawingAndTheFindButtonWorksOnTwoStrokes)

@@ -1,0 +1,98 @@
+#include "handwriting/FigureFitting.h"
+
+#include "handwriting/PolylineSimplification.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kFrameCentre = 500.0;
+// Jitter of the hand and of the mouse below this (frame units) is smoothed away.
+constexpr double kSmoothing = 8.0;
+// About 5 pad units of a figure written across the smallest pad.
+constexpr double kSpacing = 24.0;
+
+// From the segment, not its line: a hook that turns back along a stroke stays.
+double distanceFromSegment(HwPoint p, HwPoint a, HwPoint b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    const double t
+        = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+size_t entriesOf(const std::vector<std::vector<HwPoint>>& strokes)
+{
+    size_t entries = strokes.empty() ? 0 : strokes.size() - 1;
+    for (const auto& stroke : strokes)
+        entries += stroke.size();
+    return entries;
+}
+
+} // namespace
+
+FittedFigure fittedFigure(std::span<const StrokePoints> strokes, int padHeight, int maxEntries)
+{
+    double minX = 1e9;
+    double minY = 1e9;
+    double maxX = -1e9;
+    double maxY = -1e9;
+    for (const StrokePoints& stroke : strokes) {
+        for (size_t j = 0; j < std::min<size_t>(stroke.pointCount, kMaxStrokePoints); ++j) {
+            minX = std::min<double>(minX, stroke.x[j]);
+            maxX = std::max<double>(maxX, stroke.x[j]);
+            minY = std::min<double>(minY, stroke.y[j]);
+            maxY = std::max<double>(maxY, stroke.y[j]);
+        }
+    }
+    const double side = std::max(maxX - minX, maxY - minY);
+    if (strokes.empty() || side < kSmallestFigureSide)
+        return {};
+    // The pad's y grows upwards, the frame's downwards.
+    const double scale = kFittedFigureSide / side;
+    const double centreX = (minX + maxX) / 2;
+    const double centreY = padHeight - (minY + maxY) / 2;
+    const auto frame = [&](int x, int y) {
+        return HwPoint { static_cast<int16_t>(std::lround(kFrameCentre + (x - centreX) * scale)),
+            static_cast<int16_t>(
+                std::lround(kFrameCentre + (padHeight - y - centreY) * scale)) };
+    };
+
+    // Points closer than kSpacing to the last one kept go (the stroke's end stays, in place of
+    // a kept point too close to it): a larger drawing, with more mouse samples along the same
+    // shape, then has no more zigzags of jitter than a small one.
+    std::vector<std::vector<HwPoint>> framed;
+    for (const StrokePoints& stroke : strokes) {
+        std::vector<HwPoint>& points = framed.emplace_back();
+        const size_t count = std::min<size_t>(stroke.pointCount, kMaxStrokePoints);
+        for (size_t j = 0; j < count; ++j) {
+            const HwPoint point = frame(stroke.x[j], stroke.y[j]);
+            const bool close = !points.empty()
+                && std::hypot(point.x - points.back().x, point.y - points.back().y) < kSpacing;
+            if (!close)
+                points.push_back(point);
+            else if (j + 1 == count)
+                points.size() > 1 ? void(points.back() = point) : points.push_back(point);
+        }
+    }
+    std::erase_if(framed, [](const auto& points) { return points.empty(); });
+
+    FittedFigure figure;
+    for (double tolerance = kSmoothing;; tolerance *= 2) {
+        figure.strokes.clear();
+        for (const auto& points : framed) {
+            std::vector<HwPoint> kept
+                = simplifiedPolyline(std::span(points), tolerance, distanceFromSegment);
+            if (kept.size() == 1)
+                kept.push_back(kept.front());
+            figure.strokes.push_back(std::move(kept));
+        }
+        // Two entries a stroke and the separators always fit: 31 strokes take 92.
+        if (entriesOf(figure.strokes) <= static_cast<size_t>(maxEntries)
+            || tolerance > 4 * kFrameCentre)
+            return figure;
+    }
+}
