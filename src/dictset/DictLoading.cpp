@@ -171,6 +171,14 @@ std::unique_ptr<CZDict> CDictOwner::CreateDict(const char* path) const
 {
     if (!isDictionaryFile(path, true))
         return nullptr;
+    if (fileSize(path) == 0) {
+        // Index files built from an empty file would list it, empty, at every later start.
+        std::error_code error;
+        for (const char* suffix : { ".idxn", ".idxl" })
+            std::filesystem::remove(std::string(path) + suffix, error);
+        qCWarning(lcDictSet) << "Left out the empty dictionary file" << path;
+        return nullptr;
+    }
     const DictKindCode kind = dictKindFromFileName(path);
     switch (kind) {
     case DictKind::EdictGlossary:

@@ -1,5 +1,6 @@
 #include "japanese/FileEncodingConversion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -174,6 +175,8 @@ public:
             mProgress->Stop();
     }
 
+    bool cancelled() const { return mProgress && mProgress->IsCancelled(); }
+
 private:
     CProgressT* mProgress;
     int64_t mSize;
@@ -275,27 +278,77 @@ int16_t convertFileEncoding(const char* sourcePath, CFStringEncoding sourceEncod
             targetEncoding, progress, title))
         return status;
 
+    // A line of any length is converted in pieces of at most kInputSize bytes; a character cut
+    // at a piece's end is carried into the next piece, so no byte of a long line is lost.
     int32_t status = kConversionOK;
     int partialLines = 0;
-    for (;;) {
-        const int64_t length = job.source.ReadLine(job.input.data(), kInputSize);
-        if (length < 0)
-            break;
-        if (length == 0)
-            continue;
-        const ConversionResult result = job.transcoder.convert(
-            job.input.data(), length, job.converted.data(), kOutputSize, true);
+    std::string pending;
+    bool lineStarted = false;
+    const auto convertPiece = [&](bool lineEnds) {
+        const ConversionResult result = job.transcoder.convert(pending.data(),
+            static_cast<int64_t>(pending.size()), job.converted.data(), kOutputSize, !lineStarted);
         status = result.status;
         if (result.produced == 0 || (status != kConversionOK && status != kTECPartialCharErr))
-            break;
+            return false;
         job.output.write(job.converted.data(), static_cast<size_t>(result.produced));
+        lineStarted = true;
+        if (status == kTECPartialCharErr && !lineEnds) {
+            status = kConversionOK;
+            pending.erase(0, static_cast<size_t>(std::max<int64_t>(result.consumed, 0)));
+            return true;
+        }
+        pending.clear();
         if (status == kTECPartialCharErr) {
             if (++partialLines > kMaxPartialLines)
-                break;
+                return false;
             job.output.write(kPartialLineMark, std::strlen(kPartialLineMark));
         }
-        job.output.write("\r", 1);
-        job.percent->report(job.source.position());
+        return true;
+    };
+    // Empty lines are dropped; every other line ends with CR.
+    const auto endLine = [&] {
+        if (!pending.empty() && !convertPiece(true))
+            return false;
+        if (lineStarted)
+            job.output.write("\r", 1);
+        lineStarted = false;
+        return true;
+    };
+    const auto isLineEnd = [](char byte) { return byte == '\n' || byte == '\r' || byte == 0; };
+
+    bool going = true;
+    int64_t position = 0;
+    while (going) {
+        if (job.percent->cancelled()) {
+            status = kConversionCancelled;
+            break;
+        }
+        const int64_t got = job.source.ReadBlock(job.input.data(), kInputSize);
+        if (got <= 0) {
+            going = false;
+            if (!endLine())
+                break;
+            continue;
+        }
+        for (int64_t from = 0; from < got && going;) {
+            int64_t stop = from;
+            while (stop < got && !isLineEnd(job.input[static_cast<size_t>(stop)]))
+                ++stop;
+            while (from < stop && going) {
+                const int64_t taken
+                    = std::min(stop - from, kInputSize - static_cast<int64_t>(pending.size()));
+                pending.append(job.input.data() + from, static_cast<size_t>(taken));
+                from += taken;
+                if (static_cast<int64_t>(pending.size()) == kInputSize && !convertPiece(false))
+                    going = false;
+            }
+            if (going && stop < got) {
+                going = endLine();
+                from = stop + 1;
+            }
+        }
+        position += got;
+        job.percent->report(position);
     }
     job.percent->stop();
     job.source.Close();
@@ -317,6 +370,10 @@ int16_t convertUnicodeFile(const char* sourcePath, CFStringEncoding sourceEncodi
     int32_t status = kConversionOK;
     int64_t position = 0;
     while (position < size) {
+        if (job.percent->cancelled()) {
+            status = kConversionCancelled;
+            break;
+        }
         if (job.source.Seek(position) != 0)
             break;
         const int64_t got = job.source.ReadBlock(job.input.data(), kInputSize);

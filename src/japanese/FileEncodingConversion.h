@@ -6,7 +6,8 @@
 //
 // Statuses: 0 success; -1 the source cannot be opened, the temporary name does not fit or the
 // converted file cannot take the source's place; -2 the output cannot be created or written;
-// -108 no memory for the buffers; otherwise the converter's status (kTECPartialCharErr when
+// -108 no memory for the buffers; -128 (kConversionCancelled) the progress was cancelled (checked
+// between blocks; the partial output is removed); otherwise the converter's status (kTECPartialCharErr when
 // the input ends inside a character, kTextMalformedInputErr, kTextUnsupportedEncodingErr ...).
 
 #include <cstdint>
@@ -15,7 +16,9 @@
 
 class CProgressT;
 
-// Converts line by line. Empty lines are dropped, every line ends with CR whatever the source
+inline constexpr int16_t kConversionCancelled = -128;
+
+// Converts line by line; a line of any length is converted whole. Empty lines are dropped, every line ends with CR whatever the source
 // used; up to ten lines that end inside a character are kept, marked "<????>", but the
 // status of the last line decides. A target equal to the source is written to the source
 // path followed by "temp.$$$$" and then renamed over the source. The progress, when given,

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <unistd.h>
@@ -27,6 +29,7 @@
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiTestSupport.h"
 #include "support/EngineTestSupport.h"
+#include "support/MessageCapture.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
 #include "util/gui/GuiTestSupport.h"
@@ -445,4 +448,88 @@ TEST_F(EpwingRealData, BooksWithTheSameTextFileNameAreToldApartByTheirFolder)
     EXPECT_EQ(owner.IndexOfFile(second.c_str()), books[1]);
     EXPECT_FALSE(
         owner.IsLoaded((dicts() / "epwing" / "third" / "x" / fileNamePart(first.c_str())).c_str()));
+}
+
+namespace {
+
+// Every file below the folder with its bytes.
+std::map<std::string, std::string> filesBelow(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().string()] = readFile(entry.path());
+    return files;
+}
+
+bool isIndexFile(const std::string& path)
+{
+    for (const char* suffix : { ".idxn", ".idxl", ".ctl" })
+        if (path.ends_with(suffix))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(DictFolders, EachBrokenFileIsReportedOnceByNameAndTheGoodDictionariesAnswer)
+{
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    const Entries animals = { { "cat", "a cat" }, { "dog", "a dog" }, { "owl", "an owl" } };
+    StarDictFiles lying;
+    lying.idxFileSizeLine = false;
+    lying.extraIfo = "idxfilesize=4294967295\n";
+    writeStarDict(dicts() / "stardict", "lying", animals, lying);
+    // A dictzip whose chunk table claims chunks of no bytes.
+    writeStarDict(dicts() / "stardict", "hollow", animals);
+    ASSERT_EQ(dictzipFile((dicts() / "stardict" / "hollow.dict").c_str()), 0);
+    fs::remove(dicts() / "stardict" / "hollow.dict");
+    std::string hollow = readFile(dicts() / "stardict" / "hollow.dict.dz");
+    const unsigned chunks = static_cast<unsigned char>(hollow[20]);
+    for (unsigned i = 0; i < chunks; ++i)
+        hollow[22 + 2 * i] = hollow[23 + 2 * i] = 0;
+    writeFile(dicts() / "stardict" / "hollow.dict.dz", hollow);
+    // An empty dictionary file with the index files an earlier start left for it.
+    writeFile(dicts() / "compdic", "");
+    writeFile(dicts() / "compdic.idxl", "");
+    writeFile(dicts() / "compdic.idxn", std::string(256, '\0'));
+    writeGlossary(dicts() / "glossary.txt");
+    const std::map<std::string, std::string> before = filesBelow(dicts());
+
+    const struct {
+        const char* file; // the name each message must carry
+        bool listed; // whether the dictionary stays in the set
+    } broken[] = { { "lying.ifo", true }, { "hollow.dict.dz", false }, { "compdic", false } };
+    MessageCapture messages;
+    LoadingOwner owner;
+    owner.ScanFolder(gStarDictFolder, true);
+    owner.ScanFolder(gDictsFolder, false);
+    RecordingProgress progress;
+    owner.IndexDicts(&progress);
+    for (const char* word : { "owl", "cat" }) {
+        const std::unique_ptr<CResults> found
+            = owner.FindHeadwords(QString::fromUtf8(word), nullptr);
+        EXPECT_TRUE(found && found->RowCount() > 0) << word;
+    }
+
+    const QStringList& lines = messages.lines();
+    for (const auto& c : broken) {
+        const auto named = std::count_if(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.contains(QLatin1Char('/') + QString::fromUtf8(c.file));
+        });
+        EXPECT_EQ(named, 1) << c.file << ":\n" << lines.join('\n').toStdString();
+    }
+    EXPECT_TRUE(owner.IsLoaded("lying.dict"));
+    EXPECT_TRUE(owner.IsLoaded("glossary.txt"));
+    EXPECT_FALSE(owner.IsLoaded("compdic"));
+
+    // Only index files changed; the empty file's are gone.
+    const std::map<std::string, std::string> after = filesBelow(dicts());
+    for (const auto& [path, bytes] : before)
+        if (!isIndexFile(path))
+            EXPECT_TRUE(after.contains(path) && after.at(path) == bytes) << path;
+    for (const auto& [path, bytes] : after)
+        EXPECT_TRUE(before.contains(path) || isIndexFile(path)) << path;
+    EXPECT_FALSE(fs::exists(dicts() / "compdic.idxl"));
+    EXPECT_FALSE(fs::exists(dicts() / "compdic.idxn"));
 }

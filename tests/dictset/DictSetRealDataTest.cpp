@@ -311,3 +311,15 @@ TEST_F(DictSetRealData, TheCommandLineSearchPrintsPlainTextForEdictHeadwords)
         }
     }
 }
+
+TEST(SearchProgram, AnEmptyKanjidicIsADataErrorOnStandardError)
+{
+    const TempDir data;
+    fs::create_directories(data.file("Dicts"));
+    writeFile(data.file("Dicts") / "kanjidic", "");
+    const ProgramRun run = runSearchProgram(
+        { QStringLiteral("--data"), QString::fromStdString(data.path().string()), QStringLiteral("犬") });
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}

@@ -162,6 +162,69 @@ TEST(FileEncodingConversion, MarksUpToTenLinesCutInsideACharacter)
     EXPECT_FALSE(fs::exists(target));
 }
 
+TEST(FileEncodingConversion, LinesLongerThanABlockConvertWhole)
+{
+    TempDir dir;
+    const auto path = dir.file("edict");
+    // A 72 KB entry whose two-byte characters straddle every 64000-byte block border, between
+    // two short ones; converted in place, as the main dictionary is.
+    std::string longEntry = "a";
+    for (int i = 0; i < 36000; ++i)
+        longEntry += "字";
+    longEntry += " /long/";
+    const std::string text = "辞書 /dictionary/\n" + longEntry + "\n日本 /Japan/\n";
+    const struct {
+        CFStringEncoding encoding;
+        std::string bytes;
+    } cases[] = {
+        { Encoding::EUCJP, euc(text.c_str()) },
+        // Three-byte characters: the border falls inside one.
+        { Encoding::UTF8, text },
+    };
+    const std::string expected = sjis("辞書 /dictionary/\r" + longEntry + "\r日本 /Japan/\r");
+    for (const auto& c : cases) {
+        writeFile(path, c.bytes);
+        EXPECT_EQ(
+            convertFileToShiftJIS(path.c_str(), c.encoding, path.c_str(), nullptr, nullptr), 0);
+        const std::string converted = readFile(path);
+        // Compared apart from the size so that a failure does not print 72 KB.
+        EXPECT_EQ(converted.size(), expected.size());
+        EXPECT_TRUE(converted == expected);
+        EXPECT_TRUE(leftovers(dir.path(), { "edict" }).empty());
+    }
+}
+
+TEST(FileEncodingConversion, ACancelStopsBetweenBlocksAndLeavesNoOutput)
+{
+    TempDir dir;
+    const auto path = dir.file("wadoku.txt");
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "辞書 /dictionary " + std::to_string(i) + "/\n";
+    writeFile(path, text);
+    RecordingProgress progress;
+    progress.cancelAt = 10;
+    EXPECT_EQ(convertFileToShiftJIS(path.c_str(), Encoding::UTF8, path.c_str(), &progress, "t"),
+        kConversionCancelled);
+    EXPECT_TRUE(readFile(path) == text) << "the source changed";
+    EXPECT_LT(progress.values.back(), 100);
+    EXPECT_TRUE(leftovers(dir.path(), { "wadoku.txt" }).empty());
+
+    // Into another file, and from UTF-16: nothing is left behind either.
+    RecordingProgress again;
+    again.cancelAt = 10;
+    EXPECT_EQ(convertFileEncoding(path.c_str(), Encoding::UTF8, dir.file("out").c_str(),
+                  Encoding::EUCJP, &again, "t"),
+        kConversionCancelled);
+    writeFile(dir.file("wide"), utf16Bytes(text.c_str(), false));
+    RecordingProgress wide;
+    wide.cancelAt = 10;
+    EXPECT_EQ(convertUnicodeFile(dir.file("wide").c_str(), Encoding::UTF16LE,
+                  dir.file("out").c_str(), Encoding::UTF8, &wide, "t"),
+        kConversionCancelled);
+    EXPECT_TRUE(leftovers(dir.path(), { "wadoku.txt", "wide" }).empty());
+}
+
 TEST(FileEncodingConversion, ReportsFailuresBeforeAnyOutput)
 {
     TempDir dir;

@@ -1,6 +1,7 @@
 #include "util/files/DZFile.h"
 
 #include "DictzipFixture.h"
+#include "support/MessageCapture.h"
 #include "support/TestSupport.h"
 
 using yomira::test::readFile;
@@ -110,6 +111,13 @@ TEST(DZFile, RefusesHeadersThatAreNotSoundDictzip)
     damaged("XLEN too short for the table", [&](std::string& b) {
         putLittleEndian16(b, kDictzipExtraLengthAt, 10 + 2 * chunkCount - 2);
     });
+    // Chunks too small to hold any deflate data: every read would fail on them.
+    for (const unsigned size : { 0U, 1U, 2U })
+        damaged(size == 0 ? "chunk sizes 0" : size == 1 ? "chunk sizes 1" : "chunk sizes 2",
+            [&](std::string& b) {
+                for (unsigned i = 0; i < chunkCount; ++i)
+                    putLittleEndian16(b, kDictzipChunkSizesAt + 2 * i, size);
+            });
     damaged("chunk larger than the buffer",
         [](std::string& b) { putLittleEndian16(b, kDictzipChunkSizesAt, 1000 + 1000 / 9 + 13); });
     damaged("chunks past the end of the file", [](std::string& b) {
@@ -150,11 +158,16 @@ TEST(DZFile, DamagedChunkFailsAloneAndTheNextChunkStillReads)
         bytes[i] = '\xFF'; // the second chunk's first bytes
     writeFile(dir.file("t.dz"), bytes);
 
+    MessageCapture messages;
     DZFile file(true);
     ASSERT_GE(file.Open(dir.file("t.dz").c_str(), O_RDONLY), 0);
     EXPECT_EQ(readRange(file, 1500, 10), "<error>");
     EXPECT_EQ(readRange(file, 2500, 10), content.substr(2500, 10));
     EXPECT_EQ(readRange(file, 10, 10), content.substr(10, 10));
+    // Reported once, with the file's name, however often the chunk is read.
+    EXPECT_EQ(readRange(file, 1600, 10), "<error>");
+    ASSERT_EQ(messages.lines().size(), 1) << messages.lines().join('\n').toStdString();
+    EXPECT_TRUE(messages.lines().front().contains(QString::fromStdString(dir.file("t.dz"))));
 }
 
 TEST(DZFile, PlainFileReportsItsLengthAndReadsLikeRead)

@@ -90,12 +90,18 @@ void setFolders(const std::string& dataFolder)
     gBundledDictsFolder = gResourceFolder.empty() ? std::string() : gResourceFolder + "Dicts/";
 }
 
+// A kanjidic that the set would fail to load ends the program from inside the engine: an
+// empty or unreadable one is a data error here, before loading. The Dicts folder's own copy is
+// the one loaded; the bundled one is copied there when it has none.
 bool kanjidicAvailable()
 {
-    const auto holds = [](const std::string& folder) {
-        return !folder.empty() && fileExists(joinedPath(folder, "kanjidic").c_str());
+    const auto readable = [](const std::string& path) {
+        return fileSize(path.c_str()) > 0 && ::access(path.c_str(), R_OK) == 0;
     };
-    return holds(gDictsFolder) || holds(gBundledDictsFolder);
+    const std::string own = joinedPath(gDictsFolder, "kanjidic");
+    if (fileExists(own.c_str()))
+        return readable(own);
+    return !gBundledDictsFolder.empty() && readable(joinedPath(gBundledDictsFolder, "kanjidic"));
 }
 
 int printSearch(CDictOwner& owner, const QString& query)
@@ -157,7 +163,7 @@ int main(int argc, char** argv)
         return fail("no data folder " + (dataFolder.empty() ? std::string("known") : dataFolder));
     setFolders(dataFolder);
     if (!kanjidicAvailable())
-        return fail("Can't find Kanjidic in " + gDictsFolder);
+        return fail("no readable, non-empty kanjidic in " + gDictsFolder);
 
     // The owner keeps its status list in the settings: a private file, not the user's.
     QTemporaryDir settingsFolder;

@@ -9,6 +9,11 @@ namespace {
 // Beyond these a rendering fails: runaway nesting or an article that keeps restarting.
 constexpr int32_t kMaxDepth = 30;
 constexpr int64_t kMaxSteps = 1000;
+// The work a rendering may do, in bytes written and tags met: proportional to the article.
+constexpr int64_t kWorkPerArticleByte = 64;
+constexpr int64_t kWorkBase = 64 * 1024;
+// Expand's answer when the work budget is spent: the text so far stands.
+constexpr int64_t kOutOfBudget = -2;
 
 void removeAll(std::string& text, const std::string& piece)
 {
@@ -67,11 +72,24 @@ std::string BraceTagRenderer::Render(const std::string& article, const std::stri
     fSenseCount = 0;
     fDepth = 0;
     fCallCount = 0;
+    fWorkLeft = kWorkPerArticleByte * static_cast<int64_t>(article.size()) + kWorkBase;
+    fCut = false;
+    fFailedTags.clear();
     std::string output;
-    if (Expand(TagString(article), 0, {}, output) < 0)
+    const int64_t end = Expand(TagString(article), 0, {}, output);
+    fFailedTags.clear();
+    if (end == kOutOfBudget)
+        fCut = true;
+    else if (end < 0)
         return article;
-    removeAll(output, "\\");
+    std::erase(output, '\\');
     return output;
+}
+
+bool BraceTagRenderer::Spend(int64_t work)
+{
+    fWorkLeft -= work;
+    return fWorkLeft >= 0;
 }
 
 int64_t BraceTagRenderer::Expand(
@@ -83,12 +101,14 @@ int64_t BraceTagRenderer::Expand(
     int64_t previousRestart = -1;
     for (;;) {
         const int64_t open = source.FindUnescaped('{', start);
+        const int64_t textEnd = open < 0 ? source.Length() : open;
+        output.append(text, static_cast<size_t>(start), static_cast<size_t>(textEnd - start));
+        if (!Spend(textEnd - start + 1))
+            return kOutOfBudget;
         if (open < 0) {
-            output += text.substr(static_cast<size_t>(start));
             --fDepth;
             return source.Length();
         }
-        output += text.substr(static_cast<size_t>(start), static_cast<size_t>(open - start));
         const int64_t close = source.FindUnescaped('}', open + 1);
         if (close < 0) {
             --fDepth;
@@ -105,31 +125,55 @@ int64_t BraceTagRenderer::Expand(
             return tag.substr(1) == parentTag ? close + 1 : -1;
         }
         start = close + 1;
-        const TagString savedPartOfSpeech = fPartOfSpeech;
-        if (tag == "s")
-            fSenseCount = 0;
-        std::string inner;
-        if (!selfClosing) {
-            const size_t blank = tag.find(' ');
-            const std::string name
-                = blank == std::string::npos || blank == 0 ? tag : tag.substr(0, blank);
-            ++fDepth;
-            start = Expand(source, start, name, inner);
-        }
-        if (start < 0) {
-            // The opening tag is dropped and its content rendered at this level.
-            start = close + 1;
-            if (start == previousRestart || fDepth > kMaxDepth)
-                return -1;
-            previousRestart = start;
-            continue;
-        }
-        if (!ApplyTag(tag, parentTag, selfClosing, inner, output)) {
+        const std::pair<int64_t, int32_t> place(open, fDepth);
+        const auto failed = fFailedTags.find(place);
+        if (failed == fFailedTags.end()) {
+            // What the tag's content sets lasts only if the tag renders.
+            const TagString savedPartOfSpeech = fPartOfSpeech;
+            const TagString savedHeadword = fHeadword;
+            const TagString savedNote = fNote;
+            const int32_t savedSenseCount = fSenseCount;
+            if (tag == "s")
+                fSenseCount = 0;
+            std::string inner;
+            if (!selfClosing) {
+                const size_t blank = tag.find(' ');
+                const std::string name
+                    = blank == std::string::npos || blank == 0 ? tag : tag.substr(0, blank);
+                ++fDepth;
+                start = Expand(source, start, name, inner);
+            }
+            if (start == kOutOfBudget) {
+                output += inner;
+                return kOutOfBudget;
+            }
+            if (start >= 0) {
+                const size_t before = output.size();
+                if (!ApplyTag(tag, parentTag, selfClosing, inner, output)) {
+                    fFailedTags.emplace(place, TagFailure::UnknownTag);
+                    --fDepth;
+                    return -1;
+                }
+                if (!Spend(static_cast<int64_t>(output.size() - before)))
+                    return kOutOfBudget;
+                if (tag == "s")
+                    fPartOfSpeech = savedPartOfSpeech;
+                continue;
+            }
+            fFailedTags.emplace(place, TagFailure::Content);
+            fPartOfSpeech = savedPartOfSpeech;
+            fHeadword = savedHeadword;
+            fNote = savedNote;
+            fSenseCount = savedSenseCount;
+        } else if (failed->second == TagFailure::UnknownTag) {
             --fDepth;
             return -1;
         }
-        if (tag == "s")
-            fPartOfSpeech = savedPartOfSpeech;
+        // The opening tag is dropped and its content rendered at this level.
+        start = close + 1;
+        if (start == previousRestart || fDepth > kMaxDepth)
+            return -1;
+        previousRestart = start;
     }
 }
 

@@ -9,7 +9,9 @@
 //   // -> <font color="#aa0000">X</font> <i><font color=#007070>n</font></i><p>to eat</p>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
 // A byte string with clamped slicing and escape-aware search; positions from 0.
 class TagString {
@@ -42,10 +44,18 @@ class BraceTagRenderer {
 public:
     BraceTagRenderer() = default;
 
-    // The article's HTML, or the article unchanged when its markup cannot be rendered.
+    // The article's HTML, or the article unchanged when its markup cannot be rendered. The
+    // work is bounded by the article's length: past the budget the HTML so far comes back and
+    // WasCut() answers true until the next rendering.
     std::string Render(const std::string& article, const std::string& headword);
+    bool WasCut() const { return fCut; }
 
 private:
+    // Why an opening tag at a place and depth failed the last time it was met there.
+    enum class TagFailure { Content, UnknownTag };
+
+    // Takes bytes of output (or steps) from the budget; false once it is spent.
+    bool Spend(int64_t work);
     // Renders source from start up to the closing tag of parentTag (or its end) into output:
     // the position after that closing tag, the source length at the end, -1 on failure.
     int64_t Expand(
@@ -61,4 +71,9 @@ private:
     // The nesting depth and the steps of the current rendering.
     int32_t fDepth = 0;
     int64_t fCallCount = 0;
+    int64_t fWorkLeft = 0;
+    bool fCut = false;
+    // A tag that failed is never rendered again at the same place and depth: re-rendering the
+    // rest of the article after each failed tag made the work exponential.
+    std::map<std::pair<int64_t, int32_t>, TagFailure> fFailedTags;
 };

@@ -10,6 +10,7 @@
 #include "engine/StyledText.h"
 #include "formats/cdic/BraceTagRenderer.h"
 #include "formats/cdic/CDictionary.h"
+#include "formats/cdic/CDictionaryLogging.h"
 #include "formats/cdic/LatinPieces.h"
 #include "formats/cdic/LinkTargets.h"
 #include "formats/udict/OxfordHtml.h"
@@ -95,7 +96,12 @@ void CDictionary::AddHtml(CStyleTextHandler& output, const std::string& html)
 
 int64_t CDictionary::RenderArticle(std::string& body, const std::string& headword) const
 {
-    body = fillEmptyLinkTargets(braceTagRenderer().Render(body, headword));
+    BraceTagRenderer& renderer = braceTagRenderer();
+    body = fillEmptyLinkTargets(renderer.Render(body, headword));
+    if (renderer.WasCut())
+        qCWarning(lcCDictionary) << "Dictionary" << GetPath() << "entry"
+                                 << QString::fromUtf8(headword)
+                                 << "has markup too costly to render; shown cut";
     return static_cast<int64_t>(body.size());
 }
 

@@ -416,7 +416,7 @@ StarDict::StarDict(const char* path)
     if (info.idxOffsetBits64)
         return;
     mEntryCount = static_cast<int32_t>(std::clamp<int64_t>(info.wordCount, 0, INT32_MAX));
-    mIndexSize = info.idxFileSize;
+    mIndexSize = CheckedIndexSize(info);
     mDescription = info.description;
     if (mTitle[0] == 0)
         SetTitle(!info.bookName.empty() ? info.bookName.c_str() : info.description.c_str());
@@ -515,6 +515,77 @@ char* StarDict::GetIndexFile(char* text, int64_t size)
     return text;
 }
 
+namespace {
+
+// The size field of a gzip trailer: the inflated size modulo 2^32; -1 when unreadable.
+int64_t gzipTrailerSize(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
+    unsigned char trailer[4];
+    const off_t length = ::lseek(descriptor, 0, SEEK_END);
+    const bool read = length >= 18 && ::pread(descriptor, trailer, 4, length - 4) == 4;
+    ::close(descriptor);
+    if (!read)
+        return -1;
+    return int64_t { trailer[0] } | int64_t { trailer[1] } << 8 | int64_t { trailer[2] } << 16
+        | int64_t { trailer[3] } << 24;
+}
+
+// What a gzip file inflates to, counted in blocks; -1 when it cannot be read to its end.
+int64_t gzipInflatedSize(const std::string& path)
+{
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (!file)
+        return -1;
+    std::string block(1 << 16, '\0');
+    int64_t total = 0;
+    int got = 0;
+    while ((got = gzread(file, block.data(), static_cast<unsigned>(block.size()))) > 0)
+        total += got;
+    int error = Z_OK;
+    gzerror(file, &error);
+    gzclose(file);
+    return got < 0 || error != Z_OK ? -1 : total;
+}
+
+int32_t countIdxRecords(const std::string& index)
+{
+    IdxRecordWalker walker(index.data(), static_cast<int64_t>(index.size()));
+    int32_t count = 0;
+    while (walker.next())
+        ++count;
+    return count;
+}
+
+} // namespace
+
+int64_t StarDict::CheckedIndexSize(const StarDictInfo& info)
+{
+    const std::string path = IdxPath();
+    int64_t real = 0;
+    if (mIdxState == 0) {
+        real = fileSize(path.c_str());
+    } else {
+        if (!info.idxFileSizeGiven)
+            return 0;
+        // The trailer settles the common case without inflating the whole index.
+        real = gzipTrailerSize(path) == info.idxFileSize ? info.idxFileSize
+                                                         : gzipInflatedSize(path);
+    }
+    if (real < 0) {
+        qCWarning(lcStarDict).noquote() << "StarDict index" << QFile::decodeName(path.c_str())
+                                        << "cannot be read to its end";
+        return 0;
+    }
+    if (info.idxFileSizeGiven && info.idxFileSize != real)
+        qCWarning(lcStarDict).noquote()
+            << "StarDict" << QFile::decodeName(IfoPath().c_str()) << "claims idxfilesize"
+            << info.idxFileSize << "but the index holds" << real << "bytes; the real size is used";
+    return real;
+}
+
 std::optional<std::string> StarDict::ReadIdxRange(int64_t start, int64_t end)
 {
     if (mIndexSize <= 0) {
@@ -598,12 +669,8 @@ int32_t StarDict::CountEntries()
     const auto index = LoadIdx();
     if (!index)
         return 0;
-    IdxRecordWalker walker(index->data(), static_cast<int64_t>(index->size()));
-    int32_t count = 0;
-    while (walker.next())
-        ++count;
-    mEntryCount = count;
-    return count;
+    mEntryCount = countIdxRecords(*index);
+    return mEntryCount;
 }
 
 int StarDict::initCatalog(bool force)
@@ -629,6 +696,12 @@ int StarDict::initCatalog(bool force)
     const auto index = LoadIdx();
     if (!index)
         return 0;
+    if (const int32_t held = countIdxRecords(*index); held != mEntryCount) {
+        qCWarning(lcStarDict).noquote()
+            << "StarDict" << QFile::decodeName(IfoPath().c_str()) << "claims wordcount"
+            << mEntryCount << "but the index holds" << held << "entries; the real count is used";
+        mEntryCount = held;
+    }
     mCatalog = buildStarCatalog(index->c_str(), static_cast<int64_t>(index->size()));
     if (mCatalog.items == kStarCatalogItems)
         qCDebug(lcStarDict, "%s ? mCatalog.items == STAR_CAT_ITEMS", mName);

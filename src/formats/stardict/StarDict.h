@@ -149,6 +149,9 @@ public:
     const StarCatalog& Catalog() const { return mCatalog; }
     int64_t IndexSize() const { return mIndexSize; }
 
+    // The index's real size (the .idx's, or what the .idx.gz inflates to); a size the .ifo
+    // claims that differs is reported. 0 when a compressed index has no claimed size.
+    int64_t CheckedIndexSize(const StarDictInfo& info);
     // Index bytes [start, end), an end past the index cut to its size; nothing when unreadable.
     std::optional<std::string> ReadIdxRange(int64_t start, int64_t end);
     std::optional<std::string> LoadIdx() { return ReadIdxRange(0, mIndexSize); }

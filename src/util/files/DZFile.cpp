@@ -23,6 +23,9 @@ constexpr int kGzipFlagComment = 0x10;
 constexpr int kGzipMethodDeflate = 8;
 // "RA" subfield head: id (2), length (2), version (2), chunk length (2), chunk count (2).
 constexpr int64_t kRandomAccessHead = 10;
+// The fewest bytes a deflate chunk holding content takes (a block header, one literal and the
+// end of the block): smaller sizes in a chunk table are damage, found once when opening.
+constexpr int64_t kMinimumChunkSize = 3;
 
 uint16_t littleEndian16(const unsigned char* bytes)
 {
@@ -128,6 +131,8 @@ int DZFile::Open(const char* path, int flags)
     }
     if ((flags & O_ACCMODE) == O_WRONLY)
         return descriptor;
+    mOpenedPath = path;
+    mDamageReported = false;
     if (!loadChunkTable(info.st_size)) {
         qCWarning(lcDictFile) << "not a readable dictzip file:" << path;
         DZFile::Close();
@@ -163,7 +168,7 @@ bool DZFile::loadChunkTable(int64_t fileSize)
     std::vector<int64_t> offsets(chunkCount + 1, 0);
     for (int64_t i = 0; i < chunkCount; ++i) {
         const int64_t compressedSize = littleEndian16(&extra[kRandomAccessHead + 2 * i]);
-        if (compressedSize > outputSize)
+        if (compressedSize > outputSize || compressedSize < kMinimumChunkSize)
             return false;
         offsets[i + 1] = offsets[i] + compressedSize;
     }
@@ -286,7 +291,10 @@ bool DZFile::inflateChunk(int64_t chunk)
     // Positions are computed from chunkLength: a chunk of another length is damaged.
     const int64_t expected = std::min(mChunkLength, mSize - chunk * mChunkLength);
     if ((result != Z_OK && result != Z_STREAM_END) || produced != expected) {
-        qCWarning(lcDictFile) << "damaged dictzip chunk" << chunk;
+        // Once per opening: a damaged chunk is read again by every search.
+        if (!mDamageReported)
+            qCWarning(lcDictFile) << "damaged dictzip chunk" << chunk << "in" << mOpenedPath.c_str();
+        mDamageReported = true;
         return false;
     }
     mCachedChunk = chunk;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <zlib.h>
@@ -69,4 +70,7 @@ private:
     int64_t mCachedLength = 0;
     int64_t mCachedChunk = -1;
     int64_t mOffset = 0;
+    // The dictzip file open for reading, for messages; a damaged chunk is reported once.
+    std::string mOpenedPath;
+    bool mDamageReported = false;
 };

@@ -3,8 +3,10 @@
 #include "util/files/ByteOrder.h"
 #include "util/text/CStrings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -205,15 +207,35 @@ constexpr int classOfHighCode(uint16_t code)
     return kClassKanji;
 }
 
+// The table is worked out in parts, each a constant of its own: compilers bound the steps of
+// one constant evaluation (clang 14 by default to about a million), and the whole table in one
+// evaluation passes that bound.
+constexpr uint32_t kClassPartSize = 0x800;
+
+template <uint32_t Part>
+constexpr std::array<uint8_t, kClassPartSize> kHighCodeClassPart = [] {
+    std::array<uint8_t, kClassPartSize> classes {};
+    for (uint32_t i = 0; i < kClassPartSize; ++i)
+        classes[i] = static_cast<uint8_t>(
+            classOfHighCode(static_cast<uint16_t>(0x8000 + Part * kClassPartSize + i)));
+    return classes;
+}();
+
+template <uint32_t... Parts>
+constexpr std::array<uint8_t, 0x8000> joinedClassParts(std::integer_sequence<uint32_t, Parts...>)
+{
+    std::array<uint8_t, 0x8000> classes {};
+    (std::copy(kHighCodeClassPart<Parts>.begin(), kHighCodeClassPart<Parts>.end(),
+         classes.begin() + Parts * kClassPartSize),
+        ...);
+    return classes;
+}
+
 } // namespace
 
 // Worked out when compiling: searches and index builds ask for the class of every character.
-constinit const std::array<uint8_t, 0x8000> kHighCodeClasses = [] {
-    std::array<uint8_t, 0x8000> classes {};
-    for (uint32_t code = 0x8000; code <= 0xFFFF; ++code)
-        classes[code - 0x8000] = static_cast<uint8_t>(classOfHighCode(static_cast<uint16_t>(code)));
-    return classes;
-}();
+constinit const std::array<uint8_t, 0x8000> kHighCodeClasses
+    = joinedClassParts(std::make_integer_sequence<uint32_t, 0x8000 / kClassPartSize>());
 
 bool isBreakAfter(const char* text)
 {

@@ -78,6 +78,37 @@ TEST(BraceTagRenderer, StepLimitReturnsTheArticle)
     EXPECT_EQ(renderer.Render(nested, ""), nested);
 }
 
+TEST(BraceTagRenderer, WorkStaysProportionalToTheArticle)
+{
+    // Unknown tags before a part of speech and two senses: each failed tag used to re-render
+    // the rest with the part of speech kept, doubling it per tag (six tags: minutes, gigabytes).
+    const std::string hostile = "{}{}{}{}{}{}{ps}{s}{s}";
+    ASSERT_EQ(hostile.size(), 22U);
+    // The unknown tags make it unreadable: it comes back unchanged, at once.
+    BraceTagRenderer renderer;
+    EXPECT_EQ(renderer.Render(hostile, "H"), hostile);
+    EXPECT_FALSE(renderer.WasCut());
+    // Forty such tags are as quick.
+    std::string many;
+    for (int i = 0; i < 40; ++i)
+        many += "{}";
+    many += "{ps}{s}{s}";
+    EXPECT_EQ(renderer.Render(many, "H"), many);
+
+    // Output beyond the budget (a long headword repeated by every sense group): the text so
+    // far comes back, marked as cut; the next rendering starts afresh.
+    std::string groups;
+    for (int i = 0; i < 100; ++i)
+        groups += "{s}{/s}";
+    const std::string headword(100000, 'h');
+    const std::string cut = renderer.Render(groups, headword);
+    EXPECT_TRUE(renderer.WasCut());
+    EXPECT_LE(cut.size(), 64 * groups.size() + 64 * 1024 + headword.size() + 64);
+    EXPECT_TRUE(cut.starts_with("<font color=\"#aa0000\">hhh")) << cut.substr(0, 40);
+    EXPECT_EQ(renderer.Render("{em}a{/em}", "X"), "<b>a</b>");
+    EXPECT_FALSE(renderer.WasCut());
+}
+
 TEST(TagString, SlicesClamp)
 {
     const TagString text(std::string("abcdef"));

@@ -1,0 +1,28 @@
+// Feeds arbitrary bytes as the text of a universal dictionary to its index build (the catalog,
+// the word collection and the written index), then searches what was built.
+
+#include "MemoryFile.h"
+#include "engine/Results.h"
+#include "formats/udict/UDict.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "util/process/Progress.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static MemoryFile text("words.txt");
+    if (!text.write(data, size))
+        return 0;
+    std::error_code error;
+    std::filesystem::remove(text.path() + ".idxn", error);
+    UDict dict(text.path().c_str(), DictKind::Universal);
+    CProgressT progress;
+    if (dict.BuildIndex(&progress) <= 0)
+        return 0;
+    for (const char* query : { "cat", "ねこ", "black cat" })
+        dict.FindEntries(QString::fromUtf8(query), nullptr, nullptr);
+    return 0;
+}
