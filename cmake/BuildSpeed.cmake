@@ -37,7 +37,10 @@ endforeach()
 # in a small target of its own and reused by every target of that kind, where the compiler
 # accepts it (GCC checks the options and falls back to the headers themselves when they
 # differ; clang would fail instead, so there each target builds its own).
-option(YOMIRA_PRECOMPILED_HEADERS "Precompile the common Qt and standard headers" ON)
+# Off by default: GCC drops a shared header wherever a target's definitions differ from the
+# host's (most test programs), and a GUI test program that does not link Qt Test cannot read
+# the gui_test header at all; turn it on to measure or work on it.
+option(YOMIRA_PRECOMPILED_HEADERS "Precompile the common Qt and standard headers" OFF)
 
 set(_yomira_pch_std
     <algorithm> <array> <atomic> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
