@@ -117,7 +117,7 @@ public:
     void handleDroppedText(const QVariantMap& userInfo) override;
     void stringToUserDict(const QString& line, bool silently) override;
     bool stringToWordList(const QString& line) override;
-    void changeTextFont() override { }
+    void changeTextFont() override;
     void changeKanjiFont() override { }
     void changeKanjiBack() override { }
     void refreshKanjiList() override { }

@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -14,6 +16,7 @@
 #include "documents/viewer/FileController.h"
 #include "documents/viewer/ViewerDictionaries.h"
 #include "mainwindow/WordSearch.h"
+#include "util/gui/TextFonts.h"
 
 namespace {
 
@@ -90,6 +93,27 @@ int YomiraDocument::indexOfLastResultiveDict() const
 void YomiraDocument::reloadText()
 {
     mWordSearch->reloadText();
+}
+
+// The article and the editor take the new text font: the article is drawn again from its
+// result, the editor's text changes face and size but keeps its other traits.
+void YomiraDocument::changeTextFont()
+{
+    const QFont font = textFont();
+    for (MyTextView* view : { fWordView.data(), fTextView.data() }) {
+        if (view)
+            view->setDefaultFont(font);
+    }
+    if (fTextView && !fTextView->document()->isEmpty()) {
+        QTextCursor whole(fTextView->document());
+        whole.select(QTextCursor::Document);
+        QTextCharFormat face;
+        face.setFontFamilies(font.families());
+        face.setFontPointSize(font.pointSizeF());
+        whole.mergeCharFormat(face);
+    }
+    if (fWordView && !fWordView->document()->isEmpty())
+        reloadText();
 }
 
 int YomiraDocument::searchWord(const QString& word)

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QRegularExpression>
@@ -40,7 +41,9 @@
 #include "support/QStringPrinters.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
+#include "util/process/Defaults.h"
 #include "util/gui/GuiTestSupport.h"
+#include "util/gui/DefaultsColorsFonts.h"
 #include "util/gui/StyleAttributes.h"
 
 using namespace yomira::test;
@@ -252,6 +255,41 @@ TEST_F(WordSearchRealData, GetInfoOffersTheInformationFileOfTheFirstRowToo)
     EXPECT_TRUE(ifo.endsWith(u"freedict-jpn-eng.ifo"_s)) << ifo.toStdString();
     main.close();
     sCenter->owner().MoveDictAfter(freedict, before);
+}
+
+// A text font chosen in the preferences reaches the article at once: the shown entry is drawn
+// again in the new face and size, and so is the next one.
+TEST_F(WordSearchRealData, ANewTextFontRedrawsTheArticleAtOnce)
+{
+    const ScopedGlobal size(gTextSize, gTextSize);
+    YomiraDocument main;
+    main.makeWindowControllers();
+    main.searchWord(u"食べる"_s);
+    const ExtTextView* article = main.wordTextView();
+    const auto fontAt = [&](const QString& text) {
+        const qsizetype at = article->toPlainText().indexOf(text);
+        QTextCursor cursor(article->document());
+        cursor.setPosition(static_cast<int>(std::max<qsizetype>(at, 0)) + 1);
+        return std::pair(at, cursor.charFormat().font());
+    };
+    const auto [before, oldFont] = fontAt(u"to eat"_s);
+    ASSERT_GE(before, 0) << article->toPlainText().toStdString();
+
+    QFont chosen = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    ASSERT_NE(chosen.family(), oldFont.family());
+    chosen.setPointSizeF(oldFont.pointSizeF() + 7);
+    gTextSize = static_cast<int16_t>(chosen.pointSizeF());
+    defaultsSetFontForKey(chosen, u"word:textFont"_s);
+    main.changeTextFont();
+
+    const auto [after, newFont] = fontAt(u"to eat"_s);
+    ASSERT_GE(after, 0);
+    EXPECT_EQ(newFont.family(), chosen.family());
+    EXPECT_EQ(newFont.pointSizeF(), chosen.pointSizeF());
+    keepGrab(main.window()->grab().toImage(), u"word-search-new-text-font.png"_s);
+    main.close();
+    for (const QString& key : { u"word:textFont"_s, u"text_font_0"_s })
+        defaultsSetObjectForKey(QVariant(), key);
 }
 
 TEST_F(WordSearchRealData, TaberuWithAClassDigitShowsTheConjugationTableWithoutASearch)
