@@ -525,9 +525,11 @@ TEST_F(DictFolders, EachBrokenFileIsReportedOnceByNameAndTheGoodDictionariesAnsw
 
     // Only index files changed; the empty file's are gone.
     const std::map<std::string, std::string> after = filesBelow(dicts());
-    for (const auto& [path, bytes] : before)
-        if (!isIndexFile(path))
+    for (const auto& [path, bytes] : before) {
+        if (!isIndexFile(path)) {
             EXPECT_TRUE(after.contains(path) && after.at(path) == bytes) << path;
+        }
+    }
     for (const auto& [path, bytes] : after)
         EXPECT_TRUE(before.contains(path) || isIndexFile(path)) << path;
     EXPECT_FALSE(fs::exists(dicts() / "compdic.idxl"));

@@ -189,7 +189,9 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
         }
         return -1;
     };
-    for (const QString& name : { u"edict"_s, u"freedict-jpn-eng"_s, u"freedict-jpn-rus"_s })
+    // StarDict dictionaries go by their booknames.
+    for (const QString& name :
+        { u"edict"_s, u"Japanese-English FreeDict"_s, u"Japanese-Russian FreeDict"_s })
         EXPECT_GE(countedRow(name), 0)
             << name.toStdString() << " in " << counted.join(u", "_s).toStdString();
     EXPECT_EQ(others.filter(u"enamdict"_s, Qt::CaseInsensitive).size(), 1)
@@ -214,13 +216,13 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
 
     // The freedict-jpn-eng row: its title line and "to eat", 食べる in the selection colour.
     const int freedictRow = static_cast<int>(
-        counted.indexOf(counted.filter(u"freedict-jpn-eng"_s, Qt::CaseInsensitive).value(0)));
+        counted.indexOf(counted.filter(u"Japanese-English FreeDict"_s, Qt::CaseInsensitive).value(0)));
     outline->selectionModel()->select(
         model.index(freedictRow, 0), QItemSelectionModel::ClearAndSelect);
     text = article->toPlainText();
-    EXPECT_TRUE(text.contains(u"FREEDICT-JPN-ENG"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"JAPANESE-ENGLISH FREEDICT"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"to eat"_s)) << text.toStdString();
-    const qsizetype title = text.indexOf(u"FREEDICT-JPN-ENG"_s);
+    const qsizetype title = text.indexOf(u"JAPANESE-ENGLISH FREEDICT"_s);
     const qsizetype hit = text.indexOf(u"食べる"_s, title);
     ASSERT_GE(hit, 0);
     QTextCursor cursor(article->document());
@@ -241,7 +243,7 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
 
 TEST_F(WordSearchRealData, GetInfoOffersTheInformationFileOfTheFirstRowToo)
 {
-    CZDict* freedict = sCenter->getDictByShortName("freedict-jpn-eng");
+    CZDict* freedict = sCenter->getDictByShortName("Japanese-English FreeDict Dictionary ver. 0.1");
     ASSERT_NE(freedict, nullptr);
     const int was = sCenter->indexOfDict(freedict);
     const CZDict* before = was > 0 ? sCenter->getDict(was - 1) : nullptr;
