@@ -457,7 +457,7 @@
     <message>
         <location filename="../../src/handwriting/imaging/gui/ExtraView.cpp" line="469"/>
         <source>Handwriting</source>
-        <translation type="unfinished"></translation>
+        <translation>手書き</translation>
     </message>
 </context>
 <context>
@@ -496,7 +496,7 @@
     <message>
         <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="397"/>
         <source>Segment database</source>
-        <translation type="unfinished"></translation>
+        <translation>セグメントデータベース</translation>
     </message>
 </context>
 <context>
@@ -770,38 +770,38 @@
     <message>
         <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="119"/>
         <source>Recogniser (developer)</source>
-        <translation type="unfinished"></translation>
+        <translation>認識エンジン（開発者用）</translation>
     </message>
     <message>
         <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="127"/>
         <source>Log</source>
-        <translation type="unfinished"></translation>
+        <translation>ログ</translation>
     </message>
     <message>
         <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="175"/>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデート</translation>
     </message>
     <message>
         <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="176"/>
         <source>Database</source>
-        <translation type="unfinished"></translation>
+        <translation>データベース</translation>
     </message>
     <message>
         <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="184"/>
         <source>Copy</source>
-        <translation type="unfinished">コピー</translation>
+        <translation>コピー</translation>
     </message>
 </context>
 <context>
     <name>RtfReader</name>
     <message>
-        <location filename="../../src/documents/RtfReader.cpp" line="360"/>
+        <location filename="../../src/documents/RtfReader.cpp" line="345"/>
         <source>The file is not in the RTF format.</source>
         <translation>このファイルは RTF 形式ではありません。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/RtfReader.cpp" line="368"/>
+        <location filename="../../src/documents/RtfReader.cpp" line="353"/>
         <source>The RTF groups are nested too deeply.</source>
         <translation>RTF のグループの入れ子が深すぎます。</translation>
     </message>
@@ -819,7 +819,7 @@
     <message>
         <location filename="../../src/handwriting/imaging/gui/StrokeAnanlyzer.cpp" line="195"/>
         <source>Stroke Analyser (developer)</source>
-        <translation type="unfinished"></translation>
+        <translation>画分析（開発者用）</translation>
     </message>
 </context>
 <context>
@@ -835,85 +835,85 @@
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="55"/>
         <source>not traced</source>
-        <translation type="unfinished"></translation>
+        <translation>未トレース</translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="72"/>
         <source>Stroke Colours</source>
-        <translation type="unfinished"></translation>
+        <translation>画の色</translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="78"/>
         <source>Kanji</source>
-        <translation type="unfinished"></translation>
+        <translation>漢字</translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="82"/>
         <source>Process</source>
-        <translation type="unfinished"></translation>
+        <translation>処理</translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="84"/>
         <source>Process All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて処理</translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="86"/>
         <source>Save</source>
-        <translation type="unfinished">保存</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="115"/>
         <source>No pages.</source>
-        <translation type="unfinished"></translation>
+        <translation>ページがありません。</translation>
     </message>
     <message numerus="yes">
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="130"/>
         <source>%n kanji in the catalogue.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>カタログに %n 字の漢字。</numerusform>
         </translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="159"/>
         <source>%1 is not in the catalogue.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 はカタログにありません。</translation>
     </message>
     <message numerus="yes">
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="207"/>
         <source>%1: colour %2 learnt, %n stroke(s) traced.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1: 色 %2 を学習、%n 画をトレースしました。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="212"/>
         <source>%1: %n stroke(s) traced.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1: %n 画をトレースしました。</numerusform>
         </translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="215"/>
         <source>%1 refused: its cell holds not exactly one colour more than the %2 known.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は拒否されました: セルの色が既知の %2 色よりちょうど 1 色多くありません。</translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="264"/>
         <source>no data folder</source>
-        <translation type="unfinished"></translation>
+        <translation>データフォルダがありません</translation>
     </message>
     <message numerus="yes">
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="266"/>
         <source>Saved %n kanji to %1.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n 字の漢字を %1 に保存しました。</numerusform>
         </translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="268"/>
         <source>Not saved: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>保存されませんでした: %1</translation>
     </message>
 </context>
 <context>
@@ -969,37 +969,37 @@
     <name>UserDictModel</name>
     <message>
         <location filename="../../src/study/gui/UserDictView.cpp" line="375"/>
-        <location filename="../../src/study/UserDictModel.cpp" line="79"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="80"/>
         <source>The user dictionary could not be saved to %1.</source>
         <translation>ユーザー辞書を %1 に保存できませんでした。</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="73"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
         <source>User dictionary was modified. Do you want to save it?</source>
         <translation>ユーザー辞書が変更されています。保存しますか?</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="75"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="75"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="75"/>
         <source>Don&apos;t Save</source>
         <translation>保存しない</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="237"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="238"/>
         <source>Maximal size of userDict is 6000 entries.</source>
         <translation>ユーザー辞書に登録できるのは 6000 語までです。</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="244"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="245"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -1426,85 +1426,95 @@
         <translation>&amp;フォントを変更…</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="338"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="340"/>
+        <source>Words=%1 (%2 undecoded)</source>
+        <translation>語数=%1（未解読 %2）</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="341"/>
         <source>Words=%1</source>
         <translation>単語数: %1</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="346"/>
-        <location filename="../../src/study/gui/WordList.cpp" line="364"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="342"/>
+        <source>Lines that did not decode are shown with � and saved as they were read.</source>
+        <translation>解読できなかった行は � で表示され、読み込んだとおりに保存されます。</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="352"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="370"/>
         <source>The word list could not be saved to %1.</source>
         <translation>単語リストを %1 に保存できませんでした。</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="346"/>
-        <location filename="../../src/study/gui/WordList.cpp" line="365"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="352"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="371"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="352"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="358"/>
         <source>Save As</source>
         <translation>別名で保存</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="355"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="361"/>
         <source>Text files (*.txt)</source>
         <translation>テキストファイル (*.txt)</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="380"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="386"/>
         <source>File was modified. Do you want to save it?</source>
         <translation>ファイルが変更されています。保存しますか?</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="381"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="387"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="381"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="387"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="381"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="387"/>
         <source>Don&apos;t Save</source>
         <translation>保存しない</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="394"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="400"/>
         <source>Add Row Above</source>
         <translation>上に行を追加</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="395"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="401"/>
         <source>Add Row Below</source>
         <translation>下に行を追加</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="397"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="403"/>
         <source>Add Column Before</source>
         <translation>前に列を追加</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="398"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="404"/>
         <source>Add Column After</source>
         <translation>後ろに列を追加</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="400"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="406"/>
         <source>Duplicate Row</source>
         <translation>行を複製</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="401"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="407"/>
         <source>Delete Row</source>
         <translation>行を削除</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="403"/>
-        <location filename="../../src/study/gui/WordList.cpp" line="462"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="409"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="468"/>
         <source>Change Font</source>
         <translation>フォントを変更</translation>
     </message>
@@ -1646,17 +1656,17 @@
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="104"/>
         <source>Stroke Colours</source>
-        <translation type="unfinished"></translation>
+        <translation>画の色</translation>
     </message>
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="105"/>
         <source>Handwriting Recogniser</source>
-        <translation type="unfinished"></translation>
+        <translation>手書き認識</translation>
     </message>
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="106"/>
         <source>Stroke Analyser</source>
-        <translation type="unfinished"></translation>
+        <translation>画分析</translation>
     </message>
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="337"/>
@@ -1799,6 +1809,10 @@
     <message>
         <location filename="../../src/app/AppDelegate.cpp" line="235"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="102"/>
+        <location filename="../../src/app/VersionChecker.cpp" line="280"/>
+        <location filename="../../src/app/VersionChecker.cpp" line="317"/>
+        <location filename="../../src/app/VersionChecker.cpp" line="426"/>
+        <location filename="../../src/app/VersionChecker.cpp" line="448"/>
         <location filename="../../src/browser/WebBrowser.cpp" line="536"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
@@ -1808,7 +1822,9 @@
     <message>
         <location filename="../../src/app/AppDelegate.cpp" line="185"/>
         <location filename="../../src/app/AppDelegate.cpp" line="236"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="37"/>
+        <location filename="../../src/app/VersionChecker.cpp" line="347"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
         <source>Cancel</source>
@@ -1866,8 +1882,8 @@
         <translation>Yomira をアップデート中</translation>
     </message>
     <message>
-        <location filename="../../src/app/DocumentHooks.cpp" line="183"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1023"/>
+        <location filename="../../src/app/DocumentHooks.cpp" line="224"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1045"/>
         <source>Default</source>
         <translation>デフォルト</translation>
     </message>
@@ -1877,35 +1893,623 @@
         <translation>続ける</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="227"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="226"/>
         <source>Back</source>
         <translation>戻る</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="229"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="228"/>
         <source>Forward</source>
         <translation>進む</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="231"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="230"/>
         <location filename="../../src/browser/WebBrowser.cpp" line="558"/>
         <source>Reload</source>
         <translation>再読み込み</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="234"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="233"/>
         <source>Home</source>
         <translation>ホーム</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="239"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="238"/>
         <source>Translate</source>
         <translation>翻訳</translation>
     </message>
     <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="77"/>
+        <source>Double click finds the word</source>
+        <translation>ダブルクリックで単語を検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="78"/>
+        <source>A click selects a whole word</source>
+        <translation>クリックで単語全体を選択</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="79"/>
+        <source>A word starts where clicked</source>
+        <translation>クリックした位置から単語が始まる</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="80"/>
+        <source>Double click searches in the drawer</source>
+        <translation>ダブルクリックでドロワー内を検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="81"/>
+        <source>Show kana spelling</source>
+        <translation>かな表記を表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="82"/>
+        <source>Stop at the first dictionary that finds the word</source>
+        <translation>単語が見つかった最初の辞書で止める</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="83"/>
+        <source>Search only dictionaries of the query&apos;s language</source>
+        <translation>検索語の言語の辞書だけを検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="84"/>
+        <source>Show language flags</source>
+        <translation>言語の国旗を表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="85"/>
+        <source>Show dictionary sets</source>
+        <translation>辞書セットを表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="86"/>
+        <source>Make sets by language pair</source>
+        <translation>言語の組み合わせでセットを作る</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="87"/>
+        <source>Install new dictionaries automatically</source>
+        <translation>新しい辞書を自動的にインストール</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="88"/>
+        <source>Alternate row colours</source>
+        <translation>行の色を交互にする</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="89"/>
+        <source>Write a log file</source>
+        <translation>ログファイルを書き出す</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="90"/>
+        <source>Gakken</source>
+        <translation>学研</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="91"/>
+        <source>Halpern</source>
+        <translation>ハルパーン</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="92"/>
+        <source>Heisig</source>
+        <translation>ハイシグ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="93"/>
+        <source>Haig</source>
+        <translation>ヘイグ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="94"/>
+        <source>Frequency</source>
+        <translation>頻度</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="95"/>
+        <source>Nelson</source>
+        <translation>ネルソン</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="96"/>
+        <source>Radical</source>
+        <translation>部首</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="97"/>
+        <source>Kanji number</source>
+        <translation>漢字番号</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="98"/>
+        <source>O&apos;Neill</source>
+        <translation>オニール</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="99"/>
+        <source>Radical frequency</source>
+        <translation>部首の頻度</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="100"/>
+        <source>Unicode</source>
+        <translation>Unicode</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="101"/>
+        <source>Four corner</source>
+        <translation>四角号碼</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="102"/>
+        <source>Pinyin</source>
+        <translation>ピンイン</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="103"/>
+        <source>Spahn</source>
+        <translation>スパーン</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="104"/>
+        <source>Korean</source>
+        <translation>韓国語</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="105"/>
+        <source>SKIP</source>
+        <translation>SKIP</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="106"/>
+        <source>Filter by stroke count</source>
+        <translation>画数で絞り込む</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="107"/>
+        <source>Show stroke counts</source>
+        <translation>画数を表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="108"/>
+        <source>Hide absent indices</source>
+        <translation>ない索引を隠す</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="109"/>
+        <source>Show stroke order</source>
+        <translation>筆順を表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="110"/>
+        <source>Dim rare kanji</source>
+        <translation>まれな漢字を薄く表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="111"/>
+        <source>Open links in one window</source>
+        <translation>リンクを同じウインドウで開く</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="112"/>
+        <source>Look up text selected on a page</source>
+        <translation>ページで選択したテキストを調べる</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="113"/>
+        <source>Add the menu command</source>
+        <translation>メニューコマンドを追加</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="114"/>
+        <source>Put the command first</source>
+        <translation>コマンドを先頭に置く</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="115"/>
+        <source>Bring Yomira to the front</source>
+        <translation>Yomira を前面に出す</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="116"/>
+        <source>Look up on double click in texts</source>
+        <translation>テキストでダブルクリックしたら調べる</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="117"/>
+        <source>Look up on double click in web pages</source>
+        <translation>Web ページでダブルクリックしたら調べる</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="118"/>
+        <source>Skip English words</source>
+        <translation>英単語を飛ばす</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="128"/>
+        <source>Selection</source>
+        <translation>選択範囲</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="129"/>
+        <source>Romaji</source>
+        <translation>ローマ字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="130"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="210"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="417"/>
+        <source>Kanji</source>
+        <translation>漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="131"/>
+        <source>Kanji background</source>
+        <translation>漢字の背景</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="132"/>
+        <source>Zoomed kanji</source>
+        <translation>拡大した漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="133"/>
+        <source>EPWING text</source>
+        <translation>EPWING テキスト</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="134"/>
+        <source>First language</source>
+        <translation>第一言語</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="144"/>
+        <source>Enable plug-ins</source>
+        <translation>プラグインを有効にする</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="145"/>
+        <source>Enable JavaScript</source>
+        <translation>JavaScript を有効にする</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="146"/>
+        <source>Block pop-up windows</source>
+        <translation>ポップアップウインドウを開かない</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="147"/>
+        <source>Load images automatically</source>
+        <translation>イメージを自動的に読み込む</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="205"/>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="208"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="305"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="418"/>
+        <source>Text</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="209"/>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="211"/>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="212"/>
         <location filename="../../src/browser/WebBrowser.cpp" line="303"/>
         <source>Look-up</source>
         <translation>調べる</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="213"/>
+        <source>Update</source>
+        <translation>アップデート</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="258"/>
+        <source>Text Font...</source>
+        <translation>テキストのフォント...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="259"/>
+        <source>Kanji Font...</source>
+        <translation>漢字のフォント...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="299"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="304"/>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="299"/>
+        <source>Plain</source>
+        <translation>プレーン</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="300"/>
+        <source>Coloured</source>
+        <translation>カラー</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="304"/>
+        <source>Mark</source>
+        <translation>マーク</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="305"/>
+        <source>Mark and text</source>
+        <translation>マークとテキスト</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="308"/>
+        <source>Romaji:</source>
+        <translation>ローマ字:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="309"/>
+        <source>Part of speech:</source>
+        <translation>品詞:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="406"/>
+        <source>Word history length:</source>
+        <translation>単語の履歴の長さ:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="407"/>
+        <source>Kanji history length:</source>
+        <translation>漢字の履歴の長さ:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="408"/>
+        <source>Maximum entries:</source>
+        <translation>最大項目数:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="413"/>
+        <source>EDICT archive folder:</source>
+        <translation>EDICT アーカイブのフォルダ:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="416"/>
+        <source>Start page:</source>
+        <translation>開始ページ:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="417"/>
+        <source>Words</source>
+        <translation>単語</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="425"/>
+        <source>Drawer text size:</source>
+        <translation>ドロワーの文字サイズ:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="426"/>
+        <source>Toolbar</source>
+        <translation>ツールバー</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="427"/>
+        <source>Tabs</source>
+        <translation>タブ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="427"/>
+        <source>Toolbar and tabs</source>
+        <translation>ツールバーとタブ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="429"/>
+        <source>Pages:</source>
+        <translation>ページ:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="457"/>
+        <source>Private browsing</source>
+        <translation>プライベートブラウズ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="463"/>
+        <source>Accept cookies:</source>
+        <translation>Cookie を受け入れる:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="465"/>
+        <source>Always</source>
+        <translation>常に</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="465"/>
+        <source>Never</source>
+        <translation>しない</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="466"/>
+        <source>Only from sites I visit</source>
+        <translation>訪問したサイトのみ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="475"/>
+        <source>Show Cookies...</source>
+        <translation>Cookie を表示...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="481"/>
+        <source>New windows open:</source>
+        <translation>新規ウインドウで開くページ:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="482"/>
+        <source>Empty page</source>
+        <translation>空白ページ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="482"/>
+        <source>Home page</source>
+        <translation>ホームページ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="483"/>
+        <source>Last page</source>
+        <translation>最後のページ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="487"/>
+        <source>Set to Current Page</source>
+        <translation>現在のページに設定</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="492"/>
+        <source>Home page:</source>
+        <translation>ホームページ:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="493"/>
+        <source>Remove download list items:</source>
+        <translation>ダウンロードリストの項目を削除:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="494"/>
+        <source>Manually</source>
+        <translation>手動</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="495"/>
+        <source>When Yomira quits</source>
+        <translation>Yomira の終了時</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="496"/>
+        <source>Upon successful download</source>
+        <translation>ダウンロードが成功したとき</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="509"/>
+        <source>Main window</source>
+        <translation>メインウインドウ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="510"/>
+        <source>Popup</source>
+        <translation>ポップアップ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="510"/>
+        <source>Translator window</source>
+        <translation>翻訳ウインドウ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="512"/>
+        <source>Show results in:</source>
+        <translation>結果の表示先:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="527"/>
+        <source>Check for updates automatically</source>
+        <translation>アップデートを自動的に確認</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="536"/>
+        <source>Daily</source>
+        <translation>毎日</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="536"/>
+        <source>Weekly</source>
+        <translation>毎週</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="537"/>
+        <source>Monthly</source>
+        <translation>毎月</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="544"/>
+        <source>Check:</source>
+        <translation>確認:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="553"/>
+        <source>Next check:</source>
+        <translation>次回の確認:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="555"/>
+        <source>Check Now</source>
+        <translation>今すぐ確認</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="566"/>
+        <source>unspecified</source>
+        <translation>未指定</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="691"/>
+        <source>Cookies</source>
+        <translation>Cookie</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="694"/>
+        <source>Website</source>
+        <translation>Web サイト</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="695"/>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="695"/>
+        <source>Path</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="696"/>
+        <source>Expires</source>
+        <translation>有効期限</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="701"/>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="702"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="150"/>
+        <source>Remove All</source>
+        <translation>すべて削除</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="741"/>
+        <source>end of session</source>
+        <translation>セッション終了時</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="763"/>
+        <source>Are you sure you want to remove all cookies?</source>
+        <translation>すべての Cookie を削除してもよろしいですか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="765"/>
+        <source>It removes all cookies stored by Yomira&apos;s web browser. You cannot undo this action.</source>
+        <translation>Yomira の Web ブラウザが保存したすべての Cookie が削除されます。この操作は取り消せません。</translation>
     </message>
     <message>
         <location filename="../../src/browser/WebBrowser.cpp" line="452"/>
@@ -1924,49 +2528,49 @@
         <translation>このファイルは Web ページとして表示できません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="786"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="802"/>
         <source>The page is not ready to be saved.</source>
         <translation>ページはまだ保存できる状態ではありません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="807"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="823"/>
         <source>Downloads are not available yet: %1</source>
         <translation>ダウンロードはまだ利用できません: %1</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="890"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="948"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="912"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="970"/>
         <source>Hide Bookmarks Bar</source>
         <translation>ブックマークバーを隠す</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="891"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="949"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="913"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="971"/>
         <source>Show Bookmarks Bar</source>
         <translation>ブックマークバーを表示</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1007"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1029"/>
         <source>Search Menu</source>
         <translation>検索メニュー</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1008"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1030"/>
         <source>Recent Searches:</source>
         <translation>最近の検索:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1010"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1032"/>
         <source>Recents</source>
         <translation>最近の検索</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1013"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1035"/>
         <source>Clear</source>
         <translation>消去</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="162"/>
+        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="163"/>
         <source>Disabled dictionaries</source>
         <translation>無効な辞書</translation>
     </message>
@@ -2156,26 +2760,36 @@ Do you want to replace it?</source>
         <translation>外字をテキストで表示</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="254"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="255"/>
         <source>%1 is a common word mark. <byte value="xd"/></source>
         <translation>%1 は常用語の印です。<byte value="xd"/></translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="294"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="295"/>
         <source><byte value="xd"/>Nothing found...</source>
         <translation><byte value="xd"/>見つかりませんでした...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="309"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="310"/>
         <source>Results for &lt;%1&gt;</source>
         <translation>&lt;%1&gt; の検索結果</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="419"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="420"/>
         <source>
 	Unable to show this dictionary as plain text...</source>
         <translation>
 	この辞書はプレーンテキストとして表示できません...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="632"/>
+        <source>The reference leads nowhere.</source>
+        <translation>参照先がありません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="643"/>
+        <source>The sound is missing.</source>
+        <translation>音声がありません。</translation>
     </message>
     <message>
         <location filename="../../src/browser/FindPanelController.cpp" line="22"/>
@@ -2188,6 +2802,7 @@ Do you want to replace it?</source>
         <translation>検索:</translation>
     </message>
     <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="703"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="33"/>
         <source>Done</source>
         <translation>完了</translation>
@@ -2197,11 +2812,119 @@ Do you want to replace it?</source>
         <source>Loaded %1 of %2</source>
         <translation>%2 件中 %1 件を読み込みました</translation>
     </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="274"/>
+        <source>The version check was unsuccessful.</source>
+        <translation>バージョンの確認に失敗しました。</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="275"/>
+        <source>This is probably a result of one of the following:
+Your internet connection is not currently available.
+The server containing the version data is not accessible at this time.
+
+Check your internet connection and/or try again later.</source>
+        <translation>次のいずれかが原因と考えられます:
+インターネット接続が現在利用できません。
+バージョン情報のあるサーバに現在アクセスできません。
+
+インターネット接続を確認するか、後でもう一度試してください。</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="301"/>
+        <source>A new version of Yomira is available!</source>
+        <translation>Yomira の新しいバージョンがあります!</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="302"/>
+        <source>Would you like to download Yomira %1 now?</source>
+        <translation>Yomira %1 を今すぐダウンロードしますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="303"/>
+        <source>Ignore</source>
+        <translation>無視</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="304"/>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="315"/>
+        <source>Version Update Check</source>
+        <translation>バージョンアップの確認</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="316"/>
+        <source>Current version of Yomira is up to date.</source>
+        <translation>Yomira は最新のバージョンです。</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="340"/>
+        <source>Can&apos;t make a temporary directory for the update download at %1.</source>
+        <translation>%1 にアップデートのダウンロード用の一時フォルダを作れません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="349"/>
+        <source>Downloading update...</source>
+        <translation>アップデートをダウンロード中...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="418"/>
+        <source>Couldn&apos;t copy %1 to %2.</source>
+        <translation>%1 を %2 にコピーできませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="425"/>
+        <source>Please find new Yomira in your download folder</source>
+        <translation>新しい Yomira はダウンロードフォルダにあります</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="447"/>
+        <source>Download did fail with error.</source>
+        <translation>ダウンロードはエラーで失敗しました。</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/CacheManager.cpp" line="116"/>
+        <source>Cache</source>
+        <translation>キャッシュ</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/CacheManager.cpp" line="130"/>
+        <source>Usage:</source>
+        <translation>使用量:</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/CacheManager.cpp" line="135"/>
+        <source>Disk capacity:</source>
+        <translation>ディスク容量:</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/CacheManager.cpp" line="138"/>
+        <source>Show advanced settings</source>
+        <translation>詳細設定を表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/CacheManager.cpp" line="143"/>
+        <source>Memory capacity:</source>
+        <translation>メモリ容量:</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/CacheManager.cpp" line="144"/>
+        <source>The web pages keep no separate memory cache: this capacity has no effect.</source>
+        <translation>Web ページは独立したメモリキャッシュを持たないため、この容量は効果がありません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/AttributedTextDocument.cpp" line="155"/>
+        <source>[picture not available]</source>
+        <translation>［図は表示できません］</translation>
+    </message>
 </context>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="446"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="452"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>ユーザー辞書に行を追加しました &lt;%1&gt;</translation>
     </message>
@@ -2214,7 +2937,7 @@ Do you want to replace it?</source>
         <translation>Yomira で検索: %1</translation>
     </message>
     <message>
-        <location filename="../../src/plugin/LookupController.cpp" line="162"/>
+        <location filename="../../src/plugin/LookupController.cpp" line="173"/>
         <source>Yomira did not start.</source>
         <translation>Yomira が起動しませんでした。</translation>
     </message>

@@ -457,7 +457,7 @@
     <message>
         <location filename="../../src/handwriting/imaging/gui/ExtraView.cpp" line="469"/>
         <source>Handwriting</source>
-        <translation type="unfinished"></translation>
+        <translation>Рукописный ввод</translation>
     </message>
 </context>
 <context>
@@ -496,7 +496,7 @@
     <message>
         <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="397"/>
         <source>Segment database</source>
-        <translation type="unfinished"></translation>
+        <translation>База сегментов</translation>
     </message>
 </context>
 <context>
@@ -770,38 +770,38 @@
     <message>
         <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="119"/>
         <source>Recogniser (developer)</source>
-        <translation type="unfinished"></translation>
+        <translation>Распознаватель (для разработчика)</translation>
     </message>
     <message>
         <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="127"/>
         <source>Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Журнал</translation>
     </message>
     <message>
         <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="175"/>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновление</translation>
     </message>
     <message>
         <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="176"/>
         <source>Database</source>
-        <translation type="unfinished"></translation>
+        <translation>База данных</translation>
     </message>
     <message>
         <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="184"/>
         <source>Copy</source>
-        <translation type="unfinished">Копировать</translation>
+        <translation>Копировать</translation>
     </message>
 </context>
 <context>
     <name>RtfReader</name>
     <message>
-        <location filename="../../src/documents/RtfReader.cpp" line="360"/>
+        <location filename="../../src/documents/RtfReader.cpp" line="345"/>
         <source>The file is not in the RTF format.</source>
         <translation>Файл не в формате RTF.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/RtfReader.cpp" line="368"/>
+        <location filename="../../src/documents/RtfReader.cpp" line="353"/>
         <source>The RTF groups are nested too deeply.</source>
         <translation>Слишком глубокая вложенность групп RTF.</translation>
     </message>
@@ -819,7 +819,7 @@
     <message>
         <location filename="../../src/handwriting/imaging/gui/StrokeAnanlyzer.cpp" line="195"/>
         <source>Stroke Analyser (developer)</source>
-        <translation type="unfinished"></translation>
+        <translation>Анализ черт (для разработчика)</translation>
     </message>
 </context>
 <context>
@@ -835,93 +835,93 @@
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="55"/>
         <source>not traced</source>
-        <translation type="unfinished"></translation>
+        <translation>не прослежено</translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="72"/>
         <source>Stroke Colours</source>
-        <translation type="unfinished"></translation>
+        <translation>Цвета черт</translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="78"/>
         <source>Kanji</source>
-        <translation type="unfinished"></translation>
+        <translation>Кандзи</translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="82"/>
         <source>Process</source>
-        <translation type="unfinished"></translation>
+        <translation>Обработать</translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="84"/>
         <source>Process All</source>
-        <translation type="unfinished"></translation>
+        <translation>Обработать все</translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="86"/>
         <source>Save</source>
-        <translation type="unfinished">Сохранить</translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="115"/>
         <source>No pages.</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет страниц.</translation>
     </message>
     <message numerus="yes">
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="130"/>
         <source>%n kanji in the catalogue.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>В каталоге %n кандзи.</numerusform>
+            <numerusform>В каталоге %n кандзи.</numerusform>
+            <numerusform>В каталоге %n кандзи.</numerusform>
         </translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="159"/>
         <source>%1 is not in the catalogue.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 нет в каталоге.</translation>
     </message>
     <message numerus="yes">
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="207"/>
         <source>%1: colour %2 learnt, %n stroke(s) traced.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1: цвет %2 изучен, прослежена %n черта.</numerusform>
+            <numerusform>%1: цвет %2 изучен, прослежены %n черты.</numerusform>
+            <numerusform>%1: цвет %2 изучен, прослежено %n черт.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="212"/>
         <source>%1: %n stroke(s) traced.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1: прослежена %n черта.</numerusform>
+            <numerusform>%1: прослежены %n черты.</numerusform>
+            <numerusform>%1: прослежено %n черт.</numerusform>
         </translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="215"/>
         <source>%1 refused: its cell holds not exactly one colour more than the %2 known.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 отклонён: в его ячейке не ровно на один цвет больше, чем %2 известных.</translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="264"/>
         <source>no data folder</source>
-        <translation type="unfinished"></translation>
+        <translation>нет папки данных</translation>
     </message>
     <message numerus="yes">
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="266"/>
         <source>Saved %n kanji to %1.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n кандзи сохранён в %1.</numerusform>
+            <numerusform>%n кандзи сохранены в %1.</numerusform>
+            <numerusform>%n кандзи сохранено в %1.</numerusform>
         </translation>
     </message>
     <message>
         <location filename="../../src/kanji/gui/StrokeViewer.cpp" line="268"/>
         <source>Not saved: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не сохранено: %1</translation>
     </message>
 </context>
 <context>
@@ -977,37 +977,37 @@
     <name>UserDictModel</name>
     <message>
         <location filename="../../src/study/gui/UserDictView.cpp" line="375"/>
-        <location filename="../../src/study/UserDictModel.cpp" line="79"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="80"/>
         <source>The user dictionary could not be saved to %1.</source>
         <translation>Не удалось сохранить пользовательский словарь в %1.</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="73"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
         <source>User dictionary was modified. Do you want to save it?</source>
         <translation>Пользовательский словарь изменён. Сохранить его?</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="75"/>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="75"/>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="75"/>
         <source>Don&apos;t Save</source>
         <translation>Не сохранять</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="237"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="238"/>
         <source>Maximal size of userDict is 6000 entries.</source>
         <translation>В пользовательском словаре может быть не более 6000 записей.</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="244"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="245"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -1436,85 +1436,95 @@
         <translation>Изменить &amp;шрифт…</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="338"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="340"/>
+        <source>Words=%1 (%2 undecoded)</source>
+        <translation>Слов=%1 (не декодировано: %2)</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="341"/>
         <source>Words=%1</source>
         <translation>Слов: %1</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="346"/>
-        <location filename="../../src/study/gui/WordList.cpp" line="364"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="342"/>
+        <source>Lines that did not decode are shown with � and saved as they were read.</source>
+        <translation>Строки, которые не удалось декодировать, показаны с � и сохраняются в прочитанном виде.</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="352"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="370"/>
         <source>The word list could not be saved to %1.</source>
         <translation>Не удалось сохранить список слов в %1.</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="346"/>
-        <location filename="../../src/study/gui/WordList.cpp" line="365"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="352"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="371"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="352"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="358"/>
         <source>Save As</source>
         <translation>Сохранить как</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="355"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="361"/>
         <source>Text files (*.txt)</source>
         <translation>Текстовые файлы (*.txt)</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="380"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="386"/>
         <source>File was modified. Do you want to save it?</source>
         <translation>Файл изменён. Сохранить его?</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="381"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="387"/>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="381"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="387"/>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="381"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="387"/>
         <source>Don&apos;t Save</source>
         <translation>Не сохранять</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="394"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="400"/>
         <source>Add Row Above</source>
         <translation>Добавить строку выше</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="395"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="401"/>
         <source>Add Row Below</source>
         <translation>Добавить строку ниже</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="397"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="403"/>
         <source>Add Column Before</source>
         <translation>Добавить столбец перед</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="398"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="404"/>
         <source>Add Column After</source>
         <translation>Добавить столбец после</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="400"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="406"/>
         <source>Duplicate Row</source>
         <translation>Дублировать строку</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="401"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="407"/>
         <source>Delete Row</source>
         <translation>Удалить строку</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="403"/>
-        <location filename="../../src/study/gui/WordList.cpp" line="462"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="409"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="468"/>
         <source>Change Font</source>
         <translation>Изменить шрифт</translation>
     </message>
@@ -1656,17 +1666,17 @@
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="104"/>
         <source>Stroke Colours</source>
-        <translation type="unfinished"></translation>
+        <translation>Цвета черт</translation>
     </message>
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="105"/>
         <source>Handwriting Recogniser</source>
-        <translation type="unfinished"></translation>
+        <translation>Распознавание рукописного ввода</translation>
     </message>
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="106"/>
         <source>Stroke Analyser</source>
-        <translation type="unfinished"></translation>
+        <translation>Анализ черт</translation>
     </message>
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="337"/>
@@ -1809,6 +1819,10 @@
     <message>
         <location filename="../../src/app/AppDelegate.cpp" line="235"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="102"/>
+        <location filename="../../src/app/VersionChecker.cpp" line="280"/>
+        <location filename="../../src/app/VersionChecker.cpp" line="317"/>
+        <location filename="../../src/app/VersionChecker.cpp" line="426"/>
+        <location filename="../../src/app/VersionChecker.cpp" line="448"/>
         <location filename="../../src/browser/WebBrowser.cpp" line="536"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
@@ -1818,7 +1832,9 @@
     <message>
         <location filename="../../src/app/AppDelegate.cpp" line="185"/>
         <location filename="../../src/app/AppDelegate.cpp" line="236"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="37"/>
+        <location filename="../../src/app/VersionChecker.cpp" line="347"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
         <source>Cancel</source>
@@ -1876,8 +1892,8 @@
         <translation>Обновление Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/DocumentHooks.cpp" line="183"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1023"/>
+        <location filename="../../src/app/DocumentHooks.cpp" line="224"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1045"/>
         <source>Default</source>
         <translation>По умолчанию</translation>
     </message>
@@ -1887,35 +1903,623 @@
         <translation>Продолжить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="227"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="226"/>
         <source>Back</source>
         <translation>Назад</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="229"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="228"/>
         <source>Forward</source>
         <translation>Вперёд</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="231"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="230"/>
         <location filename="../../src/browser/WebBrowser.cpp" line="558"/>
         <source>Reload</source>
         <translation>Обновить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="234"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="233"/>
         <source>Home</source>
         <translation>Домой</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="239"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="238"/>
         <source>Translate</source>
         <translation>Перевести</translation>
     </message>
     <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="77"/>
+        <source>Double click finds the word</source>
+        <translation>Двойной щелчок ищет слово</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="78"/>
+        <source>A click selects a whole word</source>
+        <translation>Щелчок выделяет слово целиком</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="79"/>
+        <source>A word starts where clicked</source>
+        <translation>Слово начинается там, где щёлкнули</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="80"/>
+        <source>Double click searches in the drawer</source>
+        <translation>Двойной щелчок ищет в выдвижной панели</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="81"/>
+        <source>Show kana spelling</source>
+        <translation>Показывать написание каной</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="82"/>
+        <source>Stop at the first dictionary that finds the word</source>
+        <translation>Останавливаться на первом словаре, нашедшем слово</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="83"/>
+        <source>Search only dictionaries of the query&apos;s language</source>
+        <translation>Искать только в словарях языка запроса</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="84"/>
+        <source>Show language flags</source>
+        <translation>Показывать флаги языков</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="85"/>
+        <source>Show dictionary sets</source>
+        <translation>Показывать наборы словарей</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="86"/>
+        <source>Make sets by language pair</source>
+        <translation>Составлять наборы по языковым парам</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="87"/>
+        <source>Install new dictionaries automatically</source>
+        <translation>Устанавливать новые словари автоматически</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="88"/>
+        <source>Alternate row colours</source>
+        <translation>Чередовать цвета строк</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="89"/>
+        <source>Write a log file</source>
+        <translation>Вести файл журнала</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="90"/>
+        <source>Gakken</source>
+        <translation>Гаккэн</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="91"/>
+        <source>Halpern</source>
+        <translation>Халперн</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="92"/>
+        <source>Heisig</source>
+        <translation>Хайсиг</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="93"/>
+        <source>Haig</source>
+        <translation>Хейг</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="94"/>
+        <source>Frequency</source>
+        <translation>Частотность</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="95"/>
+        <source>Nelson</source>
+        <translation>Нельсон</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="96"/>
+        <source>Radical</source>
+        <translation>Ключ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="97"/>
+        <source>Kanji number</source>
+        <translation>Номер кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="98"/>
+        <source>O&apos;Neill</source>
+        <translation>О&apos;Нил</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="99"/>
+        <source>Radical frequency</source>
+        <translation>Частотность ключа</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="100"/>
+        <source>Unicode</source>
+        <translation>Юникод</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="101"/>
+        <source>Four corner</source>
+        <translation>Четыре угла</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="102"/>
+        <source>Pinyin</source>
+        <translation>Пиньинь</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="103"/>
+        <source>Spahn</source>
+        <translation>Спан</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="104"/>
+        <source>Korean</source>
+        <translation>Корейский</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="105"/>
+        <source>SKIP</source>
+        <translation>SKIP</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="106"/>
+        <source>Filter by stroke count</source>
+        <translation>Фильтровать по числу черт</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="107"/>
+        <source>Show stroke counts</source>
+        <translation>Показывать число черт</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="108"/>
+        <source>Hide absent indices</source>
+        <translation>Скрывать отсутствующие индексы</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="109"/>
+        <source>Show stroke order</source>
+        <translation>Показывать порядок черт</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="110"/>
+        <source>Dim rare kanji</source>
+        <translation>Приглушать редкие кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="111"/>
+        <source>Open links in one window</source>
+        <translation>Открывать ссылки в одном окне</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="112"/>
+        <source>Look up text selected on a page</source>
+        <translation>Искать текст, выделенный на странице</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="113"/>
+        <source>Add the menu command</source>
+        <translation>Добавить команду меню</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="114"/>
+        <source>Put the command first</source>
+        <translation>Поставить команду первой</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="115"/>
+        <source>Bring Yomira to the front</source>
+        <translation>Выводить Yomira на передний план</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="116"/>
+        <source>Look up on double click in texts</source>
+        <translation>Искать по двойному щелчку в текстах</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="117"/>
+        <source>Look up on double click in web pages</source>
+        <translation>Искать по двойному щелчку на веб-страницах</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="118"/>
+        <source>Skip English words</source>
+        <translation>Пропускать английские слова</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="128"/>
+        <source>Selection</source>
+        <translation>Выделение</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="129"/>
+        <source>Romaji</source>
+        <translation>Ромадзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="130"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="210"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="417"/>
+        <source>Kanji</source>
+        <translation>Кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="131"/>
+        <source>Kanji background</source>
+        <translation>Фон кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="132"/>
+        <source>Zoomed kanji</source>
+        <translation>Увеличенные кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="133"/>
+        <source>EPWING text</source>
+        <translation>Текст EPWING</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="134"/>
+        <source>First language</source>
+        <translation>Первый язык</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="144"/>
+        <source>Enable plug-ins</source>
+        <translation>Включить плагины</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="145"/>
+        <source>Enable JavaScript</source>
+        <translation>Включить JavaScript</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="146"/>
+        <source>Block pop-up windows</source>
+        <translation>Блокировать всплывающие окна</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="147"/>
+        <source>Load images automatically</source>
+        <translation>Загружать изображения автоматически</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="205"/>
+        <source>Preferences</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="208"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="305"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="418"/>
+        <source>Text</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="209"/>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="211"/>
+        <source>Web</source>
+        <translation>Веб</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="212"/>
         <location filename="../../src/browser/WebBrowser.cpp" line="303"/>
         <source>Look-up</source>
         <translation>Искать</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="213"/>
+        <source>Update</source>
+        <translation>Обновление</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="258"/>
+        <source>Text Font...</source>
+        <translation>Шрифт текста...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="259"/>
+        <source>Kanji Font...</source>
+        <translation>Шрифт кандзи...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="299"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="304"/>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="299"/>
+        <source>Plain</source>
+        <translation>Простой</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="300"/>
+        <source>Coloured</source>
+        <translation>Цветной</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="304"/>
+        <source>Mark</source>
+        <translation>Метка</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="305"/>
+        <source>Mark and text</source>
+        <translation>Метка и текст</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="308"/>
+        <source>Romaji:</source>
+        <translation>Ромадзи:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="309"/>
+        <source>Part of speech:</source>
+        <translation>Часть речи:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="406"/>
+        <source>Word history length:</source>
+        <translation>Длина истории слов:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="407"/>
+        <source>Kanji history length:</source>
+        <translation>Длина истории кандзи:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="408"/>
+        <source>Maximum entries:</source>
+        <translation>Максимум статей:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="413"/>
+        <source>EDICT archive folder:</source>
+        <translation>Папка архива EDICT:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="416"/>
+        <source>Start page:</source>
+        <translation>Начальная страница:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="417"/>
+        <source>Words</source>
+        <translation>Слова</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="425"/>
+        <source>Drawer text size:</source>
+        <translation>Размер текста панели:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="426"/>
+        <source>Toolbar</source>
+        <translation>Панель инструментов</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="427"/>
+        <source>Tabs</source>
+        <translation>Вкладки</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="427"/>
+        <source>Toolbar and tabs</source>
+        <translation>Панель инструментов и вкладки</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="429"/>
+        <source>Pages:</source>
+        <translation>Страницы:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="457"/>
+        <source>Private browsing</source>
+        <translation>Частный просмотр</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="463"/>
+        <source>Accept cookies:</source>
+        <translation>Принимать cookie:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="465"/>
+        <source>Always</source>
+        <translation>Всегда</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="465"/>
+        <source>Never</source>
+        <translation>Никогда</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="466"/>
+        <source>Only from sites I visit</source>
+        <translation>Только с посещаемых сайтов</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="475"/>
+        <source>Show Cookies...</source>
+        <translation>Показать cookie...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="481"/>
+        <source>New windows open:</source>
+        <translation>Новые окна открывают:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="482"/>
+        <source>Empty page</source>
+        <translation>Пустую страницу</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="482"/>
+        <source>Home page</source>
+        <translation>Домашнюю страницу</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="483"/>
+        <source>Last page</source>
+        <translation>Последнюю страницу</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="487"/>
+        <source>Set to Current Page</source>
+        <translation>Текущая страница</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="492"/>
+        <source>Home page:</source>
+        <translation>Домашняя страница:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="493"/>
+        <source>Remove download list items:</source>
+        <translation>Удалять записи из списка загрузок:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="494"/>
+        <source>Manually</source>
+        <translation>Вручную</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="495"/>
+        <source>When Yomira quits</source>
+        <translation>При выходе из Yomira</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="496"/>
+        <source>Upon successful download</source>
+        <translation>После успешной загрузки</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="509"/>
+        <source>Main window</source>
+        <translation>Главное окно</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="510"/>
+        <source>Popup</source>
+        <translation>Всплывающее окно</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="510"/>
+        <source>Translator window</source>
+        <translation>Окно переводчика</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="512"/>
+        <source>Show results in:</source>
+        <translation>Показывать результаты в:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="527"/>
+        <source>Check for updates automatically</source>
+        <translation>Проверять обновления автоматически</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="536"/>
+        <source>Daily</source>
+        <translation>Ежедневно</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="536"/>
+        <source>Weekly</source>
+        <translation>Еженедельно</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="537"/>
+        <source>Monthly</source>
+        <translation>Ежемесячно</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="544"/>
+        <source>Check:</source>
+        <translation>Проверять:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="553"/>
+        <source>Next check:</source>
+        <translation>Следующая проверка:</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="555"/>
+        <source>Check Now</source>
+        <translation>Проверить сейчас</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="566"/>
+        <source>unspecified</source>
+        <translation>не указано</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="691"/>
+        <source>Cookies</source>
+        <translation>Cookie</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="694"/>
+        <source>Website</source>
+        <translation>Сайт</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="695"/>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="695"/>
+        <source>Path</source>
+        <translation>Путь</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="696"/>
+        <source>Expires</source>
+        <translation>Истекает</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="701"/>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="702"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="150"/>
+        <source>Remove All</source>
+        <translation>Удалить все</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="741"/>
+        <source>end of session</source>
+        <translation>конец сеанса</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="763"/>
+        <source>Are you sure you want to remove all cookies?</source>
+        <translation>Удалить все cookie?</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="765"/>
+        <source>It removes all cookies stored by Yomira&apos;s web browser. You cannot undo this action.</source>
+        <translation>Будут удалены все cookie, сохранённые веб-браузером Yomira. Это действие нельзя отменить.</translation>
     </message>
     <message>
         <location filename="../../src/browser/WebBrowser.cpp" line="452"/>
@@ -1934,49 +2538,49 @@
         <translation>Этот файл невозможно показать как веб-страницу.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="786"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="802"/>
         <source>The page is not ready to be saved.</source>
         <translation>Страница ещё не готова к сохранению.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="807"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="823"/>
         <source>Downloads are not available yet: %1</source>
         <translation>Загрузки пока недоступны: %1</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="890"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="948"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="912"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="970"/>
         <source>Hide Bookmarks Bar</source>
         <translation>Скрыть панель закладок</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="891"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="949"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="913"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="971"/>
         <source>Show Bookmarks Bar</source>
         <translation>Показать панель закладок</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1007"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1029"/>
         <source>Search Menu</source>
         <translation>Меню поиска</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1008"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1030"/>
         <source>Recent Searches:</source>
         <translation>Недавние запросы:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1010"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1032"/>
         <source>Recents</source>
         <translation>Недавние</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1013"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1035"/>
         <source>Clear</source>
         <translation>Очистить</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="162"/>
+        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="163"/>
         <source>Disabled dictionaries</source>
         <translation>Отключённые словари</translation>
     </message>
@@ -2166,26 +2770,36 @@ Do you want to replace it?</source>
         <translation>Гайдзи как текст</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="254"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="255"/>
         <source>%1 is a common word mark. <byte value="xd"/></source>
         <translation>%1 — отметка частотного слова. <byte value="xd"/></translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="294"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="295"/>
         <source><byte value="xd"/>Nothing found...</source>
         <translation><byte value="xd"/>Ничего не найдено...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="309"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="310"/>
         <source>Results for &lt;%1&gt;</source>
         <translation>Результаты для &lt;%1&gt;</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="419"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="420"/>
         <source>
 	Unable to show this dictionary as plain text...</source>
         <translation>
 	Этот словарь невозможно показать как простой текст...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="632"/>
+        <source>The reference leads nowhere.</source>
+        <translation>Ссылка никуда не ведёт.</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="643"/>
+        <source>The sound is missing.</source>
+        <translation>Звук отсутствует.</translation>
     </message>
     <message>
         <location filename="../../src/browser/FindPanelController.cpp" line="22"/>
@@ -2198,6 +2812,7 @@ Do you want to replace it?</source>
         <translation>Найти:</translation>
     </message>
     <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="703"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="33"/>
         <source>Done</source>
         <translation>Готово</translation>
@@ -2207,11 +2822,119 @@ Do you want to replace it?</source>
         <source>Loaded %1 of %2</source>
         <translation>Загружено %1 из %2</translation>
     </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="274"/>
+        <source>The version check was unsuccessful.</source>
+        <translation>Не удалось проверить версию.</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="275"/>
+        <source>This is probably a result of one of the following:
+Your internet connection is not currently available.
+The server containing the version data is not accessible at this time.
+
+Check your internet connection and/or try again later.</source>
+        <translation>Вероятно, причина в одном из следующего:
+подключение к интернету сейчас недоступно;
+сервер с данными о версии сейчас недоступен.
+
+Проверьте подключение к интернету или повторите попытку позже.</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="301"/>
+        <source>A new version of Yomira is available!</source>
+        <translation>Доступна новая версия Yomira!</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="302"/>
+        <source>Would you like to download Yomira %1 now?</source>
+        <translation>Загрузить Yomira %1 сейчас?</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="303"/>
+        <source>Ignore</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="304"/>
+        <source>Download</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="315"/>
+        <source>Version Update Check</source>
+        <translation>Проверка обновлений</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="316"/>
+        <source>Current version of Yomira is up to date.</source>
+        <translation>Установлена последняя версия Yomira.</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="340"/>
+        <source>Can&apos;t make a temporary directory for the update download at %1.</source>
+        <translation>Не удаётся создать временную папку для загрузки обновления в %1.</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="349"/>
+        <source>Downloading update...</source>
+        <translation>Загрузка обновления...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="418"/>
+        <source>Couldn&apos;t copy %1 to %2.</source>
+        <translation>Не удалось скопировать %1 в %2.</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="425"/>
+        <source>Please find new Yomira in your download folder</source>
+        <translation>Новая версия Yomira находится в папке загрузок</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/VersionChecker.cpp" line="447"/>
+        <source>Download did fail with error.</source>
+        <translation>Загрузка завершилась ошибкой.</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/CacheManager.cpp" line="116"/>
+        <source>Cache</source>
+        <translation>Кэш</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/CacheManager.cpp" line="130"/>
+        <source>Usage:</source>
+        <translation>Использовано:</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/CacheManager.cpp" line="135"/>
+        <source>Disk capacity:</source>
+        <translation>Объём на диске:</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/CacheManager.cpp" line="138"/>
+        <source>Show advanced settings</source>
+        <translation>Показать дополнительные настройки</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/CacheManager.cpp" line="143"/>
+        <source>Memory capacity:</source>
+        <translation>Объём в памяти:</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/CacheManager.cpp" line="144"/>
+        <source>The web pages keep no separate memory cache: this capacity has no effect.</source>
+        <translation>У веб-страниц нет отдельного кэша в памяти: этот объём ни на что не влияет.</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/gui/AttributedTextDocument.cpp" line="155"/>
+        <source>[picture not available]</source>
+        <translation>[изображение недоступно]</translation>
+    </message>
 </context>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="446"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="452"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>Строка добавлена в пользовательский словарь &lt;%1&gt;</translation>
     </message>
@@ -2224,7 +2947,7 @@ Do you want to replace it?</source>
         <translation>Искать в Yomira: %1</translation>
     </message>
     <message>
-        <location filename="../../src/plugin/LookupController.cpp" line="162"/>
+        <location filename="../../src/plugin/LookupController.cpp" line="173"/>
         <source>Yomira did not start.</source>
         <translation>Yomira не запустилась.</translation>
     </message>
