@@ -230,7 +230,9 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
     main.close();
 }
 
-TEST_F(WordSearchRealData, GetInfoOffersTheInformationFileOfTheFirstRowToo)
+// Get Info and the text export both serve the StarDict dictionary of the selected row, even
+// when it is the first: the export's item names it by the short name the set finds it by.
+TEST_F(WordSearchRealData, GetInfoAndTheTextExportServeTheFirstRowToo)
 {
     CZDict* freedict = sCenter->getDictByShortName("Japanese-English FreeDict Dictionary ver. 0.1");
     ASSERT_NE(freedict, nullptr);
@@ -244,6 +246,14 @@ TEST_F(WordSearchRealData, GetInfoOffersTheInformationFileOfTheFirstRowToo)
     const auto [enabled, ifo] = getInfo(main);
     EXPECT_EQ(enabled, true);
     EXPECT_TRUE(ifo.endsWith(u"freedict-jpn-eng.ifo"_s)) << ifo.toStdString();
+    QAction textExport;
+    textExport.setObjectName(u"convertStarDict"_s);
+    EXPECT_EQ(main.validateUserInterfaceItem(&textExport), true);
+    const QString shortName = textExport.property("representedObject").toString();
+    EXPECT_EQ(shortName, QString::fromUtf8(freedict->GetName()));
+    EXPECT_EQ(sCenter->getDictByShortName(shortName.toUtf8().constData()), freedict);
+    main.setPage(YomiraDocument::kTextPage);
+    EXPECT_EQ(main.validateUserInterfaceItem(&textExport), false);
     main.close();
     sCenter->owner().MoveDictAfter(freedict, before);
 }
