@@ -16,6 +16,7 @@
 #include "app/PrefController.h"
 #include "app/TranscodeCommand.h"
 #include "dictset/DictCenter.h"
+#include "engine/EdictWordLists.h"
 #include "handwriting/imaging/gui/HWView.h"
 #include "handwriting/imaging/gui/StrokeAnanlyzer.h"
 #include "japanese/EdictMarkings.h"
@@ -127,6 +128,13 @@ void AppDelegate::connectCommands()
             list->show();
             list->raise();
         }
+    });
+    mMenu.setHook(QStringLiteral("showEdictList"), [](QAction* item) {
+        // Building a list reads the whole EDICT, as the dictionary's searches do, on this
+        // thread that owns it.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        showEdictList(item->text());
+        QApplication::restoreOverrideCursor();
     });
     mMenu.setHook(QStringLiteral("showStrokeColors"), [](QAction*) { showStrokeColorWindow(); });
     mMenu.setHook(QStringLiteral("showHWView"), [](QAction*) { HWView::createInstance(); });

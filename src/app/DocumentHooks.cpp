@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "app/AppDelegate.h"
+#include "app/StarDictExportCommand.h"
 #include "browser/WebBrowser.h"
 #include "browser/WebViewEx.h"
 #include "documents/Document.h"
@@ -14,6 +15,7 @@
 #include "documents/DocumentWindow.h"
 #include "documents/MainWindowDocument.h"
 #include "documents/MyTextView.h"
+#include "engine/ZDict.h"
 #include "japanese/EdictMarkings.h"
 
 namespace {
@@ -123,6 +125,15 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
         table.setHtml(gEdictMarkings.HtmlTable());
         article->setAttributedString(table);
         main->setPage(1);
+    });
+    // The StarDict dictionary the menu item names (the word page's selection when the main
+    // window validated it), else the main window's selected one.
+    menu.setHook(QStringLiteral("convertStarDict"), [&documents](QAction* item) {
+        QString shortName = item->property("representedObject").toString();
+        if (const MainWindowDocument* main = documents.yomira(); shortName.isEmpty() && main)
+            if (const CZDict* dict = main->selectedDict())
+                shortName = QString::fromUtf8(dict->GetName());
+        exportStarDictAsText(shortName);
     });
     menu.setHook(QStringLiteral("newDocument"), [&documents, &hooks](QAction*) {
         // A new main window once there is one to open; a text window until then.

@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include "engine/EdictWordLists.h"
 #include "util/process/Defaults.h"
 #include "util/text/YomiraText.h"
 
@@ -226,6 +227,28 @@ QAction* MainMenu::makeCommand(const QString& title, const QString& name, const 
     return action;
 }
 
+QAction* MainMenu::makeEdictListsMenu(QMenu* parent)
+{
+    // The items' titles are what the command reads: a mark's word list, or "list" for the
+    // kanji sub-lists; they stay English like the marks themselves.
+    auto* lists = new QMenu(QStringLiteral("EDICT Word Lists"), parent);
+    for (const char* title : edictWordListTitles())
+        lists->addAction(QString::fromLatin1(title));
+    lists->addSeparator();
+    lists->addAction(QString::fromLatin1(kEdictSubListsTitle));
+    const QString name = QStringLiteral("showEdictList");
+    QAction* item = lists->menuAction();
+    item->setObjectName(name);
+    item->setProperty(kEnglishTitle, lists->title());
+    item->setEnabled(false);
+    QObject::connect(lists, &QMenu::triggered, lists, [this, name](QAction* chosen) {
+        if (const Command hook = mHooks.value(name))
+            hook(chosen);
+    });
+    mCommands.insert(name, item);
+    return item;
+}
+
 QAction* MainMenu::addCommand(
     QMenu* menu, const char* title, const char* name, const char* shortcut)
 {
@@ -331,6 +354,11 @@ void MainMenu::addMissingItems()
                     QStringLiteral("compressDicts"), {});
                 exportItem->setParent(menu.get());
                 menu->insertAction(items.value(at + 1), exportItem);
+                QAction* textExport = makeCommand(
+                    yomiraText(QT_TRANSLATE_NOOP("Yomira", "Export StarDict As Text...")),
+                    QStringLiteral("convertStarDict"), {});
+                textExport->setParent(menu.get());
+                menu->insertAction(items.value(at + 1), textExport);
             }
         } else if (title == yomiraText("Edit")) {
             QAction* speak
@@ -363,7 +391,8 @@ void MainMenu::addMissingItems()
                 = makeCommand(QStringLiteral("Show Word List"), QStringLiteral("showWordList"), {});
             wordList->setProperty(kResponder, true);
             insertAt(11, wordList);
-            insertAt(12, separator());
+            insertAt(12, makeEdictListsMenu(menu.get()));
+            insertAt(13, separator());
             return;
         }
     }

@@ -68,9 +68,10 @@ public:
     void setHook(const QString& name, Command hook);
 
     // The items the built menus lack, found by their localised titles: "Export
-    // Dictionaries..." after "Open Location" in File (only when that is not its first item),
-    // "Start Speaking", a separator and "Romaji To Hiragana" at the end of Edit, and "EDICT
-    // Markings", "Show Word List" and two separators at 9 to 12 in Display.
+    // Dictionaries..." and "Export StarDict As Text..." after "Open Location" in File (only
+    // when that is not its first item), "Start Speaking", a separator and "Romaji To
+    // Hiragana" at the end of Edit, and "EDICT Markings", a separator, "Show Word List", the
+    // "EDICT Word Lists" submenu and a separator at 9 to 13 in Display.
     void addMissingItems();
 
 private:
@@ -78,6 +79,8 @@ private:
     // there answers them.
     void validate(const QMenu* menu) const;
     QAction* addCommand(QMenu* menu, const char* title, const char* name, const char* shortcut);
+    // The submenu of the EDICT word lists, whose items the command "showEdictList" gets.
+    QAction* makeEdictListsMenu(QMenu* parent);
     QAction* makeCommand(const QString& title, const QString& name, const QString& shortcut);
 
     std::vector<std::unique_ptr<QMenu>> mMenus;

@@ -339,6 +339,7 @@ void WebBrowser::windowDidLoad()
 
     if (isPlainBrowser()) {
         window()->setFrameAutosaveName(kWindowAutosaveName);
+        restoreTextZoom();
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen)
             window()->setGeometry(

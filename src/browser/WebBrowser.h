@@ -146,7 +146,9 @@ public:
     // then the engine's own; null when there was no request.
     std::unique_ptr<QMenu> pageContextMenu();
     void contextMenuSelected(const PageLookup::MenuItem& item);
-    // The page's text a step smaller or larger, within what the menus allow.
+    // The page's text a step smaller or larger, within what the menus allow. The zoom is
+    // stored for the kind of window (under "web:textZoom " and its frame autosave name), so
+    // the next window of the kind opens at it.
     void makeSmaller();
     void makeBigger();
     bool canMakeTextSmaller() const;
@@ -220,6 +222,9 @@ protected:
     void makeStatusLine(QMainWindow& window);
     // The look-up drawer; the info field goes there unless the window placed it already.
     void makeDrawer(QMainWindow& window);
+    // The zoom stored for this kind of window applied to the page; nothing while the window
+    // has no frame autosave name or nothing is stored.
+    void restoreTextZoom();
     // The window title after the page's title or address changed.
     virtual void updateTitle();
     // The sound of a page that came with another status than 200.
@@ -248,6 +253,10 @@ protected:
     QPointer<WebBrowser> fChild;
 
 private:
+    // The key the zoom of this kind of window is stored under; empty without a window name.
+    QString textZoomKey() const;
+    // The zoom within the bounds, stored under textZoomKey.
+    void setTextZoom(qreal factor);
     // Detaches from the view and stops loading before the document goes.
     void takeOfDuty();
     void connectPage();

@@ -1,5 +1,8 @@
 // The browser's look-up of page text into its drawer, and the page's context menu.
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAction>
 #include <QMenu>
 #include <QTextDocument>
@@ -9,10 +12,12 @@
 #include "browser/WebBrowser.h"
 #include "dictset/DictCenter.h"
 #include "documents/DocumentController.h"
+#include "documents/DocumentWindow.h"
 #include "engine/PreferenceGlobals.h"
 #include "engine/StyleTextHandler.h"
 #include "japanese/ReadingCompare.h"
 #include "util/gui/TextFonts.h"
+#include "util/process/Defaults.h"
 #include "util/process/Timing.h"
 
 namespace {
@@ -88,13 +93,41 @@ bool WebBrowser::canMakeTextLarger() const
 void WebBrowser::makeSmaller()
 {
     if (canMakeTextSmaller())
-        fWebView->setZoomFactor(std::max(kSmallestZoom, fWebView->zoomFactor() / kZoomStep));
+        setTextZoom(fWebView->zoomFactor() / kZoomStep);
 }
 
 void WebBrowser::makeBigger()
 {
     if (canMakeTextLarger())
-        fWebView->setZoomFactor(std::min(kLargestZoom, fWebView->zoomFactor() * kZoomStep));
+        setTextZoom(fWebView->zoomFactor() * kZoomStep);
+}
+
+QString WebBrowser::textZoomKey() const
+{
+    const DocumentWindow* shown = window();
+    const QString name = shown ? shown->frameAutosaveName() : QString();
+    return name.isEmpty() ? QString() : QStringLiteral("web:textZoom ") + name;
+}
+
+void WebBrowser::setTextZoom(qreal factor)
+{
+    if (!fWebView)
+        return;
+    fWebView->setZoomFactor(std::clamp(factor, kSmallestZoom, kLargestZoom));
+    if (const QString key = textZoomKey(); !key.isEmpty())
+        defaultsSetObjectForKey(fWebView->zoomFactor(), key);
+}
+
+void WebBrowser::restoreTextZoom()
+{
+    const QString key = textZoomKey();
+    if (!fWebView || key.isEmpty())
+        return;
+    bool stored = false;
+    const qreal factor = defaultsObjectForKey(key).toDouble(&stored);
+    // A stored value outside the steps (edited by hand) is brought back within them.
+    if (stored && std::isfinite(factor) && factor > 0)
+        fWebView->setZoomFactor(std::clamp(factor, kSmallestZoom, kLargestZoom));
 }
 
 std::unique_ptr<QMenu> WebBrowser::pageContextMenu()

@@ -4,7 +4,6 @@
 #include "engine/StyleTextHandler.h"
 #include "japanese/EdictSenseParts.h"
 #include "japanese/ScriptClasses.h"
-#include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"
 #include "util/text/Utf8Search.h"
 
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -119,9 +119,9 @@ public:
     }
 
 private:
-    int CharLength(int64_t at) const
+    int CharLength(int64_t at) const { return CharLengthOf(static_cast<uint8_t>(mGloss[at])); }
+    int CharLengthOf(uint8_t byte) const
     {
-        const auto byte = static_cast<uint8_t>(mGloss[at]);
         if (mDoubleByte)
             return byte & 0x80 ? 2 : 1;
         return std::max(utf8SequenceLength(byte), 1);
@@ -146,41 +146,90 @@ private:
             FormatSense(from, to);
     }
 
-    // The bytes with the longest match of the query's beginning in style 2 and, when more
-    // than one byte of the query is left, the longest match of the rest after it; the rest in
-    // style 1. 0 for fewer than 2 bytes, 1 without a match, 3 with one, 4 with two.
+    // The bytes with the longest whole-word match of the query's beginning in style 2 and,
+    // when more than one byte of the query is left, the longest whole-word match of the rest
+    // after it; the rest in style 1. 0 for fewer than 2 bytes, 1 without a match, 3 with one,
+    // 4 with two.
     int AppendWithQueryHighlight(int64_t from, int64_t to)
     {
         if (to - from < 2)
             return 0;
-        // Searched in a terminated copy: the matches may not run on into the next part.
-        const std::string text(mGloss + from, static_cast<size_t>(to - from));
-        int64_t firstLength = 0;
-        const char* first = mQuery.empty()
-            ? nullptr
-            : findLongestMatchMin(text.c_str(), mQuery.c_str(), &firstLength);
-        if (!first || firstLength < 1) {
+        const std::string_view query(mQuery);
+        const Match first = LongestWholeWordMatch(from, to, query);
+        if (first.length < 1) {
             WriteRange(from, to, kPlainStyle);
             return 1;
         }
-        const int64_t firstAt = from + (first - text.c_str());
-        const int64_t firstEnd = firstAt + firstLength;
-        int64_t secondLength = 0;
-        const char* second = nullptr;
-        if (static_cast<int64_t>(mQuery.size()) >= firstLength + 2)
-            second = findLongestMatchMin(
-                first + firstLength, mQuery.c_str() + firstLength, &secondLength);
-        WriteRange(from, firstAt, kPlainStyle);
-        WriteRange(firstAt, firstEnd, kHighlightStyle);
-        if (!second || secondLength < 1) {
+        const int64_t firstEnd = first.at + first.length;
+        Match second;
+        if (static_cast<int64_t>(query.size()) >= first.length + 2) {
+            std::string_view rest = query.substr(static_cast<size_t>(first.length));
+            while (!rest.empty() && rest.front() == ' ')
+                rest.remove_prefix(1);
+            second = LongestWholeWordMatch(firstEnd, to, rest);
+        }
+        WriteRange(from, first.at, kPlainStyle);
+        WriteRange(first.at, firstEnd, kHighlightStyle);
+        if (second.length < 1) {
             WriteRange(firstEnd, to, kPlainStyle);
             return 3;
         }
-        const int64_t secondAt = from + (second - text.c_str());
-        WriteRange(firstEnd, secondAt, kPlainStyle);
-        WriteRange(secondAt, secondAt + secondLength, kHighlightStyle);
-        WriteRange(secondAt + secondLength, to, kPlainStyle);
+        WriteRange(firstEnd, second.at, kPlainStyle);
+        WriteRange(second.at, second.at + second.length, kHighlightStyle);
+        WriteRange(second.at + second.length, to, kPlainStyle);
         return 4;
+    }
+
+    struct Match {
+        int64_t at = 0;
+        int64_t length = 0;
+    };
+
+    // The longest beginning of the words that occurs in the gloss between from and to as whole
+    // words, starting and ending on characters: the beginning ends where a word of the words
+    // does, and in the gloss no letter or digit runs on before or after it, so "young dog" lights
+    // neither the "y" of "puppy" nor half of a double-byte character. The first place of that
+    // beginning; length 0 when none.
+    Match LongestWholeWordMatch(int64_t from, int64_t to, std::string_view words) const
+    {
+        std::vector<int64_t> ends; // the character ends of the words that end a word
+        for (size_t i = 0; i < words.size();) {
+            i += static_cast<size_t>(CharLengthOf(static_cast<uint8_t>(words[i])));
+            const size_t end = std::min(i, words.size());
+            if (words[end - 1] != ' '
+                && (end == words.size() || !isASCIIAlnum(static_cast<uint8_t>(words[end]))
+                    || !isASCIIAlnum(static_cast<uint8_t>(words[end - 1]))))
+                ends.push_back(static_cast<int64_t>(end));
+        }
+        for (auto length = ends.rbegin(); length != ends.rend(); ++length) {
+            const std::string_view wanted = words.substr(0, static_cast<size_t>(*length));
+            // The character before the place, as a whole: a trail byte is no letter.
+            bool afterWordChar = false;
+            for (int64_t at = from; at + *length <= to; at += CharLength(at)) {
+                const bool startsAfterWordChar = afterWordChar;
+                afterWordChar
+                    = CharLength(at) == 1 && isASCIIAlnum(static_cast<uint8_t>(mGloss[at]));
+                if (std::string_view(mGloss + at, wanted.size()) != wanted)
+                    continue;
+                const int64_t end = at + *length;
+                const bool startsWord = !startsAfterWordChar
+                    || !isASCIIAlnum(static_cast<uint8_t>(wanted.front()));
+                const bool endsWord = end >= to || !isASCIIAlnum(static_cast<uint8_t>(mGloss[end]))
+                    || !isASCIIAlnum(static_cast<uint8_t>(wanted.back()));
+                if (startsWord && endsWord && IsCharacterEnd(at, end))
+                    return { at, *length };
+            }
+        }
+        return {};
+    }
+
+    // Whether end falls on a character boundary of the gloss when walked from start.
+    bool IsCharacterEnd(int64_t start, int64_t end) const
+    {
+        int64_t i = start;
+        while (i < end)
+            i += CharLength(i);
+        return i == end;
     }
 
     void FormatSense(int64_t from, int64_t to)

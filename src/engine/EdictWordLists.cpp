@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/DictIndex.h"
+#include "engine/EdictSubLists.h"
 #include "engine/WordListServices.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
@@ -13,6 +14,18 @@
 namespace {
 
 constexpr size_t kMaxFileNameBytes = 255;
+
+const char* const kEdictListTitles[] = {
+    "adj-i adjective",
+    "adj-na adjectival nouns",
+    "adj-no nouns",
+    "adv adverb",
+    "n-adv adverbial noun",
+    "v1 Ichidan verb",
+    "v2 Nidan verb",
+    "v5 Godan verb",
+    "vs noun or participle which takes verb suru",
+};
 
 } // namespace
 
@@ -54,4 +67,20 @@ bool showEdictWordList(const QString& mark)
     if (!fileExists(path.c_str()))
         return false;
     return loadWordListFile(QString::fromStdString(path), Encoding::MacJapanese);
+}
+
+std::span<const char* const> edictWordListTitles()
+{
+    return kEdictListTitles;
+}
+
+bool showEdictList(const QString& title)
+{
+    if (title != QLatin1String(kEdictSubListsTitle))
+        return showEdictWordList(title);
+    if (auto* edict = dynamic_cast<CDictIndex*>(getDictByShortName("edict")))
+        edict->ReportUniqueWords();
+    const std::string path = edictSubListPath(0);
+    return !path.empty() && fileExists(path.c_str())
+        && loadWordListFile(QString::fromStdString(path), Encoding::MacJapanese);
 }

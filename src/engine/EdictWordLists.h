@@ -5,8 +5,10 @@
 // the word-list window through the word-list services.
 //
 //   showEdictWordList(u"vs"_s);   // builds list/edict/vs when missing, then shows it
+//   showEdictList(u"list"_s);     // the kanji sub-lists made afresh, the first one shown
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include <QString>
@@ -26,3 +28,15 @@ bool showEdictWordList(const QString& mark);
 // name "edict"): the lines written, 0 without a mark or an EDICT dictionary, -2 when the list
 // cannot be created, -3 when the dictionary cannot be opened.
 int32_t exportEdictWordList(const char* mark);
+
+// The marks whose lists the menus offer, each followed by what it stands for ("v1 Ichidan
+// verb"); a list is named by the title's first word.
+std::span<const char* const> edictWordListTitles();
+// The menu title that stands for the kanji sub-lists rather than a mark.
+inline constexpr char kEdictSubListsTitle[] = "list";
+
+// The menu's EDICT list command for an item's title: a mark's list through showEdictWordList;
+// for "list" the installed EDICT reports its unique and duplicate headwords into the kanji
+// sub-lists, and the first of them ("list/edict-kanji1.list") is shown when it exists. False
+// when nothing could be shown.
+bool showEdictList(const QString& title);

@@ -263,6 +263,50 @@ std::string eucCharToSjis(std::string_view euc)
     return sjis.empty() ? std::string("?") : sjis;
 }
 
+// The vowel kana (あいうえお in Shift-JIS) of the row of the kana, hiragana or katakana; empty
+// when the character is no kana ending in a vowel (ん, ASCII, kanji).
+std::string_view vowelKanaOf(uint8_t first, uint8_t second)
+{
+    static constexpr std::string_view kVowels = "aiueo";
+    static constexpr std::array<std::string_view, 5> kHiragana { "\x82\xa0", "\x82\xa2",
+        "\x82\xa4", "\x82\xa6", "\x82\xa8" };
+    static constexpr std::array<std::string_view, 5> kKatakana { "\x83\x41", "\x83\x43",
+        "\x83\x45", "\x83\x47", "\x83\x49" };
+    const JapaneseChar euc = sjisCharToEUC({ 0, first, second });
+    const uint8_t cell = euc.second;
+    if (euc.kind != kJISX0208Kind || (euc.first != kHiraganaRow && euc.first != kKatakanaRow)
+        || cell < 0xA1 || cell >= 0xA1 + kKanaRomaji.size())
+        return {};
+    const size_t vowel = kVowels.find(kKanaRomaji[cell - 0xA1].back());
+    if (vowel == std::string_view::npos)
+        return {};
+    return euc.first == kHiraganaRow ? kHiragana[vowel] : kKatakana[vowel];
+}
+
+// The text with the two marks that romaji spell differently from the rest: the long-vowel
+// mark ー repeats the vowel of the kana before it, as a kana long vowel is written
+// (ラーメン as ラアメン, "raamen"), and the middle dot ・ between words becomes a blank.
+std::string withLongVowelsAndWordBlanks(const char* text)
+{
+    std::string spelled;
+    std::string_view previousVowel;
+    for (const auto* in = reinterpret_cast<const uint8_t*>(text); *in != 0;) {
+        const bool pair = *in >= 0x81 && !(*in >= 0xA0 && *in <= 0xDF) && in[1] != 0;
+        const size_t length = pair ? 2 : 1;
+        if (pair && in[0] == 0x81 && in[1] == 0x5B && !previousVowel.empty()) {
+            spelled += previousVowel;
+        } else if (pair && in[0] == 0x81 && in[1] == 0x45) {
+            spelled += ' ';
+            previousVowel = {};
+        } else {
+            spelled.append(reinterpret_cast<const char*>(in), length);
+            previousVowel = pair ? vowelKanaOf(in[0], in[1]) : std::string_view();
+        }
+        in += length;
+    }
+    return spelled;
+}
+
 } // namespace
 
 JapaneseChar sjisCharToEUC(JapaneseChar sjis)
@@ -340,7 +384,8 @@ size_t sjisToRomaji(const char* text, char* out, size_t size)
         large.resize(size);
         euc = large.data();
     }
-    const std::string_view eucText(euc, sjisToEUC(text, euc, size - 1));
+    const std::string spelled = withLongVowelsAndWordBlanks(text);
+    const std::string_view eucText(euc, sjisToEUC(spelled.c_str(), euc, size - 1));
     size_t written = 0;
     std::string passed;
     for (size_t position = 0; position < eucText.size();) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Romaji of Shift-JIS readings, by way of EUC-JP: にっぽん gives "nippon", しんいち "shin'ichi",
-// ヴァイオリン "vaiorin", コーヒー "ko- hi- ". Kana are matched longest first against built-in
+// ヴァイオリン "vaiorin", コーヒー "koohii". Kana are matched longest first against built-in
 // tables; every other character passes through in its Shift-JIS bytes.
 
 #include <cstddef>
@@ -31,5 +31,7 @@ JapaneseChar sjisCharToEUC(JapaneseChar sjis);
 size_t sjisToEUC(const char* text, char* out, size_t limit);
 
 // Writes the romaji of NUL-terminated Shift-JIS text into out, NUL-terminated, at most
-// size - 1 bytes; a syllable that would not fit ends the text. Returns the length.
+// size - 1 bytes; a syllable that would not fit ends the text. The long-vowel mark ー doubles
+// the vowel before it, as kana long vowels are written (ラーメン "raamen"; "- " where no kana
+// vowel precedes it), and ・ becomes a blank. Returns the length.
 size_t sjisToRomaji(const char* text, char* out, size_t size);

@@ -287,6 +287,7 @@ void YomiraDocument::windowDidLoad()
     const int start = startPage();
     setPage(start);
     window()->setFrameAutosaveName(kWindowAutosaveName);
+    restoreTextZoom();
     if (page() == kWebPage)
         loadStartPage();
     // Shared by every main window: loaded by the first, before any search reads it.

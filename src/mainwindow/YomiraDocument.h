@@ -197,4 +197,5 @@ private:
     std::optional<bool> inheritedValidation(QAction* item);
     std::optional<bool> validateSaveItem(QAction* item);
     bool validateGetInfo(QAction* item) const;
+    bool validateStarDictExport(QAction* item) const;
 };

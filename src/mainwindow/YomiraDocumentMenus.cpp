@@ -45,6 +45,8 @@ std::optional<bool> YomiraDocument::validateUserInterfaceItem(QAction* item)
         return !fSearchField->recentSearches().isEmpty();
     if (action == QLatin1String("getInfo"))
         return validateGetInfo(item);
+    if (action == QLatin1String("convertStarDict"))
+        return validateStarDictExport(item);
     if (tag / 100 == 4 || tag / 100 == 5)
         return shown == kWebPage ? inheritedValidation(item) : false;
     if (action == QLatin1String("revertDocumentToSaved"))
@@ -83,4 +85,12 @@ bool YomiraDocument::validateGetInfo(QAction* item) const
         return false;
     item->setProperty("representedObject", QString::fromStdString(ifo));
     return true;
+}
+
+bool YomiraDocument::validateStarDictExport(QAction* item) const
+{
+    // The text export names the word page's selected StarDict dictionary by its short name.
+    const auto* dict = page() == kWordPage ? dynamic_cast<const StarDict*>(selectedDict()) : nullptr;
+    item->setProperty("representedObject", dict ? QString::fromUtf8(dict->GetName()) : QString());
+    return dict != nullptr;
 }

@@ -19,6 +19,9 @@
 #include "documents/DocumentsTestSupport.h"
 #include "support/LoopbackHttpServer.h"
 #include "util/gui/GuiTestSupport.h"
+#include "util/process/Defaults.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -120,6 +123,36 @@ TEST_F(BrowserCommands, TheTextSizeAndReloadActOnThePageInFront)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return server.requestedPaths().count(QStringLiteral("/page")) > asked; }, 20000));
     EXPECT_TRUE(waitForPage(*browser));
+}
+
+// The zoom stays with the window through its loads and is stored for its kind of window: the
+// next browser window opens at it, the main window's key is left alone; a stored value that no
+// step gives is brought within the bounds.
+TEST_F(BrowserCommands, TheZoomIsKeptForTheNextBrowserWindow)
+{
+    WebBrowser* first = openPage();
+    ASSERT_NE(first, nullptr);
+    trigger("makeTextLarger");
+    trigger("makeTextLarger");
+    EXPECT_NEAR(first->webEngineView()->zoomFactor(), 1.44, 1e-9);
+    first->loadURL(server.url(QStringLiteral("/page?again")));
+    ASSERT_TRUE(waitForPage(*first));
+    EXPECT_NEAR(first->webEngineView()->zoomFactor(), 1.44, 1e-9);
+    EXPECT_NEAR(defaultsObjectForKey(u"web:textZoom BrowserWindow"_s).toDouble(), 1.44, 1e-9);
+    EXPECT_FALSE(defaultsObjectForKey(u"web:textZoom YomiraMainWindow"_s).isValid());
+    first->close();
+
+    const struct {
+        QVariant stored;
+        double opened;
+    } cases[] = { { 1.44, 1.44 }, { 99.0, 5.0 }, { 0.01, 0.25 }, { u"big"_s, 1.0 }, { -2.0, 1.0 } };
+    for (const auto& c : cases) {
+        defaultsSetObjectForKey(c.stored, u"web:textZoom BrowserWindow"_s);
+        WebBrowser* next = openPage();
+        ASSERT_NE(next, nullptr);
+        EXPECT_NEAR(next->webEngineView()->zoomFactor(), c.opened, 1e-9) << c.stored.toString().toStdString();
+        next->close();
+    }
 }
 
 TEST_F(BrowserCommands, WithoutAPageInFrontThePageCommandsDoNothing)

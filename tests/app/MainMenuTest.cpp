@@ -4,11 +4,13 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
 
 #include "app/NibStringsExtractor.h"
+#include "documents/DocumentsTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/process/Defaults.h"
@@ -88,12 +90,14 @@ TEST(MainMenuTest, MissingItemsGoWhereTheLaunchPutsThem)
     menu.addMissingItems();
     const QStringList file = titles(menu.menus()[0].get());
     EXPECT_EQ(file.indexOf("Export Dictionaries..."), file.indexOf("Open Location") + 1);
+    EXPECT_EQ(file.indexOf("Export StarDict As Text..."), file.indexOf("Open Location") + 2);
     const QStringList edit = titles(menu.menus()[1].get());
     EXPECT_EQ(
         edit.mid(edit.size() - 3), (QStringList { "Start Speaking", "-", "Romaji To Hiragana" }));
     EXPECT_EQ(menu.command(QStringLiteral("sayIt"))->shortcut(), QKeySequence("Ctrl+Alt+V"));
     const QStringList display = titles(menu.viewMenu());
-    EXPECT_EQ(display.mid(9, 4), (QStringList { "EDICT Markings", "-", "Show Word List", "-" }));
+    EXPECT_EQ(display.mid(9, 5),
+        (QStringList { "EDICT Markings", "-", "Show Word List", "EDICT Word Lists", "-" }));
     EXPECT_EQ(display.indexOf("Text Encoding"), 7);
     EXPECT_FALSE(menu.command(QStringLiteral("showMarkup"))->isEnabled());
     // Nothing answers Show Word List yet: disabled until its hook is set.
@@ -102,6 +106,34 @@ TEST(MainMenuTest, MissingItemsGoWhereTheLaunchPutsThem)
     EXPECT_FALSE(wordList->isEnabled());
     menu.setHook(QStringLiteral("showWordList"), [](QAction*) {});
     EXPECT_TRUE(wordList->isEnabled());
+}
+
+// Each item of the EDICT word lists reaches the one command with its own title.
+TEST(MainMenuTest, EdictWordListItemsSendTheirTitles)
+{
+    MainMenu menu;
+    menu.addMissingItems();
+    QAction* lists = menu.command(QStringLiteral("showEdictList"));
+    ASSERT_NE(lists, nullptr);
+    ASSERT_NE(lists->menu(), nullptr);
+    EXPECT_FALSE(lists->isEnabled());
+    QStringList sent;
+    menu.setHook(QStringLiteral("showEdictList"), [&sent](QAction* item) { sent << item->text(); });
+    EXPECT_TRUE(lists->isEnabled());
+    QStringList items = titles(lists->menu());
+    EXPECT_EQ(items.first(), "adj-i adjective");
+    EXPECT_EQ(items.mid(items.size() - 2), (QStringList { "-", "list" }));
+    for (QAction* item : lists->menu()->actions()) {
+        if (!item->isSeparator())
+            item->trigger();
+    }
+    items.removeAll(QStringLiteral("-"));
+    EXPECT_EQ(sent, items);
+
+    lists->menu()->popup(QPoint(20, 20));
+    if (QTest::qWaitForWindowExposed(lists->menu()))
+        keepGrab(lists->menu()->grab().toImage(), QStringLiteral("edict-word-lists-menu.png"));
+    lists->menu()->hide();
 }
 
 TEST(MainMenuTest, JapaneseTranslationLocalisesTheMenusButNotTheFixedTitles)

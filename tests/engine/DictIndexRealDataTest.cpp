@@ -264,12 +264,13 @@ TEST(DictIndexRealData, IndexAndResultsMatchTheRecordedDigests)
     digests["lists"] = lists.hex();
 
     // Recorded from Debian's edict before the engine's search mode became a value; the searches
-    // again once entries were formatted with the markings table of the resources.
+    // again once entries were formatted with the markings table of the resources, and once the
+    // long-vowel mark doubled the vowel before it in romaji (the same entries found).
     const std::map<std::string, std::string> recorded {
         { "source", "01e97f50d0bc13cf0bc70073c8fce5e1" },
         { "idxn", "91f346fab7018b551d672d32f61df4e1" },
         { "idxl", "d9631de8173922f1e161012ddeac45cf" },
-        { "searches", "2ac3b0ef37ca0eeb4bd284901a291a05" },
+        { "searches", "a8b264a0f68b2da89f70cc23cf8bedd0" },
         { "lookups", "649ed8f02b1f8ad7ae3990d7868ba7c5" },
         { "lists", "a355c00dc3a8d3581a2c29d18f6e42ae" },
     };

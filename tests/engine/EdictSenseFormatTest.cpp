@@ -178,9 +178,9 @@ TEST(FormatEdictGloss, UnknownMarksAreBodyTextAndReported)
 TEST(FormatEdictGloss, Utf8NotesTwoMatchesAndGroupsTooLong)
 {
     CStyleTextHandler output(4096, 100);
-    // UTF-8 in font 598; the note in style 20; the query's rest matched after its start.
+    // UTF-8 in font 598; the note in style 20; the query's other word matched after its first.
     EXPECT_EQ(
-        formatEdictGloss("a cat and dog /(2) work (ger: Arbeit)", 0, false, "catdog", output), 2);
+        formatEdictGloss("a cat and dog /(2) work (ger: Arbeit)", 0, false, "cat dog", output), 2);
     const Runs expected {
         { 1, "a " },
         { 2, "cat" },
@@ -220,4 +220,45 @@ TEST(FormatEdictGloss, SeparatorsAndShortParts)
     CStyleTextHandler cut(4096, 100);
     EXPECT_EQ(formatEdictGloss("ab /cd/ef", 6, true, "", cut), 2);
     EXPECT_EQ(std::string(cut.GetText(), static_cast<size_t>(cut.GetLength())), "ab /cd  ");
+}
+
+// The query lights whole words only, never a piece of a word or of a double-byte character:
+// the longest beginning of the query that stands as whole words, then the rest after it.
+TEST(FormatEdictGloss, TheQueryLightsWholeWordsOnCharacters)
+{
+    const struct {
+        std::string gloss;
+        bool doubleByte;
+        const char* query;
+        std::vector<std::string> lit;
+    } cases[] = {
+        { "a puppy", false, "young dog", {} }, // not the y of puppy
+        { "a young dog", false, "young dog", { "young dog" } },
+        { "young cat", false, "young dog", { "young" } },
+        { "a dog and a puppy dog", false, "puppy dog", { "puppy dog" } },
+        { "dogs and a dog", false, "dog", { "dog" } },
+        { "hotdog", false, "dog", {} },
+        { sjis("犬 dog"), true, "dog", { "dog" } },
+        // ア ends in the byte of "A", ソ in that of a backslash: neither is a letter or a match.
+        { sjis("アdog"), true, "dog", { "dog" } },
+        { sjis("ソ ソ"), true, "\\", {} },
+        { sjis("ソ \\"), true, "\\", { "\\" } },
+    };
+    for (const auto& c : cases) {
+        CStyleTextHandler output(4096, 100);
+        formatEdictGloss(c.gloss.c_str(), 0, c.doubleByte, c.query, output);
+        std::vector<std::string> lit;
+        std::string text;
+        for (const auto& [style, bytes] : styleRuns(output, !c.doubleByte)) {
+            if (style == 2)
+                lit.push_back(bytes);
+            text += bytes;
+        }
+        EXPECT_EQ(lit, c.lit) << c.gloss << " / " << c.query;
+        EXPECT_EQ(text, c.gloss) << c.query;
+    }
+    // "dogs and a dog": the whole word is the second one.
+    CStyleTextHandler output(4096, 100);
+    formatEdictGloss("dogs and a dog", 0, false, "dog", output);
+    EXPECT_EQ(styleRuns(output, true), (Runs { { 1, "dogs and a " }, { 2, "dog" } }));
 }

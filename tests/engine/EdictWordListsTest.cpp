@@ -146,3 +146,26 @@ TEST_F(EdictWordListTest, ExportAnswersTheDictionarysCountOrZero)
     WordListFileLoader::install(nullptr);
     EXPECT_FALSE(loadWordListFile(qpath(listFile("n")), Encoding::MacJapanese));
 }
+
+// The menu's items: a mark's title shows that mark's list; "list" has the EDICT make its kanji
+// sub-lists afresh and shows the first (one kanji) in Mac Japanese.
+TEST_F(EdictWordListTest, TheMenuTitleChoosesTheMarkOrTheKanjiSubLists)
+{
+    EXPECT_EQ(edictWordListTitles().front(), std::string("adj-i adjective"));
+    EXPECT_TRUE(showEdictList(u"vs noun or participle which takes verb suru"_s));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, qpath(listFile("vs")));
+
+    const fs::path kanji1 = dir.file("list/edict-kanji1.list");
+    yomira::test::writeFile(kanji1, "stale\n");
+    EXPECT_TRUE(showEdictList(QString::fromLatin1(kEdictSubListsTitle)));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], std::pair(qpath(kanji1), Encoding::MacJapanese));
+    EXPECT_NE(readFile(kanji1).find(yomira::test::sjis("猫\tねこ")), std::string::npos);
+
+    // Without an EDICT the sub-lists are not made: only one already there is shown.
+    dictionary = nullptr;
+    fs::remove(kanji1);
+    EXPECT_FALSE(showEdictList(u"list"_s));
+    EXPECT_EQ(shown.size(), 2u);
+}

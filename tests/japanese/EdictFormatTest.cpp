@@ -126,7 +126,7 @@ TEST_F(EdictFormatTest, TrailBytesAreNeverTakenForBrackets)
     EXPECT_EQ(utf8FromSjis(entry(sjis("象 [ゾウ] /elephant"))), "象 [ゾウ:\x05ZOU] elephant\r");
     // ー is 0x81 0x5B ('[' as second byte) and ﾝ a single byte 0xDD.
     EXPECT_EQ(utf8FromSjis(entry(sjis("コーヒー [こーひー] /ﾝ/x"))),
-        "コーヒー [こーひー:\x05KO- HI- ] ﾝ ● x\r");
+        "コーヒー [こーひー:\x05KOOHII] ﾝ ● x\r");
 }
 
 TEST_F(EdictFormatTest, OutputNeverPassesTheCapacity)

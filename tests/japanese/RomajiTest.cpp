@@ -60,7 +60,6 @@ TEST(Romaji, KanaReadingsTakeTheLongestMatchingSyllables)
         { "きゃっきゃ", "kyakkya" },
         { "しんいち", "shin'ichi" },
         { "ヴァイオリン", "vaiorin" },
-        { "コーヒー", "ko- hi- " },
         { "ちょっと", "chotto" },
         { "ぢゃ", "dya" },
         { "ふぁいる", "fairu" },
@@ -72,6 +71,28 @@ TEST(Romaji, KanaReadingsTakeTheLongestMatchingSyllables)
         { "っあ", "tsua" },
         { "んな", "nna" },
         { "CD-ROM", "CD-ROM" },
+    };
+    for (const auto& [reading, expected] : cases)
+        EXPECT_EQ(romaji(sjis(reading)), expected) << reading;
+}
+
+// Readings with the long-vowel mark and the middle dot, as a Hepburn table writes them with
+// the long vowels doubled (rāmen as "raamen").
+TEST(Romaji, TheLongVowelMarkDoublesTheVowelAndTheMiddleDotIsABlank)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "ラーメン", "raamen" },
+        { "コーヒー", "koohii" },
+        { "たべるラーゆ", "taberuraayu" }, // 食べるラー油
+        { "ヴァイオリン", "vaiorin" },
+        { "ビスク・ドール", "bisuku dooru" },
+        { "スーパー", "suupaa" },
+        { "キャー", "kyaa" },
+        { "ヴォー", "voo" },
+        { "すげー", "sugee" }, // after hiragana too
+        { "ぬーー", "nuuu" },
+        { "ンー", "n- " }, // no vowel to lengthen
+        { "ー", "- " },
     };
     for (const auto& [reading, expected] : cases)
         EXPECT_EQ(romaji(sjis(reading)), expected) << reading;

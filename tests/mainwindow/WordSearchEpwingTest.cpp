@@ -30,7 +30,7 @@
 #include "engine/ZDict.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
-#include "support/DictionaryFolders.h"
+#include "support/LoadedDictionarySet.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "util/files/DataFolder.h"
@@ -115,35 +115,21 @@ protected:
                 + make.readAllStandardError().toStdString();
             return;
         }
-        sSystem = std::make_unique<TempDir>();
-        sData = std::make_unique<TemporaryDataFolder>();
-        const fs::path dicts = sData->path() / "Dicts";
-        fs::create_directories(dicts / "epwing");
-        fs::copy(sBooks->path() / "testbook", dicts / "epwing" / "testbook",
-            fs::copy_options::recursive);
-        // EUC-JP: 食べる [たべる] /(v1,vt) (1) to eat/(2) to live on/(P)/
-        writeFile(dicts / "edict",
-            "\xA1\xA9\xA1\xA9\xA1\xA9 /EDICT test/\n"
-            "\xBF\xA9\xA4\xD9\xA4\xEB [\xA4\xBF\xA4\xD9\xA4\xEB] /(v1,vt) (1) to eat/(2) to live "
-            "on/(P)/\n");
-        sFolders = std::make_unique<ScopedDictionaryFolders>(dicts, sSystem->path());
-        sSettings = std::make_unique<PrivateSettings>();
-        useOffTheRecordBrowserProfile();
-        sCenter = &DictCenter::sharedInstance();
-        sCenter->loadDicts();
-        RecordingProgress indexing;
-        sCenter->owner().IndexDicts(&indexing);
+        sSet = std::make_unique<LoadedDictionarySet>([](const fs::path& dicts) {
+            fs::create_directories(dicts / "epwing");
+            fs::copy(sBooks->path() / "testbook", dicts / "epwing" / "testbook",
+                fs::copy_options::recursive);
+            // EUC-JP: 食べる [たべる] /(v1,vt) (1) to eat/(2) to live on/(P)/
+            writeFile(dicts / "edict",
+                "\xA1\xA9\xA1\xA9\xA1\xA9 /EDICT test/\n"
+                "\xBF\xA9\xA4\xD9\xA4\xEB [\xA4\xBF\xA4\xD9\xA4\xEB] /(v1,vt) (1) to eat/(2) to "
+                "live on/(P)/\n");
+        });
+        sCenter = &sSet->center();
     }
     static void TearDownTestSuite()
     {
-        if (sCenter) {
-            while (sCenter->countDicts() > 0)
-                sCenter->deleteDictAtIndex(0);
-        }
-        sSettings.reset();
-        sFolders.reset();
-        sData.reset();
-        sSystem.reset();
+        sSet.reset();
         sBooks.reset();
     }
     void SetUp() override
@@ -187,10 +173,7 @@ protected:
 
     static inline std::string sSkipReason;
     static inline std::unique_ptr<TempDir> sBooks;
-    static inline std::unique_ptr<TempDir> sSystem;
-    static inline std::unique_ptr<TemporaryDataFolder> sData;
-    static inline std::unique_ptr<ScopedDictionaryFolders> sFolders;
-    static inline std::unique_ptr<PrivateSettings> sSettings;
+    static inline std::unique_ptr<LoadedDictionarySet> sSet;
     static inline DictCenter* sCenter = nullptr;
     std::unique_ptr<YomiraDocument> main;
 };

@@ -36,7 +36,7 @@
 #include "mainwindow/ArticleFormat.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
-#include "support/DictionaryFolders.h"
+#include "support/LoadedDictionarySet.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "util/files/DataFolder.h"
@@ -68,6 +68,8 @@ void writeSlice(const fs::path& from, const fs::path& to,
     }
 }
 
+const char* const kFreedicts[] = { "freedict-jpn-eng", "freedict-jpn-rus", "freedict-eng-rus" };
+
 class WordSearchRealData : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -80,43 +82,33 @@ protected:
                 = "edict, enamdict or the kanji resources are missing: run scripts/setup.sh";
             return;
         }
-        sSystem = std::make_unique<TempDir>();
-        sData = std::make_unique<TemporaryDataFolder>();
-        const fs::path dicts = sData->path() / "Dicts";
-        fs::create_directories(dicts / "stardict");
-        // EUC-JP: 食べ is BF A9 A4 D9, たべ A4 BF A4 D9.
-        writeSlice(*edict, dicts / "edict", { "\xBF\xA9\xA4\xD9", "\xA4\xBF\xA4\xD9" }, SIZE_MAX);
-        writeSlice(*enamdict, dicts / "enamdict", {}, 5000);
-        for (const char* name : { "freedict-jpn-eng", "freedict-jpn-rus", "freedict-eng-rus" }) {
-            const auto index = realDataFile(std::string(name) + ".index");
-            const auto data = realDataFile(std::string(name) + ".dict.dz");
-            if (!index || !data) {
+        for (const char* name : kFreedicts) {
+            if (!realDataFile(std::string(name) + ".index")
+                || !realDataFile(std::string(name) + ".dict.dz")) {
                 sSkipReason = std::string(name) + " is missing: run scripts/setup.sh";
                 return;
             }
-            const DictdConversion conversion = convertDictdToStarDict(
-                index->c_str(), data->c_str(), (dicts / "stardict").c_str());
-            ASSERT_TRUE(conversion.ok) << conversion.error;
         }
-        sFolders = std::make_unique<ScopedDictionaryFolders>(dicts, sSystem->path());
-        sSettings = std::make_unique<PrivateSettings>();
-        useOffTheRecordBrowserProfile();
-        sCenter = &DictCenter::sharedInstance();
-        sCenter->loadDicts();
-        RecordingProgress indexing;
-        sCenter->owner().IndexDicts(&indexing);
+        sSet = std::make_unique<LoadedDictionarySet>([&](const fs::path& dicts) {
+            fs::create_directories(dicts / "stardict");
+            // EUC-JP: 食べ is BF A9 A4 D9, たべ A4 BF A4 D9.
+            writeSlice(
+                *edict, dicts / "edict", { "\xBF\xA9\xA4\xD9", "\xA4\xBF\xA4\xD9" }, SIZE_MAX);
+            writeSlice(*enamdict, dicts / "enamdict", {}, 5000);
+            for (const char* name : kFreedicts) {
+                const DictdConversion conversion
+                    = convertDictdToStarDict(realDataFile(std::string(name) + ".index")->c_str(),
+                        realDataFile(std::string(name) + ".dict.dz")->c_str(),
+                        (dicts / "stardict").c_str());
+                ASSERT_TRUE(conversion.ok) << conversion.error;
+            }
+        });
+        sCenter = &sSet->center();
         reloadKanjiKanaDictionary(); // the readings of the header
     }
     static void TearDownTestSuite()
     {
-        if (sCenter) {
-            while (sCenter->countDicts() > 0)
-                sCenter->deleteDictAtIndex(0);
-        }
-        sSettings.reset();
-        sFolders.reset();
-        sData.reset();
-        sSystem.reset();
+        sSet.reset();
         removeKanjiHooks();
     }
     void SetUp() override
@@ -135,10 +127,7 @@ protected:
     }
 
     static inline std::string sSkipReason;
-    static inline std::unique_ptr<TempDir> sSystem;
-    static inline std::unique_ptr<TemporaryDataFolder> sData;
-    static inline std::unique_ptr<ScopedDictionaryFolders> sFolders;
-    static inline std::unique_ptr<PrivateSettings> sSettings;
+    static inline std::unique_ptr<LoadedDictionarySet> sSet;
     // The program's own set, which the main window searches.
     static inline DictCenter* sCenter = nullptr;
 };
@@ -241,7 +230,9 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
     main.close();
 }
 
-TEST_F(WordSearchRealData, GetInfoOffersTheInformationFileOfTheFirstRowToo)
+// Get Info and the text export both serve the StarDict dictionary of the selected row, even
+// when it is the first: the export's item names it by the short name the set finds it by.
+TEST_F(WordSearchRealData, GetInfoAndTheTextExportServeTheFirstRowToo)
 {
     CZDict* freedict = sCenter->getDictByShortName("Japanese-English FreeDict Dictionary ver. 0.1");
     ASSERT_NE(freedict, nullptr);
@@ -255,6 +246,14 @@ TEST_F(WordSearchRealData, GetInfoOffersTheInformationFileOfTheFirstRowToo)
     const auto [enabled, ifo] = getInfo(main);
     EXPECT_EQ(enabled, true);
     EXPECT_TRUE(ifo.endsWith(u"freedict-jpn-eng.ifo"_s)) << ifo.toStdString();
+    QAction textExport;
+    textExport.setObjectName(u"convertStarDict"_s);
+    EXPECT_EQ(main.validateUserInterfaceItem(&textExport), true);
+    const QString shortName = textExport.property("representedObject").toString();
+    EXPECT_EQ(shortName, QString::fromUtf8(freedict->GetName()));
+    EXPECT_EQ(sCenter->getDictByShortName(shortName.toUtf8().constData()), freedict);
+    main.setPage(YomiraDocument::kTextPage);
+    EXPECT_EQ(main.validateUserInterfaceItem(&textExport), false);
     main.close();
     sCenter->owner().MoveDictAfter(freedict, before);
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWebEngineView>
 
 #include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
@@ -54,6 +55,23 @@ TEST_F(YomiraDocumentTest, AFirstWindowHasEightPagesAndOpensOnTheKanjiPage)
     EXPECT_EQ(main->radicalInfoView()->viewTag(), -2);
     EXPECT_EQ(main->textView()->parentWidget(), main->pageWidget(YomiraDocument::kTextPage));
     EXPECT_TRUE(main->pageWidget(YomiraDocument::kWebPage)->isAncestorOf(main->webEngineView()));
+    main->close();
+}
+
+// The web page's zoom is the main window's own: its next window opens at what Make Text
+// Bigger left, whatever the browser windows stored.
+TEST_F(YomiraDocumentTest, TheWebPagesZoomIsStoredForTheNextMainWindow)
+{
+    defaultsSetObjectForKey(2.0, QStringLiteral("web:textZoom BrowserWindow"));
+    {
+        const std::unique_ptr<YomiraDocument> main = makeWindow();
+        EXPECT_DOUBLE_EQ(main->webEngineView()->zoomFactor(), 1.0);
+        main->setPage(YomiraDocument::kWebPage);
+        main->makeBigger();
+        main->close();
+    }
+    const std::unique_ptr<YomiraDocument> main = makeWindow();
+    EXPECT_DOUBLE_EQ(main->webEngineView()->zoomFactor(), 1.2);
     main->close();
 }
 

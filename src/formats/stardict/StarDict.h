@@ -185,6 +185,9 @@ public:
     // its end dropped) into "<gDataFolder>MDICT_files/<folder>/<data file>.txt", replacing it
     // whole. The records walked (unreadable texts are logged and left out), 0 on failure.
     int32_t ExportForMdict();
+    // The file ExportForMdict writes; names that would leave the export folder, hide the file
+    // or name nothing are made plain ("dictionary" for none). Empty without a data folder.
+    QString MdictExportPath() const;
 
     // --- Entry lines of the file viewer (StarDictLines.cpp) ---
     // Each writes at most size - 1 bytes and a NUL into text, never cutting a character.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
 
@@ -28,6 +29,17 @@ constexpr char kMovingPrefix[] = ".moving-";
 constexpr char kReplacedPrefix[] = ".replaced-";
 constexpr size_t kExportBatchRecords = 65536;
 constexpr uint64_t kExportBatchBytes = 32 << 20;
+
+// One name of the export path: a name that would leave its folder or name none ("", ".",
+// "..", a leading dot that hides it) or holds control characters is made plain.
+QString exportNameComponent(const fs::path& name)
+{
+    QString plain = QFile::decodeName(name.c_str());
+    plain.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c == u'/'; });
+    while (plain.startsWith(u'.'))
+        plain.remove(0, 1);
+    return plain.isEmpty() ? QStringLiteral("dictionary") : plain;
+}
 
 size_t characterCount(std::string_view text)
 {
@@ -266,17 +278,24 @@ bool removeStarDictFiles(const std::string& path, bool moveToUnused)
     return allWent;
 }
 
+QString StarDict::MdictExportPath() const
+{
+    if (gDataFolder.empty() || mDataPath.empty())
+        return {};
+    const fs::path dataPath(mDataPath);
+    return QString::fromStdString(dataFolderPath("MDICT_files")) + u'/'
+        + exportNameComponent(dataPath.parent_path().filename().stem()) + u'/'
+        + exportNameComponent(dataPath.stem()) + QStringLiteral(".txt");
+}
+
 int32_t StarDict::ExportForMdict()
 {
-    if (!mValid || gDataFolder.empty())
+    const QString path = MdictExportPath();
+    if (!mValid || path.isEmpty())
         return 0;
-    const fs::path dataPath(mDataPath);
-    const QString folder = QString::fromStdString(dataFolderPath("MDICT_files")) + u'/'
-        + QFile::decodeName(dataPath.parent_path().filename().stem().c_str());
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(QFileInfo(path).path()))
         return 0;
-    QSaveFile out(
-        folder + u'/' + QFile::decodeName(dataPath.stem().c_str()) + QStringLiteral(".txt"));
+    QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return 0;
     const auto index = LoadIdx();

@@ -37,19 +37,6 @@ namespace {
 constexpr int kMenuWidth = 240;
 constexpr int kDefaultHeight = 500;
 
-// The EDICT part-of-speech lists of the list menu; the first word names the list.
-const char* const kEdictListItems[] = {
-    "adj-i adjective",
-    "adj-na adjectival nouns",
-    "adj-no nouns",
-    "adv adverb",
-    "n-adv adverbial noun",
-    "v1 Ichidan verb",
-    "v2 Nidan verb",
-    "v5 Godan verb",
-    "vs noun or participle which takes verb suru",
-};
-
 QString loadFailure(WordListLoadStatus status)
 {
     switch (status) {
@@ -250,7 +237,7 @@ void WordList::fillListMenu()
                 mListMenu->addItem(name);
         }
     }
-    for (const char* item : kEdictListItems)
+    for (const char* item : edictWordListTitles())
         mListMenu->addItem(QString::fromLatin1(item));
 }
 

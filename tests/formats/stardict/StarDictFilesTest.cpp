@@ -210,3 +210,40 @@ TEST(StarDictFiles, ExportsOneLinePerRecord)
 }
 
 } // namespace
+
+// The export's names come from the dictionary's folder and file: whatever they are, the file
+// lands inside MDICT_files, visible; a folder that cannot be made leaves no file behind.
+TEST(StarDictFiles, ExportStaysInsideItsFolder)
+{
+    const DictsFolder data;
+    const fs::path exports = data.path() / "MDICT_files";
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* expected; // below MDICT_files
+    } cases[] = {
+        { "stardict/.hidden", "mini", "hidden/mini.txt" },
+        { "stardict/...", "mini", "dictionary/mini.txt" },
+        { "stardict/own", ".mini", "own/mini.txt" },
+        { "stardict/tab\tname.v2", "mini", "tabname/mini.txt" },
+    };
+    for (const auto& c : cases) {
+        const auto path = writeStarDict(data.dicts() / c.folder, c.name, { { "a", "one" } });
+        StarDict dict(path.c_str());
+        ASSERT_TRUE(dict.MakeIndex(nullptr)) << c.folder;
+        EXPECT_EQ(dict.MdictExportPath(), QString::fromStdString((exports / c.expected).string()))
+            << c.folder;
+        EXPECT_EQ(dict.ExportForMdict(), 1) << c.folder;
+        EXPECT_EQ(readFile(exports / c.expected), "a: one\r") << c.folder;
+    }
+
+    // MDICT_files is a file: nothing is written and the file stays as it was.
+    fs::remove_all(exports);
+    writeFile(exports, "not a folder");
+    const auto path = writeStarDict(data.dicts() / "stardict/own", "own", { { "a", "one" } });
+    StarDict dict(path.c_str());
+    ASSERT_TRUE(dict.MakeIndex(nullptr));
+    EXPECT_EQ(dict.ExportForMdict(), 0);
+    EXPECT_EQ(readFile(exports), "not a folder");
+    EXPECT_EQ(folderEntryNames(data.path()), (std::vector<std::string> { "Dicts", "MDICT_files" }));
+}
