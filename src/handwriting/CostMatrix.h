@@ -47,5 +47,7 @@ private:
 
 // Pairs min(rows, columns) rows with columns, the cheapest cell first; a pass that finds no
 // cell below kRetiredCell pairs nothing. Writes the match map when asked; returns the sum of
-// the cells taken.
-int64_t greedyAssign(CostMatrix matrix, MatchMap* matchOut = nullptr);
+// the cells taken. With a limit, for matrices whose cells are all below kRetiredCell: as soon
+// as the sum is certain to reach the limit, returns a lower bound of it that does (no map).
+int64_t greedyAssign(
+    CostMatrix matrix, MatchMap* matchOut = nullptr, int64_t limit = INT64_MAX);

@@ -166,14 +166,14 @@ bool segmentsIntersectWithin(
     return true;
 }
 
-void removeNearDuplicatePoints(std::span<StrokePoints> strokes)
+void removeNearDuplicatePoints(std::span<StrokePoints> strokes, int gap)
 {
     for (StrokePoints& stroke : strokes) {
         int count = std::min<int>(stroke.pointCount, kMaxStrokePoints);
         for (int j = 0; j < count; ++j) {
             const auto at = static_cast<size_t>(j);
-            if (count > 2 && j > 0 && std::abs(stroke.x[at] - stroke.x[at - 1]) < 5
-                && std::abs(stroke.y[at] - stroke.y[at - 1]) < 5) {
+            if (count > 2 && j > 0 && std::abs(stroke.x[at] - stroke.x[at - 1]) < gap
+                && std::abs(stroke.y[at] - stroke.y[at - 1]) < gap) {
                 std::copy(stroke.x.begin() + j, stroke.x.begin() + count, stroke.x.begin() + j - 1);
                 std::copy(stroke.y.begin() + j, stroke.y.begin() + count, stroke.y.begin() + j - 1);
                 --count;

@@ -54,6 +54,6 @@ bool segmentIntersection(const HwSegment& a, const HwSegment& b, float* tA, floa
 bool segmentsIntersectWithin(const HwSegment& a, const HwSegment& b, float marginA, float marginB,
     HwPoint* crossing = nullptr);
 
-// Drops, in every stroke of more than 2 points, each point less than 5 away in both x and y
+// Drops, in every stroke of more than 2 points, each point less than gap away in both x and y
 // from the point after it; a stroke never falls below 2 points.
-void removeNearDuplicatePoints(std::span<StrokePoints> strokes);
+void removeNearDuplicatePoints(std::span<StrokePoints> strokes, int gap);
