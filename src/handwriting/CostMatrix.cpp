@@ -27,11 +27,6 @@ void CostMatrix::Fill(int rows, int columns, int64_t value)
     std::fill_n(mCells.begin(), mRows * mColumns, value);
 }
 
-void CostMatrix::Set(int i, int j, int64_t value)
-{
-    if (i >= 0 && i < mRows && j >= 0 && j < mColumns)
-        mCells[static_cast<size_t>(i * mColumns + j)] = value;
-}
 
 int64_t greedyAssign(CostMatrix matrix, MatchMap* matchOut, int64_t limit)
 {

@@ -32,7 +32,11 @@ public:
     // Sets the size (each count cut to 0..80) and every cell to the value.
     void Fill(int rows, int columns, int64_t value);
     // A cell outside the size is ignored.
-    void Set(int i, int j, int64_t value);
+    void Set(int i, int j, int64_t value)
+    {
+        if (i >= 0 && i < mRows && j >= 0 && j < mColumns)
+            mCells[static_cast<size_t>(i * mColumns + j)] = value;
+    }
 
     int rows() const { return mRows; }
     int columns() const { return mColumns; }
