@@ -32,7 +32,11 @@ public:
     // Sets the size (each count cut to 0..80) and every cell to the value.
     void Fill(int rows, int columns, int64_t value);
     // A cell outside the size is ignored.
-    void Set(int i, int j, int64_t value);
+    void Set(int i, int j, int64_t value)
+    {
+        if (i >= 0 && i < mRows && j >= 0 && j < mColumns)
+            mCells[static_cast<size_t>(i * mColumns + j)] = value;
+    }
 
     int rows() const { return mRows; }
     int columns() const { return mColumns; }
@@ -47,5 +51,7 @@ private:
 
 // Pairs min(rows, columns) rows with columns, the cheapest cell first; a pass that finds no
 // cell below kRetiredCell pairs nothing. Writes the match map when asked; returns the sum of
-// the cells taken.
-int64_t greedyAssign(CostMatrix matrix, MatchMap* matchOut = nullptr);
+// the cells taken. With a limit, for matrices whose cells are all below kRetiredCell: as soon
+// as the sum is certain to reach the limit, returns a lower bound of it that does (no map).
+int64_t greedyAssign(
+    CostMatrix matrix, MatchMap* matchOut = nullptr, int64_t limit = INT64_MAX);

@@ -34,23 +34,50 @@ size_t entriesOf(const std::vector<std::vector<HwPoint>>& strokes)
 
 } // namespace
 
-FittedFigure fittedFigure(std::span<const StrokePoints> strokes, int padHeight, int maxEntries)
-{
+namespace {
+
+struct DrawingBox {
     double minX = 1e9;
     double minY = 1e9;
     double maxX = -1e9;
     double maxY = -1e9;
+
+    double side() const { return std::max(maxX - minX, maxY - minY); }
+};
+
+DrawingBox drawingBox(std::span<const StrokePoints> strokes)
+{
+    DrawingBox box;
     for (const StrokePoints& stroke : strokes) {
         for (size_t j = 0; j < std::min<size_t>(stroke.pointCount, kMaxStrokePoints); ++j) {
-            minX = std::min<double>(minX, stroke.x[j]);
-            maxX = std::max<double>(maxX, stroke.x[j]);
-            minY = std::min<double>(minY, stroke.y[j]);
-            maxY = std::max<double>(maxY, stroke.y[j]);
+            box.minX = std::min<double>(box.minX, stroke.x[j]);
+            box.maxX = std::max<double>(box.maxX, stroke.x[j]);
+            box.minY = std::min<double>(box.minY, stroke.y[j]);
+            box.maxY = std::max<double>(box.maxY, stroke.y[j]);
         }
     }
-    const double side = std::max(maxX - minX, maxY - minY);
+    return box;
+}
+
+} // namespace
+
+int nearDuplicateGap(std::span<const StrokePoints> strokes)
+{
+    constexpr double kGapOfTheSmallestPad = 5.0 / 160.0;
+    const double side = std::max(0.0, drawingBox(strokes).side());
+    return std::max(1, static_cast<int>(std::lround(side * kGapOfTheSmallestPad)));
+}
+
+FittedFigure fittedFigure(std::span<const StrokePoints> strokes, int padHeight, int maxEntries)
+{
+    const DrawingBox box = drawingBox(strokes);
+    const double side = box.side();
     if (strokes.empty() || side < kSmallestFigureSide)
         return {};
+    const double minX = box.minX;
+    const double maxX = box.maxX;
+    const double minY = box.minY;
+    const double maxY = box.maxY;
     // The pad's y grows upwards, the frame's downwards.
     const double scale = kFittedFigureSide / side;
     const double centreX = (minX + maxX) / 2;

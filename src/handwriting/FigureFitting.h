@@ -20,6 +20,11 @@ inline constexpr double kFittedFigureSide = 900.0;
 // A drawing whose box is smaller than this (pad units) in both directions has no shape.
 inline constexpr int kSmallestFigureSide = 2;
 
+// Points of one stroke closer than this in both x and y (pad units) are near-duplicates: 5
+// units of a figure 160 units on its larger side, as written across the smallest pad, and as
+// much of any other, so that a small drawing keeps the points a large one keeps. At least 1.
+int nearDuplicateGap(std::span<const StrokePoints> strokes);
+
 struct FittedFigure {
     // y down, in the 0..1000 frame; a one-point stroke (a dot) has its point twice.
     std::vector<std::vector<HwPoint>> strokes;

@@ -83,22 +83,6 @@ template <typename T> std::span<const char> bytesOf(const T& value, size_t count
     return { reinterpret_cast<const char*>(&value), sizeof(T) * count };
 }
 
-// The kanji number at a position of the stroke-count order, -1 past it.
-int kanjiAtStrokeOrder(int position)
-{
-    if (!gKanjiDict || position < 0 || position >= std::min(gKanjiDict->kanjiCount(), kMaxKanji))
-        return -1;
-    const int kanji = kByStrokes[static_cast<size_t>(position)];
-    return kanji >= 0 && kanji < kFullDatabaseRecords ? kanji : -1;
-}
-
-uint16_t kanjiCharacter(int kanji)
-{
-    if (!gKanjiDict || kanji < 0 || kanji >= std::min(gKanjiDict->kanjiCount(), kMaxKanji))
-        return 0;
-    return kUnicode[static_cast<size_t>(kanji)];
-}
-
 // Each entry's record index: the position of its kanji in the stroke-count order. Left as it
 // is while no kanji data is loaded.
 void resolveVariantTable()
@@ -120,6 +104,21 @@ void resolveVariantTable()
 }
 
 } // namespace
+
+int kanjiAtStrokeOrder(int position)
+{
+    if (!gKanjiDict || position < 0 || position >= std::min(gKanjiDict->kanjiCount(), kMaxKanji))
+        return -1;
+    const int kanji = kByStrokes[static_cast<size_t>(position)];
+    return kanji >= 0 && kanji < kFullDatabaseRecords ? kanji : -1;
+}
+
+uint16_t kanjiCharacter(int kanji)
+{
+    if (!gKanjiDict || kanji < 0 || kanji >= std::min(gKanjiDict->kanjiCount(), kMaxKanji))
+        return 0;
+    return kUnicode[static_cast<size_t>(kanji)];
+}
 
 HandwritingDatabasePaths HandwritingDatabasePaths::installed()
 {

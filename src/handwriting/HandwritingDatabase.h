@@ -74,6 +74,12 @@ struct HandwritingDatabasePaths {
     static HandwritingDatabasePaths installed();
 };
 
+// The kanji number at a position of the stroke-count order (a record index), -1 past it or
+// while no kanji data is loaded.
+int kanjiAtStrokeOrder(int position);
+// The UTF-16 unit of kanji number n; 0 when there is none.
+uint16_t kanjiCharacter(int kanji);
+
 // kanjiData.cdb to read: the data folder's, else the resources'.
 std::string compactDatabasePath();
 // Where the program writes kanjiData.cdb and its variants file: the data folder.

@@ -55,7 +55,7 @@ void KanjiData::FromStrokes(StrokeContext& context, int padWidth, int padHeight)
     if ((count == 1 && context.strokes[0].pointCount == 0) || std::max(padWidth, padHeight) <= 0)
         return;
     const auto strokes = std::span(context.strokes).first(static_cast<size_t>(count));
-    removeNearDuplicatePoints(strokes);
+    removeNearDuplicatePoints(strokes, nearDuplicateGap(strokes));
     Clear();
     const FittedFigure figure = fittedFigure(strokes, padHeight);
     for (size_t i = 0; i < figure.strokes.size(); ++i) {

@@ -182,6 +182,10 @@ struct KanjiData {
     // kNoMatch when the stroke counts differ by more than maxStrokeDifference.
     static int64_t Distance(const CompactKanjiData& a, const CompactKanjiData& b,
         int maxStrokeDifference, MatchMap* matchOut = nullptr);
+    // Distance when it is below bound; otherwise some value not below bound, found with as
+    // little work as that takes (and no map).
+    static int64_t DistanceBelow(const CompactKanjiData& a, const CompactKanjiData& b,
+        int maxStrokeDifference, int64_t bound, MatchMap* matchOut = nullptr);
     // The part of Distance that the stroke and segment counts alone decide; no distance of
     // the two records is smaller.
     static int64_t CountCost(const CompactKanjiData& a, const CompactKanjiData& b);

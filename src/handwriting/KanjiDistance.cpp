@@ -74,19 +74,41 @@ int64_t strokeDistance(const CompactKanjiData& a, int i, const CompactKanjiData&
 int64_t KanjiData::Distance(const CompactKanjiData& a, const CompactKanjiData& b,
     int maxStrokeDifference, MatchMap* matchOut)
 {
+    return DistanceBelow(a, b, maxStrokeDifference, INT64_MAX, matchOut);
+}
+
+int64_t KanjiData::DistanceBelow(const CompactKanjiData& a, const CompactKanjiData& b,
+    int maxStrokeDifference, int64_t bound, MatchMap* matchOut)
+{
     const int strokeDifference = std::abs(a.strokeCount - b.strokeCount);
     if (strokeDifference > maxStrokeDifference)
         return kNoMatch;
     // Stroke counts above 31 come only from a damaged record: pair the strokes it has room for.
     const int rows = std::min<int>(a.strokeCount, kMaxStrokes);
     const int columns = std::min<int>(b.strokeCount, kMaxStrokes);
+    const int64_t counts = CountCost(a, b);
+    if (counts >= bound)
+        return counts;
+    // When every row is paired, each costs at least its cheapest cell: the sum of the cheapest
+    // cells so far bounds the distance from below.
+    const bool rowsPaired = rows <= columns;
+    int64_t floor = counts;
     CostMatrix costs;
     costs.Fill(rows, columns, kNoMatch);
     for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < columns; ++j)
-            costs.Set(i, j, strokeDistance(a, i, b, j));
+        int64_t cheapest = kNoMatch;
+        for (int j = 0; j < columns; ++j) {
+            const int64_t cost = strokeDistance(a, i, b, j);
+            costs.Set(i, j, cost);
+            cheapest = std::min(cheapest, cost);
+        }
+        if (rowsPaired && columns > 0) {
+            floor += cheapest;
+            if (floor >= bound)
+                return floor;
+        }
     }
-    return greedyAssign(costs, matchOut) + CountCost(a, b);
+    return greedyAssign(costs, matchOut, bound - counts) + counts;
 }
 
 int64_t KanjiData::CountCost(const CompactKanjiData& a, const CompactKanjiData& b)

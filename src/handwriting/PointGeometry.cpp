@@ -54,12 +54,6 @@ bool angleWithin(int a, int b, int tolerance)
     return angleDifference(a, b) <= tolerance;
 }
 
-int orientationDifference(int a, int b)
-{
-    const int difference = std::abs((a & 0xFF) % 180 - (b & 0xFF) % 180);
-    return difference > 90 ? 180 - difference : difference;
-}
-
 float distanceXY(float x1, float y1, float x2, float y2)
 {
     const float dx = x2 - x1;
@@ -92,24 +86,6 @@ HwPoint nearerPoint(const HwPoint ends[2], HwPoint p, float* distance, HwPoint* 
     if (other)
         *other = first ? ends[1] : ends[0];
     return first ? ends[0] : ends[1];
-}
-
-float lengthWeight(int p, int q)
-{
-    if (p > 20 && q > 20)
-        return 1.0f;
-    if (p < 10 && q < 10)
-        return 0.25f;
-    return static_cast<float>(std::min(p, 20) * std::min(q, 20)) / 400.0f;
-}
-
-int lengthPenalty(int p, int q)
-{
-    if (p < 20 && q < 20)
-        return 0;
-    const int larger = std::max(p, q);
-    const int smaller = std::min(p, q);
-    return larger * 20 / std::max(smaller, 15) - 20;
 }
 
 namespace {
@@ -166,14 +142,14 @@ bool segmentsIntersectWithin(
     return true;
 }
 
-void removeNearDuplicatePoints(std::span<StrokePoints> strokes)
+void removeNearDuplicatePoints(std::span<StrokePoints> strokes, int gap)
 {
     for (StrokePoints& stroke : strokes) {
         int count = std::min<int>(stroke.pointCount, kMaxStrokePoints);
         for (int j = 0; j < count; ++j) {
             const auto at = static_cast<size_t>(j);
-            if (count > 2 && j > 0 && std::abs(stroke.x[at] - stroke.x[at - 1]) < 5
-                && std::abs(stroke.y[at] - stroke.y[at - 1]) < 5) {
+            if (count > 2 && j > 0 && std::abs(stroke.x[at] - stroke.x[at - 1]) < gap
+                && std::abs(stroke.y[at] - stroke.y[at - 1]) < gap) {
                 std::copy(stroke.x.begin() + j, stroke.x.begin() + count, stroke.x.begin() + j - 1);
                 std::copy(stroke.y.begin() + j, stroke.y.begin() + count, stroke.y.begin() + j - 1);
                 --count;

@@ -6,7 +6,9 @@
 //   deg(dx, dy) = trunc(360 + 180 * atan2(dy, dx) / 3.1415) mod 360
 // which makes direction (0,0) -> (0,-10) 269, not 270.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 
 #include "handwriting/HwPoint.h"
@@ -28,7 +30,12 @@ int angleDifference(int a, int b);
 bool angleWithin(int a, int b, int tolerance);
 // Difference of orientations modulo 180, 0..90, each argument first cut to its low byte:
 // (10, 190) gives 0, (0, 100) gives 80.
-int orientationDifference(int a, int b);
+// Inline: the recogniser calls it for every pair of segments of every comparison.
+inline int orientationDifference(int a, int b)
+{
+    const int difference = std::abs((a & 0xFF) % 180 - (b & 0xFF) % 180);
+    return difference > 90 ? 180 - difference : difference;
+}
 
 float distanceXY(float x1, float y1, float x2, float y2);
 int pointDistanceInt(HwPoint a, HwPoint b);
@@ -42,9 +49,23 @@ HwPoint nearerPoint(
 
 // How much a pair of segment lengths counts: 1 when both exceed 20, 0.25 when both are below
 // 10, else min(p, 20) * min(q, 20) / 400.
-float lengthWeight(int p, int q);
+inline float lengthWeight(int p, int q)
+{
+    if (p > 20 && q > 20)
+        return 1.0f;
+    if (p < 10 && q < 10)
+        return 0.25f;
+    return static_cast<float>(std::min(p, 20) * std::min(q, 20)) / 400.0f;
+}
 // 0 when both are below 20, else larger * 20 / max(smaller, 15) - 20.
-int lengthPenalty(int p, int q);
+inline int lengthPenalty(int p, int q)
+{
+    if (p < 20 && q < 20)
+        return 0;
+    const int larger = std::max(p, q);
+    const int smaller = std::min(p, q);
+    return larger * 20 / std::max(smaller, 15) - 20;
+}
 
 // The parameters tA, tB at which the lines of a and b cross, written to the outputs given;
 // true when both lie in 0.15..0.85. False, outputs untouched, for parallel segments.
@@ -54,6 +75,6 @@ bool segmentIntersection(const HwSegment& a, const HwSegment& b, float* tA, floa
 bool segmentsIntersectWithin(const HwSegment& a, const HwSegment& b, float marginA, float marginB,
     HwPoint* crossing = nullptr);
 
-// Drops, in every stroke of more than 2 points, each point less than 5 away in both x and y
+// Drops, in every stroke of more than 2 points, each point less than gap away in both x and y
 // from the point after it; a stroke never falls below 2 points.
-void removeNearDuplicatePoints(std::span<StrokePoints> strokes);
+void removeNearDuplicatePoints(std::span<StrokePoints> strokes, int gap);

@@ -1,10 +1,13 @@
 #include "handwriting/Recognition.h"
 
 #include "handwriting/HandwritingDatabase.h"
+#include "handwriting/KanjiMap.h"
+#include "handwriting/LookAlikes.h"
 #include "handwriting/StrokeCountVariants.h"
 #include "japanese/SjisConversions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <QString>
@@ -13,30 +16,11 @@ CandidateList gCandidateList;
 
 namespace {
 
-constexpr float kIgnoredDistance = 500000000.0f;
 // Records further than this many strokes from the drawing are not even compared.
 constexpr int kExaminedStrokeDifference = 3;
 constexpr int kCandidateStrokeDifference = 1;
 
 } // namespace
-
-void insertCandidate(CandidateList& list, uint16_t character, float distance, float secondary)
-{
-    if (distance > kIgnoredDistance)
-        return;
-    const bool full = list.count >= kMaxCandidates;
-    const int newCount = std::min(list.count + 1, kMaxCandidates);
-    auto& entries = list.entries;
-    if (full && !(distance < entries[kMaxCandidates - 1].distance))
-        return;
-    int position = newCount - 1;
-    while (position > 0 && entries[static_cast<size_t>(position - 1)].distance > distance)
-        --position;
-    for (int k = newCount - 2; k >= position; --k)
-        entries[static_cast<size_t>(k + 1)] = entries[static_cast<size_t>(k)];
-    entries[static_cast<size_t>(position)] = { character, distance, secondary };
-    list.count = newCount;
-}
 
 int takeLeadingCandidates(const CandidateList& list, int32_t* out, int maxCount)
 {
@@ -44,7 +28,7 @@ int takeLeadingCandidates(const CandidateList& list, int32_t* out, int maxCount)
     const int leading = out ? std::min<int>(list.count, maxCount) : 0;
     for (int k = 0; k < leading; ++k) {
         const Candidate& candidate = list.entries[static_cast<size_t>(k)];
-        if (candidate.distance > 2.0f * list.entries[0].distance)
+        if (candidate.rank() > 2.0f * list.entries[0].rank())
             break;
         out[k] = sjisCodeOfString(QString(QChar(candidate.character)));
         ++count;
@@ -70,40 +54,56 @@ int CKanjiDataBase::Recognize(StrokeContext& context, int padWidth, int padHeigh
     // All points in one place: there is no shape to compare.
     if (input.compact.strokeCount == 0)
         return 0;
+    RankedCandidates<kLookAlikeCandidates> nearest;
     const std::vector<StrokeCountVariant> variants = strokeCountVariants(input);
-    for (int r = 0; r < kanjiCount(); ++r) {
-        if (std::abs(strokes - strokeCountOf(r)) > kExaminedStrokeDifference)
-            continue;
+    const auto compare = [&](int r) {
         // The file may have gone since the load: what cannot be read is not a candidate.
         const CompactKanjiData* record = GetRecord(r);
         if (!record)
-            continue;
+            return;
         // Distances are whole numbers: the half decides only ties, for the drawn count.
         const float tie = record->strokeCount == input.compact.strokeCount ? 0.0f : 0.5f;
-        // A comparison that cannot beat the tenth candidate of a full list is not made: it
-        // could not enter the list.
-        const auto mayEnter = [&](int64_t floor, int64_t sofar) {
-            return floor < sofar
-                && (gCandidateList.count < kMaxCandidates
-                    || static_cast<float>(floor) + tie
-                        < gCandidateList.entries[kMaxCandidates - 1].distance);
+        // What cannot enter the list (or beat a reading already compared) is not worked out
+        // in full: only far enough to know that.
+        const auto bound = [&](int64_t sofar) {
+            if (nearest.count < nearest.capacity)
+                return sofar;
+            const float last = nearest.entries[nearest.capacity - 1].distance;
+            return std::min(sofar, static_cast<int64_t>(std::ceil(last - tie)));
         };
-        int64_t distance = kNoMatch;
-        if (mayEnter(KanjiData::CountCost(*record, input.compact), distance))
-            distance = KanjiData::Distance(*record, input.compact, kCandidateStrokeDifference);
+        int64_t distance = KanjiData::DistanceBelow(
+            *record, input.compact, kCandidateStrokeDifference, bound(kNoMatch));
         distance = std::min(distance, KanjiData::VariantDistance(*this, r, input.compact));
         for (const StrokeCountVariant& variant : variants) {
-            if (variant.record.compact.strokeCount == record->strokeCount
-                && mayEnter(KanjiData::CountCost(*record, variant.record.compact) + variant.cost,
-                    distance))
+            if (variant.record.compact.strokeCount == record->strokeCount)
                 distance = std::min(distance,
-                    KanjiData::Distance(*record, variant.record.compact, 0) + variant.cost);
+                    KanjiData::DistanceBelow(*record, variant.record.compact, 0,
+                        bound(distance) - variant.cost)
+                        + variant.cost);
         }
         if (distance == kNoMatch)
-            continue;
-        insertCandidate(gCandidateList, record->character, static_cast<float>(distance) + tie,
-            static_cast<float>(KanjiData::SecondaryDistance(*record, input.compact)));
+            return;
+        const int kanji = kanjiAtStrokeOrder(r);
+        insertCandidate(nearest,
+            Candidate { record->character, static_cast<float>(distance) + tie,
+                static_cast<float>(KanjiData::SecondaryDistance(*record, input.compact)),
+                static_cast<int16_t>(
+                    kanji >= 0 && kanjiCharacter(kanji) == record->character ? kanji : -1) });
+    };
+    // The records of the drawn count first: the list then soon holds near candidates, and
+    // the others are given up early. Equal distances still keep the database's order, as
+    // records of other counts are half a unit apart from those of the drawn count.
+    const int drawn = input.compact.strokeCount;
+    for (const bool drawnCount : { true, false }) {
+        for (int r = 0; r < kanjiCount(); ++r) {
+            if ((strokeCountOf(r) == drawn) == drawnCount
+                && std::abs(strokes - strokeCountOf(r)) <= kExaminedStrokeDifference)
+                compare(r);
+        }
     }
+    reorderLookAlikes(nearest, input, gKanjiMap);
+    gCandidateList.count = std::min(nearest.count, gCandidateList.capacity);
+    std::copy_n(nearest.entries.begin(), gCandidateList.count, gCandidateList.entries.begin());
 
     const int count = takeLeadingCandidates(gCandidateList, out, maxCount);
     StrokeAnalyser::current()->setKanji(input);

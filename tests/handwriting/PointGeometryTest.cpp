@@ -1,6 +1,7 @@
 // Angles, distances and segment crossings of the handwriting code.
 
 #include "handwriting/PointGeometry.h"
+#include "handwriting/FigureFitting.h"
 
 #include <vector>
 
@@ -167,17 +168,19 @@ TEST(PointGeometry, SegmentCrossings)
     }
 }
 
+StrokePoints padStroke(const std::vector<HwPoint>& points)
+{
+    StrokePoints stroke;
+    stroke.pointCount = static_cast<uint16_t>(points.size());
+    for (size_t j = 0; j < points.size(); ++j) {
+        stroke.x[j] = points[j].x;
+        stroke.y[j] = points[j].y;
+    }
+    return stroke;
+}
+
 TEST(PointGeometry, RemovingNearDuplicatesNeverShortensAStrokeBelowTwoPoints)
 {
-    const auto strokeOf = [](std::vector<HwPoint> points) {
-        StrokePoints stroke;
-        stroke.pointCount = static_cast<uint16_t>(points.size());
-        for (size_t j = 0; j < points.size(); ++j) {
-            stroke.x[j] = points[j].x;
-            stroke.y[j] = points[j].y;
-        }
-        return stroke;
-    };
     const auto pointsOf = [](const StrokePoints& stroke) {
         std::vector<HwPoint> points;
         for (size_t j = 0; j < stroke.pointCount; ++j)
@@ -185,18 +188,55 @@ TEST(PointGeometry, RemovingNearDuplicatesNeverShortensAStrokeBelowTwoPoints)
         return points;
     };
     std::vector<StrokePoints> strokes {
-        strokeOf({ pt(0, 0), pt(4, 4), pt(50, 50) }), // 4 apart in both: the earlier goes
-        strokeOf({ pt(0, 0), pt(5, 0), pt(50, 50) }), // 5 apart in x: both stay
-        strokeOf({ pt(0, 0), pt(1, 1) }), // two points are never thinned
-        strokeOf({ pt(7, 7) }),
-        strokeOf({ pt(0, 0), pt(1, 1), pt(2, 2), pt(3, 3) }), // a cluster keeps two points
+        padStroke({ pt(0, 0), pt(4, 4), pt(50, 50) }), // 4 apart in both: the earlier goes
+        padStroke({ pt(0, 0), pt(5, 0), pt(50, 50) }), // 5 apart in x: both stay
+        padStroke({ pt(0, 0), pt(1, 1) }), // two points are never thinned
+        padStroke({ pt(7, 7) }),
+        padStroke({ pt(0, 0), pt(1, 1), pt(2, 2), pt(3, 3) }), // a cluster keeps two points
     };
-    removeNearDuplicatePoints(strokes);
+    removeNearDuplicatePoints(strokes, 5);
     EXPECT_EQ(pointsOf(strokes[0]), (std::vector { pt(4, 4), pt(50, 50) }));
     EXPECT_EQ(pointsOf(strokes[1]), (std::vector { pt(0, 0), pt(5, 0), pt(50, 50) }));
     EXPECT_EQ(pointsOf(strokes[2]), (std::vector { pt(0, 0), pt(1, 1) }));
     EXPECT_EQ(pointsOf(strokes[3]), (std::vector { pt(7, 7) }));
     EXPECT_EQ(pointsOf(strokes[4]), (std::vector { pt(1, 1), pt(3, 3) }));
+}
+
+TEST(PointGeometry, TheNearDuplicateGapFollowsTheDrawingsSize)
+{
+    struct Case {
+        int side; // of the drawing's box, pad units
+        int gap;
+    };
+    // 5 units of a figure of 160; never below 1.
+    const Case cases[] = { { 0, 1 }, { 20, 1 }, { 80, 3 }, { 160, 5 }, { 400, 13 }, { 600, 19 } };
+    for (const Case& c : cases) {
+        const std::vector<StrokePoints> strokes {
+            padStroke({ { 10, 10 }, { static_cast<int16_t>(10 + c.side), 10 } }),
+            padStroke({ { 10, static_cast<int16_t>(10 + c.side / 2) } }),
+        };
+        EXPECT_EQ(nearDuplicateGap(strokes), c.gap) << c.side;
+    }
+
+    // The same mouse path written at three sizes loses the same points: a small drawing
+    // keeps its corners as a large one does.
+    const std::vector<HwPoint> path { { 0, 0 }, { 1, 0 }, { 40, 0 }, { 41, 1 }, { 80, 40 },
+        { 80, 41 }, { 80, 80 } };
+    std::vector<std::vector<HwPoint>> kept;
+    for (const int scale : { 2, 4, 8 }) {
+        std::vector<HwPoint> scaled;
+        for (const HwPoint& p : path)
+            scaled.push_back(pt(p.x * scale, p.y * scale));
+        std::vector<StrokePoints> strokes { padStroke(scaled) };
+        removeNearDuplicatePoints(strokes, nearDuplicateGap(strokes));
+        std::vector<HwPoint> back;
+        for (size_t j = 0; j < strokes[0].pointCount; ++j)
+            back.push_back(pt(strokes[0].x[j] / scale, strokes[0].y[j] / scale));
+        kept.push_back(back);
+    }
+    EXPECT_EQ(kept[0], kept[1]);
+    EXPECT_EQ(kept[0], kept[2]);
+    EXPECT_LT(kept[0].size(), path.size());
 }
 
 } // namespace

@@ -20,9 +20,9 @@ namespace {
 using namespace yomira::test;
 
 // Top-1 on the noisy evaluation set as last measured (83.4 before drawings were fitted to the
-// frame, dots kept and stroke-count variants read), in percent; a drop of more than two
-// points fails.
-constexpr double kMeasuredTop1 = 90.9;
+// frame, dots kept and stroke-count variants read; 90.9 before the look-alike pass), in
+// percent; a drop of more than two points fails.
+constexpr double kMeasuredTop1 = 97.8;
 
 class RecognitionRealData : public RealHandwritingSuite {
 protected:

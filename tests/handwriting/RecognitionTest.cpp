@@ -110,6 +110,33 @@ TEST(GreedyAssign, TheUsedBlockGivesTheResultsOfTheFullBlock)
     }
 }
 
+TEST(GreedyAssign, ALimitStopsOnlyWhenTheSumIsCertainToReachIt)
+{
+    std::mt19937 random(75);
+    for (int round = 0; round < 300; ++round) {
+        const int rows = 1 + static_cast<int>(random() % 20);
+        const int columns = 1 + static_cast<int>(random() % 20);
+        CostMatrix matrix;
+        matrix.Fill(rows, columns, 0);
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < columns; ++j)
+                matrix.Set(i, j, static_cast<int64_t>(random() % 500));
+        MatchMap full;
+        const int64_t sum = greedyAssign(matrix, &full);
+        for (const int64_t limit : { sum - 1, sum, sum + 1, sum / 2, int64_t { 0 } }) {
+            MatchMap map;
+            const int64_t bounded = greedyAssign(matrix, &map, limit);
+            if (sum < limit) {
+                EXPECT_EQ(bounded, sum);
+                EXPECT_EQ(map, full);
+            } else {
+                EXPECT_GE(bounded, limit);
+                EXPECT_LE(bounded, sum);
+            }
+        }
+    }
+}
+
 StrokeCode strokeCode(std::vector<std::pair<int, int>> segments)
 {
     StrokeCode code;
@@ -174,6 +201,15 @@ TEST(KanjiDistance, StrokeAndSegmentDifferencesAndTheSecondaryCounts)
     EXPECT_GE(apart, 125 + 62);
     EXPECT_EQ(apart, KanjiData::Distance(three.compact, two.compact, 1));
     EXPECT_NE(map[0], map[1]);
+
+    // Bounded: the distance itself below the bound, else something not below it.
+    for (const int64_t bound : { apart + 1, apart, apart - 1, int64_t { 100 }, int64_t { 0 } }) {
+        const int64_t below = KanjiData::DistanceBelow(two.compact, three.compact, 1, bound);
+        if (apart < bound)
+            EXPECT_EQ(below, apart) << bound;
+        else
+            EXPECT_GE(below, bound) << bound;
+    }
 
     EXPECT_EQ(KanjiData::SecondaryDistance(two.compact, two.compact), 0);
     // 3 strokes, 3 segments, 3 long level segments and 3 single-segment strokes apart.

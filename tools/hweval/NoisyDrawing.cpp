@@ -82,11 +82,11 @@ Path reversed(Path path)
     return path;
 }
 
-// Points every 3..6 units along the path, both ends included.
-Path mouseSamples(const Path& path, DrawingRandom& random)
+// Points every 3..6 units (times the unit) along the path, both ends included.
+Path mouseSamples(const Path& path, DrawingRandom& random, double unit)
 {
     Path samples { path[0] };
-    double next = random.uniform(kMinStep, kMaxStep);
+    double next = random.uniform(kMinStep, kMaxStep) * unit;
     double covered = 0;
     for (size_t i = 1; i < path.size(); ++i) {
         const double piece = distance(path[i - 1], path[i]);
@@ -94,7 +94,7 @@ Path mouseSamples(const Path& path, DrawingRandom& random)
             const double t = (next - covered) / piece;
             samples.push_back({ path[i - 1].x + t * (path[i].x - path[i - 1].x),
                 path[i - 1].y + t * (path[i].y - path[i - 1].y) });
-            next += random.uniform(kMinStep, kMaxStep);
+            next += random.uniform(kMinStep, kMaxStep) * unit;
         }
         covered += piece;
     }
@@ -164,7 +164,10 @@ int drawNoisily(StrokeContext& drawing, std::span<const FrameStroke> strokes, ui
     DrawingRandom random(seed);
     const QRectF area = padDrawingArea(padWidth, padHeight);
     const double side = std::min(area.width(), area.height());
-    const double scale = random.uniform(kMinScale, 1.0) * style.writingSize * side / kFrame;
+    // The side of the square the writer fills: shifts, jitter and the mouse's spacing are
+    // measured against it, so that writing smaller draws the same figure at a smaller scale.
+    const double writing = side * style.writingSize;
+    const double scale = random.uniform(kMinScale, 1.0) * writing / kFrame;
     const double angle = random.uniform(-kMaxAngle, kMaxAngle) * std::numbers::pi / 180.0;
     const double cosine = std::cos(angle);
     const double sine = std::sin(angle);
@@ -183,8 +186,8 @@ int drawNoisily(StrokeContext& drawing, std::span<const FrameStroke> strokes, ui
         }
         if (path.size() == 1)
             path.push_back(path[0]);
-        const double shiftX = random.uniform(-kStrokeShift, kStrokeShift) * side;
-        const double shiftY = random.uniform(-kStrokeShift, kStrokeShift) * side;
+        const double shiftX = random.uniform(-kStrokeShift, kStrokeShift) * writing;
+        const double shiftY = random.uniform(-kStrokeShift, kStrokeShift) * writing;
         const double length = lengthOf(path);
         const double startChange = random.uniform(-kEndChange, kEndChange) * length;
         const double endChange = random.uniform(-kEndChange, kEndChange) * length;
@@ -243,11 +246,15 @@ int drawNoisily(StrokeContext& drawing, std::span<const FrameStroke> strokes, ui
 
     drawing = StrokeContext {};
     PadCapture pad(drawing, padWidth, padHeight);
-    const double sigma = kJitter * side;
+    // A stroke takes about as long whatever its size, so the mouse's spacing grows with the
+    // writing too; on the default pad at full size the unit is 1.
+    const QRectF defaultArea = padDrawingArea(kNoisyPadWidth, kNoisyPadHeight);
+    const double unit = writing / std::min(defaultArea.width(), defaultArea.height());
+    const double sigma = kJitter * writing;
     for (size_t s = 0; s < paths.size(); ++s) {
         bool down = false;
         HwPoint last;
-        const std::vector<Point> samples = mouseSamples(paths[s], random);
+        const std::vector<Point> samples = mouseSamples(paths[s], random, unit);
         // A dot's samples share one jitter: the hand that shortens a dot holds it still.
         const Point dotJitter = dots[s] ? Point { random.gaussian(sigma), random.gaussian(sigma) }
                                         : Point {};

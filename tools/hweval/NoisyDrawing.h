@@ -4,10 +4,13 @@
 // events, for measuring how the recogniser copes with jitter, size, slant and placement. The
 // noise model is fixed; changing it changes every figure measured with it.
 //
-// Per drawing: the figure's square scaled to 0.8..1.0 of the drawing area's side, rotated by
-// up to +-5 degrees, placed at random inside the area. Per stroke: shifted by up to +-3 % of
-// the side, each end trimmed or extended by up to 5 % of the stroke's length. Per point:
-// Gaussian jitter of 1 % of the side; points 3..6 units apart, as a mouse delivers them.
+// Per drawing: the figure's square scaled to 0.8..1.0 of the writing's side (the drawing
+// area's side times the writing size), rotated by up to +-5 degrees, placed at random inside
+// the area. Per stroke: shifted by up to +-3 % of the writing's side, each end trimmed or
+// extended by up to 5 % of the stroke's length. Per point: Gaussian jitter of 1 % of the
+// writing's side; points 3..6 units apart on the default pad at full size, as a mouse
+// delivers them, and proportionally further apart for larger writing. So the same hand on a
+// larger pad, or writing smaller, makes the same drawing at another scale.
 //
 //   StrokeContext drawing;
 //   drawNoisily(drawing, strokesOfKanji(kanji), drawingSeed(kanji, 0), kNoisyPadWidth,

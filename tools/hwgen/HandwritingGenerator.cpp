@@ -15,6 +15,7 @@
 #include "OutputFile.h"
 #include "WorkKanjidic.h"
 
+#include "handwriting/FigureFitting.h"
 #include "handwriting/KanjiData.h"
 #include "handwriting/PadReplay.h"
 #include "handwriting/PointGeometry.h"
@@ -61,7 +62,7 @@ int entriesNeeded(StrokeContext drawing)
 {
     const auto strokes
         = std::span(drawing.strokes).first(static_cast<size_t>(strokeContextStrokeCount(drawing)));
-    removeNearDuplicatePoints(strokes);
+    removeNearDuplicatePoints(strokes, nearDuplicateGap(strokes));
     int entries = static_cast<int>(strokes.size()) - 1;
     for (const StrokePoints& stroke : strokes)
         entries += stroke.pointCount;
