@@ -46,7 +46,7 @@ void CZFile::SetPath(const char* path)
 {
     Reset();
     mPath = path ? path : "";
-    mCompressed = endsWithNoCase(mPath.c_str(), ".dz") || endsWithNoCase(mPath.c_str(), ".gz");
+    mCompressed = isDictzipPath(mPath.c_str());
     GetSize();
     mLoaded = false;
     mValid = false;
