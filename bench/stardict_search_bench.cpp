@@ -56,7 +56,7 @@ std::vector<std::string> typedPrefixes(StarDict& dict)
     if (!index)
         return {};
     IdxRecordWalker walker(index->data(), static_cast<int64_t>(index->size()));
-    for (int64_t number = 0; const auto record = walker.next(); ++number)
+    while (const auto record = walker.next())
         headwords.emplace_back(record->headword);
     std::vector<std::string> prefixes;
     const size_t step = headwords.size() / kTypedWords;

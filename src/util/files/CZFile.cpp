@@ -2,7 +2,6 @@
 
 #include "util/files/FileLogging.h"
 #include "util/files/FilePaths.h"
-#include "util/text/CStrings.h"
 
 #include <algorithm>
 #include <cerrno>
