@@ -7,20 +7,20 @@
 #include "engine/StyleTextHandler.h"
 #include "japanese/EdictEntries.h"
 #include "support/EngineTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
 #include "util/process/UserInput.h"
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+using yomira::test::FileSizeLimit;
 using yomira::test::lineIndexEntries;
 using yomira::test::readFile;
 using yomira::test::RecordingProgress;
@@ -35,31 +35,6 @@ using yomira::test::utf8FromSjis;
 using yomira::test::writeFile;
 
 namespace {
-
-// The process's files may not grow past the limit while it lives: writes beyond fail (EFBIG)
-// instead of raising SIGXFSZ, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-        : mOldHandler(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        ::getrlimit(RLIMIT_FSIZE, &mOld);
-        rlimit limited = mOld;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &mOld);
-        std::signal(SIGXFSZ, mOldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit mOld {};
-    void (*mOldHandler)(int);
-};
 
 std::vector<unsigned char> pascal(const std::string& bytes)
 {
