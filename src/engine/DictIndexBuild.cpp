@@ -5,6 +5,7 @@
 
 #include "engine/DictKinds.h"
 #include "japanese/EncodingTable.h"
+#include "util/files/ReplacementFile.h"
 #include "util/process/Progress.h"
 #include "util/process/UserInput.h"
 #include "util/text/CharClasses.h"
@@ -263,8 +264,12 @@ bool CDictIndex::WriteTable()
     const char* path = mIndexPath.c_str();
     if (mIndexPath.empty())
         return false;
+    // Written beside and renamed over: readers map the index, and a mapped file must never
+    // be cut under them.
+    ReplacementFile replacement(mIndexPath);
     std::vector<char> writeBuffer(32000); // outlives the stream
-    FilePointer file(std::fopen(path, "wb"));
+    FilePointer file(
+        replacement.IsValid() ? std::fopen(replacement.TemporaryPath().c_str(), "wb") : nullptr);
     if (!file) {
         qCWarning(lcKeyIndex) << "DictSorter::WriteTable can't open .idx file" << path
                               << std::strerror(errno);
@@ -316,6 +321,7 @@ bool CDictIndex::WriteTable()
     ok = ok && std::fflush(file.get()) == 0 && std::fseek(file.get(), 0, SEEK_SET) == 0
         && std::fwrite(headerBytes, 1, sizeof headerBytes, file.get()) == sizeof headerBytes;
     ok = std::fclose(file.release()) == 0 && ok;
+    ok = ok && replacement.Commit();
     if (!ok) {
         qCWarning(lcKeyIndex) << "DictSorter::WriteLineOffsets can't create dict.idxn file" << path;
         ::unlink(path);

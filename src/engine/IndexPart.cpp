@@ -199,17 +199,13 @@ bool CPart::OpenIndex(const char* path, int mode)
     mSectionOpen = false;
     mWholeFile = false;
     mSections.clear();
-    mImage.clear();
-    mImage.shrink_to_fit();
+    mImage.unmap();
     const int64_t size = GetSize();
     const bool load = mode == kLoadAlways || (mode == kLoadWhenSmall && size < kSmallIndexSize);
-    if (!load || size <= 0 || OpenRead(0) < 0)
+    if (!load || size <= 0)
         return false;
-    mImage.resize(static_cast<size_t>(size));
-    mWholeFile = ReadBlock(mImage.data(), size) == size;
-    CZFile::Close();
-    if (!mWholeFile)
-        mImage.clear();
+    // The index is the program's own and is only ever replaced whole, so it can be mapped.
+    mWholeFile = mImage.map(path);
     return mWholeFile;
 }
 
@@ -252,7 +248,7 @@ inline const unsigned char* CPart::BytesAt(int64_t offset, int64_t count)
 {
     if (!mWholeFile)
         return ReadBytes(offset, count);
-    const auto size = static_cast<int64_t>(mImage.size());
+    const int64_t size = mImage.size();
     if (offset < 0 || count < 0 || offset > size || count > size - offset)
         return nullptr;
     return mImage.data() + offset;
@@ -337,7 +333,7 @@ const CPart::IndexedSection& CPart::SectionOf(int64_t first, int64_t last)
             return *section;
     }
     // The section's bytes as far as the file holds them; offsets within them fit 32 bits.
-    const int64_t fileSize = mWholeFile ? static_cast<int64_t>(mImage.size()) : GetSize();
+    const int64_t fileSize = mWholeFile ? mImage.size() : GetSize();
     const int64_t blockSize = first < 0 ? 0
                                         : std::clamp<int64_t>(std::min(last, fileSize) - first, 0,
                                             std::numeric_limits<uint32_t>::max());

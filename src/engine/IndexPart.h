@@ -22,6 +22,7 @@
 #include "util/containers/Int32Set.h"
 #include "util/containers/LArray.h"
 #include "util/files/CZFile.h"
+#include "util/files/MappedFile.h"
 #include "util/text/SearchMode.h"
 
 class CProgressT;
@@ -161,7 +162,7 @@ private:
     int64_t mLast = 0;
     bool mSectionOpen = false;
     bool mWholeFile = false;
-    std::vector<unsigned char> mImage; // the whole file, in whole-file mode
+    MappedFile mImage; // the whole file, in whole-file mode
     std::vector<std::unique_ptr<IndexedSection>> mSections; // until the next OpenIndex
     std::vector<unsigned char> mScratch; // one record read from the file
     std::vector<int32_t> mAddresses; // one record's addresses in host order

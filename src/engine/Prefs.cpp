@@ -7,7 +7,6 @@
 #include <type_traits>
 
 #include <QByteArray>
-#include <QSettings>
 #include <QStringDecoder>
 
 #include "util/process/Defaults.h"
@@ -47,7 +46,7 @@ std::optional<QVariant> storedValue(const PrefItem& item)
     const std::optional<QString> key = prefSettingsKey(item.key);
     if (!key || !item.value)
         return std::nullopt;
-    QVariant value = userSettings().value(*key);
+    QVariant value = storedDefault(*key);
     if (!value.isValid())
         return std::nullopt;
     return value;
@@ -59,14 +58,7 @@ bool storeValue(const char* rawKey, const QVariant& value, bool synchronize)
     const std::optional<QString> key = prefSettingsKey(rawKey);
     if (!key)
         return false;
-    QSettings settings = userSettings();
-    if (value.isValid())
-        settings.setValue(*key, value);
-    else
-        settings.remove(*key);
-    if (synchronize)
-        settings.sync();
-    return settings.status() == QSettings::NoError;
+    return storeDefault(*key, value, synchronize);
 }
 
 template <typename T> bool loadInteger(const QVariant& stored, void* variable)
@@ -272,7 +264,7 @@ int32_t CPrefs::SaveItems()
         std::array<Saver, 4> {
             &CPrefs::SaveNumber, &CPrefs::SaveData, &CPrefs::SaveCFType, &CPrefs::SaveString },
         false);
-    userSettings().sync();
+    syncDefaults();
     return saved;
 }
 

@@ -2,15 +2,13 @@
 
 #include "dictset/ReverseFileBuild.h"
 
-#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
+#include "support/FileSizeLimit.h"
 #include "support/MessageCapture.h"
 #include "support/TestSupport.h"
 
@@ -146,30 +144,6 @@ TEST(FileSorter, SortsByBytesOnceEachAndCountsEveryLine)
     const TempDir dir;
     EXPECT_EQ(FileSorter().Sort(dir.file("missing").string()), -1);
 }
-
-// Writes past the limit fail (EFBIG) while it lives, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-        : mPreviousHandler(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &mSaved);
-        rlimit limited = mSaved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &mSaved);
-        std::signal(SIGXFSZ, mPreviousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit mSaved {};
-    void (*mPreviousHandler)(int);
-};
 
 TEST(FileSorter, AFailedWriteLeavesTheFileUnchanged)
 {

@@ -7,6 +7,7 @@
 #include "engine/StyleTextHandler.h"
 #include "japanese/EdictEntries.h"
 #include "support/EngineTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
 #include "util/process/UserInput.h"
@@ -15,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+using yomira::test::FileSizeLimit;
 using yomira::test::lineIndexEntries;
 using yomira::test::readFile;
 using yomira::test::RecordingProgress;
@@ -240,15 +244,40 @@ TEST_F(DictIndexTest, ACancelledBuildLeavesNoIndex)
     EXPECT_EQ(search(dict, "cat").written, 1);
 }
 
+TEST_F(DictIndexTest, ARebuiltIndexReplacesTheOldOneWholeUnderItsReaders)
+{
+    // The first dictionary holds the index mapped; a second one builds it again meanwhile (as
+    // another process would): the file is replaced, not rewritten under the first one.
+    CDictIndex first(mPath.c_str());
+    ASSERT_TRUE(first.LoadIndex(nullptr));
+    const SearchResult before = search(first, "dog");
+    ASSERT_NE(before.text.find("犬 [いぬ] dog"), std::string::npos) << before.text;
+    struct stat old {};
+    ASSERT_EQ(::stat(indexPath().c_str(), &old), 0);
+
+    CDictIndex second(mPath.c_str());
+    ASSERT_GT(second.BuildIndex(nullptr), 0);
+    struct stat rebuilt {};
+    ASSERT_EQ(::stat(indexPath().c_str(), &rebuilt), 0);
+    EXPECT_NE(rebuilt.st_ino, old.st_ino);
+    EXPECT_EQ(search(first, "dog").text, before.text);
+}
+
 TEST_F(DictIndexTest, AnIndexThatCannotBeWrittenLeavesTheDictionaryUnindexed)
 {
-    // A full disk: every write to the index fails.
-    std::filesystem::create_symlink("/dev/full", indexPath());
+    // A full disk: no file grows past a few bytes, so every write of the index fails.
     CDictIndex dict(mPath.c_str());
     RecordingProgress progress;
-    EXPECT_FALSE(dict.LoadIndex(&progress));
+    {
+        const FileSizeLimit full(16);
+        EXPECT_FALSE(dict.LoadIndex(&progress));
+    }
     EXPECT_FALSE(dict.IsIndexed());
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(indexPath())));
+    // Nor is its temporary left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(indexPath()).parent_path()))
+        EXPECT_EQ(entry.path().string().find(".idxn."), std::string::npos) << entry.path();
 
     // A folder in the index's place cannot be created at all.
     std::filesystem::create_directory(indexPath());

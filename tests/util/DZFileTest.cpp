@@ -6,6 +6,12 @@
 
 using yomira::test::readFile;
 
+#include <atomic>
+#include <filesystem>
+#include <random>
+#include <thread>
+#include <vector>
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
@@ -201,4 +207,110 @@ TEST(DZFile, UnzipWritesTheContentWithoutTheLastExtension)
     std::filesystem::create_directory(dir.file("folder.d"));
     writeFile(dir.file("folder.d/noextension"), "x");
     EXPECT_EQ(file.Unzip(dir.file("folder.d/noextension").c_str()), 0);
+}
+
+TEST(DZFile, CachedChunksServeEveryOrderOfReads)
+{
+    // 40 chunks, more than the cache holds: every order must come back with the right bytes,
+    // whether a chunk is found in the cache, evicted or inflated again.
+    TempDir dir;
+    const std::string content = sampleText(39'500);
+    DictzipOptions options;
+    options.chunkLength = 1000;
+    writeFile(dir.file("t.dz"), makeDictzip(content, options));
+    DZFile file(true);
+    ASSERT_GE(file.Open(dir.file("t.dz").c_str(), O_RDONLY), 0);
+
+    std::vector<int64_t> forward, backward, pingPong, random;
+    for (int64_t at = 0; at < 39'500; at += 700)
+        forward.push_back(at);
+    backward.assign(forward.rbegin(), forward.rend());
+    for (int64_t chunk = 1; chunk < 39; ++chunk)
+        pingPong.insert(pingPong.end(), { 5, chunk * 1000 + 3, 39'000 });
+    std::mt19937 numbers(71);
+    for (int i = 0; i < 600; ++i)
+        random.push_back(numbers() % 39'500);
+    const std::pair<const char*, const std::vector<int64_t>*> orders[]
+        = { { "forward", &forward }, { "backward", &backward }, { "ping-pong", &pingPong },
+              { "random", &random } };
+    for (const auto& [name, offsets] : orders) {
+        for (const int64_t offset : *offsets) {
+            const int64_t count = 1 + offset % 1500; // also across borders
+            ASSERT_EQ(readRange(file, offset, count), content.substr(offset, count))
+                << name << " at " << offset;
+        }
+    }
+}
+
+TEST(DZFile, ThreadsReadingOneOpenFileGetTheirOwnBytes)
+{
+    TempDir dir;
+    const std::string content = sampleText(60'000);
+    DictzipOptions options;
+    options.chunkLength = 1000;
+    writeFile(dir.file("t.dz"), makeDictzip(content, options));
+    writeFile(dir.file("t.dict"), content);
+    for (const char* name : { "t.dz", "t.dict" }) {
+        DZFile file(isDictzipPath(name));
+        ASSERT_GE(file.Open(dir.file(name).c_str(), O_RDONLY), 0);
+        std::atomic<int> wrong = 0;
+        std::vector<std::thread> readers;
+        for (int reader = 0; reader < 4; ++reader) {
+            readers.emplace_back([&, reader] {
+                std::mt19937 numbers(reader);
+                std::string bytes(2000, '\0');
+                for (int i = 0; i < 2000; ++i) {
+                    const int64_t offset = numbers() % 58'000;
+                    const int64_t count = 1 + numbers() % 2000;
+                    if (file.positionalRead(offset, bytes.data(), count) != count
+                        || bytes.compare(0, count, content, offset, count) != 0)
+                        ++wrong;
+                }
+            });
+        }
+        for (std::thread& reader : readers)
+            reader.join();
+        EXPECT_EQ(wrong, 0) << name;
+    }
+}
+
+TEST(DZFile, AFileCutOrReplacedWhileOpenIsNoticedAndNamed)
+{
+    TempDir dir;
+    const std::string content = sampleText(10'000);
+    DictzipOptions options;
+    options.chunkLength = 1000;
+    const std::string zipped = makeDictzip(content, options);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    for (const Case& c : { Case { "t.dict", content }, Case { "t.dict.dz", zipped } }) {
+        const std::string path = dir.file(c.name);
+        writeFile(path, c.bytes);
+        MessageCapture messages;
+        DZFile file(isDictzipPath(c.name));
+        ASSERT_GE(file.Open(path.c_str(), O_RDONLY), 0);
+        EXPECT_EQ(readRange(file, 100, 10), content.substr(100, 10)) << c.name;
+        EXPECT_FALSE(file.changedSinceOpen()) << c.name;
+
+        std::filesystem::resize_file(path, c.bytes.size() / 2);
+        EXPECT_TRUE(file.changedSinceOpen()) << c.name;
+        // The cut part fails, each time, and is named once; the part still there reads.
+        EXPECT_EQ(readRange(file, 9000, 10), "<error>") << c.name;
+        EXPECT_EQ(readRange(file, 9500, 10), "<error>") << c.name;
+        EXPECT_EQ(readRange(file, 100, 10), content.substr(100, 10)) << c.name;
+        ASSERT_EQ(messages.lines().size(), 1) << c.name;
+        EXPECT_TRUE(messages.lines().front().contains(QStringLiteral("cut short")));
+        EXPECT_TRUE(messages.lines().front().contains(QString::fromStdString(path)));
+
+        // Replaced whole: the open file keeps the old bytes, and the change is seen.
+        writeFile(path, c.bytes);
+        ASSERT_GE(file.Open(path.c_str(), O_RDONLY), 0);
+        EXPECT_FALSE(file.changedSinceOpen()) << c.name;
+        writeFile(path + ".new", c.bytes);
+        std::filesystem::rename(path + ".new", path);
+        EXPECT_TRUE(file.changedSinceOpen()) << c.name;
+        EXPECT_EQ(readRange(file, 9000, 10), content.substr(9000, 10)) << c.name;
+    }
 }

@@ -1,6 +1,7 @@
 #include "util/process/Defaults.h"
 
 #include "LogTestEnvironment.h"
+#include "engine/Prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -55,4 +56,37 @@ TEST(Defaults, TypedSettersStoreBooleansByTheLowestBitAndIntegersWithTheirSign)
         defaultsSetIntegerForKey(value, "kanji:count");
         EXPECT_EQ(defaultsIntegerForKey("kanji:count"), value);
     }
+}
+
+TEST(Defaults, KeptInMemoryTheyRoundTripAndTheFileIsNeitherReadNorWritten)
+{
+    LogTestEnvironment environment(false);
+    defaultsSetObjectForKey(QStringLiteral("from the file"), "defaultEncoding");
+    const auto file = environment.folder() / "config" / "com.yomirax" / "Yomira.ini";
+    const std::string before = yomira::test::readFile(file);
+
+    keepDefaultsInMemory(true);
+    EXPECT_FALSE(defaultsObjectForKey("defaultEncoding").isValid()); // starts empty
+    defaultsSetObjectForKey(true, "common:sEnableLog");
+    EXPECT_TRUE(defaultsBoolForKey("common:sEnableLog"));
+    EXPECT_EQ(storedOrDefaultInteger("search:maxReturnedEntries", 300), 300);
+    EXPECT_EQ(defaultsIntegerForKey("search:maxReturnedEntries"), 300);
+    defaultsSetObjectForKey(QVariant(), "common:sEnableLog");
+    EXPECT_FALSE(defaultsObjectForKey("common:sEnableLog").isValid());
+    // The engine's preference items go to the same store.
+    {
+        CPrefs prefs;
+        int16_t mode = 4;
+        prefs.AddSInt16("search:mode", &mode);
+        prefs.SaveItems();
+        mode = 0;
+        prefs.LoadItems();
+        EXPECT_EQ(mode, 4);
+    }
+    EXPECT_EQ(yomira::test::readFile(file), before);
+
+    keepDefaultsInMemory(false);
+    EXPECT_EQ(defaultsObjectForKey("defaultEncoding").toString(), QStringLiteral("from the file"));
+    EXPECT_FALSE(defaultsObjectForKey("search:maxReturnedEntries").isValid());
+    EXPECT_FALSE(defaultsObjectForKey("search:mode").isValid());
 }

@@ -17,9 +17,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include "TerminalProgress.h"
 #include "dictset/DictOwner.h"
@@ -29,6 +27,7 @@
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/files/FilePaths.h"
+#include "util/process/Defaults.h"
 
 namespace {
 
@@ -165,11 +164,9 @@ int main(int argc, char** argv)
     if (!kanjidicAvailable())
         return fail("no readable, non-empty kanjidic in " + gDictsFolder);
 
-    // The owner keeps its status list in the settings: a private file, not the user's.
-    QTemporaryDir settingsFolder;
-    if (!settingsFolder.isValid())
-        return fail("cannot create a temporary folder");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    // The owner keeps its status list in the preferences: here they live and die in memory,
+    // the user's file neither read nor written.
+    keepDefaultsInMemory(true);
 
     // The indexes are built with a reporter (the key index builds only with one): shown on a
     // terminal, silent otherwise.

@@ -631,7 +631,7 @@ std::optional<std::string> StarDict::ReadIdxRange(int64_t start, int64_t end)
     return bytes;
 }
 
-std::optional<std::string> StarDict::readTextEntry(CZFile& data, uint32_t offset, uint32_t size)
+std::optional<std::string> StarDict::readTextEntry(DZFile& data, uint32_t offset, uint32_t size)
 {
     if (size > kMaxEntrySize) {
         qCWarning(lcStarDict, "readTextEntry: entry size exceed 1MB. Aborted");
@@ -640,9 +640,29 @@ std::optional<std::string> StarDict::readTextEntry(CZFile& data, uint32_t offset
     if (int64_t { offset } + size > data.Size())
         return std::nullopt;
     std::string text(size, '\0');
-    if (size > 0 && data.ReadAt(text.data(), size, offset) != size)
+    if (size > 0 && data.positionalRead(offset, text.data(), size) != size)
         return std::nullopt;
     return text;
+}
+
+std::shared_ptr<DZFile> StarDict::dataFile()
+{
+    const std::lock_guard lock(mDataLock);
+    if (mData && mData->changedSinceOpen()) {
+        // Its index may have changed with it: no entry is read from either until reopened.
+        qCWarning(lcStarDict).noquote() << "StarDict data" << QFile::decodeName(mDataPath.c_str())
+                                        << "was replaced or changed while open; it is read "
+                                           "afresh next time";
+        mData.reset();
+        return nullptr;
+    }
+    if (!mData) {
+        auto opened = std::make_shared<DZFile>(isDictzipPath(mDataPath.c_str()));
+        if (opened->Open(mDataPath.c_str(), O_RDONLY) < 0)
+            return nullptr;
+        mData = std::move(opened);
+    }
+    return mData;
 }
 
 IdxSpan StarDict::CatalogSpan(uint32_t first, uint32_t count)
@@ -722,8 +742,8 @@ bool StarDict::DetectLanguages()
     }
     constexpr uint32_t kSampledEntries = 100;
     const auto index = ReadIdxEntries(0, kSampledEntries);
-    CZFile data(mDataPath.c_str());
-    if (!index || data.OpenRead(32768) < 0)
+    const std::shared_ptr<DZFile> data = dataFile();
+    if (!index || !data)
         return false;
     QString headwords;
     QString texts;
@@ -733,7 +753,7 @@ bool StarDict::DetectLanguages()
         if (!record)
             break;
         headwords += QString::fromUtf8(record->headword);
-        if (const auto text = readTextEntry(data, record->offset, record->size))
+        if (const auto text = readTextEntry(*data, record->offset, record->size))
             texts += QString::fromUtf8(*text);
     }
     const int source = dominantScriptOfString(headwords);

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include <QString>
 
 #include "engine/ZDict.h"
+#include "util/files/DZFile.h"
 
 inline constexpr int kStarCatalogItems = 200;
 
@@ -165,7 +167,12 @@ public:
     std::optional<IdxEntries> ReadIdxEntries(uint32_t first, uint32_t count);
     // The entry text of a record from the open data file; nothing when larger than
     // kMaxEntrySize, outside the data or cut short.
-    std::optional<std::string> readTextEntry(CZFile& data, uint32_t offset, uint32_t size);
+    std::optional<std::string> readTextEntry(DZFile& data, uint32_t offset, uint32_t size);
+    // The data file, opened on first use and then shared by every search on any thread, so
+    // that its chunk cache serves them all. Null when it cannot be opened, or when it was
+    // replaced or changed on disk since: that call fails (named in the log) and the next one
+    // opens the file afresh.
+    std::shared_ptr<DZFile> dataFile();
 
     // --- Searches (StarDictSearch.cpp) ---
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
@@ -219,7 +226,7 @@ private:
     std::vector<IdxRange> RangesFor(const char* key, SearchMode mode);
     bool EnsureCatalog();
     // The entry text as the searches show it: spans of the author's dictionary removed.
-    std::optional<std::string> ReadSearchEntry(CZFile& data, const IdxRecord& record);
+    std::optional<std::string> ReadSearchEntry(DZFile& data, const IdxRecord& record);
     std::string FormatLinked(std::string text, const char* headword, const char* dataPath) const;
 
     bool mValid = false;
@@ -230,4 +237,6 @@ private:
     std::string mDataPath;
     std::string mDescription;
     StarCatalog mCatalog;
+    std::mutex mDataLock;
+    std::shared_ptr<DZFile> mData;
 };

@@ -299,8 +299,8 @@ int32_t StarDict::ExportForMdict()
     if (!out.open(QIODevice::WriteOnly))
         return 0;
     const auto index = LoadIdx();
-    CZFile data(mDataPath.c_str());
-    if (!index || data.OpenRead(32768) < 0)
+    const std::shared_ptr<DZFile> data = dataFile();
+    if (!index || !data)
         return 0;
     std::vector<IdxRecord> records;
     IdxRecordWalker walker(index->data(), static_cast<int64_t>(index->size()));
@@ -323,7 +323,7 @@ int32_t StarDict::ExportForMdict()
         texts.assign(end - first, std::nullopt);
         for (const size_t number : dataOrder)
             texts[number - first]
-                = readTextEntry(data, records[number].offset, records[number].size);
+                = readTextEntry(*data, records[number].offset, records[number].size);
         for (size_t number = first; number < end; ++number) {
             const IdxRecord& record = records[number];
             const auto& text = texts[number - first];
@@ -340,6 +340,5 @@ int32_t StarDict::ExportForMdict()
         }
         first = end;
     }
-    data.Close();
     return out.commit() ? static_cast<int32_t>(records.size()) : 0;
 }

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr size_t kMaxLineTextBytes = 1024;
-constexpr int kDataBufferSize = 32768;
 constexpr char kRunTogether[] = "rt";
 
 // Copies the text into the caller's buffer: at most size - 1 bytes of whole characters and a
@@ -84,11 +83,10 @@ int64_t StarDict::FormatEntry(int32_t entry, char* text, int64_t size)
     const auto record = recordNumbered(*entries, static_cast<uint32_t>(entry));
     if (!record)
         return -1;
-    CZFile data(mDataPath.c_str());
-    if (data.OpenRead(kDataBufferSize) < 0)
+    const std::shared_ptr<DZFile> data = dataFile();
+    if (!data)
         return -1;
-    const auto body = readTextEntry(data, record->offset, record->size);
-    data.Close();
+    const auto body = readTextEntry(*data, record->offset, record->size);
     if (!body)
         return -1;
     std::string line = std::string(record->headword) + ": " + *body;
@@ -119,8 +117,8 @@ int64_t StarDict::ReadEntryLines(int32_t first, int32_t count, char* text, int64
     const auto entries = ReadIdxEntries(static_cast<uint32_t>(first), static_cast<uint32_t>(count));
     if (!entries)
         return 0;
-    CZFile data(mDataPath.c_str());
-    if (data.OpenRead(kDataBufferSize) < 0)
+    const std::shared_ptr<DZFile> data = dataFile();
+    if (!data)
         return 0;
     IdxRecordWalker walker(entries->bytes.data(), static_cast<int64_t>(entries->bytes.size()));
     const int64_t pastRun = int64_t { first } + count;
@@ -134,7 +132,7 @@ int64_t StarDict::ReadEntryLines(int32_t first, int32_t count, char* text, int64
         // A text that cannot be read leaves its headword alone on the line, so that lines
         // and records keep their numbers.
         const std::string line = std::string(record->headword) + ": "
-            + runLineText(readTextEntry(data, record->offset, record->size).value_or(""),
+            + runLineText(readTextEntry(*data, record->offset, record->size).value_or(""),
                 record->headword, join)
             + "\r";
         if (length + static_cast<int64_t>(line.size()) >= size)
@@ -142,7 +140,6 @@ int64_t StarDict::ReadEntryLines(int32_t first, int32_t count, char* text, int64
         std::memcpy(text + length, line.data(), line.size());
         length += static_cast<int64_t>(line.size());
     }
-    data.Close();
     text[length] = '\0';
     return length;
 }

@@ -61,7 +61,7 @@ QString katakanaOf(const QString& text)
 
 } // namespace
 
-std::optional<std::string> StarDict::ReadSearchEntry(CZFile& data, const IdxRecord& record)
+std::optional<std::string> StarDict::ReadSearchEntry(DZFile& data, const IdxRecord& record)
 {
     auto text = readTextEntry(data, record.offset, record.size);
     if (text && mCleansSpans) {
@@ -122,14 +122,14 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
     const QString key = QString::fromUtf8(keyBytes.data(), static_cast<qsizetype>(keyBytes.size()));
     if (key.isEmpty())
         return 0;
-    CZFile data(mDataPath.c_str());
-    if (data.OpenRead(32768) < 0)
+    const std::shared_ptr<DZFile> data = dataFile();
+    if (!data)
         return 0;
     const bool promt
         = QString::fromUtf8(mName).contains(QLatin1String("promt"), Qt::CaseInsensitive);
     int32_t count = 0;
     ScanMatches(keyBytes, settings.mode, [&](const IdxRecord& record) {
-        auto text = ReadSearchEntry(data, record);
+        auto text = ReadSearchEntry(*data, record);
         if (!text)
             return true;
         dropRepeatedHeadword(*text, record.headword);
@@ -145,7 +145,6 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
             html.data(), static_cast<int64_t>(html.size()), kFontCodeHtml, 1, nullptr);
         return ++count < settings.maxEntries;
     });
-    data.Close();
     // The fit counts key bytes, as the ranking across dictionaries divides it by them.
     if (fit)
         *fit = query[0];
@@ -190,8 +189,8 @@ std::optional<QString> StarDict::ArticleForLink(const QString& word)
     if (word.isEmpty() || !mValid || !EnsureCatalog())
         return std::nullopt;
     const std::string key = keyOf(word);
-    CZFile data(mDataPath.c_str());
-    if (data.OpenRead(32768) < 0)
+    const std::shared_ptr<DZFile> data = dataFile();
+    if (!data)
         return std::nullopt;
     QString result;
     WalkRanges(
@@ -200,7 +199,7 @@ std::optional<QString> StarDict::ArticleForLink(const QString& word)
             utf8RangeWithMatchClass(record.headword, word, &matchClass);
             if (matchClass != kMatchWholeWord)
                 return WalkStep::Next;
-            auto text = readTextEntry(data, record.offset, record.size);
+            auto text = readTextEntry(*data, record.offset, record.size);
             if (!text)
                 return WalkStep::Next;
             dropRepeatedHeadword(*text, record.headword);
@@ -211,7 +210,6 @@ std::optional<QString> StarDict::ArticleForLink(const QString& word)
             result += html + QLatin1String("<br>");
             return WalkStep::EndRange;
         });
-    data.Close();
     return result;
 }
 
@@ -228,15 +226,15 @@ std::optional<QString> StarDict::LookupWithReading(const QString& word, const QS
     if (word.isEmpty() || reading.isEmpty() || !mValid || !EnsureCatalog())
         return std::nullopt;
     const std::string key = keyOf(word);
-    CZFile data(mDataPath.c_str());
-    if (data.OpenRead(32768) < 0)
+    const std::shared_ptr<DZFile> data = dataFile();
+    if (!data)
         return std::nullopt;
     std::optional<QString> line;
     WalkRanges(
         findIdxRanges(mCatalog, key.c_str(), mIndexSize), [&](const IdxRecord& record, size_t) {
             if (utf8CompareNoCase(record.headword, key.c_str()) != 0)
                 return WalkStep::Next;
-            auto text = readTextEntry(data, record.offset, record.size);
+            auto text = readTextEntry(*data, record.offset, record.size);
             if (!text)
                 return WalkStep::Next;
             dropRepeatedHeadword(*text, record.headword);
@@ -248,6 +246,5 @@ std::optional<QString> StarDict::LookupWithReading(const QString& word, const QS
                 line = reading + QStringLiteral(": ") + plain;
             return WalkStep::EndRange;
         });
-    data.Close();
     return line;
 }

@@ -2,7 +2,6 @@
 
 #include "util/files/FileLogging.h"
 #include "util/files/FilePaths.h"
-#include "util/text/CStrings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -46,7 +45,7 @@ void CZFile::SetPath(const char* path)
 {
     Reset();
     mPath = path ? path : "";
-    mCompressed = endsWithNoCase(mPath.c_str(), ".dz") || endsWithNoCase(mPath.c_str(), ".gz");
+    mCompressed = isDictzipPath(mPath.c_str());
     GetSize();
     mLoaded = false;
     mValid = false;

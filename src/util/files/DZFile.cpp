@@ -2,11 +2,14 @@
 
 #include "util/files/FileLogging.h"
 #include "util/files/PosixIO.h"
+#include "util/text/CStrings.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,7 +98,17 @@ private:
     int64_t mOffset = 0;
 };
 
+int64_t modifiedNanoseconds(const struct stat& info)
+{
+    return int64_t { info.st_mtim.tv_sec } * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
 } // namespace
+
+bool isDictzipPath(const char* path)
+{
+    return path && (endsWithNoCase(path, ".dz") || endsWithNoCase(path, ".gz"));
+}
 
 DZFile::DZFile(bool compressed)
     : mCompressed(compressed)
@@ -125,13 +138,19 @@ int DZFile::Open(const char* path, int flags)
     }
     mDescriptor = descriptor;
     mOffset = 0;
+    mOpenedPath = path;
+    mReadOnly = (flags & O_ACCMODE) == O_RDONLY;
+    mCutReported = false;
+    mDevice = info.st_dev;
+    mInode = info.st_ino;
+    mOpenedSize = info.st_size;
+    mModifiedNanoseconds = modifiedNanoseconds(info);
     if (!mCompressed) {
         mSize = info.st_size;
         return descriptor;
     }
     if ((flags & O_ACCMODE) == O_WRONLY)
         return descriptor;
-    mOpenedPath = path;
     mDamageReported = false;
     if (!loadChunkTable(info.st_size)) {
         qCWarning(lcDictFile) << "not a readable dictzip file:" << path;
@@ -203,8 +222,7 @@ bool DZFile::loadChunkTable(int64_t fileSize)
     mOutputSize = outputSize;
     mChunkBuffer = std::make_unique_for_overwrite<unsigned char[]>(outputSize);
     mOutputBuffer = std::make_unique_for_overwrite<unsigned char[]>(outputSize);
-    mCachedChunk = -1;
-    mCachedLength = 0;
+    mCachedChunks.clear();
     mReadsChunks = true;
     return true;
 }
@@ -216,8 +234,7 @@ void DZFile::dropChunkTable()
     mChunkOffsets.shrink_to_fit();
     mChunkBuffer.reset();
     mOutputBuffer.reset();
-    mCachedChunk = -1;
-    mCachedLength = 0;
+    mCachedChunks.clear();
 }
 
 int DZFile::Close()
@@ -237,13 +254,23 @@ int64_t DZFile::Size() const
 
 int64_t DZFile::dread(int64_t offset, void* destination, int64_t count)
 {
+    const int64_t got = positionalRead(offset, destination, count);
+    if (got >= 0)
+        mOffset = offset + got;
+    return got;
+}
+
+int64_t DZFile::positionalRead(int64_t offset, void* destination, int64_t count)
+{
     if (mDescriptor < 0 || offset < 0 || count < 0)
         return -1;
     if (!mReadsChunks) {
-        // One positional read: no seek before it, and the offset is ours to keep.
         const int64_t got = readFullyAt(mDescriptor, destination, count, offset);
-        if (got >= 0)
-            mOffset = offset + got;
+        // Short of what the file held at opening: someone cut it since.
+        if (mReadOnly && got >= 0 && got < std::min(count, mOpenedSize - offset)) {
+            reportCutShort();
+            return -1;
+        }
         return got;
     }
 
@@ -254,34 +281,83 @@ int64_t DZFile::dread(int64_t offset, void* destination, int64_t count)
     int64_t chunk = offset / mChunkLength;
     int64_t within = offset % mChunkLength;
     int64_t remaining = count;
+    const std::lock_guard lock(mChunkLock);
     while (remaining > 0 && chunk < mChunkCount) {
-        if (chunk != mCachedChunk && !inflateChunk(chunk))
+        const ChunkView held = chunkBytes(chunk);
+        if (!held.bytes)
             return -1;
-        if (within >= mCachedLength)
+        if (within >= held.length)
             break;
-        const int64_t take = std::min(remaining, mCachedLength - within);
-        std::memcpy(out + (count - remaining), mOutputBuffer.get() + within, take);
+        const int64_t take = std::min(remaining, held.length - within);
+        std::memcpy(out + (count - remaining), held.bytes + within, take);
         remaining -= take;
         within = 0;
         ++chunk;
     }
-    mOffset = offset + count - remaining;
     return count - remaining;
+}
+
+DZFile::ChunkView DZFile::chunkBytes(int64_t chunk)
+{
+    const auto cached = std::find_if(mCachedChunks.begin(), mCachedChunks.end(),
+        [chunk](const CachedChunk& held) { return held.number == chunk; });
+    if (cached != mCachedChunks.end()) {
+        mCachedChunks.splice(mCachedChunks.begin(), mCachedChunks, cached);
+        return { cached->bytes.data(), static_cast<int64_t>(cached->bytes.size()) };
+    }
+    const int64_t length = inflateChunk(chunk);
+    if (length < 0)
+        return {};
+    const unsigned char* inflated = mOutputBuffer.get();
+    try {
+        // The least recently used entry is reused: its buffer usually has the room already.
+        if (mCachedChunks.size() >= kCachedChunks)
+            mCachedChunks.splice(mCachedChunks.begin(), mCachedChunks, std::prev(mCachedChunks.end()));
+        else
+            mCachedChunks.emplace_front();
+        CachedChunk& entry = mCachedChunks.front();
+        entry.number = -1;
+        entry.bytes.assign(inflated, inflated + length);
+        entry.number = chunk;
+        return { entry.bytes.data(), length };
+    } catch (const std::bad_alloc&) {
+        // No room to keep it: this read is served from the output buffer alone.
+        if (!mCachedChunks.empty() && mCachedChunks.front().number < 0)
+            mCachedChunks.pop_front();
+        return { inflated, length };
+    }
+}
+
+void DZFile::reportCutShort()
+{
+    if (!mCutReported)
+        qCWarning(lcDictFile) << "dictionary file cut short while open:" << mOpenedPath.c_str();
+    mCutReported = true;
+}
+
+bool DZFile::changedSinceOpen() const
+{
+    if (mDescriptor < 0)
+        return false;
+    struct stat now;
+    if (::stat(mOpenedPath.c_str(), &now) != 0)
+        return true;
+    return now.st_dev != mDevice || now.st_ino != mInode || now.st_size != mOpenedSize
+        || modifiedNanoseconds(now) != mModifiedNanoseconds;
 }
 
 // Inflates one chunk into the output buffer. Every chunk starts on a full flush, so the
 // inflater is reset first: a damaged chunk cannot spoil the next one.
-bool DZFile::inflateChunk(int64_t chunk)
+int64_t DZFile::inflateChunk(int64_t chunk)
 {
-    mCachedChunk = -1;
     const int64_t begin = mChunkOffsets[chunk];
     const int64_t length = mChunkOffsets[chunk + 1] - begin;
     if (readFullyAt(mDescriptor, mChunkBuffer.get(), length, begin) != length) {
-        std::puts("DZFile::dread error");
-        return false;
+        reportCutShort();
+        return -1;
     }
     if (!mInflaterReady || inflateReset(&mInflater) != Z_OK)
-        return false;
+        return -1;
     mInflater.next_in = mChunkBuffer.get();
     mInflater.avail_in = static_cast<uInt>(length);
     mInflater.next_out = mOutputBuffer.get();
@@ -295,11 +371,9 @@ bool DZFile::inflateChunk(int64_t chunk)
         if (!mDamageReported)
             qCWarning(lcDictFile) << "damaged dictzip chunk" << chunk << "in" << mOpenedPath.c_str();
         mDamageReported = true;
-        return false;
+        return -1;
     }
-    mCachedChunk = chunk;
-    mCachedLength = produced;
-    return true;
+    return produced;
 }
 
 int64_t DZFile::dwrite(const void* bytes, int64_t count)

@@ -2,17 +2,26 @@
 
 // Random access to the content of a plain file or of a dictzip file: a gzip file whose
 // deflate stream is cut into chunks that inflate on their own, listed in the "RA"
-// subfield of the gzip header. One inflated chunk stays cached.
+// subfield of the gzip header. The last few inflated chunks stay cached, so that reads of
+// neighbouring entries inflate their chunk once.
 
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include <zlib.h>
 
+// Whether the path names a dictzip file (".dz" or ".gz", any case).
+bool isDictzipPath(const char* path);
+
 class DZFile {
 public:
+    // Inflated chunks kept per open file (about 58 KB each in dictd's files).
+    static constexpr size_t kCachedChunks = 16;
+
     // compressed: read the path through the dictzip layout.
     explicit DZFile(bool compressed = false);
     virtual ~DZFile();
@@ -31,6 +40,13 @@ public:
     // Reads up to count content bytes at offset: the count delivered (0 at or past the
     // end of a dictzip file), or -1 on error or when closed. One pread(2) for a plain file.
     virtual int64_t dread(int64_t offset, void* destination, int64_t count);
+    // dread without moving the content offset: any number of threads may read one open file
+    // at once. A file opened read-only that comes short of the size it had when opened was cut
+    // while open: -1, reported once by name.
+    int64_t positionalRead(int64_t offset, void* destination, int64_t count);
+    // The path now names another file than the one opened, or the opened one changed size or
+    // time since (replaced or rewritten while open). False when closed.
+    bool changedSinceOpen() const;
     // Writes the bytes of a plain file at the content offset and moves it past them: the
     // count written, -1 when an error came before any byte.
     int64_t dwrite(const void* bytes, int64_t count);
@@ -54,9 +70,23 @@ protected:
     int64_t mSize = -1;
 
 private:
+    struct CachedChunk {
+        int64_t number = -1;
+        std::vector<unsigned char> bytes;
+    };
+    struct ChunkView {
+        const unsigned char* bytes = nullptr;
+        int64_t length = 0;
+    };
+
     bool loadChunkTable(int64_t fileSize);
-    bool inflateChunk(int64_t chunk);
+    // The inflated bytes of the chunk, from the cache or inflated now; null bytes when it
+    // cannot be read. Called with mChunkLock held; valid until the next call.
+    ChunkView chunkBytes(int64_t chunk);
+    // Inflates the chunk into the output buffer: its length, or -1.
+    int64_t inflateChunk(int64_t chunk);
     void dropChunkTable();
+    void reportCutShort();
 
     z_stream mInflater {};
     bool mInflaterReady = false;
@@ -67,10 +97,19 @@ private:
     int64_t mOutputSize = 0;
     std::unique_ptr<unsigned char[]> mChunkBuffer;
     std::unique_ptr<unsigned char[]> mOutputBuffer;
-    int64_t mCachedLength = 0;
-    int64_t mCachedChunk = -1;
+    // Most recently used first, at most kCachedChunks.
+    std::list<CachedChunk> mCachedChunks;
+    // Guards the inflater, its buffers and the cache while readers share the file.
+    std::mutex mChunkLock;
     int64_t mOffset = 0;
-    // The dictzip file open for reading, for messages; a damaged chunk is reported once.
+    // The file open for reading, for messages; a damage or cut is reported once an opening.
     std::string mOpenedPath;
+    bool mReadOnly = false;
     bool mDamageReported = false;
+    bool mCutReported = false;
+    // The opened file's identity, against which the path is checked.
+    uint64_t mDevice = 0;
+    uint64_t mInode = 0;
+    int64_t mOpenedSize = 0;
+    int64_t mModifiedNanoseconds = 0;
 };

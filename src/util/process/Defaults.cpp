@@ -1,6 +1,10 @@
 #include "util/process/Defaults.h"
 
+#include <mutex>
+#include <optional>
+
 #include <QSettings>
+#include <QVariantMap>
 
 #include "util/process/DefaultsNotifier.h"
 
@@ -16,35 +20,100 @@ QSettings userSettings()
         QStringLiteral("Yomira"));
 }
 
-bool defaultsBoolForKey(const QString& key)
-{
-    return userSettings().value(key).toBool();
-}
-
-int64_t defaultsIntegerForKey(const QString& key)
-{
-    return userSettings().value(key).toLongLong();
-}
-
-QVariant defaultsObjectForKey(const QString& key)
-{
-    return userSettings().value(key);
-}
-
 namespace {
+
+struct MemoryStore {
+    std::mutex lock;
+    std::optional<QVariantMap> values; // set while the preferences stay in memory
+};
+
+MemoryStore& memoryStore()
+{
+    static MemoryStore store;
+    return store;
+}
 
 // The value under the key; when absent, the default, which is then stored.
 QVariant storedOrDefault(const QString& key, const QVariant& defaultValue)
 {
-    QSettings settings = userSettings();
-    const QVariant stored = settings.value(key);
+    const QVariant stored = storedDefault(key);
     if (stored.isValid())
         return stored;
-    settings.setValue(key, defaultValue);
+    storeDefault(key, defaultValue, false);
     return defaultValue;
 }
 
 } // namespace
+
+void keepDefaultsInMemory(bool inMemory)
+{
+    MemoryStore& store = memoryStore();
+    const std::lock_guard lock(store.lock);
+    if (inMemory)
+        store.values.emplace();
+    else
+        store.values.reset();
+}
+
+QVariant storedDefault(const QString& key)
+{
+    {
+        MemoryStore& store = memoryStore();
+        const std::lock_guard lock(store.lock);
+        if (store.values)
+            return store.values->value(key);
+    }
+    return userSettings().value(key);
+}
+
+bool storeDefault(const QString& key, const QVariant& value, bool synchronize)
+{
+    {
+        MemoryStore& store = memoryStore();
+        const std::lock_guard lock(store.lock);
+        if (store.values) {
+            if (value.isValid())
+                store.values->insert(key, value);
+            else
+                store.values->remove(key);
+            return true;
+        }
+    }
+    QSettings settings = userSettings();
+    if (value.isValid())
+        settings.setValue(key, value);
+    else
+        settings.remove(key);
+    if (synchronize)
+        settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+void syncDefaults()
+{
+    {
+        MemoryStore& store = memoryStore();
+        const std::lock_guard lock(store.lock);
+        if (store.values)
+            return;
+    }
+    userSettings().sync();
+}
+
+bool defaultsBoolForKey(const QString& key)
+{
+    return storedDefault(key).toBool();
+}
+
+int64_t defaultsIntegerForKey(const QString& key)
+{
+    return storedDefault(key).toLongLong();
+}
+
+QVariant defaultsObjectForKey(const QString& key)
+{
+    return storedDefault(key);
+}
 
 bool storedOrDefaultBool(const QString& key, bool defaultValue)
 {
@@ -58,12 +127,7 @@ int64_t storedOrDefaultInteger(const QString& key, int64_t defaultValue)
 
 void defaultsSetObjectForKey(const QVariant& object, const QString& key)
 {
-    QSettings settings = userSettings();
-    if (object.isValid())
-        settings.setValue(key, object);
-    else
-        settings.remove(key);
-    settings.sync();
+    storeDefault(key, object, true);
     emit DefaultsNotifier::instance().valueChanged(key);
 }
 

@@ -14,6 +14,18 @@
 // "Yomira", INI format, the user's scope).
 QSettings userSettings();
 
+// For programs that must leave the user's preferences alone (the command-line search): while
+// on, the accessors below and the engine's preference items read and write a store of this
+// process that starts empty, and no file is touched. Switching it off drops that store.
+void keepDefaultsInMemory(bool inMemory);
+// The value under the key in the store in use; an invalid QVariant when absent.
+QVariant storedDefault(const QString& key);
+// Stores the value (an invalid QVariant removes the key), the settings file written at once
+// when synchronize is set; false when the file could not be written. No change signal.
+bool storeDefault(const QString& key, const QVariant& value, bool synchronize);
+// Writes what the settings file has pending; nothing for the store in memory.
+void syncDefaults();
+
 // The boolean under the key; false when absent.
 bool defaultsBoolForKey(const QString& key);
 

@@ -1,0 +1,33 @@
+#pragma once
+
+// A whole file mapped read-only. Only for files this program writes itself and replaces whole
+// (written beside and renamed over), never changes in place: a mapped file cut by someone
+// would fault its reader. Text the user owns is read with positional reads instead.
+//
+//     MappedFile index;
+//     if (index.map("/data/Dicts/edict.idxn")) use(index.data(), index.size());
+
+#include <cstdint>
+
+#include <QFile>
+
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // Drops an earlier mapping and maps the path whole: false (nothing mapped) when the file
+    // cannot be opened or mapped, or is empty.
+    bool map(const char* path);
+    void unmap();
+
+    bool isMapped() const { return mBytes != nullptr; }
+    const unsigned char* data() const { return mBytes; }
+    int64_t size() const { return mSize; }
+
+private:
+    QFile mFile;
+    const unsigned char* mBytes = nullptr;
+    int64_t mSize = 0;
+};
