@@ -103,10 +103,17 @@ void DictCenter::stopBackgroundWork()
     mFolderTimer.stop();
     // A conversion thread may be waiting for the main thread, which is about to wait for it.
     mMainThread.close();
-    for (const std::unique_ptr<QThread>& conversion : mConversions)
-        conversion->wait();
+    for (const Conversion& conversion : mConversions)
+        conversion.thread->wait();
     mConversions.clear();
     mIndexer->waitForThread();
+}
+
+void DictCenter::cancelBackgroundWork()
+{
+    for (const Conversion& conversion : mConversions)
+        conversion.cancel.cancel();
+    mIndexer->cancel();
 }
 
 void DictCenter::folderIsChanged()

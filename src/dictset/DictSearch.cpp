@@ -95,11 +95,6 @@ bool conjugationQuery(const char* text, CStyleTextHandler& output)
     return true;
 }
 
-bool searchCancelled()
-{
-    return searchControl(kSearchIsCancelRequested) || isUserAbort();
-}
-
 CZDict* CDictOwner::searchedDict(int index, bool allDicts) const
 {
     CZDict* dict = GetDict(index);
@@ -138,7 +133,7 @@ int64_t CDictOwner::DoSearch(const QString& query, CStyleTextHandler& output, CP
     }
     double best = 0;
     output.SaveState();
-    searchControl(kSearchStart);
+    const ForegroundJob job;
     const double started = elapsedSeconds();
     double lap = started;
     mRomaji.fill(0);
@@ -150,7 +145,7 @@ int64_t CDictOwner::DoSearch(const QString& query, CStyleTextHandler& output, CP
     int64_t total = 0;
 
     for (int index = 0; index < Count(); ++index) {
-        if (searchCancelled())
+        if (isUserAbort())
             break;
         CZDict* dict = searchedDict(index, allDicts);
         if (!dict)
@@ -214,9 +209,8 @@ int64_t CDictOwner::DoSearch(const QString& query, CStyleTextHandler& output, CP
         progress->Stop();
     if (gShowDictHeaders && total == 0)
         output.AddText("\rNothing found", -1, output.GetStyle(kMessageStyle));
-    if (searchControl(kSearchIsCancelRequested))
+    if (job.isCancelled())
         output.AddText("\rSearch is canceled by user.", -1, output.GetStyle(kMessageStyle));
-    searchControl(kSearchEnd);
     return total;
 }
 

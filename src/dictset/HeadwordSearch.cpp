@@ -33,7 +33,7 @@ std::unique_ptr<CResults> CDictOwner::FindHeadwords(const QString& query, CProgr
         return nullptr;
     if (progress)
         progress->Update(0, 0);
-    searchControl(kSearchStart);
+    const ForegroundJob job;
     auto merged = std::make_unique<CResults>();
     merged->Clear();
     if (progress)
@@ -42,7 +42,7 @@ std::unique_ptr<CResults> CDictOwner::FindHeadwords(const QString& query, CProgr
 
     int64_t processed = 0;
     for (int index = 0; index < Count(); ++index) {
-        if (searchCancelled())
+        if (isUserAbort())
             break;
         CZDict* dict = searchedDict(index, allDicts);
         if (!dict)
@@ -87,6 +87,5 @@ std::unique_ptr<CResults> CDictOwner::FindHeadwords(const QString& query, CProgr
     }
     if (progress)
         progress->Stop();
-    searchControl(kSearchEnd);
     return merged;
 }

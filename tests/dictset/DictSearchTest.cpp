@@ -226,7 +226,7 @@ public:
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
         int16_t* fit, int64_t* total, const SearchSettings& settings) override
     {
-        searchControl(kSearchRequestCancel);
+        cancelForegroundJob();
         return RankedDict::Search(query, output, progress, fit, total, settings);
     }
 };
@@ -244,7 +244,7 @@ TEST(DictSearch, ACancelEndsThePassAfterTheCurrentDictionaryAndSaysSo)
     EXPECT_EQ(found.entries, 1);
     EXPECT_EQ(found.text, "first-entry\r\rSearch is canceled by user.");
     EXPECT_EQ(second.searches, 0);
-    EXPECT_FALSE(searchControl(kSearchIsCancelRequested)) << "the next search starts afresh";
+    EXPECT_FALSE(isUserAbort()) << "the cancel ended with its search";
 }
 
 // The plain text of results holds no control character but tab and line feed: the engine's
