@@ -139,8 +139,8 @@ public:
 
     // --- Searches ---
     int64_t doSearch(const QString& query, CStyleTextHandler& output, CProgressT* progress);
-    // The search in that dictionary alone; every active flag is as before afterwards. 0 when
-    // the dictionary is not listed.
+    // The search in that dictionary alone, active or not; no active flag changes. 0 when the
+    // dictionary is not listed.
     int64_t doSearch(
         const QString& query, CZDict* dict, CStyleTextHandler& output, CProgressT* progress);
     std::unique_ptr<CResults> findHeadwords(const QString& query, CProgressT* progress);

@@ -95,10 +95,12 @@ bool conjugationQuery(const char* text, CStyleTextHandler& output)
     return true;
 }
 
-CZDict* CDictOwner::searchedDict(int index, bool allDicts) const
+CZDict* CDictOwner::searchedDict(int index, const SearchRequest& request) const
 {
     CZDict* dict = GetDict(index);
-    return dict && (allDicts || dict->IsActive()) ? dict : nullptr;
+    if (!dict || request.onlyDictionary)
+        return dict && dict == request.onlyDictionary ? dict : nullptr;
+    return request.allDictionaries || dict->IsActive() ? dict : nullptr;
 }
 
 bool outputHasRoom(const CStyleTextHandler& output, int64_t n)
@@ -109,9 +111,14 @@ bool outputHasRoom(const CStyleTextHandler& output, int64_t n)
 
 int64_t CDictOwner::DoSearch(const QString& query, CStyleTextHandler& output, CProgressT* progress)
 {
-    const bool allDicts = isKeyDown(kKeyCodeShift);
-    const bool languageFilter = gUseDictLanguage && !allDicts && !isKeyDown(kKeyCodeOption);
-    const SearchSettings settings = currentSearchSettings();
+    return DoSearch(SearchRequest::fromUser(query), output, progress);
+}
+
+int64_t CDictOwner::DoSearch(
+    const SearchRequest& request, CStyleTextHandler& output, CProgressT* progress)
+{
+    const QString& query = request.query;
+    const SearchSettings& settings = request.settings;
     const bool wholeWords = isWholeTextMode(settings.mode);
     mOutput.ResetFonts();
     gWholeMatchFound = 0;
@@ -126,8 +133,8 @@ int64_t CDictOwner::DoSearch(const QString& query, CStyleTextHandler& output, CP
 
     int activeCount = 0;
     for (int index = 0; index < Count(); ++index)
-        activeCount += IsActive(index);
-    if (activeCount == 0 && !allDicts) {
+        activeCount += searchedDict(index, request) != nullptr;
+    if (activeCount == 0 && !request.allDictionaries) {
         output.AddText("\rAll dictionaries are disabled.", -1, output.GetStyle(kMessageStyle));
         return 0;
     }
@@ -147,10 +154,10 @@ int64_t CDictOwner::DoSearch(const QString& query, CStyleTextHandler& output, CP
     for (int index = 0; index < Count(); ++index) {
         if (isUserAbort())
             break;
-        CZDict* dict = searchedDict(index, allDicts);
+        CZDict* dict = searchedDict(index, request);
         if (!dict)
             continue;
-        if (languageFilter
+        if (request.languageFilter
             && !languageFitsScript(script, dict->GetSourceLanguage(), dict->GetTargetLanguage()))
             continue;
         ++searched;

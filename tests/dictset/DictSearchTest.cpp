@@ -174,6 +174,53 @@ TEST(DictSearch, TheLanguageFilterFollowsTheQueryScriptUnlessShiftOrAltIsHeld)
     EXPECT_EQ(japanese.searches, 1);
 }
 
+TEST(DictSearch, TheRequestNamesTheDictionariesAndItsModifiersAreNotReadAgain)
+{
+    const ScopedGlobal filter(gUseDictLanguage, int16_t(1));
+    SearchOwner owner;
+    owner.add("edict", 6);
+    owner.add("off", 6, false, DictKind::Edict, DictLanguage::English, DictLanguage::Russian);
+    owner.add("russian", 6, true, DictKind::Edict, DictLanguage::English, DictLanguage::Russian);
+    const auto searchedBy = [&owner](const SearchRequest& request) {
+        std::vector<int> searches;
+        for (int index = 0; index < owner.Count(); ++index)
+            searches.push_back(static_cast<RankedDict*>(owner.GetDict(index))->searches);
+        CStyleTextHandler output(0x20000, 10000);
+        owner.DoSearch(request, output, nullptr);
+        for (int index = 0; index < owner.Count(); ++index)
+            searches[index]
+                = static_cast<RankedDict*>(owner.GetDict(index))->searches - searches[index];
+        return searches;
+    };
+
+    const SearchRequest plain = SearchRequest::fromUser(QStringLiteral("кошка"));
+    SearchRequest unfiltered = plain;
+    unfiltered.languageFilter = false;
+    SearchRequest every = unfiltered;
+    every.allDictionaries = true;
+    const struct {
+        const char* what;
+        SearchRequest request;
+        std::vector<int> searched; // edict, off, russian
+    } cases[] = {
+        { "the active ones that fit the script", plain, { 0, 0, 1 } },
+        { "no language filter", unfiltered, { 1, 0, 1 } },
+        { "every dictionary", every, { 1, 1, 1 } },
+        { "one inactive dictionary alone",
+            SearchRequest::inDictionary(QStringLiteral("кошка"), owner.GetDict(1)), { 0, 1, 0 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(searchedBy(c.request), c.searched) << c.what;
+
+    // Shift pressed after the user acted does not widen the request.
+    const InstalledKeys shift({ kKeyCodeShift });
+    EXPECT_EQ(searchedBy(plain), (std::vector<int> { 0, 0, 1 }));
+    EXPECT_EQ(searchedBy(SearchRequest::fromUser(QStringLiteral("кошка"))),
+        (std::vector<int> { 1, 1, 1 }));
+    EXPECT_TRUE(owner.IsActive(0) && !owner.IsActive(1) && owner.IsActive(2))
+        << "no active flag changed";
+}
+
 TEST(DictSearch, LanguageFitsScript)
 {
     struct Case {
