@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/EngineGlobals.h"
+#include "engine/PreferenceGlobals.h"
 #include "util/process/UserInput.h"
 
 SearchRequest SearchRequest::fromUser(QString query)
@@ -12,8 +13,7 @@ SearchRequest SearchRequest::fromUser(QString query)
     request.settings = currentSearchSettings();
     // Caps Lock cannot be read portably: only Shift and Alt lift the language filter.
     request.allDictionaries = isKeyDown(kKeyCodeShift);
-    request.languageFilter
-        = gUseDictLanguage && !request.allDictionaries && !isKeyDown(kKeyCodeOption);
+    request.languageFilter = gUseLanguage && !request.allDictionaries && !isKeyDown(kKeyCodeOption);
     return request;
 }
 

@@ -25,8 +25,8 @@ struct SearchRequest {
     // Set: this dictionary alone, whether active or not; the others are left out.
     const CZDict* onlyDictionary = nullptr;
 
-    // A search the user starts now: the preferences' settings, the language filter unless
-    // Shift or Alt is held, every dictionary while Shift is held.
+    // A search the user starts now: the preferences' settings, the language filter as
+    // "dict:useLanguage" says unless Shift or Alt is held, every dictionary while Shift is held.
     static SearchRequest fromUser(QString query);
     // The same, in that dictionary alone.
     static SearchRequest inDictionary(QString query, const CZDict* dict);

@@ -10,6 +10,7 @@
 #include "dictset/StyledPlainText.h"
 #include "dictset/TranslationText.h"
 #include "engine/EngineGlobals.h"
+#include "engine/PreferenceGlobals.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeldKeys.h"
@@ -157,7 +158,7 @@ TEST(DictSearch, AVerbWithAClassMarkerGivesItsConjugationTableOnly)
 
 TEST(DictSearch, TheLanguageFilterFollowsTheQueryScriptUnlessShiftOrAltIsHeld)
 {
-    const ScopedGlobal filter(gUseDictLanguage, int16_t(1));
+    const ScopedGlobal filter(gUseLanguage, true);
     SearchOwner owner;
     RankedDict& japanese = owner.add("edict", 6);
     RankedDict& unset
@@ -169,14 +170,21 @@ TEST(DictSearch, TheLanguageFilterFollowsTheQueryScriptUnlessShiftOrAltIsHeld)
     EXPECT_EQ(unset.searches, 1);
     EXPECT_EQ(russian.searches, 1);
 
-    const InstalledKeys alt({ kKeyCodeOption });
+    {
+        const InstalledKeys alt({ kKeyCodeOption });
+        search(owner, QStringLiteral("кошка"));
+        EXPECT_EQ(japanese.searches, 1);
+    }
+
+    // The preference "dict:useLanguage" turned off lifts the filter as well.
+    gUseLanguage = false;
     search(owner, QStringLiteral("кошка"));
-    EXPECT_EQ(japanese.searches, 1);
+    EXPECT_EQ(japanese.searches, 2);
 }
 
 TEST(DictSearch, TheRequestNamesTheDictionariesAndItsModifiersAreNotReadAgain)
 {
-    const ScopedGlobal filter(gUseDictLanguage, int16_t(1));
+    const ScopedGlobal filter(gUseLanguage, true);
     SearchOwner owner;
     owner.add("edict", 6);
     owner.add("off", 6, false, DictKind::Edict, DictLanguage::English, DictLanguage::Russian);
