@@ -75,8 +75,10 @@ public:
         const auto start = std::chrono::steady_clock::now();
         call();
         const auto end = std::chrono::steady_clock::now();
-        mMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        add(std::chrono::duration<double, std::micro>(end - start).count());
     }
+    // A latency measured by the caller.
+    void add(double micros) { mMicros.push_back(micros); }
     void report(benchmark::State& state)
     {
         if (mMicros.empty())

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -181,6 +182,21 @@ private:
     mutable std::mutex mMutex;
 };
 
+// The key index of the copy as one section, and the search for keys holding "dog" in it.
+struct WholeIndexScan {
+    WholeIndexScan()
+    {
+        const std::string index = sjisEdict() + ".idxn";
+        part.OpenIndex(index.c_str(), CPart::kLoadAlways);
+        part.SetSection(256, static_cast<int64_t>(std::filesystem::file_size(index)));
+        CDictCoder().NormalizeKey(query, query, true);
+    }
+    auto run(int16_t* best) { return part.FindString(query, best, nullptr, SearchMode::AnyMatch); }
+
+    CPart part;
+    unsigned char query[256] = { 3, 'd', 'o', 'g' };
+};
+
 // A string scan over every record of the key index, which polls for a cancel as it goes.
 // Argument 1 installs a UserInput, as the application does; 0 runs with the default one.
 void ScanIndexForString(benchmark::State& state)
@@ -189,19 +205,50 @@ void ScanIndexForString(benchmark::State& state)
         return;
     const UserInput::Installed input(
         state.range(0) == 1 ? std::make_shared<LockedKeys>() : UserInput::current());
-    const std::string index = sjisEdict() + ".idxn";
-    CPart part;
-    part.OpenIndex(index.c_str(), CPart::kLoadAlways);
-    part.SetSection(256, static_cast<int64_t>(std::filesystem::file_size(index)));
-    unsigned char query[256] = { 3, 'd', 'o', 'g' };
-    CDictCoder().NormalizeKey(query, query, true);
+    WholeIndexScan scan;
     int64_t found = 0;
     for (auto _ : state) {
         int16_t best = 0;
-        found = part.FindString(query, &best, nullptr, SearchMode::AnyMatch)->GetCount();
+        found = scan.run(&best)->GetCount();
     }
     state.counters["addresses"] = static_cast<double>(found);
 }
 BENCHMARK(ScanIndexForString)->Arg(0)->Arg(1)->ArgName("input")->Unit(benchmark::kMillisecond);
+
+// How soon a cancelled string scan stops: another thread cancels the scan's token a
+// millisecond into it (the whole scan takes a few); median_us and p95_us are the times from the
+// cancel to the scan's return, late_cancels the scans that ended before the cancel came.
+void CancelAStringScan(benchmark::State& state)
+{
+    if (edictMissing(state))
+        return;
+    WholeIndexScan scan;
+    Latencies latencies;
+    int lateCancels = 0;
+    for (auto _ : state) {
+        const CancelToken token;
+        std::atomic<std::chrono::steady_clock::time_point> cancelled {};
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            cancelled = std::chrono::steady_clock::now();
+            token.cancel();
+        });
+        {
+            const CancelScope job(token);
+            int16_t best = 0;
+            benchmark::DoNotOptimize(scan.run(&best));
+        }
+        const auto returned = std::chrono::steady_clock::now();
+        canceller.join();
+        if (cancelled.load() > returned)
+            ++lateCancels;
+        else
+            latencies.add(
+                std::chrono::duration<double, std::micro>(returned - cancelled.load()).count());
+    }
+    latencies.report(state);
+    state.counters["late_cancels"] = lateCancels;
+}
+BENCHMARK(CancelAStringScan)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace

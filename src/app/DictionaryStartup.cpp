@@ -5,7 +5,6 @@
 #include "dictset/DictCenter.h"
 #include "dictset/gui/MessageBoxBridge.h"
 #include "engine/gui/ProgressWindow.h"
-#include "util/process/UserInput.h"
 
 std::shared_ptr<MessageBoxBridge> startDictionaryService(DictCenter& center)
 {
@@ -23,9 +22,8 @@ std::shared_ptr<MessageBoxBridge> startDictionaryService(DictCenter& center)
 
 void stopDictionaryService(DictCenter& center)
 {
-    // The builds poll the cancel flag: a half-built index is left for the next start instead
-    // of keeping the quit waiting.
-    searchControl(kSearchRequestCancel);
+    // A half-built index is left for the next start instead of keeping the quit waiting.
+    center.cancelBackgroundWork();
     center.saveState();
     center.stopBackgroundWork();
 }

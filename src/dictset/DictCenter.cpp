@@ -103,10 +103,17 @@ void DictCenter::stopBackgroundWork()
     mFolderTimer.stop();
     // A conversion thread may be waiting for the main thread, which is about to wait for it.
     mMainThread.close();
-    for (const std::unique_ptr<QThread>& conversion : mConversions)
-        conversion->wait();
+    for (const Conversion& conversion : mConversions)
+        conversion.thread->wait();
     mConversions.clear();
     mIndexer->waitForThread();
+}
+
+void DictCenter::cancelBackgroundWork()
+{
+    for (const Conversion& conversion : mConversions)
+        conversion.cancel.cancel();
+    mIndexer->cancel();
 }
 
 void DictCenter::folderIsChanged()
@@ -356,16 +363,9 @@ int64_t DictCenter::doSearch(const QString& query, CStyleTextHandler& output, CP
 int64_t DictCenter::doSearch(
     const QString& query, CZDict* dict, CStyleTextHandler& output, CProgressT* progress)
 {
-    const int position = indexOfDict(dict);
-    if (position < 0)
+    if (indexOfDict(dict) < 0)
         return 0;
-    std::vector<int16_t> saved(CDictOwner::kMaxDicts);
-    dictStatus(StatusArray(saved.data(), saved.size()));
-    setActiveAll(false);
-    mOwner->SetActive(position, true);
-    const int64_t found = mOwner->DoSearch(query, output, progress);
-    setDictStatus(StatusArray(saved.data(), saved.size()));
-    return found;
+    return mOwner->DoSearch(SearchRequest::inDictionary(query, dict), output, progress);
 }
 
 std::unique_ptr<CResults> DictCenter::findHeadwords(const QString& query, CProgressT* progress)

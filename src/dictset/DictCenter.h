@@ -34,6 +34,7 @@
 #include "dictset/Indexer.h"
 #include "japanese/EncodingTable.h"
 #include "util/files/FolderWatcher.h"
+#include "util/process/CancelToken.h"
 #include "util/process/MainThreadGate.h"
 #include "util/text/AttributedText.h"
 
@@ -66,6 +67,10 @@ public:
     // conversions and the indexer's thread are waited for. A converted file stays in the Dicts
     // folder, to be opened at the next start.
     void stopBackgroundWork();
+    // Asks the index build and each conversion running in the background to stop, each
+    // through its own token; a half-built index is left for the next start. Searches and
+    // other jobs go on.
+    void cancelBackgroundWork();
 
     CDictOwner& owner() { return *mOwner; }
     Indexer& indexer() { return *mIndexer; }
@@ -134,8 +139,8 @@ public:
 
     // --- Searches ---
     int64_t doSearch(const QString& query, CStyleTextHandler& output, CProgressT* progress);
-    // The search in that dictionary alone; every active flag is as before afterwards. 0 when
-    // the dictionary is not listed.
+    // The search in that dictionary alone, active or not; no active flag changes. 0 when the
+    // dictionary is not listed.
     int64_t doSearch(
         const QString& query, CZDict* dict, CStyleTextHandler& output, CProgressT* progress);
     std::unique_ptr<CResults> findHeadwords(const QString& query, CProgressT* progress);
@@ -237,7 +242,11 @@ private:
     // What installs and conversions on other threads ask of the main thread.
     MainThreadGate mMainThread;
     std::atomic<int> mInstalling { 0 };
-    std::vector<std::unique_ptr<QThread>> mConversions;
+    struct Conversion {
+        std::unique_ptr<QThread> thread;
+        CancelToken cancel;
+    };
+    std::vector<Conversion> mConversions;
     bool mCanTranslate = false;
     // Shared only so that it may stay an incomplete type here.
     std::shared_ptr<ReverseFinders> mReverseFinders;

@@ -21,6 +21,7 @@
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/files/FilePaths.h"
+#include "util/process/CancelToken.h"
 #include "util/process/Progress.h"
 #include "util/process/UiBridge.h"
 #include "util/text/YomiraText.h"
@@ -206,6 +207,8 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
     const QString& extractionFolder)
 {
     ++mInstalling;
+    // The install is a job of its own: its panel's Cancel stops its index build only.
+    const CancelScope job { CancelToken() };
     const struct Ending {
         DictCenter& center;
         ~Ending() { center.endInstall(); }
@@ -268,13 +271,17 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
             destination = target.absoluteDir().filePath(target.completeBaseName());
             dropInstalled(destination);
             ++mInstalling;
-            std::erase_if(mConversions, [](const auto& thread) { return thread->isFinished(); });
-            mConversions.emplace_back(
-                QThread::create([this, source, destination, detected, extractionFolder] {
+            std::erase_if(mConversions,
+                [](const Conversion& conversion) { return conversion.thread->isFinished(); });
+            const CancelToken cancel;
+            std::unique_ptr<QThread> thread(
+                QThread::create([this, source, destination, detected, extractionFolder, cancel] {
+                    const CancelScope job(cancel);
                     convertAndCreate(source, destination, detected, extractionFolder);
                     endInstall();
                 }));
-            mConversions.back()->start();
+            thread->start();
+            mConversions.push_back({ std::move(thread), cancel });
             return true;
         }
         if (!copyIntoPlace(source, destination))

@@ -23,6 +23,7 @@
 #include "util/files/DataFolder.h"
 #include "util/files/DirIterator.h"
 #include "util/files/FilePaths.h"
+#include "util/process/CancelToken.h"
 #include "util/process/FatalError.h"
 #include "util/process/LogFile.h"
 #include "util/process/Progress.h"
@@ -254,6 +255,8 @@ int CDictOwner::LoadDict(const char* name, CProgressT* progress)
 
 int CDictOwner::LoadDicts()
 {
+    // Loading is a job of its own: its panel's Cancel stops the index builds it runs.
+    const CancelScope job { CancelToken() };
     while (Count() > 0)
         DeleteDict(Count() - 1);
     LoadItems();

@@ -33,6 +33,7 @@
 #include <QVariant>
 
 #include "engine/Prefs.h"
+#include "engine/SearchRequest.h"
 #include "engine/StyleTextHandler.h"
 #include "engine/ZDict.h"
 #include "formats/edict/KanaDict.h"
@@ -187,11 +188,15 @@ public:
     // each dictionary's under a header line: a dictionary whose match (length matched over key
     // length) is within 1% of the best adds its entries, a better one replaces what was
     // written; the kanji dictionary adds its hits always. A verb followed by a class marker
-    // ("たべる 1") gives its conjugation table. The entries written.
+    // ("たべる 1") gives its conjugation table. The entries written. The request's dictionaries
+    // take the place of the active ones.
+    int64_t DoSearch(const SearchRequest& request, CStyleTextHandler& output, CProgressT* progress);
+    // The search the user starts now (SearchRequest::fromUser).
     int64_t DoSearch(const QString& query, CStyleTextHandler& output, CProgressT* progress);
-    // The headwords of the active dictionaries that matched with the longest fit, in list
-    // order; every dictionary whose hits are not among them has its own list cleared. Null when
-    // no dictionary is active.
+    // The headwords of the active dictionaries (the request's) that matched with the longest
+    // fit, in list order; every dictionary whose hits are not among them has its own list
+    // cleared. Null when no dictionary is searched.
+    std::unique_ptr<CResults> FindHeadwords(const SearchRequest& request, CProgressT* progress);
     std::unique_ptr<CResults> FindHeadwords(const QString& query, CProgressT* progress);
     // Kanji numbers for a code typed on the kanji page: "s12" stroke count, "j2" JLPT level,
     // the kanji of the query, a SKIP or index code, else a reading or meaning. The number
@@ -226,9 +231,9 @@ private:
     std::unique_ptr<CZDict> removeAtLocked(int index);
     void moveLocked(int from, int to);
 
-    // The dictionary at the index when a search across dictionaries takes it: active, or any
-    // with allDicts; null otherwise.
-    CZDict* searchedDict(int index, bool allDicts) const;
+    // The dictionary at the index when the request's search takes it: its one dictionary, else
+    // an active one, or any with allDictionaries; null otherwise.
+    CZDict* searchedDict(int index, const SearchRequest& request) const;
     // LoadDict's file: the first of the folders holding the name; empty when none does.
     static std::string findDictFile(const char* name);
     // Appends a dictionary made by a loader; one refused by a full list is destroyed. Whether

@@ -95,15 +95,12 @@ bool conjugationQuery(const char* text, CStyleTextHandler& output)
     return true;
 }
 
-bool searchCancelled()
-{
-    return searchControl(kSearchIsCancelRequested) || isUserAbort();
-}
-
-CZDict* CDictOwner::searchedDict(int index, bool allDicts) const
+CZDict* CDictOwner::searchedDict(int index, const SearchRequest& request) const
 {
     CZDict* dict = GetDict(index);
-    return dict && (allDicts || dict->IsActive()) ? dict : nullptr;
+    if (!dict || request.onlyDictionary)
+        return dict && dict == request.onlyDictionary ? dict : nullptr;
+    return request.allDictionaries || dict->IsActive() ? dict : nullptr;
 }
 
 bool outputHasRoom(const CStyleTextHandler& output, int64_t n)
@@ -114,9 +111,14 @@ bool outputHasRoom(const CStyleTextHandler& output, int64_t n)
 
 int64_t CDictOwner::DoSearch(const QString& query, CStyleTextHandler& output, CProgressT* progress)
 {
-    const bool allDicts = isKeyDown(kKeyCodeShift);
-    const bool languageFilter = gUseDictLanguage && !allDicts && !isKeyDown(kKeyCodeOption);
-    const SearchSettings settings = currentSearchSettings();
+    return DoSearch(SearchRequest::fromUser(query), output, progress);
+}
+
+int64_t CDictOwner::DoSearch(
+    const SearchRequest& request, CStyleTextHandler& output, CProgressT* progress)
+{
+    const QString& query = request.query;
+    const SearchSettings& settings = request.settings;
     const bool wholeWords = isWholeTextMode(settings.mode);
     mOutput.ResetFonts();
     gWholeMatchFound = 0;
@@ -131,14 +133,14 @@ int64_t CDictOwner::DoSearch(const QString& query, CStyleTextHandler& output, CP
 
     int activeCount = 0;
     for (int index = 0; index < Count(); ++index)
-        activeCount += IsActive(index);
-    if (activeCount == 0 && !allDicts) {
+        activeCount += searchedDict(index, request) != nullptr;
+    if (activeCount == 0 && !request.allDictionaries) {
         output.AddText("\rAll dictionaries are disabled.", -1, output.GetStyle(kMessageStyle));
         return 0;
     }
     double best = 0;
     output.SaveState();
-    searchControl(kSearchStart);
+    const ForegroundJob job;
     const double started = elapsedSeconds();
     double lap = started;
     mRomaji.fill(0);
@@ -150,12 +152,12 @@ int64_t CDictOwner::DoSearch(const QString& query, CStyleTextHandler& output, CP
     int64_t total = 0;
 
     for (int index = 0; index < Count(); ++index) {
-        if (searchCancelled())
+        if (isUserAbort())
             break;
-        CZDict* dict = searchedDict(index, allDicts);
+        CZDict* dict = searchedDict(index, request);
         if (!dict)
             continue;
-        if (languageFilter
+        if (request.languageFilter
             && !languageFitsScript(script, dict->GetSourceLanguage(), dict->GetTargetLanguage()))
             continue;
         ++searched;
@@ -214,9 +216,8 @@ int64_t CDictOwner::DoSearch(const QString& query, CStyleTextHandler& output, CP
         progress->Stop();
     if (gShowDictHeaders && total == 0)
         output.AddText("\rNothing found", -1, output.GetStyle(kMessageStyle));
-    if (searchControl(kSearchIsCancelRequested))
+    if (job.isCancelled())
         output.AddText("\rSearch is canceled by user.", -1, output.GetStyle(kMessageStyle));
-    searchControl(kSearchEnd);
     return total;
 }
 

@@ -22,8 +22,5 @@ bool languageFitsScript(int script, int16_t source, int16_t target);
 //   conjugationQuery("たべる 1", output)   // -> true, the table of たべる (class 1)
 bool conjugationQuery(const char* text, CStyleTextHandler& output);
 
-// A search across dictionaries stops: a cancel was requested or the cancel keys are held.
-bool searchCancelled();
-
 // The output has a free style run and room for n more bytes.
 bool outputHasRoom(const CStyleTextHandler& output, int64_t n);

@@ -16,40 +16,44 @@
 
 std::unique_ptr<CResults> CDictOwner::FindHeadwords(const QString& query, CProgressT* progress)
 {
-    // Caps Lock cannot be read portably: only Shift and Alt lift the language filter.
-    const bool allDicts = isKeyDown(kKeyCodeShift);
-    const bool languageFilter = gUseDictLanguage && !allDicts && !isKeyDown(kKeyCodeOption);
-    const SearchSettings settings = currentSearchSettings();
+    return FindHeadwords(SearchRequest::fromUser(query), progress);
+}
+
+std::unique_ptr<CResults> CDictOwner::FindHeadwords(
+    const SearchRequest& request, CProgressT* progress)
+{
+    const QString& query = request.query;
+    const SearchSettings& settings = request.settings;
     const bool wholeWords = isWholeTextMode(settings.mode);
     gWholeMatchFound = 0;
     const int script = scriptOfCFString(query);
 
-    int activeCount = allDicts ? 1 : 0;
+    int searchedCount = 0;
     for (int index = 0; index < Count(); ++index) {
         GetDict(index)->ResetResults();
-        activeCount += IsActive(index);
+        searchedCount += searchedDict(index, request) != nullptr;
     }
-    if (activeCount < 1)
+    if (searchedCount < 1 && !request.allDictionaries)
         return nullptr;
     if (progress)
         progress->Update(0, 0);
-    searchControl(kSearchStart);
+    const ForegroundJob job;
     auto merged = std::make_unique<CResults>();
     merged->Clear();
     if (progress)
-        progress->Start(
-            static_cast<float>(ActiveSizeKB(languageFilter ? script : -1)), nullptr, nullptr);
+        progress->Start(static_cast<float>(ActiveSizeKB(request.languageFilter ? script : -1)),
+            nullptr, nullptr);
 
     int64_t processed = 0;
     for (int index = 0; index < Count(); ++index) {
-        if (searchCancelled())
+        if (isUserAbort())
             break;
-        CZDict* dict = searchedDict(index, allDicts);
+        CZDict* dict = searchedDict(index, request);
         if (!dict)
             continue;
         const double started = currentTimeSeconds();
         processed += dict->GetDataSize();
-        if (languageFilter
+        if (request.languageFilter
             && !languageFitsScript(script, dict->GetSourceLanguage(), dict->GetTargetLanguage()))
             continue;
         if (progress)
@@ -87,6 +91,5 @@ std::unique_ptr<CResults> CDictOwner::FindHeadwords(const QString& query, CProgr
     }
     if (progress)
         progress->Stop();
-    searchControl(kSearchEnd);
     return merged;
 }

@@ -65,12 +65,21 @@ void Indexer::initDict(std::unique_ptr<CZDict> dict)
     });
 }
 
+void Indexer::cancel()
+{
+    mCancel.cancel();
+}
+
 void Indexer::startRun(std::vector<std::unique_ptr<CZDict>> dicts)
 {
     toMainWindows(WindowMessage::UpdateDictList);
     mDictList = std::move(dicts);
     mBusy = true;
-    mThread.reset(QThread::create([this] { finishLoadDictionaries(); }));
+    mCancel = CancelToken();
+    mThread.reset(QThread::create([this, cancel = mCancel] {
+        const CancelScope run(cancel);
+        finishLoadDictionaries();
+    }));
     connect(mThread.get(), &QThread::finished, this, &Indexer::endRun, Qt::QueuedConnection);
     mThread->start();
 }

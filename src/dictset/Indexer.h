@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include "dictset/MProgress.h"
+#include "util/process/CancelToken.h"
 
 class CDictOwner;
 class CZDict;
@@ -45,6 +46,9 @@ public:
     void run();
     // Indexes the dictionary, which must not be in the list; null does nothing. Any thread.
     void initDict(std::unique_ptr<CZDict> dict);
+    // Asks the running run to stop (its own token: searches and other jobs go on); the
+    // dictionaries not yet indexed are dropped as failed. Nothing when no run is busy.
+    void cancel();
 
     // The reporter's calls, on the main thread.
     Q_INVOKABLE void start();
@@ -72,6 +76,8 @@ private:
     std::vector<std::unique_ptr<CZDict>> mDictList; // null for those whose index failed
     std::atomic<bool> mBusy { false };
     std::unique_ptr<QThread> mThread;
+    // The running run's token; each run gets a new one.
+    CancelToken mCancel;
     // Requests made while busy.
     std::vector<std::unique_ptr<CZDict>> mWaiting;
     bool mRunWaiting = false;

@@ -8,7 +8,6 @@ int16_t gSpeechPart = 0;
 int16_t gRomaji = 2;
 int16_t gSlitExpression = 0;
 int16_t gMaxReturnedEntries = 1000;
-int16_t gUseDictLanguage = 1;
 bool gShowDictHeaders = true;
 int16_t gTextSize = 12;
 RGBColor gSelectionColor { 0xA000, 0, 0 };

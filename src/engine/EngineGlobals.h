@@ -36,10 +36,6 @@ extern int16_t gSlitExpression;
 // Most entries one search keeps and writes, "search:maxReturnedEntries" (10 to 8000).
 extern int16_t gMaxReturnedEntries;
 
-// Language filter of the searches across dictionaries, "dict:useLanguage" (on by default):
-// non-zero skips the dictionaries whose languages do not fit the query's script.
-extern int16_t gUseDictLanguage;
-
 // Whether the searches across dictionaries write a header line above each dictionary's
 // entries (on by default); the main window turns it off for some of its searches.
 extern bool gShowDictHeaders;

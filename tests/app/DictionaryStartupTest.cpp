@@ -77,7 +77,6 @@ TEST(DictionaryStartupRealData, TheSetLoadsTheBridgeAnswersAndNewFilesAreIndexed
 
         // Quitting saves the list and leaves the folder alone.
         stopDictionaryService(center);
-        searchControl(kSearchEnd); // the quit's cancel would reach the next test
         EXPECT_NE(
             userSettings().value("CDictOwner:dictsStatusList").toByteArray().indexOf("animals"),
             -1);

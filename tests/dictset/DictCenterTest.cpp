@@ -10,6 +10,7 @@
 #include "DictCenterSupport.h"
 #include "FakeDict.h"
 #include "dictset/InstallAlerts.h"
+#include "support/HeldKeys.h"
 
 using namespace yomira::test;
 namespace fs = std::filesystem;
@@ -22,7 +23,8 @@ void writeGlossary(const fs::path& path)
     writeFile(path, "cat\tkoshka\ndog\tsobaka\n");
 }
 
-// A fake whose index build is recorded, may fail, and may wait until it is released.
+// A fake whose index build is recorded, may fail, and may wait until it is released or its
+// job is cancelled (a cancelled build fails).
 class IndexedLater : public FakeDict {
 public:
     IndexedLater(const std::string& name, std::vector<std::string>& order, bool fails = false)
@@ -35,8 +37,12 @@ public:
     int64_t GetDataSize() override { return 1; } // something to index
     int MakeIndex(CProgressT*) override
     {
-        while (held)
+        while (held && !isUserAbort())
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (isUserAbort()) {
+            mOrder.push_back(std::string("cancelled ") + GetName());
+            return 0;
+        }
         mOrder.push_back(GetName());
         if (mFails)
             return 0;
@@ -44,6 +50,11 @@ public:
         return 1;
     }
     static inline std::atomic<bool> held { false };
+    // Holds the builds while it lives.
+    struct Hold {
+        Hold() { held = true; }
+        ~Hold() { held = false; }
+    };
 
 private:
     std::vector<std::string>& mOrder;
@@ -78,6 +89,32 @@ TEST_F(CenterTest, FolderChangesAddAndDropDictionariesWithOneNotificationEach)
     ASSERT_TRUE(waitUntil([&] { return listed().empty(); }));
     settle();
     EXPECT_EQ(posters.size(), 1U) << "two files gone at once: one notification";
+}
+
+TEST_F(CenterTest, AnEscapeLeavesTheBackgroundIndexBuildAlone)
+{
+    // Pressed with nothing running, then held through the whole build.
+    cancelForegroundJob();
+    const InstalledKeys escape({ kKeyCodeEscape });
+    writeGlossary(dicts() / "animals.txt");
+    ASSERT_TRUE(waitUntil([&] { return listed().size() == 1 && center().canIndex(); }));
+    EXPECT_TRUE(center().getDict(0)->IsIndexed());
+    EXPECT_TRUE(fs::exists(dicts() / "animals.txt.idxn"));
+    EXPECT_EQ(bridge->messages(), QStringList { "'animals' dictionary is succesfully installed" });
+}
+
+TEST_F(CenterTest, QuittingCancelsTheIndexBuildAndNotTheSearches)
+{
+    std::vector<std::string> order;
+    const IndexedLater::Hold hold;
+    center().owner().AddDict(std::make_unique<IndexedLater>("slow", order));
+    center().runIndexerThread();
+    const ForegroundJob search;
+    center().cancelBackgroundWork();
+    ASSERT_TRUE(waitForRun()) << "the build stops without being released";
+    EXPECT_EQ(order, std::vector<std::string> { "cancelled slow" });
+    EXPECT_FALSE(search.isCancelled());
+    EXPECT_TRUE(listed().empty());
 }
 
 TEST_F(CenterTest, IndexerTakesUnindexedDictionariesFromTheEndAndNamesTheFirstInItsAlert)

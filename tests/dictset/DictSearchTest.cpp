@@ -10,6 +10,7 @@
 #include "dictset/StyledPlainText.h"
 #include "dictset/TranslationText.h"
 #include "engine/EngineGlobals.h"
+#include "engine/PreferenceGlobals.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeldKeys.h"
@@ -157,7 +158,7 @@ TEST(DictSearch, AVerbWithAClassMarkerGivesItsConjugationTableOnly)
 
 TEST(DictSearch, TheLanguageFilterFollowsTheQueryScriptUnlessShiftOrAltIsHeld)
 {
-    const ScopedGlobal filter(gUseDictLanguage, int16_t(1));
+    const ScopedGlobal filter(gUseLanguage, true);
     SearchOwner owner;
     RankedDict& japanese = owner.add("edict", 6);
     RankedDict& unset
@@ -169,9 +170,63 @@ TEST(DictSearch, TheLanguageFilterFollowsTheQueryScriptUnlessShiftOrAltIsHeld)
     EXPECT_EQ(unset.searches, 1);
     EXPECT_EQ(russian.searches, 1);
 
-    const InstalledKeys alt({ kKeyCodeOption });
+    {
+        const InstalledKeys alt({ kKeyCodeOption });
+        search(owner, QStringLiteral("кошка"));
+        EXPECT_EQ(japanese.searches, 1);
+    }
+
+    // The preference "dict:useLanguage" turned off lifts the filter as well.
+    gUseLanguage = false;
     search(owner, QStringLiteral("кошка"));
-    EXPECT_EQ(japanese.searches, 1);
+    EXPECT_EQ(japanese.searches, 2);
+}
+
+TEST(DictSearch, TheRequestNamesTheDictionariesAndItsModifiersAreNotReadAgain)
+{
+    const ScopedGlobal filter(gUseLanguage, true);
+    SearchOwner owner;
+    owner.add("edict", 6);
+    owner.add("off", 6, false, DictKind::Edict, DictLanguage::English, DictLanguage::Russian);
+    owner.add("russian", 6, true, DictKind::Edict, DictLanguage::English, DictLanguage::Russian);
+    const auto searchedBy = [&owner](const SearchRequest& request) {
+        std::vector<int> searches;
+        for (int index = 0; index < owner.Count(); ++index)
+            searches.push_back(static_cast<RankedDict*>(owner.GetDict(index))->searches);
+        CStyleTextHandler output(0x20000, 10000);
+        owner.DoSearch(request, output, nullptr);
+        for (int index = 0; index < owner.Count(); ++index)
+            searches[index]
+                = static_cast<RankedDict*>(owner.GetDict(index))->searches - searches[index];
+        return searches;
+    };
+
+    const SearchRequest plain = SearchRequest::fromUser(QStringLiteral("кошка"));
+    SearchRequest unfiltered = plain;
+    unfiltered.languageFilter = false;
+    SearchRequest every = unfiltered;
+    every.allDictionaries = true;
+    const struct {
+        const char* what;
+        SearchRequest request;
+        std::vector<int> searched; // edict, off, russian
+    } cases[] = {
+        { "the active ones that fit the script", plain, { 0, 0, 1 } },
+        { "no language filter", unfiltered, { 1, 0, 1 } },
+        { "every dictionary", every, { 1, 1, 1 } },
+        { "one inactive dictionary alone",
+            SearchRequest::inDictionary(QStringLiteral("кошка"), owner.GetDict(1)), { 0, 1, 0 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(searchedBy(c.request), c.searched) << c.what;
+
+    // Shift pressed after the user acted does not widen the request.
+    const InstalledKeys shift({ kKeyCodeShift });
+    EXPECT_EQ(searchedBy(plain), (std::vector<int> { 0, 0, 1 }));
+    EXPECT_EQ(searchedBy(SearchRequest::fromUser(QStringLiteral("кошка"))),
+        (std::vector<int> { 1, 1, 1 }));
+    EXPECT_TRUE(owner.IsActive(0) && !owner.IsActive(1) && owner.IsActive(2))
+        << "no active flag changed";
 }
 
 TEST(DictSearch, LanguageFitsScript)
@@ -226,7 +281,7 @@ public:
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
         int16_t* fit, int64_t* total, const SearchSettings& settings) override
     {
-        searchControl(kSearchRequestCancel);
+        cancelForegroundJob();
         return RankedDict::Search(query, output, progress, fit, total, settings);
     }
 };
@@ -244,7 +299,7 @@ TEST(DictSearch, ACancelEndsThePassAfterTheCurrentDictionaryAndSaysSo)
     EXPECT_EQ(found.entries, 1);
     EXPECT_EQ(found.text, "first-entry\r\rSearch is canceled by user.");
     EXPECT_EQ(second.searches, 0);
-    EXPECT_FALSE(searchControl(kSearchIsCancelRequested)) << "the next search starts afresh";
+    EXPECT_FALSE(isUserAbort()) << "the cancel ended with its search";
 }
 
 // The plain text of results holds no control character but tab and line feed: the engine's

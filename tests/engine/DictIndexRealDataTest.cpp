@@ -71,7 +71,6 @@ std::string searchText(CDictIndex& dict, const std::string& query, int32_t* writ
 TEST(DictIndexRealData, IndexesAndSearchesTheWholeEdict)
 {
     YOMIRA_REQUIRE_REAL_DATA(source, "edict");
-    searchControl(kSearchEnd);
     const ConvertedEdict edict(source);
     ASSERT_TRUE(edict.converted);
     const TempDir& dir = edict.dir;
@@ -183,7 +182,6 @@ const std::vector<std::string>& digestQueries()
 TEST(DictIndexRealData, IndexAndResultsMatchTheRecordedDigests)
 {
     YOMIRA_REQUIRE_REAL_DATA(source, "edict");
-    searchControl(kSearchEnd);
     const ConvertedEdict edict(source);
     ASSERT_TRUE(edict.converted);
     const std::unique_ptr<CDictIndex> loaded = loadedIndex(edict.path);
@@ -320,7 +318,6 @@ std::vector<RecordedSearch> readRecordedSearches(const std::string& text, std::s
 TEST(DictIndexRealData, BenchmarkSearchesMatchTheRecordedFixture)
 {
     YOMIRA_REQUIRE_REAL_DATA(source, "edict");
-    searchControl(kSearchEnd);
     std::string recordedSource;
     const std::vector<RecordedSearch> recorded = readRecordedSearches(
         readFile(yomira::test::testSourceFile("engine/edict-benchmark-searches.tsv")),

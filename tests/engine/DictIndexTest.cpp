@@ -54,12 +54,7 @@ struct SearchResult {
 
 class DictIndexTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        searchControl(kSearchEnd);
-        writeFile(mPath, smallEdictText());
-    }
-    void TearDown() override { searchControl(kSearchEnd); }
+    void SetUp() override { writeFile(mPath, smallEdictText()); }
 
     std::unique_ptr<CDictIndex> loaded()
     {
@@ -234,12 +229,15 @@ TEST_F(DictIndexTest, ACancelledBuildLeavesNoIndex)
     loaded();
     writeFile(mPath, smallEdictText() + sjis("猫 [ねこ] /(n) cat/\n")); // now stale
     CDictIndex dict(mPath.c_str());
-    searchControl(kSearchRequestCancel);
     RecordingProgress progress;
-    EXPECT_FALSE(dict.LoadIndex(&progress));
-    EXPECT_FALSE(dict.IsIndexed());
-    EXPECT_FALSE(std::filesystem::exists(indexPath()));
-    searchControl(kSearchStart);
+    {
+        const CancelToken cancelled;
+        cancelled.cancel();
+        const CancelScope job(cancelled);
+        EXPECT_FALSE(dict.LoadIndex(&progress));
+        EXPECT_FALSE(dict.IsIndexed());
+        EXPECT_FALSE(std::filesystem::exists(indexPath()));
+    }
     EXPECT_TRUE(dict.LoadIndex(&progress));
     EXPECT_EQ(search(dict, "cat").written, 1);
 }

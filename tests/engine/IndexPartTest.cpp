@@ -195,9 +195,9 @@ TEST_P(IndexPartTest, FindStringScansTheSetSection)
         EXPECT_EQ(
             mPart.FindWord(pascal(coded("dox")).data(), 256, end, nullptr, words, wholeWords), 0);
     }
-    searchControl(kSearchRequestCancel);
+    const ForegroundJob search;
+    search.token().cancel();
     result = mPart.FindString(pascal(coded("dog")).data(), &best, nullptr, any);
-    searchControl(kSearchEnd);
     EXPECT_EQ(result->GetCount(), 0);
 }
 
@@ -210,7 +210,7 @@ TEST_P(IndexPartTest, FindStringLooksAtTheCancelKeysOnlyEveryFewThousandRecords)
     const int64_t end = write(records);
     mPart.SetSection(256, end);
     const auto query = pascal(coded("dog"));
-    searchControl(kSearchStart);
+    const ForegroundJob search;
     {
         const InstalledKeys noKeys;
         EXPECT_EQ(
@@ -224,7 +224,6 @@ TEST_P(IndexPartTest, FindStringLooksAtTheCancelKeysOnlyEveryFewThousandRecords)
         EXPECT_EQ(
             mPart.FindString(query.data(), nullptr, nullptr, SearchMode::AnyMatch)->GetCount(), 0);
     }
-    searchControl(kSearchEnd);
 }
 
 TEST_P(IndexPartTest, DumpKeysSkipsInflectedForms)

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,10 @@
 
 namespace {
 
-// Installs held keys for one test and starts and ends it without a cancel request.
+// Installs held keys for one test.
 class UserInputTest : public ::testing::Test {
 protected:
-    void SetUp() override { searchControl(kSearchEnd); }
-    void TearDown() override
-    {
-        mKeys.reset();
-        searchControl(kSearchEnd);
-    }
+    void TearDown() override { mKeys.reset(); }
     void hold(std::set<int> keys)
     {
         mKeys.reset();
@@ -28,23 +24,37 @@ protected:
 
 } // namespace
 
-TEST_F(UserInputTest, SearchControlKeepsTwoFlags)
+TEST_F(UserInputTest, EachJobHasItsOwnToken)
 {
-    EXPECT_EQ(searchControl(kSearchStart), 0);
-    EXPECT_EQ(searchControl(kSearchIsRunning), 1);
-    EXPECT_EQ(searchControl(kSearchIsCancelRequested), 0);
-    EXPECT_EQ(searchControl(kSearchRequestCancel), 0);
-    EXPECT_EQ(searchControl(kSearchIsCancelRequested), 1);
-    EXPECT_EQ(searchControl(kSearchStart), 0); // a new job clears the cancel
-    EXPECT_EQ(searchControl(kSearchIsCancelRequested), 0);
-    searchControl(kSearchRequestCancel);
-    EXPECT_EQ(searchControl(kSearchEnd), 0);
-    EXPECT_EQ(searchControl(kSearchIsRunning), 0);
-    EXPECT_EQ(searchControl(kSearchIsCancelRequested), 0);
-    EXPECT_EQ(searchControl(99), 0);
+    EXPECT_FALSE(isJobCancelled()) << "no job on this thread";
+    cancelCurrentJob(); // nothing to cancel, and nothing left behind
+    EXPECT_FALSE(isJobCancelled());
+
+    const CancelToken outer;
+    {
+        const CancelScope outerJob(outer);
+        {
+            const CancelScope innerJob { CancelToken() };
+            cancelCurrentJob();
+            EXPECT_TRUE(isJobCancelled());
+        }
+        EXPECT_FALSE(isJobCancelled()) << "the inner job's cancel stays with it";
+        EXPECT_FALSE(outer.isCancelled());
+
+        // Another thread's job is not this one.
+        std::thread([] {
+            const CancelScope other { CancelToken() };
+            cancelCurrentJob();
+        }).join();
+        EXPECT_FALSE(isJobCancelled());
+
+        outer.cancel(); // through a copy kept by whoever may stop the job
+        EXPECT_TRUE(isJobCancelled());
+    }
+    EXPECT_FALSE(isJobCancelled()) << "the next job starts afresh";
 }
 
-TEST_F(UserInputTest, CancelKeysSetTheStickyFlag)
+TEST_F(UserInputTest, CancelKeysReachOnlyTheForegroundJob)
 {
     EXPECT_FALSE(isKeyDown(kKeyCodeEscape)); // nothing installed: no key held
     EXPECT_FALSE(isUserAbort());
@@ -59,15 +69,32 @@ TEST_F(UserInputTest, CancelKeysSetTheStickyFlag)
         { { kKeyCodePeriod }, false },
     };
     for (const auto& c : cases) {
-        searchControl(kSearchStart);
+        const CancelToken background;
+        const ForegroundJob search;
         hold(c.keys);
         EXPECT_EQ(checkUserCancel(), c.cancels);
         hold({});
-        // Released keys leave the request in place until the next job starts.
+        // Released keys leave the cancel in place until the job ends.
         EXPECT_EQ(isUserAbort(), c.cancels);
-        EXPECT_EQ(isSearchCancelRequested(), c.cancels);
+        EXPECT_EQ(search.isCancelled(), c.cancels);
+        EXPECT_FALSE(background.isCancelled());
     }
-    searchControl(kSearchStart);
+
+    // With no foreground job the keys cancel nothing, not even the job polling them.
+    hold({ kKeyCodeEscape });
+    const CancelScope indexBuild { CancelToken() };
+    EXPECT_FALSE(isUserAbort());
+    {
+        const ForegroundJob search;
+        {
+            const ForegroundJob nested;
+            cancelForegroundJob();
+            EXPECT_TRUE(nested.isCancelled());
+            EXPECT_FALSE(search.isCancelled());
+        }
+        cancelForegroundJob();
+        EXPECT_TRUE(search.isCancelled()) << "the outer job is in front again";
+    }
     EXPECT_FALSE(isUserAbort());
     EXPECT_EQ(pollEvents(), 0);
 }
@@ -75,16 +102,21 @@ TEST_F(UserInputTest, CancelKeysSetTheStickyFlag)
 TEST_F(UserInputTest, CancelPollAsksForKeysOnlyEveryInterval)
 {
     hold({});
+    const ForegroundJob search;
     CancelPoll cancelled(100);
     for (int call = 0; call < 1000; ++call)
         EXPECT_FALSE(cancelled());
     // Each look at the keys asks for Escape, then for Command.
     EXPECT_EQ(mKeys->keys().questions(), 10 * 2);
 
-    // A request through the flag is seen at the very next call.
-    searchControl(kSearchRequestCancel);
-    EXPECT_TRUE(cancelled());
-    searchControl(kSearchStart);
+    // A cancel through the token is seen at the very next call.
+    {
+        const ForegroundJob next;
+        CancelPoll nextCancelled(100);
+        EXPECT_FALSE(nextCancelled());
+        next.token().cancel();
+        EXPECT_TRUE(nextCancelled());
+    }
 
     // Held keys are seen within one interval.
     hold({ kKeyCodeEscape });

@@ -84,9 +84,8 @@ QRect ProgressWindow::cancelButtonRect() const
 
 void ProgressWindow::requestCancel()
 {
-    // The job sees the request at its next update or poll.
+    // The job sees the request at its next update.
     mCancelRequested = true;
-    searchControl(kSearchRequestCancel);
 }
 
 void ProgressWindow::start(float maximum, const QString& status, const QString& title)
@@ -167,7 +166,12 @@ void CProgressWin::Stop()
 int CProgressWin::Update(int16_t kind, float value)
 {
     CProgressT::Update(kind, value);
-    SetCancelled(mPanel->wantCancel());
+    if (mPanel->wantCancel()) {
+        // Reported from the job's own thread: its loops that poll instead of reporting stop
+        // too, and no other job hears of it.
+        SetCancelled(true);
+        cancelCurrentJob();
+    }
     mPanel->update(value);
     return 0;
 }

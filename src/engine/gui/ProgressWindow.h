@@ -62,8 +62,8 @@ public:
     int redrawCount() const { return mRedraws; }
 
 public slots:
-    // Cancel: remembers the request and asks the running job to stop. The panel stays up
-    // until the job closes it.
+    // Cancel: remembers the request, which the job hears at its next update. The panel stays
+    // up until the job closes it.
     void requestCancel();
 
 private:
@@ -93,7 +93,8 @@ public:
     void Start(float maximum, const unsigned char* status, const unsigned char* title) override;
     // The bar to full.
     void Stop() override;
-    // Copies the panel's cancel request into the cancel flag, then shows the value; 0.
+    // Once the panel's Cancel was asked for: the reporter is cancelled, and so is the job
+    // running on the calling thread (cancelCurrentJob); then shows the value; 0.
     int Update(int16_t kind, float value) override;
     // The UTF-8 text becomes the status line.
     void SetStatusText(const char* text) override;

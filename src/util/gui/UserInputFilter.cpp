@@ -192,7 +192,7 @@ bool UserInputFilter::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         record(*key, true);
         if (requestsCancel(key))
-            searchControl(kSearchRequestCancel);
+            cancelForegroundJob();
         break;
     }
     case QEvent::KeyRelease: {

@@ -2,8 +2,8 @@
 
 // The keyboard half of the engine's user input: an application-wide event filter that keeps
 // the keys held (pressed and not yet released) in the engine's key map, answers the engine's
-// key questions from it, and requests a cancel of the running job on Escape or Ctrl+. (the
-// platform's Command is Ctrl here, its Option is Alt). It sees only keys pressed while one of
+// key questions from it, and cancels the foreground job (the search the user waits for) on
+// Escape or Ctrl+. (the platform's Command is Ctrl here, its Option is Alt). It sees only keys pressed while one of
 // our windows has the focus. Events arrive on the main thread; the answers may be asked from
 // any thread.
 

@@ -1,15 +1,7 @@
 #include "util/process/UserInput.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
-
-namespace {
-
-std::atomic<bool> gSearching { false };
-std::atomic<bool> gCancelRequested { false };
-
-} // namespace
 
 bool keyMapHolds(const KeyMap& keys, int keyCode)
 {
@@ -41,29 +33,6 @@ bool UserInput::isKeyDown(int keyCode) const
     return keyMapHolds(keyMap(), keyCode);
 }
 
-int searchControl(int operation)
-{
-    switch (operation) {
-    case kSearchStart:
-        gSearching = true;
-        gCancelRequested = false;
-        return 0;
-    case kSearchEnd:
-        gSearching = false;
-        gCancelRequested = false;
-        return 0;
-    case kSearchRequestCancel:
-        gCancelRequested = true;
-        return 0;
-    case kSearchIsRunning:
-        return gSearching ? 1 : 0;
-    case kSearchIsCancelRequested:
-        return gCancelRequested ? 1 : 0;
-    default:
-        return 0;
-    }
-}
-
 bool isKeyDown(int keyCode)
 {
     return UserInput::current()->isKeyDown(keyCode);
@@ -85,13 +54,8 @@ int16_t firstPressedKeyCode()
 bool checkUserCancel()
 {
     if (isKeyDown(kKeyCodeEscape) || (isKeyDown(kKeyCodeCommand) && isKeyDown(kKeyCodePeriod)))
-        searchControl(kSearchRequestCancel);
-    return isSearchCancelRequested();
-}
-
-bool isSearchCancelRequested()
-{
-    return searchControl(kSearchIsCancelRequested) != 0;
+        cancelForegroundJob();
+    return isJobCancelled();
 }
 
 bool isUserAbort()
@@ -107,7 +71,7 @@ CancelPoll::CancelPoll(int keyInterval)
 bool CancelPoll::operator()()
 {
     if (mUntilKeys-- > 0)
-        return isSearchCancelRequested();
+        return isJobCancelled();
     mUntilKeys = mKeyInterval - 1;
     return isUserAbort();
 }

@@ -1,19 +1,21 @@
 #pragma once
 
-// What long engine loops know of the user: whether certain keys are held, and one
-// process-wide cancel flag. The views install a UserInput that answers from the keyboard and
-// a key filter that sets the cancel flag on Escape or Ctrl+.; until then no key is held.
+// What long engine loops know of the user: whether certain keys are held, and whether the job
+// they run in is cancelled. The views install a UserInput that answers from the keyboard and
+// a key filter that cancels the foreground job on Escape or Ctrl+.; until then no key is held.
 //
-// The cancel flag is sticky: once set it stays set until whoever starts the next job clears
-// it (searchControl(1) or (2)). Loops poll it through isUserAbort or checkUserCancel.
+// Each job has its own CancelToken (util/process/CancelToken.h); loops poll the token of the
+// job running on their thread through isUserAbort or checkUserCancel. A cancel reaches that
+// job only: the next job starts with a token of its own.
 //
-//   searchControl(1);          // a search starts: searching, no cancel
-//   ...                        // the user presses Escape: the key filter calls searchControl(3)
-//   isUserAbort();             // -> true until the next job clears the flag
+//   const ForegroundJob search;   // a search the user waits for
+//   ...                           // the user presses Escape: the key filter cancels it
+//   isUserAbort();                // -> true until the search ends
 
 #include <array>
 #include <cstdint>
 
+#include "util/process/CancelToken.h"
 #include "util/process/Service.h"
 
 // Key codes that the engine asks about: the classic desktop's virtual key codes of a US
@@ -45,19 +47,6 @@ public:
     virtual bool isKeyDown(int keyCode) const;
 };
 
-// Operations of searchControl.
-enum SearchControlOperation : int {
-    kSearchStart = 1, // searching on, cancel cleared
-    kSearchEnd = 2, // both cleared
-    kSearchRequestCancel = 3,
-    kSearchIsRunning = 4,
-    kSearchIsCancelRequested = 5,
-};
-
-// The search state: operations 4 and 5 answer their flag (1 or 0); 1 to 3 and any other value
-// answer 0.
-int searchControl(int operation);
-
 // True while the installed UserInput reports the key held.
 bool isKeyDown(int keyCode);
 
@@ -66,17 +55,15 @@ bool isKeyDown(int keyCode);
 // group are passed over: Shift (56) and Option (58) held together answer 0.
 int16_t firstPressedKeyCode();
 
-// Escape, or Command with period, held requests a cancel; the answer is whether a cancel is
-// requested (also when the keys are no longer held).
+// Escape, or Command with period, held cancels the foreground job; the answer is whether the
+// job running on the calling thread is cancelled (also when the keys are no longer held).
 bool checkUserCancel();
-// Whether a cancel is requested, without looking at the keys.
-bool isSearchCancelRequested();
 // The poll of long loops (index builds, searches, section scans): checkUserCancel.
 bool isUserAbort();
 
-// The cancel poll of a hot loop: every call reads the cancel flag; the first call and every
+// The cancel poll of a hot loop: every call reads the job's token; the first call and every
 // interval-th after it also look at the cancel keys (isUserAbort), which costs a lock and calls
-// into the installed UserInput. The key filter of the views sets the flag itself, so a
+// into the installed UserInput. The key filter of the views cancels the token itself, so a
 // cancel is seen at the next call; held keys are seen within one interval.
 //
 //   CancelPoll cancelled;

@@ -38,10 +38,8 @@ public:
     MProgress progress;
 };
 
-// The search state and the installed input and event pump are put back at the end.
+// The installed input and event pump are put back at the end.
 struct InputState {
-    InputState() { searchControl(kSearchEnd); }
-    ~InputState() { searchControl(kSearchEnd); }
     const UserInput::Installed input { UserInput::current() };
     const EventPump::Installed pump { EventPump::current() };
 };

@@ -29,12 +29,6 @@ struct Pascal {
     unsigned char bytes[256] {};
 };
 
-// Clears the process-wide cancel request before and after a test.
-struct CancelState {
-    CancelState() { searchControl(kSearchEnd); }
-    ~CancelState() { searchControl(kSearchEnd); }
-};
-
 // Counts the calls posted to an object that reach it.
 class PostedCalls : public QObject {
 public:
@@ -91,9 +85,10 @@ TEST(ProgressWindow, TheBarIsRedrawnOnlyWhenTheWholePercentageChanges)
     EXPECT_EQ(panel.bar()->value(), 1);
 }
 
-TEST(ProgressWindow, CancelSetsTheFlagThatLoopsAndTheJobRead)
+TEST(ProgressWindow, CancelReachesTheReportingJobAndNoOther)
 {
-    CancelState state;
+    const CancelToken otherJob;
+    const CancelScope job { CancelToken() };
     CProgressWin progress(QStringLiteral("Index"), QStringLiteral("Building"));
     ProgressWindow* panel = progress.Window();
     EXPECT_EQ(panel->statusField()->text(), QStringLiteral("Building"));
@@ -104,15 +99,15 @@ TEST(ProgressWindow, CancelSetsTheFlagThatLoopsAndTheJobRead)
 
     panel->cancelButton()->click();
     EXPECT_TRUE(panel->wantCancel());
-    EXPECT_TRUE(isUserAbort());
     EXPECT_TRUE(panel->progressPanel()->isVisible()); // stays up until the job stops
     progress.Update(0, 20);
     EXPECT_TRUE(progress.IsCancelled());
+    EXPECT_TRUE(isUserAbort()) << "the job's loops that poll instead of reporting";
+    EXPECT_FALSE(otherJob.isCancelled());
 }
 
 TEST(ProgressWindow, ReportsFromAWorkerReachThePanelOnTheMainThread)
 {
-    CancelState state;
     std::unique_ptr<CProgressT> progress;
     bool cancelledSeen = false;
     {
@@ -142,7 +137,6 @@ TEST(ProgressWindow, ReportsFromAWorkerReachThePanelOnTheMainThread)
 
 TEST(ProgressWindow, AJobOnAWorkerNeverWaitsForTheMainThread)
 {
-    CancelState state;
     QPointer<ProgressWindow> panel;
     // The whole life of a reporter, while the main thread handles no event.
     EXPECT_TRUE(endsWithoutTheMainThread([&] {
@@ -189,12 +183,13 @@ TEST(ProgressWindow, UpdatesWithinTheSameWholePercentagePostNothing)
 
 TEST(ProgressWindow, CancelReachesAJobOnAWorker)
 {
-    CancelState state;
     CProgressWin progress(QStringLiteral("Index"), QString());
     progress.Start(100, nullptr, nullptr);
     std::atomic<bool> running { false };
     long updates = 0;
+    const CancelToken workerJob;
     std::future<void> job = std::async(std::launch::async, [&] {
+        const CancelScope scope(workerJob);
         running = true;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!progress.IsCancelled() && std::chrono::steady_clock::now() < deadline)
@@ -205,5 +200,6 @@ TEST(ProgressWindow, CancelReachesAJobOnAWorker)
     progress.Window()->cancelButton()->click();
     handleEventsUntilEnded(job);
     EXPECT_TRUE(progress.IsCancelled());
-    EXPECT_TRUE(isUserAbort()); // the loops without a reporter hear of it too
+    EXPECT_TRUE(workerJob.isCancelled()) << "the worker's loops without a reporter hear of it";
+    EXPECT_FALSE(isUserAbort()) << "the main thread runs no job";
 }

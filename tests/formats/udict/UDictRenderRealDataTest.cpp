@@ -54,7 +54,6 @@ bool hasRunOf(const AttributedText& text, const char* key, const QString& part =
 TEST(UDictRenderRealData, EdictSliceWritesOneRecordRunPerEntry)
 {
     YOMIRA_REQUIRE_REAL_DATA(edict, "edict");
-    searchControl(kSearchEnd);
     const TempDir data;
     const std::filesystem::path path = data.file("edict-en.utf8");
     const std::string slice = utf8Slice(edict, kSliceLines);

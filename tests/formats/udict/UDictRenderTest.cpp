@@ -94,10 +94,9 @@ std::unique_ptr<UDict> createdDict(const TempDir& folder, const std::string& nam
 
 } // namespace
 
-// A folder for the test's dictionaries; no cancel request left from another test.
+// A folder for the test's dictionaries.
 class UDictRender : public testing::Test {
 protected:
-    UDictRender() { searchControl(kSearchEnd); }
     const TempDir folder;
 };
 

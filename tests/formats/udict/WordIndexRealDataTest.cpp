@@ -38,7 +38,6 @@ QStringList eucLinesAt(const std::string& text, const std::vector<int32_t>& offs
 TEST(WordIndexRealData, BuildsLoadsAndSearchesEnamdict)
 {
     YOMIRA_REQUIRE_REAL_DATA(source, "enamdict");
-    searchControl(kSearchEnd);
     TempDir data;
     const std::filesystem::path dicts = data.file("Dicts");
     std::filesystem::create_directory(dicts);

@@ -28,12 +28,6 @@ constexpr const char* kEnglish = "black cat\n"
                                  "bobcat\n"
                                  "catalog\n";
 
-// Clears the sticky cancel request that held Escape leaves.
-struct CancelReset {
-    CancelReset() { searchControl(kSearchEnd); }
-    ~CancelReset() { searchControl(kSearchEnd); }
-};
-
 std::string bigEndian32(uint32_t value)
 {
     return { static_cast<char>(value >> 24), static_cast<char>(value >> 16),
@@ -54,7 +48,6 @@ std::string record(const std::string& key, std::vector<uint32_t> offsets)
 
 TEST(WordIndex, WritesTheFileByteForByte)
 {
-    const CancelReset reset;
     TempDir folder;
     const auto dict = indexedDict(folder, "words.txt", "cat dog\ndog\n");
     std::string expected
@@ -77,7 +70,6 @@ TEST(WordIndex, WritesTheFileByteForByte)
 
 TEST(WordIndex, RecordsWithoutWordsGiveAHeaderAlone)
 {
-    const CancelReset reset;
     TempDir folder;
     const auto dict = indexedDict(folder, "words.txt", ". , ;\n!!\n");
     const std::string index = readFile(folder.file("words.txt.idxn"));
@@ -89,7 +81,6 @@ TEST(WordIndex, RecordsWithoutWordsGiveAHeaderAlone)
 
 TEST(WordIndex, QueriesFindTheirEntries)
 {
-    const CancelReset reset;
     TempDir folder;
     const std::string text = kEnglish;
     const auto dict = indexedDict(folder, "words.txt", text);
@@ -139,7 +130,6 @@ TEST(WordIndex, QueriesFindTheirEntries)
 
 TEST(WordIndex, WholeWordFoundStartsLaterSearchesInWholeWordState)
 {
-    const CancelReset reset;
     TempDir folder;
     const std::string text = kEnglish;
     const auto dict = indexedDict(folder, "words.txt", text);
@@ -158,7 +148,6 @@ TEST(WordIndex, WholeWordFoundStartsLaterSearchesInWholeWordState)
 
 TEST(WordIndex, HeadwordSearchGivesOneGroupRow)
 {
-    const CancelReset reset;
     TempDir folder;
     const auto dict = indexedDict(folder, "words.txt", kEnglish);
     int16_t matched = 0;
@@ -186,7 +175,6 @@ TEST(WordIndex, HeadwordSearchGivesOneGroupRow)
 
 TEST(WordIndex, JapaneseDictionariesFindKatakanaKeysForHiragana)
 {
-    const CancelReset reset;
     TempDir folder;
     const std::string text = "猫 [ねこ] /cat/\n犬 [いぬ] /dog/\n";
     const auto dict = indexedDict(folder, "words.txt", text, DictKind::Universal,
@@ -200,7 +188,6 @@ TEST(WordIndex, JapaneseDictionariesFindKatakanaKeysForHiragana)
 
 TEST(WordIndex, LookupWordFindsTheFirstKeyHoldingTheWord)
 {
-    const CancelReset reset;
     TempDir folder;
     const auto dict = indexedDict(folder, "words.txt", kEnglish);
     EXPECT_EQ(dict->LookupWordUTF16(u"cat"), 38); // "bobcat" comes first in key order
@@ -211,7 +198,6 @@ TEST(WordIndex, LookupWordFindsTheFirstKeyHoldingTheWord)
 
 TEST(WordIndex, KindsChooseTheirKeys)
 {
-    const CancelReset reset;
     TempDir folder;
     // An example and its word line: both file "cat" under the example, once.
     const auto examples = indexedDict(
@@ -241,13 +227,13 @@ TEST(WordIndex, KindsChooseTheirKeys)
     EXPECT_EQ(xdxf->LookupWordUTF16(u"ar"), -1);
 }
 
-TEST(WordIndex, EscapeDuringABuildLeavesNoIndex)
+TEST(WordIndex, EscapeDuringABuildTheUserWaitsForLeavesNoIndex)
 {
-    const CancelReset reset;
     TempDir folder;
     auto dict = makeUDict(folder, "words.txt", kEnglish);
     const std::filesystem::path index = folder.file("words.txt.idxn");
     {
+        const ForegroundJob waitedFor;
         const InstalledKeys escape({ kKeyCodeEscape });
         RecordingProgress progress;
         EXPECT_EQ(dict->BuildIndex(&progress), -1);
@@ -260,7 +246,6 @@ TEST(WordIndex, EscapeDuringABuildLeavesNoIndex)
         EXPECT_EQ(dict->BuildIndex(&progress), -1);
         EXPECT_EQ(readFile(index), "older index");
     }
-    searchControl(kSearchEnd);
     RecordingProgress progress;
     EXPECT_TRUE(dict->MakeIndex(&progress));
     EXPECT_TRUE(dict->IsIndexed());
@@ -270,7 +255,6 @@ TEST(WordIndex, EscapeDuringABuildLeavesNoIndex)
 
 TEST(WordIndex, BuildsWithTheFactorysProgressWhenGivenNone)
 {
-    const CancelReset reset;
     TempDir folder;
     auto dict = makeUDict(folder, "words.txt", kEnglish);
     EXPECT_EQ(dict->BuildIndex(nullptr), 0);
@@ -283,7 +267,6 @@ TEST(WordIndex, BuildsWithTheFactorysProgressWhenGivenNone)
 // Damaged or foreign index files are rejected, or read only as far as they hold whole records.
 TEST(WordIndex, DamagedIndexesAreRejectedOrReadWithinBounds)
 {
-    const CancelReset reset;
     TempDir folder;
     const std::string text = kEnglish;
     indexedDict(folder, "words.txt", text);
@@ -334,7 +317,6 @@ TEST(WordIndex, DamagedIndexesAreRejectedOrReadWithinBounds)
 
 TEST(WordIndex, ASearchArrivingDuringAnotherOfTheSameDictionaryFindsNothing)
 {
-    const CancelReset reset;
     TempDir folder;
     const auto dict = indexedDict(folder, "words.txt", kEnglish);
 

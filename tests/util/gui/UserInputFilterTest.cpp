@@ -13,7 +13,7 @@
 
 namespace {
 
-// A filter installed for one test; the search state and the installed input are put back.
+// A filter installed for one test; the installed input is put back.
 class InstalledFilter {
 public:
     // Puts the input and the event pump that were installed before back at the end.
@@ -23,9 +23,7 @@ public:
     InstalledFilter()
         : filter(UserInputFilter::install())
     {
-        searchControl(kSearchEnd);
     }
-    ~InstalledFilter() { searchControl(kSearchEnd); }
 
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -44,34 +42,43 @@ public:
 
 } // namespace
 
-TEST(UserInputFilter, EscapeSetsTheCancelFlagThatLoopsPoll)
+TEST(UserInputFilter, EscapeCancelsTheForegroundJobOnly)
 {
     InstalledFilter input;
-    searchControl(kSearchStart);
-    EXPECT_FALSE(isUserAbort());
+    const CancelToken indexBuild;
+    {
+        const ForegroundJob search;
+        EXPECT_FALSE(isUserAbort());
+        input.press(Qt::Key_Escape);
+        EXPECT_TRUE(isKeyDown(kKeyCodeEscape));
+        input.release(Qt::Key_Escape);
+        EXPECT_FALSE(isKeyDown(kKeyCodeEscape));
+        // The cancel stays with the search until it ends.
+        EXPECT_TRUE(isUserAbort());
+        EXPECT_TRUE(search.isCancelled());
+    }
+    EXPECT_FALSE(indexBuild.isCancelled());
+
+    // An Escape with nothing running leaves nothing behind for the next job.
     input.press(Qt::Key_Escape);
-    EXPECT_TRUE(isKeyDown(kKeyCodeEscape));
     input.release(Qt::Key_Escape);
-    EXPECT_FALSE(isKeyDown(kKeyCodeEscape));
-    // The request stays until the next job clears it.
-    EXPECT_TRUE(isUserAbort());
-    EXPECT_TRUE(isSearchCancelRequested());
-    searchControl(kSearchStart);
+    const ForegroundJob next;
     EXPECT_FALSE(isUserAbort());
 }
 
 TEST(UserInputFilter, CtrlPeriodCancelsButAPeriodAloneDoesNot)
 {
     InstalledFilter input;
+    const ForegroundJob search;
     input.press(Qt::Key_Period);
     input.release(Qt::Key_Period);
-    EXPECT_FALSE(isSearchCancelRequested());
+    EXPECT_FALSE(search.isCancelled());
 
     input.press(Qt::Key_Control, Qt::ControlModifier);
     EXPECT_TRUE(isKeyDown(kKeyCodeCommand));
     input.press(Qt::Key_Period, Qt::ControlModifier);
     EXPECT_TRUE(isKeyDown(kKeyCodePeriod));
-    EXPECT_TRUE(isSearchCancelRequested());
+    EXPECT_TRUE(search.isCancelled());
     input.release(Qt::Key_Period, Qt::ControlModifier);
     input.release(Qt::Key_Control, Qt::ControlModifier);
     EXPECT_FALSE(isKeyDown(kKeyCodeCommand));
@@ -126,7 +133,6 @@ TEST(UserInputFilter, KeysAreHeldUnderTheirKeyCodesUntilReleased)
         input.release(c.qtKey, c.modifiers);
         EXPECT_FALSE(isKeyDown(c.code)) << c.qtKey;
     }
-    searchControl(kSearchEnd);
 
     // Caps Lock and keys without a code are never held.
     EXPECT_EQ(keyCodeOfQtKey(Qt::Key_CapsLock), -1);
@@ -155,7 +161,10 @@ TEST(UserInputFilter, WorkersReadTheKeysWhileTheMainThreadRecordsThem)
     InstalledFilter input;
     input.press(Qt::Key_Escape);
     bool seen = false;
-    std::thread worker([&] { seen = checkUserCancel(); });
+    std::thread worker([&] {
+        const ForegroundJob search;
+        seen = checkUserCancel();
+    });
     worker.join();
     EXPECT_TRUE(seen);
 }

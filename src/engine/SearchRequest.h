@@ -1,0 +1,33 @@
+#pragma once
+
+// One search across dictionaries as the user asked for it: what to find, how, and where, with
+// the settings and the held modifiers captured when the user acted. The search reads only the
+// request, so a caller never changes process-wide settings around it, and a key pressed or let
+// go while the search runs changes nothing.
+//
+//   SearchRequest request = SearchRequest::fromUser(QStringLiteral("食べる"));
+//   request.settings.maxEntries = 20;        // this request only
+//   owner.DoSearch(request, output, nullptr);
+
+#include <QString>
+
+#include "engine/SearchSettings.h"
+
+class CZDict;
+
+struct SearchRequest {
+    QString query;
+    SearchSettings settings;
+    // Every listed dictionary, active or not (Shift held).
+    bool allDictionaries = false;
+    // Only the dictionaries whose languages fit the query's script are searched.
+    bool languageFilter = true;
+    // Set: this dictionary alone, whether active or not; the others are left out.
+    const CZDict* onlyDictionary = nullptr;
+
+    // A search the user starts now: the preferences' settings, the language filter as
+    // "dict:useLanguage" says unless Shift or Alt is held, every dictionary while Shift is held.
+    static SearchRequest fromUser(QString query);
+    // The same, in that dictionary alone.
+    static SearchRequest inDictionary(QString query, const CZDict* dict);
+};
