@@ -120,7 +120,7 @@ void DictCenter::folderIsChanged()
 {
     // The files of the dictionaries being indexed or installed must not be opened a second
     // time.
-    if (mIndexer->isBusy() || mInstalling > 0) {
+    if (mIndexer->isBusy() || mInstalling > 0 || mLoading) {
         mFolderChangeWaiting = true;
         return;
     }
@@ -386,7 +386,12 @@ bool DictCenter::canTranslate()
 
 int DictCenter::loadDicts()
 {
+    mLoading = true;
     const int loaded = mOwner->LoadDicts();
+    mLoading = false;
+    // What changed meanwhile is looked at once the folder has settled.
+    if (std::exchange(mFolderChangeWaiting, false))
+        mFolderTimer.start();
     mOwner->LogActiveDicts();
     profileMark("DictCenter::init  out", false);
     return loaded;

@@ -78,7 +78,7 @@ public:
     // --- The folder ---
     // Drops the dictionaries whose files are gone, opens the new files of gDictsFolder (no
     // subfolders) and starts the indexer for them; dictListIsModified when the list changed.
-    // During an indexer run the change waits for its end.
+    // During an indexer run the change waits for its end, during loadDicts for the load's.
     void folderIsChanged();
 
     // --- Queries ---
@@ -239,6 +239,9 @@ private:
     // A burst of changes becomes one folderIsChanged.
     QTimer mFolderTimer;
     bool mFolderChangeWaiting = false;
+    // The load writes into the folder (the kanjidic's copy, conversions, indexes) and lets
+    // events run while it does: a rescan then would open its half-made files a second time.
+    bool mLoading = false;
     // What installs and conversions on other threads ask of the main thread.
     MainThreadGate mMainThread;
     std::atomic<int> mInstalling { 0 };

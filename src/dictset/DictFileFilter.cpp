@@ -26,7 +26,9 @@ bool isExcludedDictFile(const char* path, bool acceptDic)
     if (const char* dot = std::strrchr(name, '.');
         dot && startsWithAnyNoCase(dot + 1, { "id", "kana", "si", "ext" }))
         return true;
-    if (endsWithNoCase(name, ".$$$") || startsWithNoCase(name, "wordList"))
+    // ".$$$" and the encoding conversions' temporary files ("edicttemp.$$$$"), which a
+    // rescan would otherwise open while the conversion still writes them.
+    if (endsWithNoCase(name, "$$$") || startsWithNoCase(name, "wordList"))
         return true;
     if (endsWithNoCase(name, ".dz"))
         return false;

@@ -251,6 +251,14 @@ void DictLanguages::SetLanguages(int16_t source, int16_t target)
     mTargetLanguage = target;
 }
 
+void DictLanguages::CompleteLanguages(int16_t source, int16_t target)
+{
+    if (mSourceLanguage < 0)
+        mSourceLanguage = source;
+    if (mTargetLanguage < 0)
+        mTargetLanguage = target;
+}
+
 // --- CDictKind ---
 
 CDictKind::CDictKind(int16_t source, int16_t target, DictKindCode kindCode)

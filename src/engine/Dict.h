@@ -83,6 +83,9 @@ public:
 
     // The dictionary kinds and the dictionary set fix the pair after construction.
     void SetLanguages(int16_t source, int16_t target);
+    // Only the sides still unknown take the given languages: one code in a name keeps its
+    // language and a later step gives the partner.
+    void CompleteLanguages(int16_t source, int16_t target);
 
 protected:
     int16_t mSourceLanguage;

@@ -89,6 +89,17 @@ constexpr AbbreviationRule kAbbreviationRules[] = {
         147 }, // Chinese as written in Taiwan: the language with the flag "tw"
 };
 
+// The English names (or their stems) of the languages of three-letter codes: a word longer than
+// its code names a language only when it begins with one of these, so "english" is "eng" and
+// "Albion" is not "alb".
+constexpr std::string_view kLanguageNameStems[] = { "afrikaan", "alban", "arab", "belarus",
+    "belorus", "bulgar", "chinese", "croat", "czech", "danish", "dansk", "deutsch", "german",
+    "engl", "eston", "finn", "finl", "french", "franc", "greek", "georgia", "hungar", "hangu",
+    "italia", "irish", "iceland", "island", "islensk", "japan", "lithuan", "hebrew", "hindi",
+    "scot", "indones", "korea", "dutch", "norw", "norsk", "polish", "polsk", "portug", "russ",
+    "roman", "serb", "slovak", "sloven", "spanish", "svensk", "swed", "turk", "thai", "taiwan",
+    "ukrain", "vietnam" };
+
 // Name words that tell the pair when the name spells none; the first found wins. The surnames
 // of Russian explanatory dictionaries come right after "zhelezya".
 struct TitleWordRule {
@@ -412,12 +423,28 @@ bool matchesTwoLetterCode(const char* word, const char* code)
 
 bool matchesThreeLetterCode(const char* word, const char* code)
 {
-    return word && code && word[0] != '\0' && sameLetterNoCase(word[0], code[0]) && word[1] != '\0'
-        && sameLetterNoCase(word[1], code[1])
-        && (isSeparatorAt(word + 2) || sameLetterNoCase(word[2], code[2]));
+    if (!(word && code && word[0] != '\0' && sameLetterNoCase(word[0], code[0]) && word[1] != '\0'
+            && sameLetterNoCase(word[1], code[1])))
+        return false;
+    if (isSeparatorAt(word + 2))
+        return true;
+    if (!sameLetterNoCase(word[2], code[2]))
+        return false;
+    if (isSeparatorAt(word + 3))
+        return true;
+    // A longer word: the whole word must name the language.
+    // The stems are literals, so their data ends in a NUL.
+    return std::any_of(std::begin(kLanguageNameStems), std::end(kLanguageNameStems),
+        [&](std::string_view stem) {
+            return startsWithNoCase(stem.data(), code) && startsWithNoCase(word, stem.data());
+        });
 }
 
-int16_t languageCodeFromAbbrev(const char* word)
+namespace {
+
+// The first rule that holds gives the language. Without the prefix rules a word counts only
+// when it is a code or a language's name ("catalog" is not Catalan there).
+int16_t languageOfAbbreviation(const char* word, bool prefixRules)
 {
     if (!word)
         return -1;
@@ -432,13 +459,20 @@ int16_t languageCodeFromAbbrev(const char* word)
             holds = matchesThreeLetterCode(word, rule.text);
             break;
         case CodeRule::Prefix:
-            holds = startsWithNoCase(word, rule.text);
+            holds = prefixRules && startsWithNoCase(word, rule.text);
             break;
         }
         if (holds)
             return rule.language;
     }
     return -1;
+}
+
+} // namespace
+
+int16_t languageCodeFromAbbrev(const char* word)
+{
+    return languageOfAbbreviation(word, true);
 }
 
 bool languagesFromDictName(const char* path, int16_t* source, int16_t* target)
@@ -457,6 +491,7 @@ bool languagesFromDictName(const char* path, int16_t* source, int16_t* target)
         int16_t tentativeFrom = -1;
         int16_t tentativeTo = -1;
         const char* word = scan;
+        const bool oneWord = nextWordBreak(scan) == nullptr;
         while (*scan != '\0' && (from < 0 || to < 0)) {
             const char* wordBreak = nextWordBreak(scan);
             if (!wordBreak)
@@ -487,6 +522,10 @@ bool languagesFromDictName(const char* path, int16_t* source, int16_t* target)
         }
         if (from < 0 || to < 0)
             titleWordPair(name, from, to);
+        // A name of one word that is a code ("freedict-eng") gives that language; the partner
+        // is left to the dictionary's header or default.
+        if (from < 0 && to < 0 && oneWord)
+            from = languageOfAbbreviation(word, false);
     }
     store(source, from);
     store(target, to);

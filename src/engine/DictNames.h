@@ -35,7 +35,8 @@ const char* stripDictNamePrefix(const char* name);
 // (the end included), ignoring ASCII case: "pl" matches "pl-ru", not "plus".
 bool matchesTwoLetterCode(const char* word, const char* code);
 // The word's first two characters are the code's first two and its third is a separator or
-// the code's third: "en", "eng" and "english" all match "eng".
+// the code's third; a longer word must be the language's name: "en", "eng" and "english" match
+// "eng", "Albion" does not match "alb".
 bool matchesThreeLetterCode(const char* word, const char* code);
 
 // The language number of the abbreviation at the start of the word (leading separators
@@ -43,8 +44,9 @@ bool matchesThreeLetterCode(const char* word, const char* code);
 int16_t languageCodeFromAbbrev(const char* word);
 
 // The language pair that a dictionary's file name spells ("eng-rus", "(fr-de)", "jpn_eng"),
-// else that a title word of the name implies. Writes both numbers (-1 when unknown) through
-// the pointers that are not null; true when both are known.
+// else that a title word of the name implies; a name of one word that is a code ("freedict-eng")
+// gives that language as the source. Writes both numbers (-1 when unknown) through the
+// pointers that are not null; true when both are known.
 bool languagesFromDictName(const char* path, int16_t* source, int16_t* target);
 
 // languagesFromDictName of the name, then the names of the EDICT family by prefix ("eiji",

@@ -25,7 +25,10 @@ struct Result {
     int32_t dictID;
     int32_t offset; // position of the entry as its format defines it
     int32_t page; // e-book page of the entry; 0 in formats without pages
-    int8_t fitLen; // query characters matched; -1 when the row carries no fit
+    // Query characters matched, 0-255 (255: kanji found by themselves, the whole key); -1 when
+    // the row carries no fit. Wider than a byte so that 255 does not read back as -1; it fills
+    // the byte that padded the byte-wide field, so the record keeps its size.
+    int16_t fitLen;
     int16_t items; // entries the row stands for; 0 or less: it addresses one entry
     bool root; // a headword (group) row; false for a child of the root before it
     // The producer decides which form it writes.
@@ -41,6 +44,7 @@ struct Result {
 };
 
 static_assert(std::is_trivially_copyable_v<Result>, "rows are stored as raw bytes");
+static_assert(sizeof(Result) == 148, "the record's size is part of its contract");
 
 // The characters of a query that count towards a row's fit: all but ASCII controls, the blank
 // and punctuation, at most limit. "cat." and "cat" give 3.

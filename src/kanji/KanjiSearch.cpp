@@ -34,7 +34,7 @@ constexpr int kIndexLineSize = 2048;
 constexpr int16_t kWholeWordMode = 5;
 constexpr int16_t kWholeTextMode = 4;
 // The fit of a row that stands for kanji found by themselves: all of the key.
-constexpr int8_t kWholeKeyFit = -1;
+constexpr int16_t kWholeKeyFit = 255;
 
 struct ReadingHit {
     int32_t kanji;
@@ -306,7 +306,7 @@ CResults* TKanjiDict::FindEntries(
     if (matched)
         *matched = result.best;
     const int16_t fitLength = charactersIn(key, result.best);
-    row.fitLen = static_cast<int8_t>(fitLength);
+    row.fitLen = fitLength;
     row.items = static_cast<int16_t>(result.hits);
     mResults->SetLevel(fitLength);
     if (result.hits == 0)

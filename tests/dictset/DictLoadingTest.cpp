@@ -7,14 +7,18 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "dictset/DictCenter.h"
 #include "dictset/DictOwner.h"
+#include "dictset/FakeUiBridge.h"
 #include "dictset/FakeDict.h"
 #include "engine/Results.h"
 #include "engine/UserDictList.h"
@@ -33,6 +37,7 @@
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
 #include "util/gui/GuiTestSupport.h"
+#include "util/process/Progress.h"
 
 using namespace yomira::test;
 namespace fs = std::filesystem;
@@ -115,7 +120,8 @@ TEST(DictFileFilter, IndexFilesWordListsAndFeatureFilesAreNoDictionaries)
         { "/d/UserDict.utf8", false, false }, { "/d/kanwadict.txt", false, false },
         { "/d/itaijidict", false, false }, { "/d/Verbs.txt", false, false },
         { "/d/verbs.txt", false, true }, // only the exact name is excluded
-        { "/d/convert.$$$", false, false }, { "/d/jmdict.dic", false, false },
+        { "/d/convert.$$$", false, false }, { "/d/kanjidictemp.$$$$", false, false },
+        { "/d/jmdict.dic", false, false },
         { "/d/jmdict.dic", true, true }, { "/d/jmdict.dic.dz", false, true },
         { "/d/freedict.dict.dz", false, true }, { "/d/glossary.txt", false, true },
         { "/d/id/glossary.txt", false, true }, // folders do not count
@@ -216,6 +222,65 @@ TEST_F(DictFolders, TheStarDictFolderMakesOneDictionaryOfEachDataFileAndARescanA
     EXPECT_EQ(owner.GetDict(0)->GetKindCode(), DictKind::StarDict);
     EXPECT_EQ(owner.ScanFolder(gStarDictFolder, true), 0);
     EXPECT_EQ(owner.Count(), 1);
+}
+
+namespace {
+
+// Lets the application's events run on each update, as the progress window does; the first
+// update also takes long enough for the folder watcher's settle time to pass within it.
+class EventPumpingProgress : public CProgressT {
+public:
+    int Update(int16_t kind, float value) override
+    {
+        for (int round = 0; round < (mUpdated ? 1 : 3); ++round) {
+            if (!mUpdated)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            QCoreApplication::processEvents();
+        }
+        mUpdated = true;
+        return CProgressT::Update(kind, value);
+    }
+
+private:
+    bool mUpdated = false;
+};
+
+class EventPumpingProgressFactory : public ProgressFactory {
+public:
+    std::unique_ptr<CProgressT> create(const QString&, const QString&) const override
+    {
+        return std::make_unique<EventPumpingProgress>();
+    }
+};
+
+} // namespace
+
+// The kanjidic in EUC-JP is converted in place while the set loads, and the load lets events
+// run: the watcher's rescan must wait for the load, or it opens the half-converted kanjidic and
+// the conversion's temporary file a second time, on the indexer's thread.
+TEST_F(DictFolders, AFolderChangeDuringTheLoadWaitsForItsEnd)
+{
+    writeFile(dicts() / "kanjidic", eucJp(utf8FromSjis(fixtureKanjidic())));
+    const PrivateSettings settings;
+    const UiBridge::Installed bridge(std::make_shared<FakeUiBridge>());
+    const ProgressFactory::Installed pumping(std::make_shared<EventPumpingProgressFactory>());
+    {
+        DictCenter center;
+        std::vector<QObject*> posters;
+        QObject::connect(&center, &DictCenter::dictListIsModified, &center,
+            [&posters](QObject* poster) { posters.push_back(poster); });
+        center.loadDicts();
+        settle(); // the rescan that waited
+        ASSERT_TRUE(waitUntil([&] { return center.canIndex(); }));
+        // Neither a rescan that added the kanjidic again nor an indexer run for it.
+        EXPECT_TRUE(posters.empty()) << posters.size();
+        std::vector<std::string> listed;
+        for (int index = 0; index < center.countDicts(); ++index)
+            listed.push_back(fileNamePart(center.getDict(index)->GetPath()));
+        EXPECT_EQ(listed, std::vector<std::string> { "kanjidic" });
+        EXPECT_EQ(center.getDict(0), gKanjiDict);
+        center.stopBackgroundWork();
+    }
 }
 
 TEST_F(DictFolders, LoadDictsCopiesTheBundledKanjidicAndPutsTheFolderDictionariesAfterIt)

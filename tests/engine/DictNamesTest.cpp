@@ -25,7 +25,11 @@ TEST(DictNames, LanguagesFromDictName)
         // Title words when the name spells no pair.
         { "jargon.txt", 7, 7 }, { "ozhegov.txt", 7, 7 }, { "gcide_dict", 0, 0 },
         { "Muiswerk", 114, 114 }, { "mydict", -1, -1 },
-        { "freedict-eng", -1, -1 }, // one language is no pair
+        // One code gives its language; the partner is left to the dictionary.
+        { "freedict-eng", 0, -1 }, { "freedict-eng.dict.dz", 0, -1 }, { "german-dict", 102, -1 },
+        // Codes are whole words: the words of a name that only begin like a code name nothing.
+        { "Albion-words.txt", -1, -1 }, { "catalog.txt", -1, -1 }, { "romaji-list", -1, -1 },
+        { "Albanian-English", 106, 0 },
     };
     for (const auto& c : cases) {
         int16_t source = -2;
@@ -56,6 +60,13 @@ TEST(DictNames, LanguageCodeFromAbbrevFollowsTheTableOrder)
         { "latin", 131 },
         { "English", 0 },
         { "  rus", 7 },
+        // A word longer than its code counts only as the language's name.
+        { "Albion", -1 },
+        { "albanian", 106 },
+        { "alb-eng", 106 },
+        { "romaji", -1 },
+        { "Russkij", 7 },
+        { "engrus", -1 },
         { "zh_CN", 110 },
         { "zh_TW", 147 },
         { "plus", -1 },

@@ -67,6 +67,40 @@ TEST_F(KanjiSearch, KanjiAreFoundByThemselvesWithTheKanjiHighlighted)
     EXPECT_EQ(mFixture.dict().FindEntries(QStringLiteral("a"), nullptr, &matched), nullptr);
 }
 
+// The row of kanji found by themselves fits the whole key (255) and so outranks every fit a
+// later dictionary brings, while a row that fits less is dropped.
+TEST_F(KanjiSearch, TheRowOfAKanjiOnlyQueryKeepsItsWholeKeyFitThroughTheMerge)
+{
+    int16_t matched = 0;
+    const CResults* kanji = mFixture.dict().FindEntries(QStringLiteral("娃阿"), nullptr, &matched);
+    ASSERT_NE(kanji, nullptr);
+    Result row;
+    ASSERT_TRUE(kanji->GetRow(0, row));
+    EXPECT_EQ(row.fitLen, 255);
+
+    CResults merged;
+    Result shortFit {};
+    shortFit.dictID = 7;
+    shortFit.fitLen = 1;
+    shortFit.root = true;
+    shortFit.items = 1;
+    merged.AddRow(shortFit);
+    merged.SetLevel(1);
+    EXPECT_EQ(merged.Merge(kanji), 0);
+
+    CResults better;
+    Result longFit = shortFit;
+    longFit.dictID = 8;
+    longFit.fitLen = 2;
+    better.AddRow(longFit);
+    better.SetLevel(2);
+    EXPECT_EQ(merged.Merge(&better), 2);
+    std::vector<int32_t> dicts;
+    for (int32_t i = 0; merged.GetRow(i, row); ++i)
+        dicts.push_back(row.dictID);
+    EXPECT_EQ(dicts, std::vector<int32_t>({ mFixture.dict().GetStamp(), 8 }));
+}
+
 TEST_F(KanjiSearch, ALongerMatchFoundLaterDiscardsTheShorterHits)
 {
     CStyleTextHandler output(8192, 100);

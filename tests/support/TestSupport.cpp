@@ -64,6 +64,11 @@ std::string utf8FromSjis(std::string_view sjisBytes)
     return convert(sjisBytes, "SHIFT_JISX0213", "UTF-8");
 }
 
+std::string eucJp(std::string_view utf8)
+{
+    return convert(utf8, "UTF-8", "EUC-JP");
+}
+
 std::optional<std::filesystem::path> realDataFile(std::string_view name)
 {
     const std::array<std::filesystem::path, 4> folders {

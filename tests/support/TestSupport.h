@@ -21,6 +21,9 @@ std::string sjis(std::string_view utf8);
 // UTF-8 of Shift-JIS bytes, for readable failure messages.
 std::string utf8FromSjis(std::string_view sjisBytes);
 
+// EUC-JP bytes of a UTF-8 literal: the encoding Debian's files come in.
+std::string eucJp(std::string_view utf8);
+
 // Path of a real data file installed by the set-up script ("edict", "kanjidic",
 // "freedict-jpn-eng.dict.dz", "UnicodeData.txt", "kanjivg-svg.tar.xz", ...),
 // or nothing when this machine lacks it.

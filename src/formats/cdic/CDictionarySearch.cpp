@@ -326,7 +326,7 @@ CResults* CDictionary::FindEntries(
             std::memset(&row, 0, sizeof row);
             row.dictID = GetStamp();
             row.offset = static_cast<int32_t>(match.recordStart);
-            row.fitLen = static_cast<int8_t>(std::min<int16_t>(characters, 127));
+            row.fitLen = std::min<int16_t>(characters, 127);
             const int64_t headwordLength = ExtractHeadword(record, length, headword);
             if (headwordLength > 0) {
                 if (const auto text = stringFromBytes(headword, headwordLength, GetEncoding()))
@@ -348,7 +348,7 @@ CResults* CDictionary::FindEntries(
         root.dictID = GetStamp();
         root.items = static_cast<int16_t>(std::min<int32_t>(mHitCount, INT16_MAX));
         root.root = true;
-        root.fitLen = static_cast<int8_t>(std::min<int16_t>(level, 127));
+        root.fitLen = std::min<int16_t>(level, 127);
         root.setUHeadword(query);
         mResults->InsertItems(1, 1, &root, sizeof root);
     }

@@ -90,7 +90,7 @@ CResults* TEngDict::FindEntries(
     if (matchedLength == summed || fitCount > queryCount)
         fitCount = queryCount;
     gWholeMatchFound = fitCount == queryCount ? 1 : 0;
-    row.fitLen = static_cast<int8_t>(fitCount);
+    row.fitLen = fitCount;
     mResults->SetLevel(fitCount);
     mResults->SetFirstRow(row);
     if (matched)

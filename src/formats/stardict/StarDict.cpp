@@ -769,14 +769,19 @@ int StarDict::MakeIndex(CProgressT*)
 {
     if (!mValid)
         return 0;
+    // Each step fills only the sides still unknown, so one code in the name keeps its language.
     int16_t source = -1;
     int16_t target = -1;
     languagesFromDictName(mName, &source, &target);
-    if (source < 0 || target < 0)
-        languagesFromDictName(mTitle, &source, &target);
-    if (source < 0 || target < 0)
-        std::tie(source, target) = starDictLanguagesFromName(mName);
     SetLanguages(source, target);
+    if (mSourceLanguage < 0 || mTargetLanguage < 0) {
+        languagesFromDictName(mTitle, &source, &target);
+        CompleteLanguages(source, target);
+    }
+    if (mSourceLanguage < 0 || mTargetLanguage < 0) {
+        std::tie(source, target) = starDictLanguagesFromName(mName);
+        CompleteLanguages(source, target);
+    }
     mValid = CountEntries() > 0;
     if (!mValid)
         return 0;

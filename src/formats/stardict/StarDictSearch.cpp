@@ -174,7 +174,7 @@ CResults* StarDict::FindEntries(
     std::memset(&row, 0, sizeof row);
     row.dictID = GetStamp();
     row.offset = static_cast<int32_t>(firstOffset);
-    row.fitLen = static_cast<int8_t>(std::min<int16_t>(fitLength, 127));
+    row.fitLen = std::min<int16_t>(fitLength, 127);
     row.items = static_cast<int16_t>(std::min<int32_t>(hits, settings.maxEntries));
     row.root = true;
     mResults->SetLevel(fitLength);

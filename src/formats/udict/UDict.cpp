@@ -75,11 +75,15 @@ UDict::UDict(const char* path, DictKindCode kind)
         if (NameContains("_rj") || NameContains("-rj"))
             SetLanguages(DictLanguage::Russian, DictLanguage::Japanese);
     }
-    if (mSourceLanguage == DictLanguage::Unset) {
+    // A name with one language code leaves the other side to these steps.
+    const auto incomplete = [this] {
+        return mSourceLanguage == DictLanguage::Unset || mTargetLanguage == DictLanguage::Unset;
+    };
+    if (incomplete()) {
         const LanguagePair pair = languagesFromName(mFileName.c_str());
-        SetLanguages(pair.source, pair.target);
+        CompleteLanguages(pair.source, pair.target);
     }
-    if (mSourceLanguage == DictLanguage::Unset)
+    if (incomplete())
         DetectLanguagesFromText();
     mSlovnLayout = mFileName.find("slovn") != std::string::npos;
     mMagusLayout = mFileName.find("magus") != std::string::npos;
@@ -353,5 +357,5 @@ void UDict::DetectLanguagesFromText()
     if (!text)
         return;
     const DetectedLanguages languages = detectLanguagesOfString(*text);
-    SetLanguages(languages.first, languages.second);
+    CompleteLanguages(languages.first, languages.second);
 }

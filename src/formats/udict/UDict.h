@@ -321,7 +321,7 @@ private:
     bool NameStartsWith(const char* prefix) const;
     // The record separator that the file's head shows, for a given one of line breaks.
     std::string DetectRecordSeparator(const char* given) const;
-    // Both languages from the script classes of the file's first kilobyte or two.
+    // The sides still unknown from the script classes of the file's first kilobyte or two.
     void DetectLanguagesFromText();
 
     // Header steps (UDictHeader.cpp).

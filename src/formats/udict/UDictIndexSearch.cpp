@@ -424,7 +424,7 @@ CResults* UDict::FindEntries(
     Result row;
     std::memset(&row, 0, sizeof row);
     row.dictID = GetStamp();
-    row.fitLen = static_cast<int8_t>(length & 0xFF);
+    row.fitLen = static_cast<int16_t>(length & 0xFF);
     row.items = static_cast<int16_t>(std::min<size_t>(mOffsets.size(), INT16_MAX));
     row.root = true;
     mResults->SetLevel(length);

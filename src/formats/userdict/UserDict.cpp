@@ -49,7 +49,7 @@ CResults* CUserDict::FindEntries(
     Result row;
     std::memset(&row, 0, sizeof row);
     row.dictID = GetStamp();
-    row.fitLen = static_cast<int8_t>(query.size() & 0xFF);
+    row.fitLen = static_cast<int16_t>(query.size() & 0xFF);
     row.root = true;
     const int32_t found = UserDictList::sharedInstance()->findWord(query, nullptr, settings.mode);
     row.items = static_cast<int16_t>(std::min<int32_t>(found, INT16_MAX));

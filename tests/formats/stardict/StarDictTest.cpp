@@ -103,6 +103,26 @@ TEST(StarDictNames, TheBooknameIsTheNameAndTheKindIsStarDict)
     }
 }
 
+// One language code in the name keeps its language through the later steps, which give only
+// the partner; "Albion" is no code.
+TEST(StarDictNames, OneCodeInTheNameKeepsItsLanguage)
+{
+    const struct {
+        const char* base;
+        int16_t source;
+        int16_t target;
+    } cases[] = { { "german-dict", 102, 1 }, { "Albion-words", 0, 1 } };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto path = writeStarDict(
+            dir.path(), c.base, { { "Hund", "犬" }, { "Katze", "猫" }, { "Maus", "鼠" } });
+        StarDict dict(path.c_str());
+        ASSERT_TRUE(dict.MakeIndex(nullptr)) << c.base;
+        EXPECT_EQ(dict.GetSourceLanguage(), c.source) << c.base;
+        EXPECT_EQ(dict.GetTargetLanguage(), c.target) << c.base;
+    }
+}
+
 TEST(StarDictOpening, ChoosesFilesAndRefusesWhatItCannotRead)
 {
     TempDir dir;

@@ -55,9 +55,9 @@ TEST(UDict, NameRules)
         { "multitran_enru.txt", Unknown, Multi, 0, 7, "", ":", " ", false },
         // A kind without its own layout takes "rj" anywhere in the name as Russian-Japanese.
         { "words_rj.sjis", Unknown, ShiftJISList, 7, 1, "", " ", " ", false },
-        // "Albion" also reads as Albanian ("alb") where the name's words are matched.
-        { "Albion-words.txt", Unknown, Universal, 106, -1, "", "|", ":", false },
-        { "Albion-words.sjis", Unknown, ShiftJISList, 106, -1, "|", " ", ":", false },
+        // "Albion" is not the code "alb": no language, only the separators.
+        { "Albion-words.txt", Unknown, Universal, -1, -1, "", "|", ":", false },
+        { "Albion-words.sjis", Unknown, ShiftJISList, -1, -1, "|", " ", ":", false },
         { "yakus_words.txt", Unknown, Universal, -1, -1, "", " ", "] ", false },
         { "my_warodai.txt", Unknown, Waro, 1, 7, "\n\n", " ", " ", false },
         { "x-bjrd.txt", Unknown, Bjrd, 1, 7, "\n\n", " ", "[", false },
@@ -105,6 +105,27 @@ TEST(UDict, LanguagesFromNameNeedTwoCodes)
         const LanguagePair pair = languagesFromName(c.name);
         EXPECT_EQ(pair.source, c.source) << c.name;
         EXPECT_EQ(pair.target, c.target) << c.name;
+    }
+}
+
+// One code in the name keeps its language; the text gives the partner.
+TEST(UDict, OneCodeInTheNameIsCompletedByTheText)
+{
+    const struct {
+        const char* fileName;
+        const char* content;
+        int16_t source;
+        int16_t target;
+    } cases[] = {
+        { "german-dict.txt", "Hund 犬\nKatze 猫\nMaus 鼠\n", 102, 1 },
+        { "german-dict.txt", "Hund собака\nKatze кошка\nMaus мышь\n", 102, 7 },
+    };
+    for (const auto& c : cases) {
+        TempDir folder;
+        const auto dict = makeUDict(folder, c.fileName, c.content);
+        SCOPED_TRACE(c.fileName);
+        EXPECT_EQ(dict->GetSourceLanguage(), c.source);
+        EXPECT_EQ(dict->GetTargetLanguage(), c.target);
     }
 }
 
