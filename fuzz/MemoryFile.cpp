@@ -19,8 +19,13 @@ class ScratchFolder {
 public:
     ScratchFolder()
     {
+        // Files the readers write beside their inputs (indexes, conversions) are synced to
+        // disk when committed: in memory that costs nothing per input.
         const char* temp = std::getenv("TMPDIR");
-        std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/yomira-fuzz-XXXXXX";
+        const char* base = temp && *temp ? temp
+            : ::access("/dev/shm", W_OK) == 0 ? "/dev/shm"
+                                              : "/tmp";
+        std::string pattern = std::string(base) + "/yomira-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data()))
             fail("mkdtemp");
         mPath = pattern;

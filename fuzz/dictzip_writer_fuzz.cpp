@@ -1,6 +1,8 @@
 // Compresses arbitrary bytes with the dictzip writer and reads them back through DZFile: the
-// content must come back byte for byte. The first byte repeats the rest (1 + 64 × its value
-// times, at most 300,000 bytes), so that short inputs cross chunk boundaries too.
+// content must come back byte for byte. The first byte says how often the rest is repeated:
+// once for most values, so that an input's work follows its size; 1 + 2048 × (value - 251)
+// times (at most 300,000 bytes) for the four highest, so that short inputs cross chunk
+// boundaries too.
 
 #include "MemoryFile.h"
 #include "formats/dictzip/DictzipWriter.h"
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr size_t kMaxContent = 300'000;
+constexpr uint8_t kFirstRepeating = 252;
 
 } // namespace
 
@@ -24,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     std::string content;
-    const size_t repeats = 1 + 64 * size_t { data[0] };
+    const size_t repeats
+        = data[0] < kFirstRepeating ? 1 : 1 + 2048 * size_t { data[0] - kFirstRepeating + 1u };
     for (size_t i = 0; i < repeats && content.size() < kMaxContent && size > 1; ++i)
         content.append(reinterpret_cast<const char*>(data + 1), size - 1);
     content.resize(std::min(content.size(), kMaxContent));

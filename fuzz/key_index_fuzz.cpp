@@ -59,7 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     scanWholeFile(CPart::kLoadAlways, static_cast<int64_t>(size));
 
     // The dictionary as a search would meet it: the header checked, then sections as it says.
+    // An input whose header does not describe the dictionary would only be replaced by an
+    // index built from the text (edict_index_build's part), at a build's cost per input.
     CDictIndex dictionary(files().dictionary.path().c_str());
+    if (!dictionary.CheckIndexHeader())
+        return 0;
     dictionary.LoadIndex(nullptr);
     CStyleTextHandler handler(8192, 200);
     for (const char* query : { "\x03"

@@ -136,6 +136,8 @@ int64_t formatEntryCount(
     std::string upper = name ? name : "";
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // A file name may be any bytes; the heading stays one readable line.
+    upper = printableName(upper);
     const char* tail = suffix ? suffix : "";
     const auto room = static_cast<size_t>(size);
     int written;

@@ -55,8 +55,8 @@ int64_t cfStringToUTF8(const QString& string, char* text, int64_t size);
 uint32_t decodeChar(const char* text, int64_t available, int language, int* length);
 
 // "EDICT (1 entry)", "EDICT (3 entries)" when count equals total, else "EDICT (2 of 5 found
-// entries)", the name upper-cased, the suffix (may be null) appended; written into at most
-// size bytes with a NUL. The length written.
+// entries)", the name upper-cased and made printable (printableName), the suffix (may be null)
+// appended; written into at most size bytes with a NUL. The length written.
 int64_t formatEntryCount(
     int64_t count, int64_t total, const char* name, char* text, int64_t size, const char* suffix);
 

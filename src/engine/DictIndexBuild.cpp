@@ -301,7 +301,9 @@ bool CDictIndex::WriteTable()
         record[0] = static_cast<unsigned char>(count >> 8);
         record[1] = static_cast<unsigned char>(count & 0xFF);
         record[2] = static_cast<unsigned char>(key.size());
-        std::memcpy(record.data() + IndexItem::kFixedSize, key.data(), key.size());
+        // A key of symbols alone codes to no bytes, and its view may then hold no pointer.
+        if (!key.empty())
+            std::memcpy(record.data() + IndexItem::kFixedSize, key.data(), key.size());
         unsigned char* out = record.data() + IndexItem::kFixedSize + key.size();
         for (int32_t i = 0; i < count; ++i, out += 4)
             writeBigEndian32(static_cast<uint32_t>(addresses[i]), out);

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string_view>
+
+#include <QByteArrayView>
 
 namespace {
 
@@ -361,6 +364,44 @@ int64_t nameFromPath(const char* path, char* text, int64_t size)
         name = name.substr(0, dot);
     }
     return copyOut(name, text, size);
+}
+
+std::string printableName(std::string_view name)
+{
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+    std::string printable;
+    printable.reserve(name.size());
+    for (size_t i = 0; i < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        if (lead < 0x80) {
+            if (lead < 0x20 || lead == 0x7F)
+                printable += kReplacement;
+            else
+                printable += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        const size_t width = lead >= 0xC2 && lead <= 0xDF ? 2
+            : lead >= 0xE0 && lead <= 0xEF                ? 3
+            : lead >= 0xF0 && lead <= 0xF4                ? 4
+                                                          : 0;
+        const std::string_view character = name.substr(i, width);
+        if (width > 0 && character.size() == width
+            && QByteArrayView(character.data(), qsizetype(width)).isValidUtf8()) {
+            // The C1 controls, U+0080 to U+009F.
+            if (lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0)
+                printable += kReplacement;
+            else
+                printable += character;
+            i += width;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", lead);
+        printable += escaped;
+        ++i;
+    }
+    return printable;
 }
 
 int64_t dictNameFromPath(const char* text, char* title, int64_t size)

@@ -7,6 +7,8 @@
 //   dictKindFromName("edict-ru", &s, &t, &kind)  // -> 0x6A72 ('j' 'r'), kind 'edic', 1 and 7
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/DictKinds.h"
 
@@ -15,6 +17,11 @@
 // shortened back to a separator byte, then up to two extensions of at most 5 bytes ('.'
 // included) removed. "/d/freedict-jpn-eng.dict.dz" gives "freedict-jpn-eng". The length.
 int64_t nameFromPath(const char* path, char* text, int64_t size);
+
+// The name as one printable line of UTF-8, for headings: bytes that are not UTF-8 shown as
+// "\xFF", control characters (a line end among them) as U+FFFD. "b\xFF\ncat" gives
+// "b\\xFF\uFFFDcat".
+std::string printableName(std::string_view name);
 
 // The title of a dictionary from its first line: only when the line holds two full-width
 // question marks in a row (Shift-JIS or UTF-8), the first field between two '/' that contains

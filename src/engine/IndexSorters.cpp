@@ -3,6 +3,7 @@
 #include "engine/DictCoder.h"
 
 #include <algorithm>
+#include <numeric>
 
 // --- Comparators ---
 
@@ -102,24 +103,33 @@ void CSorter::Grow()
 void CSorter::Finish()
 {
     mSlots = {};
-    // Keys by bucket (counting), then by their bytes within each bucket.
-    std::vector<uint32_t> bucketStarts(kBucketCount + 2, 0);
-    for (const Key& key : mKeys)
-        ++bucketStarts[key.bucket + 1u];
-    for (size_t b = 1; b < bucketStarts.size(); ++b)
-        bucketStarts[b] += bucketStarts[b - 1];
+    // std::string_view orders bytes as unsigned values, shorter prefixes first, as the
+    // comparator of the records does.
+    const auto byBytes = [&](int32_t a, int32_t c) {
+        return BytesOf(mKeys[static_cast<size_t>(a)]) < BytesOf(mKeys[static_cast<size_t>(c)]);
+    };
     mOrder.resize(mKeys.size());
-    std::vector<uint32_t> next(bucketStarts.begin(), bucketStarts.end() - 1);
-    for (size_t k = 0; k < mKeys.size(); ++k)
-        mOrder[next[mKeys[k].bucket]++] = static_cast<int32_t>(k);
-    for (size_t b = 0; b + 1 < bucketStarts.size(); ++b) {
-        // std::string_view orders bytes as unsigned values, shorter prefixes first, as the
-        // comparator of the records does.
-        std::sort(mOrder.begin() + bucketStarts[b], mOrder.begin() + bucketStarts[b + 1],
-            [&](int32_t a, int32_t c) {
-                return BytesOf(mKeys[static_cast<size_t>(a)])
-                    < BytesOf(mKeys[static_cast<size_t>(c)]);
-            });
+    if (mKeys.size() < kBucketCount / 16) {
+        // Few keys: one sort by bucket and bytes costs less than a table of every bucket.
+        std::iota(mOrder.begin(), mOrder.end(), 0);
+        std::sort(mOrder.begin(), mOrder.end(), [&](int32_t a, int32_t c) {
+            const uint16_t bucketA = mKeys[static_cast<size_t>(a)].bucket;
+            const uint16_t bucketC = mKeys[static_cast<size_t>(c)].bucket;
+            return bucketA != bucketC ? bucketA < bucketC : byBytes(a, c);
+        });
+    } else {
+        // Keys by bucket (counting), then by their bytes within each bucket.
+        std::vector<uint32_t> bucketStarts(kBucketCount + 2, 0);
+        for (const Key& key : mKeys)
+            ++bucketStarts[key.bucket + 1u];
+        for (size_t b = 1; b < bucketStarts.size(); ++b)
+            bucketStarts[b] += bucketStarts[b - 1];
+        std::vector<uint32_t> next(bucketStarts.begin(), bucketStarts.end() - 1);
+        for (size_t k = 0; k < mKeys.size(); ++k)
+            mOrder[next[mKeys[k].bucket]++] = static_cast<int32_t>(k);
+        for (size_t b = 0; b + 1 < bucketStarts.size(); ++b)
+            std::sort(
+                mOrder.begin() + bucketStarts[b], mOrder.begin() + bucketStarts[b + 1], byBytes);
     }
     // Addresses by key, each key's in the order read.
     mAddressStarts.assign(mKeys.size() + 1, 0);

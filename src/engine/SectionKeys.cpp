@@ -1,10 +1,14 @@
 #include "engine/SectionKeys.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr size_t kPairCount = 65536;
+// Pair entries (a key's pairs, each counted once per place) from which a section files its
+// pairs in a table of every pair; below it the table's set-up would outweigh the keys.
+constexpr size_t kDenseFrom = 16384;
 
 uint32_t pairAt(const unsigned char* bytes)
 {
@@ -58,6 +62,18 @@ void SectionKeys::Add(uint32_t keyOffset)
 
 void SectionKeys::Finish()
 {
+    size_t entries = 0;
+    for (int32_t k = 0; k < Count(); ++k)
+        entries += std::max(Key(k)[0], static_cast<unsigned char>(1)) - 1u;
+    if (entries >= kDenseFrom)
+        FileDense();
+    else
+        FileSparse(entries);
+    mFinished = true;
+}
+
+void SectionKeys::FileDense()
+{
     // Two passes over the keys, counting and then filing: the lists of all pairs share one
     // block, each list in section order since keys are visited in that order.
     std::vector<int32_t> lastKey(kPairCount, -1);
@@ -66,26 +82,55 @@ void SectionKeys::Finish()
         forEachPairOnce(Key(k), k, lastKey, [&](uint32_t pair) { ++mPairStarts[pair + 1]; });
     for (size_t pair = 0; pair < kPairCount; ++pair)
         mPairStarts[pair + 1] += mPairStarts[pair];
-    mPairKeys = std::make_unique_for_overwrite<int32_t[]>(mPairStarts[kPairCount]);
+    mPairKeys.resize(mPairStarts[kPairCount]);
     std::vector<uint32_t> next(mPairStarts.begin(), mPairStarts.end() - 1);
     lastKey.assign(kPairCount, -1);
     for (int32_t k = 0; k < Count(); ++k)
         forEachPairOnce(Key(k), k, lastKey, [&](uint32_t pair) { mPairKeys[next[pair]++] = k; });
 }
 
+void SectionKeys::FileSparse(size_t entries)
+{
+    // Pair above key: sorting puts each pair's keys together in section order, and a pair a
+    // key holds twice next to itself.
+    std::vector<uint64_t> filed;
+    filed.reserve(entries);
+    for (int32_t k = 0; k < Count(); ++k) {
+        const unsigned char* key = Key(k);
+        for (int i = 1; i < key[0]; ++i)
+            filed.push_back(uint64_t { pairAt(key + i) } << 32 | static_cast<uint32_t>(k));
+    }
+    std::sort(filed.begin(), filed.end());
+    filed.erase(std::unique(filed.begin(), filed.end()), filed.end());
+    mSparsePairs.resize(filed.size());
+    mPairKeys.resize(filed.size());
+    for (size_t i = 0; i < filed.size(); ++i) {
+        mSparsePairs[i] = static_cast<uint16_t>(filed[i] >> 32);
+        mPairKeys[i] = static_cast<int32_t>(static_cast<uint32_t>(filed[i]));
+    }
+}
+
+SectionKeys::Candidates SectionKeys::KeysOfPair(uint32_t pair) const
+{
+    const int32_t* keys = mPairKeys.data();
+    if (!mPairStarts.empty())
+        return { false, keys + mPairStarts[pair], keys + mPairStarts[pair + 1] };
+    const auto [first, last]
+        = std::equal_range(mSparsePairs.begin(), mSparsePairs.end(), static_cast<uint16_t>(pair));
+    return { false, keys + (first - mSparsePairs.begin()), keys + (last - mSparsePairs.begin()) };
+}
+
 SectionKeys::Candidates SectionKeys::CandidatesFor(const unsigned char* bytes, int64_t length) const
 {
-    if (length < 2 || mPairStarts.empty())
+    if (length < 2 || !mFinished)
         return {};
-    uint32_t shortest = pairAt(bytes);
-    for (int64_t i = 1; i + 1 < length; ++i) {
-        const uint32_t pair = pairAt(bytes + i);
-        if (mPairStarts[pair + 1] - mPairStarts[pair]
-            < mPairStarts[shortest + 1] - mPairStarts[shortest])
-            shortest = pair;
+    Candidates shortest = KeysOfPair(pairAt(bytes));
+    for (int64_t i = 1; i + 1 < length && shortest.begin != shortest.end; ++i) {
+        const Candidates keys = KeysOfPair(pairAt(bytes + i));
+        if (keys.end - keys.begin < shortest.end - shortest.begin)
+            shortest = keys;
     }
-    const int32_t* keys = mPairKeys.get();
-    return { keys + mPairStarts[shortest], keys + mPairStarts[shortest + 1] };
+    return shortest;
 }
 
 bool SectionKeys::Holds(int32_t k, const unsigned char* bytes, int64_t length) const

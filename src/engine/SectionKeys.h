@@ -9,8 +9,8 @@
 //   keys.LongestHeldPrefix(query, 3, 1);              // "dox": 2 when "do" is held, "dox" not
 //   keys.ForEachHolding(query, 2, [&](int32_t k) { ... keys.Key(k) ... return true; });
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // Whether the key's bytes hold the needle's anywhere; most keys lack even its first byte.
@@ -43,19 +43,29 @@ public:
 
 private:
     // The keys whose pair list is checked for the bytes: the shortest list of their pairs, or
-    // null (every key) for a single byte.
+    // every key for a single byte.
     struct Candidates {
+        bool every = true;
         const int32_t* begin = nullptr;
         const int32_t* end = nullptr;
     };
     Candidates CandidatesFor(const unsigned char* bytes, int64_t length) const;
+    // The keys holding the pair, in section order.
+    Candidates KeysOfPair(uint32_t pair) const;
     bool Holds(int32_t k, const unsigned char* bytes, int64_t length) const;
+    void FileDense();
+    void FileSparse(size_t entries);
 
     const unsigned char* mBlock;
     std::vector<uint32_t> mKeyOffsets;
-    std::vector<uint32_t> mPairStarts; // 65537 entries once finished: pair p owns
-                                       // mPairKeys[mPairStarts[p] .. mPairStarts[p + 1])
-    std::unique_ptr<int32_t[]> mPairKeys;
+    bool mFinished = false;
+    // A section with many pairs files them in a table of every pair: pair p owns
+    // mPairKeys[mPairStarts[p] .. mPairStarts[p + 1]). A smaller one, where that table would
+    // cost more than its keys, keeps the pairs sorted beside their keys: mSparsePairs[i] is the
+    // pair of mPairKeys[i].
+    std::vector<uint32_t> mPairStarts;
+    std::vector<uint16_t> mSparsePairs;
+    std::vector<int32_t> mPairKeys;
 };
 
 template <typename Visit>
@@ -64,7 +74,7 @@ void SectionKeys::ForEachHolding(const unsigned char* bytes, int64_t length, Vis
     if (length < 1)
         return;
     const Candidates candidates = CandidatesFor(bytes, length);
-    if (!candidates.begin) {
+    if (candidates.every) {
         for (int32_t k = 0; k < Count(); ++k) {
             if (Holds(k, bytes, length) && !visit(k))
                 return;

@@ -559,12 +559,18 @@ TEST_F(DictFolders, EachBrokenFileIsReportedOnceByNameAndTheGoodDictionariesAnsw
     writeFile(dicts() / "compdic.idxl", "");
     writeFile(dicts() / "compdic.idxn", std::string(256, '\0'));
     writeGlossary(dicts() / "glossary.txt");
+    // Word lists named as UTF-8: one all EUC-JP (犬, フクロウ), one UTF-8 but for an EUC-JP
+    // row (鳥の).
+    writeFile(
+        dicts() / "euc.u8", "\xB8\xA4\tinu\n\xA5\xD5\xA5\xAF\xA5\xED\xA5\xA6\tfukurou\n");
+    writeFile(dicts() / "stray.txt", "\xE7\x8A\xAC\tinu\n\xC4\xBB\xA4\xCE\ttori\n");
     const std::map<std::string, std::string> before = filesBelow(dicts());
 
     const struct {
         const char* file; // the name each message must carry
         bool listed; // whether the dictionary stays in the set
-    } broken[] = { { "lying.ifo", true }, { "hollow.dict.dz", false }, { "compdic", false } };
+    } broken[] = { { "lying.ifo", true }, { "hollow.dict.dz", false }, { "compdic", false },
+        { "euc.u8", true }, { "stray.txt", true } };
     MessageCapture messages;
     LoadingOwner owner;
     owner.ScanFolder(gStarDictFolder, true);
@@ -586,6 +592,8 @@ TEST_F(DictFolders, EachBrokenFileIsReportedOnceByNameAndTheGoodDictionariesAnsw
     }
     EXPECT_TRUE(owner.IsLoaded("lying.dict"));
     EXPECT_TRUE(owner.IsLoaded("glossary.txt"));
+    EXPECT_TRUE(owner.IsLoaded("euc.u8"));
+    EXPECT_TRUE(owner.IsLoaded("stray.txt"));
     EXPECT_FALSE(owner.IsLoaded("compdic"));
 
     // Only index files changed; the empty file's are gone.

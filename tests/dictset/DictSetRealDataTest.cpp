@@ -271,6 +271,42 @@ TEST_F(DictSetRealData, TheCommandLineSearchIndexesAFolderItHasNotSeen)
     EXPECT_NE(run.out.find("dog"), std::string::npos) << run.out;
 }
 
+// A file name is any bytes but a heading is one printable line: each glossary's entry under
+// its own heading, in both search modes.
+TEST_F(DictSetRealData, TheCommandLineSearchHeadsEveryDictionaryWithAPrintableName)
+{
+    const TempDir fresh;
+    const fs::path dicts = fresh.file("Dicts");
+    fs::create_directories(dicts);
+    const struct {
+        const char* file;
+        const char* gloss;
+        const char* heading; // in the search; the headword list shows the name as it is cased
+        const char* listed;
+    } glossaries[] = {
+        { "plain.txt", "sobaka", "PLAIN (1 entry)", "plain" },
+        { "latin\xFF\xFE.txt", "pes", "LATIN\\xFF\\xFE (1 entry)", "latin\\xFF\\xFE" },
+        { "two\nlines.txt", "hund", "TWO\uFFFDLINES (1 entry)", "two\uFFFDlines" },
+    };
+    for (const auto& g : glossaries)
+        writeFile(dicts / g.file, std::string("dog\t") + g.gloss + "\n");
+    const QString folder = QString::fromStdString(fresh.path().string());
+
+    ProgramRun run = runSearchProgram({ QStringLiteral("--data"), folder, QStringLiteral("dog") });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (const auto& g : glossaries) {
+        const size_t heading = run.out.find(std::string(g.heading) + "\n\ndog " + g.gloss);
+        EXPECT_NE(heading, std::string::npos) << g.heading << " in:\n" << run.out;
+    }
+    run = runSearchProgram(
+        { QStringLiteral("--data"), folder, QStringLiteral("--headwords"), QStringLiteral("dog") });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (const auto& g : glossaries) {
+        EXPECT_NE(run.out.find(std::string("\n") + g.listed + "\n  dog (fit"), std::string::npos)
+            << g.listed << " in:\n" << run.out;
+    }
+}
+
 // 200 edict headwords, the same ones every run: what the command-line search prints for each
 // is text, without the engine's control marks and without a replacement character.
 TEST_F(DictSetRealData, TheCommandLineSearchPrintsPlainTextForEdictHeadwords)

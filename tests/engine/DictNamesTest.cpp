@@ -284,3 +284,24 @@ TEST(DictNames, FlagNameForLanguage)
     // Every language an abbreviation gives has a flag name.
     EXPECT_STREQ(flagNameForLanguage(languageCodeFromAbbrev("zh_TW")), "tw");
 }
+
+TEST(DictNames, PrintableNameEscapesWhatIsNotUtf8AndReplacesControlCharacters)
+{
+    const struct {
+        std::string name;
+        std::string expected;
+    } cases[] = {
+        { "EDICT", "EDICT" },
+        { "\xE8\xA9\xA6\xE9\xA8\x93", "\xE8\xA9\xA6\xE9\xA8\x93" }, // 試験
+        { "b\xFF\xFE", "b\\xFF\\xFE" },
+        { "c\nd\re\tf\x7F", "c\uFFFDd\uFFFDe\uFFFDf\uFFFD" },
+        { "g\xC2\x85h", "g\uFFFDh" }, // a C1 control
+        { "\xC2\xA0", "\xC2\xA0" }, // no-break space, printable
+        { "i\xE8\xA9", "i\\xE8\\xA9" }, // cut short at the end
+        { "\xC0\xAF", "\\xC0\\xAF" }, // over-long '/'
+        { "\xED\xA0\x80", "\\xED\\xA0\\x80" }, // a surrogate
+        { std::string("j\0k", 3), "j\uFFFDk" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(printableName(c.name), c.expected) << c.name;
+}

@@ -94,3 +94,36 @@ TEST(SectionKeys, LongestHeldPrefixIsTheLongestStartAnyKeyHolds)
         EXPECT_EQ(keys.longestHeldPrefix(c.bytes, c.minimum), c.expected)
             << c.bytes << " from " << c.minimum;
 }
+
+// A small section keeps its pairs in a sorted list and a large one in a table of every pair;
+// both must answer as a scan of every key does, the repeated pairs of a key included.
+TEST(SectionKeys, SmallAndLargeSectionsAnswerAsAScanOfEveryKey)
+{
+    const std::string alphabet = "abcd\x82\xa0";
+    uint32_t state = 12345;
+    const auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    for (const size_t count : { size_t { 40 }, size_t { 6000 } }) {
+        std::vector<std::string> words;
+        for (size_t i = 0; i < count; ++i) {
+            std::string word;
+            for (uint32_t length = 1 + next() % 9; length > 0; --length)
+                word += alphabet[next() % alphabet.size()];
+            words.push_back(word);
+        }
+        const Keys keys(words);
+        std::vector<std::string> queries = { "aa", "aaa", "\x82\xa0", "abcd", "dcba", "b" };
+        for (size_t i = 0; i < 60; ++i)
+            queries.push_back(words[i % count].substr(next() % words[i % count].size()));
+        for (const std::string& query : queries) {
+            Numbers expected;
+            for (size_t k = 0; k < words.size(); ++k) {
+                if (words[k].find(query) != std::string::npos)
+                    expected.push_back(static_cast<int32_t>(k));
+            }
+            EXPECT_EQ(keys.holding(query), expected) << count << " keys, " << query;
+        }
+    }
+}

@@ -22,6 +22,7 @@
 #include "TerminalProgress.h"
 #include "dictset/DictOwner.h"
 #include "dictset/StyledPlainText.h"
+#include "engine/DictNames.h"
 #include "engine/Results.h"
 #include "kanji/KanjiLookups.h"
 #include "util/files/DataFolder.h"
@@ -123,7 +124,7 @@ int printHeadwords(CDictOwner& owner, const QString& query)
         const CResults* rows = owner.GetDict(index)->GetResults();
         if (!rows || rows->RowCount() == 0)
             continue;
-        std::printf("%s\n", owner.DictName(index));
+        std::printf("%s\n", printableName(owner.DictName(index)).c_str());
         for (int32_t row = 0; row < rows->RowCount(); ++row) {
             Result result;
             rows->GetRow(row, result);

@@ -10,6 +10,7 @@
 #include "formats/udict/WordIndexKeys.h"
 #include "japanese/EncodingConversion.h"
 #include "util/containers/UnivComparator.h"
+#include "util/files/CZFile.h"
 #include "util/files/FilePaths.h"
 #include "util/files/ReplacementFile.h"
 #include "util/process/Progress.h"
@@ -22,9 +23,15 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <QByteArrayView>
+#include <QFile>
 
 namespace {
 
@@ -94,11 +101,72 @@ bool writeWordRecords(std::ofstream& file, const USorter& sorter, WordIndexHeade
     return true;
 }
 
+// Where a file named as UTF-8 holds Japanese text in another encoding: that encoding, the
+// first of EUC-JP and Shift_JIS X0213 that takes every line beyond ASCII, when the lines that
+// are not UTF-8 hold more bytes beyond ASCII than those that are (a short line of EUC-JP can
+// pass for UTF-8). Nothing when UTF-8
+// holds, when no such encoding takes them all (the lines that do not decode are counted while
+// indexing) or when the file cannot be read.
+std::optional<CFStringEncoding> encodingOfTextNamedUtf8(const char* path)
+{
+    constexpr CFStringEncoding kCandidates[] = { Encoding::EUCJP, Encoding::ShiftJISX0213 };
+    // UTF-8 lines by this many bytes more than the others settle it: the rest is not read.
+    constexpr int64_t kSettlingLead = 65536;
+    bool takes[std::size(kCandidates)] = { true, true };
+    int64_t utf8Bytes = 0;
+    int64_t otherBytes = 0;
+    // Whether the reading may go on.
+    const auto judge = [&](std::string_view line) {
+        const auto high = std::count_if(line.begin(), line.end(), [](char c) { return c & 0x80; });
+        if (high == 0)
+            return true;
+        const auto length = static_cast<int64_t>(line.size());
+        (QByteArrayView(line.data(), qsizetype(length)).isValidUtf8() ? utf8Bytes : otherBytes)
+            += high;
+        bool any = false;
+        for (size_t c = 0; c < std::size(kCandidates); ++c) {
+            takes[c] = takes[c]
+                && createCFStringFromBytes(
+                    line.data(), length, kCandidates[c]);
+            any = any || takes[c];
+        }
+        return any && utf8Bytes < otherBytes + kSettlingLead;
+    };
+
+    CZFile file(path);
+    if (file.OpenRead(0) < 0)
+        return std::nullopt;
+    std::string pending;
+    std::vector<char> block(static_cast<size_t>(kDictionaryReadBuffer));
+    bool going = true;
+    for (int64_t got; going && (got = file.ReadBlock(block.data(), kDictionaryReadBuffer)) > 0;) {
+        pending.append(block.data(), static_cast<size_t>(got));
+        // No supported encoding has a line end inside a character: lines are judged whole.
+        size_t start = 0;
+        for (size_t end; going && (end = pending.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            going = judge(std::string_view(pending).substr(start, end - start));
+        pending.erase(0, start);
+    }
+    file.Close();
+    going = going && judge(pending);
+    if (!going || otherBytes <= utf8Bytes)
+        return std::nullopt;
+    for (size_t c = 0; c < std::size(kCandidates); ++c) {
+        if (takes[c])
+            return kCandidates[c];
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 struct UDict::BuildCounts {
     int64_t dictionarySize = 0;
     int64_t entries = 0;
+    // Records whose key does not decode: left out of the index, reported once.
+    int64_t undecoded = 0;
+    int64_t firstUndecodedAt = -1;
 };
 
 int UDict::BuildIndex(CProgressT* progress)
@@ -133,6 +201,15 @@ int UDict::BuildIndex(CProgressT* progress)
         qCWarning(lcUDict) << "UDict: too large to index:" << GetPath();
         return -1;
     }
+    if (GetEncoding() == Encoding::UTF8) {
+        if (const std::optional<CFStringEncoding> actual = encodingOfTextNamedUtf8(GetPath())) {
+            // The index records the encoding, so later starts read it so too.
+            qCWarning(lcUDict).noquote()
+                << QStringLiteral("%1 is named as UTF-8 but its text is %2: read as %2")
+                       .arg(QFile::decodeName(GetPath()), ianaNameOfEncoding(*actual));
+            SetTextEncoding(*actual);
+        }
+    }
     {
         if (OpenRead(kDictionaryReadBuffer) < 0) {
             qCWarning(lcUDict) << "UDict: cannot read" << GetPath();
@@ -143,6 +220,14 @@ int UDict::BuildIndex(CProgressT* progress)
         Close();
         if (!complete)
             return -1;
+    }
+    if (counts.undecoded > 0) {
+        qCWarning(lcUDict).noquote()
+            << QStringLiteral("%1: %2 of %3 entries are not %4 text (the first at byte %5); "
+                              "their words are left out of the index")
+                   .arg(QFile::decodeName(GetPath()), QString::number(counts.undecoded),
+                       QString::number(counts.entries), ianaNameOfEncoding(GetEncoding()),
+                       QString::number(counts.firstUndecodedAt));
     }
 
     USorter sorter(std::make_unique<CUnivComparator>(1));
@@ -215,9 +300,6 @@ bool UDict::CollectWords(WordCollector& collector, CProgressT& progress, BuildCo
         const int64_t recordStart = lineStart();
         const std::optional<QString> recordText
             = createCFStringFromBytes(record, length, GetEncoding());
-        if (!recordText)
-            qCWarning(
-                lcUDict, "createCatalog-thisLine =0 %s %ld ", record, static_cast<long>(length));
 
         if (kind == DictKind::Mjrd) {
             if (const char* mark = static_cast<const char*>(
@@ -249,8 +331,11 @@ bool UDict::CollectWords(WordCollector& collector, CProgressT& progress, BuildCo
             continue;
         const std::optional<QString> key
             = createCFStringFromBytes(keyText, keyLength, GetEncoding());
-        if (!key)
+        if (!key) {
+            if (counts.undecoded++ == 0)
+                counts.firstUndecodedAt = recordStart;
             continue;
+        }
         const auto offset = static_cast<uint32_t>(recordOffset);
         QString lastWord;
         AddKeyWords(collector, normaliseKey(*key, kNormaliseLowerCase), offset, lastWord);

@@ -6,9 +6,12 @@
 #include "WordIndexTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeldKeys.h"
+#include "support/MessageCapture.h"
 #include "support/TestSupport.h"
+#include "japanese/EncodingConversion.h"
 #include "util/process/UserInput.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -184,6 +187,67 @@ TEST(WordIndex, JapaneseDictionariesFindKatakanaKeysForHiragana)
         EXPECT_EQ(linesAt(text, dict->Offsets()), std::vector<std::string> { "猫 [ねこ] /cat/" });
     }
     EXPECT_EQ(dict->LookupWordUTF16(u"イヌ"), 19);
+}
+
+// A file named as UTF-8 whose text is EUC-JP or Shift-JIS is read in that encoding, said once
+// with its path, and read so again from its index; one that is UTF-8 but for a stray entry
+// keeps UTF-8 and reports what it leaves out of the index, with the path.
+TEST(WordIndex, TextNamedAsUtf8IsReadInTheEncodingItHoldsOrItsStrayEntriesReported)
+{
+    const CancelReset reset;
+    const std::string words = "\xE7\x8A\xAC\tdog\n" // 犬
+                              "\xE7\x8C\xAB\tcat\n" // 猫
+                              "owl\t\xE3\x83\x95\xE3\x82\xAF\xE3\x83\xAD\n"; // フクロ
+    const QString stray = QString::fromUtf8("\xE9\xB3\xA5"); // 鳥, in EUC-JP below
+    const struct {
+        const char* file;
+        CFStringEncoding written; // the text's encoding
+        std::string extra; // bytes appended as they are
+        CFStringEncoding read;
+        const char* message; // the one message naming the file; empty for none
+    } cases[] = {
+        { "euc.u8", Encoding::EUCJP, "", Encoding::EUCJP, "its text is EUC-JP: read as EUC-JP" },
+        { "sjis.txt", Encoding::ShiftJISX0213, "", Encoding::ShiftJISX0213,
+            "its text is Shift_JISX0213" },
+        { "mixed.dsl8", Encoding::UTF8, "\xC4\xBB\xA4\xCE\tbird's\n", Encoding::UTF8,
+            ": 1 of 4 entries are not UTF-8 text (the first at byte 30)" },
+        { "plain.txt", Encoding::UTF8, "", Encoding::UTF8, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir folder;
+        std::string text(words.size() * 2, '\0');
+        int64_t written = 0;
+        cfStringToBytes(QString::fromUtf8(words), text.data(), static_cast<int64_t>(text.size()),
+            c.written, &written);
+        text.resize(static_cast<size_t>(written));
+        text += c.extra;
+        MessageCapture messages;
+        const auto dict = indexedDict(
+            folder, c.file, text, DictKind::Universal, DictLanguage::Japanese, DictLanguage::English);
+        const auto named = std::count_if(messages.lines().begin(), messages.lines().end(),
+            [&](const QString& line) { return line.contains(QString::fromUtf8(c.file)); });
+        if (*c.message) {
+            EXPECT_EQ(named, 1) << messages.lines().join('\n').toStdString();
+            EXPECT_TRUE(messages.lines().join('\n').contains(QString::fromUtf8(c.message)))
+                << messages.lines().join('\n').toStdString();
+        } else {
+            EXPECT_EQ(named, 0) << messages.lines().join('\n').toStdString();
+        }
+        EXPECT_EQ(dict->GetEncoding(), c.read);
+        EXPECT_EQ(headwordRow(*dict, QString::fromUtf8("\xE7\x8A\xAC")).items, 1);
+        EXPECT_EQ(headwordRow(*dict, QStringLiteral("owl")).items, 1);
+        EXPECT_LT(headwordRow(*dict, stray).items, 1);
+
+        // The next start reads the index in the encoding found, without a word.
+        const MessageCapture again;
+        UDict reopened(folder.file(c.file).c_str(), DictKind::Universal);
+        reopened.SetTextEncoding(Encoding::UTF8);
+        reopened.SetLanguages(DictLanguage::Japanese, DictLanguage::English);
+        ASSERT_TRUE(reopened.LoadIndex());
+        EXPECT_EQ(reopened.GetEncoding(), c.read);
+        EXPECT_TRUE(again.lines().isEmpty()) << again.lines().join('\n').toStdString();
+    }
 }
 
 TEST(WordIndex, LookupWordFindsTheFirstKeyHoldingTheWord)
