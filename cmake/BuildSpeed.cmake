@@ -3,6 +3,7 @@
 #   mold / lld  links the test programs in a fraction of ld's time when installed
 #   yomira_precompile_headers()  parses the Qt and standard headers once per kind of target
 #                                instead of once per file
+#   yomira_tool_fingerprint()    runs a data generator again only when its program changed
 
 include(CheckLinkerFlag)
 
@@ -144,4 +145,19 @@ function(_yomira_precompile_headers target kind)
     target_precompile_headers(${host} PRIVATE ${headers})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${host})
+endfunction()
+
+# yomira_tool_fingerprint(<tool> <variable>)
+# Sets <variable> to a file that changes only when the program of <tool> does. Data a tool
+# makes at build time depends on it instead of the program: an edit in a library relinks every
+# tool, mostly to the same bytes, and the generators (minutes of work) then need not run again.
+function(yomira_tool_fingerprint tool out)
+  set(fingerprint "${CMAKE_CURRENT_BINARY_DIR}/${tool}.sha256")
+  add_custom_command(
+    OUTPUT "${fingerprint}"
+    COMMAND "${CMAKE_COMMAND}" "-DPROGRAM=$<TARGET_FILE:${tool}>" "-DFINGERPRINT=${fingerprint}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/ToolFingerprint.cmake"
+    DEPENDS ${tool} "${PROJECT_SOURCE_DIR}/cmake/ToolFingerprint.cmake"
+    VERBATIM)
+  set(${out} "${fingerprint}" PARENT_SCOPE)
 endfunction()
