@@ -3,6 +3,7 @@
 #   mold / lld  links the test programs in a fraction of ld's time when installed
 #   yomira_precompile_headers()  parses the Qt and standard headers once per kind of target
 #                                instead of once per file
+#   yomira_tool_fingerprint()    runs a data generator again only when its program changed
 
 include(CheckLinkerFlag)
 
@@ -33,13 +34,13 @@ foreach(_linker IN LISTS _yomira_linkers)
   endif()
 endforeach()
 
-# Precompiled headers: the headers most files of a kind include. A kind's header is built once
-# in a small target of its own and reused by every target of that kind, where the compiler
-# accepts it (GCC checks the options and falls back to the headers themselves when they
-# differ; clang would fail instead, so there each target builds its own).
-# Off by default: GCC drops a shared header wherever a target's definitions differ from the
-# host's (most test programs), and a GUI test program that does not link Qt Test cannot read
-# the gui_test header at all; turn it on to measure or work on it.
+# Precompiled headers: the headers most files of a kind include. A library kind's header is
+# built once in a small target of its own and reused by every library of that kind, where the
+# compiler accepts it (GCC checks the options and falls back to the headers themselves when they
+# differ; clang would fail instead, so there each target builds its own). A test program builds
+# its own: each carries definitions of its own (its Qt modules, QT_TESTCASE_BUILDDIR, data
+# folders) that a shared header would not match, and a program without Qt Test cannot read one
+# that includes it. A program of a few files gains less than its header costs and goes without.
 option(YOMIRA_PRECOMPILED_HEADERS "Precompile the common Qt and standard headers" OFF)
 
 set(_yomira_pch_std
@@ -53,17 +54,14 @@ set(_yomira_pch_widgets
     <QTextCursor> <QTextDocument> <QTimer> <QWidget>)
 
 # Kinds: engine (Qt Core), view (Qt Widgets), test (GoogleTest, Qt Core), gui_test
-# (GoogleTest, Qt Widgets and Qt Test).
+# (GoogleTest, Qt Widgets and, where the program links it, Qt Test).
 set(_yomira_pch_engine_headers ${_yomira_pch_std} ${_yomira_pch_core})
 set(_yomira_pch_engine_links Qt6::Core)
 set(_yomira_pch_view_headers ${_yomira_pch_std} ${_yomira_pch_core} ${_yomira_pch_widgets})
 set(_yomira_pch_view_links Qt6::Widgets)
 set(_yomira_pch_test_headers ${_yomira_pch_std} ${_yomira_pch_core} <fstream> <gtest/gtest.h>)
-# Every test program links Qt Network through the test support, and <QTest> reads QT_NETWORK_LIB.
-set(_yomira_pch_test_links Qt6::Core Qt6::Network GTest::gtest)
 set(_yomira_pch_gui_test_headers ${_yomira_pch_view_headers} <fstream> <QTest> <QSignalSpy>
     <gtest/gtest.h>)
-set(_yomira_pch_gui_test_links Qt6::Widgets Qt6::Test Qt6::Network GTest::gtest)
 
 # The C sources (the libmaa shim) take no C++ header.
 function(_yomira_pch_cxx_only out)
@@ -89,11 +87,17 @@ function(yomira_precompile_headers target kind)
       "cmake_language(DEFER CALL _yomira_precompile_headers [[${target}]] [[${kind}]])")
 endfunction()
 
+# Test programs of fewer C++ files than this go without a header.
+set(_yomira_pch_min_test_sources 6)
+set(_yomira_pch_own_kinds test gui_test)
+
 # The Qt headers define slots, signals, emit, foreach and forever as macros. A source that uses
 # one of these words without including Qt itself means its own name: it goes without the header.
-function(_yomira_skip_pch_for_plain_names target)
+# Sets <count> to the number of C++ files that take the header.
+function(_yomira_skip_pch_for_plain_names target count)
   get_target_property(folder ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
+  set(taking 0)
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.(cpp|cc|cxx)$")
       continue()
@@ -115,13 +119,28 @@ function(_yomira_skip_pch_for_plain_names target)
     if(names AND NOT qt)
       set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
           PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    else()
+      math(EXPR taking "${taking} + 1")
     endif()
   endforeach()
+  set(${count} ${taking} PARENT_SCOPE)
 endfunction()
 
 function(_yomira_precompile_headers target kind)
-  _yomira_skip_pch_for_plain_names(${target})
-  _yomira_pch_cxx_only(headers ${_yomira_pch_${kind}_headers})
+  _yomira_skip_pch_for_plain_names(${target} taking)
+  set(headers ${_yomira_pch_${kind}_headers})
+  set(own FALSE)
+  if(kind IN_LIST _yomira_pch_own_kinds)
+    if(taking LESS _yomira_pch_min_test_sources)
+      return()
+    endif()
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(NOT "Qt6::Test" IN_LIST links)
+      list(REMOVE_ITEM headers <QTest> <QSignalSpy>)
+    endif()
+    set(own TRUE)
+  endif()
+  _yomira_pch_cxx_only(headers ${headers})
   # A target starts with its folder's options; any further ones are its own.
   get_target_property(options ${target} COMPILE_OPTIONS)
   get_target_property(folder ${target} SOURCE_DIR)
@@ -129,7 +148,7 @@ function(_yomira_precompile_headers target kind)
   if(NOT options)
     set(options)
   endif()
-  if(NOT options STREQUAL folder_options OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(own OR NOT options STREQUAL folder_options OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_precompile_headers(${target} PRIVATE ${headers})
     return()
   endif()
@@ -144,4 +163,19 @@ function(_yomira_precompile_headers target kind)
     target_precompile_headers(${host} PRIVATE ${headers})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${host})
+endfunction()
+
+# yomira_tool_fingerprint(<tool> <variable>)
+# Sets <variable> to a file that changes only when the program of <tool> does. Data a tool
+# makes at build time depends on it instead of the program: an edit in a library relinks every
+# tool, mostly to the same bytes, and the generators (minutes of work) then need not run again.
+function(yomira_tool_fingerprint tool out)
+  set(fingerprint "${CMAKE_CURRENT_BINARY_DIR}/${tool}.sha256")
+  add_custom_command(
+    OUTPUT "${fingerprint}"
+    COMMAND "${CMAKE_COMMAND}" "-DPROGRAM=$<TARGET_FILE:${tool}>" "-DFINGERPRINT=${fingerprint}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/ToolFingerprint.cmake"
+    DEPENDS ${tool} "${PROJECT_SOURCE_DIR}/cmake/ToolFingerprint.cmake"
+    VERBATIM)
+  set(${out} "${fingerprint}" PARENT_SCOPE)
 endfunction()
