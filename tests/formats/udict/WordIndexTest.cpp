@@ -194,7 +194,6 @@ TEST(WordIndex, JapaneseDictionariesFindKatakanaKeysForHiragana)
 // keeps UTF-8 and reports what it leaves out of the index, with the path.
 TEST(WordIndex, TextNamedAsUtf8IsReadInTheEncodingItHoldsOrItsStrayEntriesReported)
 {
-    const CancelReset reset;
     const std::string words = "\xE7\x8A\xAC\tdog\n" // 犬
                               "\xE7\x8C\xAB\tcat\n" // 猫
                               "owl\t\xE3\x83\x95\xE3\x82\xAF\xE3\x83\xAD\n"; // フクロ
