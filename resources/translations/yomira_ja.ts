@@ -1346,175 +1346,175 @@
 <context>
     <name>WordList</name>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="57"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="44"/>
         <source>The file is empty</source>
         <translation>ファイルが空です</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="59"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="46"/>
         <source>The file is too large</source>
         <translation>ファイルが大きすぎます</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="61"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="48"/>
         <source>The numbered list could not be converted</source>
         <translation>番号付きリストを変換できませんでした</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="64"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="51"/>
         <source>The file cannot be read</source>
         <translation>ファイルを読み込めません</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="163"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="150"/>
         <source>List name</source>
         <translation>リスト名</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="188"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="175"/>
         <source>Word List</source>
         <translation>単語リスト</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="207"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="194"/>
         <source>&amp;File</source>
         <translation>&amp;ファイル</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="208"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="195"/>
         <source>&amp;Save</source>
         <translation>&amp;保存</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="210"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="197"/>
         <source>Save &amp;As…</source>
         <translation>&amp;別名で保存…</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="213"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="200"/>
         <source>&amp;Close</source>
         <translation>&amp;閉じる</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="215"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="202"/>
         <source>&amp;Edit</source>
         <translation>&amp;編集</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="216"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="203"/>
         <source>&amp;Undo</source>
         <translation>&amp;取り消す</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="218"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="205"/>
         <source>&amp;Redo</source>
         <translation>&amp;やり直す</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="224"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="211"/>
         <source>Cu&amp;t</source>
         <translation>&amp;カット</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="226"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="213"/>
         <source>&amp;Delete</source>
         <translation>&amp;削除</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="229"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="216"/>
         <source>Change &amp;Font…</source>
         <translation>&amp;フォントを変更…</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="340"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="327"/>
         <source>Words=%1 (%2 undecoded)</source>
         <translation>語数=%1（未解読 %2）</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="341"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="328"/>
         <source>Words=%1</source>
         <translation>単語数: %1</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="342"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="329"/>
         <source>Lines that did not decode are shown with � and saved as they were read.</source>
         <translation>解読できなかった行は � で表示され、読み込んだとおりに保存されます。</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="352"/>
-        <location filename="../../src/study/gui/WordList.cpp" line="370"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="339"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="357"/>
         <source>The word list could not be saved to %1.</source>
         <translation>単語リストを %1 に保存できませんでした。</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="352"/>
-        <location filename="../../src/study/gui/WordList.cpp" line="371"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="339"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="358"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="358"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="345"/>
         <source>Save As</source>
         <translation>別名で保存</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="361"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="348"/>
         <source>Text files (*.txt)</source>
         <translation>テキストファイル (*.txt)</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="386"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="373"/>
         <source>File was modified. Do you want to save it?</source>
         <translation>ファイルが変更されています。保存しますか?</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="387"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="374"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="387"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="374"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="387"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="374"/>
         <source>Don&apos;t Save</source>
         <translation>保存しない</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="400"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="387"/>
         <source>Add Row Above</source>
         <translation>上に行を追加</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="401"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="388"/>
         <source>Add Row Below</source>
         <translation>下に行を追加</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="403"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="390"/>
         <source>Add Column Before</source>
         <translation>前に列を追加</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="404"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="391"/>
         <source>Add Column After</source>
         <translation>後ろに列を追加</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="406"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="393"/>
         <source>Duplicate Row</source>
         <translation>行を複製</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="407"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="394"/>
         <source>Delete Row</source>
         <translation>行を削除</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="409"/>
-        <location filename="../../src/study/gui/WordList.cpp" line="468"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="396"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="455"/>
         <source>Change Font</source>
         <translation>フォントを変更</translation>
     </message>
@@ -1532,296 +1532,303 @@
 <context>
     <name>Yomira</name>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="120"/>
+        <location filename="../../src/app/MainMenu.cpp" line="121"/>
         <source>File</source>
         <translation>ファイル</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="44"/>
+        <location filename="../../src/app/MainMenu.cpp" line="45"/>
         <source>New</source>
         <translation>新規</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="45"/>
+        <location filename="../../src/app/MainMenu.cpp" line="46"/>
         <source>Open...</source>
         <translation>開く...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="46"/>
+        <location filename="../../src/app/MainMenu.cpp" line="47"/>
         <source>Open Location</source>
         <translation>場所を開く</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="330"/>
+        <location filename="../../src/app/MainMenu.cpp" line="353"/>
         <source>Export Dictionaries...</source>
         <translation>辞書を書き出す...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="48"/>
+        <location filename="../../src/app/MainMenu.cpp" line="49"/>
         <source>Close</source>
         <translation>閉じる</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="49"/>
+        <location filename="../../src/app/MainMenu.cpp" line="50"/>
         <source>Close All</source>
         <translation>すべてを閉じる</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="50"/>
+        <location filename="../../src/app/MainMenu.cpp" line="51"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="51"/>
+        <location filename="../../src/app/MainMenu.cpp" line="52"/>
         <source>Save As...</source>
         <translation>別名で保存...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="53"/>
+        <location filename="../../src/app/MainMenu.cpp" line="54"/>
         <source>Convert Text File...</source>
         <translation>テキストファイルを変換...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="55"/>
+        <location filename="../../src/app/MainMenu.cpp" line="56"/>
         <source>Print...</source>
         <translation>プリント...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="57"/>
+        <location filename="../../src/app/MainMenu.cpp" line="58"/>
         <source>Quit</source>
         <translation>終了</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <location filename="../../src/app/MainMenu.cpp" line="122"/>
         <source>Edit</source>
         <translation>編集</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="61"/>
+        <location filename="../../src/app/MainMenu.cpp" line="62"/>
         <source>Undo</source>
         <translation>取り消す</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="62"/>
+        <location filename="../../src/app/MainMenu.cpp" line="63"/>
         <source>Redo</source>
         <translation>やり直す</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="64"/>
+        <location filename="../../src/app/MainMenu.cpp" line="65"/>
         <source>Cut</source>
         <translation>カット</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="65"/>
+        <location filename="../../src/app/MainMenu.cpp" line="66"/>
         <source>Copy</source>
         <translation>コピー</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="66"/>
+        <location filename="../../src/app/MainMenu.cpp" line="67"/>
         <source>Paste</source>
         <translation>ペースト</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="67"/>
+        <location filename="../../src/app/MainMenu.cpp" line="68"/>
         <source>Select All</source>
         <translation>すべてを選択</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="69"/>
+        <location filename="../../src/app/MainMenu.cpp" line="70"/>
         <source>Find...</source>
         <translation>検索...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <location filename="../../src/app/MainMenu.cpp" line="71"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="32"/>
         <source>Find Next</source>
         <translation>次を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <location filename="../../src/app/MainMenu.cpp" line="72"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="31"/>
         <source>Find Previous</source>
         <translation>前を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="72"/>
+        <location filename="../../src/app/MainMenu.cpp" line="73"/>
         <source>Use Selection for Find</source>
         <translation>選択部分を検索に使用</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="75"/>
+        <location filename="../../src/app/MainMenu.cpp" line="76"/>
         <source>Preferences...</source>
         <translation>環境設定...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="104"/>
+        <location filename="../../src/app/MainMenu.cpp" line="105"/>
         <source>Stroke Colours</source>
         <translation>画の色</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="105"/>
+        <location filename="../../src/app/MainMenu.cpp" line="106"/>
         <source>Handwriting Recogniser</source>
         <translation>手書き認識</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="106"/>
+        <location filename="../../src/app/MainMenu.cpp" line="107"/>
         <source>Stroke Analyser</source>
         <translation>画分析</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="337"/>
+        <location filename="../../src/app/MainMenu.cpp" line="358"/>
+        <source>Export StarDict As Text...</source>
+        <translation>StarDict をテキストとして書き出す...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="365"/>
         <source>Start Speaking</source>
         <translation>読み上げを開始</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="344"/>
+        <location filename="../../src/app/MainMenu.cpp" line="372"/>
         <source>Romaji To Hiragana</source>
         <translation>ローマ字をひらがなに</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="122"/>
+        <location filename="../../src/app/MainMenu.cpp" line="123"/>
         <source>Display</source>
         <translation>表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="80"/>
+        <location filename="../../src/app/MainMenu.cpp" line="81"/>
         <source>Show Toolbar</source>
         <translation>ツールバーを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="81"/>
+        <location filename="../../src/app/MainMenu.cpp" line="82"/>
         <source>Make Text Bigger</source>
         <translation>文字を大きく</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="82"/>
+        <location filename="../../src/app/MainMenu.cpp" line="83"/>
         <source>Make Text Smaller</source>
         <translation>文字を小さく</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="83"/>
+        <location filename="../../src/app/MainMenu.cpp" line="84"/>
         <source>Reload Page</source>
         <translation>ページを再読み込み</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="85"/>
+        <location filename="../../src/app/MainMenu.cpp" line="86"/>
         <source>Show Downloads</source>
         <translation>ダウンロードを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="86"/>
+        <location filename="../../src/app/MainMenu.cpp" line="87"/>
         <source>Show Cache</source>
         <translation>キャッシュを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="177"/>
+        <location filename="../../src/app/MainMenu.cpp" line="178"/>
         <source>Text Encoding</source>
         <translation>テキストエンコーディング</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="180"/>
+        <location filename="../../src/app/MainMenu.cpp" line="181"/>
         <source>Web Browser</source>
         <translation>Web ブラウザ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="88"/>
+        <location filename="../../src/app/MainMenu.cpp" line="89"/>
         <source>Empty Cache...</source>
         <translation>キャッシュを空にする...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="123"/>
+        <location filename="../../src/app/MainMenu.cpp" line="124"/>
         <source>History</source>
         <translation>履歴</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="92"/>
+        <location filename="../../src/app/MainMenu.cpp" line="93"/>
         <source>Clear History</source>
         <translation>履歴を消去</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="125"/>
+        <location filename="../../src/app/MainMenu.cpp" line="126"/>
         <source>Bookmarks</source>
         <translation>ブックマーク</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="126"/>
+        <location filename="../../src/app/MainMenu.cpp" line="127"/>
         <source>Window</source>
         <translation>ウインドウ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="97"/>
+        <location filename="../../src/app/MainMenu.cpp" line="98"/>
         <source>Minimize</source>
         <translation>しまう</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="98"/>
+        <location filename="../../src/app/MainMenu.cpp" line="99"/>
         <source>Zoom</source>
         <translation>拡大/縮小</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="127"/>
+        <location filename="../../src/app/MainMenu.cpp" line="128"/>
         <source>Help</source>
         <translation>ヘルプ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="110"/>
+        <location filename="../../src/app/MainMenu.cpp" line="111"/>
         <source>Yomira Help</source>
         <translation>Yomira ヘルプ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="111"/>
+        <location filename="../../src/app/MainMenu.cpp" line="112"/>
         <source>Yomira Web Site</source>
         <translation>Yomira の Web サイト</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="112"/>
+        <location filename="../../src/app/MainMenu.cpp" line="113"/>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="263"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="351"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="352"/>
         <source>Dictionaries</source>
         <translation>辞書</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="113"/>
+        <location filename="../../src/app/MainMenu.cpp" line="114"/>
         <source>Download Dictionaries</source>
         <translation>辞書をダウンロード</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="115"/>
+        <location filename="../../src/app/MainMenu.cpp" line="116"/>
         <source>Check for Updates...</source>
         <translation>アップデートを確認...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="116"/>
+        <location filename="../../src/app/MainMenu.cpp" line="117"/>
         <source>About Yomira</source>
         <translation>Yomira について</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="228"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="236"/>
         <source>Downloads are in progress.</source>
         <translation>ダウンロード中です。</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="231"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="239"/>
         <source>Yomira is currently downloading %1 files. Are you sure you want to quit?</source>
         <translation>Yomira は現在 %1 個のファイルをダウンロードしています。終了してもよろしいですか?</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="235"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="243"/>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="29"/>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="34"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="102"/>
         <location filename="../../src/app/VersionChecker.cpp" line="280"/>
         <location filename="../../src/app/VersionChecker.cpp" line="317"/>
         <location filename="../../src/app/VersionChecker.cpp" line="426"/>
         <location filename="../../src/app/VersionChecker.cpp" line="448"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="536"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="537"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="185"/>
-        <location filename="../../src/app/AppDelegate.cpp" line="236"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="193"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="244"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="37"/>
         <location filename="../../src/app/VersionChecker.cpp" line="347"/>
@@ -1831,17 +1838,17 @@
         <translation>キャンセル</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="178"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="186"/>
         <source>Are you sure you want to empty the cache?</source>
         <translation>キャッシュを空にしてもよろしいですか?</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="180"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="188"/>
         <source>Yomira saves the contents of web pages you open in a cache so that it’s faster to visit them again.</source>
         <translation>Yomira は開いた Web ページの内容をキャッシュに保存し、次回より速く表示できるようにしています。</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="184"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="192"/>
         <source>Empty</source>
         <translation>空にする</translation>
     </message>
@@ -1882,8 +1889,8 @@
         <translation>Yomira をアップデート中</translation>
     </message>
     <message>
-        <location filename="../../src/app/DocumentHooks.cpp" line="224"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1045"/>
+        <location filename="../../src/app/DocumentHooks.cpp" line="235"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1046"/>
         <source>Default</source>
         <translation>デフォルト</translation>
     </message>
@@ -1904,7 +1911,7 @@
     </message>
     <message>
         <location filename="../../src/browser/WebBrowser.cpp" line="230"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="558"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="559"/>
         <source>Reload</source>
         <translation>再読み込み</translation>
     </message>
@@ -2512,60 +2519,60 @@
         <translation>Yomira の Web ブラウザが保存したすべての Cookie が削除されます。この操作は取り消せません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="452"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="453"/>
         <source>Loading...</source>
         <translation>読み込み中...</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="557"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="558"/>
         <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="658"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="659"/>
         <source>The file cannot be shown as a web page.</source>
         <translation>このファイルは Web ページとして表示できません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="802"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="803"/>
         <source>The page is not ready to be saved.</source>
         <translation>ページはまだ保存できる状態ではありません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="823"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="824"/>
         <source>Downloads are not available yet: %1</source>
         <translation>ダウンロードはまだ利用できません: %1</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="912"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="970"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="913"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="971"/>
         <source>Hide Bookmarks Bar</source>
         <translation>ブックマークバーを隠す</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="913"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="971"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="914"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="972"/>
         <source>Show Bookmarks Bar</source>
         <translation>ブックマークバーを表示</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1029"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1030"/>
         <source>Search Menu</source>
         <translation>検索メニュー</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1030"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1031"/>
         <source>Recent Searches:</source>
         <translation>最近の検索:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1032"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1033"/>
         <source>Recents</source>
         <translation>最近の検索</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1035"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1036"/>
         <source>Clear</source>
         <translation>消去</translation>
     </message>
@@ -2616,13 +2623,13 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="119"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="353"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="354"/>
         <source>Viewer</source>
         <translation>ビューア</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="155"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="333"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="334"/>
         <source>Kanji Search</source>
         <translation>漢字検索</translation>
     </message>
@@ -2633,22 +2640,22 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="251"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="343"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="344"/>
         <source>Word List</source>
         <translation>単語リスト</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="335"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="336"/>
         <source>Word Search</source>
         <translation>単語検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="338"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="339"/>
         <source>Untitled</source>
         <translation>名称未設定</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="341"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="342"/>
         <source>User Dictionary</source>
         <translation>ユーザー辞書</translation>
     </message>
@@ -2920,11 +2927,21 @@ Check your internet connection and/or try again later.</source>
         <source>[picture not available]</source>
         <translation>［図は表示できません］</translation>
     </message>
+    <message>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="26"/>
+        <source>%1 entries of %2 were written to %3.</source>
+        <translation>%2 の %1 項目を %3 に書き出しました。</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="32"/>
+        <source>%1 could not be exported into the folder %2.</source>
+        <translation>%1 をフォルダ %2 に書き出せませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="452"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="453"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>ユーザー辞書に行を追加しました &lt;%1&gt;</translation>
     </message>

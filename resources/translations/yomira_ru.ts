@@ -1356,175 +1356,175 @@
 <context>
     <name>WordList</name>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="57"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="44"/>
         <source>The file is empty</source>
         <translation>Файл пуст</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="59"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="46"/>
         <source>The file is too large</source>
         <translation>Файл слишком большой</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="61"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="48"/>
         <source>The numbered list could not be converted</source>
         <translation>Не удалось преобразовать нумерованный список</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="64"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="51"/>
         <source>The file cannot be read</source>
         <translation>Не удаётся прочитать файл</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="163"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="150"/>
         <source>List name</source>
         <translation>Название списка</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="188"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="175"/>
         <source>Word List</source>
         <translation>Список слов</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="207"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="194"/>
         <source>&amp;File</source>
         <translation>&amp;Файл</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="208"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="195"/>
         <source>&amp;Save</source>
         <translation>&amp;Сохранить</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="210"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="197"/>
         <source>Save &amp;As…</source>
         <translation>Сохранить &amp;как…</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="213"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="200"/>
         <source>&amp;Close</source>
         <translation>&amp;Закрыть</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="215"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="202"/>
         <source>&amp;Edit</source>
         <translation>&amp;Правка</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="216"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="203"/>
         <source>&amp;Undo</source>
         <translation>&amp;Отменить</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="218"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="205"/>
         <source>&amp;Redo</source>
         <translation>&amp;Повторить</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="224"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="211"/>
         <source>Cu&amp;t</source>
         <translation>Вы&amp;резать</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="226"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="213"/>
         <source>&amp;Delete</source>
         <translation>&amp;Удалить</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="229"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="216"/>
         <source>Change &amp;Font…</source>
         <translation>Изменить &amp;шрифт…</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="340"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="327"/>
         <source>Words=%1 (%2 undecoded)</source>
         <translation>Слов=%1 (не декодировано: %2)</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="341"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="328"/>
         <source>Words=%1</source>
         <translation>Слов: %1</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="342"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="329"/>
         <source>Lines that did not decode are shown with � and saved as they were read.</source>
         <translation>Строки, которые не удалось декодировать, показаны с � и сохраняются в прочитанном виде.</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="352"/>
-        <location filename="../../src/study/gui/WordList.cpp" line="370"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="339"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="357"/>
         <source>The word list could not be saved to %1.</source>
         <translation>Не удалось сохранить список слов в %1.</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="352"/>
-        <location filename="../../src/study/gui/WordList.cpp" line="371"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="339"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="358"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="358"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="345"/>
         <source>Save As</source>
         <translation>Сохранить как</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="361"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="348"/>
         <source>Text files (*.txt)</source>
         <translation>Текстовые файлы (*.txt)</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="386"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="373"/>
         <source>File was modified. Do you want to save it?</source>
         <translation>Файл изменён. Сохранить его?</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="387"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="374"/>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="387"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="374"/>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="387"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="374"/>
         <source>Don&apos;t Save</source>
         <translation>Не сохранять</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="400"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="387"/>
         <source>Add Row Above</source>
         <translation>Добавить строку выше</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="401"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="388"/>
         <source>Add Row Below</source>
         <translation>Добавить строку ниже</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="403"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="390"/>
         <source>Add Column Before</source>
         <translation>Добавить столбец перед</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="404"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="391"/>
         <source>Add Column After</source>
         <translation>Добавить столбец после</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="406"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="393"/>
         <source>Duplicate Row</source>
         <translation>Дублировать строку</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="407"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="394"/>
         <source>Delete Row</source>
         <translation>Удалить строку</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="409"/>
-        <location filename="../../src/study/gui/WordList.cpp" line="468"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="396"/>
+        <location filename="../../src/study/gui/WordList.cpp" line="455"/>
         <source>Change Font</source>
         <translation>Изменить шрифт</translation>
     </message>
@@ -1542,296 +1542,303 @@
 <context>
     <name>Yomira</name>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="120"/>
+        <location filename="../../src/app/MainMenu.cpp" line="121"/>
         <source>File</source>
         <translation>Файл</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="44"/>
+        <location filename="../../src/app/MainMenu.cpp" line="45"/>
         <source>New</source>
         <translation>Новый</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="45"/>
+        <location filename="../../src/app/MainMenu.cpp" line="46"/>
         <source>Open...</source>
         <translation>Открыть...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="46"/>
+        <location filename="../../src/app/MainMenu.cpp" line="47"/>
         <source>Open Location</source>
         <translation>Открыть адрес</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="330"/>
+        <location filename="../../src/app/MainMenu.cpp" line="353"/>
         <source>Export Dictionaries...</source>
         <translation>Экспорт словарей...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="48"/>
+        <location filename="../../src/app/MainMenu.cpp" line="49"/>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="49"/>
+        <location filename="../../src/app/MainMenu.cpp" line="50"/>
         <source>Close All</source>
         <translation>Закрыть все</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="50"/>
+        <location filename="../../src/app/MainMenu.cpp" line="51"/>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="51"/>
+        <location filename="../../src/app/MainMenu.cpp" line="52"/>
         <source>Save As...</source>
         <translation>Сохранить как...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="53"/>
+        <location filename="../../src/app/MainMenu.cpp" line="54"/>
         <source>Convert Text File...</source>
         <translation>Перекодировать текстовый файл...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="55"/>
+        <location filename="../../src/app/MainMenu.cpp" line="56"/>
         <source>Print...</source>
         <translation>Печать...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="57"/>
+        <location filename="../../src/app/MainMenu.cpp" line="58"/>
         <source>Quit</source>
         <translation>Выход</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <location filename="../../src/app/MainMenu.cpp" line="122"/>
         <source>Edit</source>
         <translation>Правка</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="61"/>
+        <location filename="../../src/app/MainMenu.cpp" line="62"/>
         <source>Undo</source>
         <translation>Отменить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="62"/>
+        <location filename="../../src/app/MainMenu.cpp" line="63"/>
         <source>Redo</source>
         <translation>Повторить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="64"/>
+        <location filename="../../src/app/MainMenu.cpp" line="65"/>
         <source>Cut</source>
         <translation>Вырезать</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="65"/>
+        <location filename="../../src/app/MainMenu.cpp" line="66"/>
         <source>Copy</source>
         <translation>Копировать</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="66"/>
+        <location filename="../../src/app/MainMenu.cpp" line="67"/>
         <source>Paste</source>
         <translation>Вставить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="67"/>
+        <location filename="../../src/app/MainMenu.cpp" line="68"/>
         <source>Select All</source>
         <translation>Выделить все</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="69"/>
+        <location filename="../../src/app/MainMenu.cpp" line="70"/>
         <source>Find...</source>
         <translation>Найти...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <location filename="../../src/app/MainMenu.cpp" line="71"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="32"/>
         <source>Find Next</source>
         <translation>Найти далее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <location filename="../../src/app/MainMenu.cpp" line="72"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="31"/>
         <source>Find Previous</source>
         <translation>Найти ранее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="72"/>
+        <location filename="../../src/app/MainMenu.cpp" line="73"/>
         <source>Use Selection for Find</source>
         <translation>Искать выделенное</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="75"/>
+        <location filename="../../src/app/MainMenu.cpp" line="76"/>
         <source>Preferences...</source>
         <translation>Настройки...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="104"/>
+        <location filename="../../src/app/MainMenu.cpp" line="105"/>
         <source>Stroke Colours</source>
         <translation>Цвета черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="105"/>
+        <location filename="../../src/app/MainMenu.cpp" line="106"/>
         <source>Handwriting Recogniser</source>
         <translation>Распознавание рукописного ввода</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="106"/>
+        <location filename="../../src/app/MainMenu.cpp" line="107"/>
         <source>Stroke Analyser</source>
         <translation>Анализ черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="337"/>
+        <location filename="../../src/app/MainMenu.cpp" line="358"/>
+        <source>Export StarDict As Text...</source>
+        <translation>Экспортировать StarDict как текст...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="365"/>
         <source>Start Speaking</source>
         <translation>Начать чтение вслух</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="344"/>
+        <location filename="../../src/app/MainMenu.cpp" line="372"/>
         <source>Romaji To Hiragana</source>
         <translation>Ромадзи в хирагану</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="122"/>
+        <location filename="../../src/app/MainMenu.cpp" line="123"/>
         <source>Display</source>
         <translation>Вид</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="80"/>
+        <location filename="../../src/app/MainMenu.cpp" line="81"/>
         <source>Show Toolbar</source>
         <translation>Показать панель инструментов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="81"/>
+        <location filename="../../src/app/MainMenu.cpp" line="82"/>
         <source>Make Text Bigger</source>
         <translation>Крупнее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="82"/>
+        <location filename="../../src/app/MainMenu.cpp" line="83"/>
         <source>Make Text Smaller</source>
         <translation>Мельче</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="83"/>
+        <location filename="../../src/app/MainMenu.cpp" line="84"/>
         <source>Reload Page</source>
         <translation>Обновить страницу</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="85"/>
+        <location filename="../../src/app/MainMenu.cpp" line="86"/>
         <source>Show Downloads</source>
         <translation>Показать загрузки</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="86"/>
+        <location filename="../../src/app/MainMenu.cpp" line="87"/>
         <source>Show Cache</source>
         <translation>Показать кэш</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="177"/>
+        <location filename="../../src/app/MainMenu.cpp" line="178"/>
         <source>Text Encoding</source>
         <translation>Кодировка текста</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="180"/>
+        <location filename="../../src/app/MainMenu.cpp" line="181"/>
         <source>Web Browser</source>
         <translation>Веб-браузер</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="88"/>
+        <location filename="../../src/app/MainMenu.cpp" line="89"/>
         <source>Empty Cache...</source>
         <translation>Очистить кэш...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="123"/>
+        <location filename="../../src/app/MainMenu.cpp" line="124"/>
         <source>History</source>
         <translation>История</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="92"/>
+        <location filename="../../src/app/MainMenu.cpp" line="93"/>
         <source>Clear History</source>
         <translation>Очистить историю</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="125"/>
+        <location filename="../../src/app/MainMenu.cpp" line="126"/>
         <source>Bookmarks</source>
         <translation>Закладки</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="126"/>
+        <location filename="../../src/app/MainMenu.cpp" line="127"/>
         <source>Window</source>
         <translation>Окно</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="97"/>
+        <location filename="../../src/app/MainMenu.cpp" line="98"/>
         <source>Minimize</source>
         <translation>Свернуть</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="98"/>
+        <location filename="../../src/app/MainMenu.cpp" line="99"/>
         <source>Zoom</source>
         <translation>Изменить масштаб</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="127"/>
+        <location filename="../../src/app/MainMenu.cpp" line="128"/>
         <source>Help</source>
         <translation>Справка</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="110"/>
+        <location filename="../../src/app/MainMenu.cpp" line="111"/>
         <source>Yomira Help</source>
         <translation>Справка Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="111"/>
+        <location filename="../../src/app/MainMenu.cpp" line="112"/>
         <source>Yomira Web Site</source>
         <translation>Сайт Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="112"/>
+        <location filename="../../src/app/MainMenu.cpp" line="113"/>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="263"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="351"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="352"/>
         <source>Dictionaries</source>
         <translation>Словари</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="113"/>
+        <location filename="../../src/app/MainMenu.cpp" line="114"/>
         <source>Download Dictionaries</source>
         <translation>Загрузить словари</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="115"/>
+        <location filename="../../src/app/MainMenu.cpp" line="116"/>
         <source>Check for Updates...</source>
         <translation>Проверить обновления...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="116"/>
+        <location filename="../../src/app/MainMenu.cpp" line="117"/>
         <source>About Yomira</source>
         <translation>О программе Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="228"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="236"/>
         <source>Downloads are in progress.</source>
         <translation>Идёт загрузка.</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="231"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="239"/>
         <source>Yomira is currently downloading %1 files. Are you sure you want to quit?</source>
         <translation>Yomira сейчас загружает файлы: %1. Завершить работу?</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="235"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="243"/>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="29"/>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="34"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="102"/>
         <location filename="../../src/app/VersionChecker.cpp" line="280"/>
         <location filename="../../src/app/VersionChecker.cpp" line="317"/>
         <location filename="../../src/app/VersionChecker.cpp" line="426"/>
         <location filename="../../src/app/VersionChecker.cpp" line="448"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="536"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="537"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="185"/>
-        <location filename="../../src/app/AppDelegate.cpp" line="236"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="193"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="244"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="37"/>
         <location filename="../../src/app/VersionChecker.cpp" line="347"/>
@@ -1841,17 +1848,17 @@
         <translation>Отмена</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="178"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="186"/>
         <source>Are you sure you want to empty the cache?</source>
         <translation>Очистить кэш?</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="180"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="188"/>
         <source>Yomira saves the contents of web pages you open in a cache so that it’s faster to visit them again.</source>
         <translation>Yomira сохраняет открытые веб-страницы в кэше, чтобы повторно они открывались быстрее.</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="184"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="192"/>
         <source>Empty</source>
         <translation>Очистить</translation>
     </message>
@@ -1892,8 +1899,8 @@
         <translation>Обновление Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/DocumentHooks.cpp" line="224"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1045"/>
+        <location filename="../../src/app/DocumentHooks.cpp" line="235"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1046"/>
         <source>Default</source>
         <translation>По умолчанию</translation>
     </message>
@@ -1914,7 +1921,7 @@
     </message>
     <message>
         <location filename="../../src/browser/WebBrowser.cpp" line="230"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="558"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="559"/>
         <source>Reload</source>
         <translation>Обновить</translation>
     </message>
@@ -2522,60 +2529,60 @@
         <translation>Будут удалены все cookie, сохранённые веб-браузером Yomira. Это действие нельзя отменить.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="452"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="453"/>
         <source>Loading...</source>
         <translation>Загрузка...</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="557"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="558"/>
         <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
         <source>Stop</source>
         <translation>Остановить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="658"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="659"/>
         <source>The file cannot be shown as a web page.</source>
         <translation>Этот файл невозможно показать как веб-страницу.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="802"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="803"/>
         <source>The page is not ready to be saved.</source>
         <translation>Страница ещё не готова к сохранению.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="823"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="824"/>
         <source>Downloads are not available yet: %1</source>
         <translation>Загрузки пока недоступны: %1</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="912"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="970"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="913"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="971"/>
         <source>Hide Bookmarks Bar</source>
         <translation>Скрыть панель закладок</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="913"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="971"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="914"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="972"/>
         <source>Show Bookmarks Bar</source>
         <translation>Показать панель закладок</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1029"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1030"/>
         <source>Search Menu</source>
         <translation>Меню поиска</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1030"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1031"/>
         <source>Recent Searches:</source>
         <translation>Недавние запросы:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1032"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1033"/>
         <source>Recents</source>
         <translation>Недавние</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1035"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1036"/>
         <source>Clear</source>
         <translation>Очистить</translation>
     </message>
@@ -2626,13 +2633,13 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="119"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="353"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="354"/>
         <source>Viewer</source>
         <translation>Просмотр</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="155"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="333"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="334"/>
         <source>Kanji Search</source>
         <translation>Поиск иероглифов</translation>
     </message>
@@ -2643,22 +2650,22 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="251"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="343"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="344"/>
         <source>Word List</source>
         <translation>Список слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="335"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="336"/>
         <source>Word Search</source>
         <translation>Поиск слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="338"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="339"/>
         <source>Untitled</source>
         <translation>Без имени</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="341"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="342"/>
         <source>User Dictionary</source>
         <translation>Пользовательский словарь</translation>
     </message>
@@ -2930,11 +2937,21 @@ Check your internet connection and/or try again later.</source>
         <source>[picture not available]</source>
         <translation>[изображение недоступно]</translation>
     </message>
+    <message>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="26"/>
+        <source>%1 entries of %2 were written to %3.</source>
+        <translation>%1 статей из %2 записано в %3.</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="32"/>
+        <source>%1 could not be exported into the folder %2.</source>
+        <translation>Не удалось экспортировать %1 в папку %2.</translation>
+    </message>
 </context>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="452"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="453"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>Строка добавлена в пользовательский словарь &lt;%1&gt;</translation>
     </message>
