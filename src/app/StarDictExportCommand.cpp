@@ -5,7 +5,6 @@
 #include <QString>
 
 #include "dictset/DictCenter.h"
-#include "formats/stardict/StarDict.h"
 #include "util/process/UiBridge.h"
 #include "util/text/YomiraText.h"
 
@@ -13,9 +12,9 @@ int32_t exportStarDictAsText(const QString& shortName)
 {
     if (shortName.isEmpty())
         return 0;
-    auto* dict = dynamic_cast<StarDict*>(
-        DictCenter::sharedInstance().getDictByShortName(shortName.toUtf8().constData()));
-    if (!dict)
+    CDict* dict
+        = DictCenter::sharedInstance().getDictByShortName(shortName.toUtf8().constData());
+    if (!dict || dict->GetKind() != DictKind::StarDict)
         return 0;
     const QString path = dict->MdictExportPath();
     QApplication::setOverrideCursor(Qt::WaitCursor);

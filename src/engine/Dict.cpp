@@ -424,6 +424,16 @@ std::optional<QByteArray> CDict::SoundBetween(int32_t, int32_t, int32_t, int32_t
     return std::nullopt;
 }
 
+int32_t CDict::ExportForMdict()
+{
+    return 0;
+}
+
+QString CDict::MdictExportPath() const
+{
+    return {};
+}
+
 int32_t CDict::GetStamp()
 {
     if (mStamp != 0)

@@ -229,6 +229,15 @@ public:
     virtual std::optional<QByteArray> SoundBetween(
         int32_t fromPage, int32_t fromOffset, int32_t toPage, int32_t toOffset);
 
+    // --- Dictionaries that write themselves out as text lines (StarDict) ---
+    // Other dictionaries cannot: 0 records and an empty path.
+    //
+    // Every record as one line "headword: text" into the data folder's MDICT_files; the
+    // records written, 0 on failure.
+    virtual int32_t ExportForMdict();
+    // The file ExportForMdict writes.
+    virtual QString MdictExportPath() const;
+
 protected:
     void SetIndexed(bool indexed) { mIndexed = indexed; }
     // Copies at most kTitleSize - 1 bytes.

@@ -90,7 +90,8 @@ bool YomiraDocument::validateGetInfo(QAction* item) const
 bool YomiraDocument::validateStarDictExport(QAction* item) const
 {
     // The text export names the word page's selected StarDict dictionary by its short name.
-    const auto* dict = page() == kWordPage ? dynamic_cast<const StarDict*>(selectedDict()) : nullptr;
+    const CDict* selected = page() == kWordPage ? selectedDict() : nullptr;
+    const CDict* dict = selected && selected->GetKind() == DictKind::StarDict ? selected : nullptr;
     item->setProperty("representedObject", dict ? QString::fromUtf8(dict->GetName()) : QString());
     return dict != nullptr;
 }

@@ -191,10 +191,10 @@ public:
     // Every record as one line "headword: text\r" (line ends inside the text as tabs, those at
     // its end dropped) into "<gDataFolder>MDICT_files/<folder>/<data file>.txt", replacing it
     // whole. The records walked (unreadable texts are logged and left out), 0 on failure.
-    int32_t ExportForMdict();
+    int32_t ExportForMdict() override;
     // The file ExportForMdict writes; names that would leave the export folder, hide the file
     // or name nothing are made plain ("dictionary" for none). Empty without a data folder.
-    QString MdictExportPath() const;
+    QString MdictExportPath() const override;
 
     // --- Entry lines of the file viewer (StarDictLines.cpp) ---
     // Each writes at most size - 1 bytes and a NUL into text, never cutting a character.
