@@ -7,7 +7,6 @@
 #include "dictset/InstallAlerts.h"
 #include "util/process/Timing.h"
 #include "util/process/UiBridge.h"
-#include "util/process/UserInput.h"
 
 Indexer::Indexer(CDictOwner& owner, QObject* parent)
     : QObject(parent)
@@ -133,17 +132,14 @@ void Indexer::endRun()
 void Indexer::start()
 {
     toMainWindows(WindowMessage::StartProgress, QString::fromStdString(mProgress.Message()));
-    pollEvents();
 }
 
 void Indexer::update()
 {
     toMainWindows(WindowMessage::UpdateProgress, {}, static_cast<int>(mProgress.GetValue()));
-    pollEvents();
 }
 
 void Indexer::setInfo(const QString& line)
 {
     toMainWindows(WindowMessage::SetStatus, line);
-    pollEvents();
 }

@@ -96,7 +96,6 @@ TEST_F(UserInputTest, CancelKeysReachOnlyTheForegroundJob)
         EXPECT_TRUE(search.isCancelled()) << "the outer job is in front again";
     }
     EXPECT_FALSE(isUserAbort());
-    EXPECT_EQ(pollEvents(), 0);
 }
 
 TEST_F(UserInputTest, CancelPollAsksForKeysOnlyEveryInterval)

@@ -13,7 +13,7 @@
 
 #include "japanese/EncodingConversion.h"
 #include "util/gui/MainThread.h"
-#include "util/process/UserInput.h"
+#include "util/process/CancelToken.h"
 #include "util/text/PascalStrings.h"
 
 namespace {
@@ -84,8 +84,10 @@ QRect ProgressWindow::cancelButtonRect() const
 
 void ProgressWindow::requestCancel()
 {
-    // The job sees the request at its next update.
+    // A reporting job sees the request at its next update; a job with a token of its own
+    // hears the signal.
     mCancelRequested = true;
+    emit cancelRequested();
 }
 
 void ProgressWindow::start(float maximum, const QString& status, const QString& title)
@@ -100,15 +102,12 @@ void ProgressWindow::start(float maximum, const QString& status, const QString& 
         mPanel->show();
         mPanel->raise();
     });
-    // A job on the main thread lets the panel draw and its Cancel button be clicked.
-    pollEvents();
 }
 
 void ProgressWindow::update(float value)
 {
     if (const std::optional<int> percent = mSteps.step(value)) {
         post([this, shown = *percent] { showPercent(shown); });
-        pollEvents();
     }
 }
 

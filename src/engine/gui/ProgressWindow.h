@@ -2,9 +2,10 @@
 
 // The application's progress panel for long jobs (loading dictionaries, index builds,
 // installation): a bar from 0 to 100 percent, a status line and a Cancel button; and
-// CProgressWin, the engine reporter that drives one. Jobs report from worker threads as well
-// as from the main thread and never wait for the panel: a report from a worker is posted to the
-// main thread, a bar update only when the whole percentage changed (at most 101 per job).
+// CProgressWin, the engine reporter that drives one. Jobs run on workers, report from there and
+// never wait for the panel: a report is posted to the main thread, a bar update only when the
+// whole percentage changed (at most 101 per job). Reporting never handles pending events, so
+// a job on the main thread would leave the panel undrawn: long jobs belong on workers.
 
 #include <atomic>
 #include <functional>
@@ -35,12 +36,10 @@ public:
     // The operations below may be called from any thread and never wait.
 
     // The bar goes to 0 of 100 percent of the maximum (100 when it is not above 0), the panel
-    // comes to the front, a given (non-null) status and title are set. Then pending events are
-    // handled (pollEvents), so that on the main thread the panel shows during a job there.
+    // comes to the front, a given (non-null) status and title are set.
     void start(float maximum, const QString& status, const QString& title);
     // The bar shows the whole percentage 100 * value / maximum; the panel hears of the value
-    // only when that percentage changed, and then pending events are handled (pollEvents): a
-    // job on the main thread sees a click on Cancel at its next update.
+    // only when that percentage changed.
     void update(float value);
     // True once Cancel was clicked (or Escape pressed in the panel).
     bool wantCancel() const { return mCancelRequested.load(); }
@@ -62,9 +61,14 @@ public:
     int redrawCount() const { return mRedraws; }
 
 public slots:
-    // Cancel: remembers the request, which the job hears at its next update. The panel stays
-    // up until the job closes it.
+    // Cancel: remembers the request, which a reporting job hears at its next update, and
+    // emits cancelRequested. The panel stays up until the job closes it.
     void requestCancel();
+
+signals:
+    // Cancel was clicked (or Escape pressed in the panel): jobs with a token of their own
+    // connect it to their cancel.
+    void cancelRequested();
 
 private:
     // Runs the change on the main thread once the panel is built, without waiting.

@@ -8,7 +8,6 @@
 #include "japanese/Transliteration.h"
 #include "util/files/DataFolder.h"
 #include "util/process/Progress.h"
-#include "util/process/UserInput.h"
 #include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"
 #include "util/text/PascalStrings.h"
@@ -248,10 +247,8 @@ int64_t KanaDict::ImportDictionary(const char* sourcePath, CProgressT* progress)
         }
         if (normalised.empty() || !AddEntry(normalised))
             continue;
-        if (progress && added % kProgressInterval == 0) {
+        if (progress && added % kProgressInterval == 0)
             progress->Update(0, static_cast<float>(source.tellg()));
-            pollEvents();
-        }
         ++added;
     }
     WriteIndex();

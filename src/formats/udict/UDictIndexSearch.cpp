@@ -335,11 +335,8 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     char16_t key[kWordSlotUnits];
     int64_t visited = 0;
     for (int64_t position = from; position < to; ++visited) {
-        if (progress && visited % kRecordsPerPoll == 0) {
+        if (progress && visited % kRecordsPerPoll == 0)
             progress->Update(0, progressStart + static_cast<float>(position * progressScale));
-            if (pollEvents() == -1)
-                break;
-        }
         const auto record = IndexRecordAt(position);
         if (!record)
             break;

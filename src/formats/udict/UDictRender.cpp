@@ -202,11 +202,8 @@ int32_t UDict::SearchString(const QString& query, CStyleTextHandler& output, CPr
             continue;
         entry[length] = '\0';
         RenderEntry(pass, entry, length);
-        if (progress && i % kHitsPerProgressStep == 0) {
+        if (progress && i % kHitsPerProgressStep == 0)
             progress->Update(0, static_cast<float>(base + step * static_cast<double>(i)));
-            if (pollEvents() == -1)
-                break;
-        }
         if (output.HasOverflowed())
             break;
     }

@@ -94,6 +94,7 @@ KvgView::KvgView(QWidget* parent)
     mStepTimer.setSingleShot(true);
     mStepTimer.setInterval(kStepMilliseconds);
     connect(&mStepTimer, &QTimer::timeout, this, &KvgView::nextStroke);
+    connect(&mWalkTimer, &QTimer::timeout, this, &KvgView::walkStep);
 }
 
 KvgView::~KvgView() = default;
@@ -245,24 +246,29 @@ void KvgView::next()
     mKanjiNum = mKanjiNum + 1 > kKanjiCount - 1 ? 0 : mKanjiNum + 1;
     const int shown = mKanjiNum;
     if (heldModifierKeyCode() == kKeyCodeShift)
-        walkAllKanji();
+        startWalk();
     emit showKanji(shown);
     update();
 }
 
-void KvgView::walkAllKanji()
+void KvgView::startWalk()
 {
-    for (int i = 0; i < kKanjiCount; ++i) {
-        for (KvgView* view : { this, mPartner.data() }) {
-            if (view != nullptr) {
-                view->setKanjiNum(i);
-                view->repaint();
-            }
+    mWalkedKanji = 0;
+    mWalkTimer.start(0);
+}
+
+void KvgView::walkStep()
+{
+    // One kanji per timeout: the views draw it and the window stays responsive between steps.
+    const int kanji = mWalkedKanji++;
+    for (KvgView* view : { this, mPartner.data() }) {
+        if (view != nullptr) {
+            view->setKanjiNum(kanji);
+            view->update();
         }
-        pollEvents();
-        if (firstPressedKeyCode() == kKeyCodeEscape)
-            break;
     }
+    if (mWalkedKanji >= kKanjiCount || firstPressedKeyCode() == kKeyCodeEscape)
+        mWalkTimer.stop();
 }
 
 void KvgView::prev()

@@ -52,6 +52,9 @@ public:
     void setPartnerView(KvgView* partner) { mPartner = partner; }
     // The timer of the next animation step.
     const QTimer& stepTimer() const { return mStepTimer; }
+    // True while the Shift walk of next() goes through the kanji, one per turn of the event
+    // loop, until the last or until Escape is held.
+    bool isWalking() const { return mWalkTimer.isActive(); }
 
 public slots:
     void simpleDraw();
@@ -74,7 +77,8 @@ protected:
 private:
     bool hasKanji() const;
     void drawKanji(class QPainter& painter);
-    void walkAllKanji();
+    void startWalk();
+    void walkStep();
     void compareDataSets(int keyCode);
     void placeButtons();
 
@@ -86,6 +90,8 @@ private:
     int mDatabaseID = 0;
     KVGDataBase mData;
     QTimer mStepTimer;
+    QTimer mWalkTimer;
+    int mWalkedKanji = 0;
     QPointer<KvgView> mPartner;
     std::vector<QAbstractButton*> mButtons; // children of the view
 };

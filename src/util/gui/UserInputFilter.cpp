@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-#include "util/gui/MainThread.h"
 
 namespace {
 
@@ -174,7 +173,6 @@ std::shared_ptr<UserInputFilter> UserInputFilter::install()
     if (QCoreApplication* application = QCoreApplication::instance())
         application->installEventFilter(filter.get());
     UserInput::install(filter);
-    EventPump::install(std::make_shared<const MainThreadEventPump>());
     return filter;
 }
 
@@ -226,10 +224,4 @@ void UserInputFilter::forgetKeys()
 {
     std::lock_guard lock(mMutex);
     mKeys = {};
-}
-
-void MainThreadEventPump::pumpEvents() const
-{
-    if (isMainThread())
-        QCoreApplication::processEvents();
 }

@@ -29,8 +29,8 @@ public:
     UserInputFilter();
     ~UserInputFilter() override;
 
-    // Installs a filter on the application and as the process-wide UserInput, and a
-    // MainThreadEventPump as the EventPump of pollEvents; returns the filter.
+    // Installs a filter on the application and as the process-wide UserInput; returns the
+    // filter.
     static std::shared_ptr<UserInputFilter> install();
 
     // The keys held: the codes of keyCodeOfQtKey; Command, Shift and Option follow the
@@ -46,12 +46,4 @@ private:
 
     mutable std::mutex mMutex;
     KeyMap mKeys {};
-};
-
-// Lets pollEvents handle the application's pending events on the main thread, so that a long
-// job there leaves its progress panel drawn and its Cancel button clickable. On other threads
-// it handles nothing: their jobs report through the main thread instead.
-class MainThreadEventPump : public EventPump {
-public:
-    void pumpEvents() const override;
 };

@@ -75,13 +75,3 @@ bool CancelPoll::operator()()
     mUntilKeys = mKeyInterval - 1;
     return isUserAbort();
 }
-
-EventPump::~EventPump() = default;
-
-void EventPump::pumpEvents() const { }
-
-int pollEvents()
-{
-    EventPump::current()->pumpEvents();
-    return 0;
-}

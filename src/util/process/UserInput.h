@@ -79,20 +79,3 @@ private:
     int mKeyInterval;
     int mUntilKeys = 0;
 };
-
-// What lets the application handle its pending events (redraws, a click on Cancel) while a
-// long job runs on its main thread. The views install one with their user input
-// (UserInputFilter::install); the default handles nothing.
-class EventPump : public Service<EventPump> {
-public:
-    ~EventPump() override;
-
-    // Handles the events pending for the calling thread when it is the thread the pump serves;
-    // nothing on other threads, and nothing by default.
-    virtual void pumpEvents() const;
-};
-
-// The application's hook after progress updates and every 100 items of long loops: the
-// installed EventPump handles the pending events; 0 (callers stop on -1, which it never
-// answers).
-int pollEvents();

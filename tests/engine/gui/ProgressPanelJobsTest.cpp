@@ -1,5 +1,6 @@
 // The progress panel as the jobs drive it: a worker's job through an MProgress whose target
-// shows the panel, and a job on the main thread that lets the panel handle its events.
+// shows the panel; and reports that never handle the application's events, so that no job can
+// re-enter the window that started it.
 
 #include "engine/gui/ProgressWindow.h"
 
@@ -38,10 +39,9 @@ public:
     MProgress progress;
 };
 
-// The installed input and event pump are put back at the end.
+// The installed input is put back at the end.
 struct InputState {
     const UserInput::Installed input { UserInput::current() };
-    const EventPump::Installed pump { EventPump::current() };
 };
 
 } // namespace
@@ -75,21 +75,31 @@ TEST(ProgressPanelJobs, AWorkerDrivesThePanelThroughAnMProgressToTheEnd)
     EXPECT_TRUE(panel.wantCancel());
 }
 
-TEST(ProgressPanelJobs, AJobOnTheMainThreadSeesCancelAtItsNextUpdate)
+TEST(ProgressPanelJobs, ReportingNeverHandlesTheApplicationsEvents)
 {
     InputState state;
-    UserInputFilter::install(); // and with it the event pump of pollEvents
+    UserInputFilter::install();
     CProgressWin progress(QStringLiteral("Index"), QStringLiteral("Building"));
-    progress.Start(100, nullptr, nullptr);
-    // A click that reaches the panel only when the main thread handles its events.
+    PanelTarget target;
+    // A request that would re-enter a window if a report let the main thread's events run.
+    int handledDuringReports = 0;
+    bool reporting = true;
+    QObject receiver;
     QMetaObject::invokeMethod(
-        progress.Window()->cancelButton(), [&] { progress.Window()->cancelButton()->click(); },
-        Qt::QueuedConnection);
-    int value = 0;
-    while (value < 100 && !progress.IsCancelled())
-        progress.Update(0, static_cast<float>(++value));
-    EXPECT_TRUE(progress.IsCancelled());
-    EXPECT_LE(value, 2); // the first update handled the click, the second read it
+        &receiver, [&] { handledDuringReports += reporting ? 1 : 0; }, Qt::QueuedConnection);
+    progress.Start(100, nullptr, nullptr);
+    target.progress.Start(100, nullptr, nullptr);
+    for (int value = 1; value <= 100; ++value) {
+        progress.Update(0, static_cast<float>(value));
+        target.progress.Update(0, static_cast<float>(value));
+        target.update();
+    }
+    progress.SetInfo(QStringLiteral("edict"));
+    progress.Stop();
+    reporting = false;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handledDuringReports, 0);
+    EXPECT_EQ(progress.Window()->bar()->value(), 100) << "the reports reach the panel afterwards";
 }
 
 #include "ProgressPanelJobsTest.moc"

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include "util/gui/GuiTestSupport.h"
 #include "util/process/UserInput.h"
@@ -97,8 +98,10 @@ TEST(ProgressWindow, CancelReachesTheReportingJobAndNoOther)
     EXPECT_FALSE(progress.IsCancelled());
     EXPECT_FALSE(isUserAbort());
 
+    const QSignalSpy heard(panel, &ProgressWindow::cancelRequested);
     panel->cancelButton()->click();
     EXPECT_TRUE(panel->wantCancel());
+    EXPECT_EQ(heard.count(), 1) << "what a job with a token of its own connects to";
     EXPECT_TRUE(panel->progressPanel()->isVisible()); // stays up until the job stops
     progress.Update(0, 20);
     EXPECT_TRUE(progress.IsCancelled());

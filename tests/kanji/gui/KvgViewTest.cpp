@@ -13,6 +13,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/HeldKeys.h"
 #include "support/MessageCapture.h"
+#include "util/gui/GuiTestSupport.h"
 
 #include <atomic>
 #include <string>
@@ -165,6 +166,8 @@ TEST_F(KvgViewTest, ShiftNextWalksBothViewsUntilEscape)
     QSignalSpy shown(&view, &KvgView::showKanji);
     view.setKanjiNum(6);
     view.next();
+    EXPECT_TRUE(view.isWalking()) << "the walk goes on through the event loop";
+    ASSERT_TRUE(waitUntil([&] { return !view.isWalking(); }));
     EXPECT_EQ(view.kanjiNum(), 3) << "the walk stops after the kanji where Escape is seen";
     EXPECT_EQ(partner.kanjiNum(), 3);
     ASSERT_EQ(shown.count(), 1);

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QThread>
 
 #include "util/gui/GuiTestSupport.h"
 
@@ -16,9 +15,8 @@ namespace {
 // A filter installed for one test; the installed input is put back.
 class InstalledFilter {
 public:
-    // Puts the input and the event pump that were installed before back at the end.
+    // Puts the input that was installed before back at the end.
     const UserInput::Installed restored { UserInput::current() };
-    const EventPump::Installed restoredPump { EventPump::current() };
 
     InstalledFilter()
         : filter(UserInputFilter::install())
@@ -167,41 +165,4 @@ TEST(UserInputFilter, WorkersReadTheKeysWhileTheMainThreadRecordsThem)
     });
     worker.join();
     EXPECT_TRUE(seen);
-}
-
-TEST(UserInputFilter, PollEventsHandlesPendingEventsOnTheMainThreadOnly)
-{
-    QObject receiver;
-    bool handled = false;
-    const auto post = [](QObject* target, bool& flag) {
-        QMetaObject::invokeMethod(
-            target, [&flag] { flag = true; }, Qt::QueuedConnection);
-    };
-    {
-        const EventPump::Installed none(nullptr);
-        post(&receiver, handled);
-        EXPECT_EQ(pollEvents(), 0);
-        EXPECT_FALSE(handled); // no pump installed: nothing handled
-    }
-
-    InstalledFilter input;
-    EXPECT_EQ(pollEvents(), 0);
-    EXPECT_TRUE(handled);
-
-    // A worker with events of its own: pollEvents leaves them to the worker's loop.
-    bool handledByPoll = true;
-    bool handledByItsLoop = false;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        QObject local;
-        bool localHandled = false;
-        post(&local, localHandled);
-        pollEvents();
-        handledByPoll = localHandled;
-        QCoreApplication::processEvents();
-        handledByItsLoop = localHandled;
-    }));
-    worker->start();
-    worker->wait();
-    EXPECT_FALSE(handledByPoll);
-    EXPECT_TRUE(handledByItsLoop);
 }
