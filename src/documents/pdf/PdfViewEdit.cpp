@@ -57,6 +57,7 @@ bool PdfViewEdit::loadData(const QByteArray& data)
 void PdfViewEdit::adoptDocument(std::unique_ptr<Poppler::Document> document)
 {
     mSearch.cancel();
+    mAnnotationsAdded = false;
     mDocument = std::move(document);
     if (mDocument) {
         mDocument->setRenderHint(Poppler::Document::Antialiasing);

@@ -10,6 +10,7 @@
 //   if (view->loadFile(path)) view->search(u"勉強"_s);   // hits arrive, then searchFinished
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,9 @@
 #include <QRectF>
 #include <QString>
 
+#include "documents/pdf/PdfPrinting.h"
 #include "documents/pdf/PdfSearch.h"
+#include "engine/gui/ProgressJob.h"
 
 class QMenu;
 class QPrinter;
@@ -127,8 +130,11 @@ public:
     bool saveDocumentAs(const QString& path);
     // Asks for a file, then saveDocumentAs; false when cancelled or not written.
     bool saveDocumentAsWithPanel();
-    // Every page rendered at the printer's resolution within the document margins.
-    bool printDocument(QPrinter& printer);
+    // Prints the document with its new annotations on a worker, with a progress panel whose
+    // Cancel stops this print only: every page rendered at the printer's resolution (at most
+    // kMaxPrintDpi) within the document margins. A failure is reported when the job ends. The
+    // job, which the view owns until it ends; null without a document or while a print runs.
+    ProgressJob* printDocument(std::unique_ptr<QPrinter> printer);
     // Asks for a printer, then printDocument.
     void printDocumentWithDialog();
     // Adds to the current page a new annotation of the kind the tag names: 2 circle, 3 free
@@ -185,6 +191,8 @@ private:
     void showSearchHits(int page, const QList<QRectF>& hits);
     // The selection from the anchor to the character nearest the view point.
     void extendSelectionTo(const QPoint& viewportPoint);
+    // Where a printing worker reads the document; nothing when it cannot be written out.
+    std::optional<PdfPrintSource> printSource() const;
 
     std::unique_ptr<Poppler::Document> mDocument;
     std::vector<QSizeF> mPageSizes;
@@ -209,4 +217,8 @@ private:
     QString mFilePath;
     // The bytes of a document that came as data, for the search's own copy.
     QByteArray mData;
+    // Annotations were added since the document was read: a worker's copy must be made from
+    // the document as it is now, not from its file.
+    bool mAnnotationsAdded = false;
+    std::unique_ptr<ProgressJob> mPrint;
 };

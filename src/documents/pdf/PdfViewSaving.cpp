@@ -1,9 +1,9 @@
 // The PDF view's saving, printing and new annotations.
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -120,6 +120,7 @@ bool PdfViewEdit::newAnnotation(int tag)
         popplerPage->addAnnotation(annotation.get());
     mRendered.remove(page);
     viewport()->update();
+    mAnnotationsAdded = true;
     emit annotationsChanged();
     return true;
 }
@@ -191,42 +192,51 @@ bool PdfViewEdit::saveDocumentAsText()
     return true;
 }
 
-bool PdfViewEdit::printDocument(QPrinter& printer)
+std::optional<PdfPrintSource> PdfViewEdit::printSource() const
 {
-    if (!mDocument || pageCount() == 0)
-        return false;
-    TextDocument::applyPrintLayout(printer);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const double dpi = printer.resolution();
-    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRectF target(0, 0, area.width(), area.height());
-    for (int i = 0; i < pageCount(); ++i) {
-        if (i > 0 && !printer.newPage())
-            return false;
-        const std::unique_ptr<Poppler::Page> page = mDocument->page(i);
-        if (!page)
-            continue;
-        // A landscape page goes on portrait paper turned, and the other way round.
-        const QSizeF pageSize = page->pageSizeF();
-        const bool turn
-            = (pageSize.width() > pageSize.height()) != (target.width() > target.height());
-        const QImage image = page->renderToImage(
-            dpi, dpi, -1, -1, -1, -1, turn ? Poppler::Page::Rotate90 : Poppler::Page::Rotate0);
-        // Scaled down to the printable area when the page is larger, keeping its proportions.
-        QSizeF size = image.size();
-        if (size.width() > target.width() || size.height() > target.height())
-            size.scale(target.size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRectF(target.topLeft(), size), image);
+    if (!mAnnotationsAdded)
+        return PdfPrintSource { mFilePath, mData };
+    // The new annotations exist only in this document: the worker gets it written out.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const std::unique_ptr<Poppler::PDFConverter> converter = mDocument->pdfConverter();
+    converter->setOutputDevice(&buffer);
+    converter->setPDFOptions(Poppler::PDFConverter::WithChanges);
+    if (!converter->convert())
+        return std::nullopt;
+    return PdfPrintSource { QString(), buffer.data() };
+}
+
+ProgressJob* PdfViewEdit::printDocument(std::unique_ptr<QPrinter> printer)
+{
+    if (!mDocument || pageCount() == 0 || mPrint || !printer)
+        return nullptr;
+    const QString name = QFileInfo(mFilePath).fileName();
+    const std::optional<PdfPrintSource> source = printSource();
+    if (!source) {
+        reportFailure(tr("The document could not be printed."));
+        return nullptr;
     }
-    return painter.end();
+    TextDocument::applyPrintLayout(*printer);
+    std::shared_ptr<QPrinter> shared(std::move(printer));
+    mPrint = std::make_unique<ProgressJob>(tr("Print"), name,
+        [shared, source = *source, pages = pageCount()](CProgressT& progress) {
+            return printPdfPages(source, pages, *shared, progress);
+        });
+    connect(mPrint.get(), &ProgressJob::finished, this, [this](bool printed) {
+        if (!printed && !mPrint->isCancelled())
+            reportFailure(tr("The document could not be printed."));
+        // Let go once the signal has returned.
+        mPrint.release()->deleteLater();
+    });
+    mPrint->start();
+    return mPrint.get();
 }
 
 void PdfViewEdit::printDocumentWithDialog()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), this);
     if (dialog.exec() == QDialog::Accepted)
-        printDocument(printer);
+        printDocument(std::move(printer));
 }

@@ -1,6 +1,10 @@
 #include <QDir>
 #include <QFile>
+#include <QDialog>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +18,12 @@
 #include "documents/DocumentTypes.h"
 #include "documents/TextDocument.h"
 #include "documents/pdf/PdfDocument.h"
+#include "documents/pdf/PdfPrinting.h"
 #include "documents/pdf/PdfViewEdit.h"
+#include "engine/gui/ProgressJob.h"
+#include "engine/gui/ProgressWindow.h"
+#include "util/gui/LateTicks.h"
+#include "util/process/CancelToken.h"
 
 using namespace yomira::test;
 using namespace Qt::StringLiterals;
@@ -154,23 +163,56 @@ TEST(PdfSaving, NewAnnotationsSurviveSaveAsAndReopening)
     EXPECT_EQ(view.annotationBounds(0).size(), 2);
 }
 
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Kept as a picture when $YOMIRA_GRAB_DIR names a folder.
+void grabWidget(QWidget& widget, const QString& name)
+{
+    if (const QString folder = qEnvironmentVariable("YOMIRA_GRAB_DIR"); !folder.isEmpty())
+        widget.grab().save(QDir(folder).filePath(name + u".png"_s));
+}
+
+// Prints through the view's job and waits for its end: whether it printed.
+bool printAndWait(PdfViewEdit& view, std::unique_ptr<QPrinter> printer)
+{
+    ProgressJob* job = view.printDocument(std::move(printer));
+    if (!job)
+        return false;
+    QSignalSpy finished(job, &ProgressJob::finished);
+    return finished.wait(60000) && finished.first().first().toBool();
+}
+
+std::unique_ptr<QPrinter> fileCopyPrinter(const QString& path, int resolution = 150)
+{
+    auto printer = std::make_unique<QPrinter>();
+    printer->setResolution(resolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return printer;
+}
+
+} // namespace
+
 TEST(PdfSaving, PrintingRendersEveryPage)
 {
     SavingEnvironment environment;
     PdfViewEdit view;
     ASSERT_TRUE(view.loadFile(environment.writePdf()));
-    QPrinter printer;
-    printer.setResolution(150);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(environment.path(u"printed.pdf"_s));
-    ASSERT_TRUE(view.printDocument(printer));
+    ASSERT_TRUE(printAndWait(view, fileCopyPrinter(environment.path(u"printed.pdf"_s))));
     const std::unique_ptr<Poppler::Document> printed
         = Poppler::Document::load(environment.path(u"printed.pdf"_s));
     ASSERT_NE(printed, nullptr);
     EXPECT_EQ(printed->numPages(), 2);
 
     // On portrait paper a landscape page is turned; a portrait page is not. The red square,
-    // twice as wide as high on its page, shows which.
+    // twice as wide as high on its page, shows which. It is an annotation the view added, so
+    // the printing worker must get the document as it is in the view.
     struct Case {
         QSizeF media;
         bool turned;
@@ -179,11 +221,9 @@ TEST(PdfSaving, PrintingRendersEveryPage)
         const QString source = environment.path(u"square.pdf"_s);
         writeRotatedPdf(source, 0, c.media, QRectF(30, 40, 100, 50));
         ASSERT_TRUE(view.loadFile(source));
-        QPrinter portrait;
-        portrait.setPageOrientation(QPageLayout::Portrait);
-        portrait.setOutputFormat(QPrinter::PdfFormat);
-        portrait.setOutputFileName(environment.path(u"square-printed.pdf"_s));
-        ASSERT_TRUE(view.printDocument(portrait));
+        auto portrait = fileCopyPrinter(environment.path(u"square-printed.pdf"_s), 1200);
+        portrait->setPageOrientation(QPageLayout::Portrait);
+        ASSERT_TRUE(printAndWait(view, std::move(portrait)));
         const std::unique_ptr<Poppler::Document> paper
             = Poppler::Document::load(environment.path(u"square-printed.pdf"_s));
         ASSERT_NE(paper, nullptr);
@@ -192,4 +232,72 @@ TEST(PdfSaving, PrintingRendersEveryPage)
         ASSERT_FALSE(red.isEmpty()) << c.media.width();
         EXPECT_EQ(red.height() > red.width(), c.turned) << c.media.width();
     }
+}
+
+TEST(PdfSaving, PagesAreRenderedAtThePrintersResolutionUpToSixHundredDpi)
+{
+    struct Case {
+        double printer;
+        double rendered;
+    };
+    for (const Case& c : { Case { 72, 72 }, Case { 300, 300 }, Case { 600, 600 },
+             Case { 1200, 600 }, Case { 2400, 600 }, Case { 0, 1 } })
+        EXPECT_EQ(printRenderDpi(c.printer), c.rendered) << c.printer;
+}
+
+// A print at 600 dpi takes far longer than a frame; the window goes on drawing meanwhile, and
+// its progress panel shows the pages done.
+TEST(PdfSaving, PrintingLeavesTheWindowFreeAndShowsItsProgress)
+{
+    SavingEnvironment environment;
+    PdfViewEdit view;
+    ASSERT_TRUE(view.loadFile(environment.writePdf()));
+    const QString output = environment.path(u"printed.pdf"_s);
+    ProgressJob* job = view.printDocument(fileCopyPrinter(output, 600));
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(view.printDocument(fileCopyPrinter(output)), nullptr) << "one print at a time";
+    QSignalSpy finished(job, &ProgressJob::finished);
+    ProgressWindow* panel = job->window();
+    ASSERT_TRUE(waitUntil([&] { return panel->bar() && panel->bar()->value() > 0; }));
+    EXPECT_TRUE(panel->progressPanel()->isVisible());
+    grabWidget(*panel->progressPanel(), u"pdf-print-progress"_s);
+    // From here on the main thread only draws what the worker reports.
+    const LateTicks ticks;
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_TRUE(finished.first().first().toBool());
+    EXPECT_EQ(ticks.late(), 0) << "longest turn " << ticks.longestGapMs() << " ms";
+    EXPECT_FALSE(panel->progressPanel()->isVisible());
+    EXPECT_EQ(Poppler::Document::load(output)->numPages(), 2);
+}
+
+// Cancel in the print's panel stops that print only and leaves the file it was to replace as
+// it was; a print that fails leaves it too, and says so.
+TEST(PdfSaving, ACancelledOrFailedPrintLeavesTheOutputAsItWas)
+{
+    SavingEnvironment environment;
+    PdfViewEdit view;
+    ASSERT_TRUE(view.loadFile(environment.writePdf()));
+    const QString output = environment.path(u"printed.pdf"_s);
+    writeTestPdf(output, { { u"the earlier print"_s } });
+    const QByteArray before = readBytes(output);
+
+    const ForegroundJob search; // a search the main window waits for meanwhile
+    ProgressJob* job = view.printDocument(fileCopyPrinter(output, 600));
+    ASSERT_NE(job, nullptr);
+    QSignalSpy finished(job, &ProgressJob::finished);
+    ASSERT_TRUE(waitUntil([&] { return job->window()->cancelButton() != nullptr; }));
+    job->window()->cancelButton()->click();
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_FALSE(finished.first().first().toBool());
+    EXPECT_FALSE(search.isCancelled());
+    EXPECT_EQ(readBytes(output), before);
+    EXPECT_EQ(QDir(environment.path(QString())).entryList(QDir::Files).size(), 2)
+        << "no temporary left beside it";
+    EXPECT_TRUE(fakeLog().isEmpty()) << "a cancel is no failure";
+
+    // The file was replaced by one with fewer pages after the view read it.
+    writeTestPdf(environment.path(u"paper.pdf"_s), { { u"one page"_s } });
+    EXPECT_FALSE(printAndWait(view, fileCopyPrinter(output)));
+    EXPECT_EQ(readBytes(output), before);
+    EXPECT_FALSE(fakeLog().isEmpty()) << "the failure is reported";
 }

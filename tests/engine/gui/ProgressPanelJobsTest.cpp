@@ -4,14 +4,19 @@
 
 #include "engine/gui/ProgressWindow.h"
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QThread>
 
 #include "dictset/MProgress.h"
+#include "engine/gui/ProgressJob.h"
 #include "util/gui/GuiTestSupport.h"
 #include "util/gui/UserInputFilter.h"
 
@@ -100,6 +105,43 @@ TEST(ProgressPanelJobs, ReportingNeverHandlesTheApplicationsEvents)
     QCoreApplication::processEvents();
     EXPECT_EQ(handledDuringReports, 0);
     EXPECT_EQ(progress.Window()->bar()->value(), 100) << "the reports reach the panel afterwards";
+}
+
+// A job with a token of its own: its body runs on a worker; its panel's Cancel reaches it and no
+// other job; destroying it while it runs stops it and waits for it.
+TEST(ProgressPanelJobs, AJobOfItsOwnRunsOnAWorkerAndOnlyItsCancelStopsIt)
+{
+    std::atomic<bool> onMainThread { true };
+    std::atomic<bool> started { false };
+    const auto untilCancelled = [&](CProgressT& progress) {
+        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        progress.Start(100, nullptr, nullptr);
+        progress.Update(0, 1);
+        started = true;
+        while (!isJobCancelled())
+            QThread::msleep(1);
+        return true;
+    };
+    const ForegroundJob search; // the main window's search meanwhile
+    ProgressJob job(QStringLiteral("Convert"), QStringLiteral("edict"), untilCancelled);
+    QSignalSpy finished(&job, &ProgressJob::finished);
+    job.start();
+    ASSERT_TRUE(waitUntil([&] { return started && job.window()->cancelButton(); }));
+    EXPECT_FALSE(onMainThread);
+    EXPECT_TRUE(job.isRunning());
+    job.window()->cancelButton()->click();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_FALSE(finished.first().first().toBool()) << "a cancelled job did not succeed";
+    EXPECT_FALSE(job.isRunning());
+    EXPECT_FALSE(job.window()->progressPanel()->isVisible());
+    EXPECT_FALSE(search.isCancelled());
+
+    started = false;
+    auto running = std::make_unique<ProgressJob>(QStringLiteral("Convert"), QString(), untilCancelled);
+    running->start();
+    ASSERT_TRUE(waitUntil([&] { return started.load(); }));
+    running.reset(); // returns only because the body heard the cancel
+    EXPECT_FALSE(search.isCancelled());
 }
 
 #include "ProgressPanelJobsTest.moc"

@@ -1,0 +1,68 @@
+#pragma once
+
+// A long job on a worker thread of its own, with a progress panel of its own. The body runs
+// under the job's CancelToken (the engine loops it calls poll it) and reports through a
+// CProgressWin, whose panel is fed by queued calls: the main thread never waits for the job and
+// never handles events on its behalf. The panel's Cancel, or Escape in the panel, cancels this
+// job and no other. The job's end comes back on the main thread as finished(). Destroying a
+// running job cancels it and waits for the worker.
+//
+//   auto job = std::make_unique<ProgressJob>(tr("Print"), name, [=](CProgressT& progress) {
+//       progress.Start(pages, nullptr, nullptr);
+//       for (...) { if (isJobCancelled()) return false; ...; progress.Update(0, done); }
+//       return true;
+//   });
+//   connect(job.get(), &ProgressJob::finished, window, [](bool done) { ... });
+//   job->start();
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QString>
+
+#include "util/process/CancelToken.h"
+
+class CProgressT;
+class CProgressWin;
+class ProgressWindow;
+class QThread;
+
+class ProgressJob : public QObject {
+    Q_OBJECT
+
+public:
+    // Runs on the worker; true when the job did all it had to.
+    using Body = std::function<bool(CProgressT& progress)>;
+
+    // On the main thread. The panel shows the title and the status once the job starts.
+    ProgressJob(const QString& title, const QString& status, Body body, QObject* parent = nullptr);
+    ~ProgressJob() override;
+
+    // Starts the worker; nothing when the job has already started.
+    void start();
+    // Asks the body to stop; it sees the request at its next poll.
+    void cancel();
+    bool isRunning() const { return mRunning; }
+    bool isCancelled() const { return mCancel.isCancelled(); }
+    // The job's panel; built on the main thread once the job reported.
+    ProgressWindow* window() const;
+    // Waits for the worker (tests and shutdown); finished() still comes through the event loop.
+    void waitForWorker();
+
+signals:
+    // On the main thread once the worker has ended: true when the body succeeded and the job
+    // was not cancelled. The panel is closed by then.
+    void finished(bool succeeded);
+
+private:
+    void end();
+
+    Body mBody;
+    CancelToken mCancel;
+    std::unique_ptr<CProgressWin> mProgress;
+    std::unique_ptr<QThread> mThread;
+    std::atomic<bool> mSucceeded { false };
+    bool mRunning = false;
+};
