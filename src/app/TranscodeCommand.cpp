@@ -1,5 +1,9 @@
 #include "app/TranscodeCommand.h"
 
+#include <atomic>
+#include <memory>
+
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -45,33 +49,53 @@ QString transcodeOutputPath(const TranscodeRequest& request)
     return QFileInfo(request.inputPath).dir().filePath(request.outputName);
 }
 
-TranscodeOutcome transcodeFile(const TranscodeRequest& request,
-    const std::function<bool(const QString& outputPath)>& confirmReplace, QString* message)
+ProgressJob* transcodeFile(const TranscodeRequest& request,
+    const std::function<bool(const QString& outputPath)>& confirmReplace, QObject* parent,
+    TranscodeDone done)
 {
-    message->clear();
     const QString output = transcodeOutputPath(request);
     if (request.outputName.trimmed().isEmpty() || sameFile(request.inputPath, output)) {
-        *message = yomiraText(QT_TRANSLATE_NOOP("Yomira",
-            "The converted text cannot replace the file it is read from. "
-            "Choose another output file name."));
-        return TranscodeOutcome::InputAsOutput;
+        done(TranscodeOutcome::InputAsOutput,
+            yomiraText(QT_TRANSLATE_NOOP("Yomira",
+                "The converted text cannot replace the file it is read from. "
+                "Choose another output file name.")));
+        return nullptr;
     }
     if (request.inputEncoding == request.outputEncoding) {
-        *message = yomiraText(QT_TRANSLATE_NOOP(
-            "Yomira", "The input and output encodings are the same: nothing to convert."));
-        return TranscodeOutcome::SameEncoding;
+        done(TranscodeOutcome::SameEncoding,
+            yomiraText(QT_TRANSLATE_NOOP(
+                "Yomira", "The input and output encodings are the same: nothing to convert.")));
+        return nullptr;
     }
-    if (QFileInfo::exists(output) && !confirmReplace(output))
-        return TranscodeOutcome::Declined;
-    const int32_t status = convertTextFile(QFile::encodeName(request.inputPath).constData(),
-        request.inputEncoding, QFile::encodeName(output).constData(), request.outputEncoding);
-    if (status == TextFileConversion::kOK)
-        return TranscodeOutcome::Converted;
-    *message
-        = yomiraText(QT_TRANSLATE_NOOP("Yomira", "\"%1\" could not be converted (error %2)."))
-              .arg(QFileInfo(request.inputPath).fileName())
-              .arg(status);
-    return TranscodeOutcome::Failed;
+    if (QFileInfo::exists(output) && !confirmReplace(output)) {
+        done(TranscodeOutcome::Declined, QString());
+        return nullptr;
+    }
+    auto status = std::make_shared<std::atomic<int32_t>>(TextFileConversion::kOK);
+    const QString inputName = QFileInfo(request.inputPath).fileName();
+    auto* job = new ProgressJob(
+        yomiraText(QT_TRANSLATE_NOOP("Yomira", "Convert Text File")), inputName,
+        [request, output, status](CProgressT& progress) {
+            *status = convertTextFile(QFile::encodeName(request.inputPath).constData(),
+                request.inputEncoding, QFile::encodeName(output).constData(),
+                request.outputEncoding, &progress);
+            return *status == TextFileConversion::kOK;
+        },
+        parent);
+    QObject::connect(job, &ProgressJob::finished, job, [job, status, inputName, done](bool) {
+        job->deleteLater();
+        if (*status == TextFileConversion::kOK)
+            done(TranscodeOutcome::Converted, QString());
+        else if (*status == TextFileConversion::kCancelled || job->isCancelled())
+            done(TranscodeOutcome::Cancelled, QString());
+        else
+            done(TranscodeOutcome::Failed,
+                yomiraText(QT_TRANSLATE_NOOP("Yomira", "\"%1\" could not be converted (error %2)."))
+                    .arg(inputName)
+                    .arg(status->load()));
+    });
+    job->start();
+    return job;
 }
 
 void runTranscodeCommand(QWidget* parent)
@@ -95,9 +119,10 @@ void runTranscodeCommand(QWidget* parent)
         encodings.outFileName(), encodings.outputEncoding() };
     defaultsSetIntegerForKey(static_cast<int32_t>(request.inputEncoding), kInputEncodingKey);
     defaultsSetIntegerForKey(static_cast<int32_t>(request.outputEncoding), kOutputEncodingKey);
-    QString message;
-    if (transcodeFile(request, askToReplace, &message) != TranscodeOutcome::Converted
-        && !message.isEmpty())
-        runAlert(
-            { AlertStyle::Warning, message, { yomiraText(QT_TRANSLATE_NOOP("Yomira", "OK")) } });
+    transcodeFile(request, askToReplace, QCoreApplication::instance(),
+        [](TranscodeOutcome, const QString& message) {
+            if (!message.isEmpty())
+                runAlert({ AlertStyle::Warning, message,
+                    { yomiraText(QT_TRANSLATE_NOOP("Yomira", "OK")) } });
+        });
 }

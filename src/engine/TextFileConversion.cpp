@@ -4,6 +4,8 @@
 #include "util/files/ByteOrder.h"
 #include "util/files/CZFile.h"
 #include "util/files/ReplacementFile.h"
+#include "util/process/CancelToken.h"
+#include "util/process/Progress.h"
 
 #include <memory>
 #include <new>
@@ -30,7 +32,7 @@ bool startsBigEndian(CZFile& source)
 } // namespace
 
 int32_t convertTextFile(const char* sourcePath, CFStringEncoding sourceEncoding,
-    const char* destinationPath, CFStringEncoding destinationEncoding)
+    const char* destinationPath, CFStringEncoding destinationEncoding, CProgressT* progress)
 {
     if (sourceEncoding == destinationEncoding)
         return kSameEncoding;
@@ -68,7 +70,13 @@ int32_t convertTextFile(const char* sourcePath, CFStringEncoding sourceEncoding,
 
     int32_t status = kOK;
     const int64_t size = source.knownLength();
+    if (progress)
+        progress->Start(static_cast<float>(size), nullptr, nullptr);
     while (position < size) {
+        if (isJobCancelled()) {
+            status = kCancelled;
+            break;
+        }
         if (source.Seek(position) != 0)
             break;
         const int64_t got = source.ReadBlock(chunk.data(), kChunkSize);
@@ -98,6 +106,8 @@ int32_t convertTextFile(const char* sourcePath, CFStringEncoding sourceEncoding,
         }
         // A character cut at the chunk's end is read again with the next chunk.
         position += decoded.consumed;
+        if (progress)
+            progress->Update(0, static_cast<float>(position));
         if (got < kChunkSize)
             break;
     }

@@ -29,5 +29,5 @@ double printRenderDpi(double printerResolution);
 // Prints every page; progress hears the page count, then each page done. False when the
 // document cannot be read or no longer has pageCount pages, when the printer fails, or when the
 // calling thread's job is cancelled (checked before each page; the print run is aborted).
-bool printPdfPages(const PdfPrintSource& source, int pageCount, QPrinter& printer,
-    CProgressT& progress);
+bool printPdfPages(
+    const PdfPrintSource& source, int pageCount, QPrinter& printer, CProgressT& progress);

@@ -219,8 +219,8 @@ ProgressJob* PdfViewEdit::printDocument(std::unique_ptr<QPrinter> printer)
     }
     TextDocument::applyPrintLayout(*printer);
     std::shared_ptr<QPrinter> shared(std::move(printer));
-    mPrint = std::make_unique<ProgressJob>(tr("Print"), name,
-        [shared, source = *source, pages = pageCount()](CProgressT& progress) {
+    mPrint = std::make_unique<ProgressJob>(
+        tr("Print"), name, [shared, source = *source, pages = pageCount()](CProgressT& progress) {
             return printPdfPages(source, pages, *shared, progress);
         });
     connect(mPrint.get(), &ProgressJob::finished, this, [this](bool printed) {

@@ -1,6 +1,6 @@
+#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -260,12 +260,15 @@ TEST(PdfSaving, PrintingLeavesTheWindowFreeAndShowsItsProgress)
     ProgressWindow* panel = job->window();
     ASSERT_TRUE(waitUntil([&] { return panel->bar() && panel->bar()->value() > 0; }));
     EXPECT_TRUE(panel->progressPanel()->isVisible());
+    // Once the panel is up and drawn (its first drawing loads fonts), the main thread only
+    // draws what the worker reports.
+    panel->progressPanel()->grab();
     grabWidget(*panel->progressPanel(), u"pdf-print-progress"_s);
-    // From here on the main thread only draws what the worker reports.
     const LateTicks ticks;
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_TRUE(finished.first().first().toBool());
-    EXPECT_EQ(ticks.late(), 0) << "longest turn " << ticks.longestGapMs() << " ms";
+    EXPECT_EQ(ticks.late(), 0) << "busiest turn " << ticks.longestBusyMs() << " ms, longest gap "
+                               << ticks.longestGapMs() << " ms";
     EXPECT_FALSE(panel->progressPanel()->isVisible());
     EXPECT_EQ(Poppler::Document::load(output)->numPages(), 2);
 }

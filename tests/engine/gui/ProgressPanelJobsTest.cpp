@@ -137,7 +137,8 @@ TEST(ProgressPanelJobs, AJobOfItsOwnRunsOnAWorkerAndOnlyItsCancelStopsIt)
     EXPECT_FALSE(search.isCancelled());
 
     started = false;
-    auto running = std::make_unique<ProgressJob>(QStringLiteral("Convert"), QString(), untilCancelled);
+    auto running
+        = std::make_unique<ProgressJob>(QStringLiteral("Convert"), QString(), untilCancelled);
     running->start();
     ASSERT_TRUE(waitUntil([&] { return started.load(); }));
     running.reset(); // returns only because the body heard the cancel
