@@ -69,43 +69,79 @@ QStringList japaneseWordTokens(const QString& text)
     return words;
 }
 
-QList<TranslationRow> translationRows(QStringList tokens)
+TranslationRowsBuilder::TranslationRowsBuilder(const QString& text)
+    : mLines(text.split(QLatin1Char('\n')))
+{
+}
+
+TranslationRowsBuilder TranslationRowsBuilder::ofTokens(QStringList tokens)
+{
+    TranslationRowsBuilder builder { QString() };
+    builder.mLines.clear();
+    builder.addTokens(std::move(tokens));
+    return builder;
+}
+
+void TranslationRowsBuilder::addTokens(QStringList tokens)
 {
     for (QString& token : tokens) {
-        if (token.isEmpty() || !containsKanji(token))
-            continue;
-        // A "j" glued to a kanji word by the text layer is dropped.
-        if (token.front().toLower() == QLatin1Char('j'))
-            token.remove(0, 1);
-        token = lookupWordFromText(token).value_or(QString());
+        if (!token.isEmpty() && containsKanji(token)) {
+            // A "j" glued to a kanji word by the text layer is dropped.
+            if (token.front().toLower() == QLatin1Char('j'))
+                token.remove(0, 1);
+            token = lookupWordFromText(token).value_or(QString());
+        }
+        mTokens.append(std::move(token));
     }
+}
+
+bool TranslationRowsBuilder::step()
+{
+    if (mNextLine < mLines.size()) {
+        addTokens(japaneseWordTokens(mLines[mNextLine++]));
+        return false;
+    }
+    if (mNextToken >= mTokens.size())
+        return true;
     const auto splitEntry = [](const QString& word, const QString& entry) {
         return TranslationRow { word, entry.section(QLatin1Char('\t'), 0, 0),
             entry.section(QLatin1Char('\t'), 1) };
     };
-    QList<TranslationRow> rows;
-    for (qsizetype i = 0; i < tokens.size(); ++i) {
-        const QString& token = tokens[i];
-        if (token.isEmpty())
-            continue;
-        if (!containsKanji(token)) {
-            rows.append({ token, token, QString() });
-            continue;
-        }
-        if (i + 1 < tokens.size() && !tokens[i + 1].isEmpty()
-            && isJapaneseChar(tokens[i + 1].front().unicode())) {
-            const QString pair = token + tokens[i + 1];
-            if (const std::optional<QString> entry = translateWord(pair);
-                entry && !entry->isEmpty()) {
-                rows.append(splitEntry(pair, *entry));
-                ++i;
-                continue;
-            }
-        }
-        const std::optional<QString> entry = translateWord(token);
-        rows.append(splitEntry(token, entry && !entry->isEmpty() ? *entry : QStringLiteral("N/A")));
+    const qsizetype i = mNextToken++;
+    const QString& token = mTokens[i];
+    if (token.isEmpty())
+        return false;
+    if (!containsKanji(token)) {
+        mRows.append({ token, token, QString() });
+        return false;
     }
-    return rows;
+    if (i + 1 < mTokens.size() && !mTokens[i + 1].isEmpty()
+        && isJapaneseChar(mTokens[i + 1].front().unicode())) {
+        const QString pair = token + mTokens[i + 1];
+        if (const std::optional<QString> entry = translateWord(pair); entry && !entry->isEmpty()) {
+            mRows.append(splitEntry(pair, *entry));
+            ++mNextToken;
+            return false;
+        }
+    }
+    const std::optional<QString> entry = translateWord(token);
+    mRows.append(splitEntry(token, entry && !entry->isEmpty() ? *entry : QStringLiteral("N/A")));
+    return false;
+}
+
+double TranslationRowsBuilder::doneShare() const
+{
+    // The lines first, then the words: each half of the way.
+    const double lines = mLines.isEmpty() ? 1.0 : double(mNextLine) / double(mLines.size());
+    const double words = mTokens.isEmpty() ? 1.0 : double(mNextToken) / double(mTokens.size());
+    return mNextLine < mLines.size() ? lines / 2 : 0.5 + words / 2;
+}
+
+QList<TranslationRow> translationRows(QStringList tokens)
+{
+    TranslationRowsBuilder builder = TranslationRowsBuilder::ofTokens(std::move(tokens));
+    while (!builder.step()) { }
+    return builder.rows();
 }
 
 std::unique_ptr<QTextDocument> interlinearTranslationText(

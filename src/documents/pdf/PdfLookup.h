@@ -55,6 +55,34 @@ struct TranslationRow {
 // has a translation, else alone ("N/A" when none); any other token stands for itself.
 QList<TranslationRow> translationRows(QStringList tokens);
 
+// translationRows(japaneseWordTokens(text)) a step at a time, for a text too long to translate
+// within one turn of the event loop: a step cuts one line into words, or, once every line is
+// cut, makes the row of the next word (looking it up).
+//
+//   TranslationRowsBuilder builder(text);
+//   while (!builder.step()) { }        // or a few steps per turn
+//   interlinearTranslationText(builder.rows(), font);
+class TranslationRowsBuilder {
+public:
+    explicit TranslationRowsBuilder(const QString& text);
+    static TranslationRowsBuilder ofTokens(QStringList tokens);
+
+    // One step; true once there was nothing left to do.
+    bool step();
+    // How much is done, from 0 to 1.
+    double doneShare() const;
+    const QList<TranslationRow>& rows() const { return mRows; }
+
+private:
+    void addTokens(QStringList tokens);
+
+    QStringList mLines;
+    qsizetype mNextLine = 0;
+    QStringList mTokens;
+    qsizetype mNextToken = 0;
+    QList<TranslationRow> mRows;
+};
+
 // The line limit of the interlinear text, in points.
 inline constexpr double kInterlinearLineWidth = 1000.0;
 // The rows laid out: a word line in the font at 14 points, a blue gloss line at 12 points

@@ -25,9 +25,11 @@
 #include "documents/pdf/PdfPrinting.h"
 #include "documents/pdf/PdfSearch.h"
 #include "engine/gui/ProgressJob.h"
+#include "engine/gui/SlicedJob.h"
 
 class QMenu;
 class QPrinter;
+struct TranslationRow;
 class TextDocument;
 
 namespace Poppler {
@@ -113,8 +115,11 @@ public:
     // Hands the word to the main window's search; nothing without a word or a main window.
     static void searchSelection(const QString& word);
     // The selection's text, else the whole document's, as an interlinear word-by-word
-    // translation in the "TextTranslator" window; nothing for a document without text.
-    void translateSelection();
+    // translation in the "TextTranslator" window; nothing for a document without text. The
+    // words are looked up a slice at a time between turns of the event loop, with a progress
+    // panel whose Cancel drops this translation; a new translation replaces a running one. The
+    // job, which the view owns until it ends; null when there is nothing to translate.
+    SlicedJob* translateSelection();
     // The "TextTranslator" window, or null when none is open.
     static TextDocument* textTranslatorDocument();
 
@@ -191,6 +196,7 @@ private:
     void showSearchHits(int page, const QList<QRectF>& hits);
     // The selection from the anchor to the character nearest the view point.
     void extendSelectionTo(const QPoint& viewportPoint);
+    void showTranslation(const QList<TranslationRow>& rows);
     // Where a printing worker reads the document; nothing when it cannot be written out.
     std::optional<PdfPrintSource> printSource() const;
 
@@ -221,4 +227,5 @@ private:
     // the document as it is now, not from its file.
     bool mAnnotationsAdded = false;
     std::unique_ptr<ProgressJob> mPrint;
+    std::unique_ptr<SlicedJob> mTranslation;
 };

@@ -74,7 +74,7 @@ TextDocument* PdfViewEdit::textTranslatorDocument()
     return translatorDocument();
 }
 
-void PdfViewEdit::translateSelection()
+SlicedJob* PdfViewEdit::translateSelection()
 {
     TranslationMemory& memory = TranslationMemory::shared();
     if (!QFileInfo::exists(TranslationMemory::exportPath())) {
@@ -88,8 +88,27 @@ void PdfViewEdit::translateSelection()
         text = selectedText();
     }
     if (text.trimmed().isEmpty())
-        return;
+        return nullptr;
 
+    if (mTranslation)
+        mTranslation->cancel();
+    auto builder = std::make_shared<TranslationRowsBuilder>(text);
+    mTranslation = std::make_unique<SlicedJob>(
+        tr("Translate"), QFileInfo(mFilePath).fileName(), [builder] { return builder->step(); },
+        [builder] { return builder->doneShare(); });
+    connect(mTranslation.get(), &SlicedJob::finished, this, [this, builder](bool completed) {
+        if (completed)
+            showTranslation(builder->rows());
+        // Let go once the signal has returned.
+        mTranslation.release()->deleteLater();
+    });
+    mTranslation->start();
+    return mTranslation.get();
+}
+
+void PdfViewEdit::showTranslation(const QList<TranslationRow>& rows)
+{
+    TranslationMemory& memory = TranslationMemory::shared();
     QPointer<TextDocument>& output = translatorDocument();
     if (!output) {
         output = dynamic_cast<TextDocument*>(
@@ -101,8 +120,7 @@ void PdfViewEdit::translateSelection()
         // A closed document lives on until the event loop deletes it: forgotten at once.
         connect(output, &Document::closed, output, [] { translatorDocument() = nullptr; });
     }
-    const std::unique_ptr<QTextDocument> translation
-        = interlinearTranslationText(translationRows(japaneseWordTokens(text)), textFont());
+    const std::unique_ptr<QTextDocument> translation = interlinearTranslationText(rows, textFont());
     if (MyTextView* view = output->textView()) {
         view->setAttributedString(*translation);
         view->setReadOnly(false);

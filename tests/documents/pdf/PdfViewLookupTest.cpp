@@ -1,7 +1,13 @@
+#include <chrono>
+
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -20,6 +26,10 @@
 #include "documents/pdf/PdfDocument.h"
 #include "documents/pdf/PdfViewEdit.h"
 #include "engine/DictIndex.h"
+#include "engine/gui/ProgressWindow.h"
+#include "engine/gui/SlicedJob.h"
+#include "util/gui/LateTicks.h"
+#include "util/process/CancelToken.h"
 
 using namespace yomira::test;
 using namespace Qt::StringLiterals;
@@ -74,6 +84,16 @@ bool selectWord(PdfViewEdit& view, const QString& word)
         }
     }
     return false;
+}
+
+// Translates and waits for the translation's end: whether it completed.
+bool translateAndWait(PdfViewEdit& view)
+{
+    SlicedJob* job = view.translateSelection();
+    if (!job)
+        return false;
+    QSignalSpy finished(job, &SlicedJob::finished);
+    return finished.wait(60000) && finished.first().first().toBool();
 }
 
 QStringList lookupTitles(QMenu& menu)
@@ -140,7 +160,7 @@ TEST(PdfViewLookup, TranslateWithNothingSelectedWritesTheWholeDocumentIntoTheTra
             { u"食べる"_s, u"to eat; to live on\tたべる"_s } }));
     PdfDocument* document = environment.open({ { u"日本語を勉強する"_s }, { u"食べる"_s } });
     ASSERT_NE(document, nullptr);
-    document->pdfView()->translateSelection();
+    translateAndWait(*document->pdfView());
 
     TextDocument* output = PdfViewEdit::textTranslatorDocument();
     ASSERT_NE(output, nullptr);
@@ -159,7 +179,7 @@ TEST(PdfViewLookup, TranslateWithNothingSelectedWritesTheWholeDocumentIntoTheTra
     // The memory went to its file; a second translation reuses the window.
     EXPECT_TRUE(QFile::exists(TranslationMemory::filePath()));
     const int documents = int(DocumentController::shared().documents().size());
-    document->pdfView()->translateSelection();
+    translateAndWait(*document->pdfView());
     EXPECT_EQ(DocumentController::shared().documents().size(), documents);
     EXPECT_EQ(PdfViewEdit::textTranslatorDocument(), output);
 
@@ -167,11 +187,77 @@ TEST(PdfViewLookup, TranslateWithNothingSelectedWritesTheWholeDocumentIntoTheTra
     // the closed one is deleted.
     output->close();
     EXPECT_EQ(PdfViewEdit::textTranslatorDocument(), nullptr);
-    document->pdfView()->translateSelection();
+    translateAndWait(*document->pdfView());
     TextDocument* next = PdfViewEdit::textTranslatorDocument();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, output);
     EXPECT_TRUE(next->window()->isVisible());
+}
+
+// A long document is translated a slice at a time: the window goes on drawing meanwhile and
+// the panel's Cancel drops the translation before any of it is shown.
+TEST(PdfViewLookup, ALongTranslationLeavesTheWindowFreeAndItsCancelShowsNothing)
+{
+    // Each look-up takes about a millisecond, as one in edict's index does; unknown words are
+    // asked again wherever they occur.
+    class SlowGlosses : public CountingGlosses {
+    public:
+        using CountingGlosses::CountingGlosses;
+        std::optional<QString> commonEntry(const QString& word) const override
+        {
+            // Busy, as a search is, not asleep.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(1000);
+            while (std::chrono::steady_clock::now() < until) { }
+            return CountingGlosses::commonEntry(word);
+        }
+    };
+    LookupEnvironment environment;
+    const EdictGlossSource::Installed glosses(std::make_shared<SlowGlosses>(
+        QHash<QString, QString> { { u"勉強"_s, u"study\tべんきょう"_s } }));
+    QList<QStringList> pages;
+    for (int page = 0; page < 15; ++page)
+        pages.append(QStringList(12, u"日本語を勉強する。食べる物を買った。"_s));
+    PdfDocument* document = environment.open(pages);
+    ASSERT_NE(document, nullptr);
+    PdfViewEdit& view = *document->pdfView();
+
+    // The whole text selected and drawn so beforehand: the view's own drawing is not the job's.
+    view.selectAll();
+    view.grab();
+    const ForegroundJob search; // the main window's search meanwhile
+    SlicedJob* job = view.translateSelection();
+    ASSERT_NE(job, nullptr);
+    QSignalSpy finished(job, &SlicedJob::finished);
+    ProgressWindow* panel = job->window();
+    ASSERT_TRUE(
+        waitUntil([&] { return panel->progressPanel() && panel->progressPanel()->isVisible(); }));
+    EXPECT_EQ(PdfViewEdit::textTranslatorDocument(), nullptr) << "nothing shown before the end";
+    panel->progressPanel()->grab(); // drawn once, its fonts loaded
+    ASSERT_TRUE(waitUntil([&] { return panel->bar()->value() > 10 || !finished.isEmpty(); }));
+    keepGrab(panel->progressPanel()->grab().toImage(), u"pdf-translation-progress.png"_s);
+    // The translation itself runs on the main thread in slices of 8 ms: no turn of its event
+    // loop waits behind the translation. Drawing the panel on a loaded X server may itself take
+    // a frame or two, so a turn is late only after three frames of work.
+    const BusyTurns ticks(3 * LateTicks::kFrameMs);
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(60000));
+    EXPECT_GT(ticks.turns(), 5) << "the translation ended too soon to show anything";
+    EXPECT_TRUE(finished.first().first().toBool());
+    EXPECT_EQ(ticks.late(), 0) << "busiest turn " << ticks.longestBusyMs() << " ms";
+    TextDocument* output = PdfViewEdit::textTranslatorDocument();
+    ASSERT_NE(output, nullptr);
+    EXPECT_TRUE(output->textView()->toPlainText().contains(u"study"_s));
+    output->close();
+
+    job = view.translateSelection();
+    ASSERT_NE(job, nullptr);
+    QSignalSpy cancelled(job, &SlicedJob::finished);
+    ASSERT_TRUE(waitUntil([&] { return job->window()->cancelButton() != nullptr; }));
+    job->window()->cancelButton()->click();
+    ASSERT_FALSE(cancelled.isEmpty());
+    EXPECT_FALSE(cancelled.first().first().toBool());
+    settle(std::chrono::milliseconds(200));
+    EXPECT_EQ(PdfViewEdit::textTranslatorDocument(), nullptr);
+    EXPECT_FALSE(search.isCancelled());
 }
 
 TEST(PdfViewLookupRealData, AnEdictSliceGlossesTheMenuAndTheTranslatorWindow)
@@ -201,7 +287,7 @@ TEST(PdfViewLookupRealData, AnEdictSliceGlossesTheMenuAndTheTranslatorWindow)
         QStringList({ u"--"_s, u"勉強 : study"_s, u"Search in Yomira: 勉強"_s }));
 
     view.clearSelection();
-    view.translateSelection();
+    translateAndWait(view);
     TextDocument* output = PdfViewEdit::textTranslatorDocument();
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->window()->title(), u"TextTranslator"_s);

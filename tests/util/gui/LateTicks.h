@@ -17,6 +17,14 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+// The calling thread's own running time.
+inline double threadRunningMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 class LateTicks {
 public:
     static constexpr int kFrameMs = 16;
@@ -37,14 +45,6 @@ public:
     qint64 longestGapMs() const { return mLongestGap; }
 
 private:
-    // The calling thread's own running time.
-    static double threadRunningMs()
-    {
-        timespec now {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
-    }
-
     void tick()
     {
         const double running = threadRunningMs();
@@ -64,4 +64,49 @@ private:
     int mLate = 0;
     double mLongestBusy = 0;
     qint64 mLongestGap = 0;
+};
+
+// The main thread's longest run between two turns of its event loop, for work done on the main
+// thread in slices: a call posted again at every turn measures the thread's own running time
+// since the one before (a timer's turn may wait behind several slices on a loaded machine).
+// While it lives the main thread never sleeps; keep it to the work being measured.
+class BusyTurns {
+public:
+    // A turn is late after more than allowedBusyMs of the thread's own running time.
+    explicit BusyTurns(double allowedBusyMs = LateTicks::kFrameMs)
+        : mAllowedBusyMs(allowedBusyMs)
+    {
+        mSince = threadRunningMs();
+        post();
+    }
+
+    int turns() const { return mTurns; }
+    int late() const { return mLate; }
+    double longestBusyMs() const { return mLongestBusy; }
+
+private:
+    void post()
+    {
+        // Calls still queued when this goes are dropped with the context.
+        QMetaObject::invokeMethod(
+            &mContext, [this] { turn(); }, Qt::QueuedConnection);
+    }
+    void turn()
+    {
+        const double running = threadRunningMs();
+        const double busy = running - mSince;
+        mSince = running;
+        ++mTurns;
+        mLongestBusy = std::max(mLongestBusy, busy);
+        if (busy > mAllowedBusyMs)
+            ++mLate;
+        post();
+    }
+
+    QObject mContext;
+    double mAllowedBusyMs;
+    double mSince = 0;
+    int mTurns = 0;
+    int mLate = 0;
+    double mLongestBusy = 0;
 };
