@@ -238,7 +238,7 @@ TEST(PdfViewLookup, ALongTranslationLeavesTheWindowFreeAndItsCancelShowsNothing)
     // The translation itself runs on the main thread in slices of 8 ms: no turn of its event
     // loop waits behind the translation. Drawing the panel on a loaded X server may itself take
     // a frame or two, so a turn is late only after three frames of work.
-    const BusyTurns ticks(3 * LateTicks::kFrameMs);
+    const BusyTurns ticks(3 * BusyTurns::kFrameMs);
     ASSERT_TRUE(!finished.isEmpty() || finished.wait(60000));
     EXPECT_GT(ticks.turns(), 5) << "the translation ended too soon to show anything";
     EXPECT_TRUE(finished.first().first().toBool());
