@@ -27,40 +27,64 @@ void CostMatrix::Fill(int rows, int columns, int64_t value)
     std::fill_n(mCells.begin(), mRows * mColumns, value);
 }
 
+namespace {
 
-int64_t greedyAssign(CostMatrix matrix, MatchMap* matchOut, int64_t limit)
+// The cheapest cell of a row among the columns not taken, the first at equal costs; a row
+// without one has kRetiredCell.
+struct RowMinimum {
+    int64_t cost = kRetiredCell;
+    int column = -1;
+};
+
+RowMinimum rowMinimum(
+    const CostMatrix& matrix, int row, const std::array<bool, kCostMatrixSide>& columnTaken)
+{
+    RowMinimum minimum;
+    for (int j = 0; j < matrix.columns(); ++j) {
+        const int64_t cell = matrix.at(row, j);
+        if (!columnTaken[static_cast<size_t>(j)] && cell != kRetiredCell && cell < minimum.cost)
+            minimum = { cell, j };
+    }
+    return minimum;
+}
+
+} // namespace
+
+int64_t greedyAssign(const CostMatrix& matrix, MatchMap* matchOut, int64_t limit)
 {
     MatchMap map {};
     int64_t sum = 0;
     const int rows = matrix.rows();
-    const int columns = matrix.columns();
     std::array<bool, kCostMatrixSide> rowTaken {};
-    for (int pass = std::min(rows, columns); pass > 0; --pass) {
-        int64_t best = kRetiredCell;
+    std::array<bool, kCostMatrixSide> columnTaken {};
+    // The cheapest cell left is the cheapest of the rows' cheapest; a row's is looked for
+    // again only when its column is taken.
+    std::array<RowMinimum, kCostMatrixSide> minima;
+    for (int i = 0; i < rows; ++i)
+        minima[static_cast<size_t>(i)] = rowMinimum(matrix, i, columnTaken);
+    for (int pass = std::min(rows, matrix.columns()); pass > 0; --pass) {
         int bestRow = -1;
-        int bestColumn = -1;
+        int64_t best = kRetiredCell;
         for (int i = 0; i < rows; ++i) {
-            if (rowTaken[static_cast<size_t>(i)])
-                continue;
-            for (int j = 0; j < columns; ++j) {
-                const int64_t cell = matrix.at(i, j);
-                if (cell != kRetiredCell && cell < best) {
-                    best = cell;
-                    bestRow = i;
-                    bestColumn = j;
-                }
+            if (!rowTaken[static_cast<size_t>(i)] && minima[static_cast<size_t>(i)].cost < best) {
+                best = minima[static_cast<size_t>(i)].cost;
+                bestRow = i;
             }
         }
         if (bestRow < 0)
             continue;
+        const int bestColumn = minima[static_cast<size_t>(bestRow)].column;
         map[static_cast<size_t>(bestRow)] = static_cast<uint8_t>(bestColumn);
         sum += best;
         // Each later pass takes a cell at least as dear as this one.
         if (sum + (pass - 1) * best >= limit)
             return sum + (pass - 1) * best;
         rowTaken[static_cast<size_t>(bestRow)] = true;
-        for (int i = 0; i < rows; ++i)
-            matrix.Set(i, bestColumn, kRetiredCell);
+        columnTaken[static_cast<size_t>(bestColumn)] = true;
+        for (int i = 0; i < rows; ++i) {
+            if (!rowTaken[static_cast<size_t>(i)] && minima[static_cast<size_t>(i)].column == bestColumn)
+                minima[static_cast<size_t>(i)] = rowMinimum(matrix, i, columnTaken);
+        }
     }
     if (matchOut)
         *matchOut = map;
