@@ -42,8 +42,11 @@ RowMinimum rowMinimum(
     RowMinimum minimum;
     for (int j = 0; j < matrix.columns(); ++j) {
         const int64_t cell = matrix.at(row, j);
-        if (!columnTaken[static_cast<size_t>(j)] && cell != kRetiredCell && cell < minimum.cost)
-            minimum = { cell, j };
+        // Chosen without a branch: which cell is cheaper cannot be foreseen.
+        const bool cheaper = !columnTaken[static_cast<size_t>(j)] & (cell != kRetiredCell)
+            & (cell < minimum.cost);
+        minimum.cost = cheaper ? cell : minimum.cost;
+        minimum.column = cheaper ? j : minimum.column;
     }
     return minimum;
 }
