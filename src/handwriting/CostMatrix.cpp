@@ -63,8 +63,16 @@ int64_t greedyAssign(const CostMatrix& matrix, MatchMap* matchOut, int64_t limit
     // The cheapest cell left is the cheapest of the rows' cheapest; a row's is looked for
     // again only when its column is taken.
     std::array<RowMinimum, kCostMatrixSide> minima;
-    for (int i = 0; i < rows; ++i)
+    // With no more rows than columns every row is paired, each at least at its cheapest cell
+    // left: their sum bounds what is still to come.
+    const bool everyRowPaired = rows <= matrix.columns();
+    int64_t rest = 0;
+    for (int i = 0; i < rows; ++i) {
         minima[static_cast<size_t>(i)] = rowMinimum(matrix, i, columnTaken);
+        rest += minima[static_cast<size_t>(i)].cost;
+    }
+    if (everyRowPaired && rest >= limit)
+        return rest;
     for (int pass = std::min(rows, matrix.columns()); pass > 0; --pass) {
         int bestRow = -1;
         int64_t best = kRetiredCell;
@@ -79,15 +87,21 @@ int64_t greedyAssign(const CostMatrix& matrix, MatchMap* matchOut, int64_t limit
         const int bestColumn = minima[static_cast<size_t>(bestRow)].column;
         map[static_cast<size_t>(bestRow)] = static_cast<uint8_t>(bestColumn);
         sum += best;
-        // Each later pass takes a cell at least as dear as this one.
-        if (sum + (pass - 1) * best >= limit)
-            return sum + (pass - 1) * best;
+        rest -= best;
         rowTaken[static_cast<size_t>(bestRow)] = true;
         columnTaken[static_cast<size_t>(bestColumn)] = true;
         for (int i = 0; i < rows; ++i) {
-            if (!rowTaken[static_cast<size_t>(i)] && minima[static_cast<size_t>(i)].column == bestColumn)
-                minima[static_cast<size_t>(i)] = rowMinimum(matrix, i, columnTaken);
+            RowMinimum& minimum = minima[static_cast<size_t>(i)];
+            if (!rowTaken[static_cast<size_t>(i)] && minimum.column == bestColumn) {
+                rest -= minimum.cost;
+                minimum = rowMinimum(matrix, i, columnTaken);
+                rest += minimum.cost;
+            }
         }
+        // Otherwise each later pass takes a cell at least as dear as this one.
+        const int64_t certain = sum + (everyRowPaired ? rest : (pass - 1) * best);
+        if (certain >= limit)
+            return certain;
     }
     if (matchOut)
         *matchOut = map;
