@@ -16,6 +16,7 @@
 #include "util/files/FileManagerUtils.h"
 
 #include <array>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -67,6 +68,19 @@ const Drawings& drawings()
     return loaded;
 }
 
+// The drawings, the database loaded; null, the benchmark skipped, when there are none.
+const Drawings* drawingsToRecognise(benchmark::State& state)
+{
+    const Drawings& set = drawings();
+    if (!set.missing.empty()) {
+        state.SkipWithError(set.missing.c_str());
+        return nullptr;
+    }
+    if (gHandwritingDB.kanjiCount() == 0)
+        gHandwritingDB.load();
+    return &set;
+}
+
 void recogniseOne(StrokeContext drawing)
 {
     std::array<int32_t, kMaxCandidates> out {};
@@ -74,24 +88,61 @@ void recogniseOne(StrokeContext drawing)
         recognizeHandwriting(drawing, kNoisyPadWidth, kNoisyPadHeight, out.data(), kPadCandidates));
 }
 
-// Per iteration one character, the drawings in turn; the database loaded beforehand.
+// Per iteration one character, the database loaded beforehand. The drawings are taken in
+// steps across the set, which runs from simple kanji to complex ones: a run shorter than
+// the set still times every part of it.
 void BM_RecognizeCharacter(benchmark::State& state)
 {
-    const Drawings& set = drawings();
-    if (!set.missing.empty()) {
-        state.SkipWithError(set.missing.c_str());
+    const Drawings* set = drawingsToRecognise(state);
+    if (!set)
         return;
-    }
-    if (gHandwritingDB.kanjiCount() == 0)
-        gHandwritingDB.load();
+    // A prime step reaches every drawing unless it divides the set's size.
+    const size_t step = set->drawings.size() % 97 == 0 ? 1 : 97;
     size_t next = 0;
     for (auto _ : state) {
-        recogniseOne(set.drawings[next]);
-        next = (next + 1) % set.drawings.size();
+        recogniseOne(set->drawings[next]);
+        next = (next + step) % set->drawings.size();
     }
-    state.counters["drawings"] = static_cast<double>(set.drawings.size());
+    state.counters["drawings"] = static_cast<double>(set->drawings.size());
 }
 BENCHMARK(BM_RecognizeCharacter)->Unit(benchmark::kMillisecond);
+
+double threadCpuMicros()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Per iteration every drawing once, each timed alone in CPU time (the copy the recogniser
+// works on is made outside the timing): the mean, median and 95th percentile per character.
+void BM_EachCharacter(benchmark::State& state)
+{
+    const Drawings* set = drawingsToRecognise(state);
+    if (!set)
+        return;
+    Latencies latencies;
+    double total = 0;
+    size_t timed = 0;
+    for (auto _ : state) {
+        for (const StrokeContext& drawing : set->drawings) {
+            state.PauseTiming();
+            auto copy = std::make_unique<StrokeContext>(drawing);
+            std::array<int32_t, kMaxCandidates> out {};
+            state.ResumeTiming();
+            const double start = threadCpuMicros();
+            benchmark::DoNotOptimize(recognizeHandwriting(
+                *copy, kNoisyPadWidth, kNoisyPadHeight, out.data(), kPadCandidates));
+            const double micros = threadCpuMicros() - start;
+            latencies.add(micros);
+            total += micros;
+            ++timed;
+        }
+    }
+    latencies.report(state);
+    state.counters["mean_us"] = timed > 0 ? total / static_cast<double>(timed) : 0;
+}
+BENCHMARK(BM_EachCharacter)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The first recognition of a process: the compact database is read first. The drawing is one
 // from the middle of the stroke-count order, where most records are compared.

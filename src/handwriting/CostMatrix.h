@@ -21,8 +21,7 @@ inline constexpr int64_t kRetiredCell = 2147483647;
 // Entry i: the column paired with row i (0 for rows left unpaired).
 using MatchMap = std::array<uint8_t, kCostMatrixSide>;
 
-// At most 80 x 80 cells. Only the rows x columns block in use is stored and copied: the
-// assignment takes its own copy for every comparison of two figures.
+// At most 80 x 80 cells. Only the rows x columns block in use is stored and copied.
 class CostMatrix {
 public:
     CostMatrix() = default;
@@ -54,4 +53,4 @@ private:
 // the cells taken. With a limit, for matrices whose cells are all below kRetiredCell: as soon
 // as the sum is certain to reach the limit, returns a lower bound of it that does (no map).
 int64_t greedyAssign(
-    CostMatrix matrix, MatchMap* matchOut = nullptr, int64_t limit = INT64_MAX);
+    const CostMatrix& matrix, MatchMap* matchOut = nullptr, int64_t limit = INT64_MAX);

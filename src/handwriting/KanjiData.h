@@ -30,6 +30,7 @@
 #include "util/containers/Rect.h"
 
 class CKanjiDataBase;
+class StrokeColumns;
 
 inline constexpr int kMaxSegments = 4;
 inline constexpr int kMaxNodes = kMaxSegments + 1;
@@ -186,13 +187,16 @@ struct KanjiData {
     // little work as that takes (and no map).
     static int64_t DistanceBelow(const CompactKanjiData& a, const CompactKanjiData& b,
         int maxStrokeDifference, int64_t bound, MatchMap* matchOut = nullptr);
+    // The same against b laid out once for many comparisons.
+    static int64_t DistanceBelow(const CompactKanjiData& a, const StrokeColumns& b,
+        int maxStrokeDifference, int64_t bound, MatchMap* matchOut = nullptr);
     // The part of Distance that the stroke and segment counts alone decide; no distance of
     // the two records is smaller.
     static int64_t CountCost(const CompactKanjiData& a, const CompactKanjiData& b);
     // Distance (at most one stroke apart) from database record r's variant to the input;
     // kNoMatch when r has none.
     static int64_t VariantDistance(
-        const CKanjiDataBase& db, int recordIndex, const CompactKanjiData& input);
+        const CKanjiDataBase& db, int recordIndex, const StrokeColumns& input);
     // A coarse comparison of the counts of the whole figures, for display; kNoMatch when the
     // stroke counts differ by more than 3.
     static int64_t SecondaryDistance(const CompactKanjiData& a, const CompactKanjiData& b);
@@ -207,6 +211,38 @@ int64_t strokeDistance(const CompactKanjiData& a, int i, const CompactKanjiData&
 // The cost of the first four segments of two strokes, pair by pair; a stroke with fewer
 // segments goes on comparing its last orientation.
 int64_t segmentsDistance(const StrokeCode& a, const StrokeCode& b);
+
+// The strokes of one figure laid out by segment, for pairing a stroke of another figure with
+// all of them in one pass (the recogniser compares the drawing with thousands of records).
+// Built once per figure; the figure must outlive it.
+//
+//   const StrokeColumns drawn(input.compact);
+//   drawn.StrokeCosts(record, 0, row);   // row[j] == strokeDistance(record, 0, input.compact, j)
+class StrokeColumns {
+public:
+    explicit StrokeColumns(const CompactKanjiData& figure);
+
+    const CompactKanjiData& Figure() const { return mFigure; }
+    // strokeDistance(a, i, Figure(), j) for every stroke j of the figure (at most 31) into
+    // row; returns the cheapest (kNoMatch for a figure without strokes).
+    int64_t StrokeCosts(const CompactKanjiData& a, int i, std::span<int64_t, kMaxStrokes> row) const;
+
+private:
+    static constexpr int kLanes = 32; // strokes, padded
+    static constexpr int kSlots = 4; // segments compared per stroke
+    using Lanes = std::array<int32_t, kLanes>;
+
+    const CompactKanjiData& mFigure;
+    int mStrokes = 0;
+    int mSegments = 0; // slots that some stroke has
+    // Per segment slot: orientation modulo 180 (the last one carried on past the stroke's
+    // segments), 1 when vertical, length, 1 when the stroke has that segment.
+    std::array<Lanes, kSlots> mOrientation {};
+    std::array<Lanes, kSlots> mVertical {};
+    std::array<Lanes, kSlots> mLength {};
+    std::array<Lanes, kSlots> mPresent {};
+    std::array<Lanes, kRelationKinds> mRelations {};
+};
 
 // Fills stroke s's code and geometry from point entries first..last and returns its segment
 // count. A stroke of fewer than two entries keeps no segment ("calcStrokeCode %d %d" is

@@ -3,7 +3,9 @@
 #include "handwriting/KanjiData.h"
 #include "util/files/FileManagerUtils.h"
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
 
 #include <QFile>
 
@@ -40,27 +42,47 @@ int64_t loadKanjiMap(KanjiMap& map, const std::string& path)
 
 bool kanjiMapStrokes(const KanjiMap& map, int n, KanjiData& record)
 {
-    if (map.byteSize() < kSmallestMap || n < 0)
+    return kanjiMapStrokes(map, std::span(&n, 1), std::span(&record, 1));
+}
+
+bool kanjiMapStrokes(
+    const KanjiMap& map, std::span<const int> numbers, std::span<KanjiData> records)
+{
+    if (map.byteSize() < kSmallestMap || numbers.size() != records.size())
         return false;
-    record.Clear();
+    for (KanjiData& record : records)
+        record.Clear();
+    // One walk through the map for all of them: the records are reached in ascending order.
+    std::vector<size_t> order(numbers.size());
+    std::iota(order.begin(), order.end(), size_t { 0 });
+    std::sort(order.begin(), order.end(),
+        [&](size_t x, size_t y) { return numbers[x] < numbers[y]; });
     const std::vector<int16_t>& words = map.words;
     size_t at = 0;
-    for (int skipped = 0; skipped < n; ++skipped) {
-        if (at >= words.size() || words[at] < 1)
+    int reached = 0;
+    for (const size_t k : order) {
+        const int n = numbers[k];
+        if (n < 0)
             return false;
-        at += static_cast<size_t>(words[at]);
-    }
-    if (at >= words.size() || words[at] < 1 || at + static_cast<size_t>(words[at]) > words.size())
-        return false;
-    const size_t pairs = static_cast<size_t>(words[at] - 1) / 2;
-    for (size_t p = 0; p < pairs; ++p) {
-        int x = words[at + 1 + 2 * p];
-        const int y = words[at + 2 + 2 * p];
-        if (x > kStrokeStartOffset) {
-            x -= kStrokeStartOffset;
-            record.AppendPoint(kStrokeSeparator.x, kStrokeSeparator.y);
+        for (; reached < n; ++reached) {
+            if (at >= words.size() || words[at] < 1)
+                return false;
+            at += static_cast<size_t>(words[at]);
         }
-        record.AppendPoint(x, y);
+        if (at >= words.size() || words[at] < 1
+            || at + static_cast<size_t>(words[at]) > words.size())
+            return false;
+        KanjiData& record = records[k];
+        const size_t pairs = static_cast<size_t>(words[at] - 1) / 2;
+        for (size_t p = 0; p < pairs; ++p) {
+            int x = words[at + 1 + 2 * p];
+            const int y = words[at + 2 + 2 * p];
+            if (x > kStrokeStartOffset) {
+                x -= kStrokeStartOffset;
+                record.AppendPoint(kStrokeSeparator.x, kStrokeSeparator.y);
+            }
+            record.AppendPoint(x, y);
+        }
     }
     return true;
 }

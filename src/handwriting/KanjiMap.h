@@ -8,6 +8,7 @@
 // They feed the variant records, the pad's grapheme insertion and the stroke drawing.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,3 +32,7 @@ int64_t loadKanjiMap(KanjiMap& map, const std::string& path);
 // starts a stroke; the features are not computed. False when the map holds fewer than 100
 // bytes or no record n, or a length word is out of range.
 bool kanjiMapStrokes(const KanjiMap& map, int n, KanjiData& record);
+// The same for several kanji at once, record k for numbers[k], in one walk through the map;
+// false when any of them cannot be read (or the spans differ in size).
+bool kanjiMapStrokes(
+    const KanjiMap& map, std::span<const int> numbers, std::span<KanjiData> records);

@@ -123,13 +123,15 @@ void reorderLookAlikes(
     RankedCandidates<kLookAlikeCandidates>& list, const KanjiData& drawing, const KanjiMap& map)
 {
     const auto entries = std::span(list.entries).first(static_cast<size_t>(list.count));
+    std::vector<int> kanji;
+    for (const Candidate& candidate : entries)
+        kanji.push_back(candidate.kanji);
+    std::vector<KanjiData> strokes(kanji.size());
+    if (!kanjiMapStrokes(map, kanji, strokes))
+        return;
     std::vector<std::vector<StrokePlacement>> candidates;
-    for (const Candidate& candidate : entries) {
-        KanjiData strokes;
-        if (candidate.kanji < 0 || !kanjiMapStrokes(map, candidate.kanji, strokes))
-            return;
-        candidates.push_back(fittedPlacementsOf(strokes.Entries()));
-    }
+    for (const KanjiData& record : strokes)
+        candidates.push_back(fittedPlacementsOf(record.Entries()));
     const std::vector<StrokePlacement> drawn = placementsOf(drawing.Entries());
     for (size_t k = 0; k < entries.size(); ++k)
         entries[k].placement = static_cast<float>(

@@ -7,6 +7,7 @@
 // which makes direction (0,0) -> (0,-10) 269, not 270.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -47,24 +48,37 @@ float signedDistance(HwPoint r, HwPoint p, HwPoint q);
 HwPoint nearerPoint(
     const HwPoint ends[2], HwPoint p, float* distance = nullptr, HwPoint* other = nullptr);
 
-// How much a pair of segment lengths counts: 1 when both exceed 20, 0.25 when both are below
-// 10, else min(p, 20) * min(q, 20) / 400.
-inline float lengthWeight(int p, int q)
+// The smaller and the larger of two values, and a choice between two floats, by masks: the
+// length costs below are worked out for several strokes at a time, which a branch prevents.
+inline int32_t maskedMin(int32_t a, int32_t b)
 {
-    if (p > 20 && q > 20)
-        return 1.0f;
-    if (p < 10 && q < 10)
-        return 0.25f;
-    return static_cast<float>(std::min(p, 20) * std::min(q, 20)) / 400.0f;
+    return b ^ ((a ^ b) & -static_cast<int32_t>(a < b));
 }
-// 0 when both are below 20, else larger * 20 / max(smaller, 15) - 20.
-inline int lengthPenalty(int p, int q)
+inline int32_t maskedMax(int32_t a, int32_t b)
 {
-    if (p < 20 && q < 20)
-        return 0;
-    const int larger = std::max(p, q);
-    const int smaller = std::min(p, q);
-    return larger * 20 / std::max(smaller, 15) - 20;
+    return a ^ ((a ^ b) & -static_cast<int32_t>(a < b));
+}
+inline float maskedChoice(bool first, float a, float b)
+{
+    const int32_t mask = -static_cast<int32_t>(first);
+    return std::bit_cast<float>(
+        (std::bit_cast<int32_t>(a) & mask) | (std::bit_cast<int32_t>(b) & ~mask));
+}
+
+// How much a pair of segment lengths counts: 0.25 when both are below 10, else
+// min(p, 20) * min(q, 20) / 400 (1 when both exceed 20).
+inline float lengthWeight(int32_t p, int32_t q)
+{
+    return maskedChoice((p < 10) & (q < 10), 0.25f,
+        static_cast<float>(maskedMin(p, 20) * maskedMin(q, 20)) / 400.0f);
+}
+// 0 when both are below 20, else larger * 20 / max(smaller, 15) - 20, the quotient cut to a
+// whole number. In float, which is exact for lengths up to 255 (at most 5100 / 15).
+inline int32_t lengthPenalty(int32_t p, int32_t q)
+{
+    const float quotient = static_cast<float>(maskedMax(p, q) * 20)
+        / static_cast<float>(maskedMax(maskedMin(p, q), 15));
+    return (static_cast<int32_t>(quotient) - 20) & -static_cast<int32_t>((p >= 20) | (q >= 20));
 }
 
 // The parameters tA, tB at which the lines of a and b cross, written to the outputs given;

@@ -56,6 +56,11 @@ int CKanjiDataBase::Recognize(StrokeContext& context, int padWidth, int padHeigh
         return 0;
     RankedCandidates<kLookAlikeCandidates> nearest;
     const std::vector<StrokeCountVariant> variants = strokeCountVariants(input);
+    // Laid out once: every record is compared with the drawing and its variants.
+    const StrokeColumns drawing(input.compact);
+    std::vector<StrokeColumns> variantColumns;
+    for (const StrokeCountVariant& variant : variants)
+        variantColumns.emplace_back(variant.record.compact);
     const auto compare = [&](int r) {
         // The file may have gone since the load: what cannot be read is not a candidate.
         const CompactKanjiData* record = GetRecord(r);
@@ -72,14 +77,14 @@ int CKanjiDataBase::Recognize(StrokeContext& context, int padWidth, int padHeigh
             return std::min(sofar, static_cast<int64_t>(std::ceil(last - tie)));
         };
         int64_t distance = KanjiData::DistanceBelow(
-            *record, input.compact, kCandidateStrokeDifference, bound(kNoMatch));
-        distance = std::min(distance, KanjiData::VariantDistance(*this, r, input.compact));
-        for (const StrokeCountVariant& variant : variants) {
-            if (variant.record.compact.strokeCount == record->strokeCount)
+            *record, drawing, kCandidateStrokeDifference, bound(kNoMatch));
+        distance = std::min(distance, KanjiData::VariantDistance(*this, r, drawing));
+        for (size_t v = 0; v < variants.size(); ++v) {
+            if (variants[v].record.compact.strokeCount == record->strokeCount)
                 distance = std::min(distance,
-                    KanjiData::DistanceBelow(*record, variant.record.compact, 0,
-                        bound(distance) - variant.cost)
-                        + variant.cost);
+                    KanjiData::DistanceBelow(*record, variantColumns[v], 0,
+                        bound(distance) - variants[v].cost)
+                        + variants[v].cost);
         }
         if (distance == kNoMatch)
             return;

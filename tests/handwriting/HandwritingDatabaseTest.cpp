@@ -191,6 +191,20 @@ TEST(KanjiMapTest, StrokesOfAnEntry)
     EXPECT_FALSE(kanjiMapStrokes(map, 60, record)); // past the map
     EXPECT_FALSE(kanjiMapStrokes(map, -1, record));
 
+    // Several at once, in any order and repeated, each as it comes alone; one that cannot be
+    // read fails them all.
+    const std::vector numbers { 40, 2, 0, 2 };
+    std::vector<KanjiData> records(numbers.size());
+    ASSERT_TRUE(kanjiMapStrokes(map, numbers, records));
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        ASSERT_TRUE(kanjiMapStrokes(map, numbers[k], record));
+        EXPECT_EQ(entriesOf(records[k]), entriesOf(record)) << numbers[k];
+    }
+    for (const int unreadable : { 60, -1 }) {
+        const std::vector withUnreadable { 2, unreadable, 0 };
+        EXPECT_FALSE(kanjiMapStrokes(map, withUnreadable, std::span(records).first(3)));
+    }
+
     KanjiMap damaged = map;
     damaged.words[7] = 0; // a length word of 0 would never move on
     EXPECT_FALSE(kanjiMapStrokes(damaged, 2, record));

@@ -114,6 +114,18 @@ TEST(PointGeometry, DistancesAndLengthWeights)
         EXPECT_FLOAT_EQ(lengthWeight(c.p, c.q), c.weight) << c.p << "," << c.q;
         EXPECT_EQ(lengthPenalty(c.p, c.q), c.penalty) << c.p << "," << c.q;
     }
+    // Every length a record can hold: the same as the plain formulas with integer division.
+    for (int p = 0; p < 256; ++p) {
+        for (int q = 0; q < 256; ++q) {
+            const float weight = p > 20 && q > 20 ? 1.0f
+                : p < 10 && q < 10                ? 0.25f
+                                                  : static_cast<float>(std::min(p, 20) * std::min(q, 20)) / 400.0f;
+            const int penalty
+                = p < 20 && q < 20 ? 0 : std::max(p, q) * 20 / std::max(std::min(p, q), 15) - 20;
+            ASSERT_EQ(lengthWeight(p, q), weight) << p << "," << q;
+            ASSERT_EQ(lengthPenalty(p, q), penalty) << p << "," << q;
+        }
+    }
 }
 
 TEST(PointGeometry, NearerPointPrefersTheSecondEndAtEqualDistances)

@@ -183,6 +183,56 @@ TEST(StrokeCosts, SegmentsCrossingsAndRelations)
     EXPECT_EQ(strokeDistance(a, 0, b, 0), 15 * 6);
 }
 
+// Random records with every byte value a damaged file could hold (segment counts past four,
+// orientations past 180, lengths past 100): the costs of one stroke against all strokes of a
+// figure at once are the stroke costs one by one, and the distance is the greedy assignment
+// over them.
+TEST(StrokeCosts, AllStrokesAtOnceAreTheStrokeCostsOneByOne)
+{
+    std::mt19937 random(75);
+    const auto byte = [&](int below) { return static_cast<uint8_t>(random() % below); };
+    const auto randomRecord = [&](int strokes) {
+        CompactKanjiData record;
+        record.strokeCount = static_cast<uint8_t>(strokes);
+        record.segmentTotal = byte(256);
+        for (int s = 0; s < strokes; ++s) {
+            StrokeCode& code = record.strokeCode[static_cast<size_t>(s)];
+            code.segmentCount = byte(7);
+            for (size_t k = 0; k < kMaxSegments; ++k) {
+                // Often the vertical 89..91 and short lengths, where the rules change.
+                code.segOrientation[k] = random() % 4 == 0 ? static_cast<uint8_t>(89 + byte(3)) : byte(256);
+                code.segLength[k] = random() % 2 == 0 ? byte(30) : byte(256);
+            }
+            for (uint8_t& relation : record.relationCount[static_cast<size_t>(s)])
+                relation = byte(random() % 2 == 0 ? 4 : 256);
+        }
+        return record;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const int strokes = static_cast<int>(random() % (kMaxStrokes + 1));
+        const int otherStrokes = std::clamp(strokes + static_cast<int>(random() % 3) - 1, 0, kMaxStrokes);
+        const CompactKanjiData a = randomRecord(otherStrokes);
+        const CompactKanjiData b = randomRecord(strokes);
+        const StrokeColumns columns(b);
+        CostMatrix costs;
+        costs.Fill(otherStrokes, strokes, kNoMatch);
+        for (int i = 0; i < otherStrokes; ++i) {
+            std::array<int64_t, kMaxStrokes> row {};
+            const int64_t cheapest = columns.StrokeCosts(a, i, row);
+            int64_t expectedCheapest = kNoMatch;
+            for (int j = 0; j < strokes; ++j) {
+                const int64_t cost = strokeDistance(a, i, b, j);
+                ASSERT_EQ(row[static_cast<size_t>(j)], cost) << "round " << round << " cell " << i << "," << j;
+                costs.Set(i, j, cost);
+                expectedCheapest = std::min(expectedCheapest, cost);
+            }
+            EXPECT_EQ(cheapest, expectedCheapest) << "round " << round;
+        }
+        EXPECT_EQ(KanjiData::Distance(a, b, 1), greedyAssign(costs) + KanjiData::CountCost(a, b))
+            << "round " << round;
+    }
+}
+
 TEST(KanjiDistance, StrokeAndSegmentDifferencesAndTheSecondaryCounts)
 {
     const KanjiData two
