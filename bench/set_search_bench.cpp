@@ -11,9 +11,12 @@
 #include "BenchSupport.h"
 #include "dictset/DictOwner.h"
 #include "engine/Dict.h"
+#include "engine/GramIndex.h"
 #include "engine/Results.h"
 #include "engine/SearchRequest.h"
 #include "engine/StyleTextHandler.h"
+#include "formats/stardict/StarDict.h"
+#include "formats/udict/UDict.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/process/Defaults.h"
@@ -203,6 +206,37 @@ BENCHMARK(OneDictionary)
     ->ArgsProduct({ { static_cast<int64_t>(SearchMode::Contains),
                         static_cast<int64_t>(SearchMode::EndsWith) },
         { 0, 1, 2, 3, 4, 5 } });
+
+// Building the character-pair index of each dictionary that has one (its file removed
+// first), one row per dictionary in list order (the argument): build time and file size.
+void BuildGramIndex(benchmark::State& state)
+{
+    CDictOwner* owner = loadedSet();
+    if (!owner || state.range(0) >= owner->Count()) {
+        state.SkipWithError(kMissingData);
+        return;
+    }
+    CZDict* dict = owner->GetDict(static_cast<int>(state.range(0)));
+    state.SetLabel(owner->DictName(static_cast<int>(state.range(0))));
+    auto* udict = dynamic_cast<UDict*>(dict);
+    auto* stardict = dynamic_cast<StarDict*>(dict);
+    const std::string path = udict ? gramIndexPath(udict->IndexPath())
+        : stardict                 ? gramIndexPath(stardict->IdxPath())
+                                   : std::string();
+    if (path.empty()) {
+        state.SkipWithError("this dictionary answers contains through its key index");
+        return;
+    }
+    const MemoryPeak memory;
+    for (auto _ : state) {
+        std::filesystem::remove(path);
+        benchmark::DoNotOptimize(udict ? udict->LoadKeyGrams() : stardict->LoadHeadwordGrams());
+    }
+    std::error_code error;
+    state.counters["file_mb"] = static_cast<double>(fs::file_size(path, error)) / (1 << 20);
+    state.counters["build_peak_mb"] = memory.aboveStartMegabytes();
+}
+BENCHMARK(BuildGramIndex)->DenseRange(0, 5)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // One iteration per prefix: each keystroke is measured once per run.
 void perPrefix(benchmark::internal::Benchmark* bench)

@@ -28,7 +28,7 @@ struct GramFileHeader {
     uint32_t bucketBits;
     int64_t indexedSize;
     int64_t indexedModified;
-    uint64_t postingCount;
+    uint64_t postingBytes; // the postings, each bucket's ascending positions as varint gaps
     uint64_t fileSize;
     uint32_t checksum; // of everything after the header
     uint32_t reserved;
@@ -67,9 +67,11 @@ uint32_t checksumOf(const unsigned char* bytes, int64_t length)
     return static_cast<uint32_t>(crc);
 }
 
+// Far fewer distinct characters and pairs than records in a large dictionary: a bucket per
+// four records keeps most of them apart at a small table.
 uint32_t bucketBitsFor(size_t records)
 {
-    const auto wanted = static_cast<uint32_t>(std::bit_width(records * 2));
+    const auto wanted = static_cast<uint32_t>(std::bit_width(records / 4));
     return std::clamp(wanted, kMinBucketBits, kMaxBucketBits);
 }
 
@@ -109,6 +111,9 @@ void GramIndexBuilder::add(uint32_t position, std::span<const uint64_t> codes)
 
 bool GramIndexBuilder::write(const std::string& path, const IndexedFileStamp& stamp) const
 {
+    // Counts and byte offsets are 32-bit.
+    if (mBuckets.size() > UINT32_MAX / 8)
+        return false;
     const uint32_t bits = bucketBitsFor(mPositions.size());
     const uint32_t buckets = 1u << bits;
     const auto bucketOf = [bits](uint32_t hash) { return hash >> (32 - bits); };
@@ -137,11 +142,28 @@ bool GramIndexBuilder::write(const std::string& path, const IndexedFileStamp& st
     for (uint32_t b = 0; b < buckets; ++b)
         starts[b + 1] += starts[b];
     const uint64_t postingCount = starts[buckets];
-    if (postingCount > UINT32_MAX)
-        return false;
     std::vector<uint32_t> postings(postingCount);
     std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
     forEachPosting([&](uint32_t bucket, uint32_t position) { postings[next[bucket]++] = position; });
+    // Each bucket's positions as gaps of 7 bits a byte; the table then holds byte offsets.
+    std::vector<unsigned char> encoded;
+    encoded.reserve(postingCount * 2);
+    std::vector<uint32_t> offsets(buckets + 1, 0);
+    for (uint32_t b = 0; b < buckets; ++b) {
+        uint32_t previous = 0;
+        for (uint32_t i = starts[b]; i < starts[b + 1]; ++i) {
+            for (uint32_t gap = postings[i] - previous;; gap >>= 7) {
+                encoded.push_back(
+                    static_cast<unsigned char>((gap & 0x7F) | (gap > 0x7F ? 0x80 : 0)));
+                if (gap <= 0x7F)
+                    break;
+            }
+            previous = postings[i];
+        }
+        if (encoded.size() > UINT32_MAX)
+            return false;
+        offsets[b + 1] = static_cast<uint32_t>(encoded.size());
+    }
 
     GramFileHeader header {};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
@@ -149,15 +171,13 @@ bool GramIndexBuilder::write(const std::string& path, const IndexedFileStamp& st
     header.bucketBits = bits;
     header.indexedSize = stamp.size;
     header.indexedModified = stamp.modifiedNanoseconds;
-    header.postingCount = postingCount;
-    const auto startsBytes = static_cast<int64_t>(starts.size() * sizeof(uint32_t));
-    const auto postingBytes = static_cast<int64_t>(postings.size() * sizeof(uint32_t));
-    header.fileSize = sizeof header + static_cast<uint64_t>(startsBytes + postingBytes);
-    uLong crc = checksumOf(reinterpret_cast<const unsigned char*>(starts.data()), startsBytes);
+    header.postingBytes = encoded.size();
+    const auto offsetBytes = static_cast<int64_t>(offsets.size() * sizeof(uint32_t));
+    const auto postingBytes = static_cast<int64_t>(encoded.size());
+    header.fileSize = sizeof header + static_cast<uint64_t>(offsetBytes + postingBytes);
+    uLong crc = checksumOf(reinterpret_cast<const unsigned char*>(offsets.data()), offsetBytes);
     if (postingBytes > 0)
-        crc = crc32_combine(crc,
-            checksumOf(reinterpret_cast<const unsigned char*>(postings.data()), postingBytes),
-            postingBytes);
+        crc = crc32_combine(crc, checksumOf(encoded.data(), postingBytes), postingBytes);
     header.checksum = static_cast<uint32_t>(crc);
 
     ReplacementFile replacement(path);
@@ -166,8 +186,8 @@ bool GramIndexBuilder::write(const std::string& path, const IndexedFileStamp& st
     {
         std::ofstream out(replacement.TemporaryPath(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        out.write(reinterpret_cast<const char*>(starts.data()), startsBytes);
-        out.write(reinterpret_cast<const char*>(postings.data()), postingBytes);
+        out.write(reinterpret_cast<const char*>(offsets.data()), offsetBytes);
+        out.write(reinterpret_cast<const char*>(encoded.data()), postingBytes);
         out.close();
         if (!out) {
             qCWarning(lcGramIndex) << "cannot write" << path.c_str();
@@ -180,7 +200,8 @@ bool GramIndexBuilder::write(const std::string& path, const IndexedFileStamp& st
 bool GramIndex::open(const std::string& path, const IndexedFileStamp& stamp)
 {
     mFile.unmap();
-    mBucketStarts = mPostings = nullptr;
+    mBucketStarts = nullptr;
+    mPostings = nullptr;
     if (stamp.size < 0 || !mFile.map(path.c_str()))
         return false;
     GramFileHeader header {};
@@ -194,15 +215,16 @@ bool GramIndex::open(const std::string& path, const IndexedFileStamp& stamp)
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion
         || header.indexedSize != stamp.size || header.indexedModified != stamp.modifiedNanoseconds
         || header.bucketBits < kMinBucketBits || header.bucketBits > kMaxBucketBits
-        || header.postingCount > UINT32_MAX)
+        || header.postingBytes > UINT32_MAX)
         return reject();
     const uint64_t buckets = uint64_t { 1 } << header.bucketBits;
-    const uint64_t expected = sizeof header + (buckets + 1 + header.postingCount) * sizeof(uint32_t);
+    const uint64_t expected
+        = sizeof header + (buckets + 1) * sizeof(uint32_t) + header.postingBytes;
     if (header.fileSize != expected || static_cast<uint64_t>(mFile.size()) != expected)
         return reject();
     mBucketBits = header.bucketBits;
     mBucketStarts = reinterpret_cast<const uint32_t*>(mFile.data() + sizeof header);
-    mPostings = mBucketStarts + buckets + 1;
+    mPostings = reinterpret_cast<const unsigned char*>(mBucketStarts + buckets + 1);
     mChecksum = header.checksum;
     return true;
 }
@@ -218,8 +240,9 @@ bool GramIndex::intact() const
         bool ordered = mBucketStarts[0] == 0;
         for (uint32_t b = 0; ordered && b < buckets; ++b)
             ordered = mBucketStarts[b] <= mBucketStarts[b + 1];
-        const auto postingCount = static_cast<uint64_t>(length) / sizeof(uint32_t) - buckets - 1;
-        mIntact = ordered && mBucketStarts[buckets] == postingCount
+        const uint64_t postingBytes
+            = static_cast<uint64_t>(length) - (uint64_t { buckets } + 1) * sizeof(uint32_t);
+        mIntact = ordered && mBucketStarts[buckets] == postingBytes
             && checksumOf(body, length) == mChecksum;
         if (!mIntact)
             qCWarning(lcGramIndex).noquote()
@@ -228,33 +251,63 @@ bool GramIndex::intact() const
     return mIntact;
 }
 
-std::span<const uint32_t> GramIndex::bucket(uint64_t hash) const
+std::span<const unsigned char> GramIndex::bucket(uint64_t hash) const
 {
     const uint32_t index = static_cast<uint32_t>(hash >> 32) >> (32 - mBucketBits);
     return { mPostings + mBucketStarts[index], mPostings + mBucketStarts[index + 1] };
 }
 
+namespace {
+
+// Calls visit(position) for each position of a bucket's bytes, in order.
+template <typename Visit> void decodeBucket(std::span<const unsigned char> bytes, Visit visit)
+{
+    uint32_t position = 0;
+    uint32_t gap = 0;
+    int shift = 0;
+    for (const unsigned char byte : bytes) {
+        gap |= static_cast<uint32_t>(byte & 0x7F) << shift;
+        if (byte & 0x80) {
+            shift = std::min(shift + 7, 28);
+            continue;
+        }
+        position += gap;
+        visit(position);
+        gap = 0;
+        shift = 0;
+    }
+}
+
+} // namespace
+
 std::optional<std::vector<uint32_t>> GramIndex::candidates(std::span<const uint64_t> codes) const
 {
     if (codes.empty() || !intact())
         return std::nullopt;
-    std::vector<std::span<const uint32_t>> lists;
+    std::vector<std::span<const unsigned char>> lists;
     if (codes.size() == 1) {
         lists.push_back(bucket(singleHash(codes[0])));
     } else {
         for (size_t i = 0; i + 1 < codes.size(); ++i)
             lists.push_back(bucket(pairHash(codes[i], codes[i + 1])));
     }
+    // The shortest list first: every other one only removes from it.
     std::sort(lists.begin(), lists.end(),
         [](const auto& a, const auto& b) { return a.size() < b.size(); });
-    std::vector<uint32_t> held(lists[0].begin(), lists[0].end());
+    std::vector<uint32_t> held;
+    decodeBucket(lists[0], [&](uint32_t position) { held.push_back(position); });
     std::vector<uint32_t> kept;
     for (size_t i = 1; i < lists.size() && !held.empty(); ++i) {
         if (lists[i].data() == lists[i - 1].data())
             continue;
         kept.clear();
-        std::set_intersection(
-            held.begin(), held.end(), lists[i].begin(), lists[i].end(), std::back_inserter(kept));
+        size_t at = 0;
+        decodeBucket(lists[i], [&](uint32_t position) {
+            while (at < held.size() && held[at] < position)
+                ++at;
+            if (at < held.size() && held[at] == position)
+                kept.push_back(position);
+        });
         held.swap(kept);
     }
     return held;

@@ -58,7 +58,7 @@ private:
 
 class GramIndex {
 public:
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kVersion = 2;
 
     // Maps the file and checks its header against the stamp of the indexed file: false (nothing
     // kept) when it is missing, of another version or stamp, or its sizes do not add up. Its
@@ -74,12 +74,12 @@ public:
     int64_t sizeInBytes() const { return mFile.size(); }
 
 private:
-    std::span<const uint32_t> bucket(uint64_t hash) const;
+    std::span<const unsigned char> bucket(uint64_t hash) const;
 
     MappedFile mFile;
     uint32_t mBucketBits = 0;
     const uint32_t* mBucketStarts = nullptr;
-    const uint32_t* mPostings = nullptr;
+    const unsigned char* mPostings = nullptr;
     uint32_t mChecksum = 0;
     mutable std::once_flag mChecked;
     mutable bool mIntact = false;
