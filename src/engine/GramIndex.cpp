@@ -244,9 +244,12 @@ bool GramIndex::intact() const
             = static_cast<uint64_t>(length) - (uint64_t { buckets } + 1) * sizeof(uint32_t);
         mIntact = ordered && mBucketStarts[buckets] == postingBytes
             && checksumOf(body, length) == mChecksum;
-        if (!mIntact)
+        if (!mIntact) {
+            // Removed, so that the next load of the dictionary builds it again.
             qCWarning(lcGramIndex).noquote()
-                << mFile.path() << "does not match its checksum: not used";
+                << mFile.path() << "does not match its checksum: not used, removed";
+            QFile::remove(mFile.path());
+        }
     });
     return mIntact;
 }

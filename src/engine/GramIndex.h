@@ -11,7 +11,7 @@
 // The file lies beside the index it serves ("<index>-grams"), carries a version and the size
 // and modification time of that index, and is written whole beside and renamed over; a file
 // that is missing, older, made for another index, cut or garbled is not used (the owner builds
-// it again).
+// it again when it loads the dictionary; a garbled file is found out on first use).
 //
 //   GramIndexBuilder builder;
 //   builder.add(position, codes);               // per record, in file order
@@ -62,14 +62,15 @@ public:
 
     // Maps the file and checks its header against the stamp of the indexed file: false (nothing
     // kept) when it is missing, of another version or stamp, or its sizes do not add up. Its
-    // checksum is checked once, by intact() or the first look-up.
+    // checksum is checked once, by intact() or the first look-up, so that a start reads none
+    // of it.
     bool open(const std::string& path, const IndexedFileStamp& stamp);
     bool isOpen() const { return mFile.isMapped(); }
     // The positions, ascending, of the records whose text may hold the codes in a row; nothing
     // when the index cannot narrow the search (no codes, not open, or its checksum failed: the
     // caller then reads every record).
     std::optional<std::vector<uint32_t>> candidates(std::span<const uint64_t> codes) const;
-    // Whether the mapped bytes are those written (checked once).
+    // Whether the mapped bytes are those written (checked once); a file that fails is removed.
     bool intact() const;
     int64_t sizeInBytes() const { return mFile.size(); }
 

@@ -84,8 +84,8 @@ bool StarDict::LoadHeadwordGrams()
     const std::string path = gramIndexPath(indexPath);
     const IndexedFileStamp stamp = IndexedFileStamp::of(indexPath);
     auto grams = std::make_unique<GramIndex>();
-    // A cut or garbled file is made again, never trusted.
-    if (!grams->open(path, stamp) || !grams->intact()) {
+    // A missing, stale or cut file is made again; a garbled one is found out on first use.
+    if (!grams->open(path, stamp)) {
         const auto index = LoadIdx();
         if (!index)
             return false;
@@ -97,8 +97,7 @@ bool StarDict::LoadHeadwordGrams()
             headwordCodes(record->headword, codes);
             builder.add(static_cast<uint32_t>(at - index->data()), codes);
         }
-        grams = std::make_unique<GramIndex>(); // its checksum verdict is kept
-        if (!builder.write(path, stamp) || !grams->open(path, stamp) || !grams->intact())
+        if (!builder.write(path, stamp) || !grams->open(path, stamp))
             return false;
     }
     mHeadwordGrams = std::move(grams);

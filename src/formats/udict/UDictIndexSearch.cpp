@@ -120,8 +120,8 @@ bool UDict::LoadKeyGrams()
     const std::string path = gramIndexPath(indexPath);
     const IndexedFileStamp stamp = IndexedFileStamp::of(indexPath);
     auto grams = std::make_unique<GramIndex>();
-    // A cut or garbled file is made again, never trusted.
-    if (!grams->open(path, stamp) || !grams->intact()) {
+    // A missing, stale or cut file is made again; a garbled one is found out on first use.
+    if (!grams->open(path, stamp)) {
         GramIndexBuilder builder;
         char16_t key[kWordSlotUnits];
         std::vector<uint64_t> codes;
@@ -134,8 +134,7 @@ bool UDict::LoadKeyGrams()
             builder.add(static_cast<uint32_t>(position), codes);
             position += record->size;
         }
-        grams = std::make_unique<GramIndex>(); // its checksum verdict is kept
-        if (!builder.write(path, stamp) || !grams->open(path, stamp) || !grams->intact()) {
+        if (!builder.write(path, stamp) || !grams->open(path, stamp)) {
             mKeyGrams.reset();
             return false;
         }

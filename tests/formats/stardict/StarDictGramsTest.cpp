@@ -130,7 +130,7 @@ TEST(StarDictGrams, InsideHeadwordsTheIndexFindsWhatReadingEveryRecordFinds)
     EXPECT_GT(found, 25);
 }
 
-TEST(StarDictGrams, ACutOrGarbledIndexIsMadeAgainAndAChangedIdxIsNotAnsweredFromIt)
+TEST(StarDictGrams, ACutOrGarbledIndexIsNeverTrustedAndMadeAgainAndAChangedIdxIsNotAnsweredFromIt)
 {
     TempDir dir;
     const fs::path folder = dir.path() / "fixture";
@@ -152,10 +152,16 @@ TEST(StarDictGrams, ACutOrGarbledIndexIsMadeAgainAndAChangedIdxIsNotAnsweredFrom
     const auto scanned = withoutGrams(folder, dir.path() / "copy");
     for (const auto& [name, bytes] : damages) {
         writeFile(gramsPath, bytes);
-        StarDict dict(folder.c_str());
-        ASSERT_TRUE(dict.MakeIndex(nullptr)) << name;
+        {
+            // A cut file is made again at once; a garbled one is found out by the first search,
+            // which reads every record instead.
+            StarDict dict(folder.c_str());
+            ASSERT_TRUE(dict.MakeIndex(nullptr)) << name;
+            expectSameResults(dict, *scanned, { "ice", "食べ", "морож" });
+        }
+        StarDict next(folder.c_str());
+        ASSERT_TRUE(next.MakeIndex(nullptr)) << name;
         EXPECT_EQ(readFile(gramsPath), written) << name;
-        expectSameResults(dict, *scanned, { "ice", "食べ", "морож" });
     }
 
     // The .idx replaced under an open dictionary (an entry more): its searches read the new

@@ -96,7 +96,7 @@ TEST(KeyGrams, InsideKeysTheIndexFindsWhatReadingEveryKeyFinds)
     }
 }
 
-TEST(KeyGrams, ACutOrGarbledIndexIsMadeAgain)
+TEST(KeyGrams, ACutOrGarbledIndexIsNeverTrustedAndMadeAgain)
 {
     TempDir folder;
     Found expected;
@@ -110,14 +110,20 @@ TEST(KeyGrams, ACutOrGarbledIndexIsMadeAgain)
     const std::string written = readFile(path);
     std::string garbled = written;
     garbled[garbled.size() - 2] ^= 0x20;
+    const auto loaded = [&] {
+        auto dict = makeUDict(folder, "words.txt", kFixture, DictKind::Universal);
+        dict->SetTextEncoding(Encoding::UTF8);
+        EXPECT_TRUE(dict->LoadIndex());
+        EXPECT_TRUE(dict->LoadKeyGrams());
+        return dict;
+    };
     for (const std::string& damaged : { written.substr(0, 70), garbled, std::string() }) {
         writeFile(path, damaged);
-        const auto dict = makeUDict(folder, "words.txt", kFixture, DictKind::Universal);
-        dict->SetTextEncoding(Encoding::UTF8);
-        ASSERT_TRUE(dict->LoadIndex());
-        ASSERT_TRUE(dict->LoadKeyGrams());
+        // A cut file is made again at once; a garbled one is found out by the first search,
+        // which reads every key instead.
+        EXPECT_EQ(headwordSearch(*loaded(), QStringLiteral("cat"), SearchMode::Contains), expected);
+        loaded();
         EXPECT_EQ(readFile(path), written);
-        EXPECT_EQ(headwordSearch(*dict, QStringLiteral("cat"), SearchMode::Contains), expected);
     }
 }
 
