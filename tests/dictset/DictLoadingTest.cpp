@@ -532,7 +532,7 @@ std::map<std::string, std::string> filesBelow(const fs::path& folder)
 
 bool isIndexFile(const std::string& path)
 {
-    for (const char* suffix : { ".idxn", ".idxl", ".ctl" })
+    for (const char* suffix : { ".idxn", ".idxl", ".ctl", "-grams" })
         if (path.ends_with(suffix))
             return true;
     return false;
