@@ -101,7 +101,8 @@ TEST_F(CenterTest, AnInstalledNameIsAPlainFileNameInTheDictsFolder)
         EXPECT_FALSE(center().installDict(qpath(source), QString::fromUtf8(name), nullptr)) << name;
     }
     EXPECT_EQ(folderEntryNames(dicts()),
-        (std::vector<std::string> { "animals.txt", "animals.txt.idxn", "stardict" }))
+        (std::vector<std::string> {
+            "animals.txt", "animals.txt.idxn", "animals.txt.idxn-grams", "stardict" }))
         << "no temporary copy is left";
 }
 

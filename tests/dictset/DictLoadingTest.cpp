@@ -113,6 +113,9 @@ TEST(DictFileFilter, IndexFilesWordListsAndFeatureFilesAreNoDictionaries)
         { "/d/edict", false, true }, { "/d/edict.idx", false, false },
         { "/d/edict.IDXN", false, false }, { "/d/edict.kana", false, false },
         { "/d/names.sidx", false, false },
+        // The character-pair indexes beside a word index and a StarDict index.
+        { "/d/enamdict.idxn-grams", false, false }, { "/d/names.txt.idxn-grams", false, false },
+        { "/d/freedict.idx-grams", false, false },
         { "/d/idioms.txt", false, true }, // only the extension is tested
         { "/d/names.si", false, false }, { "/d/edict.ext1", false, false },
         { "/d/edict.utf8", false, false }, // a companion of edict
@@ -529,7 +532,7 @@ std::map<std::string, std::string> filesBelow(const fs::path& folder)
 
 bool isIndexFile(const std::string& path)
 {
-    for (const char* suffix : { ".idxn", ".idxl", ".ctl" })
+    for (const char* suffix : { ".idxn", ".idxl", ".ctl", "-grams" })
         if (path.ends_with(suffix))
             return true;
     return false;

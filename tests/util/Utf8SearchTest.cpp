@@ -94,6 +94,29 @@ TEST(Utf8Search, EveryComparisonFoldsAsciiAndRussianOnly)
     }
 }
 
+TEST(Utf8Search, TheFoldedCodeIsSharedExactlyByCharactersThatCompareEqual)
+{
+    // Each character alone, NUL-terminated: both cases, near look-alikes, every length, and
+    // malformed bytes (a stray continuation byte, a lead byte cut by the NUL).
+    const std::string characters[] = { "a", "A", "z", "Z", "0", "-", " ", "é", "É", "ü", "Ü",
+        "а", "А", "я", "Я", "п", "П", "р", "Р", "ё", "Ё", "Ѐ", "ѐ", "Ω", "ω", "ａ", "Ａ", "あ",
+        "ア", "ー", "、", "水", "氷", "𠀋", "𠀌", "\x80", "\xFF", "\xE3\x81", "\xE3" };
+    for (const std::string& a : characters) {
+        int length = 0;
+        const uint64_t code = utf8FoldedCharCode(a.c_str(), &length);
+        EXPECT_EQ(length, [&] {
+            int compared = 0;
+            utf8CompareCharNoCase(a.c_str(), a.c_str(), &compared);
+            return compared;
+        }()) << a;
+        for (const std::string& b : characters) {
+            EXPECT_EQ(code == utf8FoldedCharCode(b.c_str(), nullptr),
+                utf8CompareCharNoCase(a.c_str(), b.c_str()) == 0)
+                << a << " / " << b;
+        }
+    }
+}
+
 TEST(Utf8Search, WholeStringComparison)
 {
     EXPECT_EQ(utf8CompareNoCase("abc", "ABCD"), -2);

@@ -786,6 +786,7 @@ int StarDict::MakeIndex(CProgressT*)
     if (!mValid)
         return 0;
     initCatalog(false);
+    LoadHeadwordGrams();
     if (mSourceLanguage < 0 || mTargetLanguage < 0)
         DetectLanguages();
     SetLanguages(std::max<int16_t>(mSourceLanguage, 0), std::max<int16_t>(mTargetLanguage, 0));

@@ -19,6 +19,7 @@
 
 #include <QString>
 
+#include "engine/GramIndex.h"
 #include "engine/ZDict.h"
 #include "util/files/DZFile.h"
 
@@ -122,6 +123,10 @@ private:
     const char* mEnd;
 };
 
+// The codes (utf8FoldedCharCode) of the characters of a headword that its searches compare,
+// delimiters left out, into codes.
+void headwordCodes(const char* headword, std::vector<uint64_t>& codes);
+
 class StarDict : public CZDict {
 public:
     static constexpr int64_t kMaxEntrySize = 1'000'000;
@@ -175,6 +180,12 @@ public:
     std::shared_ptr<DZFile> dataFile();
 
     // --- Searches (StarDictSearch.cpp) ---
+    // The character-pair index of the headwords ("<idx>-grams", see GramIndex) for contains
+    // and ends-with: opened when it was made from the .idx as it is, else built and written.
+    // False (those searches read every record) for a compressed index or when it cannot be
+    // made.
+    bool LoadHeadwordGrams();
+    const GramIndex* HeadwordGrams() const { return mHeadwordGrams.get(); }
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
         int16_t* fit, int64_t* total,
         const SearchSettings& settings = currentSearchSettings()) override;
@@ -222,6 +233,12 @@ private:
     // headword after it that does not match ends its range.
     template <typename OnMatch>
     void ScanMatches(const std::string& key, SearchMode mode, OnMatch onMatch);
+    // Calls visit(record) for the records at the index positions, ascending, until it says
+    // EndAll; a position that holds no whole record is passed over.
+    template <typename Visit> void WalkPositions(const std::vector<uint32_t>& positions, Visit visit);
+    // The positions of the records whose headword may hold the query, from the gram index;
+    // nothing when there is none, the .idx changed since it was made, or it cannot narrow.
+    std::optional<std::vector<uint32_t>> HeadwordCandidates(const QString& query);
     // The ranges to scan for a key in the mode: the whole index in Contains and EndsWith.
     std::vector<IdxRange> RangesFor(const char* key, SearchMode mode);
     bool EnsureCatalog();
@@ -239,4 +256,6 @@ private:
     StarCatalog mCatalog;
     std::mutex mDataLock;
     std::shared_ptr<DZFile> mData;
+    std::unique_ptr<GramIndex> mHeadwordGrams;
+    IndexedFileStamp mHeadwordGramsStamp;
 };

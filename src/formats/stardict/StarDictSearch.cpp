@@ -6,6 +6,7 @@
 
 #include "engine/ArticlePlainText.h"
 #include "engine/DictIndex.h"
+#include "engine/GramIndex.h"
 #include "engine/Results.h"
 #include "engine/StyleTextHandler.h"
 #include "engine/StyledText.h"
@@ -61,6 +62,49 @@ QString katakanaOf(const QString& text)
 
 } // namespace
 
+void headwordCodes(const char* headword, std::vector<uint64_t>& codes)
+{
+    codes.clear();
+    for (const char* p = headword; *p != '\0';) {
+        int length = 1;
+        const uint64_t code = utf8FoldedCharCode(p, &length);
+        if (!isUTF8Delimiter(p))
+            codes.push_back(code);
+        p += length;
+    }
+}
+
+bool StarDict::LoadHeadwordGrams()
+{
+    mHeadwordGrams.reset();
+    // A compressed index is read whole by every search anyway.
+    if (mIdxState != 0)
+        return false;
+    const std::string indexPath = IdxPath();
+    const std::string path = gramIndexPath(indexPath);
+    const IndexedFileStamp stamp = IndexedFileStamp::of(indexPath);
+    auto grams = std::make_unique<GramIndex>();
+    // A missing, stale or cut file is made again; a garbled one is found out on first use.
+    if (!grams->open(path, stamp)) {
+        const auto index = LoadIdx();
+        if (!index)
+            return false;
+        GramIndexBuilder builder;
+        std::vector<uint64_t> codes;
+        IdxRecordWalker walker(index->data(), static_cast<int64_t>(index->size()));
+        for (const char* at = walker.position(); const auto record = walker.next();
+             at = walker.position()) {
+            headwordCodes(record->headword, codes);
+            builder.add(static_cast<uint32_t>(at - index->data()), codes);
+        }
+        if (!builder.write(path, stamp) || !grams->open(path, stamp))
+            return false;
+    }
+    mHeadwordGrams = std::move(grams);
+    mHeadwordGramsStamp = stamp;
+    return true;
+}
+
 std::optional<std::string> StarDict::ReadSearchEntry(DZFile& data, const IdxRecord& record)
 {
     auto text = readTextEntry(data, record.offset, record.size);
@@ -90,13 +134,56 @@ void StarDict::WalkRanges(const std::vector<IdxRange>& ranges, Visit visit)
     }
 }
 
+template <typename Visit>
+void StarDict::WalkPositions(const std::vector<uint32_t>& positions, Visit visit)
+{
+    // Candidates close together share a window; a record longer than one is read to the end.
+    constexpr int64_t kWindow = 4096;
+    std::string window;
+    int64_t windowStart = -1;
+    const auto recordAt = [&](uint32_t position) -> std::optional<IdxRecord> {
+        const int64_t at = static_cast<int64_t>(position) - windowStart;
+        if (windowStart < 0 || at < 0 || at >= static_cast<int64_t>(window.size()))
+            return std::nullopt;
+        IdxRecordWalker walker(window.data() + at, static_cast<int64_t>(window.size()) - at);
+        return walker.next();
+    };
+    const auto readFrom = [&](uint32_t position, int64_t end) {
+        auto bytes = ReadIdxRange(position, end);
+        window = bytes ? std::move(*bytes) : std::string();
+        windowStart = position;
+    };
+    for (const uint32_t position : positions) {
+        auto record = recordAt(position);
+        if (!record) {
+            readFrom(position, int64_t { position } + kWindow);
+            record = recordAt(position);
+        }
+        if (!record) {
+            readFrom(position, mIndexSize);
+            record = recordAt(position);
+        }
+        if (record && visit(*record) == WalkStep::EndAll)
+            return;
+    }
+}
+
+std::optional<std::vector<uint32_t>> StarDict::HeadwordCandidates(const QString& query)
+{
+    if (!mHeadwordGrams || IndexedFileStamp::of(IdxPath()) != mHeadwordGramsStamp)
+        return std::nullopt;
+    std::vector<uint64_t> codes;
+    headwordCodes(query.toUtf8().constData(), codes);
+    return mHeadwordGrams->candidates(codes);
+}
+
 template <typename OnMatch>
 void StarDict::ScanMatches(const std::string& key, SearchMode mode, OnMatch onMatch)
 {
     const QString query = QString::fromStdString(key);
     bool wholeSeen = false;
     size_t currentRange = 0;
-    WalkRanges(RangesFor(key.c_str(), mode), [&](const IdxRecord& record, size_t range) {
+    const auto visit = [&](const IdxRecord& record, size_t range) {
         if (range != currentRange) {
             currentRange = range;
             wholeSeen = false; // each range stops on its own
@@ -110,7 +197,16 @@ void StarDict::ScanMatches(const std::string& key, SearchMode mode, OnMatch onMa
             wholeSeen = true;
         }
         return onMatch(record) ? WalkStep::Next : WalkStep::EndAll;
-    });
+    };
+    // Inside headwords, the records that can hold the key's characters are the only ones
+    // read; they are checked as every record would be, in index order, in the one range.
+    if (mode == SearchMode::Contains || mode == SearchMode::EndsWith) {
+        if (const auto candidates = HeadwordCandidates(query)) {
+            WalkPositions(*candidates, [&](const IdxRecord& record) { return visit(record, 0); });
+            return;
+        }
+    }
+    WalkRanges(RangesFor(key.c_str(), mode), visit);
 }
 
 int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/GramIndex.h"
 #include "engine/ZDict.h"
 #include "formats/udict/QueryWords.h"
 #include "formats/udict/UMatcher.h"
@@ -218,6 +219,12 @@ public:
     int64_t SearchIndex(const char16_t* word, const char* encodedWord, char16_t* bestKey,
         std::vector<int32_t>& hits, int16_t* matchedLength, CProgressT* progress, int64_t* total,
         WordSearchState& state);
+    // The character-pair index of the word index's keys ("<index>-grams", see GramIndex),
+    // opened when it was made from the word index as it is, else built from it and written.
+    // Whether contains and ends-with searches can use it; without it they read every key.
+    bool LoadKeyGrams();
+    // The gram index in use; null when there is none.
+    const GramIndex* KeyGrams() const { return mKeyGrams.get(); }
     // The headword search: one group row for the dictionary with the number of entries found
     // and the matched length, the entries themselves in Offsets(). Null for no hit, and for a
     // search that arrives while another search of this dictionary runs.
@@ -261,6 +268,12 @@ private:
         UDict& mDict;
         bool mStarted;
     };
+
+    // The lowest length of the word's leading part that a contains or ends-with search looks
+    // for through the gram index; nothing when it reads every key instead (another mode, a
+    // fuzzy search, no usable index).
+    std::optional<int64_t> KeyGramLevels(
+        int64_t wordLength, int64_t minimum, bool fuzzy, SearchMode mode) const;
 
     // Entry access steps (UDictEntries.cpp).
     // Moves to an entry's offset through the read buffer; false when that fails.
@@ -351,6 +364,7 @@ private:
     int64_t mWindowStart = -kWindowSize;
     int64_t mWindowFilled = 0;
     std::unique_ptr<uint8_t[]> mWindow;
+    std::unique_ptr<GramIndex> mKeyGrams; // once LoadKeyGrams succeeded
     UCatalog mCatalog;
     int32_t mCatalogLength = 0;
     int64_t mLongestEntry = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/DictIndex.h"
 #include "engine/EngineGlobals.h"
+#include "engine/GramIndex.h"
 #include "engine/MatchMode.h"
 #include "engine/Results.h"
 #include "formats/udict/UDictLogging.h"
@@ -107,8 +108,48 @@ int UDict::MakeIndex(CProgressT* progress)
         BuildIndex(progress);
         ready = LoadIndex();
     }
+    if (ready)
+        LoadKeyGrams();
     SetIndexed(ready);
     return ready ? 1 : 0;
+}
+
+bool UDict::LoadKeyGrams()
+{
+    const std::string indexPath = IndexPath();
+    const std::string path = gramIndexPath(indexPath);
+    const IndexedFileStamp stamp = IndexedFileStamp::of(indexPath);
+    auto grams = std::make_unique<GramIndex>();
+    // A missing, stale or cut file is made again; a garbled one is found out on first use.
+    if (!grams->open(path, stamp)) {
+        GramIndexBuilder builder;
+        char16_t key[kWordSlotUnits];
+        std::vector<uint64_t> codes;
+        for (int64_t position = firstWordRecordOffset(mCatalogLength); position < mIndexLength;) {
+            const auto record = IndexRecordAt(position);
+            if (!record)
+                break;
+            const int64_t units = DecodeKey(*record, key);
+            codes.assign(key, key + units);
+            builder.add(static_cast<uint32_t>(position), codes);
+            position += record->size;
+        }
+        if (!builder.write(path, stamp) || !grams->open(path, stamp)) {
+            mKeyGrams.reset();
+            return false;
+        }
+    }
+    mKeyGrams = std::move(grams);
+    return true;
+}
+
+std::optional<int64_t> UDict::KeyGramLevels(
+    int64_t wordLength, int64_t minimum, bool fuzzy, SearchMode mode) const
+{
+    if (fuzzy || (mode != SearchMode::Contains && mode != SearchMode::EndsWith) || wordLength < 1
+        || !mKeyGrams || !mKeyGrams->intact())
+        return std::nullopt;
+    return std::max<int64_t>(minimum, 1);
 }
 
 bool UDict::LoadIndex()
@@ -333,18 +374,11 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     EditDistanceMatrix distances;
     std::vector<int32_t> found;
     char16_t key[kWordSlotUnits];
-    int64_t visited = 0;
-    for (int64_t position = from; position < to; ++visited) {
-        if (progress && visited % kRecordsPerPoll == 0)
-            progress->Update(0, progressStart + static_cast<float>(position * progressScale));
-        const auto record = IndexRecordAt(position);
-        if (!record)
-            break;
-        if (cancelled())
-            return 0;
-        const int64_t keyLength = DecodeKey(*record, key);
-        position += record->size;
-
+    const bool wholeOnlyAtStart = wholeOnly;
+    // One record of the scan; true once no later record can change the outcome: the whole
+    // word found, only whole words counting, and the hits full.
+    const auto consider = [&](const WordIndexRecord& record) {
+        const int64_t keyLength = DecodeKey(record, key);
         int64_t bonus = 0;
         if (fuzzy && bestDistance > 0) {
             const int32_t distance = distances.Distance(word, key, bestDistance + 1);
@@ -360,13 +394,13 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
         const char16_t* match = findLongestMatchUni(key, word, &length);
         length = std::max(length, bonus);
         if (length == 0 || !match || length < best || length < minimum)
-            continue;
+            return false;
         const int64_t at = match - key;
         const bool atStart = at == 0 || isUnicodeDelimiter(key[at - 1]);
         const bool atEnd = at + length >= keyLength || isUnicodeDelimiter(key[at + length]);
         const bool whole = length == wordLength && matchModeAccepts(atStart, atEnd, state.mode);
         if (wholeOnly && !whole)
-            continue;
+            return false;
         const bool better = length > best || (whole && !wholeOnly);
         if (bestKey && (better || bestKey[0] == 0)) {
             const int64_t keyFrom = wholeBestKey ? 0 : at;
@@ -381,8 +415,52 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
             if (isWholeTextMode(state.mode) && wholeOnly)
                 state.wholeWordFound = true;
         }
-        for (int i = 0; i < record->count && found.size() < static_cast<size_t>(kMaxWordHits); ++i)
-            found.push_back(static_cast<int32_t>(record->OffsetAt(i)));
+        for (int i = 0; i < record.count && found.size() < static_cast<size_t>(kMaxWordHits); ++i)
+            found.push_back(static_cast<int32_t>(record.OffsetAt(i)));
+        return !fuzzy && wholeOnly && best == wordLength
+            && found.size() >= static_cast<size_t>(kMaxWordHits);
+    };
+
+    if (const auto levels = KeyGramLevels(wordLength, minimum, fuzzy, state.mode)) {
+        // Only the keys with the longest part of the word found count, and every key holding
+        // a part holds all its characters and pairs: the longest part is sought from the whole
+        // word down, among the keys the index names for it, as the scan of every key finds it.
+        for (int64_t level = wordLength; level >= *levels; --level) {
+            best = 0;
+            wholeOnly = wholeOnlyAtStart;
+            found.clear();
+            if (bestKey)
+                bestKey[0] = 0;
+            const std::vector<uint64_t> codes(word, word + level);
+            const auto candidates = mKeyGrams->candidates(codes);
+            for (const uint32_t position : candidates.value_or(std::vector<uint32_t> {})) {
+                if (position < from || position >= to)
+                    continue;
+                const auto record = IndexRecordAt(position);
+                if (!record)
+                    break;
+                if (cancelled())
+                    return 0;
+                if (consider(*record))
+                    break;
+            }
+            if (best >= level)
+                break;
+        }
+    } else {
+        int64_t visited = 0;
+        for (int64_t position = from; position < to; ++visited) {
+            if (progress && visited % kRecordsPerPoll == 0)
+                progress->Update(0, progressStart + static_cast<float>(position * progressScale));
+            const auto record = IndexRecordAt(position);
+            if (!record)
+                break;
+            if (cancelled())
+                return 0;
+            position += record->size;
+            if (consider(*record))
+                break;
+        }
     }
     appendNewHits(hits, found);
     const auto count = static_cast<int64_t>(hits.size());

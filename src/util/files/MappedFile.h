@@ -25,6 +25,7 @@ public:
     bool isMapped() const { return mBytes != nullptr; }
     const unsigned char* data() const { return mBytes; }
     int64_t size() const { return mSize; }
+    QString path() const { return mFile.fileName(); }
 
 private:
     QFile mFile;

@@ -164,6 +164,22 @@ int utf8CompareCharNoCase(const char* a, const char* b, int* aLength)
     return sign(std::memcmp(a, b, size_t(lengthA)));
 }
 
+uint64_t utf8FoldedCharCode(const char* p, int* length)
+{
+    const int bytes = charLength(p);
+    store(length, bytes);
+    uint64_t code = static_cast<uint64_t>(bytes);
+    if (bytes == 1)
+        return code << 8 | asciiToLower(byteAt(p));
+    if (bytes == 2) {
+        const FoldedPair folded = foldTwoBytes(p);
+        return (code << 8 | folded.first) << 8 | folded.second;
+    }
+    for (int i = 0; i < bytes; ++i)
+        code = code << 8 | byteAt(p, i);
+    return code;
+}
+
 int utf8CompareNoCase(const char* a, const char* b)
 {
     while (*a != '\0' && *b != '\0') {

@@ -44,6 +44,9 @@ int utf8SequenceLength(uint8_t firstByte);
 // one-byte characters give the difference of the folded bytes. The length of a's character
 // goes to aLength when given.
 int utf8CompareCharNoCase(const char* a, const char* b, int* aLength = nullptr);
+// One number for each class of characters that utf8CompareCharNoCase holds equal (length and
+// folded bytes), for indexes whose hits these searches then check; its length goes to length.
+uint64_t utf8FoldedCharCode(const char* p, int* length);
 // Order of two strings ignoring case: the first non-zero character verdict, else -2 when a is a
 // proper prefix of b ("abc" vs "ABCD"), 2 for the reverse, 0 when equal.
 int utf8CompareNoCase(const char* a, const char* b);

@@ -312,8 +312,9 @@ TEST(WordIndex, EscapeDuringABuildTheUserWaitsForLeavesNoIndex)
     RecordingProgress progress;
     EXPECT_TRUE(dict->MakeIndex(&progress));
     EXPECT_TRUE(dict->IsIndexed());
+    // The word index and, built from it, the character-pair index of its keys.
     EXPECT_EQ(folderEntryNames(folder.path()),
-        (std::vector<std::string> { "words.txt", "words.txt.idxn" }));
+        (std::vector<std::string> { "words.txt", "words.txt.idxn", "words.txt.idxn-grams" }));
 }
 
 TEST(WordIndex, BuildsWithTheFactorysProgressWhenGivenNone)

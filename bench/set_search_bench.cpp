@@ -1,0 +1,311 @@
+// Searches across the default dictionary set as the user meets them: a copy of the warm data
+// folder the set-up fills (kanjidic, edict, enamdict and the three freedict StarDict folders,
+// indexes built), 50 words typed character by character (kanji, kana, Latin), one search per
+// keystroke in begins-with, contains and ends-with, every dictionary searched; the start-up of
+// the set; and `yomira-search WORD` as a whole process on the same folder.
+//
+// The data folder is $YOMIRA_BENCH_DATA, else the user's (the set-up's scripts/default-dicts.sh
+// fills it). It is copied, with its files' times, so that nothing the benchmark builds lands in
+// the user's folder.
+
+#include "BenchSupport.h"
+#include "dictset/DictOwner.h"
+#include "engine/Dict.h"
+#include "engine/GramIndex.h"
+#include "engine/Results.h"
+#include "engine/SearchRequest.h"
+#include "engine/StyleTextHandler.h"
+#include "formats/stardict/StarDict.h"
+#include "formats/udict/UDict.h"
+#include "util/files/DataFolder.h"
+#include "util/files/FileManagerUtils.h"
+#include "util/process/Defaults.h"
+#include "util/process/Progress.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Kanji, kana and Latin words a learner looks up, each typed one character at a time.
+const char* const kWords[] = {
+    "食べる", "水", "日本語", "学校", "電話", "図書館", "新聞", "勉強", "天気", "自動車", "経済",
+    "大学", "病院", "先生", "時間", "映画", "山登り", //
+    "たべる", "みず", "にほんご", "がっこう", "でんわ", "ありがとう", "さくら", "ねこ", "いぬ",
+    "ひらがな", "カタカナ", "コンピュータ", "テレビ", "すし", "おいしい", "ともだち", "きれい", //
+    "water", "house", "computer", "friend", "language", "school", "beautiful", "train", "book",
+    "music", "mountain", "weather", "student", "telephone", "river", "eat",
+};
+
+std::string sourceDataFolder()
+{
+    const char* given = std::getenv("YOMIRA_BENCH_DATA");
+    if (given && *given)
+        return given;
+    return libraryFolder().empty() ? std::string() : libraryFolder() + "Yomira";
+}
+
+// The source's Dicts copied below the bench folder, modification times kept (a StarDict index
+// is rebuilt when older than its dictionary). The copy's data folder; empty when there is none.
+std::string copiedDataFolder()
+{
+    static const std::string folder = []() -> std::string {
+        const fs::path source = fs::path(sourceDataFolder()) / "Dicts";
+        std::error_code error;
+        if (benchFolder().empty() || !fs::is_regular_file(source / "edict", error)
+            || !fs::is_directory(source / "stardict", error))
+            return {};
+        const fs::path target = fs::path(benchFolder()) / "Yomira" / "Dicts";
+        fs::create_directories(target, error);
+        fs::copy(source, target, fs::copy_options::recursive, error);
+        if (error)
+            return {};
+        for (const auto& entry : fs::recursive_directory_iterator(source)) {
+            const fs::path copy = target / fs::relative(entry.path(), source);
+            fs::last_write_time(copy, fs::last_write_time(entry.path()), error);
+        }
+        return (fs::path(benchFolder()) / "Yomira").string();
+    }();
+    return folder;
+}
+
+// The dictionary set over the copy, loaded and indexed once for the program.
+CDictOwner* loadedSet()
+{
+    static const std::unique_ptr<CDictOwner> owner = []() -> std::unique_ptr<CDictOwner> {
+        if (copiedDataFolder().empty())
+            return nullptr;
+        keepDefaultsInMemory(true);
+        setUpDataFolders(benchFolder() + "/", resourcesPath().toStdString());
+        auto made = std::make_unique<CDictOwner>();
+        made->LoadDicts();
+        CProgressT progress;
+        made->IndexDicts(&progress);
+        return made->Count() > 0 ? std::move(made) : nullptr;
+    }();
+    return owner.get();
+}
+
+std::vector<QString> typedPrefixes()
+{
+    std::vector<QString> prefixes;
+    for (const char* word : kWords) {
+        const QString whole = QString::fromUtf8(word);
+        for (qsizetype length = 1; length <= whole.size(); ++length)
+            prefixes.push_back(whole.left(length));
+    }
+    return prefixes;
+}
+
+SearchRequest everyDictionary(const QString& query, SearchMode mode)
+{
+    SearchRequest request = SearchRequest::fromUser(query);
+    request.settings.mode = mode;
+    request.allDictionaries = true;
+    request.languageFilter = false;
+    return request;
+}
+
+const char* const kMissingData = "no default data folder: run scripts/setup.sh (or set "
+                                 "YOMIRA_BENCH_DATA to a data folder with Dicts/)";
+
+// The headword list the word page shows first, for every prefix in the mode: per keystroke
+// latency, and the process's resident peak.
+void TypedHeadwords(benchmark::State& state)
+{
+    CDictOwner* owner = loadedSet();
+    if (!owner) {
+        state.SkipWithError(kMissingData);
+        return;
+    }
+    const auto mode = static_cast<SearchMode>(state.range(0));
+    const std::vector<QString> prefixes = typedPrefixes();
+    Latencies latencies;
+    size_t next = 0;
+    for (auto _ : state) {
+        const SearchRequest request = everyDictionary(prefixes[next], mode);
+        latencies.time([&] { benchmark::DoNotOptimize(owner->FindHeadwords(request, nullptr)); });
+        next = (next + 1) % prefixes.size();
+    }
+    latencies.report(state);
+    state.counters["searches"] = static_cast<double>(prefixes.size());
+    state.counters["process_peak_mb"] = statusMegabytes("VmHWM");
+}
+
+// The articles of every dictionary (the styled text of the word page), per keystroke.
+void TypedArticles(benchmark::State& state)
+{
+    CDictOwner* owner = loadedSet();
+    if (!owner) {
+        state.SkipWithError(kMissingData);
+        return;
+    }
+    const auto mode = static_cast<SearchMode>(state.range(0));
+    const std::vector<QString> prefixes = typedPrefixes();
+    Latencies latencies;
+    size_t next = 0;
+    for (auto _ : state) {
+        const SearchRequest request = everyDictionary(prefixes[next], mode);
+        latencies.time([&] {
+            CStyleTextHandler output(0x100000, 30000);
+            benchmark::DoNotOptimize(owner->DoSearch(request, output, nullptr));
+        });
+        next = (next + 1) % prefixes.size();
+    }
+    latencies.report(state);
+    state.counters["process_peak_mb"] = statusMegabytes("VmHWM");
+}
+
+// Each dictionary's own headword pass over the prefixes in the mode, one benchmark row per
+// dictionary in list order (argument 1): where the set's time goes.
+void OneDictionary(benchmark::State& state)
+{
+    CDictOwner* owner = loadedSet();
+    if (!owner || state.range(1) >= owner->Count()) {
+        state.SkipWithError(kMissingData);
+        return;
+    }
+    const auto mode = static_cast<SearchMode>(state.range(0));
+    CZDict* dict = owner->GetDict(static_cast<int>(state.range(1)));
+    state.SetLabel(owner->DictName(static_cast<int>(state.range(1))));
+    const std::vector<QString> prefixes = typedPrefixes();
+    SearchSettings settings = SearchRequest::fromUser(QString()).settings;
+    settings.mode = mode;
+    Latencies latencies;
+    size_t next = 0;
+    for (auto _ : state) {
+        latencies.time([&] {
+            int16_t fit = 1;
+            benchmark::DoNotOptimize(dict->FindEntries(prefixes[next], nullptr, &fit, settings));
+        });
+        next = (next + 1) % prefixes.size();
+    }
+    latencies.report(state);
+}
+BENCHMARK(OneDictionary)
+    ->Iterations(static_cast<benchmark::IterationCount>(typedPrefixes().size()))
+    ->Unit(benchmark::kMillisecond)
+    ->ArgNames({ "mode", "dict" })
+    ->ArgsProduct({ { static_cast<int64_t>(SearchMode::Contains),
+                        static_cast<int64_t>(SearchMode::EndsWith) },
+        { 0, 1, 2, 3, 4, 5 } });
+
+// Building the character-pair index of each dictionary that has one (its file removed
+// first), one row per dictionary in list order (the argument): build time and file size.
+void BuildGramIndex(benchmark::State& state)
+{
+    CDictOwner* owner = loadedSet();
+    if (!owner || state.range(0) >= owner->Count()) {
+        state.SkipWithError(kMissingData);
+        return;
+    }
+    CZDict* dict = owner->GetDict(static_cast<int>(state.range(0)));
+    state.SetLabel(owner->DictName(static_cast<int>(state.range(0))));
+    auto* udict = dynamic_cast<UDict*>(dict);
+    auto* stardict = dynamic_cast<StarDict*>(dict);
+    const std::string path = udict ? gramIndexPath(udict->IndexPath())
+        : stardict                 ? gramIndexPath(stardict->IdxPath())
+                                   : std::string();
+    if (path.empty()) {
+        state.SkipWithError("this dictionary answers contains through its key index");
+        return;
+    }
+    const MemoryPeak memory;
+    for (auto _ : state) {
+        std::filesystem::remove(path);
+        benchmark::DoNotOptimize(udict ? udict->LoadKeyGrams() : stardict->LoadHeadwordGrams());
+    }
+    std::error_code error;
+    state.counters["file_mb"] = static_cast<double>(fs::file_size(path, error)) / (1 << 20);
+    state.counters["build_peak_mb"] = memory.aboveStartMegabytes();
+}
+BENCHMARK(BuildGramIndex)->DenseRange(0, 5)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// One iteration per prefix: each keystroke is measured once per run.
+void perPrefix(benchmark::internal::Benchmark* bench)
+{
+    bench->Iterations(static_cast<benchmark::IterationCount>(typedPrefixes().size()))
+        ->Unit(benchmark::kMillisecond)
+        ->ArgName("mode");
+    for (const SearchMode mode : { SearchMode::BeginsWith, SearchMode::Contains, SearchMode::EndsWith })
+        bench->Arg(static_cast<int64_t>(mode));
+}
+BENCHMARK(TypedHeadwords)->Apply(perPrefix);
+BENCHMARK(TypedArticles)->Apply(perPrefix);
+
+// Loading and indexing the warm set in this process: what a start spends before its search.
+void LoadWarmSet(benchmark::State& state)
+{
+    if (!loadedSet()) {
+        state.SkipWithError(kMissingData);
+        return;
+    }
+    Latencies latencies;
+    for (auto _ : state) {
+        latencies.time([] {
+            CDictOwner owner;
+            owner.LoadDicts();
+            CProgressT progress;
+            owner.IndexDicts(&progress);
+            benchmark::DoNotOptimize(owner.Count());
+        });
+    }
+    latencies.report(state);
+}
+BENCHMARK(LoadWarmSet)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// `yomira-search --data COPY WORD` from spawn to exit, its output thrown away; the program is
+// $YOMIRA_SEARCH_PROGRAM when set (another build's, for paired runs), else this build's.
+void CommandLineSearch(benchmark::State& state, const char* word)
+{
+    const char* given = std::getenv("YOMIRA_SEARCH_PROGRAM");
+    const std::string program = given && *given ? given : YOMIRA_SEARCH_PROGRAM;
+    if (!loadedSet() || !fs::exists(program)) {
+        state.SkipWithError("yomira-search or the default data folder is missing");
+        return;
+    }
+    const std::string data = copiedDataFolder();
+    std::vector<std::string> arguments { program, "--data", data, word };
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    Latencies latencies;
+    for (auto _ : state) {
+        latencies.time([&] {
+            pid_t child = 0;
+            if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+                state.SkipWithError("yomira-search could not be started");
+                return;
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+        });
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    latencies.report(state);
+}
+BENCHMARK_CAPTURE(CommandLineSearch, water, "water")->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommandLineSearch, taberu, "食べる")->Iterations(20)->Unit(benchmark::kMillisecond);
+
+} // namespace

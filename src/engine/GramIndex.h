@@ -1,0 +1,90 @@
+#pragma once
+
+// Character-pair postings of the records of an index file, so that a search for text inside
+// keys (contains, ends-with) reads only the records that can hold it instead of every record.
+// A record is listed under each character and each pair of neighbouring characters of its
+// text, as numbers (codes) the caller chooses so that characters its match holds equal share
+// one. Lists are hashed into buckets: a bucket may list records of other pairs as well, so the
+// records handed back are candidates that the caller's own match then checks, and the results
+// are those of reading every record.
+//
+// The file lies beside the index it serves ("<index>-grams"), carries a version and the size
+// and modification time of that index, and is written whole beside and renamed over; a file
+// that is missing, older, made for another index, cut or garbled is not used (the owner builds
+// it again when it loads the dictionary; a garbled file is found out on first use).
+//
+//   GramIndexBuilder builder;
+//   builder.add(position, codes);               // per record, in file order
+//   builder.write(gramPath, stampOf(indexPath));
+//   GramIndex grams;
+//   if (grams.open(gramPath, stampOf(indexPath)))
+//       for (uint32_t at : grams.candidates(queryCodes)) check(at);
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "util/files/MappedFile.h"
+
+// The file a gram index was built from, as it stood: a changed file makes the index stale.
+struct IndexedFileStamp {
+    int64_t size = -1;
+    int64_t modifiedNanoseconds = 0;
+
+    // The stamp of the file now; size -1 when it cannot be read.
+    static IndexedFileStamp of(const std::string& path);
+    bool operator==(const IndexedFileStamp&) const = default;
+};
+
+class GramIndexBuilder {
+public:
+    // The record at position (ascending from call to call) with the codes of its text.
+    void add(uint32_t position, std::span<const uint64_t> codes);
+    // Writes the index for the stamped file at path, replacing any older one whole: false
+    // (nothing written) when that fails.
+    bool write(const std::string& path, const IndexedFileStamp& stamp) const;
+
+    size_t recordCount() const { return mRecordEnds.size(); }
+
+private:
+    std::vector<uint32_t> mPositions;
+    std::vector<uint32_t> mBuckets; // each record's distinct hashes, record after record
+    std::vector<uint64_t> mRecordEnds; // end of each record's hashes in mBuckets
+};
+
+class GramIndex {
+public:
+    static constexpr uint32_t kVersion = 2;
+
+    // Maps the file and checks its header against the stamp of the indexed file: false (nothing
+    // kept) when it is missing, of another version or stamp, or its sizes do not add up. Its
+    // checksum is checked once, by intact() or the first look-up, so that a start reads none
+    // of it.
+    bool open(const std::string& path, const IndexedFileStamp& stamp);
+    bool isOpen() const { return mFile.isMapped(); }
+    // The positions, ascending, of the records whose text may hold the codes in a row; nothing
+    // when the index cannot narrow the search (no codes, not open, or its checksum failed: the
+    // caller then reads every record).
+    std::optional<std::vector<uint32_t>> candidates(std::span<const uint64_t> codes) const;
+    // Whether the mapped bytes are those written (checked once); a file that fails is removed.
+    bool intact() const;
+    int64_t sizeInBytes() const { return mFile.size(); }
+
+private:
+    std::span<const unsigned char> bucket(uint64_t hash) const;
+
+    MappedFile mFile;
+    uint32_t mBucketBits = 0;
+    const uint32_t* mBucketStarts = nullptr;
+    const unsigned char* mPostings = nullptr;
+    uint32_t mChecksum = 0;
+    mutable std::once_flag mChecked;
+    mutable bool mIntact = false;
+};
+
+// The path of the gram index beside an index file.
+std::string gramIndexPath(const std::string& indexPath);
