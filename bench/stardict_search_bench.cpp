@@ -3,7 +3,7 @@
 // as the word page runs them, and the 638 entries of 水.
 
 #include "BenchSupport.h"
-#include "engine/DictdToStarDict.h"
+#include "formats/stardict/DictdToStarDict.h"
 #include "engine/StyleTextHandler.h"
 #include "formats/stardict/StarDict.h"
 

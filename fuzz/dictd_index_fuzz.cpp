@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as a dictd ".index" to its line reader: every line must parse into a
 // headword inside the line and numbers that fit, or be refused.
 
-#include "engine/DictdToStarDict.h"
+#include "formats/stardict/DictdToStarDict.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fills the user's data folder with the default dictionaries, once; running it again changes
 # nothing. Debian's freedict dictd dictionaries become StarDict folders in Dicts/stardict/ (again
-# only when the .index is newer than the .ifo); edict and enamdict are copied into Dicts/ when
-# absent (copies: the program converts edict in place). No file the user has is overwritten.
+# only when the .index is newer than the .ifo, or the .ifo lacks the "dataorder=index" line of
+# conversions that store the texts in headword order); edict and enamdict are copied into Dicts/
+# when absent (copies: the program converts edict in place). No file the user has is overwritten.
 # Usage: bash scripts/default-dicts.sh BUILD_FOLDER
 set -euo pipefail
 build=${1:?usage: default-dicts.sh BUILD_FOLDER}
@@ -19,7 +20,7 @@ for name in freedict-jpn-eng freedict-jpn-rus freedict-eng-rus; do
     continue
   fi
   ifo="$dicts/stardict/$name/$name.ifo"
-  [[ -e "$ifo" && "$ifo" -nt "$index" ]] && continue
+  [[ -e "$ifo" && "$ifo" -nt "$index" ]] && grep -qix 'dataorder=index' "$ifo" && continue
   "$converter" "$index" "$dz" "$dicts/stardict"
 done
 

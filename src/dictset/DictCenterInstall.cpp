@@ -12,7 +12,7 @@
 #include "dictset/DictSetLogging.h"
 #include "dictset/InstallAlerts.h"
 #include "engine/DictKinds.h"
-#include "engine/DictdToStarDict.h"
+#include "formats/stardict/DictdToStarDict.h"
 #include "engine/TextFileConversion.h"
 #include "formats/stardict/StarDict.h"
 #include "japanese/EncodingDetection.h"

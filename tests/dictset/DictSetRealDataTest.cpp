@@ -18,7 +18,7 @@
 
 #include "dictset/DictOwner.h"
 #include "dictset/StyledPlainText.h"
-#include "engine/DictdToStarDict.h"
+#include "formats/stardict/DictdToStarDict.h"
 #include "engine/EngineGlobals.h"
 #include "engine/Results.h"
 #include "japanese/EncodingConversion.h"

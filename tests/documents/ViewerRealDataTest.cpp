@@ -16,7 +16,7 @@
 #include "dictset/FakeUiBridge.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentWindow.h"
-#include "engine/DictdToStarDict.h"
+#include "formats/stardict/DictdToStarDict.h"
 #include "japanese/EncodingConversion.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"

@@ -29,7 +29,7 @@
 #include "dictset/DictCenter.h"
 #include "documents/DocumentWindow.h"
 #include "documents/MyTextView.h"
-#include "engine/DictdToStarDict.h"
+#include "formats/stardict/DictdToStarDict.h"
 #include "engine/EngineGlobals.h"
 #include "japanese/KanjiKana.h"
 #include "kanji/KanjiHookInstall.h"

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "engine/DictdToStarDict.h"
+#include "formats/stardict/DictdToStarDict.h"
 
 int main(int argc, char** argv)
 {

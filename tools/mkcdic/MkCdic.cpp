@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DictdToStarDict.h"
+#include "formats/stardict/DictdToStarDict.h"
 #include "formats/cdic/COxford.h"
 #include "formats/cdic/CdicWriter.h"
 #include "util/files/CZFile.h"

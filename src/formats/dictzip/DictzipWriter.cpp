@@ -142,18 +142,23 @@ std::optional<InputShape> inputShape(int input, const char* inputPath)
 }
 
 // Compresses the open input into the open output; false (logged) on any failure.
-bool compress(int input, int output, const char* inputPath, const InputShape& shape)
+bool compress(
+    int input, int output, const char* inputPath, const InputShape& shape, bool printProgress)
 {
     const uint64_t size = shape.size;
     const uint32_t chunkCount = shape.chunkCount;
     const char* slash = std::strrchr(inputPath, '/');
     std::vector<unsigned char> header
         = dictzipHeader(chunkCount, shape.mtime, slash ? slash + 1 : inputPath);
-    std::printf("%lu chunks * %u per chunk = %lu (filesize = %lu)\n",
+    const auto progress = [printProgress](const char* format, auto... values) {
+        if (printProgress)
+            std::printf(format, values...);
+    };
+    progress("%lu chunks * %u per chunk = %lu (filesize = %lu)\n",
         static_cast<unsigned long>(chunkCount), kDictzipChunkLength,
         static_cast<unsigned long>(uint64_t { chunkCount } * kDictzipChunkLength),
         static_cast<unsigned long>(size));
-    std::printf("(data = %d, extra = %d, header = %d)\n", static_cast<int>(2 * chunkCount),
+    progress("(data = %d, extra = %d, header = %d)\n", static_cast<int>(2 * chunkCount),
         static_cast<int>(2 * chunkCount + 10), static_cast<int>(header.size()));
 
     DeflateStream deflater;
@@ -214,7 +219,7 @@ bool compress(int input, int output, const char* inputPath, const InputShape& sh
         qCWarning(lcDictzip, "dict_data_zip: \"%s\" changed while it was compressed", inputPath);
         return false;
     }
-    std::printf("total: %lu chunks, %lu bytes\n", static_cast<unsigned long>(chunkCount),
+    progress("total: %lu chunks, %lu bytes\n", static_cast<unsigned long>(chunkCount),
         static_cast<unsigned long>(size));
 
     stream.next_in = nullptr;
@@ -228,7 +233,7 @@ bool compress(int input, int output, const char* inputPath, const InputShape& sh
     const size_t finalBytes = kOutputBufferSize - stream.avail_out;
     if (!writeAll(output, out.get(), finalBytes))
         return false;
-    std::printf("(wrote %d bytes, final, crc = %lx)\n", static_cast<int>(finalBytes),
+    progress("(wrote %d bytes, final, crc = %lx)\n", static_cast<int>(finalBytes),
         static_cast<unsigned long>(crc));
     unsigned char trailer[8];
     putLittleEndian32(trailer, static_cast<uint32_t>(crc));
@@ -251,7 +256,7 @@ bool compress(int input, int output, const char* inputPath, const InputShape& sh
 
 } // namespace
 
-int dict_data_zip(const char* inputPath, const char* outputPath)
+int dict_data_zip(const char* inputPath, const char* outputPath, bool printProgress)
 {
     if (!inputPath || !outputPath)
         return -1;
@@ -271,7 +276,7 @@ int dict_data_zip(const char* inputPath, const char* outputPath)
         qCWarning(lcDictzip, "Cannot open \"%s\"for write: %s", outputPath, std::strerror(errno));
         return -1;
     }
-    if (!compress(input.get(), output.get(), inputPath, *shape))
+    if (!compress(input.get(), output.get(), inputPath, *shape, printProgress))
         return -1;
     if (output.close() != 0) {
         qCWarning(lcDictzip, "fclose(3) failed: %s", std::strerror(errno));

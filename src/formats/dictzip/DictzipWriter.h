@@ -18,5 +18,6 @@ int dictzipFile(const char* path);
 // Compresses inputPath into outputPath. The output is written beside it under a temporary name
 // and renamed into place only when complete and on disk: on failure (-1, logged) no temporary
 // stays and an earlier outputPath is left as it was. Inputs above kDictzipMaxChunks chunks are
-// refused before anything is written. Prints the compressor's progress lines to standard output.
-int dict_data_zip(const char* inputPath, const char* outputPath);
+// refused before anything is written. With printProgress, prints the compressor's progress lines
+// to standard output.
+int dict_data_zip(const char* inputPath, const char* outputPath, bool printProgress = true);

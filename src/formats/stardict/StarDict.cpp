@@ -140,6 +140,9 @@ StarDictInfo readStarDictIfo(const char* path)
             // 64-bit offsets are not read: such an index is unusable here.
             if (std::strtoll(text.c_str() + 14, nullptr, 10) != 32)
                 info.idxOffsetBits64 = true;
+        } else if (text.size() == std::strlen(kStarDictDataInIndexOrder)
+            && startsWithNoCase(text, kStarDictDataInIndexOrder)) {
+            info.dataInIndexOrder = true;
         }
     }
     return info;

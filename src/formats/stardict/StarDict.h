@@ -56,9 +56,14 @@ struct StarDictInfo {
     int64_t idxFileSize = 0;
     bool idxFileSizeGiven = false;
     bool idxOffsetBits64 = false; // "idxoffsetbits=64": offsets this reader cannot read
+    // The texts of the .dict lie in the order of the .idx (dictd conversions mark this), so a
+    // prefix's entries share few compressed chunks.
+    bool dataInIndexOrder = false;
 };
-// Reads "bookname=", "description=", "wordcount=" and "idxfilesize=" (keys ignoring case);
-// an unreadable file gives an empty StarDictInfo.
+// The .ifo line that marks data in the index's order; other readers ignore the unknown key.
+inline constexpr char kStarDictDataInIndexOrder[] = "dataorder=index";
+// Reads "bookname=", "description=", "wordcount=", "idxfilesize=" and the data order mark
+// (keys ignoring case); an unreadable file gives an empty StarDictInfo.
 StarDictInfo readStarDictIfo(const char* path);
 
 // The name's last path component without the packaging affixes of downloaded StarDict files:

@@ -53,6 +53,8 @@ public:
     // Writes the content of the path beside it, without its last extension
     // ("a.dict.dz" gives "a.dict"): the bytes written, 0 on failure.
     virtual int64_t Unzip(const char* path);
+    // Writes the content of the path into targetPath: the bytes written, 0 on failure.
+    int64_t UnzipTo(const char* path, const char* targetPath);
 
 protected:
     bool isOpen() const { return mDescriptor >= 0; }

@@ -179,11 +179,17 @@ int64_t DZFile::Unzip(const char* path)
     const char* dot = std::strrchr(fileNamePart(path), '.');
     if (!dot)
         return 0;
-    const std::string targetPath(path, dot);
+    return UnzipTo(path, std::string(path, dot).c_str());
+}
+
+int64_t DZFile::UnzipTo(const char* path, const char* targetPath)
+{
+    if (!path || !targetPath)
+        return 0;
     DZFile source(mCompressed);
     if (source.Open(path, O_RDONLY) < 0)
         return 0;
-    const int target = ::open(targetPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int target = ::open(targetPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (target < 0)
         return 0;
     std::vector<char> piece(kUnzipPieceSize);

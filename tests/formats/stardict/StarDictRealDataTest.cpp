@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "StarDictTestSupport.h"
-#include "engine/DictdToStarDict.h"
+#include "formats/stardict/DictdToStarDict.h"
 #include "engine/Results.h"
 #include "engine/StyleTextHandler.h"
 #include "engine/StyledText.h"

@@ -1,9 +1,10 @@
-#include "engine/DictdToStarDict.h"
+#include "formats/stardict/DictdToStarDict.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <unordered_map>
 #include <vector>
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "formats/dictzip/DictzipWriter.h"
+#include "formats/stardict/StarDict.h"
 #include "util/files/DZFile.h"
 #include "util/text/Utf8Search.h"
 
@@ -110,6 +113,40 @@ bool writeWholeFile(const QString& path, const std::string& bytes)
         && file.write(bytes.data(), static_cast<qint64>(bytes.size()))
         == static_cast<qint64>(bytes.size())
         && file.flush();
+}
+
+// Writes the entries' texts into dataPath in the order of the records, each distinct text
+// once, and points the records at their new places; false when a read or write failed. The
+// source is read by positional reads from its inflated copy: the records jump about in it.
+bool writeDataInRecordOrder(
+    const QString& sourcePath, const QString& dataPath, std::vector<Record>& records)
+{
+    DZFile source(false);
+    if (source.Open(QFile::encodeName(sourcePath).constData(), O_RDONLY) < 0)
+        return false;
+    QFile data(dataPath);
+    if (!data.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    std::unordered_map<uint64_t, uint32_t> placed;
+    std::string text;
+    int64_t written = 0;
+    for (Record& record : records) {
+        const uint64_t key = (uint64_t { record.offset } << 32) | record.size;
+        if (const auto found = placed.find(key); found != placed.end()) {
+            record.offset = found->second;
+            continue;
+        }
+        if (written + record.size >= kMaxDataSize)
+            return false;
+        text.resize(record.size);
+        if (source.dread(record.offset, text.data(), record.size) != record.size
+            || data.write(text.data(), record.size) != record.size)
+            return false;
+        record.offset = static_cast<uint32_t>(written);
+        placed.emplace(key, record.offset);
+        written += record.size;
+    }
+    return data.flush();
 }
 
 DictdConversion failed(DictdConversion result, std::string error)
@@ -239,23 +276,11 @@ DictdConversion convertDictdToStarDict(
     if (records.empty())
         return failed(result, "the index holds no entries");
 
-    std::string idx;
-    for (const Record& record : records) {
-        idx.append(record.headword).push_back('\0');
-        appendBigEndian(idx, record.offset);
-        appendBigEndian(idx, record.size);
-    }
-    if (idx.size() > UINT32_MAX)
-        return failed(result, "the index is larger than 4 GiB");
-
     std::string bookName = shortDescription ? bookNameFrom(data, *shortDescription) : "";
     data.Close();
     if (bookName.empty())
         bookName = name.toStdString();
     result.wordCount = static_cast<int64_t>(records.size());
-    const std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\nbookname=" + bookName
-        + "\nwordcount=" + std::to_string(result.wordCount)
-        + "\nidxfilesize=" + std::to_string(idx.size()) + "\nsametypesequence=m\n";
 
     const QString parent = QFile::decodeName(folder);
     if (!QDir().mkpath(parent))
@@ -264,11 +289,39 @@ DictdConversion convertDictdToStarDict(
     if (!temporary.isValid())
         return failed(result, std::string("cannot write into the folder ") + folder);
     const QString base = temporary.path() + QLatin1Char('/') + name;
+    const std::string cannotWrite = std::string("cannot write the dictionary into ") + folder;
+
+    // dictd keeps its own order of the texts; in the index's order the entries that a prefix
+    // finds lie side by side, in a few chunks of the compressed data.
+    const QString source = base + QLatin1String(".source");
+    if (DZFile(true).UnzipTo(dictDzPath, QFile::encodeName(source).constData()) != dataSize)
+        return failed(result, std::string("cannot read the dictzip data ") + dictDzPath);
+    const QString plainData = base + QLatin1String(".dict");
+    if (!writeDataInRecordOrder(source, plainData, records))
+        return failed(result, cannotWrite);
+    QFile::remove(source);
+    if (dict_data_zip(QFile::encodeName(plainData).constData(),
+            QFile::encodeName(plainData + QLatin1String(".dz")).constData(), false)
+        != 0)
+        return failed(result, cannotWrite);
+    QFile::remove(plainData);
+
+    std::string idx;
+    for (const Record& record : records) {
+        idx.append(record.headword).push_back('\0');
+        appendBigEndian(idx, record.offset);
+        appendBigEndian(idx, record.size);
+    }
+    if (idx.size() > UINT32_MAX)
+        return failed(result, "the index is larger than 4 GiB");
+    const std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\nbookname=" + bookName
+        + "\nwordcount=" + std::to_string(result.wordCount)
+        + "\nidxfilesize=" + std::to_string(idx.size()) + "\nsametypesequence=m\n"
+        + kStarDictDataInIndexOrder + "\n";
     if (!writeWholeFile(base + QLatin1String(".idx"), idx)
-        || !writeWholeFile(base + QLatin1String(".ifo"), ifo)
-        || !QFile::copy(QFile::decodeName(dictDzPath), base + QLatin1String(".dict.dz")))
-        return failed(result, std::string("cannot write the dictionary into ") + folder);
-    QFile::setPermissions(base + QLatin1String(".dict.dz"),
+        || !writeWholeFile(base + QLatin1String(".ifo"), ifo))
+        return failed(result, cannotWrite);
+    QFile::setPermissions(plainData + QLatin1String(".dz"),
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     QFile::setPermissions(temporary.path(),
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup

@@ -1,10 +1,11 @@
 #pragma once
 
 // Turns one dictd dictionary (a text ".index" and its ".dict.dz") into a StarDict dictionary:
-// FOLDER/<name>/<name>.ifo, <name>.idx and an unchanged copy of <name>.dict.dz, where <name> is
-// the index file's name without ".index". Both formats count offsets in uncompressed bytes, so
-// the data is copied as it stands. The dictionary is written into a temporary sibling folder
-// and renamed into place when complete: a reader never sees half a dictionary.
+// FOLDER/<name>/<name>.ifo, <name>.idx and <name>.dict.dz, where <name> is the index file's name
+// without ".index". The .dict.dz holds each distinct text once, in the order of the sorted .idx
+// (neighbouring headwords share a compressed chunk), and the .ifo says so with the line
+// kStarDictDataInIndexOrder. The dictionary is written into a temporary sibling folder and
+// renamed into place when complete: a reader never sees half a dictionary.
 //
 //   convertDictdToStarDict("/usr/share/dictd/freedict-jpn-rus.index",
 //       "/usr/share/dictd/freedict-jpn-rus.dict.dz", "/home/u/.local/share/Yomira/Dicts/stardict")
@@ -44,7 +45,9 @@ struct DictdConversion {
     int64_t unparsable = 0;
 };
 
-// The data must be a dictzip file of at most 4 GiB uncompressed (StarDict offsets are 32-bit).
+// The data must be a dictzip file; the entries' texts together must fit a dictzip file (about
+// 1.9 GB). While it works, the inflated data and the reordered copy lie in a temporary folder
+// beside the target.
 // An existing FOLDER/<name> is replaced only once the new dictionary is complete.
 DictdConversion convertDictdToStarDict(
     const char* indexPath, const char* dictDzPath, const char* folder);
