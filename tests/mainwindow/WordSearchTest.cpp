@@ -182,7 +182,6 @@ TEST_F(WordSearchTest, SearchInKeepsTheLanguageFilterOnlyWhenAsked)
 {
     RankedDict* japanese = add("ja", 3, u"japanese"_s);
     RankedDict* russian = add("ru", 3, u"russian"_s, DictKind::Edict, DictLanguage::Russian);
-    japanese->GetResults()->Clear();
 
     EXPECT_EQ(search.searchIn(3, false, u"word"_s), 1) << "Russian";
     EXPECT_EQ(japanese->searches, 0);
