@@ -170,10 +170,15 @@ TEST_F(WordSearchTest, AHiraganaWordWithAClassDigitShowsItsConjugation)
 
 TEST_F(WordSearchTest, ASearchInOneDictionarySelectsItsRow)
 {
-    add("a", 3, u"first"_s);
+    RankedDict* first = add("a", 3, u"first"_s);
     RankedDict* second = add("second", 3, u"other"_s);
+    ASSERT_GT(search.searchHeadword(u"word"_s), 0);
+    ASSERT_TRUE(search.model().results().hasRowsOf(first));
     EXPECT_TRUE(search.searchInDict(u"second"_s, u"word"_s));
     EXPECT_EQ(search.model().dict(outline.selectionModel()->selectedIndexes().first()), second);
+    // The outline holds that search's rows alone, none left from the search before.
+    EXPECT_FALSE(search.model().results().hasRowsOf(first));
+    EXPECT_TRUE(search.model().results().hasRowsOf(second));
     EXPECT_FALSE(search.searchInDict(u"none"_s, u"word"_s));
     EXPECT_FALSE(search.searchInDict(u"second"_s, QString()));
 }

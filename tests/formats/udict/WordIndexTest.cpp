@@ -420,3 +420,23 @@ TEST(WordIndex, ASearchArrivingDuringAnotherOfTheSameDictionaryFindsNothing)
     EXPECT_EQ(written, 1);
     EXPECT_EQ(linesAt(kEnglish, dict->Offsets()), std::vector<std::string> { "white dog" });
 }
+
+TEST(WordIndex, NearKeysCountOnlyWhenTheRequestAsksForThem)
+{
+    TempDir folder;
+    const auto dict = indexedDict(folder, "words.txt", kEnglish);
+    SearchSettings exact = currentSearchSettings();
+    exact.mode = SearchMode::Contains;
+    SearchSettings near = exact;
+    near.nearKeys = true;
+    // Alt held while the search runs: the search no longer asks for it.
+    const InstalledKeys alt({ kKeyCodeOption });
+    int16_t exactFit = 0;
+    int16_t nearFit = 0;
+    dict->FindEntries(QStringLiteral("whxte"), nullptr, &exactFit, exact);
+    const SearchResult nearHits
+        = dict->FindEntries(QStringLiteral("whxte"), nullptr, &nearFit, near);
+    // One letter off "white": near keys match four of its letters, the exact search two.
+    EXPECT_LT(exactFit, nearFit);
+    EXPECT_TRUE(nearHits.hasRows());
+}
