@@ -87,7 +87,6 @@ void SearchHeadwords(benchmark::State& state)
     std::vector<double> micros;
     size_t next = 0;
     for (auto _ : state) {
-        gWholeMatchFound = 0;
         const QString query = QString::fromUtf8(kNames[next++ % std::size(kNames)]);
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(dict->FindEntries(query, nullptr, nullptr, settings));

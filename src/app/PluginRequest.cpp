@@ -1,15 +1,13 @@
 #include "app/PluginRequest.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QTextDocument>
 
 #include "dictset/DictCenter.h"
 #include "documents/StyleConverter.h"
-#include "engine/EngineGlobals.h"
-#include "engine/PreferenceGlobals.h"
 #include "engine/StyleTextHandler.h"
-#include "formats/epwing/EBookContainer.h"
 #include "util/process/Defaults.h"
 
 namespace {
@@ -19,47 +17,22 @@ constexpr int64_t kResultsRuns = 10000;
 // A reply travels inside the caller's window: a short list is enough there.
 constexpr int16_t kReplyEntryLimit = 20;
 
-// The search state a request changes, put back when the request is done.
-class SavedSearchState {
+// The active flags, put back when the request is done: the main window's search may switch on
+// the dictionaries that found something.
+class KeptActivation {
 public:
-    explicit SavedSearchState(DictCenter& center)
+    explicit KeptActivation(DictCenter& center)
         : mCenter(center)
-        , mMaxReturnedEntries(gMaxReturnedEntries)
-        , mUseLanguage(gUseLanguage)
-        , mSearchTillSuccess(center.searchTillSuccess())
     {
         mCenter.dictStatus(mActive);
     }
-    ~SavedSearchState()
-    {
-        mCenter.setDictStatus(mActive);
-        gMaxReturnedEntries = mMaxReturnedEntries;
-        gUseLanguage = mUseLanguage;
-        mCenter.setSearchTillSuccess(mSearchTillSuccess);
-    }
-    SavedSearchState(const SavedSearchState&) = delete;
-    SavedSearchState& operator=(const SavedSearchState&) = delete;
+    ~KeptActivation() { mCenter.setDictStatus(mActive); }
+    KeptActivation(const KeptActivation&) = delete;
+    KeptActivation& operator=(const KeptActivation&) = delete;
 
 private:
     DictCenter& mCenter;
     std::array<int16_t, CDictOwner::kMaxDicts> mActive {};
-    int16_t mMaxReturnedEntries;
-    bool mUseLanguage;
-    bool mSearchTillSuccess;
-};
-
-class EBookPlainText {
-public:
-    EBookPlainText()
-        : mSaved(gEBPlainText.exchange(true))
-    {
-    }
-    ~EBookPlainText() { gEBPlainText = mSaved; }
-    EBookPlainText(const EBookPlainText&) = delete;
-    EBookPlainText& operator=(const EBookPlainText&) = delete;
-
-private:
-    bool mSaved;
 };
 
 } // namespace
@@ -69,16 +42,16 @@ PluginRequestHandler::PluginRequestHandler(DictCenter& center, Search search)
     , mSearch(std::move(search))
 {
     if (!mSearch) {
-        mSearch = [this](const QString& word, CStyleTextHandler& output) {
-            return mCenter.doSearch(word, output, nullptr);
+        mSearch = [this](const SearchRequest& request, CStyleTextHandler& output) {
+            return mCenter.doSearch(request, output, nullptr);
         };
     }
 }
 
-std::optional<QString> PluginRequestHandler::searchResults(const QString& word)
+std::optional<QString> PluginRequestHandler::searchResults(const SearchRequest& request)
 {
     CStyleTextHandler output(kResultsCapacity, kResultsRuns);
-    if (mSearch(word, output) <= 0 || output.GetLength() == 0)
+    if (mSearch(request, output) <= 0 || output.GetLength() == 0)
         return std::nullopt;
     return StyleConverter::convertScrap(nullptr, output)->toHtml();
 }
@@ -92,11 +65,9 @@ QVariantMap PluginRequestHandler::handle(const QVariantMap& userInfo)
     const auto mode
         = static_cast<PluginMode>(defaultsIntegerForKey(QStringLiteral("plugin:translateIn")));
 
-    const SavedSearchState saved(mCenter);
-    if (mode == PluginMode::ReplyToCaller && gMaxReturnedEntries > kReplyEntryLimit)
-        gMaxReturnedEntries = kReplyEntryLimit;
-    gUseLanguage = true;
-    mCenter.setSearchTillSuccess(false);
+    const KeptActivation kept(mCenter);
+    // Plug-in look-ups always keep to the dictionaries of the word's language.
+    SearchRequest request = SearchRequest::fromUser(word, true);
 
     QVariantMap reply;
     switch (mode) {
@@ -105,8 +76,9 @@ QVariantMap PluginRequestHandler::handle(const QVariantMap& userInfo)
             showInMainWindow(word);
         break;
     case PluginMode::ReplyToCaller: {
-        const EBookPlainText plainText;
-        if (const std::optional<QString> html = searchResults(word)) {
+        request.settings.maxEntries = std::min(request.settings.maxEntries, kReplyEntryLimit);
+        request.settings.format.plainBookText = true;
+        if (const std::optional<QString> html = searchResults(request)) {
             reply.insert(QLatin1String(kReplyResultsKey), *html);
             if (parentWindow.isValid())
                 reply.insert(QLatin1String(kRequestParentWindowKey), parentWindow.toString());
@@ -114,7 +86,7 @@ QVariantMap PluginRequestHandler::handle(const QVariantMap& userInfo)
         break;
     }
     case PluginMode::ShowInTranslator:
-        if (const std::optional<QString> html = searchResults(word); html && showInTranslator)
+        if (const std::optional<QString> html = searchResults(request); html && showInTranslator)
             showInTranslator(*html);
         break;
     }

@@ -6,8 +6,9 @@
 //   0  the main window searches and shows the word (waits for the main window: nothing yet),
 //   1  the results go back to the caller as HTML, in the method's reply,
 //   2  the results are shown in the translator window (through the hook).
-// The search runs with the language filter on, search-till-success off and, in mode 1, at
-// most 20 entries; the dictionary set's state is put back afterwards on every path.
+// The search's request has the language filter on and, in mode 1, at most 20 entries and the
+// e-books' text as plain text; no process-wide setting changes. The active flags are put back
+// afterwards on every path.
 //
 //   PluginRequestHandler handler(DictCenter::sharedInstance());
 //   const QVariantMap reply = handler.handle(userInfo);
@@ -17,6 +18,8 @@
 
 #include <QString>
 #include <QVariantMap>
+
+#include "engine/SearchRequest.h"
 
 class CStyleTextHandler;
 class DictCenter;
@@ -30,8 +33,8 @@ enum class PluginMode { ShowInMainWindow = 0, ReplyToCaller = 1, ShowInTranslato
 
 class PluginRequestHandler {
 public:
-    // Writes the results of the word into the handler; the number of entries found.
-    using Search = std::function<int64_t(const QString& word, CStyleTextHandler& output)>;
+    // Writes the results of the request into the handler; the number of entries found.
+    using Search = std::function<int64_t(const SearchRequest& request, CStyleTextHandler& output)>;
 
     // Searches through the centre unless another search is given (tests).
     explicit PluginRequestHandler(DictCenter& center, Search search = {});
@@ -40,15 +43,14 @@ public:
     // when the request named one; otherwise empty.
     QVariantMap handle(const QVariantMap& userInfo);
 
-    // The results of the word as HTML, or nothing when no dictionary knows it. The state of the
-    // search is the caller's.
-    std::optional<QString> searchResults(const QString& word);
-
     // Mode 0 and 2 hooks, set by the windows that show results; unset hooks do nothing.
     std::function<void(const QString& word)> showInMainWindow;
     std::function<void(const QString& html)> showInTranslator;
 
 private:
+    // The results of the request as HTML, or nothing when no dictionary knows the word.
+    std::optional<QString> searchResults(const SearchRequest& request);
+
     DictCenter& mCenter;
     Search mSearch;
 };

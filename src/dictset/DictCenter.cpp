@@ -262,41 +262,17 @@ CZDict* DictCenter::disabledDictionary(int n) const
     return nullptr;
 }
 
-int DictCenter::resultiveIndexOfDictIndex(int index) const
+int DictCenter::resultiveIndexOfDictIndex(const RequestResults& results, int index) const
 {
     const CZDict* wanted = mOwner->GetDict(index);
-    if (!wanted || !wanted->IsActive() || !wanted->HasResults())
+    if (!wanted || !wanted->IsActive() || !results.hasRowsOf(wanted))
         return -1;
     int position = 0;
     for (int other = 0; other < index; ++other) {
         const CZDict* dict = mOwner->GetDict(other);
-        position += dict && dict->IsActive() && dict->HasResults();
+        position += dict && dict->IsActive() && results.hasRowsOf(dict);
     }
     return position;
-}
-
-int DictCenter::firstDictIndexWithResult() const
-{
-    int position = 0;
-    for (int index = 0; index < mOwner->Count(); ++index) {
-        const CZDict* dict = mOwner->GetDict(index);
-        if (!dict || !dict->IsActive())
-            continue;
-        if (dict->HasResults())
-            return position;
-        ++position;
-    }
-    return -1;
-}
-
-CZDict* DictCenter::firstDictWithResult() const
-{
-    for (int index = 0; index < mOwner->Count(); ++index) {
-        CZDict* dict = mOwner->GetDict(index);
-        if (dict && dict->HasResults())
-            return dict;
-    }
-    return nullptr;
 }
 
 std::string DictCenter::wordListFile() const
@@ -361,6 +337,12 @@ int64_t DictCenter::doSearch(const QString& query, CStyleTextHandler& output, CP
 }
 
 int64_t DictCenter::doSearch(
+    const SearchRequest& request, CStyleTextHandler& output, CProgressT* progress)
+{
+    return mOwner->DoSearch(request, output, progress);
+}
+
+int64_t DictCenter::doSearch(
     const QString& query, CZDict* dict, CStyleTextHandler& output, CProgressT* progress)
 {
     if (indexOfDict(dict) < 0)
@@ -368,7 +350,7 @@ int64_t DictCenter::doSearch(
     return mOwner->DoSearch(SearchRequest::inDictionary(query, dict), output, progress);
 }
 
-std::unique_ptr<CResults> DictCenter::findHeadwords(const QString& query, CProgressT* progress)
+RequestResults DictCenter::findHeadwords(const QString& query, CProgressT* progress)
 {
     return mOwner->FindHeadwords(query, progress);
 }

@@ -109,14 +109,9 @@ public:
     int indexOfDict(const CZDict* dict) const { return mOwner->IndexOf(dict); }
     CZDict* activeDictionary(int n) const;
     CZDict* disabledDictionary(int n) const;
-    // Among the active dictionaries holding results, the position of the one at the index; -1
-    // when it is inactive or holds none.
-    int resultiveIndexOfDictIndex(int index) const;
-    // Among the active dictionaries, the position of the first holding results; -1 when none.
-    int firstDictIndexWithResult() const;
-    CZDict* firstDictWithResult() const;
-    // The romaji text of the last search (empty before any).
-    const char* romajiString() const { return mOwner->RomajiText(); }
+    // Among the active dictionaries with rows in the results, the position of the one at the
+    // index; -1 when it is inactive or has none.
+    int resultiveIndexOfDictIndex(const RequestResults& results, int index) const;
     // gDictsFolder + "wordList.txt".
     std::string wordListFile() const;
     bool canIndex() const { return !mIndexer->isBusy(); }
@@ -139,11 +134,12 @@ public:
 
     // --- Searches ---
     int64_t doSearch(const QString& query, CStyleTextHandler& output, CProgressT* progress);
+    int64_t doSearch(const SearchRequest& request, CStyleTextHandler& output, CProgressT* progress);
     // The search in that dictionary alone, active or not; no active flag changes. 0 when the
     // dictionary is not listed.
     int64_t doSearch(
         const QString& query, CZDict* dict, CStyleTextHandler& output, CProgressT* progress);
-    std::unique_ptr<CResults> findHeadwords(const QString& query, CProgressT* progress);
+    RequestResults findHeadwords(const QString& query, CProgressT* progress);
     int doKanjiSearch(const QString& query, std::span<int32_t> kanji);
     // The names dictionary ("enamdict")'s first entry line beginning with the longest known
     // start of the Shift-JIS text, matched at word starts, as Shift-JIS into buffer (length

@@ -194,14 +194,17 @@ public:
     // The search the user starts now (SearchRequest::fromUser).
     int64_t DoSearch(const QString& query, CStyleTextHandler& output, CProgressT* progress);
     // The headwords of the active dictionaries (the request's) that matched with the longest
-    // fit, in list order; every dictionary whose hits are not among them has its own list
-    // cleared. Null when no dictionary is searched.
-    std::unique_ptr<CResults> FindHeadwords(const SearchRequest& request, CProgressT* progress);
-    std::unique_ptr<CResults> FindHeadwords(const QString& query, CProgressT* progress);
+    // fit, merged in list order, next to the results of each dictionary among them. No merged
+    // list when no dictionary is searched.
+    RequestResults FindHeadwords(const SearchRequest& request, CProgressT* progress);
+    RequestResults FindHeadwords(const QString& query, CProgressT* progress);
     // Kanji numbers for a code typed on the kanji page: "s12" stroke count, "j2" JLPT level,
     // the kanji of the query, a SKIP or index code, else a reading or meaning. The number
     // written into kanji.
     int DoKanjiSearch(const QString& query, std::span<int32_t> kanji);
+    // The dictionary at the index when the request's search takes it: its one dictionary, else
+    // an active one, or any with allDictionaries; null otherwise.
+    CZDict* searchedDict(int index, const SearchRequest& request) const;
 
     // The kanji form and reading of a Shift-JIS word: a kana word itself and its romaji; a word
     // with kanji through the reading index. False for an ASCII word or one the index lacks.
@@ -209,9 +212,6 @@ public:
     // The reading index, not in the list; the universal dictionaries' reading look-up while
     // the owner lives.
     KanaDict& GetKanaDict() { return *mKanaDict; }
-    // The romaji of the last search's word, NUL-terminated; emptied when DoSearch starts on
-    // the dictionaries.
-    const char* RomajiText() const { return mRomaji.data(); }
 
     // The data bytes of the active dictionaries, with script >= 0 only of those whose languages
     // fit that script.
@@ -231,18 +231,12 @@ private:
     std::unique_ptr<CZDict> removeAtLocked(int index);
     void moveLocked(int from, int to);
 
-    // The dictionary at the index when the request's search takes it: its one dictionary, else
-    // an active one, or any with allDictionaries; null otherwise.
-    CZDict* searchedDict(int index, const SearchRequest& request) const;
     // LoadDict's file: the first of the folders holding the name; empty when none does.
     static std::string findDictFile(const char* name);
     // Appends a dictionary made by a loader; one refused by a full list is destroyed. Whether
     // it was stored.
     bool storeLoaded(std::unique_ptr<CZDict>&& dict);
 
-    // Each dictionary of a search writes into this first; it is copied into the caller's
-    // output only when the dictionary's match is kept.
-    CStyleTextHandler mOutput { 0x20000, 10000 };
     std::shared_ptr<KanaDict> mKanaDict = std::make_shared<KanaDict>();
     KanaReadingLookup::Installed mReadingLookup { std::make_shared<const KanaDictReadingLookup>(
         mKanaDict) };
@@ -252,6 +246,5 @@ private:
     std::string mStatusList;
     QVariant mStoredStatusList; // the bytes as the preferences hold them
     bool mHasNamesDict = false;
-    std::array<char, 256> mRomaji {};
     bool mSearchTillSuccess = false;
 };

@@ -11,7 +11,6 @@
 #include "dictset/DictOwner.h"
 #include "dictset/TranslationText.h"
 #include "engine/EngineGlobals.h"
-#include "engine/WholeMatch.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/ScriptClasses.h"
 #include "util/process/LogFile.h"
@@ -27,6 +26,8 @@ constexpr int16_t kChinese = 110;
 constexpr int16_t kBulgarian = 109;
 constexpr int kHeaderStyle = 4;
 constexpr int kMessageStyle = 1;
+constexpr int64_t kDictOutputBytes = 0x20000;
+constexpr int kDictOutputRuns = 10000;
 
 bool isEither(int16_t source, int16_t target, std::initializer_list<int16_t> languages)
 {
@@ -120,8 +121,6 @@ int64_t CDictOwner::DoSearch(
     const QString& query = request.query;
     const SearchSettings& settings = request.settings;
     const bool wholeWords = isWholeTextMode(settings.mode);
-    mOutput.ResetFonts();
-    gWholeMatchFound = 0;
     const int script = scriptOfCFString(query);
 
     if (!query.isEmpty() && isHiraganaChar(query.front().unicode())) {
@@ -143,7 +142,11 @@ int64_t CDictOwner::DoSearch(
     const ForegroundJob job;
     const double started = elapsedSeconds();
     double lap = started;
-    mRomaji.fill(0);
+    // Each dictionary writes here first; its entries reach the output only when its match is
+    // kept.
+    CStyleTextHandler dictOutput(kDictOutputBytes, kDictOutputRuns);
+    dictOutput.ResetFonts();
+    bool wholeBefore = false;
     if (progress) {
         progress->Start(static_cast<float>(activeCount + 1), nullptr, nullptr);
         progress->Update(0, 0);
@@ -167,20 +170,21 @@ int64_t CDictOwner::DoSearch(
         const int keyLength = fromUnicodeToPString(query, key, dict->GetEncoding(), nullptr);
         if (keyLength < 2)
             continue;
-        mOutput.Reset();
+        dictOutput.Reset();
         int16_t fit = static_cast<int16_t>(std::max(2, static_cast<int>(best * keyLength)));
-        const bool wholeBefore = gWholeMatchFound != 0;
-        gWholeMatchFound = 0;
         int64_t found = 0;
-        const int32_t written = dict->Search(key, mOutput, nullptr, &fit, &found, settings);
+        bool wholeNow = false;
+        int32_t written = 0;
+        {
+            const auto held = dict->HoldForSearch();
+            written = dict->Search(key, dictOutput, nullptr, &fit, &found, settings, &wholeNow);
+        }
         fit = static_cast<int16_t>(std::min<int>(fit, keyLength));
 
         const bool kanji = dict->GetKind() == DictKind::Kanjidic;
-        const bool wholeNow = gWholeMatchFound != 0;
         const bool raised = wholeNow && !wholeBefore && wholeWords;
         const bool lost = !wholeNow && wholeBefore && wholeWords;
-        if (wholeBefore)
-            gWholeMatchFound = 1;
+        wholeBefore = wholeBefore || wholeNow;
         if (written <= 0 || (lost && kanji))
             continue;
 
@@ -206,7 +210,7 @@ int64_t CDictOwner::DoSearch(
                     output.AddText("\r", 1, output.GetStyle(kHeaderStyle));
                 output.AddText(header, -1, output.GetStyle(kHeaderStyle));
             }
-            output.Append(mOutput);
+            output.Append(dictOutput);
         }
         total += written;
     }

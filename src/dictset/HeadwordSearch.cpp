@@ -3,93 +3,120 @@
 
 #include "dictset/DictOwner.h"
 
+#include <exception>
+
+#include <QCoreApplication>
+
 #include "dictset/DictSearch.h"
 #include "dictset/DictSetLogging.h"
+#include "dictset/HeadwordMerge.h"
 #include "engine/EngineGlobals.h"
 #include "engine/Results.h"
-#include "engine/WholeMatch.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/ScriptClasses.h"
 #include "util/process/Progress.h"
 #include "util/process/Timing.h"
 #include "util/process/UserInput.h"
 
-std::unique_ptr<CResults> CDictOwner::FindHeadwords(const QString& query, CProgressT* progress)
+std::vector<CZDict*> dictsToSearch(const CDictOwner& owner, const SearchRequest& request)
+{
+    const int script = scriptOfCFString(request.query);
+    std::vector<CZDict*> dicts;
+    for (int index = 0; index < owner.Count(); ++index) {
+        CZDict* dict = owner.searchedDict(index, request);
+        if (!dict)
+            continue;
+        if (request.languageFilter
+            && !languageFitsScript(script, dict->GetSourceLanguage(), dict->GetTargetLanguage()))
+            continue;
+        unsigned char key[256] = {};
+        if (fromUnicodeToPString(request.query, key, dict->GetEncoding(), nullptr) < 2)
+            continue;
+        dicts.push_back(dict);
+    }
+    return dicts;
+}
+
+DictOutcome searchOneDict(CZDict& dict, const SearchRequest& request)
+{
+    DictOutcome outcome;
+    try {
+        const auto held = dict.HoldForSearch();
+        int16_t fit = 1;
+        outcome.result = dict.FindEntries(request.query, nullptr, &fit, request.settings);
+    } catch (const std::exception& error) {
+        outcome.failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        outcome.failure = QCoreApplication::translate("Yomira", "unknown error");
+    }
+    return outcome;
+}
+
+HeadwordMerge::HeadwordMerge(SearchMode mode)
+    : mWholeWords(isWholeTextMode(mode))
+{
+    mResults.merged = std::make_unique<CResults>();
+}
+
+void HeadwordMerge::add(const CZDict& dict, DictOutcome outcome)
+{
+    if (outcome.failure) {
+        mResults.failures.push_back({ &dict, *outcome.failure });
+        return;
+    }
+    SearchResult& hits = outcome.result;
+    const bool lost = !hits.wholeMatch && mWholeBefore && mWholeWords;
+    mWholeBefore = mWholeBefore || hits.wholeMatch;
+    // An e-book always goes through the merge, which ignores it when it found nothing.
+    if (dict.GetKind() != DictKind::Epwing && (!hits.hasRows() || lost))
+        return;
+    const int merge = mResults.merged->Merge(hits.rows.get());
+    if (merge == 1)
+        return;
+    if (merge == 2) {
+        // A better fit: the hits merged before it are gone from the list.
+        std::erase_if(mResults.dicts, [](const DictSearchResult& earlier) {
+            return earlier.result.rows->GetLevel() != CResults::kNoLevel;
+        });
+    }
+    mResults.dicts.push_back({ &dict, std::move(hits) });
+}
+
+RequestResults CDictOwner::FindHeadwords(const QString& query, CProgressT* progress)
 {
     return FindHeadwords(SearchRequest::fromUser(query), progress);
 }
 
-std::unique_ptr<CResults> CDictOwner::FindHeadwords(
-    const SearchRequest& request, CProgressT* progress)
+RequestResults CDictOwner::FindHeadwords(const SearchRequest& request, CProgressT* progress)
 {
-    const QString& query = request.query;
-    const SearchSettings& settings = request.settings;
-    const bool wholeWords = isWholeTextMode(settings.mode);
-    gWholeMatchFound = 0;
-    const int script = scriptOfCFString(query);
-
     int searchedCount = 0;
-    for (int index = 0; index < Count(); ++index) {
-        GetDict(index)->ResetResults();
+    for (int index = 0; index < Count(); ++index)
         searchedCount += searchedDict(index, request) != nullptr;
-    }
     if (searchedCount < 1 && !request.allDictionaries)
-        return nullptr;
+        return {};
     if (progress)
         progress->Update(0, 0);
     const ForegroundJob job;
-    auto merged = std::make_unique<CResults>();
-    merged->Clear();
+    const std::vector<CZDict*> dicts = dictsToSearch(*this, request);
+    int64_t size = 0;
+    for (CZDict* dict : dicts)
+        size += dict->GetDataSize();
     if (progress)
-        progress->Start(static_cast<float>(ActiveSizeKB(request.languageFilter ? script : -1)),
-            nullptr, nullptr);
+        progress->Start(static_cast<float>(size / 1024), nullptr, nullptr);
 
+    HeadwordMerge merge(request.settings.mode);
     int64_t processed = 0;
-    for (int index = 0; index < Count(); ++index) {
+    for (CZDict* dict : dicts) {
         if (isUserAbort())
             break;
-        CZDict* dict = searchedDict(index, request);
-        if (!dict)
-            continue;
         const double started = currentTimeSeconds();
         processed += dict->GetDataSize();
-        if (request.languageFilter
-            && !languageFitsScript(script, dict->GetSourceLanguage(), dict->GetTargetLanguage()))
-            continue;
         if (progress)
             progress->Update(0, static_cast<float>(processed / 1024));
-        unsigned char key[256] = {};
-        if (fromUnicodeToPString(query, key, dict->GetEncoding(), nullptr) < 2)
-            continue;
-
-        const bool wholeBefore = gWholeMatchFound != 0;
-        gWholeMatchFound = 0;
-        int16_t fit = 1;
-        CResults* hits = dict->FindEntries(query, nullptr, &fit, settings);
-        const bool lost = gWholeMatchFound == 0 && wholeBefore && wholeWords;
-        if (wholeBefore)
-            gWholeMatchFound = 1;
-
-        // An e-book always goes through the merge, which ignores it when it found nothing.
-        if (dict->GetKind() == DictKind::Epwing || (hits && hits->RowCount() > 0 && !lost)) {
-            const int merge = merged->Merge(hits);
-            if (merge == 1) {
-                dict->ResetResults();
-            } else if (merge == 2) {
-                // A better fit: the hits merged before it are gone from the list.
-                for (int earlier = 0; earlier < index; ++earlier) {
-                    CZDict* other = GetDict(earlier);
-                    if (other->GetResults()->GetLevel() != CResults::kNoLevel)
-                        other->ResetResults();
-                }
-            }
-            qCDebug(
-                lcDictSet, "%s %.0f ms", dict->GetName(), 1000 * (currentTimeSeconds() - started));
-        } else {
-            dict->ResetResults();
-        }
+        merge.add(*dict, searchOneDict(*dict, request));
+        qCDebug(lcDictSet, "%s %.0f ms", dict->GetName(), 1000 * (currentTimeSeconds() - started));
     }
     if (progress)
         progress->Stop();
-    return merged;
+    return merge.take();
 }

@@ -309,9 +309,9 @@ int32_t CDict::GetReserved() const
     return 0;
 }
 
-CResults* CDict::FindEntries(const QString&, CProgressT*, int16_t*, const SearchSettings&)
+SearchResult CDict::FindEntries(const QString&, CProgressT*, int16_t*, const SearchSettings&)
 {
-    return nullptr;
+    return {};
 }
 
 int64_t CDict::GetPosition()

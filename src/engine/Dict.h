@@ -11,12 +11,14 @@
 //   dict->GetInfo(text, sizeof text)          // -> "edict\rLength: 18.1 MB (18,964,712 bytes)..."
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 #include <QByteArray>
 #include <QString>
 
 #include "engine/DictKinds.h"
+#include "engine/SearchResult.h"
 #include "engine/SearchSettings.h"
 #include "japanese/EncodingTable.h"
 
@@ -130,14 +132,16 @@ public:
     //
     // Writes the entries that match the length-prefixed query (in the dictionary's encoding)
     // into output; fit holds the shortest match that counts on entry and the length matched on
-    // return; total (may be null) receives the hits. The entries written.
+    // return; total (may be null) receives the hits; wholeMatch (may be null) is set when an
+    // entry held the whole key. The entries written.
     virtual int32_t Search(const unsigned char* query, CStyleTextHandler& output,
         CProgressT* progress, int16_t* fit, int64_t* total,
-        const SearchSettings& settings = currentSearchSettings())
+        const SearchSettings& settings = currentSearchSettings(), bool* wholeMatch = nullptr)
         = 0;
-    // The dictionary's result list of headwords matching the query, null when none; matched
-    // tells how many query characters matched. Base: null.
-    virtual CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+    // The headwords matching the query as a list the caller owns (rows null when none);
+    // matched (may be null) holds the shortest match that counts on entry where the kind uses
+    // one, and receives the result's fit. Base: nothing.
+    virtual SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings());
     // The creation date as text in at most size bytes; true when one was found.
     virtual bool GetCreationDate(char* text, int64_t size) = 0;
@@ -238,6 +242,15 @@ public:
     // The file ExportForMdict writes.
     virtual QString MdictExportPath() const;
 
+    // Searches of one dictionary take turns while it is held: its file position and scratch
+    // buffers serve one search at a time. The results are the caller's, so searches on two
+    // threads each get their own. A search that runs again on the same thread (an event pump in
+    // its middle) is let through, as the kinds guard against that themselves.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> HoldForSearch() const
+    {
+        return std::unique_lock(mSearchMutex);
+    }
+
 protected:
     void SetIndexed(bool indexed) { mIndexed = indexed; }
     // Copies at most kTitleSize - 1 bytes.
@@ -252,6 +265,7 @@ protected:
     bool mIndexed = false;
     const char* mSeparator = nullptr; // not owned; outlives the dictionary
     int32_t mStamp = 0;
+    mutable std::recursive_mutex mSearchMutex;
 
 private:
     // One hit line of ScanText, highlighted from..to (exclusive), into the output.

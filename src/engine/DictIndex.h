@@ -29,7 +29,6 @@
 #include "engine/SearchSettings.h"
 #include "engine/TextDict.h"
 #include "engine/TextScrap.h"
-#include "engine/WholeMatch.h"
 #include "util/files/FileOpener.h"
 
 // --- Shared records ---
@@ -193,8 +192,8 @@ public:
     // first; fit receives the query bytes matched, total the entries found. The entries
     // written, 0 when nothing was found or the query gave no key.
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-        int16_t* fit, int64_t* total,
-        const SearchSettings& settings = currentSearchSettings()) override;
+        int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
+        bool* wholeMatch = nullptr) override;
     // SplitQuery, each candidate normalised, the longest (first of equals) copied to longest.
     int BestCandidate(const unsigned char* query, QueryCandidates& candidates,
         unsigned char* longest, int* separatorIndex, SearchMode mode);

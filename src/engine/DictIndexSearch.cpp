@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstring>
 
-std::atomic<int32_t> gWholeMatchFound { 0 };
 thread_local std::array<float, 4> kSearchTimingMarks {};
 
 namespace {
@@ -211,7 +210,8 @@ int32_t CDictIndex::LookupCandidates(const QueryCandidates& candidates, int coun
 }
 
 int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output,
-    CProgressT* progress, int16_t* fit, int64_t* total, const SearchSettings& settings)
+    CProgressT* progress, int16_t* fit, int64_t* total, const SearchSettings& settings,
+    bool* wholeMatch)
 {
     const CStopwatch stopwatch;
     markSearchTime(stopwatch, 0);
@@ -267,7 +267,7 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     markSearchTime(stopwatch, 1);
     const double sizeKB = static_cast<double>(GetDataSize()) / 1024;
     const float base = progress ? progress->GetValue() : 0;
-    int32_t flags = gWholeMatchFound;
+    int32_t flags = 0;
     int64_t dropped = 0;
     for (int32_t i = 1; i <= found; ++i) {
         if (progress && i % step == 1)
@@ -294,7 +294,8 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     }
     if (rated)
         dropped += mScrap.FinishRanking();
-    gWholeMatchFound = flags != 0 ? 1 : 0;
+    if (wholeMatch)
+        *wholeMatch = flags != 0;
     if (progress)
         progress->Update(0, static_cast<float>(base + sizeKB));
     markSearchTime(stopwatch, 2);

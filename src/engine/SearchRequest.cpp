@@ -8,12 +8,19 @@
 
 SearchRequest SearchRequest::fromUser(QString query)
 {
+    return fromUser(std::move(query), gUseLanguage);
+}
+
+SearchRequest SearchRequest::fromUser(QString query, bool useLanguage)
+{
     SearchRequest request;
     request.query = std::move(query);
     request.settings = currentSearchSettings();
+    const bool alt = isKeyDown(kKeyCodeOption);
+    request.settings.nearKeys = alt;
     // Caps Lock cannot be read portably: only Shift and Alt lift the language filter.
     request.allDictionaries = isKeyDown(kKeyCodeShift);
-    request.languageFilter = gUseLanguage && !request.allDictionaries && !isKeyDown(kKeyCodeOption);
+    request.languageFilter = useLanguage && !request.allDictionaries && !alt;
     return request;
 }
 

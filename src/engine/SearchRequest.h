@@ -26,8 +26,11 @@ struct SearchRequest {
     const CZDict* onlyDictionary = nullptr;
 
     // A search the user starts now: the preferences' settings, the language filter as
-    // "dict:useLanguage" says unless Shift or Alt is held, every dictionary while Shift is held.
+    // "dict:useLanguage" says unless Shift or Alt is held, every dictionary while Shift is held,
+    // near keys while Alt is held.
     static SearchRequest fromUser(QString query);
+    // The same with the language preference given (true: the filter is on unless lifted).
+    static SearchRequest fromUser(QString query, bool useLanguage);
     // The same, in that dictionary alone.
     static SearchRequest inDictionary(QString query, const CZDict* dict);
 };

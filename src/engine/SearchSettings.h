@@ -17,6 +17,9 @@ struct ResultFormat {
     int16_t romaji = 2; // 0 off, 1 romaji in the entry's style, 2 bracketed, in the romaji colour
     int16_t speechPart = 0; // even: part-of-speech marks written; below 3: EDICT marks hidden
     int16_t wordShown = 0; // the word-type filter of matchesPartOfSpeech
+    // E-book text read as plain characters (the replies to other programs); else as the
+    // process-wide read switches say.
+    bool plainBookText = false;
 
     bool romajiShown() const { return romaji != 0; }
     bool partOfSpeechMarksWritten() const { return speechPart % 2 == 0; }
@@ -28,6 +31,9 @@ struct SearchSettings {
     ResultFormat format;
     int16_t maxEntries = 1000; // most entries kept and written ("search:maxReturnedEntries")
     bool splitPhrase = false; // a phrase lookup goes on after each match ("search:slitExpression")
+    // Keys close to a word by edit distance count too (the word index; Alt held when the user
+    // acted). Never from the preferences.
+    bool nearKeys = false;
 };
 
 // The settings the preferences hold now (gShowCompound, gRomaji, gSpeechPart, gWordShown,

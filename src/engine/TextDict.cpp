@@ -118,7 +118,7 @@ TDict::TDict(const char* path)
 TDict::~TDict() = default;
 
 int32_t TDict::Search(const unsigned char*, CStyleTextHandler&, CProgressT*, int16_t*, int64_t*,
-    const SearchSettings&)
+    const SearchSettings&, bool*)
 {
     return 0;
 }

@@ -28,8 +28,8 @@ public:
 
     // Base: finds nothing (0).
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-        int16_t* fit, int64_t* total,
-        const SearchSettings& settings = currentSearchSettings()) override;
+        int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
+        bool* wholeMatch = nullptr) override;
     // From the first line: the digits and '-' after "Created:" ("created" too), else the first
     // word starting with a digit or '-' when more than 6 date characters follow ("5Mar2012" gives
     // "5 Mar 2012"); without either, the file's modification date.

@@ -97,7 +97,6 @@ CZDict::CZDict(const char* path)
 {
     if (path)
         CZDict::SetPath(path);
-    mResults = std::make_unique<CResults>();
 }
 
 CZDict::~CZDict() = default;
@@ -117,7 +116,7 @@ const char* CZDict::GetPath() const
 }
 
 int32_t CZDict::Search(const unsigned char*, CStyleTextHandler&, CProgressT*, int16_t*, int64_t*,
-    const SearchSettings&)
+    const SearchSettings&, bool*)
 {
     return 0;
 }
@@ -127,8 +126,9 @@ std::optional<QString> CZDict::GetArticleText(const QString& query, int maximumC
     if (query.isNull())
         return std::nullopt;
     int16_t matched = static_cast<int16_t>(query.size());
-    const CResults* results = FindEntries(query, nullptr, &matched);
-    if (!results || results->RowCount() == 0 || matched != query.size())
+    const SearchResult found = FindEntries(query, nullptr, &matched);
+    const CResults* results = found.rows.get();
+    if (!found.hasRows() || matched != query.size())
         return std::nullopt;
     if (OpenRead(kArticleLineSize) < 0)
         return std::nullopt;
@@ -166,11 +166,6 @@ std::optional<QString> CZDict::GetArticleText(const QString& query, int maximumC
 std::optional<QString> CZDict::LookupWithReading(const QString&, const QString&)
 {
     return std::nullopt;
-}
-
-bool CZDict::HasResults() const
-{
-    return mResults && mResults->RowCount() > 0;
 }
 
 int64_t CZDict::ReadEntryLine(char* text, int64_t size)
@@ -286,12 +281,6 @@ int64_t CZDict::FindKeyLine(const char* key, char* text, int64_t size)
 int CZDict::MakeIndex(CProgressT*)
 {
     return 0;
-}
-
-void CZDict::ResetResults()
-{
-    if (mResults)
-        mResults->Clear();
 }
 
 std::unique_ptr<char[]> readWholeContent(const char* path, int64_t& length)

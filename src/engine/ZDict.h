@@ -2,9 +2,9 @@
 
 // The base of every dictionary kind: the buffered file over the dictionary's data file (CZFile)
 // joined with the dictionary interface (CDict). A caller holding a CDict reaches the file-bound
-// operations through the overrides here. CZDict owns the dictionary's result list, declares the
-// operations each kind fills in (search, entry lookup, article text, entry lines, sizes, index
-// files) and writes the line index ".idxl": one host-order 32-bit offset per non-empty line.
+// operations through the overrides here. CZDict declares the operations each kind fills in
+// (search, entry lookup, article text, entry lines, sizes, index files) and writes the line index
+// ".idxl": one host-order 32-bit offset per non-empty line.
 //
 //   a\n\nb  ->  .idxl entries {0, 3}
 
@@ -17,8 +17,6 @@
 
 #include "engine/Dict.h"
 #include "util/files/CZFile.h"
-
-class CResults;
 
 // Bytes of the regular files below the folder, subfolders included, symbolic links not followed;
 // 0 when it cannot be read.
@@ -38,7 +36,7 @@ public:
     static constexpr int kLineIndexCannotOpen = -23;
     static constexpr int kLineIndexNoMemory = -108;
 
-    // Languages unset, kind code 'cdic', kind 'dict', a new result list; with a path, SetPath.
+    // Languages unset, kind code 'cdic', kind 'dict'; with a path, SetPath.
     explicit CZDict(const char* path = nullptr);
     ~CZDict() override;
 
@@ -49,15 +47,14 @@ public:
 
     // Base: finds nothing (0).
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-        int16_t* fit, int64_t* total,
-        const SearchSettings& settings = currentSearchSettings()) override;
+        int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
+        bool* wholeMatch = nullptr) override;
     // The entries whose headword matched the whole query (FindEntries), each read at its offset
     // and kept when its headword ends where the match ends (StarDict entries as plain text),
     // joined by CR, at most maximumCount of them. Nothing when the query did not match whole.
     virtual std::optional<QString> GetArticleText(const QString& query, int maximumCount);
     // Base: nothing.
     virtual std::optional<QString> LookupWithReading(const QString& word, const QString& reading);
-    virtual bool HasResults() const;
     // One entry line at the current position: UTF-16 lines for encoding 0x100, else bytes.
     virtual int64_t ReadEntryLine(char* text, int64_t size);
     virtual int64_t ReadNextEntry(char* text, int64_t size);
@@ -77,7 +74,6 @@ public:
     virtual int64_t FindKeyLine(const char* key, char* text, int64_t size);
     // Base: 0 (nothing to index).
     int MakeIndex(CProgressT* progress) override;
-    virtual void ResetResults();
     // Base: null.
     const char* GetText(int64_t& length) override;
     // Writes GetDataPath + ".idxl": 0, kLineIndexCannotOpen when the data file cannot be read or
@@ -88,7 +84,6 @@ public:
     // ascending or lies past the data.
     virtual bool ReadLineIndex(std::vector<int32_t>& offsets);
 
-    CResults* GetResults() const { return mResults.get(); }
     int32_t GetIndexLength() const { return mIndexLength; }
     int64_t GetClassData() const { return mClassData; }
 
@@ -100,7 +95,6 @@ protected:
     int WriteLineOffsets(const std::vector<int32_t>& offsets) const;
 
     int64_t mClassData = 0;
-    std::unique_ptr<CResults> mResults;
     int32_t mIndexLength = 0;
 
 private:

@@ -137,10 +137,10 @@ public:
     // Kanji of a key of kanji, else kanji whose entry line holds the longest prefix of the
     // reading or meaning key; their lines with the match highlighted.
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-        int16_t* fit, int64_t* total,
-        const SearchSettings& settings = currentSearchSettings()) override;
+        int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
+        bool* wholeMatch = nullptr) override;
     // One result record for the query's hits (items = hits); null when none.
-    CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+    SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
     // The hits' lines as HTML with the match highlighted.
     std::string SearchToString(

@@ -52,6 +52,7 @@ struct HitHandling {
 struct CoreResult {
     int32_t hits = 0;
     int16_t best = 0;
+    bool wholeMatch = false; // an entry held the whole key
 };
 
 bool isKanjiKey(const unsigned char* key)
@@ -146,7 +147,7 @@ CoreResult searchReadings(TKanjiDict& dict, const unsigned char* key, int16_t mi
                 return true;
             const bool better = whole && mode == kWholeWordMode && score < bestScore;
             if (whole)
-                gWholeMatchFound = 1;
+                result.wholeMatch = true;
             if ((better || length > result.best) && result.hits > 0) {
                 handling.discard();
                 result.hits = 0;
@@ -246,7 +247,7 @@ int32_t TKanjiDict::FindKanjiOfText(const unsigned char* key, CStyleTextHandler*
 }
 
 int32_t TKanjiDict::Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,
-    int16_t* fit, int64_t* total, const SearchSettings& settings)
+    int16_t* fit, int64_t* total, const SearchSettings& settings, bool* wholeMatch)
 {
     if (!query || query[0] == 0)
         return 0;
@@ -274,17 +275,19 @@ int32_t TKanjiDict::Search(const unsigned char* query, CStyleTextHandler& output
         *total = result.hits;
     if (fit)
         *fit = result.best;
+    if (wholeMatch)
+        *wholeMatch = result.wholeMatch;
     return result.hits;
 }
 
-CResults* TKanjiDict::FindEntries(
+SearchResult TKanjiDict::FindEntries(
     const QString& query, CProgressT*, int16_t* matched, const SearchSettings& settings)
 {
-    mResults->Clear();
     unsigned char key[kPascalBufferSize] = {};
     fromUnicodeToPString(query, key, GetEncoding(), nullptr);
     if (key[0] == 0)
-        return nullptr;
+        return {};
+    SearchResult found = SearchResult::emptyList();
     Result row;
     std::memset(&row, 0, sizeof row);
     row.dictID = GetStamp();
@@ -294,11 +297,12 @@ CResults* TKanjiDict::FindEntries(
     if (kanjiHits > 0) {
         if (matched)
             *matched = static_cast<int16_t>(2 * kanjiHits);
-        gWholeMatchFound = 1;
+        found.wholeMatch = true;
+        found.fit = static_cast<int16_t>(2 * kanjiHits);
         row.items = static_cast<int16_t>(kanjiHits);
         row.fitLen = kWholeKeyFit;
-        mResults->AddRow(row);
-        return mResults.get();
+        found.rows->AddRow(row);
+        return found;
     }
     const HitHandling handling { [] {}, [](const ReadingHit&) { return true; } };
     const CoreResult result = searchReadings(
@@ -308,11 +312,13 @@ CResults* TKanjiDict::FindEntries(
     const int16_t fitLength = charactersIn(key, result.best);
     row.fitLen = fitLength;
     row.items = static_cast<int16_t>(result.hits);
-    mResults->SetLevel(fitLength);
     if (result.hits == 0)
-        return nullptr;
-    mResults->AddRow(row);
-    return mResults.get();
+        return {};
+    found.rows->SetLevel(fitLength);
+    found.rows->AddRow(row);
+    found.fit = result.best;
+    found.wholeMatch = result.wholeMatch;
+    return found;
 }
 
 std::string TKanjiDict::SearchToString(const char* query, int16_t* fit, int16_t* count, CProgressT*)

@@ -48,6 +48,13 @@ void ResultOutlineModel::reload()
     endResetModel();
 }
 
+void ResultOutlineModel::showResults(RequestResults results)
+{
+    beginResetModel();
+    mResults = std::move(results);
+    endResetModel();
+}
+
 int ResultOutlineModel::activeCount() const
 {
     return mCenter.numberOfActiveDictionaries();
@@ -68,7 +75,7 @@ int ResultOutlineModel::activePositionOfRow(int tableRow) const
     for (const bool withResults : { true, false }) {
         for (int position = 0; position < active; ++position) {
             const CZDict* dict = mCenter.activeDictionary(position);
-            if (dict && hasResults(dict->GetResults()) == withResults && seen++ == tableRow)
+            if (dict && mResults.hasRowsOf(dict) == withResults && seen++ == tableRow)
                 return position;
         }
     }
@@ -129,8 +136,7 @@ ResultOutlineModel::RowKind ResultOutlineModel::kindOf(const DictObject& object)
 
 const CResults* ResultOutlineModel::resultsOf(const DictObject& object) const
 {
-    const CZDict* shown = dict(object);
-    return shown ? shown->GetResults() : nullptr;
+    return mResults.rowsOf(dict(object));
 }
 
 std::optional<Result> ResultOutlineModel::recordFor(const DictObject& object) const

@@ -1,7 +1,7 @@
 #pragma once
 
 // The result outline of the word-search page: one top-level row per active dictionary (those
-// holding results of the last headword search first, each with its entry count), the found
+// with rows in the results it shows first, each with its entry count), the found
 // headwords as children of their dictionary's row, then a "Disabled dictionaries" row whose
 // children are the disabled dictionaries. Rows are computed from the dictionary set whenever
 // they are asked for; a row is named by its table row and word index, so it keeps its identity
@@ -10,7 +10,7 @@
 //
 //   ResultOutlineModel model(DictCenter::sharedInstance());
 //   view.setModel(&model);
-//   model.reload();                          // after a search
+//   model.showResults(center.findHeadwords(u"食べる"_s, nullptr));
 //   CZDict* shown = model.dict(view.currentIndex());
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include <QByteArray>
 
 #include "engine/Results.h"
+#include "engine/SearchResult.h"
 
 class CZDict;
 class DictCenter;
@@ -56,6 +57,9 @@ public:
 
     // Rows are recomputed from the dictionary set: the views forget their rows.
     void reload();
+    // The results of a search become the outline's, then reload.
+    void showResults(RequestResults results);
+    const RequestResults& results() const { return mResults; }
 
     // --- Rows ---
     DictObject objectAt(const QModelIndex& index) const;
@@ -119,6 +123,7 @@ private:
     bool isOwnDrag(const QMimeData* data) const;
 
     DictCenter& mCenter;
+    RequestResults mResults;
     QString mHeader;
     // Names drags of this outline, so a drop from another outline or program is refused.
     QByteArray mDragToken;

@@ -23,7 +23,6 @@
 #include "engine/EngineGlobals.h"
 #include "engine/KanjiIndexService.h"
 #include "engine/StyleTextHandler.h"
-#include "engine/WholeMatch.h"
 #include "engine/ZDict.h"
 #include "formats/epwing/EBookReference.h"
 #include "formats/stardict/StarDictArticle.h"
@@ -212,7 +211,7 @@ int WordSearch::searchIn(int tag, bool keep, const QString& text)
     mCenter.setSearchTillSuccess(tillSuccess);
     if (!keep) {
         mCenter.setDictStatus(saved);
-        activateResultativeDicts();
+        activateResultativeDicts(mModel.results());
     }
     mTempSetLoaded = false;
     reloadKeepingSelection();
@@ -289,9 +288,9 @@ int WordSearch::searchHeadword(const QString& text)
     BusyScope busy(*this);
     mOutline.selectionModel()->clearSelection();
 
-    const std::unique_ptr<CResults> results = mCenter.findHeadwords(trimmed, mProgress);
-    if (!results || results->RowCount() == 0) {
-        mModel.reload();
+    RequestResults results = mCenter.findHeadwords(trimmed, mProgress);
+    if (results.rowCount() == 0) {
+        mModel.showResults({});
         mArticle.setText(localized(QT_TRANSLATE_NOOP("Yomira", "\rNothing found...")));
         mSearching = false;
         qCInfo(lcWordSearch) << "search is done: found 0 entries";
@@ -299,17 +298,18 @@ int WordSearch::searchHeadword(const QString& text)
     }
     mFoundString = trimmed;
     const double elapsed = elapsedSeconds() - start;
-    const int entries = results->GetCachedTotal();
+    const int entries = results.merged->GetCachedTotal();
     if (entries > 0) {
-        activateResultativeDicts();
+        activateResultativeDicts(results);
         applyRecents(trimmed);
         emit pageRequested(kWordPage);
         const QString info = searchInfoText(entries, elapsed);
         emit infoChanged(info);
         mModel.setHeaderData(0, Qt::Horizontal,
             localized(QT_TRANSLATE_NOOP("Yomira", "Results for <%1>")).arg(text), Qt::DisplayRole);
-        const int row = std::max(0, mCenter.resultiveIndexOfDictIndex(mIndexOfLastResultiveDict));
-        mModel.reload();
+        const int row
+            = std::max(0, mCenter.resultiveIndexOfDictIndex(results, mIndexOfLastResultiveDict));
+        mModel.showResults(std::move(results));
         mSearching = false;
         selectRow(mModel.index(row, 0));
         qCInfo(lcWordSearch) << "search is done:" << info;
@@ -321,11 +321,11 @@ int WordSearch::searchHeadword(const QString& text)
     return entries;
 }
 
-void WordSearch::activateResultativeDicts()
+void WordSearch::activateResultativeDicts(const RequestResults& results)
 {
     for (int index = 0; index < mCenter.countDicts(); ++index) {
         const CZDict* dict = mCenter.getDict(index);
-        if (dict && dict->HasResults())
+        if (dict && results.hasRowsOf(dict))
             mCenter.setActive(index, true);
     }
 }
@@ -367,14 +367,19 @@ bool WordSearch::searchInDict(const QString& shortName, const QString& text)
     if (!dict)
         return false;
     int16_t matched = 0;
-    dict->FindEntries(text, mProgress, &matched);
+    RequestResults results;
+    {
+        const auto held = dict->HoldForSearch();
+        results.dicts.push_back({ dict, dict->FindEntries(text, mProgress, &matched) });
+    }
     const int index = mCenter.indexOfDict(dict);
-    if (index < 0 || !dict->HasResults())
+    if (index < 0 || !results.hasRowsOf(dict))
         return false;
     mCenter.setActive(index, true);
-    mModel.reload();
+    const int row = mCenter.resultiveIndexOfDictIndex(results, index);
+    mModel.showResults(std::move(results));
     mFoundString = text;
-    selectRow(mModel.index(mCenter.resultiveIndexOfDictIndex(index), 0));
+    selectRow(mModel.index(row, 0));
     return true;
 }
 
@@ -432,7 +437,7 @@ void WordSearch::showCollapsedPane()
     QTextCursor end(&whole);
     for (QModelIndex row = mModel.index(0, 0); row.isValid(); row = mOutline.indexBelow(row)) {
         CZDict* dict = mModel.dict(row);
-        if (!dict || !dict->HasResults())
+        if (!dict || !mModel.results().hasRowsOf(dict))
             continue;
         const std::optional<Result> record
             = mModel.recordFor({ mModel.objectAt(row).tableRow, -1 });
@@ -475,7 +480,6 @@ int WordSearch::expandHeadword(const DictObject& object, const Result& record)
         }
     }
 
-    gWholeMatchFound = 0;
     BusyScope busy(*this);
     mArticle.clear();
     const QFont font = mArticle.defaultFont().value_or(defaultTextFont());
@@ -494,7 +498,10 @@ int WordSearch::expandHeadword(const DictObject& object, const Result& record)
     CStyleTextHandler output(kArticleBytes, kStyleRuns);
     int16_t fit = record.fitLen;
     int64_t total = 0;
-    const int entries = dict->Search(key->data(), output, mProgress, &fit, &total);
+    const int entries = [&] {
+        const auto held = dict->HoldForSearch();
+        return dict->Search(key->data(), output, mProgress, &fit, &total);
+    }();
     if (entries < 1)
         return entries;
 
@@ -530,7 +537,6 @@ std::unique_ptr<QTextDocument> WordSearch::dictResult(CZDict& dict, const Result
             = dict.ContentForResult(mFoundString, record))
             return documentFromAttributedText(*article);
     }
-    gWholeMatchFound = 0;
     const std::optional<ArticleFormat::SearchKey> key
         = ArticleFormat::searchKey(mFoundString, dict.GetEncoding());
     if (!key)
@@ -538,7 +544,10 @@ std::unique_ptr<QTextDocument> WordSearch::dictResult(CZDict& dict, const Result
     CStyleTextHandler output(kArticleBytes, kStyleRuns);
     int16_t fit = record.fitLen;
     int64_t total = 0;
-    const int entries = dict.Search(key->data(), output, mProgress, &fit, &total);
+    const int entries = [&] {
+        const auto held = dict.HoldForSearch();
+        return dict.Search(key->data(), output, mProgress, &fit, &total);
+    }();
     if (entries < 1)
         return nullptr;
     std::unique_ptr<QTextDocument> text = StyleConverter::convertScrap(&mArticle, output);

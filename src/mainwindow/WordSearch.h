@@ -134,7 +134,7 @@ private:
     void dictListIsModified(QObject* poster);
     void reloadKeepingSelection();
     void showCollapsedPane();
-    void activateResultativeDicts();
+    void activateResultativeDicts(const RequestResults& results);
     void applyRecents(const QString& word);
     bool insertCommonMarkNotice();
     void selectRow(const QModelIndex& index);

@@ -19,21 +19,26 @@ using yomira::test::ScopedGlobal;
 
 namespace {
 
-// A search that records the engine state it ran with and finds "cat" only.
+// A search that records the request it ran and the process-wide settings it saw, and finds
+// "cat" only.
 struct RecordingSearch {
     int16_t entryLimit = -1;
-    bool useLanguage = false;
-    bool tillSuccess = true;
+    bool languageFilter = false;
+    bool plainBookText = false;
+    int16_t globalLimit = -1;
+    bool globalLanguage = true;
     int calls = 0;
 
-    PluginRequestHandler::Search function(DictCenter& center)
+    PluginRequestHandler::Search function(DictCenter&)
     {
-        return [this, &center](const QString& word, CStyleTextHandler& output) -> int64_t {
+        return [this](const SearchRequest& request, CStyleTextHandler& output) -> int64_t {
             ++calls;
-            entryLimit = gMaxReturnedEntries;
-            useLanguage = gUseLanguage;
-            tillSuccess = center.searchTillSuccess();
-            if (word != QLatin1String("cat"))
+            entryLimit = request.settings.maxEntries;
+            languageFilter = request.languageFilter;
+            plainBookText = request.settings.format.plainBookText;
+            globalLimit = gMaxReturnedEntries;
+            globalLanguage = gUseLanguage;
+            if (request.query != QLatin1String("cat"))
                 return 0;
             output.AddRecord("a small feline\r", -1, 1);
             return 1;
@@ -62,16 +67,17 @@ protected:
 
 } // namespace
 
-TEST_F(PluginRequestTest, ReplyModeSearchesWithTwentyEntriesAndPutsTheStateBack)
+TEST_F(PluginRequestTest, ReplyModeSearchesWithTwentyEntriesAndLeavesTheSettingsAlone)
 {
-    center.setSearchTillSuccess(true);
     const QVariantMap reply = request(QStringLiteral("cat"), 1);
     EXPECT_EQ(search.entryLimit, 20);
-    EXPECT_TRUE(search.useLanguage);
-    EXPECT_FALSE(search.tillSuccess);
+    EXPECT_TRUE(search.languageFilter);
+    EXPECT_TRUE(search.plainBookText);
+    // The request carries them: the process-wide settings never change, not even meanwhile.
+    EXPECT_EQ(search.globalLimit, 100);
+    EXPECT_FALSE(search.globalLanguage);
     EXPECT_EQ(gMaxReturnedEntries, 100);
     EXPECT_FALSE(gUseLanguage);
-    EXPECT_TRUE(center.searchTillSuccess());
     // Without a parent window the reply holds only the results.
     ASSERT_EQ(reply.keys(), QStringList { QLatin1String(kReplyResultsKey) });
     EXPECT_TRUE(reply.value(QLatin1String(kReplyResultsKey)).toString().contains("small feline"));
@@ -108,6 +114,8 @@ TEST_F(PluginRequestTest, TranslatorModeShowsTheResultsWithTheWholeLimit)
     handler.showInTranslator = [&html](const QString& results) { html = results; };
     EXPECT_TRUE(request(QStringLiteral("cat"), 2).isEmpty());
     EXPECT_EQ(search.entryLimit, 100);
+    EXPECT_TRUE(search.languageFilter);
+    EXPECT_FALSE(search.plainBookText);
     EXPECT_TRUE(html.contains("small feline"));
 }
 

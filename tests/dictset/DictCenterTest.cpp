@@ -212,7 +212,7 @@ TEST_F(CenterTest, OneDictionarySearchLeavesTheActiveFlagsAsTheyWere)
     EXPECT_EQ(center().doSearch(QStringLiteral("x"), &stranger, output, nullptr), 0);
 }
 
-TEST_F(CenterTest, DictionariesByIdentifierTheRomajiTextAndNoNamesDictionary)
+TEST_F(CenterTest, DictionariesByIdentifierAndNoNamesDictionary)
 {
     CDictOwner& owner = center().owner();
     owner.AddDict(makeFakeDict("/d/a", "a"));
@@ -223,10 +223,6 @@ TEST_F(CenterTest, DictionariesByIdentifierTheRomajiTextAndNoNamesDictionary)
     EXPECT_EQ(center().getDictByID(22), owner.GetDict(1));
     EXPECT_EQ(center().getDictByID(33), &owner.GetKanaDict()) << "the reading index first";
     EXPECT_EQ(center().getDictByID(44), nullptr);
-
-    CStyleTextHandler output(0x1000, 100);
-    center().doSearch(QStringLiteral("x"), output, nullptr);
-    EXPECT_STREQ(center().romajiString(), "");
 
     char line[64] = "untouched";
     int16_t fit = -1;

@@ -167,7 +167,8 @@ TEST_F(DictFolders, CataloguedDictionariesOpenAsCDictionaryAndAnswerTheHeadwordS
         ASSERT_NE(dynamic_cast<CDictionary*>(dict.get()), nullptr) << name;
     }
     EXPECT_EQ(owner.ScanFolder(gDictsFolder, false), 2);
-    const std::unique_ptr<CResults> found = owner.FindHeadwords(QStringLiteral("cat"), nullptr);
+    const RequestResults results = owner.FindHeadwords(QStringLiteral("cat"), nullptr);
+    const CResults* found = results.merged.get();
     ASSERT_NE(found, nullptr);
     int roots = 0;
     Result row;
@@ -199,9 +200,10 @@ TEST_F(DictFolders, SortKeyBundlesAreListedOnlyWithACurrentIndex)
     EXPECT_EQ(owner.GetDict(1)->GetPath(), oxford);
     EXPECT_STREQ(owner.GetDict(1)->GetName(), "Oxford");
     EXPECT_FALSE(fs::exists(dicts() / "Thesaurus.idx"));
-    const std::unique_ptr<CResults> found = owner.FindHeadwords(QStringLiteral("cat"), nullptr);
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(owner.GetDict(1)->GetResults()->RowCount(), 2) << "a root and the entry";
+    const RequestResults found = owner.FindHeadwords(QStringLiteral("cat"), nullptr);
+    ASSERT_NE(found.merged, nullptr);
+    ASSERT_NE(found.rowsOf(owner.GetDict(1)), nullptr);
+    EXPECT_EQ(found.rowsOf(owner.GetDict(1))->RowCount(), 2) << "a root and the entry";
 }
 
 TEST_F(DictFolders, OfTwoFilesOfOneNameTheFirstFolderScannedWins)
@@ -452,7 +454,8 @@ TEST_F(EpwingRealData, TheEdictBookIsOneDictionaryThatSearchesAndShowsItsEntries
     EXPECT_EQ(dict->GetTargetLanguage(), DictLanguage::English);
 
     int16_t matched = 0;
-    CResults* results = dict->FindEntries(QStringLiteral("食べる"), nullptr, &matched);
+    const SearchResult found = dict->FindEntries(QStringLiteral("食べる"), nullptr, &matched);
+    const CResults* results = found.rows.get();
     ASSERT_NE(results, nullptr);
     Result root {};
     ASSERT_TRUE(results->GetRow(0, root));
@@ -581,9 +584,8 @@ TEST_F(DictFolders, EachBrokenFileIsReportedOnceByNameAndTheGoodDictionariesAnsw
     RecordingProgress progress;
     owner.IndexDicts(&progress);
     for (const char* word : { "owl", "cat" }) {
-        const std::unique_ptr<CResults> found
-            = owner.FindHeadwords(QString::fromUtf8(word), nullptr);
-        EXPECT_TRUE(found && found->RowCount() > 0) << word;
+        const RequestResults found = owner.FindHeadwords(QString::fromUtf8(word), nullptr);
+        EXPECT_GT(found.rowCount(), 0) << word;
     }
 
     const QStringList& lines = messages.lines();

@@ -220,6 +220,16 @@ TEST(DictSearch, TheRequestNamesTheDictionariesAndItsModifiersAreNotReadAgain)
     for (const auto& c : cases)
         EXPECT_EQ(searchedBy(c.request), c.searched) << c.what;
 
+    // Alt is read once too, when the user acts: near keys for the word indexes, no filter.
+    EXPECT_FALSE(plain.settings.nearKeys);
+    {
+        const InstalledKeys alt({ kKeyCodeOption });
+        const SearchRequest withAlt = SearchRequest::fromUser(QStringLiteral("кошка"));
+        EXPECT_TRUE(withAlt.settings.nearKeys);
+        EXPECT_FALSE(withAlt.languageFilter);
+        EXPECT_FALSE(currentSearchSettings().nearKeys) << "never from the preferences";
+    }
+
     // Shift pressed after the user acted does not widen the request.
     const InstalledKeys shift({ kKeyCodeShift });
     EXPECT_EQ(searchedBy(plain), (std::vector<int> { 0, 0, 1 }));
@@ -279,10 +289,10 @@ class CancellingDict : public RankedDict {
 public:
     using RankedDict::RankedDict;
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-        int16_t* fit, int64_t* total, const SearchSettings& settings) override
+        int16_t* fit, int64_t* total, const SearchSettings& settings, bool* whole) override
     {
         cancelForegroundJob();
-        return RankedDict::Search(query, output, progress, fit, total, settings);
+        return RankedDict::Search(query, output, progress, fit, total, settings, whole);
     }
 };
 

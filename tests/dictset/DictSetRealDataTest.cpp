@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QProcess>
@@ -177,13 +178,13 @@ TEST_F(DictSetRealData, TheSearchShowsTheEdictGlossesAndTheFreedictArticleUnderT
 
 TEST_F(DictSetRealData, TheHeadwordSearchKeepsOneRecordEachOfEdictEnamdictAndFreedictAtFit5)
 {
-    const std::unique_ptr<CResults> merged
-        = owner().FindHeadwords(QStringLiteral("とうきょう"), nullptr);
-    ASSERT_TRUE(merged);
+    const RequestResults results = owner().FindHeadwords(QStringLiteral("とうきょう"), nullptr);
+    ASSERT_TRUE(results.merged);
+    const CResults* merged = results.merged.get();
     EXPECT_EQ(merged->GetLevel(), 5);
     std::vector<std::string> holding;
     for (int i = 0; i < owner().Count(); ++i) {
-        const CResults* own = owner().GetDict(i)->GetResults();
+        const CResults* own = results.rowsOf(owner().GetDict(i));
         if (own && own->RowCount() > 0) {
             holding.push_back(sSet->loaded[static_cast<size_t>(i)]);
             EXPECT_EQ(own->RowCount(), 1) << sSet->loaded[static_cast<size_t>(i)];
@@ -200,6 +201,61 @@ TEST_F(DictSetRealData, TheHeadwordSearchKeepsOneRecordEachOfEdictEnamdictAndFre
     Result edictRow;
     merged->GetRow(0, edictRow);
     EXPECT_EQ(QString::fromUtf16(edictRow.uHeadword), QStringLiteral("とうきょう"));
+}
+
+namespace {
+
+// The rows of one dictionary's headword search and its styled entries as text, for comparing.
+std::string searchedIn(CDictOwner& owner, const CZDict* dict, const QString& query)
+{
+    std::string text;
+    const RequestResults results
+        = owner.FindHeadwords(SearchRequest::inDictionary(query, dict), nullptr);
+    if (const CResults* rows = results.rowsOf(dict)) {
+        Result row;
+        for (int32_t i = 0; rows->GetRow(i, row); ++i)
+            text += QString::fromUtf16(row.uHeadword).toStdString() + " "
+                + std::to_string(row.items) + " " + std::to_string(row.fitLen) + "\n";
+    }
+    CStyleTextHandler output(0x20000, 10000);
+    owner.DoSearch(SearchRequest::inDictionary(query, dict), output, nullptr);
+    return text + styledPlainText(output);
+}
+
+} // namespace
+
+TEST_F(DictSetRealData, TwoThreadsSearchingOneDictionaryEachGetTheirOwnResults)
+{
+    const struct {
+        const char* file;
+        QString queries[2];
+    } cases[] = {
+        { "edict", { QStringLiteral("とうきょう"), QStringLiteral("食べる") } },
+        { "freedict-jpn-eng.dict.dz", { QStringLiteral("食べる"), QStringLiteral("犬") } },
+        { "kanjidic", { QStringLiteral("日本"), QStringLiteral("water") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto at = std::find(sSet->loaded.begin(), sSet->loaded.end(), c.file);
+        ASSERT_NE(at, sSet->loaded.end());
+        const CZDict* dict = owner().GetDict(static_cast<int>(at - sSet->loaded.begin()));
+        std::string alone[2];
+        for (int i = 0; i < 2; ++i) {
+            alone[i] = searchedIn(owner(), dict, c.queries[i]);
+            ASSERT_NE(alone[i].find('\n'), std::string::npos) << "found nothing: " << alone[i];
+        }
+        ASSERT_NE(alone[0], alone[1]);
+        int wrong[2] = {};
+        const auto searchRepeatedly = [&](int i) {
+            for (int round = 0; round < 15; ++round)
+                wrong[i] += searchedIn(owner(), dict, c.queries[i]) != alone[i];
+        };
+        std::thread other(searchRepeatedly, 1);
+        searchRepeatedly(0);
+        other.join();
+        EXPECT_EQ(wrong[0], 0);
+        EXPECT_EQ(wrong[1], 0);
+    }
 }
 
 namespace {

@@ -12,7 +12,6 @@
 
 #include "engine/Results.h"
 #include "engine/StyleTextHandler.h"
-#include "engine/WholeMatch.h"
 #include "engine/ZDict.h"
 
 class FakeDict : public CZDict {
@@ -69,7 +68,8 @@ public:
     }
 
     int32_t Search(const unsigned char*, CStyleTextHandler& output, CProgressT*, int16_t* fit,
-        int64_t* total, const SearchSettings& = currentSearchSettings()) override
+        int64_t* total, const SearchSettings& = currentSearchSettings(),
+        bool* wholeMatch = nullptr) override
     {
         ++searches;
         if (mFit == 0)
@@ -78,29 +78,29 @@ public:
         if (total)
             *total = 1;
         output.AddText(mEntry.c_str(), -1, output.GetStyle(1));
-        if (mRaisesWholeMatch)
-            gWholeMatchFound = 1;
+        if (wholeMatch)
+            *wholeMatch = mRaisesWholeMatch;
         return 1;
     }
 
-    CResults* FindEntries(const QString&, CProgressT*, int16_t* matched,
+    SearchResult FindEntries(const QString&, CProgressT*, int16_t* matched,
         const SearchSettings& = currentSearchSettings()) override
     {
         ++searches;
-        mResults->Clear();
         if (mFit == 0)
-            return nullptr;
+            return {};
+        SearchResult found = SearchResult::emptyList();
         Result row {};
         row.fitLen = static_cast<int8_t>(mFit);
         row.items = 1;
         row.root = true;
         row.setUHeadword(QString::fromStdString(mEntry));
-        mResults->SetLevel(mFit);
-        mResults->AddRow(row);
-        if (mRaisesWholeMatch)
-            gWholeMatchFound = 1;
+        found.rows->SetLevel(mFit);
+        found.rows->AddRow(row);
+        found.fit = mFit;
+        found.wholeMatch = mRaisesWholeMatch;
         *matched = mFit;
-        return mResults.get();
+        return found;
     }
 
     int searches = 0;

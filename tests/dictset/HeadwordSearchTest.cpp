@@ -39,29 +39,32 @@ std::string headwords(const CResults& results)
     return names;
 }
 
-int32_t ownRows(const CZDict& dict)
+// The rows the results keep for the dictionary.
+int32_t ownRows(const RequestResults& results, const CZDict& dict)
 {
-    return dict.GetResults()->RowCount();
+    const CResults* rows = results.rowsOf(&dict);
+    return rows ? rows->RowCount() : 0;
 }
 
 } // namespace
 
-TEST(HeadwordSearch, OnlyTheHitsOfTheLongestFitStayAndTheOthersListsAreCleared)
+TEST(HeadwordSearch, OnlyTheHitsOfTheLongestFitStayAndTheOthersAreDropped)
 {
     HeadwordOwner owner;
     RankedDict& first = owner.add("first", 3);
     RankedDict& second = owner.add("second", 3);
     RankedDict& best = owner.add("best", 5);
     RankedDict& shorter = owner.add("shorter", 2);
-    const std::unique_ptr<CResults> merged
-        = owner.FindHeadwords(QStringLiteral("とうきょう"), nullptr);
-    ASSERT_TRUE(merged);
-    EXPECT_EQ(headwords(*merged), "best");
-    EXPECT_EQ(merged->GetLevel(), 5);
-    EXPECT_EQ(ownRows(first), 0);
-    EXPECT_EQ(ownRows(second), 0);
-    EXPECT_EQ(ownRows(best), 1);
-    EXPECT_EQ(ownRows(shorter), 0); // not merged: below the level
+    const RequestResults results = owner.FindHeadwords(QStringLiteral("とうきょう"), nullptr);
+    ASSERT_TRUE(results.merged);
+    EXPECT_EQ(headwords(*results.merged), "best");
+    EXPECT_EQ(results.merged->GetLevel(), 5);
+    EXPECT_EQ(ownRows(results, first), 0);
+    EXPECT_EQ(ownRows(results, second), 0);
+    EXPECT_EQ(ownRows(results, best), 1);
+    EXPECT_EQ(ownRows(results, shorter), 0); // not merged: below the level
+    ASSERT_EQ(results.dicts.size(), 1u);
+    EXPECT_EQ(results.dicts.front().dict, &best);
 }
 
 TEST(HeadwordSearch, EqualFitsAreGatheredInListOrder)
@@ -70,10 +73,11 @@ TEST(HeadwordSearch, EqualFitsAreGatheredInListOrder)
     owner.add("edict", 5);
     owner.add("enamdict", 5);
     owner.add("freedict", 5);
-    const std::unique_ptr<CResults> merged
-        = owner.FindHeadwords(QStringLiteral("とうきょう"), nullptr);
-    ASSERT_TRUE(merged);
-    EXPECT_EQ(headwords(*merged), "edict enamdict freedict");
+    const RequestResults results = owner.FindHeadwords(QStringLiteral("とうきょう"), nullptr);
+    ASSERT_TRUE(results.merged);
+    EXPECT_EQ(headwords(*results.merged), "edict enamdict freedict");
+    ASSERT_EQ(results.dicts.size(), 3u);
+    EXPECT_STREQ(results.dicts[2].dict->GetName(), "freedict");
 }
 
 TEST(HeadwordSearch, WholeWordsDropTheHitsOfADictionaryWithoutAWholeMatchAfterOneWithIt)
@@ -82,20 +86,22 @@ TEST(HeadwordSearch, WholeWordsDropTheHitsOfADictionaryWithoutAWholeMatchAfterOn
     HeadwordOwner owner;
     owner.add("whole", 5, true);
     RankedDict& part = owner.add("part", 5);
-    const std::unique_ptr<CResults> merged
-        = owner.FindHeadwords(QStringLiteral("とうきょう"), nullptr);
-    ASSERT_TRUE(merged);
-    EXPECT_EQ(headwords(*merged), "whole");
-    EXPECT_EQ(ownRows(part), 0);
+    const RequestResults results = owner.FindHeadwords(QStringLiteral("とうきょう"), nullptr);
+    ASSERT_TRUE(results.merged);
+    EXPECT_EQ(headwords(*results.merged), "whole");
+    EXPECT_EQ(ownRows(results, part), 0);
 }
 
-TEST(HeadwordSearch, NoActiveDictionaryGivesNothingAndClearsTheOwnLists)
+TEST(HeadwordSearch, NoActiveDictionaryGivesNothing)
 {
     HeadwordOwner owner;
     RankedDict& edict = owner.add("edict", 5);
-    ASSERT_TRUE(owner.FindHeadwords(QStringLiteral("とうきょう"), nullptr));
-    ASSERT_EQ(ownRows(edict), 1);
+    const RequestResults found = owner.FindHeadwords(QStringLiteral("とうきょう"), nullptr);
+    ASSERT_TRUE(found.merged);
+    ASSERT_EQ(ownRows(found, edict), 1);
     owner.SetActive(0, false);
-    EXPECT_FALSE(owner.FindHeadwords(QStringLiteral("とうきょう"), nullptr));
-    EXPECT_EQ(ownRows(edict), 0);
+    const RequestResults none = owner.FindHeadwords(QStringLiteral("とうきょう"), nullptr);
+    EXPECT_FALSE(none.merged);
+    EXPECT_EQ(ownRows(none, edict), 0);
+    EXPECT_EQ(ownRows(found, edict), 1) << "the earlier results are the caller's and stay";
 }

@@ -44,10 +44,11 @@ std::vector<unsigned char> pascal(const std::string& bytes)
     return p;
 }
 
-struct SearchResult {
+struct StyledHits {
     int32_t written = 0;
     int16_t fit = 0;
     int64_t total = 0;
+    bool wholeMatch = false;
     std::string text; // UTF-8
     std::vector<std::string> highlighted; // UTF-8 bytes of the runs in the match style
 };
@@ -80,15 +81,16 @@ protected:
         return settings;
     }
 
-    static SearchResult search(
+    static StyledHits search(
         CDictIndex& dict, const std::string& query, const SearchSettings& settings = noRomaji())
     {
         const yomira::test::SearchOutcome outcome = yomira::test::searchFor(dict, query, settings);
         const CStyleTextHandler& handler = *outcome.handler;
-        SearchResult result;
+        StyledHits result;
         result.written = outcome.written;
         result.fit = outcome.fit;
         result.total = outcome.total;
+        result.wholeMatch = outcome.wholeMatch;
         const RGBColor matchColor = handler.GetStyle(2).color;
         for (int i = 0; i < handler.GetRunCount(); ++i) {
             result.text += runUtf8(handler, i);
@@ -167,7 +169,7 @@ TEST_F(DictIndexTest, ARebuiltDictionaryIsSearchedInItsNewText)
     RecordingProgress progress;
     ASSERT_TRUE(dict->LoadIndex(&progress));
     ASSERT_FALSE(progress.events.empty()); // rebuilt
-    const SearchResult dog = search(*dict, "dog");
+    const StyledHits dog = search(*dict, "dog");
     EXPECT_NE(dog.text.find("犬 [いぬ] dog"), std::string::npos) << dog.text;
     EXPECT_NE(search(*dict, "cat").text.find("猫 [ねこ] cat"), std::string::npos);
 }
@@ -248,7 +250,7 @@ TEST_F(DictIndexTest, ARebuiltIndexReplacesTheOldOneWholeUnderItsReaders)
     // another process would): the file is replaced, not rewritten under the first one.
     CDictIndex first(mPath.c_str());
     ASSERT_TRUE(first.LoadIndex(nullptr));
-    const SearchResult before = search(first, "dog");
+    const StyledHits before = search(first, "dog");
     ASSERT_NE(before.text.find("犬 [いぬ] dog"), std::string::npos) << before.text;
     struct stat old {};
     ASSERT_EQ(::stat(indexPath().c_str(), &old), 0);
@@ -319,25 +321,24 @@ TEST_F(DictIndexTest, IndexKeysRecordEachLineOnce)
 TEST_F(DictIndexTest, SearchWritesRatedHighlightedEntries)
 {
     auto dict = loaded();
-    gWholeMatchFound = 0;
-    const SearchResult dog = search(*dict, "dog");
+    const StyledHits dog = search(*dict, "dog");
     EXPECT_EQ(dog.written, 3);
     EXPECT_EQ(dog.total, 3);
     EXPECT_EQ(dog.fit, 3);
-    EXPECT_EQ(gWholeMatchFound, 1);
+    EXPECT_TRUE(dog.wholeMatch);
     // The common word first (after its part-of-speech mark), its mark kept at the line's end.
     const std::string firstLine = dog.text.substr(0, dog.text.find('\r'));
     EXPECT_NE(firstLine.find("犬 [いぬ] dog ＊"), std::string::npos) << dog.text;
     ASSERT_FALSE(dog.highlighted.empty());
     EXPECT_EQ(dog.highlighted.front(), "dog");
 
-    const SearchResult japan = search(*dict, sjis("日本"));
+    const StyledHits japan = search(*dict, sjis("日本"));
     EXPECT_EQ(japan.written, 2);
     EXPECT_EQ(japan.fit, 4);
     EXPECT_LT(japan.text.find("日本 [にほん]"), japan.text.find("日本語 [にほんご]")) << japan.text;
 
     // Sense numbers become circled numbers.
-    const SearchResult eat = search(*dict, "eat");
+    const StyledHits eat = search(*dict, "eat");
     EXPECT_EQ(eat.written, 1);
     EXPECT_NE(eat.text.find("①"), std::string::npos) << eat.text;
     EXPECT_NE(eat.text.find("②"), std::string::npos) << eat.text;
@@ -347,16 +348,15 @@ TEST_F(DictIndexTest, SearchWritesRatedHighlightedEntries)
     EXPECT_EQ(search(*dict, sjis("ホットドッグ")).written, 1);
 }
 
-TEST_F(DictIndexTest, PartialMatchesLeaveTheWholeMatchFlag)
+TEST_F(DictIndexTest, PartialMatchesAreNoWholeMatch)
 {
     auto dict = loaded();
-    for (const int32_t before : { 0, 1 }) {
-        gWholeMatchFound = before;
-        const SearchResult partial = search(*dict, "dogx");
-        EXPECT_EQ(partial.written, 3);
-        EXPECT_EQ(partial.fit, 3); // one byte of the query was not matched
-        EXPECT_EQ(gWholeMatchFound, before);
-    }
+    // A whole match first: nothing of it carries over into the next search.
+    ASSERT_TRUE(search(*dict, "dog").wholeMatch);
+    const StyledHits partial = search(*dict, "dogx");
+    EXPECT_EQ(partial.written, 3);
+    EXPECT_EQ(partial.fit, 3); // one byte of the query was not matched
+    EXPECT_FALSE(partial.wholeMatch);
 }
 
 TEST_F(DictIndexTest, SearchQueriesThatGiveNothing)
@@ -370,7 +370,7 @@ TEST_F(DictIndexTest, SearchQueriesThatGiveNothing)
         "(dog)",
     };
     for (const std::string& query : queries) {
-        const SearchResult result = search(*dict, query);
+        const StyledHits result = search(*dict, query);
         EXPECT_EQ(result.written, 0) << query;
         EXPECT_TRUE(result.text.empty()) << query;
     }
@@ -380,7 +380,7 @@ TEST_F(DictIndexTest, SeveralWordsNarrowToTheLinesHoldingAll)
 {
     auto dict = loaded();
     // "young" is only on the puppy's line; both words are highlighted there.
-    const SearchResult both = search(*dict, "young dog");
+    const StyledHits both = search(*dict, "young dog");
     EXPECT_EQ(both.written, 1);
     EXPECT_EQ(both.highlighted, (std::vector<std::string> { "young", "dog" }));
     // A word found nowhere does not narrow the result.
@@ -400,7 +400,7 @@ TEST_F(DictIndexTest, FiltersAndLimitsApplyToTheEntries)
     {
         SearchSettings one = noRomaji();
         one.maxEntries = 1;
-        const SearchResult result = search(*dict, "dog", one);
+        const StyledHits result = search(*dict, "dog", one);
         EXPECT_EQ(result.written, 1);
         EXPECT_EQ(result.total, 3);
         EXPECT_NE(result.text.find("犬 [いぬ]"), std::string::npos); // the best one stays
@@ -612,7 +612,7 @@ TEST_F(DictIndexTest, ExamplesPointToTheirSentence)
     COffsetArray offsets;
     EXPECT_EQ(dict.FindWordOffsets(QStringLiteral("好き"), offsets, SearchMode::WholeWord), 1);
     EXPECT_EQ(offsets.OffsetAt(1), 0);
-    const SearchResult likes = search(dict, "like");
+    const StyledHits likes = search(dict, "like");
     EXPECT_EQ(likes.written, 1);
     EXPECT_EQ(likes.text.find("#ID"), std::string::npos) << likes.text;
 }

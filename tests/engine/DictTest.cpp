@@ -417,8 +417,8 @@ TEST(CDict, SearchIntoAndUnicodeSearchGoThroughSearch)
     class CannedDict : public CZDict {
     public:
         int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,
-            int16_t* fit, int64_t* total,
-            const SearchSettings& settings = currentSearchSettings()) override
+            int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
+            bool* = nullptr) override
         {
             seenQuery.assign(reinterpret_cast<const char*>(query + 1), query[0]);
             seenFit = fit ? *fit : -1;

@@ -64,7 +64,6 @@ TEST(CZDict, ConstructionFixesTheInterfaceValues)
     // The same path through the CDict view.
     const CDict& view = dict;
     EXPECT_STREQ(view.GetPath(), path.c_str());
-    EXPECT_FALSE(dict.HasResults());
     int64_t length = 5;
     EXPECT_EQ(dict.GetText(length), nullptr);
     EXPECT_EQ(length, 0);
@@ -252,20 +251,20 @@ TEST(CZDict, ArticleTextOfEntriesMatchingTheWholeQuery)
     class CannedDict : public CZDict {
     public:
         using CZDict::CZDict;
-        CResults* FindEntries(const QString&, CProgressT*, int16_t* matched,
+        SearchResult FindEntries(const QString&, CProgressT*, int16_t* matched,
             const SearchSettings& = currentSearchSettings()) override
         {
             if (matched)
                 *matched = matchedLength;
-            GetResults()->Clear();
+            SearchResult found = SearchResult::emptyList();
             for (const auto& [offset, fit] : rows) {
                 Result row {};
                 row.offset = offset;
                 row.fitLen = fit;
                 row.root = true;
-                GetResults()->AddRow(row);
+                found.rows->AddRow(row);
             }
-            return GetResults();
+            return found;
         }
         std::vector<std::pair<int32_t, int8_t>> rows;
         int16_t matchedLength = 3;

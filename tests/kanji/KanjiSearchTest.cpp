@@ -55,8 +55,9 @@ TEST_F(KanjiSearch, KanjiAreFoundByThemselvesWithTheKanjiHighlighted)
     EXPECT_EQ(pieces[1].first.substr(0, 5), "(亜)");
 
     int16_t matched = 0;
-    const CResults* results
+    const SearchResult resultsFound
         = mFixture.dict().FindEntries(QStringLiteral("娃阿"), nullptr, &matched);
+    const CResults* results = resultsFound.rows.get();
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(matched, 4);
     Result row;
@@ -64,7 +65,7 @@ TEST_F(KanjiSearch, KanjiAreFoundByThemselvesWithTheKanjiHighlighted)
     EXPECT_EQ(row.items, 2);
     EXPECT_EQ(results->RowCount(), 1);
 
-    EXPECT_EQ(mFixture.dict().FindEntries(QStringLiteral("a"), nullptr, &matched), nullptr);
+    EXPECT_EQ(mFixture.dict().FindEntries(QStringLiteral("a"), nullptr, &matched).rows, nullptr);
 }
 
 // The row of kanji found by themselves fits the whole key (255) and so outranks every fit a
@@ -72,7 +73,9 @@ TEST_F(KanjiSearch, KanjiAreFoundByThemselvesWithTheKanjiHighlighted)
 TEST_F(KanjiSearch, TheRowOfAKanjiOnlyQueryKeepsItsWholeKeyFitThroughTheMerge)
 {
     int16_t matched = 0;
-    const CResults* kanji = mFixture.dict().FindEntries(QStringLiteral("娃阿"), nullptr, &matched);
+    const SearchResult kanjiFound
+        = mFixture.dict().FindEntries(QStringLiteral("娃阿"), nullptr, &matched);
+    const CResults* kanji = kanjiFound.rows.get();
     ASSERT_NE(kanji, nullptr);
     Result row;
     ASSERT_TRUE(kanji->GetRow(0, row));
@@ -107,12 +110,13 @@ TEST_F(KanjiSearch, ALongerMatchFoundLaterDiscardsTheShorterHits)
     output.AddText("before\r", -1, output.GetStyle(1));
     int16_t fit = 0;
     int64_t total = 0;
-    gWholeMatchFound = 0;
+    bool whole = false;
     const auto key = pascal("round");
-    EXPECT_EQ(mFixture.dict().Search(key.data(), output, nullptr, &fit, &total, anyMatch()), 1);
+    EXPECT_EQ(
+        mFixture.dict().Search(key.data(), output, nullptr, &fit, &total, anyMatch(), &whole), 1);
     EXPECT_EQ(fit, 5);
     EXPECT_EQ(total, 1);
-    EXPECT_EQ(gWholeMatchFound.load(), 1);
+    EXPECT_TRUE(whole);
     const std::string text = utf8FromSjis(std::string(output.GetText(), output.GetLength()));
     EXPECT_EQ(text, "before\r丸 (丸)  ガン,  まる  round\r");
 
@@ -136,7 +140,7 @@ TEST_F(KanjiSearch, AKatakanaKeyIsAlsoTriedAsHiragana)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.data()) + 1, key[0]), sjis("まる"));
 
     int16_t matched = 0;
-    EXPECT_NE(mFixture.dict().FindEntries(QStringLiteral("マル"), nullptr, &matched), nullptr);
+    EXPECT_NE(mFixture.dict().FindEntries(QStringLiteral("マル"), nullptr, &matched).rows, nullptr);
     EXPECT_EQ(matched, 4);
 }
 

@@ -27,11 +27,12 @@ protected:
         return center().getDict(count - 1);
     }
 
-    // A root record of the count and one record per headword, as a headword search leaves it.
-    static void giveResults(CZDict* dict, int16_t count, const std::vector<QString>& headwords = {})
+    // The outline shows results where the dictionary has a root record of the count and one
+    // record per headword, as a headword search gives them.
+    void giveResults(CZDict* dict, int16_t count, const std::vector<QString>& headwords = {})
     {
-        CResults* results = dict->GetResults();
-        results->Clear();
+        SearchResult found = SearchResult::emptyList();
+        CResults* results = found.rows.get();
         Result root {};
         root.items = count;
         root.root = true;
@@ -42,6 +43,9 @@ protected:
             row.setUHeadword(headword);
             results->AddRow(row);
         }
+        RequestResults shown;
+        shown.dicts.push_back({ dict, std::move(found) });
+        model.showResults(std::move(shown));
     }
 
     std::vector<QString> topLevelTexts() const

@@ -170,10 +170,15 @@ TEST_F(WordSearchTest, AHiraganaWordWithAClassDigitShowsItsConjugation)
 
 TEST_F(WordSearchTest, ASearchInOneDictionarySelectsItsRow)
 {
-    add("a", 3, u"first"_s);
+    RankedDict* first = add("a", 3, u"first"_s);
     RankedDict* second = add("second", 3, u"other"_s);
+    ASSERT_GT(search.searchHeadword(u"word"_s), 0);
+    ASSERT_TRUE(search.model().results().hasRowsOf(first));
     EXPECT_TRUE(search.searchInDict(u"second"_s, u"word"_s));
     EXPECT_EQ(search.model().dict(outline.selectionModel()->selectedIndexes().first()), second);
+    // The outline holds that search's rows alone, none left from the search before.
+    EXPECT_FALSE(search.model().results().hasRowsOf(first));
+    EXPECT_TRUE(search.model().results().hasRowsOf(second));
     EXPECT_FALSE(search.searchInDict(u"none"_s, u"word"_s));
     EXPECT_FALSE(search.searchInDict(u"second"_s, QString()));
 }
@@ -182,7 +187,6 @@ TEST_F(WordSearchTest, SearchInKeepsTheLanguageFilterOnlyWhenAsked)
 {
     RankedDict* japanese = add("ja", 3, u"japanese"_s);
     RankedDict* russian = add("ru", 3, u"russian"_s, DictKind::Edict, DictLanguage::Russian);
-    japanese->GetResults()->Clear();
 
     EXPECT_EQ(search.searchIn(3, false, u"word"_s), 1) << "Russian";
     EXPECT_EQ(japanese->searches, 0);

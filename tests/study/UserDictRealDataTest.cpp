@@ -94,7 +94,8 @@ TEST_F(UserDictFixture, TheUserDictionaryAdapterSearchesTheModel)
 
     SearchSettings settings;
     settings.mode = SearchMode::Contains;
-    CResults* rows = user.FindEntries(u"猫"_s, nullptr, nullptr, settings);
+    const SearchResult rowsFound = user.FindEntries(u"猫"_s, nullptr, nullptr, settings);
+    CResults* rows = rowsFound.rows.get();
     ASSERT_EQ(rows->RowCount(), 1);
     Result row {};
     rows->GetRow(0, row);

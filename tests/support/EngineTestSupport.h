@@ -161,6 +161,7 @@ struct SearchOutcome {
     int32_t written = 0;
     int16_t fit = 255;
     int64_t total = 0;
+    bool wholeMatch = false;
 
     std::string text() const
     {
@@ -176,8 +177,8 @@ inline SearchOutcome searchFor(CDictIndex& dict, const std::string& query,
     pascal[0] = static_cast<unsigned char>(query.size());
     query.copy(reinterpret_cast<char*>(pascal + 1), 255);
     SearchOutcome outcome;
-    outcome.written
-        = dict.Search(pascal, *outcome.handler, nullptr, &outcome.fit, &outcome.total, settings);
+    outcome.written = dict.Search(pascal, *outcome.handler, nullptr, &outcome.fit, &outcome.total,
+        settings, &outcome.wholeMatch);
     return outcome;
 }
 

@@ -114,17 +114,17 @@ int printSearch(CDictOwner& owner, const QString& query)
 
 int printHeadwords(CDictOwner& owner, const QString& query)
 {
-    const std::unique_ptr<CResults> merged = owner.FindHeadwords(query, nullptr);
-    if (!merged || merged->RowCount() == 0) {
+    const RequestResults results = owner.FindHeadwords(query, nullptr);
+    if (results.rowCount() == 0) {
         std::printf("Nothing found\n");
         return kNothingFound;
     }
-    // Every dictionary's own list holds exactly its rows of the merged list.
-    for (int index = 0; index < owner.Count(); ++index) {
-        const CResults* rows = owner.GetDict(index)->GetResults();
-        if (!rows || rows->RowCount() == 0)
+    // Each dictionary's result holds exactly its rows of the merged list.
+    for (const DictSearchResult& part : results.dicts) {
+        if (!part.result.hasRows())
             continue;
-        std::printf("%s\n", printableName(owner.DictName(index)).c_str());
+        const CResults* rows = part.result.rows.get();
+        std::printf("%s\n", printableName(part.dict->GetName()).c_str());
         for (int32_t row = 0; row < rows->RowCount(); ++row) {
             Result result;
             rows->GetRow(row, result);

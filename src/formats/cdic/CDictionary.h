@@ -55,9 +55,9 @@ public:
     bool IsValid() const { return mValid; }
 
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-        int16_t* fit, int64_t* total,
-        const SearchSettings& settings = currentSearchSettings()) override;
-    CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+        int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
+        bool* wholeMatch = nullptr) override;
+    SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
     // Opens again; nothing is written. Non-zero when valid.
     int MakeIndex(CProgressT* progress) override;

@@ -260,7 +260,7 @@ int CDictionary::WalkBestLevel(const Query& query, SearchMode mode, int64_t mini
 }
 
 int32_t CDictionary::Search(const unsigned char* query, CStyleTextHandler& output,
-    CProgressT* progress, int16_t* fit, int64_t* total, const SearchSettings& settings)
+    CProgressT* progress, int16_t* fit, int64_t* total, const SearchSettings& settings, bool*)
 {
     if (total)
         *total = 0;
@@ -298,18 +298,19 @@ int32_t CDictionary::Search(const unsigned char* query, CStyleTextHandler& outpu
     return mHitCount;
 }
 
-CResults* CDictionary::FindEntries(
+SearchResult CDictionary::FindEntries(
     const QString& query, CProgressT* progress, int16_t* matched, const SearchSettings& settings)
 {
-    mResults->Clear();
     unsigned char pascal[256];
     fromUnicodeToPString(query, pascal, GetEncoding(), nullptr);
     const int16_t queryCharacters = countNonDelimiters(query);
     Query key;
     if (!MakeQuery(pascal, key))
-        return nullptr;
+        return {};
+    SearchResult result = SearchResult::emptyList();
+    CResults& rows = *result.rows;
     if (!mValid)
-        return mResults.get();
+        return result;
     mHitCount = 0;
     const int64_t minimum
         = matched ? *matched * key.keyLength / std::max<int64_t>(key.textLength, 1) : 0;
@@ -332,15 +333,15 @@ CResults* CDictionary::FindEntries(
                 if (const auto text = stringFromBytes(headword, headwordLength, GetEncoding()))
                     row.setUHeadword(*text);
             }
-            mResults->AddRow(row);
+            rows.AddRow(row);
             ++mHitCount;
         },
         [&] {
-            mResults->Clear();
+            rows.Clear();
             largest = 0;
         });
     if (best < 0)
-        return mResults.get();
+        return result;
     const int16_t level = std::min(largest, queryCharacters);
     if (mHitCount > 0) {
         Result root;
@@ -350,12 +351,13 @@ CResults* CDictionary::FindEntries(
         root.root = true;
         root.fitLen = std::min<int16_t>(level, 127);
         root.setUHeadword(query);
-        mResults->InsertItems(1, 1, &root, sizeof root);
+        rows.InsertItems(1, 1, &root, sizeof root);
     }
-    mResults->SetLevel(level);
+    rows.SetLevel(level);
+    result.fit = level;
     if (matched)
         *matched = level;
-    return mResults.get();
+    return result;
 }
 
 int64_t CDictionary::ExtractHeadword(const char* record, int64_t length, char* out) const

@@ -52,7 +52,7 @@ int TEngDict::MakeIndex(CProgressT* progress)
     return valid ? 1 : 0;
 }
 
-CResults* TEngDict::FindEntries(
+SearchResult TEngDict::FindEntries(
     const QString& query, CProgressT*, int16_t* matched, const SearchSettings& settings)
 {
     unsigned char key[kPascalBufferSize] = {};
@@ -60,7 +60,7 @@ CResults* TEngDict::FindEntries(
     QueryCandidates candidates {};
     const int count = BestCandidate(key, candidates, nullptr, nullptr, settings.mode);
     if (count < 1)
-        return nullptr;
+        return {};
     const bool katakanaQuery = firstWordIsKatakana(key);
     const int summed = summedLength(candidates, count);
 
@@ -70,7 +70,7 @@ CResults* TEngDict::FindEntries(
     const int32_t found
         = LookupCandidates(candidates, count, bestKey, &matchedLength, hits, settings.mode);
     if (found <= 0)
-        return nullptr;
+        return {};
     GetCoder().MapKeyClasses(bestKey, bestKey);
     if (!katakanaQuery)
         sjisKatakanaToHiragana(reinterpret_cast<char*>(bestKey + 1), bestKey[0]);
@@ -89,16 +89,18 @@ CResults* TEngDict::FindEntries(
     int16_t fitCount = countFitCharacters(headword, kMaxFitCharacters);
     if (matchedLength == summed || fitCount > queryCount)
         fitCount = queryCount;
-    gWholeMatchFound = fitCount == queryCount ? 1 : 0;
     row.fitLen = fitCount;
-    mResults->SetLevel(fitCount);
-    mResults->SetFirstRow(row);
+    SearchResult result = SearchResult::emptyList();
+    result.wholeMatch = fitCount == queryCount;
+    result.fit = fitCount;
+    result.rows->SetLevel(fitCount);
+    result.rows->AddRow(row);
     if (matched)
         *matched = fitCount;
-    return mResults.get();
+    return result;
 }
 
-CResults* TEngDict::LookupHeadword(
+SearchResult TEngDict::LookupHeadword(
     const QString& query, CProgressT* progress, int16_t* matched, const SearchSettings& settings)
 {
     return FindEntries(query, progress, matched, settings);

@@ -8,7 +8,7 @@
 //   TEngDict dict("/data/edict");
 //   dict.SetKind(DictKind::Edict);
 //   dict.MakeIndex(&progress);
-//   CResults* rows = dict.FindEntries(u"日本語"_s, nullptr, &matched);   // one row, items n
+//   SearchResult found = dict.FindEntries(u"日本語"_s, nullptr, &matched);   // one row, items n
 
 #include <cstdint>
 #include <string>
@@ -26,13 +26,13 @@ public:
 
     // One row for the query: the best-matching key (katakana turned into hiragana unless the
     // query's first word begins with katakana), items the entries it found, fitLen and the
-    // list's level the query characters matched, separators not counted, at most 64. A second
-    // search overwrites the row. Null (the list untouched) when nothing matched. matched
-    // receives the fitLen.
-    CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+    // list's level the query characters matched, separators not counted, at most 64; whole
+    // when that is every query character. No rows when nothing matched. matched receives the
+    // fitLen.
+    SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
     // The same search, under the name the viewers use.
-    CResults* LookupHeadword(const QString& query, CProgressT* progress, int16_t* matched,
+    SearchResult LookupHeadword(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings());
 
     // The line after the current position, prepared for display into text (size bytes,

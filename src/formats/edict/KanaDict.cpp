@@ -123,7 +123,7 @@ KanaDict::KanaDict(const std::string& indexPath)
 KanaDict::~KanaDict() = default;
 
 int32_t KanaDict::Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,
-    int16_t* fit, int64_t* total, const SearchSettings& settings)
+    int16_t* fit, int64_t* total, const SearchSettings& settings, bool*)
 {
     if (!query || query[0] == 0 || query[1] <= 0x80 || !hasSJISKanji(query))
         return 0;

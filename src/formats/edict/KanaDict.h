@@ -39,8 +39,8 @@ public:
     // reading and romaji are remembered. 1 with fit the query's length and total 1; 0 and no
     // output for any other query.
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-        int16_t* fit, int64_t* total,
-        const SearchSettings& settings = currentSearchSettings()) override;
+        int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
+        bool* wholeMatch = nullptr) override;
     // The word's readings from the kanji data, then its reading line: true when a line was made.
     bool LookupWord(const QString& word, CStyleTextHandler& output);
     // Appends the word's candidate readings from the application's KanjiKana dictionary

@@ -285,19 +285,19 @@ int32_t EPWINGDict::SearchUnicode(
     return kNotOffered;
 }
 
-CResults* EPWINGDict::FindEntries(
+SearchResult EPWINGDict::FindEntries(
     const QString& query, CProgressT*, int16_t* matched, const SearchSettings& settings)
 {
     if (!mBook)
-        return nullptr;
+        return {};
     const QString cleaned = withoutHyphens(query);
     const QList<DictionaryElement> elements
         = mBook->search(cleaned, searchMethod(settings), settings.maxEntries);
     if (elements.isEmpty())
-        return nullptr;
-    mResults->Clear();
+        return {};
+    SearchResult found = SearchResult::emptyList();
     if (elements.size() == 1)
-        return mResults.get();
+        return found;
 
     int16_t matchLength = 0;
     Result root {};
@@ -328,16 +328,17 @@ CResults* EPWINGDict::FindEntries(
     if (matchLength < 1)
         matchLength = -1;
     if (children.empty())
-        return mResults.get();
+        return found;
     root.items = int16_t(children.size());
-    mResults->AddRow(root);
+    found.rows->AddRow(root);
     for (const Result& child : children)
-        mResults->AddRow(child);
+        found.rows->AddRow(child);
     matchLength = int16_t(matchLength - cleaned.count(u' '));
-    mResults->SetLevel(matchLength);
+    found.rows->SetLevel(matchLength);
+    found.fit = matchLength;
     if (matched)
         *matched = matchLength;
-    return mResults.get();
+    return found;
 }
 
 std::optional<AttributedText> EPWINGDict::RenderHits(
@@ -350,12 +351,14 @@ std::optional<AttributedText> EPWINGDict::RenderHits(
     ContentAttributes::shared().updateAttributesWith(std::nullopt);
     if (elements.isEmpty())
         return std::nullopt;
+    EBookReadMode mode = EBookReadMode::fromSwitches();
+    mode.plainText = mode.plainText || settings.format.plainBookText;
     AttributedText text;
     int64_t rendered = 0;
     for (const DictionaryElement& element : elements) {
         if (!element.isHeading())
             continue;
-        const AttributedText entry = mBook->getEntry(element.anchor());
+        const AttributedText entry = mBook->getEntry(element.anchor(), mode);
         if (entry.isEmpty())
             continue;
         appendEpwingEntry(entry, query, text);
@@ -367,7 +370,7 @@ std::optional<AttributedText> EPWINGDict::RenderHits(
 }
 
 int32_t EPWINGDict::Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,
-    int16_t* fit, int64_t* total, const SearchSettings& settings)
+    int16_t* fit, int64_t* total, const SearchSettings& settings, bool*)
 {
     if (!query)
         return 0;

@@ -38,9 +38,9 @@ public:
     int32_t GetBookCode() const;
 
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-        int16_t* fit, int64_t* total,
-        const SearchSettings& settings = currentSearchSettings()) override;
-    CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+        int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
+        bool* wholeMatch = nullptr) override;
+    SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
     // Not offered for e-books: -11.
     int32_t SearchUnicode(const QString& query, CProgressT* progress, CUniBuffer& output,

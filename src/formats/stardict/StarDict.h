@@ -192,9 +192,9 @@ public:
     bool LoadHeadwordGrams();
     const GramIndex* HeadwordGrams() const { return mHeadwordGrams.get(); }
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-        int16_t* fit, int64_t* total,
-        const SearchSettings& settings = currentSearchSettings()) override;
-    CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+        int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
+        bool* wholeMatch = nullptr) override;
+    SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
     // HTML of the entries whose headword holds the word as a whole word; nothing when the data
     // cannot be read.
@@ -234,10 +234,10 @@ private:
     // Reads each range and calls visit(record, range number) for its records in order.
     template <typename Visit> void WalkRanges(const std::vector<IdxRange>& ranges, Visit visit);
     // Calls onMatch(record) for each headword that matches the key in the mode (false ends the
-    // scan); a whole match tells the dictionary set, and in the modes that stop there, the first
-    // headword after it that does not match ends its range.
+    // scan); in the modes that stop at a whole match, the first headword after one that does not
+    // match ends its range. Whether any headword matched whole.
     template <typename OnMatch>
-    void ScanMatches(const std::string& key, SearchMode mode, OnMatch onMatch);
+    bool ScanMatches(const std::string& key, SearchMode mode, OnMatch onMatch);
     // Calls visit(record) for the records at the index positions, ascending, until it says
     // EndAll; a position that holds no whole record is passed over.
     template <typename Visit> void WalkPositions(const std::vector<uint32_t>& positions, Visit visit);

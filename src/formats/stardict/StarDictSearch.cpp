@@ -178,10 +178,11 @@ std::optional<std::vector<uint32_t>> StarDict::HeadwordCandidates(const QString&
 }
 
 template <typename OnMatch>
-void StarDict::ScanMatches(const std::string& key, SearchMode mode, OnMatch onMatch)
+bool StarDict::ScanMatches(const std::string& key, SearchMode mode, OnMatch onMatch)
 {
     const QString query = QString::fromStdString(key);
     bool wholeSeen = false;
+    bool wholeFound = false;
     size_t currentRange = 0;
     const auto visit = [&](const IdxRecord& record, size_t range) {
         if (range != currentRange) {
@@ -193,7 +194,7 @@ void StarDict::ScanMatches(const std::string& key, SearchMode mode, OnMatch onMa
             return wholeSeen && stopsAfterWholeMatch(mode) ? WalkStep::EndRange : WalkStep::Next;
         }
         if (matchClass == kMatchWholeWord) {
-            gWholeMatchFound = 1;
+            wholeFound = true;
             wholeSeen = true;
         }
         return onMatch(record) ? WalkStep::Next : WalkStep::EndAll;
@@ -203,14 +204,15 @@ void StarDict::ScanMatches(const std::string& key, SearchMode mode, OnMatch onMa
     if (mode == SearchMode::Contains || mode == SearchMode::EndsWith) {
         if (const auto candidates = HeadwordCandidates(query)) {
             WalkPositions(*candidates, [&](const IdxRecord& record) { return visit(record, 0); });
-            return;
+            return wholeFound;
         }
     }
     WalkRanges(RangesFor(key.c_str(), mode), visit);
+    return wholeFound;
 }
 
 int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,
-    int16_t* fit, int64_t* total, const SearchSettings& settings)
+    int16_t* fit, int64_t* total, const SearchSettings& settings, bool* wholeMatch)
 {
     if (!query || !mValid)
         return 0;
@@ -224,7 +226,7 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
     const bool promt
         = QString::fromUtf8(mName).contains(QLatin1String("promt"), Qt::CaseInsensitive);
     int32_t count = 0;
-    ScanMatches(keyBytes, settings.mode, [&](const IdxRecord& record) {
+    const bool whole = ScanMatches(keyBytes, settings.mode, [&](const IdxRecord& record) {
         auto text = ReadSearchEntry(*data, record);
         if (!text)
             return true;
@@ -241,6 +243,8 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
             html.data(), static_cast<int64_t>(html.size()), kFontCodeHtml, 1, nullptr);
         return ++count < settings.maxEntries;
     });
+    if (wholeMatch)
+        *wholeMatch = whole;
     // The fit counts key bytes, as the ranking across dictionaries divides it by them.
     if (fit)
         *fit = query[0];
@@ -249,21 +253,21 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
     return count;
 }
 
-CResults* StarDict::FindEntries(
+SearchResult StarDict::FindEntries(
     const QString& query, CProgressT*, int16_t* matched, const SearchSettings& settings)
 {
-    mResults->Clear();
+    SearchResult result = SearchResult::emptyList();
     if (query.isEmpty() || !mValid)
-        return mResults.get();
+        return result;
     int32_t hits = 0;
     uint32_t firstOffset = 0;
-    ScanMatches(keyOf(query), settings.mode, [&](const IdxRecord& record) {
+    const bool whole = ScanMatches(keyOf(query), settings.mode, [&](const IdxRecord& record) {
         if (hits++ == 0)
             firstOffset = record.offset;
         return true;
     });
     if (hits == 0)
-        return mResults.get();
+        return result;
     const auto fitLength = static_cast<int16_t>(std::count_if(query.begin(), query.end(),
         [](QChar unit) { return !isUnicodeDelimiter(unit.unicode()); }));
     Result row;
@@ -273,11 +277,13 @@ CResults* StarDict::FindEntries(
     row.fitLen = std::min<int16_t>(fitLength, 127);
     row.items = static_cast<int16_t>(std::min<int32_t>(hits, settings.maxEntries));
     row.root = true;
-    mResults->SetLevel(fitLength);
-    mResults->AddRow(row);
+    result.rows->SetLevel(fitLength);
+    result.rows->AddRow(row);
+    result.fit = fitLength;
+    result.wholeMatch = whole;
     if (matched)
         *matched = fitLength;
-    return mResults.get();
+    return result;
 }
 
 std::optional<QString> StarDict::ArticleForLink(const QString& word)

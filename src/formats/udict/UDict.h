@@ -28,18 +28,15 @@
 
 class WordCollector;
 
-// What a word index search carries from word to word: the mode of the search and whether a
-// whole word was found, by this search or by the search of an earlier dictionary (in the whole
-// text and whole word modes only whole words count from then on).
+// What a word index search carries from word to word: the mode of the search, whether keys
+// close to a word by edit distance count too, and whether this search found a whole word (in
+// the whole text and whole word modes only whole words count from then on).
 struct WordSearchState {
     SearchMode mode = SearchMode::AnyMatch;
     bool wholeWordFound = false;
+    bool nearKeys = false;
 
-    // A search in the mode, starting from the whole-match flag that the dictionary set keeps
-    // across its dictionaries (gWholeMatchFound).
-    static WordSearchState startingIn(SearchMode mode);
-    // Tells the searches of the following dictionaries that a whole word was found.
-    void publish() const;
+    static WordSearchState startingWith(const SearchSettings& settings);
 };
 
 class UDict : public CZDict, public UMatcher {
@@ -156,18 +153,19 @@ public:
     // --- Rendering (UDictRender.cpp) ---
     // Search: the length-prefixed query in the dictionary's encoding through SearchString.
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-        int16_t* fit, int64_t* total,
-        const SearchSettings& settings = currentSearchSettings()) override;
+        int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
+        bool* wholeMatch = nullptr) override;
     // Looks the query up and writes at most settings.maxEntries of its entries into output as
     // the kind renders them: through the matcher (the query's words in style 2), as HTML of the
     // markup converters, as one attributed record per entry for EDICT-named dictionaries (a
     // font-604 run each), or as HTML or XML. matchedLength (in: the least match wanted; may be
     // null) gets the larger of the search's matched length and the last entry's level;
-    // hitCount (may be null) the hits found before the limit. The entries written; 0 for an
+    // hitCount (may be null) the hits found before the limit; wholeMatch (may be null) whether a
+    // whole word was found. The entries written; 0 for an
     // empty query, a file that does not open, or a search of this dictionary that runs already.
     int32_t SearchString(const QString& query, CStyleTextHandler& output, CProgressT* progress,
         int16_t* matchedLength, int64_t* hitCount,
-        const SearchSettings& settings = currentSearchSettings());
+        const SearchSettings& settings = currentSearchSettings(), bool* wholeMatch = nullptr);
 
     // --- Word index (UDictIndexBuild.cpp, UDictIndexSearch.cpp) ---
     static constexpr int32_t kWindowSize = 128000;
@@ -228,7 +226,7 @@ public:
     // The headword search: one group row for the dictionary with the number of entries found
     // and the matched length, the entries themselves in Offsets(). Null for no hit, and for a
     // search that arrives while another search of this dictionary runs.
-    CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+    SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
     // The offset of the first entry, in index order, whose key holds the whole word; -1 when
     // none does.

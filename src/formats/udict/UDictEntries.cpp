@@ -335,7 +335,7 @@ UDict::WordLookup UDict::FindWordOffsets(
     char16_t query[kMaxQueryUnits + 1] = {};
     std::copy(lowered.utf16(), lowered.utf16() + lookup.units, query);
     QueryWords work;
-    WordSearchState state = WordSearchState::startingIn(settings.mode);
+    WordSearchState state = WordSearchState::startingWith(settings);
     int16_t matched = 0;
     FindQuery(query, lookup.units, work, nullptr, &matched, offsets, state);
     lookup.matched = matched;

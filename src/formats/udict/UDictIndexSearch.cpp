@@ -76,15 +76,9 @@ int64_t encodeWord(const char16_t* word, CFStringEncoding encoding, char* encode
 
 } // namespace
 
-WordSearchState WordSearchState::startingIn(SearchMode mode)
+WordSearchState WordSearchState::startingWith(const SearchSettings& settings)
 {
-    return { mode, gWholeMatchFound.load() != 0 };
-}
-
-void WordSearchState::publish() const
-{
-    if (wholeWordFound)
-        gWholeMatchFound = 1;
+    return { settings.mode, false, settings.nearKeys };
 }
 
 UDict::SearchRun::SearchRun(UDict& dict)
@@ -350,8 +344,7 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     int64_t minimum = matchedLength ? *matchedLength : kDefaultMinimumMatch;
     if (word[0] > kLastLatinExtendedUnit)
         minimum /= 2;
-    // Option held: keys close to the word by edit distance count too.
-    const bool fuzzy = isKeyDown(kKeyCodeOption) && encodedLength > minimum;
+    const bool fuzzy = state.nearKeys && encodedLength > minimum;
     if (minimum > 6)
         minimum /= 3;
     const bool wholeBestKey = bestKey && bestKey[0] == 1;
@@ -471,42 +464,44 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     return count;
 }
 
-CResults* UDict::FindEntries(
+SearchResult UDict::FindEntries(
     const QString& query, CProgressT*, int16_t* matched, const SearchSettings& settings)
 {
     if (query.isEmpty())
-        return nullptr;
+        return {};
     const SearchRun run(*this);
     if (!run)
-        return nullptr;
+        return {};
     const QString lowered = normaliseKey(query, kNormaliseLowerCase);
     char bytes[kWordSlotUnits];
     int64_t byteCount = 0;
     cfStringToBytes(lowered, bytes, kWordSlotUnits - 1, GetEncoding(), &byteCount);
     if (byteCount < 1)
-        return nullptr;
+        return {};
     const qsizetype units = std::min<qsizetype>(lowered.size(), kMaxQueryUnits);
     std::copy(lowered.utf16(), lowered.utf16() + units, mLastQuery);
     mLastQuery[units] = 0;
 
     QueryWords work;
-    WordSearchState state = WordSearchState::startingIn(settings.mode);
+    WordSearchState state = WordSearchState::startingWith(settings);
     int16_t length = 0;
     FindQuery(mLastQuery, units, work, nullptr, &length, mOffsets, state);
-    state.publish();
     if (mOffsets.empty())
-        return nullptr;
+        return {};
     Result row;
     std::memset(&row, 0, sizeof row);
     row.dictID = GetStamp();
     row.fitLen = static_cast<int16_t>(length & 0xFF);
     row.items = static_cast<int16_t>(std::min<size_t>(mOffsets.size(), INT16_MAX));
     row.root = true;
-    mResults->SetLevel(length);
-    mResults->SetFirstRow(row);
+    SearchResult found = SearchResult::emptyList();
+    found.rows->SetLevel(length);
+    found.rows->AddRow(row);
+    found.fit = length;
+    found.wholeMatch = state.wholeWordFound;
     if (matched)
         *matched = length;
-    return mResults.get();
+    return found;
 }
 
 int64_t UDict::LookupWordUTF16(const char16_t* word)

@@ -102,7 +102,7 @@ struct UDict::RenderPass {
 };
 
 int32_t UDict::Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-    int16_t* fit, int64_t* total, const SearchSettings& settings)
+    int16_t* fit, int64_t* total, const SearchSettings& settings, bool* wholeMatch)
 {
     if (!query || query[0] == 0)
         return 0;
@@ -110,11 +110,11 @@ int32_t UDict::Search(const unsigned char* query, CStyleTextHandler& output, CPr
         reinterpret_cast<const char*>(query + 1), query[0], GetEncoding());
     if (!text)
         return 0;
-    return SearchString(*text, output, progress, fit, total, settings);
+    return SearchString(*text, output, progress, fit, total, settings, wholeMatch);
 }
 
 int32_t UDict::SearchString(const QString& query, CStyleTextHandler& output, CProgressT* progress,
-    int16_t* matchedLength, int64_t* hitCount, const SearchSettings& settings)
+    int16_t* matchedLength, int64_t* hitCount, const SearchSettings& settings, bool* wholeMatch)
 {
     if (query.isEmpty())
         return 0;
@@ -140,11 +140,12 @@ int32_t UDict::SearchString(const QString& query, CStyleTextHandler& output, CPr
     char16_t queryUnits[kMaxQueryUnits + 1] = {};
     std::copy(lowered.utf16(), lowered.utf16() + units, queryUnits);
     QueryWords work;
-    WordSearchState state = WordSearchState::startingIn(settings.mode);
+    WordSearchState state = WordSearchState::startingWith(settings);
     pass.searchMatched = static_cast<int16_t>(minimumFitLength(
         units, matchedLength ? std::optional<int64_t>(*matchedLength) : std::nullopt));
     FindQuery(queryUnits, units, work, progress, &pass.searchMatched, mOffsets, state);
-    state.publish();
+    if (wholeMatch)
+        *wholeMatch = state.wholeWordFound;
     if (hitCount)
         *hitCount = static_cast<int64_t>(mOffsets.size());
 

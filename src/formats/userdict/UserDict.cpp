@@ -31,7 +31,7 @@ CUserDict::CUserDict()
 CUserDict::~CUserDict() = default;
 
 int32_t CUserDict::Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,
-    int16_t* fit, int64_t* total, const SearchSettings& settings)
+    int16_t* fit, int64_t* total, const SearchSettings& settings, bool*)
 {
     const QString word = QString::fromUtf8(reinterpret_cast<const char*>(query + 1), query[0]);
     const int32_t found = UserDictList::sharedInstance()->findWord(word, &output, settings.mode);
@@ -42,10 +42,10 @@ int32_t CUserDict::Search(const unsigned char* query, CStyleTextHandler& output,
     return found;
 }
 
-CResults* CUserDict::FindEntries(
+SearchResult CUserDict::FindEntries(
     const QString& query, CProgressT*, int16_t*, const SearchSettings& settings)
 {
-    ResetResults();
+    SearchResult result = SearchResult::emptyList();
     Result row;
     std::memset(&row, 0, sizeof row);
     row.dictID = GetStamp();
@@ -53,10 +53,11 @@ CResults* CUserDict::FindEntries(
     row.root = true;
     const int32_t found = UserDictList::sharedInstance()->findWord(query, nullptr, settings.mode);
     row.items = static_cast<int16_t>(std::min<int32_t>(found, INT16_MAX));
-    mResults->SetLevel(countFitCharacters(query, kMaxFitCharacters));
+    result.fit = countFitCharacters(query, kMaxFitCharacters);
+    result.rows->SetLevel(result.fit);
     if (found > 0)
-        mResults->AddRow(row);
-    return mResults.get();
+        result.rows->AddRow(row);
+    return result;
 }
 
 const char* CUserDict::GetDataPath() const

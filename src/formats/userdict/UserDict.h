@@ -22,12 +22,11 @@ public:
     // The rows matching the UTF-8 query, written into output: their number; fit receives the
     // query's bytes, total the number.
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
-        int16_t* fit, int64_t* total,
-        const SearchSettings& settings = currentSearchSettings()) override;
-    // The list, emptied first: one row (fitLen every query character, items the matching rows)
-    // when rows match; the list's level counts the characters that are not separators. Never
-    // null.
-    CResults* FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+        int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
+        bool* wholeMatch = nullptr) override;
+    // One row (fitLen every query character, items the matching rows) when rows match; the
+    // list's level (and the fit) counts the characters that are not separators. Never null.
+    SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
     // The model's file: its date, its size (0 without one), its path (null without one).
     const char* GetDataPath() const override;

@@ -49,7 +49,9 @@ void expectTabeRuHeadwords(CDictionary& dict, const std::filesystem::path& index
     SearchSettings settings;
     settings.mode = SearchMode::BeginsWith;
     int16_t matched = 0;
-    CResults* results = dict.FindEntries(QStringLiteral("食べる"), nullptr, &matched, settings);
+    const SearchResult resultsFound
+        = dict.FindEntries(QStringLiteral("食べる"), nullptr, &matched, settings);
+    CResults* results = resultsFound.rows.get();
     ASSERT_NE(results, nullptr);
     Result row;
     ASSERT_TRUE(results->GetRow(0, row));

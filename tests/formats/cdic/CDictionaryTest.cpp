@@ -243,7 +243,7 @@ TEST(CDictionary, SearchKeepsTheBestLevel)
     EXPECT_EQ(searchIn(dict, "cat", SearchMode::Contains).written, 2);
     // A single-byte key finds nothing.
     EXPECT_EQ(searchIn(dict, "c", SearchMode::Contains).written, 0);
-    EXPECT_EQ(dict.FindEntries(QStringLiteral("c"), nullptr, nullptr), nullptr);
+    EXPECT_EQ(dict.FindEntries(QStringLiteral("c"), nullptr, nullptr).rows, nullptr);
 }
 
 TEST(CDictionary, MoreMatchesThanTheLimitAreCounted)
@@ -264,8 +264,9 @@ TEST(CDictionary, FindEntriesListsHeadwordsUnderARoot)
         ";食べる\tcomment\n食べる\tto eat\n食べ物\tfood\n食べるな\tdon't eat\n");
     CDictionary dict(path.c_str());
     int16_t matched = 0;
-    CResults* results = dict.FindEntries(
+    const SearchResult resultsFound = dict.FindEntries(
         QStringLiteral("食べる"), nullptr, &matched, settingsWith(SearchMode::BeginsWith));
+    CResults* results = resultsFound.rows.get();
     ASSERT_NE(results, nullptr);
     ASSERT_EQ(results->RowCount(), 3);
     Result row;

@@ -157,7 +157,9 @@ TEST_F(OxfordFixture, SearchesMatchTheSortKeyAndRenderTheEntries)
     SearchSettings beginsWith;
     beginsWith.mode = SearchMode::BeginsWith;
     int16_t matched = 0;
-    CResults* results = dict.FindEntries(QStringLiteral("cat"), nullptr, &matched, beginsWith);
+    const SearchResult resultsFound
+        = dict.FindEntries(QStringLiteral("cat"), nullptr, &matched, beginsWith);
+    CResults* results = resultsFound.rows.get();
     ASSERT_NE(results, nullptr);
     ASSERT_EQ(results->RowCount(), 3);
     Result row;

@@ -46,7 +46,9 @@ TEST(EngDictRealData, SliceOfEdictAnswersWithOneRowAndItsMarks)
     ASSERT_NE(dict.MakeIndex(&progress), 0);
     EXPECT_GT(dict.GetEntryCount(), kSliceLines);
 
-    CResults* rows = dict.FindEntries(u"日本語"_s, nullptr, nullptr);
+    const SearchResult rowsFound = dict.FindEntries(u"日本語"_s, nullptr, nullptr);
+
+    CResults* rows = rowsFound.rows.get();
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->RowCount(), 1);
     Result row {};
@@ -54,8 +56,9 @@ TEST(EngDictRealData, SliceOfEdictAnswersWithOneRowAndItsMarks)
     EXPECT_EQ(QString::fromUtf16(row.uHeadword), u"日本語"_s);
     EXPECT_GE(row.items, 2); // にっぽんご and にほんご
     EXPECT_EQ(row.fitLen, 3);
-    ASSERT_NE(dict.FindEntries(u"猫"_s, nullptr, nullptr), nullptr);
-    EXPECT_EQ(dict.GetResults()->RowCount(), 1);
+    const SearchResult cat = dict.FindEntries(u"猫"_s, nullptr, nullptr);
+    ASSERT_NE(cat.rows, nullptr);
+    EXPECT_EQ(cat.rows->RowCount(), 1);
 
     // The entry lines of the slice: "(n)" gives the noun code, a final "(P)/" the common flag.
     std::istringstream lines(slice);
@@ -122,7 +125,8 @@ TEST(EngDictRealData, WholeEdictGivesOneRowPerSearch)
         { u"dog."_s, u"dog"_s, 10 },
     };
     for (const auto& c : cases) {
-        CResults* rows = dict.FindEntries(c.query, nullptr, nullptr);
+        const SearchResult rowsFound = dict.FindEntries(c.query, nullptr, nullptr);
+        CResults* rows = rowsFound.rows.get();
         ASSERT_NE(rows, nullptr) << c.query.toStdString();
         EXPECT_EQ(rows->RowCount(), 1) << c.query.toStdString();
         Result row {};

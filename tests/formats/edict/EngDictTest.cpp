@@ -39,7 +39,8 @@ protected:
     Result rowFor(const QString& query)
     {
         Result row {};
-        CResults* rows = mDict->FindEntries(query, nullptr, nullptr);
+        const SearchResult found = mDict->FindEntries(query, nullptr, nullptr);
+        const CResults* rows = found.rows.get();
         EXPECT_NE(rows, nullptr) << query.toStdString();
         if (rows) {
             EXPECT_EQ(rows->RowCount(), 1);
@@ -73,26 +74,30 @@ TEST_F(EngDictTest, MakeIndexTakesTheEntryCountFromTheIndex)
     EXPECT_GE(mDict->GetEntryCount(), 10);
 }
 
-TEST_F(EngDictTest, HeadwordSearchLeavesOneRowWithTheBestKey)
+TEST_F(EngDictTest, HeadwordSearchGivesOneRowWithTheBestKey)
 {
     const Result row = rowFor(u"日本語"_s);
     EXPECT_EQ(headwordOf(row), u"日本語"_s);
     EXPECT_EQ(row.items, 1);
     EXPECT_EQ(row.fitLen, 3);
     EXPECT_TRUE(row.root);
-    EXPECT_EQ(mDict->GetResults()->GetLevel(), 3);
-    EXPECT_EQ(gWholeMatchFound, 1);
+    const SearchResult whole = mDict->FindEntries(u"日本語"_s, nullptr, nullptr);
+    ASSERT_TRUE(whole.hasRows());
+    EXPECT_EQ(whole.rows->GetLevel(), 3);
+    EXPECT_EQ(whole.fit, 3);
+    EXPECT_TRUE(whole.wholeMatch);
 
-    // A second search overwrites the row; a trailing full stop does not count.
+    // A trailing full stop does not count.
     const Result dog = rowFor(u"犬."_s);
     EXPECT_EQ(headwordOf(dog), u"犬"_s);
     EXPECT_EQ(dog.fitLen, 1);
-    EXPECT_EQ(mDict->GetResults()->RowCount(), 1);
 
-    // Nothing found: null, and the row of the last search stays.
-    EXPECT_EQ(mDict->FindEntries(u"zzzz"_s, nullptr, nullptr), nullptr);
-    EXPECT_EQ(mDict->GetResults()->RowCount(), 1);
-    EXPECT_EQ(mDict->LookupHeadword(u"日本"_s, nullptr, nullptr), mDict->GetResults());
+    // Part of the query matched: no whole match. Nothing found: no rows.
+    const SearchResult part = mDict->FindEntries(u"日本人"_s, nullptr, nullptr);
+    ASSERT_TRUE(part.hasRows());
+    EXPECT_FALSE(part.wholeMatch);
+    EXPECT_EQ(mDict->FindEntries(u"zzzz"_s, nullptr, nullptr).rows, nullptr);
+    EXPECT_EQ(mDict->LookupHeadword(u"日本"_s, nullptr, nullptr).rows->RowCount(), 1);
 }
 
 TEST_F(EngDictTest, KatakanaStaysOnlyForAKatakanaQuery)

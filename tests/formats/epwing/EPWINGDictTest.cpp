@@ -63,7 +63,7 @@ SearchSettings settingsWith(SearchMode mode)
     return settings;
 }
 
-QStringList headwords(CResults* results)
+QStringList headwords(const CResults* results)
 {
     QStringList rows;
     Result row {};
@@ -123,17 +123,18 @@ TEST(EPWINGDict, FindsHeadwordRows)
     int16_t matched = 0;
     const SearchSettings any = settingsWith(SearchMode::AnyMatch);
     // One hit: the root and one child; the query keeps its hyphen in the root row.
-    EXPECT_EQ(headwords(dict.FindEntries(u"た‐べる"_s, nullptr, &matched, any)),
-        (QStringList { u"#た‐べる"_s, u"たべる【食べる】"_s }));
+    const SearchResult eat = dict.FindEntries(u"た‐べる"_s, nullptr, &matched, any);
+    EXPECT_EQ(headwords(eat.rows.get()), (QStringList { u"#た‐べる"_s, u"たべる【食べる】"_s }));
     EXPECT_EQ(matched, 3);
+    EXPECT_EQ(eat.fit, 3);
     Result root {};
-    ASSERT_TRUE(dict.GetResults()->GetRow(0, root));
+    ASSERT_TRUE(eat.rows->GetRow(0, root));
     EXPECT_EQ(root.items, 1);
     EXPECT_EQ(root.fitLen, int8_t(0xFF));
-    EXPECT_EQ(dict.GetResults()->GetLevel(), 3);
+    EXPECT_EQ(eat.rows->GetLevel(), 3);
     // The child row's place is a link target whose text the dictionary reads.
     Result child {};
-    ASSERT_TRUE(dict.GetResults()->GetRow(1, child));
+    ASSERT_TRUE(eat.rows->GetRow(1, child));
     const std::optional<AttributedText> target
         = dict.EntryAtLocation({ 0, child.page, child.offset });
     ASSERT_TRUE(target);
@@ -141,15 +142,17 @@ TEST(EPWINGDict, FindsHeadwordRows)
     EXPECT_FALSE(dict.EntryAtLocation({ 0, 0, 0 }));
     // The library finds the word without its spaces; the query does not occur in the
     // heading then, and each space lowers the level below -1.
-    const CResults* spaced = dict.FindEntries(u"た べる"_s, nullptr, &matched, any);
+    const SearchResult spacedFound = dict.FindEntries(u"た べる"_s, nullptr, &matched, any);
+    const CResults* spaced = spacedFound.rows.get();
     ASSERT_NE(spaced, nullptr);
     EXPECT_EQ(spaced->RowCount(), 2);
     EXPECT_EQ(spaced->GetLevel(), -2);
     // No hit: no result list.
-    EXPECT_EQ(dict.FindEntries(u"ない"_s, nullptr, &matched, any), nullptr);
+    EXPECT_EQ(dict.FindEntries(u"ない"_s, nullptr, &matched, any).rows, nullptr);
     // Whole-word modes drop headings that are longer once cleaned: たべる食べる is.
-    CResults* whole
+    const SearchResult wholeFound
         = dict.FindEntries(u"たべる"_s, nullptr, &matched, settingsWith(SearchMode::WholeText));
+    const CResults* whole = wholeFound.rows.get();
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->RowCount(), 0);
 }
@@ -214,9 +217,11 @@ TEST(EPWINGDict, SearchWritesOneRecordAndTheRowsArticleHasItsHeader)
     EXPECT_EQ(output.Records().size(), 1);
 
     int16_t matched = 0;
-    dict.FindEntries(u"たべる"_s, nullptr, &matched, settingsWith(SearchMode::AnyMatch));
+    const SearchResult found
+        = dict.FindEntries(u"たべる"_s, nullptr, &matched, settingsWith(SearchMode::AnyMatch));
     Result row {};
-    ASSERT_TRUE(dict.GetResults()->GetRow(1, row));
+    ASSERT_NE(found.rows, nullptr);
+    ASSERT_TRUE(found.rows->GetRow(1, row));
     const std::optional<AttributedText> article = dict.ContentForResult(u"EAT"_s, row);
     ASSERT_TRUE(article);
     EXPECT_TRUE(article->text().startsWith(u"試験辞書 (1 entry)\r\r"_s))

@@ -137,7 +137,8 @@ inline void expectOneRootRow(StarDict& dict, const QString& query, int items, in
     SearchSettings settings;
     settings.mode = SearchMode::WholeWord;
     int16_t matched = 0;
-    CResults* results = dict.FindEntries(query, nullptr, &matched, settings);
+    const SearchResult resultsFound = dict.FindEntries(query, nullptr, &matched, settings);
+    CResults* results = resultsFound.rows.get();
     ASSERT_EQ(results->RowCount(), 1);
     Result row {};
     ASSERT_TRUE(results->GetRow(0, row));

@@ -143,10 +143,16 @@ TEST(WordIndex, WholeWordFoundStartsLaterSearchesInWholeWordState)
     dict->FindQuery(u"colour", 6, work, nullptr, nullptr, offsets, state);
     EXPECT_TRUE(offsets.empty());
 
-    const ScopedGlobal noWholeMatchYet(gWholeMatchFound, 0);
-    EXPECT_EQ(headwordRow(*dict, QStringLiteral("cat"), SearchMode::WholeText).items, 1);
-    EXPECT_EQ(gWholeMatchFound.load(), 1);
-    EXPECT_EQ(headwordRow(*dict, QStringLiteral("colour"), SearchMode::WholeText).items, -1);
+    SearchSettings wholeText = currentSearchSettings();
+    wholeText.mode = SearchMode::WholeText;
+    const SearchResult cat = dict->FindEntries(QStringLiteral("cat"), nullptr, nullptr, wholeText);
+    ASSERT_TRUE(cat.hasRows());
+    EXPECT_TRUE(cat.wholeMatch);
+    // The whole match of the search before is not carried over: the partial match stands.
+    const SearchResult colour
+        = dict->FindEntries(QStringLiteral("colour"), nullptr, nullptr, wholeText);
+    ASSERT_TRUE(colour.hasRows());
+    EXPECT_FALSE(colour.wholeMatch);
 }
 
 TEST(WordIndex, HeadwordSearchGivesOneGroupRow)
@@ -161,12 +167,8 @@ TEST(WordIndex, HeadwordSearchGivesOneGroupRow)
     EXPECT_EQ(row.offset, 0);
     EXPECT_EQ(row.uHeadword[0], 0);
     EXPECT_EQ(matched, 3);
-    EXPECT_EQ(dict->GetResults()->GetLevel(), 3);
     EXPECT_EQ(std::u16string(dict->LastQuery()), u"cat");
-
-    // A second search replaces the row.
     EXPECT_EQ(headwordRow(*dict, QStringLiteral("white")).items, 1);
-    EXPECT_EQ(dict->GetResults()->RowCount(), 1);
 
     // Only the first 64 units of a query are looked at.
     const QString longQuery
@@ -384,39 +386,58 @@ TEST(WordIndex, ASearchArrivingDuringAnotherOfTheSameDictionaryFindsNothing)
     TempDir folder;
     const auto dict = indexedDict(folder, "words.txt", kEnglish);
 
-    // The search asks for the Option key once; the answer runs a second search, as an event
-    // pump inside the first would.
-    class Reentering : public UserInput {
+    // The first progress report runs a second search, as an event pump inside the first would.
+    class Reentering : public CProgressT {
     public:
         explicit Reentering(UDict& dict)
             : mDict(dict)
         {
         }
-        bool isKeyDown(int keyCode) const override
+        int Update(int16_t kind, float value) override
         {
-            if (keyCode == kKeyCodeOption && !asked) {
+            if (!asked) {
                 asked = true;
-                nested = mDict.FindEntries(QStringLiteral("dog"), nullptr, nullptr) != nullptr;
+                nested = mDict.FindEntries(QStringLiteral("dog"), nullptr, nullptr).rows != nullptr;
                 nestedLookup = mDict.LookupWordUTF16(u"dog");
             }
-            return false;
+            return CProgressT::Update(kind, value);
         }
-        mutable bool asked = false;
-        mutable bool nested = true;
-        mutable int64_t nestedLookup = 0;
+        bool asked = false;
+        bool nested = true;
+        int64_t nestedLookup = 0;
 
     private:
         UDict& mDict;
     };
-    const auto input = std::make_shared<Reentering>(*dict);
-    Result row;
-    {
-        const UserInput::Installed installed(input);
-        row = headwordRow(*dict, QStringLiteral("white"));
-    }
-    ASSERT_TRUE(input->asked);
-    EXPECT_FALSE(input->nested);
-    EXPECT_EQ(input->nestedLookup, -1);
-    EXPECT_EQ(row.items, 1);
+    Reentering progress(*dict);
+    CStyleTextHandler output(0x10000, 1000);
+    int16_t matched = 0;
+    int64_t hits = 0;
+    const int32_t written
+        = dict->SearchString(QStringLiteral("white"), output, &progress, &matched, &hits);
+    ASSERT_TRUE(progress.asked);
+    EXPECT_FALSE(progress.nested);
+    EXPECT_EQ(progress.nestedLookup, -1);
+    EXPECT_EQ(written, 1);
     EXPECT_EQ(linesAt(kEnglish, dict->Offsets()), std::vector<std::string> { "white dog" });
+}
+
+TEST(WordIndex, NearKeysCountOnlyWhenTheRequestAsksForThem)
+{
+    TempDir folder;
+    const auto dict = indexedDict(folder, "words.txt", kEnglish);
+    SearchSettings exact = currentSearchSettings();
+    exact.mode = SearchMode::Contains;
+    SearchSettings near = exact;
+    near.nearKeys = true;
+    // Alt held while the search runs: the search no longer asks for it.
+    const InstalledKeys alt({ kKeyCodeOption });
+    int16_t exactFit = 0;
+    int16_t nearFit = 0;
+    dict->FindEntries(QStringLiteral("whxte"), nullptr, &exactFit, exact);
+    const SearchResult nearHits
+        = dict->FindEntries(QStringLiteral("whxte"), nullptr, &nearFit, near);
+    // One letter off "white": near keys match four of its letters, the exact search two.
+    EXPECT_LT(exactFit, nearFit);
+    EXPECT_TRUE(nearHits.hasRows());
 }

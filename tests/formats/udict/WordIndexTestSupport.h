@@ -22,7 +22,8 @@ inline Result headwordRow(UDict& dict, const QString& query, SearchMode mode = S
     SearchSettings settings = currentSearchSettings();
     settings.mode = mode;
     int16_t length = 0;
-    const CResults* results = dict.FindEntries(query, nullptr, &length, settings);
+    const SearchResult resultsFound = dict.FindEntries(query, nullptr, &length, settings);
+    const CResults* results = resultsFound.rows.get();
     if (results)
         results->GetRow(0, row);
     if (matched)

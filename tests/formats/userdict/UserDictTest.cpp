@@ -102,7 +102,8 @@ TEST(UserDict, HeadwordSearchGivesOneRowCountingTheMatches)
 {
     const UserDictList::Installed model(fakeModel());
     CUserDict user;
-    CResults* rows = user.FindEntries(u"ねこ"_s, nullptr, nullptr);
+    const SearchResult rowsFound = user.FindEntries(u"ねこ"_s, nullptr, nullptr);
+    CResults* rows = rowsFound.rows.get();
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->RowCount(), 1);
     Result row {};
@@ -113,15 +114,15 @@ TEST(UserDict, HeadwordSearchGivesOneRowCountingTheMatches)
     EXPECT_EQ(rows->GetLevel(), 2);
 
     // A trailing blank counts in the fit but not in the level.
-    rows = user.FindEntries(u"ねこ "_s, nullptr, nullptr);
-    rows->GetRow(0, row);
+    const SearchResult blank = user.FindEntries(u"ねこ "_s, nullptr, nullptr);
+    blank.rows->GetRow(0, row);
     EXPECT_EQ(row.fitLen, 3);
-    EXPECT_EQ(rows->GetLevel(), 2);
+    EXPECT_EQ(blank.rows->GetLevel(), 2);
 
-    // No rows: the list is emptied and returned, never null.
-    rows = user.FindEntries(u"うま"_s, nullptr, nullptr);
-    ASSERT_NE(rows, nullptr);
-    EXPECT_EQ(rows->RowCount(), 0);
+    // No rows: an empty list, never null.
+    const SearchResult none = user.FindEntries(u"うま"_s, nullptr, nullptr);
+    ASSERT_NE(none.rows, nullptr);
+    EXPECT_EQ(none.rows->RowCount(), 0);
 }
 
 TEST(UserDict, SearchWritesTheMatchingRows)
@@ -147,5 +148,5 @@ TEST(UserDict, WithoutAModelThereAreNoRows)
     CUserDict user;
     EXPECT_EQ(user.GetEntryCount(), 0);
     EXPECT_EQ(user.GetPath(), nullptr);
-    EXPECT_EQ(user.FindEntries(u"ねこ"_s, nullptr, nullptr)->RowCount(), 0);
+    EXPECT_EQ(user.FindEntries(u"ねこ"_s, nullptr, nullptr).rows->RowCount(), 0);
 }

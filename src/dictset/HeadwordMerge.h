@@ -1,0 +1,54 @@
+#pragma once
+
+// The pieces of the headword search across dictionaries that do not depend on running them one
+// after the other: which dictionaries a request reaches, one dictionary's search, and the merge
+// that takes the dictionaries' results in list order, whatever order they finished in.
+//
+//   HeadwordMerge merge(request.settings.mode);
+//   for (CZDict* dict : dictsToSearch(owner, request))
+//       merge.add(*dict, searchOneDict(*dict, request));
+//   RequestResults results = merge.take();
+
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "engine/SearchRequest.h"
+#include "engine/SearchResult.h"
+#include "util/text/SearchMode.h"
+
+class CDictOwner;
+class CZDict;
+
+// One dictionary's part of a request: its result, or why it could not be searched.
+struct DictOutcome {
+    SearchResult result;
+    std::optional<QString> failure;
+};
+
+// The dictionaries of the owner the request's headword search reaches, in list order: those it
+// takes (its one dictionary, the active ones, or all with allDictionaries) whose languages fit
+// the query's script when the filter is on, and whose encoding can carry the query.
+std::vector<CZDict*> dictsToSearch(const CDictOwner& owner, const SearchRequest& request);
+
+// The dictionary's headwords for the request, while the dictionary is held for searching. A
+// search that throws gives the failure's text instead.
+DictOutcome searchOneDict(CZDict& dict, const SearchRequest& request);
+
+class HeadwordMerge {
+public:
+    explicit HeadwordMerge(SearchMode mode);
+
+    // The next dictionary's outcome, in list order: its rows join the merged list when they
+    // reach the best fit so far (a better fit drops the rows before it); in the whole-text modes
+    // a dictionary without a whole match after one with it adds nothing. A failure is kept.
+    void add(const CZDict& dict, DictOutcome outcome);
+    const RequestResults& results() const { return mResults; }
+    RequestResults take() { return std::move(mResults); }
+
+private:
+    bool mWholeWords;
+    bool mWholeBefore = false;
+    RequestResults mResults;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+// A window's headword searches off its thread. A request runs on the service's thread pool,
+// one task per dictionary; each dictionary is held while a task searches it, so requests of two
+// windows can search one dictionary in turn. The results come back by queued signals on the
+// service's thread: the results so far each time the dictionaries finished in list order grow,
+// then the whole. A new request cancels the one before (its token), whose results are never
+// delivered: the newest wins. A dictionary whose search throws is named among the failures and
+// the others' results stand.
+//
+//   SearchService service(owner);
+//   connect(&service, &SearchService::progressed, outline, [](auto, auto results) { ... });
+//   service.submit(SearchRequest::fromUser(u"食べる"_s));
+
+#include <cstdint>
+#include <memory>
+
+#include <QObject>
+#include <QThreadPool>
+
+#include "engine/SearchRequest.h"
+#include "engine/SearchResult.h"
+#include "util/process/CancelToken.h"
+
+class CDictOwner;
+struct DictOutcome;
+
+class SearchService : public QObject {
+    Q_OBJECT
+
+public:
+    using Results = std::shared_ptr<const RequestResults>;
+
+    // The owner's dictionaries must stay listed while a request searches them.
+    explicit SearchService(CDictOwner& owner, QObject* parent = nullptr);
+    // Cancels the request and waits for its tasks.
+    ~SearchService() override;
+
+    // Starts the request, cancelling the one before: its number (from 1).
+    uint64_t submit(const SearchRequest& request);
+    // Cancels the running request: nothing more of it is delivered.
+    void cancel();
+    bool isBusy() const { return mRun != nullptr; }
+    // The tasks of every request, cancelled or not, are done (quitting, tests).
+    void waitForDone();
+
+signals:
+    // The merged results of the dictionaries that finished, in list order, as far as each one
+    // before them finished too.
+    void progressed(uint64_t request, SearchService::Results results);
+    // Every dictionary of the request finished.
+    void finished(uint64_t request, SearchService::Results results);
+    void busyChanged(bool busy);
+
+private:
+    struct Run;
+
+    // A task's outcome, on the service's thread.
+    void dictFinished(
+        uint64_t request, size_t position, const std::shared_ptr<DictOutcome>& outcome);
+    void endRun();
+
+    CDictOwner& mOwner;
+    QThreadPool mPool;
+    uint64_t mLastRequest = 0;
+    std::unique_ptr<Run> mRun;
+};

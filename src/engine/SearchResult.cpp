@@ -1,0 +1,33 @@
+#include "engine/SearchResult.h"
+
+SearchResult SearchResult::emptyList()
+{
+    SearchResult result;
+    result.rows = std::make_unique<CResults>();
+    return result;
+}
+
+const CResults* RequestResults::rowsOf(const CDict* dict) const
+{
+    if (!dict)
+        return nullptr;
+    for (const DictSearchResult& part : dicts) {
+        if (part.dict == dict)
+            return part.result.hasRows() ? part.result.rows.get() : nullptr;
+    }
+    return nullptr;
+}
+
+bool RequestResults::hasRowsOf(const CDict* dict) const
+{
+    return rowsOf(dict) != nullptr;
+}
+
+const QString* RequestResults::failureOf(const CDict* dict) const
+{
+    for (const DictFailure& failure : failures) {
+        if (failure.dict == dict)
+            return &failure.reason;
+    }
+    return nullptr;
+}

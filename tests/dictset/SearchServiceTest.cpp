@@ -1,0 +1,249 @@
+#include "dictset/SearchService.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dictset/DictOwner.h"
+#include "dictset/FakeDict.h"
+#include "util/gui/GuiTestSupport.h"
+#include "util/process/CancelToken.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A dictionary whose headword search takes a while (ending early when its request is
+// cancelled) and answers one row: the query itself, at the dictionary's fit. It can fail
+// instead, or keep searching until it is cancelled.
+class SlowDict : public FakeDict {
+public:
+    enum class Behaviour { Answer, Throw, RunUntilCancelled };
+
+    SlowDict(const std::string& name, int16_t fit, std::chrono::milliseconds delay,
+        Behaviour behaviour = Behaviour::Answer)
+        : FakeDict(Description { "/dicts/" + name, name })
+        , mFit(fit)
+        , mDelay(delay)
+        , mBehaviour(behaviour)
+    {
+        SetEncoding(Encoding::UTF8);
+    }
+
+    SearchResult FindEntries(const QString& query, CProgressT*, int16_t* matched,
+        const SearchSettings& = currentSearchSettings()) override
+    {
+        ++started;
+        if (mBehaviour == Behaviour::Throw)
+            throw std::runtime_error("the index is damaged");
+        const auto until = std::chrono::steady_clock::now() + mDelay;
+        while (mBehaviour == Behaviour::RunUntilCancelled
+            || std::chrono::steady_clock::now() < until) {
+            if (isJobCancelled()) {
+                ++cancelled;
+                return {};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        SearchResult found = SearchResult::emptyList();
+        Result row {};
+        row.fitLen = mFit;
+        row.items = 1;
+        row.root = true;
+        row.setUHeadword(query);
+        found.rows->SetLevel(mFit);
+        found.rows->AddRow(row);
+        found.fit = mFit;
+        if (matched)
+            *matched = mFit;
+        return found;
+    }
+
+    std::atomic<int> started = 0;
+    std::atomic<int> cancelled = 0;
+
+private:
+    int16_t mFit;
+    std::chrono::milliseconds mDelay;
+    Behaviour mBehaviour;
+};
+
+class ServiceOwner : private PrivateSettings, public CDictOwner {
+public:
+    SlowDict& add(const std::string& name, int16_t fit, std::chrono::milliseconds delay,
+        SlowDict::Behaviour behaviour = SlowDict::Behaviour::Answer)
+    {
+        auto dict = std::make_unique<SlowDict>(name, fit, delay, behaviour);
+        SlowDict& added = *dict;
+        AddDict(std::move(dict));
+        return added;
+    }
+};
+
+// What a service delivered.
+struct Delivered {
+    std::vector<uint64_t> progressed;
+    std::vector<uint64_t> finished;
+    SearchService::Results last;
+    std::vector<bool> busy;
+
+    explicit Delivered(SearchService& service)
+    {
+        QObject::connect(&service, &SearchService::progressed,
+            [this](uint64_t request, const SearchService::Results&) {
+                progressed.push_back(request);
+            });
+        QObject::connect(&service, &SearchService::finished,
+            [this](uint64_t request, const SearchService::Results& results) {
+                finished.push_back(request);
+                last = results;
+            });
+        QObject::connect(
+            &service, &SearchService::busyChanged, [this](bool on) { busy.push_back(on); });
+    }
+};
+
+// The headwords of the merged rows, in order.
+std::vector<QString> headwords(const RequestResults& results)
+{
+    std::vector<QString> words;
+    Result row;
+    for (int32_t i = 0; results.merged && results.merged->GetRow(i, row); ++i)
+        words.push_back(QString::fromUtf16(row.uHeadword));
+    return words;
+}
+
+SearchRequest requestFor(const QString& query)
+{
+    SearchRequest request;
+    request.query = query;
+    request.languageFilter = false;
+    return request;
+}
+
+using namespace std::chrono_literals;
+
+} // namespace
+
+TEST(SearchService, TheNewestOfThreeQuickRequestsIsTheOnlyOneDelivered)
+{
+    ServiceOwner owner;
+    owner.add("first", 3, 40ms);
+    owner.add("second", 3, 40ms);
+    SearchService service(owner);
+    const Delivered delivered(service);
+
+    service.submit(requestFor(QStringLiteral("t")));
+    service.submit(requestFor(QStringLiteral("ta")));
+    const uint64_t newest = service.submit(requestFor(QStringLiteral("tab")));
+    ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty(); }));
+    service.waitForDone();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(delivered.finished, std::vector<uint64_t> { newest });
+    for (const uint64_t request : delivered.progressed)
+        EXPECT_EQ(request, newest);
+    ASSERT_TRUE(delivered.last);
+    EXPECT_EQ(headwords(*delivered.last), (std::vector<QString> { u"tab"_s, u"tab"_s }));
+    EXPECT_EQ(delivered.busy, (std::vector<bool> { true, false })) << "busy throughout";
+    EXPECT_FALSE(service.isBusy());
+}
+
+TEST(SearchService, ResultsArriveInListOrderAsTheDictionariesFinish)
+{
+    ServiceOwner owner;
+    owner.add("quick", 3, 0ms);
+    owner.add("slow", 3, 300ms);
+    owner.add("quicker", 3, 0ms);
+    SearchService service(owner);
+    std::vector<std::vector<QString>> seen;
+    QObject::connect(
+        &service, &SearchService::progressed, [&](uint64_t, const SearchService::Results& results) {
+            seen.push_back(headwords(*results));
+        });
+    const Delivered delivered(service);
+    service.submit(requestFor(QStringLiteral("cat")));
+    ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty(); }));
+
+    // The first is delivered at once; the last, though done long before the slow one ahead of
+    // it, waits for it.
+    EXPECT_EQ(seen, (std::vector<std::vector<QString>> { { u"cat"_s } }));
+    ASSERT_TRUE(delivered.last);
+    ASSERT_EQ(delivered.last->dicts.size(), 3u);
+    EXPECT_STREQ(delivered.last->dicts[1].dict->GetName(), "slow");
+    EXPECT_STREQ(delivered.last->dicts[2].dict->GetName(), "quicker");
+}
+
+TEST(SearchService, TwoWindowsSearchAtOnceAndEachGetsItsOwnResults)
+{
+    ServiceOwner owner;
+    owner.add("shared", 3, 30ms);
+    owner.add("other", 3, 10ms);
+    SearchService left(owner);
+    SearchService right(owner);
+    const Delivered leftDelivered(left);
+    const Delivered rightDelivered(right);
+    left.submit(requestFor(QStringLiteral("dog")));
+    right.submit(requestFor(QStringLiteral("cat")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !leftDelivered.finished.empty() && !rightDelivered.finished.empty(); }));
+    EXPECT_EQ(headwords(*leftDelivered.last), (std::vector<QString> { u"dog"_s, u"dog"_s }));
+    EXPECT_EQ(headwords(*rightDelivered.last), (std::vector<QString> { u"cat"_s, u"cat"_s }));
+}
+
+TEST(SearchService, ADictionaryThatFailsIsNamedAndTheOthersStand)
+{
+    ServiceOwner owner;
+    owner.add("good", 3, 0ms);
+    SlowDict& broken = owner.add("broken", 3, 0ms, SlowDict::Behaviour::Throw);
+    owner.add("also good", 3, 0ms);
+    SearchService service(owner);
+    const Delivered delivered(service);
+    service.submit(requestFor(QStringLiteral("cat")));
+    ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty(); }));
+
+    const RequestResults& results = *delivered.last;
+    EXPECT_EQ(headwords(results), (std::vector<QString> { u"cat"_s, u"cat"_s }));
+    ASSERT_NE(results.failureOf(&broken), nullptr);
+    EXPECT_EQ(*results.failureOf(&broken), u"the index is damaged"_s);
+    EXPECT_FALSE(results.hasRowsOf(&broken));
+    // The search on the calling thread reports it the same way.
+    const RequestResults direct = owner.FindHeadwords(requestFor(QStringLiteral("cat")), nullptr);
+    ASSERT_NE(direct.failureOf(&broken), nullptr);
+    EXPECT_EQ(headwords(direct).size(), 2u);
+}
+
+TEST(SearchService, CancellingStopsTheRunningSearchAndDeliversNothing)
+{
+    ServiceOwner owner;
+    SlowDict& endless = owner.add("endless", 3, 0ms, SlowDict::Behaviour::RunUntilCancelled);
+    SearchService service(owner);
+    const Delivered delivered(service);
+    service.submit(requestFor(QStringLiteral("cat")));
+    ASSERT_TRUE(waitUntil([&] { return endless.started.load() == 1; }));
+    EXPECT_TRUE(service.isBusy());
+    service.cancel();
+    service.waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(endless.cancelled.load(), 1);
+    EXPECT_TRUE(delivered.finished.empty());
+    EXPECT_TRUE(delivered.progressed.empty());
+    EXPECT_EQ(delivered.busy, (std::vector<bool> { true, false }));
+}
+
+TEST(SearchService, ARequestThatReachesNoDictionaryFinishesEmpty)
+{
+    ServiceOwner owner;
+    owner.add("off", 3, 0ms).SetActive(false);
+    SearchService service(owner);
+    const Delivered delivered(service);
+    service.submit(requestFor(QStringLiteral("cat")));
+    ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty(); }));
+    EXPECT_EQ(delivered.last->rowCount(), 0);
+    EXPECT_FALSE(service.isBusy());
+}
