@@ -4,8 +4,10 @@
 #   yomira_precompile_headers()  parses the Qt and standard headers once per kind of target
 #                                instead of once per file
 #   yomira_tool_fingerprint()    runs a data generator again only when its program changed
+#   yomira_unity_groups()        compiles a test program's files in batches (UnityGroups.cmake)
 
 include(CheckLinkerFlag)
+include(UnityGroups)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)

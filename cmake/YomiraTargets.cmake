@@ -47,6 +47,10 @@ function(yomira_add_test target)
     return()
   endif()
   add_executable(${target} ${sources} "${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp")
+  yomira_unity_groups(${target} ${sources})
+  # The code under test keeps the build's optimisation in its libraries; the tests' own files
+  # compile in about three quarters of the time at -O1.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
   if(NOT ARG_STANDALONE)
     target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/StartupTables.cpp")
   endif()
