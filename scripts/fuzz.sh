@@ -90,8 +90,10 @@ run_target() {
   [[ -n $core ]] && pin=(taskset -c "$core")
   local before run_status=0 started=$SECONDS
   before=$(find "$crashes" -name "$name-*" | wc -l)
+  # -print_funcs=0: naming each newly reached function starts the symbolizer on a large
+  # binary, which early in a run costs more time than the inputs.
   (cd "$build" && "${pin[@]}" "$program" -max_total_time="$seconds" -timeout=10 \
-     -rss_limit_mb=2048 -malloc_limit_mb=2048 -print_final_stats=1 \
+     -rss_limit_mb=2048 -malloc_limit_mb=2048 -print_final_stats=1 -print_funcs=0 \
      -artifact_prefix="$crashes/$name-" "$corpus" "$top/fuzz/corpus/$name") >"$log" 2>&1 ||
     run_status=$?
   local took=$((SECONDS - started))
