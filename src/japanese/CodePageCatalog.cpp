@@ -143,8 +143,7 @@ USorter::~USorter() = default;
 
 void USorter::Reset()
 {
-    for (auto& bucket : mTable->buckets)
-        bucket.reset();
+    mTable->buckets.clear();
     mTable->memoryUsed = static_cast<int64_t>(sizeof(mTable->buckets));
     counters[0] = 0;
 }
@@ -153,7 +152,7 @@ LVariableArray* USorter::BucketAt(int64_t n) const
 {
     if (n < 0 || n >= kBucketCount)
         return nullptr;
-    return mTable->buckets[static_cast<size_t>(n)].get();
+    return mTable->buckets.find(static_cast<size_t>(n));
 }
 
 int64_t TextReader::ReadUntil(char* out, int64_t size, const char* terminator)

@@ -56,3 +56,20 @@ TEST(KeyBucket, TheTwoHighestKeysShareTheLastSlot)
     auto table = std::make_unique<KeyBucketTable>();
     EXPECT_EQ(&getKeyBucket(*table, fffe), &getKeyBucket(*table, ffff));
 }
+
+// Slots are made a first byte's 256 at a time: a slot beside a made one and a slot of a first
+// byte no key reached both hold no bucket, and clearing takes every bucket away.
+TEST(KeyBucket, SlotsNeverReachedHoldNoBucketUntilMadeAndClearTakesAllAway)
+{
+    KeyBucketSlots slots;
+    EXPECT_EQ(slots.find(0x6162), nullptr);
+    slots[0x6162] = std::make_unique<LVariableArray>(nullptr, true);
+    slots[0xFFFE] = std::make_unique<LVariableArray>(nullptr, true);
+    EXPECT_EQ(slots.find(0x6162), slots[0x6162].get());
+    EXPECT_NE(slots.find(0xFFFE), nullptr);
+    for (const size_t empty : { 0x6161, 0x6163, 0x61FF, 0x6200, 0x0000, 0xFFFD })
+        EXPECT_EQ(slots.find(empty), nullptr) << empty;
+    slots.clear();
+    EXPECT_EQ(slots.find(0x6162), nullptr);
+    EXPECT_EQ(slots.find(0xFFFE), nullptr);
+}
