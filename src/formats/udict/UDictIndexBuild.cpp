@@ -74,10 +74,9 @@ bool writeWordRecords(std::ofstream& file, const USorter& sorter, WordIndexHeade
 {
     std::string out;
     std::vector<uint32_t> offsets;
-    for (int32_t n = 0; n < USorter::BucketCount(); ++n) {
+    for (int32_t n = sorter.NextBucketFrom(0); n < USorter::BucketCount();
+         n = sorter.NextBucketFrom(n + 1)) {
         LVariableArray* bucket = sorter.BucketAt(n);
-        if (!bucket)
-            continue;
         out.clear();
         for (int32_t i = 1; i <= bucket->GetCount(); ++i) {
             UIndexRecord record;

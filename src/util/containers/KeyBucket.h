@@ -28,6 +28,20 @@ public:
         const std::unique_ptr<Page>& page = mPages[slot / kPageSlots];
         return page ? (*page)[slot % kPageSlots].get() : nullptr;
     }
+    // The first slot from slot on that holds a bucket, or 65536 when none does; pages never
+    // made are passed over whole.
+    size_t nextMade(size_t slot) const
+    {
+        while (slot < kPageSlots * mPages.size()) {
+            if (!mPages[slot / kPageSlots])
+                slot = (slot / kPageSlots + 1) * kPageSlots;
+            else if ((*mPages[slot / kPageSlots])[slot % kPageSlots])
+                return slot;
+            else
+                ++slot;
+        }
+        return slot;
+    }
     // Deletes every bucket.
     void clear()
     {
