@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -56,9 +57,14 @@ MemoryFile::MemoryFile(const char* name)
 {
     if (mDescriptor < 0)
         fail("memfd_create");
-    const std::string target = "/proc/self/fd/" + std::to_string(mDescriptor);
-    if (::symlink(target.c_str(), mPath.c_str()) != 0)
+    if (!link())
         fail("symlink");
+}
+
+bool MemoryFile::link() const
+{
+    const std::string target = "/proc/self/fd/" + std::to_string(mDescriptor);
+    return ::symlink(target.c_str(), mPath.c_str()) == 0;
 }
 
 MemoryFile::~MemoryFile()
@@ -69,6 +75,14 @@ MemoryFile::~MemoryFile()
 
 bool MemoryFile::write(const void* bytes, size_t size)
 {
+    // A reader that converts its file in place renames a new file over the link: without the
+    // link back, every later input would read that file instead of its own bytes.
+    struct stat status;
+    if (::lstat(mPath.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        ::unlink(mPath.c_str());
+        if (!link())
+            return false;
+    }
     if (::ftruncate(mDescriptor, static_cast<off_t>(size)) != 0)
         return false;
     const auto* next = static_cast<const char*>(bytes);

@@ -24,6 +24,9 @@ public:
     bool write(const void* bytes, size_t size);
 
 private:
+    // The link at the path to the in-memory file; false when the system refused.
+    bool link() const;
+
     int mDescriptor = -1;
     std::string mPath;
 };

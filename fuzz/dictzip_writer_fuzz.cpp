@@ -1,8 +1,8 @@
 // Compresses arbitrary bytes with the dictzip writer and reads them back through DZFile: the
 // content must come back byte for byte. The first byte says how often the rest is repeated:
 // once for most values, so that an input's work follows its size; 1 + 2048 × (value - 251)
-// times (at most 300,000 bytes) for the four highest, so that short inputs cross chunk
-// boundaries too.
+// times for the four highest, so that short inputs cross chunk boundaries too, up to a second
+// chunk and a part of a third (further chunks take the same path, at level 9 for a long time).
 
 #include "MemoryFile.h"
 #include "formats/dictzip/DictzipWriter.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr size_t kMaxContent = 300'000;
+constexpr size_t kMaxContent = 2 * kDictzipChunkLength + 1000;
 constexpr uint8_t kFirstRepeating = 252;
 
 } // namespace

@@ -4,6 +4,7 @@
 // "sample". Catalogs may name any number of subbooks, indexes may point anywhere: nothing may
 // crash.
 
+#include "MemoryFile.h"
 #include "formats/epwing/EBook.h"
 
 #include <algorithm>
@@ -12,15 +13,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 namespace {
 
+// In the scratch folder, which is in memory and removed at exit.
 const std::filesystem::path& bookFolder()
 {
     static const std::filesystem::path folder = [] {
-        const std::filesystem::path path = std::filesystem::temp_directory_path()
-            / ("yomira-epwing-fuzz-" + std::to_string(getpid()));
+        const std::filesystem::path path = std::filesystem::path(scratchFolder()) / "book";
         std::filesystem::create_directories(path / "sample" / "data");
         return path;
     }();
@@ -34,19 +33,10 @@ bool writeFile(const std::filesystem::path& path, const uint8_t* bytes, size_t s
     return bool(out);
 }
 
-struct RemoveFolder {
-    ~RemoveFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(bookFolder(), ignored);
-    }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const RemoveFolder cleanUp;
     if (size < 2)
         return 0;
     const size_t catalogLength = std::min<size_t>((size_t(data[0]) << 8) | data[1], size - 2);

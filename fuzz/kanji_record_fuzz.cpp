@@ -16,11 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto record = std::make_unique<KanjiData>();
     std::memcpy(static_cast<void*>(record.get()), data, std::min(size, sizeof(KanjiData)));
     const int strokes = std::min<int>(record->compact.strokeCount, kMaxStrokes);
+    // Each stroke against the next, both ways: any two strokes' bytes can be neighbours, so
+    // the pairs reach what every pair would at a fraction of the work.
     for (int i = 0; i < strokes; ++i) {
         record->StrokeBox(i);
-        for (int j = 0; j < strokes; ++j) {
-            if (i != j)
-                record->RelationBits(i, j);
+        const int next = (i + 1) % strokes;
+        if (next != i) {
+            record->RelationBits(i, next);
+            record->RelationBits(next, i);
         }
     }
     record->Box();

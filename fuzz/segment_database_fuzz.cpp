@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,11 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (result == kSegmentDbShort && file.bytesAvailable() > 0)
         std::abort();
+    // Only the sets read whole go on: the set where reading stopped is padded with blank
+    // segments up to its count, and analysing 255 of them would make every short input as
+    // slow as a long one.
+    size_t whole = 0;
+    QBuffer again(&bytes);
+    again.open(QIODevice::ReadOnly);
+    for (KanjiSegments scratch; whole < db.sets.size() && readKanjiSegments(scratch, again) == 0;)
+        ++whole;
     QBuffer copy;
     copy.open(QIODevice::WriteOnly);
-    for (KanjiSegments& set : db.sets) {
-        if (set.segments.size() != set.nSegms)
-            break;
+    for (KanjiSegments& set : std::span(db.sets).first(whole)) {
         if (writeKanjiSegments(set, copy) != 0)
             std::abort();
         kanjiSegmentsDistance(set, db.sets.front(), 255);

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz tree (clang; every library instrumented for libFuzzer, ASan and UBSan)
 # and runs fuzz targets for a number of seconds each, starting from their committed seeds.
-# Usage: bash scripts/fuzz.sh NAME SECONDS      e.g. bash scripts/fuzz.sh dictzip 600
-#        bash scripts/fuzz.sh --all SECONDS     every target in turn, then a table of
-#                                               target, edges, inputs/s and findings
+# Usage: bash scripts/fuzz.sh [--jobs N] NAME[,NAME...]|--all SECONDS
+#   e.g. bash scripts/fuzz.sh dictzip 600
+#        bash scripts/fuzz.sh --all 600        every target in turn
+#        taskset -c 5-7 bash scripts/fuzz.sh --jobs 3 --all 600
+#                                              three at once, each pinned to one of the
+#                                              cores the script may use (here 5, 6 and 7)
+# Then a table of target, edges, inputs/s, seconds run and findings.
 # A run stops at an input that crashes, hangs (10 s) or allocates past 2 GB.
 # New inputs collect in build-fuzz/corpus/NAME; a finding is written to build-fuzz/crashes/
 # (build-fuzz/fuzz/NAME_fuzz FILE runs it again; commit it to fuzz/corpus/NAME with the fix,
@@ -13,20 +17,42 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$top/build-fuzz"
 all_targets=$(cd "$top/fuzz" && ls -- *_fuzz.cpp | sed 's/_fuzz\.cpp$//')
 
-if (($# != 2)) || [[ ! $2 =~ ^[0-9]+$ ]]; then
-  echo "usage: $0 NAME|--all SECONDS   (NAME: one of: $(echo $all_targets))" >&2
+usage() {
+  echo "usage: $0 [--jobs N] NAME[,NAME...]|--all SECONDS   (NAME: one of: $(echo $all_targets))" >&2
   exit 2
+}
+jobs=1
+if [[ ${1:-} == --jobs ]]; then
+  [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || usage
+  jobs=$2
+  shift 2
 fi
+(($# == 2)) && [[ $2 =~ ^[0-9]+$ ]] || usage
 seconds=$2
 if [[ $1 == --all ]]; then
   targets=$all_targets
 else
-  targets=${1%_fuzz}
-  if [[ ! -f "$top/fuzz/${targets}_fuzz.cpp" ]]; then
-    echo "no fuzz target '$targets' (fuzz/${targets}_fuzz.cpp)" >&2
-    exit 2
-  fi
+  targets=${1//,/ }
+  targets=$(for t in $targets; do echo "${t%_fuzz}"; done)
+  for t in $targets; do
+    if [[ ! -f "$top/fuzz/${t}_fuzz.cpp" ]]; then
+      echo "no fuzz target '$t' (fuzz/${t}_fuzz.cpp)" >&2
+      exit 2
+    fi
+  done
 fi
+
+# The cores this script may run on ("2,5-7" → 2 5 6 7); each parallel run gets one.
+cores=()
+IFS=, read -ra ranges < <(grep -oP '^Cpus_allowed_list:\s*\K.*' /proc/self/status)
+for range in "${ranges[@]}"; do
+  for ((core = ${range%-*}; core <= ${range#*-}; core++)); do cores+=("$core"); done
+done
+if ((jobs > ${#cores[@]})); then
+  echo "--jobs $jobs: only ${#cores[@]} cores allowed (${cores[*]})" >&2
+  exit 2
+fi
+
 # clang with its sanitizer and libFuzzer runtimes: only fuzzing needs them.
 source "$top/scripts/packages.sh"
 install_missing_packages clang libclang-rt-dev
@@ -46,25 +72,34 @@ fi
 
 crashes="$build/crashes"
 mkdir -p "$crashes"
-table=()
-status=0
-for name in $targets; do
-  program="$build/fuzz/${name}_fuzz"
+
+# Runs one target (on the cores given, "" for any) and leaves its table row in
+# fuzz-NAME.row; fails when the run stopped at a finding.
+run_target() {
+  local name=$1 core=$2
+  local program="$build/fuzz/${name}_fuzz"
+  local row="$build/fuzz-$name.row"
+  rm -f "$row"
   if [[ ! -x $program ]]; then
     echo "$name: not built (see $build/build.log)" >&2
-    continue
+    return 0
   fi
-  corpus="$build/corpus/$name"
-  log="$build/fuzz-$name.log"
+  local corpus="$build/corpus/$name" log="$build/fuzz-$name.log"
   mkdir -p "$corpus"
+  local pin=()
+  [[ -n $core ]] && pin=(taskset -c "$core")
+  local before run_status=0 started=$SECONDS
   before=$(find "$crashes" -name "$name-*" | wc -l)
-  run_status=0
-  started=$SECONDS
-  (cd "$build" && "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-     -malloc_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/$name-" \
-     "$corpus" "$top/fuzz/corpus/$name") >"$log" 2>&1 || run_status=$?
+  # -print_funcs=0: naming each newly reached function starts the symbolizer on a large
+  # binary, which early in a run costs more time than the inputs.
+  (cd "$build" && "${pin[@]}" "$program" -max_total_time="$seconds" -timeout=10 \
+     -rss_limit_mb=2048 -malloc_limit_mb=2048 -print_final_stats=1 -print_funcs=0 \
+     -artifact_prefix="$crashes/$name-" "$corpus" "$top/fuzz/corpus/$name") >"$log" 2>&1 ||
+    run_status=$?
+  local took=$((SECONDS - started))
 
   # libFuzzer's "cov:" counts the edges reached; the final stats give the input rate.
+  local seed_edges edges runs rate findings
   seed_edges=$(grep -m1 -o 'INITED cov: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
   edges=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
   final_stat() { grep -o "stat::$1:[[:space:]]*[0-9]*" "$log" | grep -o '[0-9]*$' || true; }
@@ -72,19 +107,39 @@ for name in $targets; do
   rate=$(final_stat average_exec_per_sec)
   findings=$(($(find "$crashes" -name "$name-*" | wc -l) - before))
   echo "$name: ${edges:-?} edges (seeds: ${seed_edges:-?}), ${runs:-?} inputs in" \
-       "$((SECONDS - started)) s, ${rate:-?} inputs/second, $findings findings;" \
+       "$took s, ${rate:-?} inputs/second, $findings findings;" \
        "corpus $(find "$corpus" -type f | wc -l) files; log $log"
-  table+=("$(printf '%-20s %8s %10s %9s' "$name" "${edges:-?}" "${rate:-?}" "$findings")")
+  printf '%-20s %8s %10s %8s %9s\n' "$name" "${edges:-?}" "${rate:-?}" "$took" "$findings" >"$row"
   if ((run_status != 0)); then
-    status=$run_status
     echo "$name: the run failed (exit $run_status):" >&2
     grep -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error|artifact_prefix|Test unit written)' "$log" >&2 || tail -20 "$log" >&2
+    return "$run_status"
   fi
-done
+}
 
-if ((${#table[@]} > 1)); then
+# --jobs N: N workers, each pinned to its own core, take every N-th target.
+read -ra queue <<<"$(echo $targets)"
+status=0
+if ((jobs == 1)); then
+  for name in "${queue[@]}"; do run_target "$name" "" || status=$?; done
+else
+  workers=()
+  for ((worker = 0; worker < jobs; worker++)); do
+    (
+      worker_status=0
+      for ((i = worker; i < ${#queue[@]}; i += jobs)); do
+        run_target "${queue[i]}" "${cores[worker]}" || worker_status=$?
+      done
+      exit "$worker_status"
+    ) &
+    workers+=($!)
+  done
+  for pid in "${workers[@]}"; do wait "$pid" || status=$?; done
+fi
+
+if ((${#queue[@]} > 1)); then
   echo
-  printf '%-20s %8s %10s %9s\n' target edges inputs/s findings
-  printf '%s\n' "${table[@]}"
+  printf '%-20s %8s %10s %8s %9s\n' target edges inputs/s seconds findings
+  for name in "${queue[@]}"; do cat "$build/fuzz-$name.row" 2>/dev/null || true; done
 fi
 exit "$status"

@@ -347,7 +347,8 @@ private:
 // --- Scrap ---
 
 CTextScrap::CTextScrap()
-    : mScratch(std::make_unique<TextString>())
+    // Only the fixed part is set: the 65 KB of text are written before they are read.
+    : mScratch(std::make_unique_for_overwrite<TextString>())
 {
 }
 

@@ -143,8 +143,7 @@ USorter::~USorter() = default;
 
 void USorter::Reset()
 {
-    for (auto& bucket : mTable->buckets)
-        bucket.reset();
+    mTable->buckets.clear();
     mTable->memoryUsed = static_cast<int64_t>(sizeof(mTable->buckets));
     counters[0] = 0;
 }
@@ -153,7 +152,13 @@ LVariableArray* USorter::BucketAt(int64_t n) const
 {
     if (n < 0 || n >= kBucketCount)
         return nullptr;
-    return mTable->buckets[static_cast<size_t>(n)].get();
+    return mTable->buckets.find(static_cast<size_t>(n));
+}
+
+int32_t USorter::NextBucketFrom(int32_t n) const
+{
+    const size_t made = mTable->buckets.nextMade(static_cast<size_t>(std::max(n, 0)));
+    return static_cast<int32_t>(std::min<size_t>(made, kBucketCount));
 }
 
 int64_t TextReader::ReadUntil(char* out, int64_t size, const char* terminator)
@@ -201,10 +206,9 @@ int64_t UCatalog::Build(const USorter& sorter, std::string& text) const
     int64_t offset = 0;
     int64_t sinceLastItem = kItemSpacing + 1;
     int64_t items = 0;
-    for (int32_t n = 0; n < USorter::BucketCount(); ++n) {
+    for (int32_t n = sorter.NextBucketFrom(0); n < USorter::BucketCount();
+         n = sorter.NextBucketFrom(n + 1)) {
         LVariableArray* bucket = sorter.BucketAt(n);
-        if (!bucket)
-            continue;
         for (int32_t i = 1; i <= bucket->GetCount(); ++i) {
             UIndexRecord record;
             if (!record.Attach(bucket->ItemPtr(i), bucket->GetItemSize(i)))

@@ -90,6 +90,8 @@ public:
     static int32_t BucketCount() { return kBucketCount; }
     // The bucket n (0..0xFFFE), or null when it was never made or n is outside.
     LVariableArray* BucketAt(int64_t n) const;
+    // The first bucket number from n on whose bucket was made; BucketCount() when none was.
+    int32_t NextBucketFrom(int32_t n) const;
     // The bucket for a key's first two bytes, made on first use.
     LVariableArray& BucketFor(const unsigned char* key) { return getKeyBucket(*mTable, key); }
     // The slot table's size plus the size of each bucket made.

@@ -25,7 +25,8 @@
 namespace {
 
 constexpr int64_t kInputSize = 64000;
-constexpr int64_t kOutputSize = kInputSize * 4; // room for any legacy encoding grown into UTF-8
+constexpr int64_t kSmallestInput = 4096;
+constexpr int64_t kOutputGrowth = 4; // room for any legacy encoding grown into UTF-8
 constexpr int64_t kSourceBufferSize = 256000;
 constexpr int64_t kMaxPathLength = 1024;
 constexpr int64_t kByteOrderSample = 256;
@@ -194,7 +195,7 @@ public:
         return mDecoder && mEncoder ? kConversionOK : kTextUnsupportedEncodingErr;
     }
 
-    void allocate() { mUnits.resize(static_cast<size_t>(kInputSize) + 2); }
+    void allocate(int64_t inputSize) { mUnits.resize(static_cast<size_t>(inputSize) + 2); }
 
     // consumed counts source bytes; produced counts output bytes.
     ConversionResult convert(
@@ -249,10 +250,12 @@ struct ConversionJob {
         if (const int16_t status = output.open(sourcePath, targetPath))
             return status;
         percent.emplace(progress, sourcePath, title, source.knownLength());
+        // Pieces no larger than the text, so that a small file costs little.
+        pieceSize = std::clamp(source.Size(), kSmallestInput, kInputSize);
         try {
-            input.resize(kInputSize);
-            converted.resize(kOutputSize);
-            transcoder.allocate();
+            input.resize(static_cast<size_t>(pieceSize));
+            converted.resize(static_cast<size_t>(pieceSize * kOutputGrowth));
+            transcoder.allocate(pieceSize);
         } catch (const std::bad_alloc&) {
             return kNoMemory;
         }
@@ -263,6 +266,7 @@ struct ConversionJob {
     Transcoder transcoder;
     ConversionOutput output;
     std::optional<PercentProgress> percent;
+    int64_t pieceSize = kInputSize;
     std::vector<char> input;
     std::vector<char> converted;
 };
@@ -278,7 +282,7 @@ int16_t convertFileEncoding(const char* sourcePath, CFStringEncoding sourceEncod
             targetEncoding, progress, title))
         return status;
 
-    // A line of any length is converted in pieces of at most kInputSize bytes; a character cut
+    // A line of any length is converted in pieces of at most pieceSize bytes; a character cut
     // at a piece's end is carried into the next piece, so no byte of a long line is lost.
     int32_t status = kConversionOK;
     int partialLines = 0;
@@ -286,7 +290,8 @@ int16_t convertFileEncoding(const char* sourcePath, CFStringEncoding sourceEncod
     bool lineStarted = false;
     const auto convertPiece = [&](bool lineEnds) {
         const ConversionResult result = job.transcoder.convert(pending.data(),
-            static_cast<int64_t>(pending.size()), job.converted.data(), kOutputSize, !lineStarted);
+            static_cast<int64_t>(pending.size()), job.converted.data(),
+            static_cast<int64_t>(job.converted.size()), !lineStarted);
         status = result.status;
         if (result.produced == 0 || (status != kConversionOK && status != kTECPartialCharErr))
             return false;
@@ -323,7 +328,7 @@ int16_t convertFileEncoding(const char* sourcePath, CFStringEncoding sourceEncod
             status = kConversionCancelled;
             break;
         }
-        const int64_t got = job.source.ReadBlock(job.input.data(), kInputSize);
+        const int64_t got = job.source.ReadBlock(job.input.data(), job.pieceSize);
         if (got <= 0) {
             going = false;
             if (!endLine())
@@ -336,10 +341,10 @@ int16_t convertFileEncoding(const char* sourcePath, CFStringEncoding sourceEncod
                 ++stop;
             while (from < stop && going) {
                 const int64_t taken
-                    = std::min(stop - from, kInputSize - static_cast<int64_t>(pending.size()));
+                    = std::min(stop - from, job.pieceSize - static_cast<int64_t>(pending.size()));
                 pending.append(job.input.data() + from, static_cast<size_t>(taken));
                 from += taken;
-                if (static_cast<int64_t>(pending.size()) == kInputSize && !convertPiece(false))
+                if (static_cast<int64_t>(pending.size()) == job.pieceSize && !convertPiece(false))
                     going = false;
             }
             if (going && stop < got) {
@@ -376,13 +381,13 @@ int16_t convertUnicodeFile(const char* sourcePath, CFStringEncoding sourceEncodi
         }
         if (job.source.Seek(position) != 0)
             break;
-        const int64_t got = job.source.ReadBlock(job.input.data(), kInputSize);
+        const int64_t got = job.source.ReadBlock(job.input.data(), job.pieceSize);
         if (got <= 0)
             break;
         if (bigEndian)
             swapInt16Buffer(reinterpret_cast<uint16_t*>(job.input.data()), got / 2);
-        const ConversionResult result = job.transcoder.convert(
-            job.input.data(), got, job.converted.data(), kOutputSize, position == 0);
+        const ConversionResult result = job.transcoder.convert(job.input.data(), got,
+            job.converted.data(), static_cast<int64_t>(job.converted.size()), position == 0);
         status = result.status;
         if (result.produced == 0 || (status != kConversionOK && status != kTECPartialCharErr))
             break;

@@ -251,7 +251,13 @@ WordListFileContents readWordListFile(const QString& path, CFStringEncoding enco
         contents.status = WordListLoadStatus::TooLarge;
         return contents;
     }
-    const QByteArray bytes = file.read(kMaxWordListFileBytes + 1);
+    // What the file holds and one byte more to notice growth (a buffer of the largest size
+    // would cost a small list as much as a large one); when it grew, the rest up to one byte
+    // past the limit.
+    const qint64 size = file.size();
+    QByteArray bytes = file.read(size + 1);
+    if (bytes.size() > size && bytes.size() <= kMaxWordListFileBytes)
+        bytes += file.read(kMaxWordListFileBytes + 1 - bytes.size());
     if (bytes.isEmpty()) {
         contents.status = file.error() == QFile::NoError ? WordListLoadStatus::Empty
                                                          : WordListLoadStatus::Unreadable;

@@ -201,6 +201,29 @@ TEST_P(CZFileKinds, ReadsAcrossBufferWindowsCarryOnWhereTheyStopped)
     }
 }
 
+// A read window never exceeds the content (kept at 4096 bytes at least), so that opening a
+// small file with a large buffer costs little; what the window holds reads back the same.
+TEST_P(CZFileKinds, AReadWindowIsNoWiderThanTheContent)
+{
+    struct Case {
+        int64_t contentSize, asked, window;
+    };
+    for (const Case& c : std::initializer_list<Case> { { 100, 256000, 4096 },
+             { 10000, 256000, 10000 }, { 10000, 512, 512 }, { 30000, 20000, 20000 } }) {
+        SCOPED_TRACE(std::to_string(c.contentSize) + " bytes, " + std::to_string(c.asked));
+        const std::string content = sampleText(c.contentSize);
+        const auto path = store(content);
+        CZFile file(path.c_str());
+        ASSERT_GE(file.OpenRead(c.asked), 0);
+        EXPECT_EQ(file.bufferSize(), c.window);
+        std::string out(content.size(), '\0');
+        ASSERT_EQ(file.Read(out.data(), c.contentSize), c.contentSize);
+        EXPECT_EQ(out, content);
+        ASSERT_EQ(file.ReadAt(out.data(), 7, c.contentSize - 7), 7);
+        EXPECT_EQ(out.substr(0, 7), content.substr(c.contentSize - 7));
+    }
+}
+
 // A buffer reads ahead; Tell is where the next read starts, whatever the buffer holds.
 TEST_P(CZFileKinds, TellIsWhereTheNextReadStarts)
 {

@@ -74,10 +74,9 @@ bool writeWordRecords(std::ofstream& file, const USorter& sorter, WordIndexHeade
 {
     std::string out;
     std::vector<uint32_t> offsets;
-    for (int32_t n = 0; n < USorter::BucketCount(); ++n) {
+    for (int32_t n = sorter.NextBucketFrom(0); n < USorter::BucketCount();
+         n = sorter.NextBucketFrom(n + 1)) {
         LVariableArray* bucket = sorter.BucketAt(n);
-        if (!bucket)
-            continue;
         out.clear();
         for (int32_t i = 1; i <= bucket->GetCount(); ++i) {
             UIndexRecord record;
@@ -137,9 +136,11 @@ std::optional<CFStringEncoding> encodingOfTextNamedUtf8(const char* path)
     if (file.OpenRead(0) < 0)
         return std::nullopt;
     std::string pending;
-    std::vector<char> block(static_cast<size_t>(kDictionaryReadBuffer));
+    std::vector<char> block(
+        static_cast<size_t>(std::clamp<int64_t>(file.Size(), 1, kDictionaryReadBuffer)));
     bool going = true;
-    for (int64_t got; going && (got = file.ReadBlock(block.data(), kDictionaryReadBuffer)) > 0;) {
+    for (int64_t got; going
+         && (got = file.ReadBlock(block.data(), static_cast<int64_t>(block.size()))) > 0;) {
         pending.append(block.data(), static_cast<size_t>(got));
         // No supported encoding has a line end inside a character: lines are judged whole.
         size_t start = 0;

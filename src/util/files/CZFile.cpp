@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int64_t kSmallestReadBuffer = 4096;
+
 bool isLineEnd(int byte)
 {
     return byte == 0 || byte == '\n' || byte == '\r';
@@ -114,6 +116,9 @@ int CZFile::OpenWithFlags(int64_t bufferSize, int flags)
     mLoaded = false;
     mDirty = false;
     Rewind();
+    // A read window wider than the content is never filled: a small file gets a small one.
+    if ((flags & O_ACCMODE) == O_RDONLY && mSize >= 0)
+        bufferSize = std::min(bufferSize, std::max(mSize, kSmallestReadBuffer));
     if (bufferSize > 0)
         SetBufferSize(bufferSize);
     mValid = false;

@@ -113,7 +113,6 @@ bool isDictzipPath(const char* path)
 DZFile::DZFile(bool compressed)
     : mCompressed(compressed)
 {
-    mInflaterReady = inflateInit2(&mInflater, -MAX_WBITS) == Z_OK;
 }
 
 DZFile::~DZFile()
@@ -356,6 +355,9 @@ int64_t DZFile::inflateChunk(int64_t chunk)
         reportCutShort();
         return -1;
     }
+    // Made for the first chunk: most files opened are not compressed.
+    if (!mInflaterReady)
+        mInflaterReady = inflateInit2(&mInflater, -MAX_WBITS) == Z_OK;
     if (!mInflaterReady || inflateReset(&mInflater) != Z_OK)
         return -1;
     mInflater.next_in = mChunkBuffer.get();

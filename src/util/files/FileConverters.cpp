@@ -119,7 +119,8 @@ int CZFile::IdxDictToText()
         return -1;
     }
 
-    std::vector<char> article(kArticleBufferSize);
+    // No article is longer than the data file.
+    std::vector<char> article(static_cast<size_t>(std::clamp<int64_t>(Size(), 1, kArticleBufferSize)));
     char word[256];
     bool written = true;
     for (;;) {
@@ -136,7 +137,9 @@ int CZFile::IdxDictToText()
         written = target.WriteString("<", 1) >= 0 && written;
         written = target.WriteString(word, wordLength) >= 0 && written;
         written = target.WriteString("> ", 2) >= 0 && written;
-        const int64_t got = Seek(offset) == 0 ? Read(article.data(), size) : -1;
+        const int64_t got = Seek(offset) == 0
+            ? Read(article.data(), std::min<int64_t>(size, static_cast<int64_t>(article.size())))
+            : -1;
         if (got > 0)
             written = target.WriteString(article.data(), got) >= 0 && written;
         written = target.WriteString("\r", 1) >= 0 && written;
