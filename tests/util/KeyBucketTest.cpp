@@ -62,22 +62,22 @@ TEST(KeyBucket, TheTwoHighestKeysShareTheLastSlot)
 // every bucket away.
 TEST(KeyBucket, SlotsNeverReachedHoldNoBucketUntilMadeAndClearTakesAllAway)
 {
-    KeyBucketSlots slots;
-    EXPECT_EQ(slots.find(0x6162), nullptr);
-    slots[0x6162] = std::make_unique<LVariableArray>(nullptr, true);
-    slots[0xFFFE] = std::make_unique<LVariableArray>(nullptr, true);
-    EXPECT_EQ(slots.find(0x6162), slots[0x6162].get());
-    EXPECT_NE(slots.find(0xFFFE), nullptr);
+    KeyBucketSlots table;
+    EXPECT_EQ(table.find(0x6162), nullptr);
+    table[0x6162] = std::make_unique<LVariableArray>(nullptr, true);
+    table[0xFFFE] = std::make_unique<LVariableArray>(nullptr, true);
+    EXPECT_EQ(table.find(0x6162), table[0x6162].get());
+    EXPECT_NE(table.find(0xFFFE), nullptr);
     for (const size_t empty : { 0x6161, 0x6163, 0x61FF, 0x6200, 0x0000, 0xFFFD })
-        EXPECT_EQ(slots.find(empty), nullptr) << empty;
+        EXPECT_EQ(table.find(empty), nullptr) << empty;
     // The walk over made buckets, from any slot.
     struct Step {
         size_t from, next;
     };
     for (const Step& s : { Step { 0, 0x6162 }, Step { 0x6162, 0x6162 }, Step { 0x6163, 0xFFFE },
              Step { 0x6200, 0xFFFE }, Step { 0xFFFF, 0x10000 } })
-        EXPECT_EQ(slots.nextMade(s.from), s.next) << s.from;
-    slots.clear();
-    EXPECT_EQ(slots.find(0x6162), nullptr);
-    EXPECT_EQ(slots.find(0xFFFE), nullptr);
+        EXPECT_EQ(table.nextMade(s.from), s.next) << s.from;
+    table.clear();
+    EXPECT_EQ(table.find(0x6162), nullptr);
+    EXPECT_EQ(table.find(0xFFFE), nullptr);
 }
