@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "StarDictTestSupport.h"
-#include "engine/DictdToStarDict.h"
 #include "engine/GramIndex.h"
 #include "engine/Results.h"
+#include "formats/stardict/DictdToStarDict.h"
 #include "formats/stardict/StarDict.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
