@@ -2,19 +2,19 @@
 # Compiles a test program's files in batches, each batch as one translation unit, so that the
 # Qt and GoogleTest headers are read once per batch rather than once per file. Inside a batch
 # every file's anonymous namespace and file-scope names share one scope, so a batch never holds
-# two files that define the same name at file scope, nor a file that defines a name of the shared
-# test helpers next to one that imports them with "using namespace yomira::test". A file that
-# defines a macro or imports another namespace of its own is compiled alone: either would reach
-# into the files after it. Files are read as they are written here: declarations start at the
+# two files that define the same name at file scope. A file that defines a name some test header
+# also declares, defines a macro or imports a namespace of its own is compiled alone: each would
+# reach into the files next to it. Files are read as they are written here: declarations start at the
 # line's first column.
 # A file can be kept out of every batch with the source property SKIP_UNITY_BUILD_INCLUSION.
 option(YOMIRA_UNITY_BUILD "Compile the test programs' files in batches" ON)
 set(YOMIRA_UNITY_BATCH_SIZE 8 CACHE STRING "Most files in one batch of a test program")
 
-# Namespaces whose import changes no name a test file defines.
+# Namespaces whose import changes no name a batched file defines (the test helpers' names are
+# kept out of batches).
 set(_yomira_unity_harmless_imports
     Qt::StringLiterals Qt::Literals::StringLiterals std::chrono_literals std::string_literals
-    std::literals)
+    std::literals yomira::test)
 # Macros that declare their own unique names (a repeated suite and test name fails to link).
 set(_yomira_unity_unique_macros
     TEST TEST_F TEST_P TYPED_TEST TYPED_TEST_P TYPED_TEST_SUITE TYPED_TEST_SUITE_P
@@ -22,19 +22,16 @@ set(_yomira_unity_unique_macros
     return namespace template extern)
 
 # Sets <names> to the names <path> declares at file scope and <alone> to TRUE when the file
-# must be compiled on its own. <imports> is TRUE when it imports the shared test helpers.
-function(_yomira_unity_scan path names alone imports)
+# must be compiled on its own.
+function(_yomira_unity_scan path names alone)
   file(STRINGS "${path}" lines REGEX "^[A-Za-z_#]")
   set(found)
   set(single FALSE)
-  set(helpers FALSE)
   foreach(line IN LISTS lines)
     if(line MATCHES "^#[ \t]*define")
       set(single TRUE)
     elseif(line MATCHES "^using namespace ([A-Za-z_:]+)")
-      if(CMAKE_MATCH_1 STREQUAL "yomira::test")
-        set(helpers TRUE)
-      elseif(NOT CMAKE_MATCH_1 IN_LIST _yomira_unity_harmless_imports)
+      if(NOT CMAKE_MATCH_1 IN_LIST _yomira_unity_harmless_imports)
         set(single TRUE)
       endif()
     elseif(line MATCHES "^(class|struct|union|enum)[ \t]+[A-Za-z_0-9]+[ \t]*;")
@@ -52,17 +49,16 @@ function(_yomira_unity_scan path names alone imports)
   list(REMOVE_DUPLICATES found)
   set(${names} ${found} PARENT_SCOPE)
   set(${alone} ${single} PARENT_SCOPE)
-  set(${imports} ${helpers} PARENT_SCOPE)
 endfunction()
 
-# The names the shared test helpers declare in yomira::test, read once.
+# The names the test headers declare, read once.
 function(_yomira_unity_helper_names out)
   get_property(known GLOBAL PROPERTY _YOMIRA_UNITY_HELPER_NAMES SET)
   if(NOT known)
-    file(GLOB headers "${PROJECT_SOURCE_DIR}/tests/support/*.h")
+    file(GLOB_RECURSE headers "${PROJECT_SOURCE_DIR}/tests/*.h")
     set(all)
     foreach(header IN LISTS headers)
-      _yomira_unity_scan("${header}" names alone imports)
+      _yomira_unity_scan("${header}" names alone)
       list(APPEND all ${names})
     endforeach()
     list(REMOVE_DUPLICATES all)
@@ -77,8 +73,7 @@ function(yomira_unity_groups target)
     return()
   endif()
   _yomira_unity_helper_names(helper_names)
-  # Each batch keeps its files' names, its size, whether a file imports the helpers and
-  # whether one defines a helper's name.
+  # Each batch keeps its files' names and its size.
   set(batches 0)
   foreach(source IN LISTS ARGN)
     get_source_file_property(skip "${source}" TARGET_DIRECTORY ${target}
@@ -86,10 +81,12 @@ function(yomira_unity_groups target)
     if(skip)
       continue()
     endif()
-    _yomira_unity_scan("${source}" names alone imports)
+    _yomira_unity_scan("${source}" names alone)
     if(alone)
       continue()
     endif()
+    # A file that defines a name some test header also declares is compiled alone: in a batch
+    # it would meet the header's through any other file that includes it.
     set(shadows FALSE)
     foreach(name IN LISTS names)
       if(name IN_LIST helper_names)
@@ -97,12 +94,12 @@ function(yomira_unity_groups target)
         break()
       endif()
     endforeach()
+    if(shadows)
+      continue()
+    endif()
     set(chosen "")
     foreach(batch RANGE ${batches})
       if(batch EQUAL 0 OR _size_${batch} GREATER_EQUAL YOMIRA_UNITY_BATCH_SIZE)
-        continue()
-      endif()
-      if((imports AND _shadows_${batch}) OR (shadows AND _imports_${batch}))
         continue()
       endif()
       set(clash FALSE)
@@ -122,17 +119,9 @@ function(yomira_unity_groups target)
       set(chosen ${batches})
       set(_size_${chosen} 0)
       set(_names_${chosen})
-      set(_imports_${chosen} FALSE)
-      set(_shadows_${chosen} FALSE)
     endif()
     math(EXPR _size_${chosen} "${_size_${chosen}} + 1")
     list(APPEND _names_${chosen} ${names})
-    if(imports)
-      set(_imports_${chosen} TRUE)
-    endif()
-    if(shadows)
-      set(_shadows_${chosen} TRUE)
-    endif()
     list(APPEND _files_${chosen} "${source}")
   endforeach()
   # A batch of one file gains nothing: it is compiled as it stands.

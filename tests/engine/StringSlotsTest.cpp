@@ -26,15 +26,15 @@ std::string textOf(const StringSlot& slot)
 
 TEST(StringSlots, TheFirstSlotHoldingTheKeyTakesTheValue)
 {
-    std::vector<StringSlot> slots { slotOf("cat"), slotOf("cats"), slotOf("cat") };
-    EXPECT_TRUE(findStringSlot(slots, slotOf("cat").data(), slotOf("dog").data()));
-    EXPECT_EQ(textOf(slots[0]), "dog");
-    EXPECT_EQ(textOf(slots[2]), "cat");
+    std::vector<StringSlot> table { slotOf("cat"), slotOf("cats"), slotOf("cat") };
+    EXPECT_TRUE(findStringSlot(table, slotOf("cat").data(), slotOf("dog").data()));
+    EXPECT_EQ(textOf(table[0]), "dog");
+    EXPECT_EQ(textOf(table[2]), "cat");
     // A prefix of a slot's text, or a longer text, is no match.
-    EXPECT_FALSE(findStringSlot(slots, slotOf("ca").data(), slotOf("x").data()));
-    EXPECT_FALSE(findStringSlot(slots, slotOf("catsx").data(), slotOf("x").data()));
-    EXPECT_TRUE(findStringSlot(slots, slotOf("cats").data(), slotOf("").data()));
-    EXPECT_EQ(textOf(slots[1]), "");
+    EXPECT_FALSE(findStringSlot(table, slotOf("ca").data(), slotOf("x").data()));
+    EXPECT_FALSE(findStringSlot(table, slotOf("catsx").data(), slotOf("x").data()));
+    EXPECT_TRUE(findStringSlot(table, slotOf("cats").data(), slotOf("").data()));
+    EXPECT_EQ(textOf(table[1]), "");
     EXPECT_FALSE(findStringSlot({}, slotOf("cat").data(), slotOf("x").data()));
 }
 

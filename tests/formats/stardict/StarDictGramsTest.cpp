@@ -39,9 +39,10 @@ Found searchBoth(StarDict& dict, const std::string& query, SearchMode mode)
     SearchSettings settings;
     settings.mode = mode;
     int16_t matched = 0;
-    const CResults* rows = dict.FindEntries(QString::fromStdString(query), nullptr, &matched, settings);
+    const SearchResult result
+        = dict.FindEntries(QString::fromStdString(query), nullptr, &matched, settings);
     Result row {};
-    if (rows && rows->RowCount() > 0 && rows->GetRow(0, row))
+    if (result.hasRows() && result.rows->GetRow(0, row))
         found.items = row.items;
     return found;
 }
