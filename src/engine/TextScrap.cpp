@@ -347,8 +347,7 @@ private:
 // --- Scrap ---
 
 CTextScrap::CTextScrap()
-    // Only the fixed part is set: the 65 KB of text are written before they are read.
-    : mScratch(std::make_unique_for_overwrite<TextString>())
+    : mScratch(std::make_unique<TextString>())
 {
 }
 
