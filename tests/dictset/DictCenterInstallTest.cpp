@@ -259,7 +259,9 @@ TEST_F(DictCenterRealData, ADictdDictionaryBecomesAStarDictOneAndEdictIsFoundByI
     for (const char* name :
         { "freedict-jpn-rus.dict.dz", "freedict-jpn-rus.idx", "freedict-jpn-rus.ifo" })
         EXPECT_TRUE(fs::exists(folder / name)) << name;
-    EXPECT_EQ(readFile(folder / "freedict-jpn-rus.dict.dz"), readFile(*data));
+    // The texts are written again in headword order, which the .ifo says.
+    EXPECT_NE(readFile(folder / "freedict-jpn-rus.ifo").find("\ndataorder=index\n"),
+        std::string::npos);
     EXPECT_EQ(listed(), std::vector<std::string> { "freedict-jpn-rus.dict.dz" });
 
     writeFile(downloads.file("edict"), firstLines(*edict, 3000));
