@@ -126,9 +126,9 @@ SearchRequest everyDictionary(const QString& query, SearchMode mode)
 const char* const kMissingData = "no default data folder: run scripts/setup.sh (or set "
                                  "YOMIRA_BENCH_DATA to a data folder with Dicts/)";
 
-// The headword list the word page shows first, for every prefix in the mode: per keystroke
-// latency, and the process's resident peak.
-void TypedHeadwords(benchmark::State& state)
+// Times search(owner, request) for every prefix in the mode: per keystroke latency, and the
+// process's resident peak.
+template <typename Search> void timeTypedPrefixes(benchmark::State& state, Search search)
 {
     CDictOwner* owner = loadedSet();
     if (!owner) {
@@ -141,7 +141,7 @@ void TypedHeadwords(benchmark::State& state)
     size_t next = 0;
     for (auto _ : state) {
         const SearchRequest request = everyDictionary(prefixes[next], mode);
-        latencies.time([&] { benchmark::DoNotOptimize(owner->FindHeadwords(request, nullptr)); });
+        latencies.time([&] { search(*owner, request); });
         next = (next + 1) % prefixes.size();
     }
     latencies.report(state);
@@ -149,28 +149,21 @@ void TypedHeadwords(benchmark::State& state)
     state.counters["process_peak_mb"] = statusMegabytes("VmHWM");
 }
 
-// The articles of every dictionary (the styled text of the word page), per keystroke.
+// The headword list the word page shows first.
+void TypedHeadwords(benchmark::State& state)
+{
+    timeTypedPrefixes(state, [](CDictOwner& owner, const SearchRequest& request) {
+        benchmark::DoNotOptimize(owner.FindHeadwords(request, nullptr));
+    });
+}
+
+// The articles of every dictionary (the styled text of the word page).
 void TypedArticles(benchmark::State& state)
 {
-    CDictOwner* owner = loadedSet();
-    if (!owner) {
-        state.SkipWithError(kMissingData);
-        return;
-    }
-    const auto mode = static_cast<SearchMode>(state.range(0));
-    const std::vector<QString> prefixes = typedPrefixes();
-    Latencies latencies;
-    size_t next = 0;
-    for (auto _ : state) {
-        const SearchRequest request = everyDictionary(prefixes[next], mode);
-        latencies.time([&] {
-            CStyleTextHandler output(0x100000, 30000);
-            benchmark::DoNotOptimize(owner->DoSearch(request, output, nullptr));
-        });
-        next = (next + 1) % prefixes.size();
-    }
-    latencies.report(state);
-    state.counters["process_peak_mb"] = statusMegabytes("VmHWM");
+    timeTypedPrefixes(state, [](CDictOwner& owner, const SearchRequest& request) {
+        CStyleTextHandler output(0x100000, 30000);
+        benchmark::DoNotOptimize(owner.DoSearch(request, output, nullptr));
+    });
 }
 
 // Each dictionary's own headword pass over the prefixes in the mode, one benchmark row per
