@@ -525,27 +525,27 @@
 <context>
     <name>KvgView</name>
     <message>
-        <location filename="../../src/kanji/gui/KvgView.cpp" line="111"/>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="112"/>
         <source>colorize the strokes</source>
         <translation>画を色分けする</translation>
     </message>
     <message>
-        <location filename="../../src/kanji/gui/KvgView.cpp" line="112"/>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="113"/>
         <source>show stroke indices</source>
         <translation>画の番号を表示</translation>
     </message>
     <message>
-        <location filename="../../src/kanji/gui/KvgView.cpp" line="113"/>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="114"/>
         <source>animate stroke drawing</source>
         <translation>書き順をアニメーション表示</translation>
     </message>
     <message>
-        <location filename="../../src/kanji/gui/KvgView.cpp" line="114"/>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="115"/>
         <source>previous kanji</source>
         <translation>前の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/kanji/gui/KvgView.cpp" line="115"/>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="116"/>
         <source>next kanji</source>
         <translation>次の漢字</translation>
     </message>
@@ -690,6 +690,7 @@
     </message>
     <message>
         <location filename="../../src/documents/pdf/PdfViewLookup.cpp" line="37"/>
+        <location filename="../../src/documents/pdf/PdfViewLookup.cpp" line="97"/>
         <source>Translate</source>
         <translation>翻訳</translation>
     </message>
@@ -699,39 +700,50 @@
         <translation>Yomira で検索: %1</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="143"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="144"/>
         <source>The document could not be saved as &quot;%1&quot;.</source>
         <translation>書類を“%1”として保存できませんでした。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="160"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="161"/>
         <source>Save As</source>
         <translation>別名で保存</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="160"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="161"/>
         <source>PDF documents (*.pdf)</source>
         <translation>PDF 書類 (*.pdf)</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="177"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="178"/>
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>“%1”はすでに存在します。置き換えますか?</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="178"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="179"/>
         <source>Replace</source>
         <translation>置き換える</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="178"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="179"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="187"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="188"/>
         <source>The text could not be saved as &quot;%1&quot;. %2</source>
         <translation>テキストを“%1”として保存できませんでした。%2</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="217"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="228"/>
+        <source>The document could not be printed.</source>
+        <translation>文書を印刷できませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="223"/>
+        <source>Print</source>
+        <translation>印刷</translation>
     </message>
 </context>
 <context>
@@ -1813,9 +1825,9 @@
     </message>
     <message>
         <location filename="../../src/app/AppDelegate.cpp" line="243"/>
-        <location filename="../../src/app/StarDictExportCommand.cpp" line="29"/>
-        <location filename="../../src/app/StarDictExportCommand.cpp" line="34"/>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="102"/>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="28"/>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="33"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="126"/>
         <location filename="../../src/app/VersionChecker.cpp" line="280"/>
         <location filename="../../src/app/VersionChecker.cpp" line="317"/>
         <location filename="../../src/app/VersionChecker.cpp" line="426"/>
@@ -1830,7 +1842,7 @@
         <location filename="../../src/app/AppDelegate.cpp" line="193"/>
         <location filename="../../src/app/AppDelegate.cpp" line="244"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="37"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="41"/>
         <location filename="../../src/app/VersionChecker.cpp" line="347"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
@@ -1853,33 +1865,34 @@
         <translation>空にする</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="79"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="77"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="103"/>
         <source>Convert Text File</source>
         <translation>テキストファイルを変換</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="33"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="37"/>
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>“%1”はすでに存在します。置き換えますか?</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="36"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="40"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="72"/>
         <source>Replace</source>
         <translation>置き換える</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="54"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="59"/>
         <source>The converted text cannot replace the file it is read from. Choose another output file name.</source>
         <translation>変換したテキストで元のファイルを置き換えることはできません。別の出力ファイル名を選んでください。</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="60"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="66"/>
         <source>The input and output encodings are the same: nothing to convert.</source>
         <translation>入力と出力のエンコーディングが同じです。変換するものはありません。</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="71"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="93"/>
         <source>&quot;%1&quot; could not be converted (error %2).</source>
         <translation>“%1”を変換できませんでした(エラー %2)。</translation>
     </message>
@@ -2577,7 +2590,7 @@
         <translation>消去</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="163"/>
+        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="169"/>
         <source>Disabled dictionaries</source>
         <translation>無効な辞書</translation>
     </message>
@@ -2767,34 +2780,34 @@ Do you want to replace it?</source>
         <translation>外字をテキストで表示</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="255"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="254"/>
         <source>%1 is a common word mark. <byte value="xd"/></source>
         <translation>%1 は常用語の印です。<byte value="xd"/></translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="295"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="294"/>
         <source><byte value="xd"/>Nothing found...</source>
         <translation><byte value="xd"/>見つかりませんでした...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="310"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="309"/>
         <source>Results for &lt;%1&gt;</source>
         <translation>&lt;%1&gt; の検索結果</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="420"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="425"/>
         <source>
 	Unable to show this dictionary as plain text...</source>
         <translation>
 	この辞書はプレーンテキストとして表示できません...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="632"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="641"/>
         <source>The reference leads nowhere.</source>
         <translation>参照先がありません。</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="643"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="652"/>
         <source>The sound is missing.</source>
         <translation>音声がありません。</translation>
     </message>
@@ -2928,14 +2941,19 @@ Check your internet connection and/or try again later.</source>
         <translation>［図は表示できません］</translation>
     </message>
     <message>
-        <location filename="../../src/app/StarDictExportCommand.cpp" line="26"/>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="25"/>
         <source>%1 entries of %2 were written to %3.</source>
         <translation>%2 の %1 項目を %3 に書き出しました。</translation>
     </message>
     <message>
-        <location filename="../../src/app/StarDictExportCommand.cpp" line="32"/>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="31"/>
         <source>%1 could not be exported into the folder %2.</source>
         <translation>%1 をフォルダ %2 に書き出せませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/HeadwordSearch.cpp" line="50"/>
+        <source>unknown error</source>
+        <translation>不明なエラー</translation>
     </message>
 </context>
 <context>

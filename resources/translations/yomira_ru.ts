@@ -525,27 +525,27 @@
 <context>
     <name>KvgView</name>
     <message>
-        <location filename="../../src/kanji/gui/KvgView.cpp" line="111"/>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="112"/>
         <source>colorize the strokes</source>
         <translation>раскрасить черты</translation>
     </message>
     <message>
-        <location filename="../../src/kanji/gui/KvgView.cpp" line="112"/>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="113"/>
         <source>show stroke indices</source>
         <translation>показать номера черт</translation>
     </message>
     <message>
-        <location filename="../../src/kanji/gui/KvgView.cpp" line="113"/>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="114"/>
         <source>animate stroke drawing</source>
         <translation>анимировать порядок черт</translation>
     </message>
     <message>
-        <location filename="../../src/kanji/gui/KvgView.cpp" line="114"/>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="115"/>
         <source>previous kanji</source>
         <translation>предыдущий иероглиф</translation>
     </message>
     <message>
-        <location filename="../../src/kanji/gui/KvgView.cpp" line="115"/>
+        <location filename="../../src/kanji/gui/KvgView.cpp" line="116"/>
         <source>next kanji</source>
         <translation>следующий иероглиф</translation>
     </message>
@@ -690,6 +690,7 @@
     </message>
     <message>
         <location filename="../../src/documents/pdf/PdfViewLookup.cpp" line="37"/>
+        <location filename="../../src/documents/pdf/PdfViewLookup.cpp" line="97"/>
         <source>Translate</source>
         <translation>Перевести</translation>
     </message>
@@ -699,39 +700,50 @@
         <translation>Искать в Yomira: %1</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="143"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="144"/>
         <source>The document could not be saved as &quot;%1&quot;.</source>
         <translation>Не удалось сохранить документ как «%1».</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="160"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="161"/>
         <source>Save As</source>
         <translation>Сохранить как</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="160"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="161"/>
         <source>PDF documents (*.pdf)</source>
         <translation>Документы PDF (*.pdf)</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="177"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="178"/>
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>«%1» уже существует. Заменить его?</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="178"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="179"/>
         <source>Replace</source>
         <translation>Заменить</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="178"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="179"/>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="187"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="188"/>
         <source>The text could not be saved as &quot;%1&quot;. %2</source>
         <translation>Не удалось сохранить текст как «%1». %2</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="217"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="228"/>
+        <source>The document could not be printed.</source>
+        <translation>Не удалось напечатать документ.</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="223"/>
+        <source>Print</source>
+        <translation>Печать</translation>
     </message>
 </context>
 <context>
@@ -1823,9 +1835,9 @@
     </message>
     <message>
         <location filename="../../src/app/AppDelegate.cpp" line="243"/>
-        <location filename="../../src/app/StarDictExportCommand.cpp" line="29"/>
-        <location filename="../../src/app/StarDictExportCommand.cpp" line="34"/>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="102"/>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="28"/>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="33"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="126"/>
         <location filename="../../src/app/VersionChecker.cpp" line="280"/>
         <location filename="../../src/app/VersionChecker.cpp" line="317"/>
         <location filename="../../src/app/VersionChecker.cpp" line="426"/>
@@ -1840,7 +1852,7 @@
         <location filename="../../src/app/AppDelegate.cpp" line="193"/>
         <location filename="../../src/app/AppDelegate.cpp" line="244"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="37"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="41"/>
         <location filename="../../src/app/VersionChecker.cpp" line="347"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
@@ -1863,33 +1875,34 @@
         <translation>Очистить</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="79"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="77"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="103"/>
         <source>Convert Text File</source>
         <translation>Перекодировать текстовый файл</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="33"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="37"/>
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>«%1» уже существует. Заменить его?</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="36"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="40"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="72"/>
         <source>Replace</source>
         <translation>Заменить</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="54"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="59"/>
         <source>The converted text cannot replace the file it is read from. Choose another output file name.</source>
         <translation>Перекодированный текст не может заменить исходный файл. Выберите другое имя выходного файла.</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="60"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="66"/>
         <source>The input and output encodings are the same: nothing to convert.</source>
         <translation>Входная и выходная кодировки совпадают: перекодировать нечего.</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="71"/>
+        <location filename="../../src/app/TranscodeCommand.cpp" line="93"/>
         <source>&quot;%1&quot; could not be converted (error %2).</source>
         <translation>Не удалось перекодировать «%1» (ошибка %2).</translation>
     </message>
@@ -2587,7 +2600,7 @@
         <translation>Очистить</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="163"/>
+        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="169"/>
         <source>Disabled dictionaries</source>
         <translation>Отключённые словари</translation>
     </message>
@@ -2777,34 +2790,34 @@ Do you want to replace it?</source>
         <translation>Гайдзи как текст</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="255"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="254"/>
         <source>%1 is a common word mark. <byte value="xd"/></source>
         <translation>%1 — отметка частотного слова. <byte value="xd"/></translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="295"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="294"/>
         <source><byte value="xd"/>Nothing found...</source>
         <translation><byte value="xd"/>Ничего не найдено...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="310"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="309"/>
         <source>Results for &lt;%1&gt;</source>
         <translation>Результаты для &lt;%1&gt;</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="420"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="425"/>
         <source>
 	Unable to show this dictionary as plain text...</source>
         <translation>
 	Этот словарь невозможно показать как простой текст...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="632"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="641"/>
         <source>The reference leads nowhere.</source>
         <translation>Ссылка никуда не ведёт.</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="643"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="652"/>
         <source>The sound is missing.</source>
         <translation>Звук отсутствует.</translation>
     </message>
@@ -2938,14 +2951,19 @@ Check your internet connection and/or try again later.</source>
         <translation>[изображение недоступно]</translation>
     </message>
     <message>
-        <location filename="../../src/app/StarDictExportCommand.cpp" line="26"/>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="25"/>
         <source>%1 entries of %2 were written to %3.</source>
         <translation>%1 статей из %2 записано в %3.</translation>
     </message>
     <message>
-        <location filename="../../src/app/StarDictExportCommand.cpp" line="32"/>
+        <location filename="../../src/app/StarDictExportCommand.cpp" line="31"/>
         <source>%1 could not be exported into the folder %2.</source>
         <translation>Не удалось экспортировать %1 в папку %2.</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/HeadwordSearch.cpp" line="50"/>
+        <source>unknown error</source>
+        <translation>неизвестная ошибка</translation>
     </message>
 </context>
 <context>
