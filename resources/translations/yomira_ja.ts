@@ -2955,6 +2955,21 @@ Check your internet connection and/or try again later.</source>
         <source>unknown error</source>
         <translation>不明なエラー</translation>
     </message>
+    <message>
+        <location filename="../../src/dictset/HeadwordSearch.cpp" line="1"/>
+        <source>the dictionary is being removed or re-indexed</source>
+        <translation>辞書は削除中か索引の作り直し中です</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/SearchService.cpp" line="1"/>
+        <source>no answer within %1 s</source>
+        <translation>%1 秒以内に応答がありません</translation>
+    </message>
+    <message>
+        <location filename="../../src/engine/SearchResult.cpp" line="1"/>
+        <source>could not be searched: %1</source>
+        <translation>検索できませんでした: %1</translation>
+    </message>
 </context>
 <context>
     <name>YomiraDocument</name>

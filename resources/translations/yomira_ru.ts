@@ -2965,6 +2965,21 @@ Check your internet connection and/or try again later.</source>
         <source>unknown error</source>
         <translation>неизвестная ошибка</translation>
     </message>
+    <message>
+        <location filename="../../src/dictset/HeadwordSearch.cpp" line="1"/>
+        <source>the dictionary is being removed or re-indexed</source>
+        <translation>словарь удаляется или переиндексируется</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/SearchService.cpp" line="1"/>
+        <source>no answer within %1 s</source>
+        <translation>нет ответа за %1 с</translation>
+    </message>
+    <message>
+        <location filename="../../src/engine/SearchResult.cpp" line="1"/>
+        <source>could not be searched: %1</source>
+        <translation>не удалось выполнить поиск: %1</translation>
+    </message>
 </context>
 <context>
     <name>YomiraDocument</name>

@@ -408,19 +408,29 @@ bool DictCenter::reIndex(const QString& path)
     CZDict* dict = mOwner->FindDict(fileNamePart(pathBytes.constData()));
     if (!dict)
         return false;
-    if (auto* starDict = dynamic_cast<StarDict*>(dict)) {
-        starDict->initCatalog(true);
-        return true;
+    const bool kanjidic
+        = QFileInfo(path).fileName().startsWith(QLatin1String("kanjidic"), Qt::CaseInsensitive);
+    bool rebuilt = false;
+    {
+        const DictChangeHold change(*dict);
+        if (auto* starDict = dynamic_cast<StarDict*>(dict)) {
+            starDict->initCatalog(true);
+            return true;
+        }
+        char indexFile[2048];
+        if (!dict->GetIndexFile(indexFile, sizeof indexFile))
+            return false;
+        removeIfThere(QString::fromUtf8(indexFile));
+        dict->RemoveIndexFiles(); // and the line-index cache
+        if (kanjidic) {
+            auto* kanjiDict = dynamic_cast<TKanjiDict*>(mOwner->FindDict("kanjidic"));
+            if (kanjiDict) {
+                const DictChangeHold kanjiChange(*kanjiDict);
+                rebuilt = kanjiDict->Reindex(kanjiDict->GetPath(), nullptr);
+            }
+        }
     }
-    char indexFile[2048];
-    if (!dict->GetIndexFile(indexFile, sizeof indexFile))
-        return false;
-    removeIfThere(QString::fromUtf8(indexFile));
-    dict->RemoveIndexFiles(); // and the line-index cache
-
-    if (QFileInfo(path).fileName().startsWith(QLatin1String("kanjidic"), Qt::CaseInsensitive)) {
-        auto* kanjiDict = dynamic_cast<TKanjiDict*>(mOwner->FindDict("kanjidic"));
-        const bool rebuilt = kanjiDict && kanjiDict->Reindex(kanjiDict->GetPath(), nullptr);
+    if (kanjidic) {
         if (rebuilt) {
             toMainWindows(
                 WindowMessage::SetStatus, yomiraText("Kanjidic is successfully re-indexed"));
@@ -432,8 +442,7 @@ bool DictCenter::reIndex(const QString& path)
         }
         return rebuilt;
     }
-    std::unique_ptr<CZDict> taken = mOwner->RemoveAt(mOwner->IndexOf(dict));
-    mIndexer->initDict(std::move(taken));
+    mIndexer->initDict(mOwner->RemoveAt(mOwner->IndexOf(dict)));
     return true;
 }
 
@@ -453,6 +462,7 @@ bool DictCenter::reIndexSet(const QList<int>& positions)
         CZDict* dict = mOwner->GetDict(position);
         if (!dict || dict->GetKind() == DictKind::Epwing || dict->GetKind() == DictKind::StarDict)
             continue;
+        const DictChangeHold change(*dict);
         if (auto* kanjiDict = dynamic_cast<TKanjiDict*>(dict))
             kanjiDict->Reindex(kanjiDict->GetPath(), nullptr);
         else

@@ -49,6 +49,17 @@ int CDictOwner::AddDict(std::unique_ptr<CZDict>&& dict)
     return static_cast<int>(mDicts.size());
 }
 
+int CDictOwner::AddTakenDict(std::shared_ptr<CZDict>&& dict)
+{
+    assertMainThread();
+    std::lock_guard lock(mListMutex);
+    if (dict && static_cast<int>(mDicts.size()) < kMaxDicts) {
+        dict->SetWithdrawn(false);
+        mDicts.push_back(std::move(dict));
+    }
+    return static_cast<int>(mDicts.size());
+}
+
 int CDictOwner::Count() const
 {
     std::lock_guard lock(mListMutex);
@@ -70,6 +81,12 @@ CZDict* CDictOwner::GetDict(int index) const
 {
     std::lock_guard lock(mListMutex);
     return isValidIndexLocked(index) ? mDicts[static_cast<size_t>(index)].get() : nullptr;
+}
+
+std::shared_ptr<CZDict> CDictOwner::SharedDict(int index) const
+{
+    std::lock_guard lock(mListMutex);
+    return isValidIndexLocked(index) ? mDicts[static_cast<size_t>(index)] : nullptr;
 }
 
 DictKindCode CDictOwner::DictKind(int index) const
@@ -102,7 +119,7 @@ int CDictOwner::SetAllActive(bool active)
 {
     assertMainThread();
     std::lock_guard lock(mListMutex);
-    for (const std::unique_ptr<CZDict>& dict : mDicts)
+    for (const std::shared_ptr<CZDict>& dict : mDicts)
         dict->SetActive(active);
     return static_cast<int>(mDicts.size());
 }
@@ -116,7 +133,7 @@ int CDictOwner::IndexOf(const CDict* dict) const
 int CDictOwner::indexOfLocked(const CDict* dict) const
 {
     const auto found = std::find_if(mDicts.begin(), mDicts.end(),
-        [dict](const std::unique_ptr<CZDict>& held) { return held.get() == dict; });
+        [dict](const std::shared_ptr<CZDict>& held) { return held.get() == dict; });
     return dict && found != mDicts.end() ? static_cast<int>(found - mDicts.begin()) : -1;
 }
 
@@ -135,7 +152,7 @@ int CDictOwner::indexOfFileLocked(const char* path) const
     std::error_code error;
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
     const auto found
-        = std::find_if(mDicts.begin(), mDicts.end(), [&](const std::unique_ptr<CZDict>& dict) {
+        = std::find_if(mDicts.begin(), mDicts.end(), [&](const std::shared_ptr<CZDict>& dict) {
               const char* dictPath = dict->GetPath();
               if (!dictPath)
                   return false;
@@ -165,7 +182,7 @@ CZDict* CDictOwner::findDictLocked(const char* name) const
     if (!name || *name == '\0')
         return nullptr;
     const bool wholePath = std::strchr(name, '/') != nullptr;
-    for (const std::unique_ptr<CZDict>& dict : mDicts) {
+    for (const std::shared_ptr<CZDict>& dict : mDicts) {
         const char* path = dict->GetPath();
         if (!path || (!wholePath && !std::strchr(path, '/')))
             continue;
@@ -194,30 +211,31 @@ int CDictOwner::indexOfNameLocked(const char* name) const
     if (!name || *name == '\0')
         return 0;
     const auto found
-        = std::find_if(mDicts.begin(), mDicts.end(), [name](const std::unique_ptr<CZDict>& dict) {
+        = std::find_if(mDicts.begin(), mDicts.end(), [name](const std::shared_ptr<CZDict>& dict) {
               return compareStringsNoCase(dict->GetName(), name) == 0;
           });
     return found != mDicts.end() ? static_cast<int>(found - mDicts.begin()) : -1;
 }
 
-std::unique_ptr<CZDict> CDictOwner::RemoveAt(int index)
+std::shared_ptr<CZDict> CDictOwner::RemoveAt(int index)
 {
     assertMainThread();
     std::lock_guard lock(mListMutex);
     return removeAtLocked(index);
 }
 
-std::unique_ptr<CZDict> CDictOwner::removeAtLocked(int index)
+std::shared_ptr<CZDict> CDictOwner::removeAtLocked(int index)
 {
     if (!isValidIndexLocked(index))
         return nullptr;
     const auto position = mDicts.begin() + index;
-    std::unique_ptr<CZDict> removed = std::move(*position);
+    std::shared_ptr<CZDict> removed = std::move(*position);
     mDicts.erase(position);
+    removed->SetWithdrawn(true);
     return removed;
 }
 
-std::unique_ptr<CZDict> CDictOwner::RemoveFile(const char* path)
+std::shared_ptr<CZDict> CDictOwner::RemoveFile(const char* path)
 {
     assertMainThread();
     std::lock_guard lock(mListMutex);
@@ -281,7 +299,7 @@ int CDictOwner::GroupByLanguages()
         if (sameLanguages(**current, previous))
             continue;
         const auto next = std::find_if(
-            current + 1, mDicts.end(), [&previous](const std::unique_ptr<CZDict>& dict) {
+            current + 1, mDicts.end(), [&previous](const std::shared_ptr<CZDict>& dict) {
                 return sameLanguages(*dict, previous);
             });
         if (next != mDicts.end())

@@ -19,7 +19,9 @@
 //
 // The list changes on the main thread only; other threads may read it (every operation takes
 // the list's lock), but a dictionary pointer they get stays valid only while the main thread
-// keeps that dictionary in the list.
+// keeps that dictionary in the list. A thread that searches a dictionary while the list may
+// change keeps it alive with SharedDict: a dictionary taken out of the list is withdrawn (new
+// searches skip it) and destroyed when its last holder lets it go.
 
 #include <array>
 #include <cstdint>
@@ -64,6 +66,9 @@ public:
     // Stores the dictionary last: the count afterwards. At kMaxDicts nothing is stored and the
     // dictionary stays in dict, with the caller.
     int AddDict(std::unique_ptr<CZDict>&& dict);
+    // AddDict for a dictionary taken out before (RemoveAt), which is listed again: no longer
+    // withdrawn.
+    int AddTakenDict(std::shared_ptr<CZDict>&& dict);
     int Count() const;
     int CountDicts() const { return Count(); }
     // List positions and dictionary indexes are one: the index itself.
@@ -71,6 +76,8 @@ public:
     bool IsValidIndex(int index) const;
     // The dictionary at the index; null for an invalid index.
     CZDict* GetDict(int index) const;
+    // The dictionary at the index, kept alive for the caller even once it leaves the list.
+    std::shared_ptr<CZDict> SharedDict(int index) const;
     // The dictionary's kind code; 0 for an invalid index.
     DictKindCode DictKind(int index) const;
     // The display name; null for an invalid index.
@@ -97,12 +104,14 @@ public:
     // 0 for a null or empty name.
     int IndexOfName(const char* name) const;
 
-    // Takes the dictionary out of the list and hands it to the caller; null for an invalid
-    // index. The dictionaries after it move up one place.
-    std::unique_ptr<CZDict> RemoveAt(int index);
+    // Takes the dictionary out of the list, withdrawn, and hands it to the caller; null for an
+    // invalid index. The dictionaries after it move up one place. Searches running in it keep
+    // it alive until they end.
+    std::shared_ptr<CZDict> RemoveAt(int index);
     // RemoveAt(IndexOfFile(path)).
-    std::unique_ptr<CZDict> RemoveFile(const char* path);
-    // Takes the dictionary out and destroys it: false for an invalid index.
+    std::shared_ptr<CZDict> RemoveFile(const char* path);
+    // Takes the dictionary out and lets it go (destroyed once no search holds it): false for an
+    // invalid index.
     bool DeleteDict(int index);
     bool DeleteDictFile(const char* path);
 
@@ -228,7 +237,7 @@ private:
     int indexOfFileLocked(const char* path) const;
     int indexOfNameLocked(const char* name) const;
     CZDict* findDictLocked(const char* name) const;
-    std::unique_ptr<CZDict> removeAtLocked(int index);
+    std::shared_ptr<CZDict> removeAtLocked(int index);
     void moveLocked(int from, int to);
 
     // LoadDict's file: the first of the folders holding the name; empty when none does.
@@ -242,7 +251,7 @@ private:
         mKanaDict) };
 
     mutable std::mutex mListMutex;
-    std::vector<std::unique_ptr<CZDict>> mDicts; // at most kMaxDicts, never null
+    std::vector<std::shared_ptr<CZDict>> mDicts; // at most kMaxDicts, never null
     std::string mStatusList;
     QVariant mStoredStatusList; // the bytes as the preferences hold them
     bool mHasNamesDict = false;

@@ -54,7 +54,7 @@ int CDictOwner::SaveStatus()
     CLineList newLines(&rebuilt);
     {
         std::lock_guard lock(mListMutex);
-        for (const std::unique_ptr<CZDict>& dict : mDicts)
+        for (const std::shared_ptr<CZDict>& dict : mDicts)
             newLines.AppendLine(dict->GetName(), dict->IsActive() ? 1 : 0);
     }
     // Dictionaries not loaded now keep their lines, and so their flags when they come back.

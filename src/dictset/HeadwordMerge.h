@@ -5,10 +5,11 @@
 // that takes the dictionaries' results in list order, whatever order they finished in.
 //
 //   HeadwordMerge merge(request.settings.mode);
-//   for (CZDict* dict : dictsToSearch(owner, request))
+//   for (const std::shared_ptr<CZDict>& dict : dictsToSearch(owner, request))
 //       merge.add(*dict, searchOneDict(*dict, request));
 //   RequestResults results = merge.take();
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,10 +31,14 @@ struct DictOutcome {
 // The dictionaries of the owner the request's headword search reaches, in list order: those it
 // takes (its one dictionary, the active ones, or all with allDictionaries) whose languages fit
 // the query's script when the filter is on, and whose encoding can carry the query.
-std::vector<CZDict*> dictsToSearch(const CDictOwner& owner, const SearchRequest& request);
+// Each is kept alive while the caller holds it, even once it leaves the list.
+std::vector<std::shared_ptr<CZDict>> dictsToSearch(
+    const CDictOwner& owner, const SearchRequest& request);
 
 // The dictionary's headwords for the request, while the dictionary is held for searching. A
-// search that throws gives the failure's text instead.
+// search that throws gives the failure's text instead, and so does a dictionary withdrawn
+// (being removed or re-indexed) before or while it is searched: it is not waited for. A search
+// whose job is cancelled while it waits for the dictionary gives nothing.
 DictOutcome searchOneDict(CZDict& dict, const SearchRequest& request);
 
 class HeadwordMerge {

@@ -18,14 +18,15 @@
 #include "util/process/Timing.h"
 #include "util/process/UserInput.h"
 
-std::vector<CZDict*> dictsToSearch(const CDictOwner& owner, const SearchRequest& request)
+std::vector<std::shared_ptr<CZDict>> dictsToSearch(
+    const CDictOwner& owner, const SearchRequest& request)
 {
     const int script = scriptOfCFString(request.query);
-    std::vector<CZDict*> dicts;
+    std::vector<std::shared_ptr<CZDict>> dicts;
     for (int index = 0; index < owner.Count(); ++index) {
-        CZDict* dict = owner.searchedDict(index, request);
-        if (!dict)
+        if (!owner.searchedDict(index, request))
             continue;
+        std::shared_ptr<CZDict> dict = owner.SharedDict(index);
         if (request.languageFilter
             && !languageFitsScript(script, dict->GetSourceLanguage(), dict->GetTargetLanguage()))
             continue;
@@ -40,10 +41,23 @@ std::vector<CZDict*> dictsToSearch(const CDictOwner& owner, const SearchRequest&
 DictOutcome searchOneDict(CZDict& dict, const SearchRequest& request)
 {
     DictOutcome outcome;
+    const auto withdrawn = [&outcome] {
+        outcome = {};
+        outcome.failure = QCoreApplication::translate(
+            "Yomira", "the dictionary is being removed or re-indexed");
+    };
     try {
-        const auto held = dict.HoldForSearch();
+        const auto held = dict.HoldForSearchUnlessWithdrawn();
+        if (!held.owns_lock()) {
+            if (dict.IsWithdrawn())
+                withdrawn();
+            return outcome;
+        }
         int16_t fit = 1;
         outcome.result = dict.FindEntries(request.query, nullptr, &fit, request.settings);
+        // Removed in the meantime: its rows would name a dictionary no longer listed.
+        if (dict.IsWithdrawn())
+            withdrawn();
     } catch (const std::exception& error) {
         outcome.failure = QString::fromUtf8(error.what());
     } catch (...) {
@@ -97,16 +111,16 @@ RequestResults CDictOwner::FindHeadwords(const SearchRequest& request, CProgress
     if (progress)
         progress->Update(0, 0);
     const ForegroundJob job;
-    const std::vector<CZDict*> dicts = dictsToSearch(*this, request);
+    const std::vector<std::shared_ptr<CZDict>> dicts = dictsToSearch(*this, request);
     int64_t size = 0;
-    for (CZDict* dict : dicts)
+    for (const std::shared_ptr<CZDict>& dict : dicts)
         size += dict->GetDataSize();
     if (progress)
         progress->Start(static_cast<float>(size / 1024), nullptr, nullptr);
 
     HeadwordMerge merge(request.settings.mode);
     int64_t processed = 0;
-    for (CZDict* dict : dicts) {
+    for (const std::shared_ptr<CZDict>& dict : dicts) {
         if (isUserAbort())
             break;
         const double started = currentTimeSeconds();

@@ -31,14 +31,14 @@ void Indexer::run()
         mRunWaiting = true;
         return;
     }
-    std::vector<std::unique_ptr<CZDict>> dicts;
+    std::vector<std::shared_ptr<CZDict>> dicts;
     takeUnindexed(dicts);
     if (dicts.empty())
         profileMark("Indexer::nothing to do", true);
     startRun(std::move(dicts));
 }
 
-void Indexer::takeUnindexed(std::vector<std::unique_ptr<CZDict>>& dicts)
+void Indexer::takeUnindexed(std::vector<std::shared_ptr<CZDict>>& dicts)
 {
     // From the end, so the positions still to visit stay valid.
     for (int index = mOwner.Count() - 1; index >= 0; --index) {
@@ -48,7 +48,7 @@ void Indexer::takeUnindexed(std::vector<std::unique_ptr<CZDict>>& dicts)
     }
 }
 
-void Indexer::initDict(std::unique_ptr<CZDict> dict)
+void Indexer::initDict(std::shared_ptr<CZDict> dict)
 {
     if (!dict)
         return;
@@ -58,7 +58,7 @@ void Indexer::initDict(std::unique_ptr<CZDict> dict)
             mWaiting.push_back(std::move(dict));
             return;
         }
-        std::vector<std::unique_ptr<CZDict>> dicts;
+        std::vector<std::shared_ptr<CZDict>> dicts;
         dicts.push_back(std::move(dict));
         startRun(std::move(dicts));
     });
@@ -69,7 +69,7 @@ void Indexer::cancel()
     mCancel.cancel();
 }
 
-void Indexer::startRun(std::vector<std::unique_ptr<CZDict>> dicts)
+void Indexer::startRun(std::vector<std::shared_ptr<CZDict>> dicts)
 {
     toMainWindows(WindowMessage::UpdateDictList);
     mDictList = std::move(dicts);
@@ -85,7 +85,9 @@ void Indexer::startRun(std::vector<std::unique_ptr<CZDict>> dicts)
 
 void Indexer::finishLoadDictionaries()
 {
-    for (std::unique_ptr<CZDict>& dict : mDictList) {
+    for (std::shared_ptr<CZDict>& dict : mDictList) {
+        // A search that began before the dictionary left the list ends before its index changes.
+        const auto held = dict->HoldForSearch();
         if (!dict->MakeIndex(&mProgress)) {
             qCWarning(lcDictSet) << "Dropped" << dict->GetPath() << ": its index failed";
             dict.reset();
@@ -99,11 +101,11 @@ void Indexer::endRun()
     mThread.reset();
 
     QString firstName;
-    for (std::unique_ptr<CZDict>& dict : mDictList) {
+    for (std::shared_ptr<CZDict>& dict : mDictList) {
         if (!dict)
             continue;
         const QString name = QString::fromUtf8(dict->GetName());
-        mOwner.AddDict(std::move(dict));
+        mOwner.AddTakenDict(std::move(dict));
         if (!dict && firstName.isNull())
             firstName = name;
         dict.reset(); // refused by a full list
@@ -122,7 +124,7 @@ void Indexer::endRun()
 
     if (mWaiting.empty() && !mRunWaiting)
         return;
-    std::vector<std::unique_ptr<CZDict>> waiting = std::move(mWaiting);
+    std::vector<std::shared_ptr<CZDict>> waiting = std::move(mWaiting);
     mWaiting.clear();
     if (std::exchange(mRunWaiting, false))
         takeUnindexed(waiting);

@@ -1,10 +1,11 @@
 #pragma once
 
 // Builds the indexes of dictionaries on a background thread while the program stays usable.
-// The dictionaries of a run are out of the owner's list until it ends, so no search reaches
-// them; at the end, in one call on the main thread, they are appended again, every main window
-// hears FinishProgress, dictListIsModified is emitted with the indexer, and the success alert
-// names the first dictionary indexed.
+// The dictionaries of a run are out of the owner's list until it ends, so no new search reaches
+// them, and each is held for searching while its index is built, so a search that began before
+// it left the list ends first. At the end, in one call on the main thread, they are appended
+// again, every main window hears FinishProgress, dictListIsModified is emitted with the
+// indexer, and the success alert names the first dictionary indexed.
 //
 //   indexer.run();                  // every listed dictionary without an index
 //   indexer.initDict(std::move(d)); // one dictionary that is not in the list
@@ -45,7 +46,7 @@ public:
     // to the first, and indexes them in that order. Main thread only.
     void run();
     // Indexes the dictionary, which must not be in the list; null does nothing. Any thread.
-    void initDict(std::unique_ptr<CZDict> dict);
+    void initDict(std::shared_ptr<CZDict> dict);
     // Asks the running run to stop (its own token: searches and other jobs go on); the
     // dictionaries not yet indexed are dropped as failed. Nothing when no run is busy.
     void cancel();
@@ -63,8 +64,8 @@ signals:
 
 private:
     // Takes the listed dictionaries without an index out of the list, last position first.
-    void takeUnindexed(std::vector<std::unique_ptr<CZDict>>& dicts);
-    void startRun(std::vector<std::unique_ptr<CZDict>> dicts);
+    void takeUnindexed(std::vector<std::shared_ptr<CZDict>>& dicts);
+    void startRun(std::vector<std::shared_ptr<CZDict>> dicts);
     // The thread body: builds each index, destroying the dictionaries that fail.
     void finishLoadDictionaries();
     // On the main thread once the thread is done: the dictionaries back into the list, the
@@ -73,12 +74,12 @@ private:
 
     CDictOwner& mOwner;
     MProgress mProgress { this };
-    std::vector<std::unique_ptr<CZDict>> mDictList; // null for those whose index failed
+    std::vector<std::shared_ptr<CZDict>> mDictList; // null for those whose index failed
     std::atomic<bool> mBusy { false };
     std::unique_ptr<QThread> mThread;
     // The running run's token; each run gets a new one.
     CancelToken mCancel;
     // Requests made while busy.
-    std::vector<std::unique_ptr<CZDict>> mWaiting;
+    std::vector<std::shared_ptr<CZDict>> mWaiting;
     bool mRunWaiting = false;
 };

@@ -1,9 +1,13 @@
 #include "dictset/SearchService.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QThread>
+#include <QTimer>
 
 #include "dictset/DictOwner.h"
 #include "dictset/HeadwordMerge.h"
@@ -35,14 +39,22 @@ SearchService::Results snapshotOf(const RequestResults& results)
 
 } // namespace
 
+// Whichever comes first of a task's own end and its time limit wins: a task given up on gave
+// its pool thread back, and takes one again when it finally ends.
+enum class SearchService::TaskEnd { Running, Searched, GivenUp };
+
 struct SearchService::Run {
     uint64_t id;
     CancelToken token;
-    std::vector<CZDict*> dicts;
+    // Held for the run, so a dictionary taken out of the list meanwhile outlives its search.
+    std::vector<std::shared_ptr<CZDict>> dicts;
     // Outcomes that came in before every dictionary ahead of them had.
     std::vector<std::shared_ptr<DictOutcome>> waiting;
     size_t merged = 0;
     HeadwordMerge merge;
+
+    // The dictionary's outcome has not come in (nor been given up on).
+    bool awaits(size_t position) const { return position >= merged && !waiting[position]; }
 };
 
 SearchService::SearchService(CDictOwner& owner, QObject* parent)
@@ -69,13 +81,23 @@ uint64_t SearchService::submit(const SearchRequest& request)
     const uint64_t id = run->id;
     const CancelToken token = run->token;
     for (size_t position = 0; position < run->dicts.size(); ++position) {
-        CZDict* dict = run->dicts[position];
-        mPool.start([this, id, position, dict, token, request] {
-            const CancelScope scope(token);
-            if (token.isCancelled())
+        // Its own token, so that the dictionary alone can be stopped at its time limit.
+        const CancelToken task = token.child();
+        const auto end = std::make_shared<std::atomic<TaskEnd>>(TaskEnd::Running);
+        mPool.start([this, id, position, dict = run->dicts[position], task, end, request] {
+            const CancelScope scope(task);
+            if (task.isCancelled())
                 return;
+            QMetaObject::invokeMethod(
+                this, [this, id, position, task, end] { dictStarted(id, position, task, end); },
+                Qt::QueuedConnection);
             auto outcome = std::make_shared<DictOutcome>(searchOneDict(*dict, request));
-            if (token.isCancelled())
+            TaskEnd running = TaskEnd::Running;
+            if (!end->compare_exchange_strong(running, TaskEnd::Searched)) {
+                mPool.reserveThread();
+                return;
+            }
+            if (task.isCancelled())
                 return;
             // Delivered on the service's thread; dropped with the service.
             QMetaObject::invokeMethod(
@@ -111,10 +133,35 @@ void SearchService::waitForDone()
     mPool.waitForDone();
 }
 
+void SearchService::setDictTimeLimit(std::chrono::milliseconds limit)
+{
+    mDictTimeLimit = limit;
+}
+
+void SearchService::dictStarted(uint64_t request, size_t position, const CancelToken& task,
+    const std::shared_ptr<std::atomic<TaskEnd>>& end)
+{
+    QTimer::singleShot(mDictTimeLimit, this, [this, request, position, task, end] {
+        TaskEnd running = TaskEnd::Running;
+        if (!end->compare_exchange_strong(running, TaskEnd::GivenUp))
+            return;
+        // Told to stop; whatever it finds later is dropped, and a thread of the pool takes its
+        // place, so a dictionary deaf to its token holds up no other search.
+        task.cancel();
+        mPool.releaseThread();
+        if (!mRun || mRun->id != request || !mRun->awaits(position))
+            return;
+        auto outcome = std::make_shared<DictOutcome>();
+        outcome->failure = QCoreApplication::translate("Yomira", "no answer within %1 s")
+                               .arg(QLocale().toString(mDictTimeLimit.count() / 1000.0));
+        dictFinished(request, position, outcome);
+    });
+}
+
 void SearchService::dictFinished(
     uint64_t request, size_t position, const std::shared_ptr<DictOutcome>& outcome)
 {
-    if (!mRun || mRun->id != request || mRun->token.isCancelled())
+    if (!mRun || mRun->id != request || mRun->token.isCancelled() || !mRun->awaits(position))
         return;
     Run& run = *mRun;
     run.waiting[position] = outcome;

@@ -5,13 +5,17 @@
 // windows can search one dictionary in turn. The results come back by queued signals on the
 // service's thread: the results so far each time the dictionaries finished in list order grow,
 // then the whole. A new request cancels the one before (its token), whose results are never
-// delivered: the newest wins. A dictionary whose search throws is named among the failures and
-// the others' results stand.
+// delivered: the newest wins. A dictionary whose search throws, that is being removed or
+// re-indexed, or that runs past its time limit is named among the failures and the others'
+// results stand: the request does not wait for it (a late one is told to stop and its result
+// is dropped).
 //
 //   SearchService service(owner);
 //   connect(&service, &SearchService::progressed, outline, [](auto, auto results) { ... });
 //   service.submit(SearchRequest::fromUser(u"食べる"_s));
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -31,7 +35,10 @@ class SearchService : public QObject {
 public:
     using Results = std::shared_ptr<const RequestResults>;
 
-    // The owner's dictionaries must stay listed while a request searches them.
+    // How long one dictionary may search before the request goes on without it.
+    static constexpr std::chrono::milliseconds kDictTimeLimit { 2000 };
+
+    // The owner must outlive the service; its dictionaries may leave the list at any time.
     explicit SearchService(CDictOwner& owner, QObject* parent = nullptr);
     // Cancels the request and waits for its tasks.
     ~SearchService() override;
@@ -43,6 +50,8 @@ public:
     bool isBusy() const { return mRun != nullptr; }
     // The tasks of every request, cancelled or not, are done (quitting, tests).
     void waitForDone();
+    // From the next dictionary that begins its search.
+    void setDictTimeLimit(std::chrono::milliseconds limit);
 
 signals:
     // The merged results of the dictionaries that finished, in list order, as far as each one
@@ -54,7 +63,11 @@ signals:
 
 private:
     struct Run;
+    enum class TaskEnd;
 
+    // A task began its search, on the service's thread: its time limit runs from here.
+    void dictStarted(uint64_t request, size_t position, const CancelToken& task,
+        const std::shared_ptr<std::atomic<TaskEnd>>& end);
     // A task's outcome, on the service's thread.
     void dictFinished(
         uint64_t request, size_t position, const std::shared_ptr<DictOutcome>& outcome);
@@ -63,5 +76,6 @@ private:
     CDictOwner& mOwner;
     QThreadPool mPool;
     uint64_t mLastRequest = 0;
+    std::chrono::milliseconds mDictTimeLimit = kDictTimeLimit;
     std::unique_ptr<Run> mRun;
 };

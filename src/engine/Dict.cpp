@@ -10,6 +10,7 @@
 #include "japanese/TextBuffers.h"
 #include "util/files/CZFile.h"
 #include "util/files/FilePaths.h"
+#include "util/process/CancelToken.h"
 #include "util/process/Defaults.h"
 #include "util/process/Progress.h"
 #include "util/text/AttributedText.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -296,6 +298,21 @@ CDict::CDict(int16_t source, int16_t target, DictKindCode kindCode)
 }
 
 CDict::~CDict() = default;
+
+std::unique_lock<std::recursive_timed_mutex> CDict::HoldForSearchUnlessWithdrawn() const
+{
+    // Short waits, so that a removal or a cancel met while another search holds it ends the wait.
+    constexpr auto kTurn = std::chrono::milliseconds(5);
+    std::unique_lock hold(mSearchMutex, std::defer_lock);
+    while (!IsWithdrawn() && !isJobCancelled()) {
+        if (!hold.try_lock_for(kTurn))
+            continue;
+        if (!IsWithdrawn())
+            return hold;
+        hold.unlock();
+    }
+    return hold;
+}
 
 void CDict::Prepare() { }
 

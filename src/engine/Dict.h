@@ -10,6 +10,7 @@
 //   DictLanguages(1, 0).LanguagePairCode()   // -> 'jpen' (0x6A70656E)
 //   dict->GetInfo(text, sizeof text)          // -> "edict\rLength: 18.1 MB (18,964,712 bytes)..."
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -246,10 +247,19 @@ public:
     // buffers serve one search at a time. The results are the caller's, so searches on two
     // threads each get their own. A search that runs again on the same thread (an event pump in
     // its middle) is let through, as the kinds guard against that themselves.
-    [[nodiscard]] std::unique_lock<std::recursive_mutex> HoldForSearch() const
+    [[nodiscard]] std::unique_lock<std::recursive_timed_mutex> HoldForSearch() const
     {
         return std::unique_lock(mSearchMutex);
     }
+    // HoldForSearch for a search that must not wait behind a removal or a rebuild: no lock
+    // (owns_lock false) once the dictionary is withdrawn or the calling job is cancelled.
+    [[nodiscard]] std::unique_lock<std::recursive_timed_mutex> HoldForSearchUnlessWithdrawn() const;
+
+    // A dictionary taken out of its set (removed, or handed to a rebuild) is withdrawn until it
+    // is listed again: searches that have not begun skip it, and whoever rebuilds it holds it
+    // for searching, so it changes only once the searches in its middle are done.
+    bool IsWithdrawn() const { return mWithdrawn.load(std::memory_order_acquire); }
+    void SetWithdrawn(bool withdrawn) { mWithdrawn.store(withdrawn, std::memory_order_release); }
 
 protected:
     void SetIndexed(bool indexed) { mIndexed = indexed; }
@@ -265,10 +275,37 @@ protected:
     bool mIndexed = false;
     const char* mSeparator = nullptr; // not owned; outlives the dictionary
     int32_t mStamp = 0;
-    mutable std::recursive_mutex mSearchMutex;
+    mutable std::recursive_timed_mutex mSearchMutex;
+    std::atomic<bool> mWithdrawn { false };
 
 private:
     // One hit line of ScanText, highlighted from..to (exclusive), into the output.
     void AddScanHit(const char* line, int64_t length, int64_t from, int64_t to,
         CStyleTextHandler& output, const ResultFormat& format) const;
+};
+
+// A listed dictionary changed in place (its index rebuilt) while searches may run on other
+// threads: withdrawn while the hold lives, so searches that would begin skip it, and the change
+// begins once the search in its middle is done.
+class DictChangeHold {
+public:
+    explicit DictChangeHold(CDict& dict)
+        : mDict(dict)
+        , mWithdrawn(dict.IsWithdrawn())
+    {
+        mDict.SetWithdrawn(true);
+        mHeld = mDict.HoldForSearch();
+    }
+    ~DictChangeHold()
+    {
+        mHeld.unlock();
+        mDict.SetWithdrawn(mWithdrawn);
+    }
+    DictChangeHold(const DictChangeHold&) = delete;
+    DictChangeHold& operator=(const DictChangeHold&) = delete;
+
+private:
+    CDict& mDict;
+    bool mWithdrawn; // as it was before
+    std::unique_lock<std::recursive_timed_mutex> mHeld;
 };

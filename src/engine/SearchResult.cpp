@@ -1,5 +1,7 @@
 #include "engine/SearchResult.h"
 
+#include <QCoreApplication>
+
 SearchResult SearchResult::emptyList()
 {
     SearchResult result;
@@ -30,4 +32,9 @@ const QString* RequestResults::failureOf(const CDict* dict) const
             return &failure.reason;
     }
     return nullptr;
+}
+
+QString DictFailure::text() const
+{
+    return QCoreApplication::translate("Yomira", "could not be searched: %1").arg(reason);
 }

@@ -43,6 +43,9 @@ struct DictSearchResult {
 struct DictFailure {
     const CDict* dict = nullptr;
     QString reason;
+
+    // What the dictionary's row says: "could not be searched: " and the reason, translated.
+    QString text() const;
 };
 
 struct RequestResults {

@@ -9,7 +9,9 @@
 
 #include "DictCenterSupport.h"
 #include "FakeDict.h"
+#include "SlowDict.h"
 #include "dictset/InstallAlerts.h"
+#include "dictset/SearchService.h"
 #include "support/HeldKeys.h"
 
 using namespace yomira::test;
@@ -60,6 +62,30 @@ private:
     std::vector<std::string>& mOrder;
     bool mFails;
 };
+
+// A dictionary whose search waits for its release and whose index builds count.
+class SearchedAndRebuilt : public SlowDict {
+public:
+    explicit SearchedAndRebuilt(const std::string& name)
+        : SlowDict(name, 3, std::chrono::milliseconds(0), Behaviour::WaitForRelease)
+    {
+    }
+    int MakeIndex(CProgressT*) override
+    {
+        ++built;
+        SetIndexed(true);
+        return 1;
+    }
+    std::atomic<int> built = 0;
+};
+
+SearchRequest everyDictionaryFor(const QString& query)
+{
+    SearchRequest request = SearchRequest::fromUser(query);
+    request.allDictionaries = true;
+    request.languageFilter = false;
+    return request;
+}
 
 } // namespace
 
@@ -278,4 +304,55 @@ TEST(InstallAlerts, WithoutABridgeAnAlertAnswersItsSecondButtonWhenItHasOne)
     const UiBridge::Installed none(nullptr);
     EXPECT_EQ(confirmInstallDictionary("/t/edict"), kAlertSecondButton);
     EXPECT_EQ(showInstallFailureAlert("/t/edict", nullptr), kAlertFirstButton);
+}
+
+TEST_F(CenterTest, ASearchWhileAnIndexBuildRunsGivesBothResults)
+{
+    std::vector<std::string> order;
+    const IndexedLater::Hold hold;
+    center().owner().AddDict(
+        std::make_unique<SlowDict>("searched", 3, std::chrono::milliseconds(0)));
+    center().owner().AddDict(std::make_unique<IndexedLater>("built", order));
+    center().runIndexerThread();
+    SearchService service(center().owner());
+    SearchService::Results results;
+    QObject::connect(&service, &SearchService::finished,
+        [&](uint64_t, const SearchService::Results& all) { results = all; });
+    service.submit(everyDictionaryFor(QStringLiteral("cat")));
+    ASSERT_TRUE(waitUntil([&] { return results != nullptr; }));
+    EXPECT_FALSE(center().canIndex()) << "answered while the build runs";
+    EXPECT_EQ(results->rowCount(), 1);
+    EXPECT_TRUE(results->failures.empty());
+
+    IndexedLater::held = false;
+    ASSERT_TRUE(waitForRun());
+    EXPECT_EQ(order, std::vector<std::string> { "built" });
+    EXPECT_EQ(listed(), (std::vector<std::string> { "searched", "built" }));
+}
+
+TEST_F(CenterTest, TheIndexerRebuildsADictionaryOnlyOnceTheSearchInItsMiddleHasEnded)
+{
+    auto made = std::make_unique<SearchedAndRebuilt>("both");
+    SearchedAndRebuilt& dict = *made;
+    center().owner().AddDict(std::move(made));
+    SearchService service(center().owner());
+    SearchService::Results results;
+    QObject::connect(&service, &SearchService::finished,
+        [&](uint64_t, const SearchService::Results& all) { results = all; });
+    service.submit(everyDictionaryFor(QStringLiteral("cat")));
+    ASSERT_TRUE(waitUntil([&] { return dict.started.load() == 1; }));
+
+    // As a re-index hands the dictionary over.
+    center().indexer().initDict(center().owner().RemoveAt(0));
+    settle(std::chrono::milliseconds(100));
+    EXPECT_EQ(dict.built.load(), 0) << "not under the running search";
+    dict.release = true;
+    ASSERT_TRUE(waitUntil([&] { return results != nullptr; }));
+    ASSERT_TRUE(waitForRun());
+    EXPECT_EQ(dict.built.load(), 1);
+    EXPECT_EQ(listed(), std::vector<std::string> { "both" });
+    EXPECT_FALSE(dict.IsWithdrawn());
+    ASSERT_NE(results->failureOf(&dict), nullptr);
+    EXPECT_EQ(*results->failureOf(&dict),
+        QStringLiteral("the dictionary is being removed or re-indexed"));
 }

@@ -208,8 +208,9 @@ TEST(DictOwner, RemoveAtHandsTheDictionaryBackAndDeleteDictDestroysIt)
     owner.AddDict(std::make_unique<CountedDict>("/d/one", destroyed));
     owner.AddDict(std::make_unique<CountedDict>("/d/two", destroyed));
 
-    std::unique_ptr<CZDict> removed = owner.RemoveAt(2);
+    std::shared_ptr<CZDict> removed = owner.RemoveAt(2);
     ASSERT_TRUE(removed);
+    EXPECT_TRUE(removed->IsWithdrawn());
     EXPECT_EQ(removed->GetPath(), std::string("/d/one"));
     EXPECT_EQ(owner.Count(), 4 - 1);
     EXPECT_EQ(destroyed, 0);
@@ -224,11 +225,13 @@ TEST(DictOwner, RemoveAtHandsTheDictionaryBackAndDeleteDictDestroysIt)
     removed.reset();
     EXPECT_EQ(destroyed, 2);
 
-    // Given back, it can go in again.
-    std::unique_ptr<CZDict> again = owner.RemoveFile("B");
+    // Given back, it can go in again, no longer withdrawn.
+    std::shared_ptr<CZDict> again = owner.RemoveFile("B");
     ASSERT_TRUE(again);
-    EXPECT_EQ(owner.AddDict(std::move(again)), 1);
+    const CZDict* listed = again.get();
+    EXPECT_EQ(owner.AddTakenDict(std::move(again)), 1);
     EXPECT_FALSE(again);
+    EXPECT_FALSE(listed->IsWithdrawn());
 }
 
 TEST(DictOwner, AFullListRefusesTheDictionaryAndLeavesItWithTheCaller)

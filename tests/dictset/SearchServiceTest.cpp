@@ -9,69 +9,17 @@
 #include <thread>
 #include <vector>
 
+#include <QLocale>
+
 #include "dictset/DictOwner.h"
 #include "dictset/FakeDict.h"
+#include "dictset/SlowDict.h"
 #include "util/gui/GuiTestSupport.h"
 #include "util/process/CancelToken.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A dictionary whose headword search takes a while (ending early when its request is
-// cancelled) and answers one row: the query itself, at the dictionary's fit. It can fail
-// instead, or keep searching until it is cancelled.
-class SlowDict : public FakeDict {
-public:
-    enum class Behaviour { Answer, Throw, RunUntilCancelled };
-
-    SlowDict(const std::string& name, int16_t fit, std::chrono::milliseconds delay,
-        Behaviour behaviour = Behaviour::Answer)
-        : FakeDict(Description { "/dicts/" + name, name })
-        , mFit(fit)
-        , mDelay(delay)
-        , mBehaviour(behaviour)
-    {
-        SetEncoding(Encoding::UTF8);
-    }
-
-    SearchResult FindEntries(const QString& query, CProgressT*, int16_t* matched,
-        const SearchSettings& = currentSearchSettings()) override
-    {
-        ++started;
-        if (mBehaviour == Behaviour::Throw)
-            throw std::runtime_error("the index is damaged");
-        const auto until = std::chrono::steady_clock::now() + mDelay;
-        while (mBehaviour == Behaviour::RunUntilCancelled
-            || std::chrono::steady_clock::now() < until) {
-            if (isJobCancelled()) {
-                ++cancelled;
-                return {};
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        SearchResult found = SearchResult::emptyList();
-        Result row {};
-        row.fitLen = mFit;
-        row.items = 1;
-        row.root = true;
-        row.setUHeadword(query);
-        found.rows->SetLevel(mFit);
-        found.rows->AddRow(row);
-        found.fit = mFit;
-        if (matched)
-            *matched = mFit;
-        return found;
-    }
-
-    std::atomic<int> started = 0;
-    std::atomic<int> cancelled = 0;
-
-private:
-    int16_t mFit;
-    std::chrono::milliseconds mDelay;
-    Behaviour mBehaviour;
-};
 
 class ServiceOwner : private PrivateSettings, public CDictOwner {
 public:
@@ -211,6 +159,7 @@ TEST(SearchService, ADictionaryThatFailsIsNamedAndTheOthersStand)
     EXPECT_EQ(headwords(results), (std::vector<QString> { u"cat"_s, u"cat"_s }));
     ASSERT_NE(results.failureOf(&broken), nullptr);
     EXPECT_EQ(*results.failureOf(&broken), u"the index is damaged"_s);
+    EXPECT_EQ(results.failures.front().text(), u"could not be searched: the index is damaged"_s);
     EXPECT_FALSE(results.hasRowsOf(&broken));
     // The search on the calling thread reports it the same way.
     const RequestResults direct = owner.FindHeadwords(requestFor(QStringLiteral("cat")), nullptr);
@@ -246,4 +195,92 @@ TEST(SearchService, ARequestThatReachesNoDictionaryFinishesEmpty)
     ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty(); }));
     EXPECT_EQ(delivered.last->rowCount(), 0);
     EXPECT_FALSE(service.isBusy());
+}
+
+TEST(SearchService, ADictionaryPastItsTimeLimitIsNamedAndTheRequestEndsWithoutIt)
+{
+    ServiceOwner owner;
+    owner.add("quick", 3, 0ms);
+    SlowDict& endless = owner.add("endless", 3, 0ms, SlowDict::Behaviour::RunUntilCancelled);
+    SlowDict& deaf = owner.add("deaf", 3, 0ms, SlowDict::Behaviour::WaitForRelease);
+    owner.add("also quick", 3, 0ms);
+    SearchService service(owner);
+    service.setDictTimeLimit(100ms);
+    const Delivered delivered(service);
+    service.submit(requestFor(u"cat"_s));
+    ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty(); }));
+
+    EXPECT_EQ(deaf.answered.load(), 0) << "finished while the deaf one still searched";
+    const RequestResults& results = *delivered.last;
+    EXPECT_EQ(headwords(results), (std::vector<QString> { u"cat"_s, u"cat"_s }));
+    const QString reason = u"no answer within %1 s"_s.arg(QLocale().toString(0.1));
+    for (const SlowDict* late : { &endless, &deaf }) {
+        ASSERT_NE(results.failureOf(late), nullptr) << late->GetName();
+        EXPECT_EQ(*results.failureOf(late), reason);
+        EXPECT_FALSE(results.hasRowsOf(late));
+    }
+    EXPECT_TRUE(waitUntil([&] { return endless.cancelled.load() == 1; })) << "told to stop";
+
+    // Two deaf tasks may hold threads of the pool: the next request still gets its answers.
+    const uint64_t next = service.submit(requestFor(u"dog"_s));
+    ASSERT_TRUE(waitUntil([&] { return delivered.finished.size() == 2; }));
+    EXPECT_EQ(delivered.finished.back(), next);
+    EXPECT_EQ(headwords(*delivered.last), (std::vector<QString> { u"dog"_s, u"dog"_s }));
+
+    deaf.release = true;
+    service.waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_GE(deaf.answered.load(), 1);
+    EXPECT_EQ(delivered.finished.size(), 2u) << "the late results are dropped";
+    EXPECT_FALSE(service.isBusy());
+}
+
+TEST(SearchService, AWithdrawnDictionaryIsSkippedWithoutWaitingAndSaysSo)
+{
+    ServiceOwner owner;
+    owner.add("first", 3, 0ms);
+    SlowDict& rebuilt = owner.add("rebuilt", 3, 0ms);
+    SearchService service(owner);
+    const Delivered delivered(service);
+    {
+        // Rebuilt in place on this thread, which holds it throughout.
+        const DictChangeHold change(rebuilt);
+        service.submit(requestFor(u"cat"_s));
+        ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty(); }));
+    }
+    EXPECT_EQ(rebuilt.started.load(), 0);
+    EXPECT_EQ(headwords(*delivered.last), std::vector<QString> { u"cat"_s });
+    ASSERT_NE(delivered.last->failureOf(&rebuilt), nullptr);
+    EXPECT_EQ(
+        *delivered.last->failureOf(&rebuilt), u"the dictionary is being removed or re-indexed"_s);
+    EXPECT_FALSE(rebuilt.IsWithdrawn()) << "listed again once rebuilt";
+}
+
+TEST(SearchService, RemovingADictionaryInTheMiddleOfItsSearchFreesItOnlyAfterTheSearch)
+{
+    std::atomic<int> destroyed = 0;
+    ServiceOwner owner;
+    owner.add("first", 3, 0ms);
+    SlowDict& held = owner.add("held", 3, 0ms, SlowDict::Behaviour::WaitForRelease);
+    held.destroyed = &destroyed;
+    SearchService service(owner);
+    const Delivered delivered(service);
+    service.submit(requestFor(u"cat"_s));
+    ASSERT_TRUE(waitUntil([&] { return held.started.load() == 1; }));
+
+    ASSERT_TRUE(owner.DeleteDict(1)) << "removal does not wait for the search";
+    EXPECT_EQ(owner.Count(), 1);
+    EXPECT_EQ(destroyed.load(), 0) << "still searched";
+    held.release = true;
+    ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty(); }));
+    const RequestResults& results = *delivered.last;
+    EXPECT_EQ(headwords(results), std::vector<QString> { u"cat"_s });
+    EXPECT_EQ(results.failures.size(), 1u) << "its rows name a dictionary no longer listed";
+    service.waitForDone();
+    EXPECT_EQ(destroyed.load(), 1);
+
+    // A later request does not reach it.
+    service.submit(requestFor(u"dog"_s));
+    ASSERT_TRUE(waitUntil([&] { return delivered.finished.size() == 2; }));
+    EXPECT_TRUE(delivered.last->failures.empty());
 }

@@ -12,6 +12,7 @@
 #include "engine/StyledText.h"
 #include "formats/stardict/StarDict.h"
 #include "formats/stardict/StarDictArticle.h"
+#include "util/process/UserInput.h"
 #include "util/text/UniChars.h"
 #include "util/text/Utf8Search.h"
 
@@ -118,6 +119,7 @@ std::optional<std::string> StarDict::ReadSearchEntry(DZFile& data, const IdxReco
 template <typename Visit>
 void StarDict::WalkRanges(const std::vector<IdxRange>& ranges, Visit visit)
 {
+    CancelPoll cancelled;
     for (size_t index = 0; index < ranges.size(); ++index) {
         const IdxRange& range = ranges[index];
         const auto bytes = ReadIdxRange(range.start, range.end);
@@ -125,6 +127,8 @@ void StarDict::WalkRanges(const std::vector<IdxRange>& ranges, Visit visit)
             continue;
         IdxRecordWalker walker(bytes->data(), static_cast<int64_t>(bytes->size()));
         while (const auto record = walker.next()) {
+            if (cancelled())
+                return;
             const WalkStep step = visit(*record, index);
             if (step == WalkStep::EndAll)
                 return;
@@ -153,7 +157,10 @@ void StarDict::WalkPositions(const std::vector<uint32_t>& positions, Visit visit
         window = bytes ? std::move(*bytes) : std::string();
         windowStart = position;
     };
+    CancelPoll cancelled;
     for (const uint32_t position : positions) {
+        if (cancelled())
+            return;
         auto record = recordAt(position);
         if (!record) {
             readFrom(position, int64_t { position } + kWindow);

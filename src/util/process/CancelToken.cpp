@@ -21,18 +21,29 @@ std::shared_ptr<const CancelToken> exchangeForeground(std::shared_ptr<const Canc
 } // namespace
 
 CancelToken::CancelToken()
-    : mFlag(std::make_shared<std::atomic<bool>>(false))
+    : mState(std::make_shared<State>())
 {
+}
+
+CancelToken CancelToken::child() const
+{
+    CancelToken child;
+    child.mState->parent = mState;
+    return child;
 }
 
 void CancelToken::cancel() const
 {
-    mFlag->store(true);
+    mState->cancelled.store(true);
 }
 
 bool CancelToken::isCancelled() const
 {
-    return mFlag->load(std::memory_order_relaxed);
+    for (const State* state = mState.get(); state; state = state->parent.get()) {
+        if (state->cancelled.load(std::memory_order_relaxed))
+            return true;
+    }
+    return false;
 }
 
 CancelScope::CancelScope(CancelToken token)

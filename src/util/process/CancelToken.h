@@ -23,12 +23,19 @@ class CancelToken {
 public:
     // A token of its own, not cancelled; copies share it.
     CancelToken();
+    // A token of its own that is cancelled with this one too: a part of a job that can be
+    // stopped alone (one dictionary of a search past its time limit).
+    CancelToken child() const;
 
     void cancel() const;
     bool isCancelled() const;
 
 private:
-    std::shared_ptr<std::atomic<bool>> mFlag;
+    struct State {
+        std::atomic<bool> cancelled { false };
+        std::shared_ptr<const State> parent;
+    };
+    std::shared_ptr<State> mState;
 };
 
 // Installs the token as the one the calling thread's loops poll while the scope lives; the

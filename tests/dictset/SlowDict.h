@@ -1,0 +1,82 @@
+#pragma once
+
+// A dictionary whose headword search takes a while (ending early when its job is cancelled)
+// and answers one row: the query itself, at the dictionary's fit. It can fail instead, keep
+// searching until it is cancelled, or hold on, deaf to its job's token, until it is released.
+//
+//   SlowDict dict("slow", 3, 40ms);
+//   SlowDict stuck("stuck", 3, 0ms, SlowDict::Behaviour::WaitForRelease);
+//   ... stuck.release = true;
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "dictset/FakeDict.h"
+#include "util/process/CancelToken.h"
+
+class SlowDict : public FakeDict {
+public:
+    enum class Behaviour { Answer, Throw, RunUntilCancelled, WaitForRelease };
+
+    SlowDict(const std::string& name, int16_t fit, std::chrono::milliseconds delay,
+        Behaviour behaviour = Behaviour::Answer)
+        : FakeDict(Description { "/dicts/" + name, name })
+        , mFit(fit)
+        , mDelay(delay)
+        , mBehaviour(behaviour)
+    {
+        SetEncoding(Encoding::UTF8);
+    }
+    ~SlowDict() override
+    {
+        if (destroyed)
+            ++*destroyed;
+    }
+
+    SearchResult FindEntries(const QString& query, CProgressT*, int16_t* matched,
+        const SearchSettings& = currentSearchSettings()) override
+    {
+        ++started;
+        if (mBehaviour == Behaviour::Throw)
+            throw std::runtime_error("the index is damaged");
+        while (mBehaviour == Behaviour::WaitForRelease && !release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto until = std::chrono::steady_clock::now() + mDelay;
+        while (mBehaviour == Behaviour::RunUntilCancelled
+            || std::chrono::steady_clock::now() < until) {
+            if (isJobCancelled()) {
+                ++cancelled;
+                return {};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ++answered;
+        SearchResult found = SearchResult::emptyList();
+        Result row {};
+        row.fitLen = static_cast<int8_t>(mFit);
+        row.items = 1;
+        row.root = true;
+        row.setUHeadword(query);
+        found.rows->SetLevel(mFit);
+        found.rows->AddRow(row);
+        found.fit = mFit;
+        if (matched)
+            *matched = mFit;
+        return found;
+    }
+
+    std::atomic<int> started = 0;
+    std::atomic<int> cancelled = 0;
+    std::atomic<int> answered = 0;
+    std::atomic<bool> release = false;
+    // Counts the dictionary's destruction when set.
+    std::atomic<int>* destroyed = nullptr;
+
+private:
+    int16_t mFit;
+    std::chrono::milliseconds mDelay;
+    Behaviour mBehaviour;
+};
