@@ -54,6 +54,21 @@ TEST_F(UserInputTest, EachJobHasItsOwnToken)
     EXPECT_FALSE(isJobCancelled()) << "the next job starts afresh";
 }
 
+TEST_F(UserInputTest, APartOfAJobStopsAloneOrWithTheWholeJob)
+{
+    const CancelToken job;
+    const CancelToken first = job.child();
+    const CancelToken second = job.child();
+    const CancelToken part = first.child();
+    first.cancel();
+    EXPECT_TRUE(first.isCancelled());
+    EXPECT_TRUE(part.isCancelled()) << "a part of the cancelled part";
+    EXPECT_FALSE(second.isCancelled());
+    EXPECT_FALSE(job.isCancelled()) << "the job goes on without the part";
+    job.cancel();
+    EXPECT_TRUE(second.isCancelled());
+}
+
 TEST_F(UserInputTest, CancelKeysReachOnlyTheForegroundJob)
 {
     EXPECT_FALSE(isKeyDown(kKeyCodeEscape)); // nothing installed: no key held
