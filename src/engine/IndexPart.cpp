@@ -398,13 +398,16 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
     // every key is taken in order.
     const unsigned char* queryBytes = query + 1;
     const int64_t top = keys.LongestHeldPrefix(queryBytes, query[0], matcher.Threshold());
+    CancelPoll cancelled;
     std::vector<int32_t> tied;
     keys.ForEachHolding(queryBytes, top, [&](int32_t k) {
         tied.push_back(k);
-        return true;
+        return !cancelled();
     });
     std::vector<int32_t> longest;
     for (const int32_t k : tied) {
+        if (cancelled())
+            break;
         const unsigned char* match = nullptr;
         int64_t length = 0;
         if (matcher.Verdict(keys.Key(k), match, length) > 0 && length == top)
@@ -416,10 +419,13 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
             addresses += section.RecordOf(k).count;
         merger.Reserve(
             std::min<int64_t>(addresses, kMaxMergedAddresses + IndexItem::kMaxAddresses));
-        for (const int32_t k : longest)
+        for (const int32_t k : longest) {
+            if (cancelled())
+                break;
             take(k);
+        }
     } else if (!tied.empty()) {
-        for (int32_t k = 0; k < keys.Count(); ++k)
+        for (int32_t k = 0; k < keys.Count() && !cancelled(); ++k)
             take(k);
     }
     if (section.end == ScanEnd::BadBodySize)
