@@ -6,11 +6,13 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRunnable>
 #include <QThread>
 #include <QTimer>
 
 #include "dictset/DictOwner.h"
 #include "dictset/HeadwordMerge.h"
+#include "util/process/PoolHandOff.h"
 
 namespace {
 
@@ -84,7 +86,9 @@ uint64_t SearchService::submit(const SearchRequest& request)
         // Its own token, so that the dictionary alone can be stopped at its time limit.
         const CancelToken task = token.child();
         const auto end = std::make_shared<std::atomic<TaskEnd>>(TaskEnd::Running);
-        mPool.start([this, id, position, dict = run->dicts[position], task, end, request] {
+        QRunnable* runnable = QRunnable::create([this, id, position, dict = run->dicts[position],
+                                                    task, end, request] {
+            takeOverFromPool();
             const CancelScope scope(task);
             if (task.isCancelled())
                 return;
@@ -104,6 +108,8 @@ uint64_t SearchService::submit(const SearchRequest& request)
                 this, [this, id, position, outcome] { dictFinished(id, position, outcome); },
                 Qt::QueuedConnection);
         });
+        markPoolHandOff();
+        mPool.start(runnable);
     }
     mRun = std::move(run);
     if (!wasBusy)
