@@ -9,6 +9,9 @@
 //       merge.add(*dict, searchOneDict(*dict, request));
 //   RequestResults results = merge.take();
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +19,7 @@
 
 #include "engine/SearchRequest.h"
 #include "engine/SearchResult.h"
+#include "engine/StyleTextHandler.h"
 #include "util/text/SearchMode.h"
 
 class CDictOwner;
@@ -25,12 +29,23 @@ class CZDict;
 struct DictOutcome {
     SearchResult result;
     std::optional<QString> failure;
+    // A styled search's entries as text (null for a headword search), the entries written
+    // there, the hits counted (more when some were left out), and the shortest match that
+    // counted (it depends on the dictionaries before).
+    std::unique_ptr<CStyleTextHandler> text;
+    int32_t written = 0;
+    int64_t found = 0;
+    int16_t shortestFit = 0;
 };
 
 // The dictionaries of the owner the request's headword search reaches, in list order: those it
 // takes (its one dictionary, the active ones, or all with allDictionaries) whose languages fit
 // the query's script when the filter is on, and whose encoding can carry the query.
 std::vector<CZDict*> dictsToSearch(const CDictOwner& owner, const SearchRequest& request);
+
+// The dictionary's search writing its outcome, while the dictionary is held for searching; a
+// search that throws gives the failure's text instead.
+DictOutcome outcomeOf(CZDict& dict, const std::function<void(DictOutcome&)>& search);
 
 // The dictionary's headwords for the request, while the dictionary is held for searching. A
 // search that throws gives the failure's text instead.

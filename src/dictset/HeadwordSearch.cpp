@@ -37,19 +37,26 @@ std::vector<CZDict*> dictsToSearch(const CDictOwner& owner, const SearchRequest&
     return dicts;
 }
 
-DictOutcome searchOneDict(CZDict& dict, const SearchRequest& request)
+DictOutcome outcomeOf(CZDict& dict, const std::function<void(DictOutcome&)>& search)
 {
     DictOutcome outcome;
     try {
         const auto held = dict.HoldForSearch();
-        int16_t fit = 1;
-        outcome.result = dict.FindEntries(request.query, nullptr, &fit, request.settings);
+        search(outcome);
     } catch (const std::exception& error) {
         outcome.failure = QString::fromUtf8(error.what());
     } catch (...) {
         outcome.failure = QCoreApplication::translate("Yomira", "unknown error");
     }
     return outcome;
+}
+
+DictOutcome searchOneDict(CZDict& dict, const SearchRequest& request)
+{
+    return outcomeOf(dict, [&](DictOutcome& outcome) {
+        int16_t fit = 1;
+        outcome.result = dict.FindEntries(request.query, nullptr, &fit, request.settings);
+    });
 }
 
 HeadwordMerge::HeadwordMerge(SearchMode mode)

@@ -1,6 +1,7 @@
 #pragma once
 
-// A window's headword searches off its thread. A request runs on the service's thread pool,
+// A window's searches off its thread: the headword search, or the styled search that writes
+// every dictionary's entries as text (what CDictOwner::DoSearch writes). A request runs on the service's thread pool,
 // one task per dictionary; each dictionary is held while a task searches it, so requests of two
 // windows can search one dictionary in turn. The results come back by queued signals on the
 // service's thread: the results so far each time the dictionaries finished in list order grow,
@@ -11,6 +12,9 @@
 //   SearchService service(owner);
 //   connect(&service, &SearchService::progressed, outline, [](auto, auto results) { ... });
 //   service.submit(SearchRequest::fromUser(u"食べる"_s));
+//   connect(&service, &SearchService::styledFinished, drawer, [](auto, auto entries, auto text) {
+//       ... });
+//   service.submitStyled(SearchRequest::fromUser(u"食べる"_s));
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +27,7 @@
 #include "util/process/CancelToken.h"
 
 class CDictOwner;
+class CStyleTextHandler;
 struct DictOutcome;
 
 class SearchService : public QObject {
@@ -30,6 +35,7 @@ class SearchService : public QObject {
 
 public:
     using Results = std::shared_ptr<const RequestResults>;
+    using StyledText = std::shared_ptr<const CStyleTextHandler>;
 
     // The owner's dictionaries must stay listed while a request searches them.
     explicit SearchService(CDictOwner& owner, QObject* parent = nullptr);
@@ -38,6 +44,9 @@ public:
 
     // Starts the request, cancelling the one before: its number (from 1).
     uint64_t submit(const SearchRequest& request);
+    // Starts a styled search, cancelling the request before: its number. Its text comes whole,
+    // by styledFinished.
+    uint64_t submitStyled(const SearchRequest& request);
     // Cancels the running request: nothing more of it is delivered.
     void cancel();
     bool isBusy() const { return mRun != nullptr; }
@@ -50,11 +59,21 @@ signals:
     void progressed(uint64_t request, SearchService::Results results);
     // Every dictionary of the request finished.
     void finished(uint64_t request, SearchService::Results results);
+    // Every dictionary of a styled request finished: the entries written and the text.
+    void styledFinished(uint64_t request, int64_t entries, SearchService::StyledText text);
     void busyChanged(bool busy);
 
 private:
     struct Run;
 
+    // Cancels the request before and searches the run's dictionaries: the run's number.
+    uint64_t start(std::unique_ptr<Run> run);
+    // Searches the run's dictionary at the position on the pool; a styled search counts
+    // matches of at least fit.
+    void startTask(const Run& run, size_t position, int16_t fit);
+    // Joins the outcome waiting at the next position: false when the dictionary must be
+    // searched again first.
+    bool joinNext(Run& run);
     // A task's outcome, on the service's thread.
     void dictFinished(
         uint64_t request, size_t position, const std::shared_ptr<DictOutcome>& outcome);
