@@ -1,39 +1,29 @@
 #include "app/PluginRequest.h"
 
 #include <algorithm>
-#include <array>
 
 #include <QTextDocument>
 
 #include "dictset/DictCenter.h"
+#include "dictset/SearchService.h"
 #include "documents/StyleConverter.h"
 #include "engine/StyleTextHandler.h"
 #include "util/process/Defaults.h"
 
 namespace {
 
-constexpr int64_t kResultsCapacity = 0x20000;
-constexpr int64_t kResultsRuns = 10000;
 // A reply travels inside the caller's window: a short list is enough there.
 constexpr int16_t kReplyEntryLimit = 20;
 
-// The active flags, put back when the request is done: the main window's search may switch on
-// the dictionaries that found something.
-class KeptActivation {
-public:
-    explicit KeptActivation(DictCenter& center)
-        : mCenter(center)
-    {
-        mCenter.dictStatus(mActive);
-    }
-    ~KeptActivation() { mCenter.setDictStatus(mActive); }
-    KeptActivation(const KeptActivation&) = delete;
-    KeptActivation& operator=(const KeptActivation&) = delete;
-
-private:
-    DictCenter& mCenter;
-    std::array<int16_t, CDictOwner::kMaxDicts> mActive {};
-};
+// The results as HTML, or nothing when no dictionary knows the word.
+std::optional<QString> htmlOf(int64_t entries, const CStyleTextHandler& text)
+{
+    if (entries <= 0 || text.GetLength() == 0)
+        return std::nullopt;
+    return StyleConverter::convertStyledText(
+        nullptr, text.GetText(), text.GetLength(), &text.GetRuns(), &text)
+        ->toHtml();
+}
 
 } // namespace
 
@@ -41,54 +31,81 @@ PluginRequestHandler::PluginRequestHandler(DictCenter& center, Search search)
     : mCenter(center)
     , mSearch(std::move(search))
 {
-    if (!mSearch) {
-        mSearch = [this](const SearchRequest& request, CStyleTextHandler& output) {
-            return mCenter.doSearch(request, output, nullptr);
+    if (!mSearch)
+        mSearch = [this](const SearchRequest& request, Done done) {
+            searchOnService(request, std::move(done));
         };
-    }
 }
 
-std::optional<QString> PluginRequestHandler::searchResults(const SearchRequest& request)
+PluginRequestHandler::~PluginRequestHandler()
 {
-    CStyleTextHandler output(kResultsCapacity, kResultsRuns);
-    if (mSearch(request, output) <= 0 || output.GetLength() == 0)
-        return std::nullopt;
-    return StyleConverter::convertScrap(nullptr, output)->toHtml();
+    // No answer may arrive while the services go.
+    mContext.reset();
+    mServices.clear();
 }
 
-QVariantMap PluginRequestHandler::handle(const QVariantMap& userInfo)
+void PluginRequestHandler::searchOnService(const SearchRequest& request, Done done)
+{
+    SearchService* service
+        = mServices.emplace_back(std::make_unique<SearchService>(mCenter.owner())).get();
+    QObject::connect(service, &SearchService::styledFinished, mContext.get(),
+        [this, service, done = std::move(done)](
+            uint64_t, int64_t entries, const SearchService::StyledText& text) {
+            done(entries, *text);
+            // The service is still sending its signal: it goes at the next turn.
+            QMetaObject::invokeMethod(
+                mContext.get(),
+                [this, service] {
+                    std::erase_if(mServices, [service](const auto& s) { return s.get() == service; });
+                },
+                Qt::QueuedConnection);
+        });
+    service->submitStyled(request);
+}
+
+void PluginRequestHandler::handle(const QVariantMap& userInfo, Reply reply)
 {
     const QString word = userInfo.value(QLatin1String(kRequestWordKey)).toString();
-    if (word.isEmpty())
-        return {};
+    if (word.isEmpty()) {
+        reply({});
+        return;
+    }
     const QVariant parentWindow = userInfo.value(QLatin1String(kRequestParentWindowKey));
     const auto mode
         = static_cast<PluginMode>(defaultsIntegerForKey(QStringLiteral("plugin:translateIn")));
 
-    const KeptActivation kept(mCenter);
     // Plug-in look-ups always keep to the dictionaries of the word's language.
     SearchRequest request = SearchRequest::fromUser(word, true);
-
-    QVariantMap reply;
     switch (mode) {
     case PluginMode::ShowInMainWindow:
         if (showInMainWindow)
             showInMainWindow(word);
         break;
-    case PluginMode::ReplyToCaller: {
+    case PluginMode::ReplyToCaller:
         request.settings.maxEntries = std::min(request.settings.maxEntries, kReplyEntryLimit);
         request.settings.format.plainBookText = true;
-        if (const std::optional<QString> html = searchResults(request)) {
-            reply.insert(QLatin1String(kReplyResultsKey), *html);
-            if (parentWindow.isValid())
-                reply.insert(QLatin1String(kRequestParentWindowKey), parentWindow.toString());
-        }
-        break;
-    }
+        mSearch(request,
+            [reply = std::move(reply), parentWindow](
+                int64_t entries, const CStyleTextHandler& text) {
+                QVariantMap answer;
+                if (const std::optional<QString> html = htmlOf(entries, text)) {
+                    answer.insert(QLatin1String(kReplyResultsKey), *html);
+                    if (parentWindow.isValid())
+                        answer.insert(
+                            QLatin1String(kRequestParentWindowKey), parentWindow.toString());
+                }
+                reply(answer);
+            });
+        return;
     case PluginMode::ShowInTranslator:
-        if (const std::optional<QString> html = searchResults(request); html && showInTranslator)
-            showInTranslator(*html);
-        break;
+        mSearch(request,
+            [this, reply = std::move(reply)](int64_t entries, const CStyleTextHandler& text) {
+                if (const std::optional<QString> html = htmlOf(entries, text);
+                    html && showInTranslator)
+                    showInTranslator(*html);
+                reply({});
+            });
+        return;
     }
-    return reply;
+    reply({});
 }

@@ -3,19 +3,23 @@
 // Look-up requests of the contextual-menu plug-in and of other programs, arriving over D-Bus.
 // A request names the word under "NSStringPboardType" and may name the asking window under
 // "yomiraYomiraParentWindowID"; the setting "plugin:translateIn" decides what happens:
-//   0  the main window searches and shows the word (waits for the main window: nothing yet),
+//   0  the main window searches and shows the word,
 //   1  the results go back to the caller as HTML, in the method's reply,
 //   2  the results are shown in the translator window (through the hook).
 // The search's request has the language filter on and, in mode 1, at most 20 entries and the
-// e-books' text as plain text; no process-wide setting changes. The active flags are put back
-// afterwards on every path.
+// e-books' text as plain text; no process-wide setting or active flag changes. Each request
+// searches off the main thread on its own, so two callers at once each get their own answer.
 //
 //   PluginRequestHandler handler(DictCenter::sharedInstance());
-//   const QVariantMap reply = handler.handle(userInfo);
+//   handler.handle(userInfo, [](const QVariantMap& reply) { ... });
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
 
@@ -23,6 +27,7 @@
 
 class CStyleTextHandler;
 class DictCenter;
+class SearchService;
 
 inline constexpr char kRequestWordKey[] = "NSStringPboardType";
 inline constexpr char kRequestParentWindowKey[] = "yomiraYomiraParentWindowID";
@@ -33,24 +38,36 @@ enum class PluginMode { ShowInMainWindow = 0, ReplyToCaller = 1, ShowInTranslato
 
 class PluginRequestHandler {
 public:
-    // Writes the results of the request into the handler; the number of entries found.
-    using Search = std::function<int64_t(const SearchRequest& request, CStyleTextHandler& output)>;
+    // The results' text and the number of entries in it, once the search is done.
+    using Done = std::function<void(int64_t entries, const CStyleTextHandler& text)>;
+    // Starts the request's search; done runs on the calling thread when it is over.
+    using Search = std::function<void(const SearchRequest& request, Done done)>;
+    using Reply = std::function<void(const QVariantMap& reply)>;
 
-    // Searches through the centre unless another search is given (tests).
+    // Searches the centre's dictionaries on a search service of the request's own unless
+    // another search is given (tests).
     explicit PluginRequestHandler(DictCenter& center, Search search = {});
+    // Drops the searches still running: their replies never come.
+    ~PluginRequestHandler();
+    PluginRequestHandler(const PluginRequestHandler&) = delete;
+    PluginRequestHandler& operator=(const PluginRequestHandler&) = delete;
 
-    // The reply: in mode 1 with results, the HTML under kReplyResultsKey and the parent window
-    // when the request named one; otherwise empty.
-    QVariantMap handle(const QVariantMap& userInfo);
+    // Starts the request and returns at once; reply gets, when the request is done, in mode 1
+    // with results the HTML under kReplyResultsKey and the parent window when the request named
+    // one; otherwise an empty map.
+    void handle(const QVariantMap& userInfo, Reply reply);
 
     // Mode 0 and 2 hooks, set by the windows that show results; unset hooks do nothing.
     std::function<void(const QString& word)> showInMainWindow;
     std::function<void(const QString& html)> showInTranslator;
 
 private:
-    // The results of the request as HTML, or nothing when no dictionary knows the word.
-    std::optional<QString> searchResults(const SearchRequest& request);
+    // The default search: a service of its own for each request, gone once it answered.
+    void searchOnService(const SearchRequest& request, Done done);
 
     DictCenter& mCenter;
     Search mSearch;
+    std::vector<std::unique_ptr<SearchService>> mServices;
+    // The context of the services' connections and clean-ups: gone first, with the handler.
+    std::unique_ptr<QObject> mContext = std::make_unique<QObject>();
 };

@@ -1,6 +1,7 @@
 #include "app/YomiraBusService.h"
 
 #include <QDBusError>
+#include <QDBusMessage>
 #include <QLoggingCategory>
 
 #include "app/PluginRequest.h"
@@ -62,7 +63,15 @@ QVariantMap YomiraBusService::searchInYomira(const QString& object, const QVaria
     // The object names the asking plug-in; only the reply's receiver needs it, and the bus
     // delivers the reply to the caller alone.
     Q_UNUSED(object);
-    return mPlugin.handle(userInfo);
+    if (!calledFromDBus()) {
+        mPlugin.handle(userInfo, [](const QVariantMap&) {});
+        return {};
+    }
+    setDelayedReply(true);
+    mPlugin.handle(userInfo, [bus = connection(), call = message()](const QVariantMap& answer) {
+        bus.send(call.createReply(QVariant::fromValue(answer)));
+    });
+    return {};
 }
 
 void YomiraBusService::openURL(const QString& url)

@@ -8,13 +8,15 @@
 //   if (service.registerOn(QDBusConnection::sessionBus()))
 //       emit service.yomiraIsLaunched();
 //
-// Results of a look-up go only to the caller, as the reply of searchInYomira; URLs from outside
-// are opened only when they are http or https addresses.
+// Results of a look-up go only to the caller, as the reply of searchInYomira, sent when its
+// search is done (the main thread does not wait for it); URLs from outside are opened only when
+// they are http or https addresses.
 
 #include <functional>
 #include <optional>
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -37,7 +39,7 @@ struct AppRequests {
     std::function<void(const QString& text)> lookUp; // the look-up command's text
 };
 
-class YomiraBusService : public QObject {
+class YomiraBusService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.yomirax.Yomira")
 
@@ -52,6 +54,7 @@ public:
     void unregister();
 
 public slots:
+    // The reply is sent later, when the request is done; the value returned here is not it.
     QVariantMap searchInYomira(const QString& object, const QVariantMap& userInfo);
     void openURL(const QString& url);
     void openFile(const QString& path);

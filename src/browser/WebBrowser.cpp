@@ -46,6 +46,7 @@
 #include "browser/ToolButtons.h"
 #include "browser/URLComboBox.h"
 #include "browser/WebViewEx.h"
+#include "dictset/SearchService.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"

@@ -36,6 +36,8 @@
 
 struct WebError;
 class CProgressBar;
+class CStyleTextHandler;
+class SearchService;
 class CProgressT;
 class Bookmark;
 class QAction;
@@ -136,9 +138,11 @@ public:
     ResourceCounts resourceCounts() const { return fResources; }
 
     // --- Page look-up into the drawer ---
-    // Looks the text up in every active dictionary into the drawer and opens it; the info
-    // line tells the entries, the time and the size. The entries found (0: an empty drawer).
-    int64_t searchString(const QString& text);
+    // Starts looking the text up in every active dictionary, off the window's thread; a newer
+    // look-up cancels it. The progress bar runs meanwhile; when it is done the drawer opens with
+    // the entries, and the info line tells the entries, the time and the size (an empty drawer
+    // when nothing was found).
+    void searchString(const QString& text);
     // The page's selected text, empty when none.
     QString selectedString() const;
     void toggleDrawer();
@@ -253,6 +257,12 @@ protected:
     QPointer<WebBrowser> fChild;
 
 private:
+    // The look-up's entries into the drawer, which opens.
+    void showLookup(int64_t entries, const CStyleTextHandler& text);
+
+    // The drawer's look-ups, made at the first.
+    std::unique_ptr<SearchService> fLookups;
+    double fLookupStarted = 0;
     // The key the zoom of this kind of window is stored under; empty without a window name.
     QString textZoomKey() const;
     // The zoom within the bounds, stored under textZoomKey.

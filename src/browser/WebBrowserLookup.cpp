@@ -5,12 +5,14 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QProgressBar>
 #include <QTextDocument>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineView>
 
 #include "browser/WebBrowser.h"
 #include "dictset/DictCenter.h"
+#include "dictset/SearchService.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentWindow.h"
 #include "engine/PreferenceGlobals.h"
@@ -22,10 +24,6 @@
 
 namespace {
 
-// The styled text of one look-up.
-constexpr int32_t kLookupBytes = 131072;
-constexpr int32_t kLookupRuns = 10000;
-
 // The page's text size steps and bounds.
 constexpr qreal kZoomStep = 1.2;
 constexpr qreal kSmallestZoom = 0.25;
@@ -36,26 +34,40 @@ constexpr qsizetype kOpenHereTitleLimit = 16;
 
 } // namespace
 
-int64_t WebBrowser::searchString(const QString& text)
+void WebBrowser::searchString(const QString& text)
 {
     const QString trimmed = trimDelimiters(text);
     if (trimmed.isEmpty() || !fDrawerText)
-        return 0;
+        return;
+    if (!fLookups) {
+        fLookups = std::make_unique<SearchService>(DictCenter::sharedInstance().owner());
+        connect(fLookups.get(), &SearchService::styledFinished, this,
+            [this](uint64_t, int64_t entries, const SearchService::StyledText& styled) {
+                showLookup(entries, *styled);
+            });
+        // The bar is the connection's context: the look-ups may end after it went.
+        if (QProgressBar* bar = fProgress)
+            connect(fLookups.get(), &SearchService::busyChanged, bar, [bar](bool busy) {
+                bar->setRange(0, busy ? 0 : 100);
+                bar->setVisible(busy);
+            });
+    }
     fInfo->clear();
-    const double start = currentTimeSeconds();
-    CStyleTextHandler output(kLookupBytes, kLookupRuns);
-    const int64_t entries = DictCenter::sharedInstance().doSearch(trimmed, output, progressBar());
-    const double searched = currentTimeSeconds() - start;
-    // The drawer's text size while the text is made.
-    gDrawerMode = true;
-    fDrawerText->setScrap(output);
-    gDrawerMode = false;
-    const double total = currentTimeSeconds() - start;
+    fLookupStarted = currentTimeSeconds();
+    fLookups->submitStyled(SearchRequest::fromUser(trimmed));
+}
+
+void WebBrowser::showLookup(int64_t entries, const CStyleTextHandler& text)
+{
+    if (!fDrawerText)
+        return;
+    const double searched = currentTimeSeconds() - fLookupStarted;
+    fDrawerText->setScrap(text, TextPlace::Drawer);
+    const double total = currentTimeSeconds() - fLookupStarted;
     if (entries > 0)
         fInfo->setText(PageLookup::infoText(
             entries, searched, total, fDrawerText->document()->toPlainText().size()));
     fDrawer->show();
-    return entries;
 }
 
 QString WebBrowser::selectedString() const

@@ -7,27 +7,22 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "dictset/DictOwner.h"
+#include "dictset/HeadwordMerge.h"
+#include "dictset/StyledSearch.h"
 #include "dictset/TranslationText.h"
-#include "engine/EngineGlobals.h"
-#include "japanese/EncodingConversion.h"
-#include "japanese/ScriptClasses.h"
 #include "util/process/LogFile.h"
 #include "util/process/Progress.h"
 #include "util/process/Timing.h"
 #include "util/process/UserInput.h"
-#include "util/text/UniChars.h"
 
 namespace {
 
 constexpr int16_t kLanguageWithoutFlag = 133;
 constexpr int16_t kChinese = 110;
 constexpr int16_t kBulgarian = 109;
-constexpr int kHeaderStyle = 4;
-constexpr int kMessageStyle = 1;
-constexpr int64_t kDictOutputBytes = 0x20000;
-constexpr int kDictOutputRuns = 10000;
 
 bool isEither(int16_t source, int16_t target, std::initializer_list<int16_t> languages)
 {
@@ -118,110 +113,28 @@ int64_t CDictOwner::DoSearch(const QString& query, CStyleTextHandler& output, CP
 int64_t CDictOwner::DoSearch(
     const SearchRequest& request, CStyleTextHandler& output, CProgressT* progress)
 {
-    const QString& query = request.query;
-    const SearchSettings& settings = request.settings;
-    const bool wholeWords = isWholeTextMode(settings.mode);
-    const int script = scriptOfCFString(query);
-
-    if (!query.isEmpty() && isHiraganaChar(query.front().unicode())) {
-        char text[257] = {};
-        if (fromUnicode(query, text, sizeof text, Encoding::ShiftJISX0213, nullptr) > 0
-            && conjugationQuery(text, output))
-            return 0;
-    }
-
-    int activeCount = 0;
-    for (int index = 0; index < Count(); ++index)
-        activeCount += searchedDict(index, request) != nullptr;
-    if (activeCount == 0 && !request.allDictionaries) {
-        output.AddText("\rAll dictionaries are disabled.", -1, output.GetStyle(kMessageStyle));
+    if (!styledSearchReachesDicts(*this, request, output))
         return 0;
-    }
-    double best = 0;
-    output.SaveState();
+    const std::vector<std::shared_ptr<CZDict>> dicts = dictsToSearch(*this, request);
     const ForegroundJob job;
     const double started = elapsedSeconds();
-    double lap = started;
-    // Each dictionary writes here first; its entries reach the output only when its match is
-    // kept.
-    CStyleTextHandler dictOutput(kDictOutputBytes, kDictOutputRuns);
-    dictOutput.ResetFonts();
-    bool wholeBefore = false;
     if (progress) {
-        progress->Start(static_cast<float>(activeCount + 1), nullptr, nullptr);
+        progress->Start(static_cast<float>(dicts.size() + 1), nullptr, nullptr);
         progress->Update(0, 0);
     }
+    StyledJoin join(request, output);
     int searched = 0;
-    int64_t total = 0;
-
-    for (int index = 0; index < Count(); ++index) {
+    for (const std::shared_ptr<CZDict>& dict : dicts) {
         if (isUserAbort())
             break;
-        CZDict* dict = searchedDict(index, request);
-        if (!dict)
-            continue;
-        if (request.languageFilter
-            && !languageFitsScript(script, dict->GetSourceLanguage(), dict->GetTargetLanguage()))
-            continue;
-        ++searched;
         if (progress)
-            progress->SetValue(static_cast<float>(searched));
-        unsigned char key[256] = {};
-        const int keyLength = fromUnicodeToPString(query, key, dict->GetEncoding(), nullptr);
-        if (keyLength < 2)
-            continue;
-        dictOutput.Reset();
-        int16_t fit = static_cast<int16_t>(std::max(2, static_cast<int>(best * keyLength)));
-        int64_t found = 0;
-        bool wholeNow = false;
-        int32_t written = 0;
-        {
-            const auto held = dict->HoldForSearch();
-            written = dict->Search(key, dictOutput, nullptr, &fit, &found, settings, &wholeNow);
-        }
-        fit = static_cast<int16_t>(std::min<int>(fit, keyLength));
-
-        const bool kanji = dict->GetKind() == DictKind::Kanjidic;
-        const bool raised = wholeNow && !wholeBefore && wholeWords;
-        const bool lost = !wholeNow && wholeBefore && wholeWords;
-        wholeBefore = wholeBefore || wholeNow;
-        if (written <= 0 || (lost && kanji))
-            continue;
-
-        const float quality = static_cast<float>(fit) / static_cast<float>(keyLength);
-        const double now = elapsedSeconds();
-        logPrintf("%s: %ld items %.2f s\r", dict->GetName(), static_cast<long>(written), now - lap);
-        lap = now;
-        if (!(quality >= best * 0.99 || kanji))
-            continue;
-        // A clearly better match replaces everything written so far; the kanji dictionary
-        // never sets the bar.
-        if ((quality > best * 1.01 || raised) && !kanji) {
-            output.RestoreState();
-            best = quality;
-            total = 0;
-        }
-        if (outputHasRoom(output, 256)) {
-            if (gShowDictHeaders) {
-                found = std::max<int64_t>(found, written);
-                char header[512];
-                formatEntryCount(written, found, dict->GetName(), header, sizeof header, "\r\r");
-                if (total > 0)
-                    output.AddText("\r", 1, output.GetStyle(kHeaderStyle));
-                output.AddText(header, -1, output.GetStyle(kHeaderStyle));
-            }
-            output.Append(dictOutput);
-        }
-        total += written;
+            progress->SetValue(static_cast<float>(++searched));
+        join.add(*dict, searchStyledInDict(*dict, request, join.fitFor(*dict)));
     }
-
-    logPrintf("doSearch: %ld items %.1f s\r", static_cast<long>(total), elapsedSeconds() - started);
     if (progress)
         progress->Stop();
-    if (gShowDictHeaders && total == 0)
-        output.AddText("\rNothing found", -1, output.GetStyle(kMessageStyle));
-    if (job.isCancelled())
-        output.AddText("\rSearch is canceled by user.", -1, output.GetStyle(kMessageStyle));
+    const int64_t total = join.finish(job.isCancelled());
+    logPrintf("doSearch: %ld items %.1f s\r", static_cast<long>(total), elapsedSeconds() - started);
     return total;
 }
 

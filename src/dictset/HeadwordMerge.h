@@ -9,6 +9,8 @@
 //       merge.add(*dict, searchOneDict(*dict, request));
 //   RequestResults results = merge.take();
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,6 +19,7 @@
 
 #include "engine/SearchRequest.h"
 #include "engine/SearchResult.h"
+#include "engine/StyleTextHandler.h"
 #include "util/text/SearchMode.h"
 
 class CDictOwner;
@@ -26,6 +29,13 @@ class CZDict;
 struct DictOutcome {
     SearchResult result;
     std::optional<QString> failure;
+    // A styled search's entries as text (null for a headword search), the entries written
+    // there, the hits counted (more when some were left out), and the shortest match that
+    // counted (it depends on the dictionaries before).
+    std::unique_ptr<CStyleTextHandler> text;
+    int32_t written = 0;
+    int64_t found = 0;
+    int16_t shortestFit = 0;
 };
 
 // The dictionaries of the owner the request's headword search reaches, in list order: those it
@@ -35,10 +45,13 @@ struct DictOutcome {
 std::vector<std::shared_ptr<CZDict>> dictsToSearch(
     const CDictOwner& owner, const SearchRequest& request);
 
-// The dictionary's headwords for the request, while the dictionary is held for searching. A
+// The dictionary's search writing its outcome, while the dictionary is held for searching. A
 // search that throws gives the failure's text instead, and so does a dictionary withdrawn
 // (being removed or re-indexed) before or while it is searched: it is not waited for. A search
 // whose job is cancelled while it waits for the dictionary gives nothing.
+DictOutcome outcomeOf(CZDict& dict, const std::function<void(DictOutcome&)>& search);
+
+// The dictionary's headwords for the request, as outcomeOf says.
 DictOutcome searchOneDict(CZDict& dict, const SearchRequest& request);
 
 class HeadwordMerge {

@@ -4,6 +4,7 @@
 #include "dictset/DictOwner.h"
 
 #include <exception>
+#include <functional>
 
 #include <QCoreApplication>
 
@@ -38,7 +39,7 @@ std::vector<std::shared_ptr<CZDict>> dictsToSearch(
     return dicts;
 }
 
-DictOutcome searchOneDict(CZDict& dict, const SearchRequest& request)
+DictOutcome outcomeOf(CZDict& dict, const std::function<void(DictOutcome&)>& search)
 {
     DictOutcome outcome;
     const auto withdrawn = [&outcome] {
@@ -53,8 +54,7 @@ DictOutcome searchOneDict(CZDict& dict, const SearchRequest& request)
                 withdrawn();
             return outcome;
         }
-        int16_t fit = 1;
-        outcome.result = dict.FindEntries(request.query, nullptr, &fit, request.settings);
+        search(outcome);
         // Removed in the meantime: its rows would name a dictionary no longer listed.
         if (dict.IsWithdrawn())
             withdrawn();
@@ -64,6 +64,14 @@ DictOutcome searchOneDict(CZDict& dict, const SearchRequest& request)
         outcome.failure = QCoreApplication::translate("Yomira", "unknown error");
     }
     return outcome;
+}
+
+DictOutcome searchOneDict(CZDict& dict, const SearchRequest& request)
+{
+    return outcomeOf(dict, [&](DictOutcome& outcome) {
+        int16_t fit = 1;
+        outcome.result = dict.FindEntries(request.query, nullptr, &fit, request.settings);
+    });
 }
 
 HeadwordMerge::HeadwordMerge(SearchMode mode)

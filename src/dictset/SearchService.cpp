@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include <QCoreApplication>
@@ -12,12 +13,17 @@
 
 #include "dictset/DictOwner.h"
 #include "dictset/HeadwordMerge.h"
+#include "dictset/StyledSearch.h"
+#include "engine/StyleTextHandler.h"
 #include "util/process/PoolHandOff.h"
 
 namespace {
 
 // Dictionary searches mostly wait for the disk or walk memory: a few at once are enough.
 constexpr int kMostTasks = 4;
+// The room of a styled request's text (as the windows' own look-ups had).
+constexpr int64_t kStyledTextBytes = 0x20000;
+constexpr int64_t kStyledTextRuns = 10000;
 
 // Each listener gets its own copy of the results so far; the service keeps merging its own.
 SearchService::Results snapshotOf(const RequestResults& results)
@@ -54,6 +60,12 @@ struct SearchService::Run {
     std::vector<std::shared_ptr<DictOutcome>> waiting;
     size_t merged = 0;
     HeadwordMerge merge;
+    SearchRequest request;
+    // A styled request's text and the join writing it; unset for a headword request.
+    std::unique_ptr<CStyleTextHandler> text;
+    std::optional<StyledJoin> styled;
+    // The styled text is closed by the join (not when it is all written beforehand).
+    bool closesText = false;
 
     // The dictionary's outcome has not come in (nor been given up on).
     bool awaits(size_t position) const { return position >= merged && !waiting[position]; }
@@ -74,43 +86,34 @@ SearchService::~SearchService()
 
 uint64_t SearchService::submit(const SearchRequest& request)
 {
+    return start(std::make_unique<Run>(Run { 0, CancelToken(), dictsToSearch(mOwner, request), {},
+        0, HeadwordMerge(request.settings.mode), request, nullptr, std::nullopt, false }));
+}
+
+uint64_t SearchService::submitStyled(const SearchRequest& request)
+{
+    auto text = std::make_unique<CStyleTextHandler>(kStyledTextBytes, kStyledTextRuns);
+    std::vector<std::shared_ptr<CZDict>> dicts;
+    const bool reachesDicts = styledSearchReachesDicts(mOwner, request, *text);
+    if (reachesDicts)
+        dicts = dictsToSearch(mOwner, request);
+    auto run = std::make_unique<Run>(Run { 0, CancelToken(), std::move(dicts), {}, 0,
+        HeadwordMerge(request.settings.mode), request, std::move(text), std::nullopt,
+        reachesDicts });
+    run->styled.emplace(request, *run->text);
+    return start(std::move(run));
+}
+
+uint64_t SearchService::start(std::unique_ptr<Run> run)
+{
     const bool wasBusy = isBusy();
     if (mRun)
         mRun->token.cancel();
-    auto run = std::make_unique<Run>(Run { ++mLastRequest, CancelToken(),
-        dictsToSearch(mOwner, request), {}, 0, HeadwordMerge(request.settings.mode) });
+    run->id = ++mLastRequest;
     run->waiting.resize(run->dicts.size());
     const uint64_t id = run->id;
-    const CancelToken token = run->token;
-    for (size_t position = 0; position < run->dicts.size(); ++position) {
-        // Its own token, so that the dictionary alone can be stopped at its time limit.
-        const CancelToken task = token.child();
-        const auto end = std::make_shared<std::atomic<TaskEnd>>(TaskEnd::Running);
-        QRunnable* runnable = QRunnable::create([this, id, position, dict = run->dicts[position],
-                                                    task, end, request] {
-            takeOverFromPool();
-            const CancelScope scope(task);
-            if (task.isCancelled())
-                return;
-            QMetaObject::invokeMethod(
-                this, [this, id, position, task, end] { dictStarted(id, position, task, end); },
-                Qt::QueuedConnection);
-            auto outcome = std::make_shared<DictOutcome>(searchOneDict(*dict, request));
-            TaskEnd running = TaskEnd::Running;
-            if (!end->compare_exchange_strong(running, TaskEnd::Searched)) {
-                mPool.reserveThread();
-                return;
-            }
-            if (task.isCancelled())
-                return;
-            // Delivered on the service's thread; dropped with the service.
-            QMetaObject::invokeMethod(
-                this, [this, id, position, outcome] { dictFinished(id, position, outcome); },
-                Qt::QueuedConnection);
-        });
-        markPoolHandOff();
-        mPool.start(runnable);
-    }
+    for (size_t position = 0; position < run->dicts.size(); ++position)
+        startTask(*run, position, run->styled ? kFirstStyledFit : 0);
     mRun = std::move(run);
     if (!wasBusy)
         emit busyChanged(true);
@@ -123,6 +126,41 @@ uint64_t SearchService::submit(const SearchRequest& request)
             },
             Qt::QueuedConnection);
     return id;
+}
+
+void SearchService::startTask(const Run& run, size_t position, int16_t fit)
+{
+    const uint64_t id = run.id;
+    // Its own token, so that the dictionary alone can be stopped at its time limit.
+    const CancelToken task = run.token.child();
+    const auto end = std::make_shared<std::atomic<TaskEnd>>(TaskEnd::Running);
+    const bool styled = run.styled.has_value();
+    QRunnable* runnable = QRunnable::create([this, id, position, dict = run.dicts[position], task,
+                                                end, request = run.request, styled, fit] {
+        takeOverFromPool();
+        const CancelScope scope(task);
+        if (task.isCancelled())
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, id, position, task, end] { dictStarted(id, position, task, end); },
+            Qt::QueuedConnection);
+        auto outcome = std::make_shared<DictOutcome>(styled
+                ? searchStyledInDict(*dict, request, fit)
+                : searchOneDict(*dict, request));
+        TaskEnd running = TaskEnd::Running;
+        if (!end->compare_exchange_strong(running, TaskEnd::Searched)) {
+            mPool.reserveThread();
+            return;
+        }
+        if (task.isCancelled())
+            return;
+        // Delivered on the service's thread; dropped with the service.
+        QMetaObject::invokeMethod(
+            this, [this, id, position, outcome] { dictFinished(id, position, outcome); },
+            Qt::QueuedConnection);
+    });
+    markPoolHandOff();
+    mPool.start(runnable);
 }
 
 void SearchService::cancel()
@@ -173,22 +211,46 @@ void SearchService::dictFinished(
     run.waiting[position] = outcome;
     const size_t before = run.merged;
     while (run.merged < run.dicts.size() && run.waiting[run.merged]) {
-        run.merge.add(*run.dicts[run.merged], std::move(*run.waiting[run.merged]));
-        run.waiting[run.merged].reset();
+        if (!joinNext(run))
+            break;
         ++run.merged;
     }
     if (run.merged == run.dicts.size()) {
         endRun();
         return;
     }
-    if (run.merged > before)
+    if (run.merged > before && !run.styled)
         emit progressed(request, snapshotOf(run.merge.results()));
+}
+
+bool SearchService::joinNext(Run& run)
+{
+    CZDict& dict = *run.dicts[run.merged];
+    DictOutcome outcome = std::move(*run.waiting[run.merged]);
+    run.waiting[run.merged].reset();
+    if (!run.styled) {
+        run.merge.add(dict, std::move(outcome));
+        return true;
+    }
+    const int16_t fit = run.styled->fitFor(dict);
+    if (outcome.shortestFit != fit && !outcome.failure) {
+        // Searched ahead of the dictionaries before it, which now ask for a longer match.
+        startTask(run, run.merged, fit);
+        return false;
+    }
+    run.styled->add(dict, std::move(outcome));
+    return true;
 }
 
 void SearchService::endRun()
 {
     const std::unique_ptr<Run> run = std::move(mRun);
-    emit finished(run->id, std::make_shared<const RequestResults>(run->merge.take()));
+    if (run->styled) {
+        const int64_t entries = run->closesText ? run->styled->finish(false) : 0;
+        emit styledFinished(run->id, entries, StyledText(std::move(run->text)));
+    } else {
+        emit finished(run->id, std::make_shared<const RequestResults>(run->merge.take()));
+    }
     // A listener may have started the next request already.
     if (!mRun)
         emit busyChanged(false);

@@ -1,6 +1,7 @@
 #pragma once
 
-// A window's headword searches off its thread. A request runs on the service's thread pool,
+// A window's searches off its thread: the headword search, or the styled search that writes
+// every dictionary's entries as text (what CDictOwner::DoSearch writes). A request runs on the service's thread pool,
 // one task per dictionary; each dictionary is held while a task searches it, so requests of two
 // windows can search one dictionary in turn. The results come back by queued signals on the
 // service's thread: the results so far each time the dictionaries finished in list order grow,
@@ -13,6 +14,9 @@
 //   SearchService service(owner);
 //   connect(&service, &SearchService::progressed, outline, [](auto, auto results) { ... });
 //   service.submit(SearchRequest::fromUser(u"食べる"_s));
+//   connect(&service, &SearchService::styledFinished, drawer, [](auto, auto entries, auto text) {
+//       ... });
+//   service.submitStyled(SearchRequest::fromUser(u"食べる"_s));
 
 #include <atomic>
 #include <chrono>
@@ -27,6 +31,7 @@
 #include "util/process/CancelToken.h"
 
 class CDictOwner;
+class CStyleTextHandler;
 struct DictOutcome;
 
 class SearchService : public QObject {
@@ -34,6 +39,7 @@ class SearchService : public QObject {
 
 public:
     using Results = std::shared_ptr<const RequestResults>;
+    using StyledText = std::shared_ptr<const CStyleTextHandler>;
 
     // How long one dictionary may search before the request goes on without it.
     static constexpr std::chrono::milliseconds kDictTimeLimit { 2000 };
@@ -45,6 +51,9 @@ public:
 
     // Starts the request, cancelling the one before: its number (from 1).
     uint64_t submit(const SearchRequest& request);
+    // Starts a styled search, cancelling the request before: its number. Its text comes whole,
+    // by styledFinished.
+    uint64_t submitStyled(const SearchRequest& request);
     // Cancels the running request: nothing more of it is delivered.
     void cancel();
     bool isBusy() const { return mRun != nullptr; }
@@ -59,6 +68,8 @@ signals:
     void progressed(uint64_t request, SearchService::Results results);
     // Every dictionary of the request finished.
     void finished(uint64_t request, SearchService::Results results);
+    // Every dictionary of a styled request finished: the entries written and the text.
+    void styledFinished(uint64_t request, int64_t entries, SearchService::StyledText text);
     void busyChanged(bool busy);
 
 private:
@@ -68,6 +79,14 @@ private:
     // A task began its search, on the service's thread: its time limit runs from here.
     void dictStarted(uint64_t request, size_t position, const CancelToken& task,
         const std::shared_ptr<std::atomic<TaskEnd>>& end);
+    // Cancels the request before and searches the run's dictionaries: the run's number.
+    uint64_t start(std::unique_ptr<Run> run);
+    // Searches the run's dictionary at the position on the pool; a styled search counts
+    // matches of at least fit.
+    void startTask(const Run& run, size_t position, int16_t fit);
+    // Joins the outcome waiting at the next position: false when the dictionary must be
+    // searched again first.
+    bool joinNext(Run& run);
     // A task's outcome, on the service's thread.
     void dictFinished(
         uint64_t request, size_t position, const std::shared_ptr<DictOutcome>& outcome);

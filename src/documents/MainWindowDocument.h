@@ -60,12 +60,11 @@ public:
 
     // --- Searches; each answers the number of entries found ---
     virtual int searchWord(const QString& word) = 0;
-    virtual int searchWordInDrawer(const QString& word) = 0;
+    // Starts the word's look-up into the window's drawer, which opens when it is in.
+    virtual void searchWordInDrawer(const QString& word) = 0;
     virtual int searchHeadword(const QString& word) = 0;
     // Nothing is searched for an empty word; the window comes to the front.
     virtual int searchSelection(const QString& word) = 0;
-    // The results of all active dictionaries as one text; null when nothing was found.
-    virtual std::unique_ptr<QTextDocument> searchResults(const QString& word) = 0;
     virtual void doKanjiSearch(const QString& text) = 0;
     // Renders the selected headword's entry again (after a display switch).
     virtual void reloadText() = 0;

@@ -114,16 +114,17 @@ void MyTextView::setText(const QVariant& text)
     ensureCursorVisible();
 }
 
-void MyTextView::setStyledText(const char* text, int64_t length, const StScrpRec* style)
+void MyTextView::setStyledText(
+    const char* text, int64_t length, const StScrpRec* style, TextPlace place)
 {
     const std::unique_ptr<QTextDocument> converted
-        = StyleConverter::convertStyledText(this, text, length, style, nullptr);
+        = StyleConverter::convertStyledText(this, text, length, style, nullptr, place);
     showConverted(*converted, true);
 }
 
-void MyTextView::setScrap(CStyleTextHandler& scrap)
+void MyTextView::setScrap(const CStyleTextHandler& scrap, TextPlace place)
 {
-    setStyledText(scrap.GetText(), scrap.GetLength(), &scrap.GetRuns());
+    setStyledText(scrap.GetText(), scrap.GetLength(), &scrap.GetRuns(), place);
     Strings::setLineSpacing(*document(), lineSpacing());
 }
 

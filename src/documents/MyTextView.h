@@ -22,6 +22,7 @@
 
 #include "documents/ExtTextView.h"
 #include "engine/StyledText.h"
+#include "util/gui/TextPlace.h"
 #include "util/text/TextRange.h"
 
 class CStyleTextHandler;
@@ -52,9 +53,10 @@ public:
     // stays.
     void setText(const QVariant& text);
     // The styled result text converted; the selection goes to the start.
-    void setStyledText(const char* text, int64_t length, const StScrpRec* style);
-    // The scrap's text, then the view's line spacing over all of it.
-    void setScrap(CStyleTextHandler& scrap);
+    void setStyledText(const char* text, int64_t length, const StScrpRec* style,
+        TextPlace place = TextPlace::Article);
+    // The scrap's text for the place, then the view's line spacing over all of it.
+    void setScrap(const CStyleTextHandler& scrap, TextPlace place = TextPlace::Article);
     // The scrap converted in place of the selection.
     void insertScrap(CStyleTextHandler& scrap);
     // The scrap converted after the text.

@@ -60,10 +60,11 @@ QString withLineFeeds(QString text)
     return text;
 }
 
-Piece decodedPiece(const QTextEdit* view, const QString& text, const ScrpSTElement& run)
+Piece decodedPiece(
+    const QTextEdit* view, const QString& text, const ScrpSTElement& run, TextPlace place)
 {
     const TextStyleAttributes attributes
-        = attributesForStyleRun(fontForStyleRun(viewFont(view), run), run);
+        = attributesForStyleRun(fontForStyleRun(viewFont(view), run, place), run, place);
     Piece piece { std::make_unique<QTextDocument>(), attributes.paragraph };
     QTextCursor(piece.text.get()).insertText(withLineFeeds(text), attributes.character);
     return piece;
@@ -91,7 +92,7 @@ std::optional<Piece> recordPiece(const char* bytes, int64_t length, const CStyle
 }
 
 std::optional<Piece> makePiece(const QTextEdit* view, const char* bytes, int64_t length,
-    const ScrpSTElement& run, const CStyleTextHandler* scrap)
+    const ScrpSTElement& run, const CStyleTextHandler* scrap, TextPlace place)
 {
     if (length <= 0)
         return std::nullopt;
@@ -102,11 +103,12 @@ std::optional<Piece> makePiece(const QTextEdit* view, const char* bytes, int64_t
     case kFontCodeHtmlSecond:
     case kFontCodeHtml:
         return Piece { attributedStringWithHTML(
-                           view, data, Encoding::UTF8, lastResultDictFolderURL()),
+                           view, data, Encoding::UTF8, lastResultDictFolderURL(), place),
             std::nullopt };
     case kFontCodeHtmlOwnBase:
         return Piece { attributedStringFromHTML(data, Encoding::UTF8,
-                           QUrl::fromLocalFile(dictsFolderString() + QStringLiteral("amer.dic"))),
+                           QUrl::fromLocalFile(dictsFolderString() + QStringLiteral("amer.dic")),
+                           place),
             std::nullopt };
     case kFontCodeUTF16:
     case kFontCodeUTF16Second: {
@@ -114,7 +116,7 @@ std::optional<Piece> makePiece(const QTextEdit* view, const char* bytes, int64_t
             reinterpret_cast<const QChar*>(bytes), static_cast<qsizetype>(length / 2));
         if (text.isEmpty())
             return std::nullopt;
-        Piece piece = decodedPiece(view, text, run);
+        Piece piece = decodedPiece(view, text, run, place);
         updateSPP(view, *piece.text);
         return piece;
     }
@@ -123,7 +125,7 @@ std::optional<Piece> makePiece(const QTextEdit* view, const char* bytes, int64_t
         const std::optional<QString> text = decodedText(bytes, length, encoding);
         if (!text)
             return std::nullopt;
-        Piece piece = decodedPiece(view, *text, run);
+        Piece piece = decodedPiece(view, *text, run, place);
         if (encoding == Encoding::ShiftJISX0213)
             updateSPP(view, *piece.text);
         return piece;
@@ -173,16 +175,17 @@ int drawerTextSize()
                                                                    : static_cast<int>(size);
 }
 
-std::unique_ptr<QTextDocument> convertScrap(const QTextEdit* view, CStyleTextHandler& scrap)
+std::unique_ptr<QTextDocument> convertScrap(
+    const QTextEdit* view, CStyleTextHandler& scrap, TextPlace place)
 {
-    std::unique_ptr<QTextDocument> text
-        = convertStyledText(view, scrap.GetText(), scrap.GetLength(), &scrap.GetRuns(), &scrap);
+    std::unique_ptr<QTextDocument> text = convertStyledText(
+        view, scrap.GetText(), scrap.GetLength(), &scrap.GetRuns(), &scrap, place);
     scrap.Records().clear();
     return text;
 }
 
 std::unique_ptr<QTextDocument> convertStyledText(const QTextEdit* view, const char* text,
-    int64_t length, const StScrpRec* style, const CStyleTextHandler* scrap)
+    int64_t length, const StScrpRec* style, const CStyleTextHandler* scrap, TextPlace place)
 {
     auto result = std::make_unique<QTextDocument>();
     if (!text || length < 0)
@@ -202,7 +205,7 @@ std::unique_ptr<QTextDocument> convertStyledText(const QTextEdit* view, const ch
         }
     };
     if (!style) {
-        append(makePiece(view, text, length, StyleRun(), nullptr));
+        append(makePiece(view, text, length, StyleRun(), nullptr, place));
         return result;
     }
     const int drawerSize = drawerTextSize();
@@ -213,9 +216,9 @@ std::unique_ptr<QTextDocument> convertStyledText(const QTextEdit* view, const ch
         const int64_t start = std::clamp<int64_t>(run.scrpStartChar, 0, length);
         const int64_t end = std::clamp<int64_t>(
             i + 1 < style->scrpNStyles ? runs[i + 1].scrpStartChar : length, 0, length);
-        if (gDrawerMode)
+        if (place == TextPlace::Drawer)
             run.scrpSize = static_cast<int16_t>(drawerSize);
-        append(makePiece(view, text + start, end - start, run, scrap));
+        append(makePiece(view, text + start, end - start, run, scrap, place));
     }
     return result;
 }
@@ -223,16 +226,18 @@ std::unique_ptr<QTextDocument> convertStyledText(const QTextEdit* view, const ch
 std::optional<QTextDocumentFragment> makeString(const QTextEdit* view, const char* bytes,
     int64_t length, const ScrpSTElement& run, const CStyleTextHandler* scrap)
 {
-    const std::optional<Piece> piece = makePiece(view, bytes, length, run, scrap);
+    const std::optional<Piece> piece
+        = makePiece(view, bytes, length, run, scrap, TextPlace::Article);
     if (!piece)
         return std::nullopt;
     return QTextDocumentFragment(piece->text.get());
 }
 
 std::unique_ptr<QTextDocument> attributedStringWithHTML(const QTextEdit* view,
-    const QByteArray& html, CFStringEncoding encoding, const std::optional<QUrl>& baseUrl)
+    const QByteArray& html, CFStringEncoding encoding, const std::optional<QUrl>& baseUrl,
+    TextPlace place)
 {
-    QFont font = viewFont(view).value_or(defaultTextFont());
+    QFont font = viewFont(view).value_or(defaultTextFont(place));
     font.setPointSize(static_cast<int>(font.pointSizeF()));
     const std::optional<QString> text
         = createCFStringFromBytes(html.constData(), html.size(), encoding);

@@ -18,6 +18,7 @@
 
 #include "engine/StyledText.h"
 #include "japanese/EncodingTable.h"
+#include "util/gui/TextPlace.h"
 
 class CStyleTextHandler;
 class QTextDocument;
@@ -28,15 +29,17 @@ namespace StyleConverter {
 // The drawer's text size: "search:drawerTextSize" when it lies within 9 to 16, else 11.
 int drawerTextSize();
 
-// The handler's text, runs and records; the records are let go afterwards, so a handler is
-// converted once.
-std::unique_ptr<QTextDocument> convertScrap(const QTextEdit* view, CStyleTextHandler& scrap);
+// The handler's text, runs and records, for the place; the records are let go afterwards, so a
+// handler is converted once.
+std::unique_ptr<QTextDocument> convertScrap(
+    const QTextEdit* view, CStyleTextHandler& scrap, TextPlace place = TextPlace::Article);
 
 // The text of length bytes with its runs (none: one run in the default style at gTextSize);
-// the records come from the scrap (none: record runs give nothing). While gDrawerMode is set,
-// every run takes the drawer's size. The first "file:" link of each piece is made.
+// the records come from the scrap (none: record runs give nothing). In the drawer every run
+// takes the drawer's size. The first "file:" link of each piece is made.
 std::unique_ptr<QTextDocument> convertStyledText(const QTextEdit* view, const char* text,
-    int64_t length, const StScrpRec* style, const CStyleTextHandler* scrap);
+    int64_t length, const StScrpRec* style, const CStyleTextHandler* scrap,
+    TextPlace place = TextPlace::Article);
 
 // The piece of one run; none for no bytes, bytes that do not decode, or a record that is not
 // there.
@@ -46,7 +49,8 @@ std::optional<QTextDocumentFragment> makeString(const QTextEdit* view, const cha
 // The HTML laid out with the view's font family and whole point size as its standard font;
 // relative links and images resolved against the base.
 std::unique_ptr<QTextDocument> attributedStringWithHTML(const QTextEdit* view,
-    const QByteArray& html, CFStringEncoding encoding, const std::optional<QUrl>& baseUrl);
+    const QByteArray& html, CFStringEncoding encoding, const std::optional<QUrl>& baseUrl,
+    TextPlace place = TextPlace::Article);
 
 // Spans between two U+0004 markers: both markers become blanks, and the opening blank with
 // the span takes the bold italic green note format, or the italic blue one when the span holds

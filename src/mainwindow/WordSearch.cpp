@@ -88,15 +88,6 @@ bool liesInFolder(const QString& canonicalPath, const QString& folder)
         && canonicalPath.startsWith(QDir(canonicalFolder).path() + u'/');
 }
 
-// Styled text converted while this lives takes the drawer's text size.
-class DrawerMode {
-public:
-    DrawerMode() { gDrawerMode = true; }
-    ~DrawerMode() { gDrawerMode = false; }
-    DrawerMode(const DrawerMode&) = delete;
-    DrawerMode& operator=(const DrawerMode&) = delete;
-};
-
 // The colour of hits of the query ("word:selectionColor").
 QColor selectionColor()
 {
@@ -337,18 +328,6 @@ void WordSearch::applyRecents(const QString& word)
         return;
     mRecents = update->recents;
     emit recentsChanged(mRecents, update->wordItem, update->checked, update->backEnabled);
-}
-
-std::unique_ptr<QTextDocument> WordSearch::searchResults(const QString& text)
-{
-    const QString trimmed = trimDelimiters(text);
-    if (trimmed.isEmpty() || !trimmed.isValidUtf16())
-        return nullptr;
-    CStyleTextHandler output(kWholeEntryBytes, kStyleRuns);
-    if (mCenter.doSearch(trimmed, output, nullptr) <= 0)
-        return nullptr;
-    const DrawerMode drawerMode;
-    return StyleConverter::convertScrap(&mArticle, output);
 }
 
 std::optional<int64_t> WordSearch::searchAlone(const std::function<int64_t()>& search)

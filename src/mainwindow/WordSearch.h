@@ -75,8 +75,6 @@ public:
     // The headword search: the outline filled and the row of the dictionary shown last
     // selected; the number of entries found.
     int searchHeadword(const QString& text);
-    // Every active dictionary's entries as one text; none when nothing was found.
-    std::unique_ptr<QTextDocument> searchResults(const QString& text);
     // Runs another search (the drawer's) unless a search runs already: the engine's event pump
     // can deliver a request in the middle of one, and such a request is dropped (none).
     std::optional<int64_t> searchAlone(const std::function<int64_t()>& search);

@@ -105,10 +105,9 @@ public:
     CZDict* selectedDict() const override;
     int indexOfLastResultiveDict() const override;
     int searchWord(const QString& word) override;
-    int searchWordInDrawer(const QString& word) override;
+    void searchWordInDrawer(const QString& word) override;
     int searchHeadword(const QString& word) override;
     int searchSelection(const QString& word) override;
-    std::unique_ptr<QTextDocument> searchResults(const QString& word) override;
     void doKanjiSearch(const QString& text) override;
     void reloadText() override;
     void loadTempSet(const QString& name) override;

@@ -123,10 +123,9 @@ int YomiraDocument::searchWord(const QString& word)
     return entries;
 }
 
-int YomiraDocument::searchWordInDrawer(const QString& word)
+void YomiraDocument::searchWordInDrawer(const QString& word)
 {
-    const std::optional<int64_t> found = mWordSearch->searchAlone([&] { return searchString(word); });
-    return found ? static_cast<int>(*found) : 0;
+    searchString(word);
 }
 
 int YomiraDocument::searchHeadword(const QString& word)
@@ -143,10 +142,6 @@ int YomiraDocument::searchSelection(const QString& word)
     return entries;
 }
 
-std::unique_ptr<QTextDocument> YomiraDocument::searchResults(const QString& word)
-{
-    return mWordSearch->searchResults(word);
-}
 
 void YomiraDocument::clickedOnLink(const QUrl& link, int)
 {

@@ -6,8 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include "app/YomiraBusService.h"
 #include "dictset/DictCenter.h"
+#include "dictset/FakeDict.h"
 #include "engine/EngineGlobals.h"
 #include "engine/PreferenceGlobals.h"
 #include "engine/StyleTextHandler.h"
@@ -31,18 +38,55 @@ struct RecordingSearch {
 
     PluginRequestHandler::Search function(DictCenter&)
     {
-        return [this](const SearchRequest& request, CStyleTextHandler& output) -> int64_t {
+        return [this](const SearchRequest& request, const PluginRequestHandler::Done& done) {
             ++calls;
             entryLimit = request.settings.maxEntries;
             languageFilter = request.languageFilter;
             plainBookText = request.settings.format.plainBookText;
             globalLimit = gMaxReturnedEntries;
             globalLanguage = gUseLanguage;
-            if (request.query != QLatin1String("cat"))
-                return 0;
+            CStyleTextHandler output(0x1000, 100);
+            if (request.query != QLatin1String("cat")) {
+                done(0, output);
+                return;
+            }
             output.AddRecord("a small feline\r", -1, 1);
-            return 1;
+            done(1, output);
         };
+    }
+};
+
+// A dictionary whose styled search takes a while and writes "<query> entry" as the one entry.
+class EchoDict : public FakeDict {
+public:
+    EchoDict()
+        : FakeDict(Description { "/dicts/echo", "echo" })
+    {
+        SetEncoding(Encoding::UTF8);
+    }
+
+    int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,
+        int16_t* fit, int64_t* total, const SearchSettings& = currentSearchSettings(),
+        bool* = nullptr) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::string line
+            = std::string(reinterpret_cast<const char*>(query + 1), query[0]) + " entry\r";
+        output.AddText(line.c_str(), -1, output.GetStyle(1));
+        *fit = query[0];
+        if (total)
+            *total = 1;
+        return 1;
+    }
+};
+
+// Replies as a caller of the handler sees them.
+struct Replies {
+    std::vector<QVariantMap> received;
+
+    PluginRequestHandler::Reply collect()
+    {
+        return [this](const QVariantMap& reply) { received.push_back(reply); };
     }
 };
 
@@ -54,7 +98,11 @@ protected:
         QVariantMap userInfo { { QLatin1String(kRequestWordKey), word } };
         if (parent)
             userInfo.insert(QLatin1String(kRequestParentWindowKey), *parent);
-        return handler.handle(userInfo);
+        // The recording search answers at once.
+        Replies replies;
+        handler.handle(userInfo, replies.collect());
+        EXPECT_EQ(replies.received.size(), 1u);
+        return replies.received.empty() ? QVariantMap() : replies.received.front();
     }
 
     PrivateSettings settings;
@@ -117,6 +165,35 @@ TEST_F(PluginRequestTest, TranslatorModeShowsTheResultsWithTheWholeLimit)
     EXPECT_TRUE(search.languageFilter);
     EXPECT_FALSE(search.plainBookText);
     EXPECT_TRUE(html.contains("small feline"));
+}
+
+TEST_F(PluginRequestTest, TwoRequestsAtOnceEachGetTheirOwnAnswerAfterTheirSearch)
+{
+    DictCenter owned;
+    owned.owner().AddDict(std::make_unique<EchoDict>());
+    PluginRequestHandler searching(owned);
+    defaultsSetIntegerForKey(1, QStringLiteral("plugin:translateIn"));
+    Replies cat;
+    Replies dog;
+    searching.handle({ { QLatin1String(kRequestWordKey), QStringLiteral("cat") } }, cat.collect());
+    searching.handle({ { QLatin1String(kRequestWordKey), QStringLiteral("dog") },
+                         { QLatin1String(kRequestParentWindowKey), QStringLiteral("9") } },
+        dog.collect());
+    // Both run: neither waits for the other, and neither is answered before its search is done.
+    EXPECT_TRUE(cat.received.empty());
+    EXPECT_TRUE(dog.received.empty());
+    ASSERT_TRUE(waitUntil([&] { return !cat.received.empty() && !dog.received.empty(); }));
+    ASSERT_EQ(cat.received.size(), 1u);
+    ASSERT_EQ(dog.received.size(), 1u);
+    const QString catHtml = cat.received[0].value(QLatin1String(kReplyResultsKey)).toString();
+    const QString dogHtml = dog.received[0].value(QLatin1String(kReplyResultsKey)).toString();
+    EXPECT_TRUE(catHtml.contains("cat entry")) << catHtml.toStdString();
+    EXPECT_FALSE(catHtml.contains("dog"));
+    EXPECT_TRUE(dogHtml.contains("dog entry")) << dogHtml.toStdString();
+    EXPECT_EQ(dog.received[0].value(QLatin1String(kRequestParentWindowKey)).toString(), "9");
+    EXPECT_FALSE(cat.received[0].contains(QLatin1String(kRequestParentWindowKey)));
+    // The dictionary's active flag is the user's: the look-up left it alone.
+    EXPECT_TRUE(owned.getDict(0)->IsActive());
 }
 
 class BusServiceTest : public ::testing::Test {
@@ -198,4 +275,58 @@ TEST_F(BusServiceTest, FilesAndReopenReachTheApplicationAndASecondInstanceCannot
     EXPECT_FALSE(second.registerOn(bus.connect(QStringLiteral("second"))));
     service.unregister();
     EXPECT_FALSE(client.interface()->isServiceRegistered(QLatin1String(kYomiraBusService)));
+}
+
+TEST_F(BusServiceTest, TwoCallersAtOnceAreAnsweredEachWhenItsSearchIsDone)
+{
+    // Searches that end when the test says so, in the order it chooses.
+    std::vector<std::pair<QString, PluginRequestHandler::Done>> running;
+    PluginRequestHandler deferred(
+        center, [&running](const SearchRequest& request, PluginRequestHandler::Done done) {
+            running.emplace_back(request.query, std::move(done));
+        });
+    service.unregister();
+    YomiraBusService answering(AppRequests {}, deferred);
+    ASSERT_TRUE(answering.registerOn(bus.connect(QStringLiteral("yomira-deferred"))));
+    defaultsSetIntegerForKey(1, QStringLiteral("plugin:translateIn"));
+
+    const auto ask = [this](const char* word) {
+        QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(kYomiraBusService),
+            QLatin1String(kYomiraBusPath), QLatin1String(kYomiraBusInterface),
+            QStringLiteral("searchInYomira"));
+        message.setArguments({ QStringLiteral("plugin"),
+            QVariantMap { { QLatin1String(kRequestWordKey), QString::fromUtf8(word) } } });
+        return client.asyncCall(message);
+    };
+    QDBusPendingCall first = ask("cat");
+    QDBusPendingCall second = ask("dog");
+    ASSERT_TRUE(waitUntil([&] { return running.size() == 2; }));
+    // The service's thread is free while both searches run, and no reply has gone yet.
+    settle(std::chrono::milliseconds(50));
+    EXPECT_FALSE(first.isFinished());
+    EXPECT_FALSE(second.isFinished());
+
+    const auto answer = [](const QString& word, const PluginRequestHandler::Done& done) {
+        CStyleTextHandler output(0x1000, 100);
+        output.AddRecord((word + QStringLiteral(" entry\r")).toUtf8().constData(), -1, 1);
+        done(1, output);
+    };
+    // The later caller's search ends first and its caller is answered first.
+    ASSERT_EQ(running[1].first, "dog");
+    answer(running[1].first, running[1].second);
+    ASSERT_TRUE(waitUntil([&] { return second.isFinished(); }));
+    EXPECT_FALSE(first.isFinished());
+    answer(running[0].first, running[0].second);
+    ASSERT_TRUE(waitUntil([&] { return first.isFinished(); }));
+
+    const auto html = [](const QDBusPendingCall& call) {
+        const QDBusMessage reply = call.reply();
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        return qdbus_cast<QVariantMap>(reply.arguments().value(0).value<QDBusArgument>())
+            .value(QLatin1String(kReplyResultsKey))
+            .toString();
+    };
+    EXPECT_TRUE(html(first).contains("cat entry"));
+    EXPECT_TRUE(html(second).contains("dog entry"));
+    EXPECT_FALSE(html(first).contains("dog"));
 }

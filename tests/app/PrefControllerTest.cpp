@@ -16,6 +16,7 @@
 #include "support/MessageCapture.h"
 #include "util/files/DataFolder.h"
 #include "util/gui/DefaultsColorsFonts.h"
+#include "util/gui/TextFonts.h"
 #include "util/process/Defaults.h"
 
 using namespace Qt::StringLiterals;
@@ -254,11 +255,11 @@ TEST(PrefController, TheTextFontTakesTheDrawerSizeInDrawerMode)
     EXPECT_EQ(PrefController::textFont().family(), u"Noto Sans CJK JP"_s);
     EXPECT_EQ(PrefController::textFont().pointSize(), 18);
 
-    gDrawerMode = true;
-    EXPECT_EQ(PrefController::textFont().pointSize(), 18); // no drawer size stored
+    EXPECT_EQ(textFont(TextPlace::Drawer).pointSize(), 18); // no drawer size stored
     defaultsSetObjectForKey(9, u"search:drawerTextSize"_s);
-    EXPECT_EQ(PrefController::textFont().pointSize(), 9);
-    EXPECT_EQ(PrefController::textFont().family(), u"Noto Sans CJK JP"_s);
+    EXPECT_EQ(textFont(TextPlace::Drawer).pointSize(), 9);
+    EXPECT_EQ(textFont(TextPlace::Drawer).family(), u"Noto Sans CJK JP"_s);
+    EXPECT_EQ(PrefController::textFont().pointSize(), 18) << "the article's own size";
 }
 
 TEST(PrefController, ASavedDictionaryTableLayoutStaysOnlyWithAllItsColumns)

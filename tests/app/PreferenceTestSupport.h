@@ -26,7 +26,7 @@ public:
                  &gRomaji, &gWordShown, &gWordHistLen, &gKanjiHistLen, &gMaxReturnedEntries })
             mShorts.push_back(std::make_unique<ScopedGlobal<int16_t>>(*global, *global));
         for (bool* global : { &gUseLanguage, &gSearchWebSelection, &gHeadwordMode, &gEditMode,
-                 &gKanaSpelling, &gHasFirstLanguageColor, &gDrawerMode })
+                 &gKanaSpelling, &gHasFirstLanguageColor })
             mFlags.push_back(std::make_unique<ScopedGlobal<bool>>(*global, *global));
         for (RGBColor* global :
             { &gSelectionColor, &gRomajiColor, &gEPWINGColor, &gFirstLanguageColor })

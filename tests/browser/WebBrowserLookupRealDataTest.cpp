@@ -160,6 +160,8 @@ TEST_F(WebBrowserLookupRealData, ASelectedWordIsLookedUpOnceIntoTheDrawer)
     // Looked at by hand: the window with its open drawer.
     QTest::qWait(300);
     mBrowser->window()->grab().save(QDir::temp().filePath(u"50-drawer.png"_s));
+    if (const QString folder = qEnvironmentVariable("YOMIRA_GRAB_DIR"); !folder.isEmpty())
+        mBrowser->window()->grab().save(QDir(folder).filePath(u"browser-drawer-lookup.png"_s));
 
     // The same word again is not looked up again.
     mBrowser->drawerText()->clear();
@@ -234,7 +236,7 @@ TEST_F(WebBrowserLookupRealData, TheContextMenuPutsOurItemsFirstThenOneSeparator
 
     // The look-up item fills the drawer.
     menu->actions().at(own.size() - 1)->trigger();
-    EXPECT_TRUE(mBrowser->drawer()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->drawer()->isVisible(); }, 10000));
     EXPECT_TRUE(mBrowser->drawerText()->toPlainText().contains(u"to eat"_s));
 }
 

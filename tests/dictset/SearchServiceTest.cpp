@@ -14,10 +14,14 @@
 #include "dictset/DictOwner.h"
 #include "dictset/FakeDict.h"
 #include "dictset/SlowDict.h"
+#include "dictset/StyledPlainText.h"
+#include "engine/EngineGlobals.h"
+#include "support/EngineTestSupport.h"
 #include "util/gui/GuiTestSupport.h"
 #include "util/process/CancelToken.h"
 
 using namespace Qt::StringLiterals;
+using yomira::test::ScopedGlobal;
 
 namespace {
 
@@ -283,4 +287,86 @@ TEST(SearchService, RemovingADictionaryInTheMiddleOfItsSearchFreesItOnlyAfterThe
     service.submit(requestFor(u"dog"_s));
     ASSERT_TRUE(waitUntil([&] { return delivered.finished.size() == 2; }));
     EXPECT_TRUE(delivered.last->failures.empty());
+}
+
+namespace {
+
+// What a service delivered of its styled requests.
+struct StyledDelivered {
+    std::vector<uint64_t> finished;
+    int64_t entries = -1;
+    std::string text;
+
+    explicit StyledDelivered(SearchService& service)
+    {
+        QObject::connect(&service, &SearchService::styledFinished,
+            [this](uint64_t request, int64_t count, const SearchService::StyledText& styled) {
+                finished.push_back(request);
+                entries = count;
+                text = styledPlainText(*styled);
+            });
+    }
+};
+
+} // namespace
+
+TEST(SearchService, TheStyledTextIsWhatTheSearchOnTheCallingThreadWrites)
+{
+    const ScopedGlobal headers(gShowDictHeaders, true);
+    // The second dictionary is searched ahead with the shortest fit, but by the time it joins
+    // the first one's fit of 4 counts: it must be searched again to write what it writes after
+    // the first (two lines, not four). The slow one in between finishes last.
+    const struct {
+        const char* name;
+        int16_t fit;
+        std::chrono::milliseconds delay;
+    } dicts[] = { { "first", 4, 60ms }, { "second", 5, 0ms }, { "slow", 3, 120ms },
+        { "broken", 0, 0ms } };
+    ServiceOwner owner;
+    for (const auto& dict : dicts)
+        owner.add(dict.name, dict.fit, dict.delay,
+            dict.fit == 0 ? SlowDict::Behaviour::Throw : SlowDict::Behaviour::Answer);
+    CStyleTextHandler direct(0x20000, 10000);
+    const int64_t directEntries = owner.DoSearch(requestFor(u"table"_s), direct, nullptr);
+
+    SearchService service(owner);
+    const StyledDelivered delivered(service);
+    const uint64_t id = service.submitStyled(requestFor(u"table"_s));
+    ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty(); }));
+    EXPECT_EQ(delivered.finished, std::vector<uint64_t> { id });
+    EXPECT_EQ(delivered.entries, directEntries);
+    EXPECT_EQ(delivered.text, styledPlainText(direct));
+    EXPECT_NE(delivered.text.find("second 4"), std::string::npos) << delivered.text;
+    EXPECT_EQ(delivered.text.find("second 3"), std::string::npos) << delivered.text;
+    EXPECT_NE(delivered.text.find("broken could not be searched: the index is damaged"),
+        std::string::npos)
+        << delivered.text;
+}
+
+TEST(SearchService, OnlyTheNewestStyledRequestIsDeliveredAndCancelDeliversNothing)
+{
+    ServiceOwner owner;
+    SlowDict& slow = owner.add("slow", 3, 40ms);
+    SearchService service(owner);
+    const StyledDelivered delivered(service);
+    const Delivered headwords(service);
+    service.submit(requestFor(u"ca"_s));
+    service.submitStyled(requestFor(u"cat"_s));
+    const uint64_t newest = service.submitStyled(requestFor(u"cats"_s));
+    ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty(); }));
+    service.waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered.finished, std::vector<uint64_t> { newest });
+    EXPECT_TRUE(headwords.finished.empty());
+    EXPECT_NE(delivered.text.find("slow 3"), std::string::npos) << delivered.text;
+
+    owner.add("endless", 3, 0ms, SlowDict::Behaviour::RunUntilCancelled);
+    const int startedBefore = slow.started.load();
+    service.submitStyled(requestFor(u"dog"_s));
+    ASSERT_TRUE(waitUntil([&] { return slow.started.load() > startedBefore; }));
+    service.cancel();
+    service.waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered.finished.size(), 1u);
+    EXPECT_FALSE(service.isBusy());
 }

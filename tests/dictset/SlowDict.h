@@ -1,8 +1,10 @@
 #pragma once
 
-// A dictionary whose headword search takes a while (ending early when its job is cancelled)
-// and answers one row: the query itself, at the dictionary's fit. It can fail instead, keep
-// searching until it is cancelled, or hold on, deaf to its job's token, until it is released.
+// A dictionary whose search takes a while (ending early when its job is cancelled) and answers
+// one row: the query itself, at the dictionary's fit. It can fail instead, keep searching until
+// it is cancelled, or hold on, deaf to its job's token, until it is released. Its styled search
+// writes one line "<name> <n>" for each match length n from its fit down to the shortest that
+// counts, so a longer shortest match writes fewer lines.
 //
 //   SlowDict dict("slow", 3, 40ms);
 //   SlowDict stuck("stuck", 3, 0ms, SlowDict::Behaviour::WaitForRelease);
@@ -15,6 +17,7 @@
 #include <thread>
 
 #include "dictset/FakeDict.h"
+#include "engine/StyleTextHandler.h"
 #include "util/process/CancelToken.h"
 
 class SlowDict : public FakeDict {
@@ -39,21 +42,8 @@ public:
     SearchResult FindEntries(const QString& query, CProgressT*, int16_t* matched,
         const SearchSettings& = currentSearchSettings()) override
     {
-        ++started;
-        if (mBehaviour == Behaviour::Throw)
-            throw std::runtime_error("the index is damaged");
-        while (mBehaviour == Behaviour::WaitForRelease && !release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const auto until = std::chrono::steady_clock::now() + mDelay;
-        while (mBehaviour == Behaviour::RunUntilCancelled
-            || std::chrono::steady_clock::now() < until) {
-            if (isJobCancelled()) {
-                ++cancelled;
-                return {};
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ++answered;
+        if (!takeTime())
+            return {};
         SearchResult found = SearchResult::emptyList();
         Result row {};
         row.fitLen = static_cast<int8_t>(mFit);
@@ -68,6 +58,23 @@ public:
         return found;
     }
 
+    int32_t Search(const unsigned char*, CStyleTextHandler& output, CProgressT*, int16_t* fit,
+        int64_t* total, const SearchSettings& = currentSearchSettings(),
+        bool* = nullptr) override
+    {
+        if (!takeTime() || mFit < *fit)
+            return 0;
+        int32_t written = 0;
+        for (int16_t length = mFit; length >= *fit; --length, ++written) {
+            const std::string line = std::string(GetName()) + " " + std::to_string(length) + "\r";
+            output.AddText(line.c_str(), -1, output.GetStyle(1));
+        }
+        *fit = mFit;
+        if (total)
+            *total = written;
+        return written;
+    }
+
     std::atomic<int> started = 0;
     std::atomic<int> cancelled = 0;
     std::atomic<int> answered = 0;
@@ -76,6 +83,27 @@ public:
     std::atomic<int>* destroyed = nullptr;
 
 private:
+    // Counts the search and spends its time: false when it was cancelled meanwhile.
+    bool takeTime()
+    {
+        ++started;
+        if (mBehaviour == Behaviour::Throw)
+            throw std::runtime_error("the index is damaged");
+        while (mBehaviour == Behaviour::WaitForRelease && !release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto until = std::chrono::steady_clock::now() + mDelay;
+        while (mBehaviour == Behaviour::RunUntilCancelled
+            || std::chrono::steady_clock::now() < until) {
+            if (isJobCancelled()) {
+                ++cancelled;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ++answered;
+        return true;
+    }
+
     int16_t mFit;
     std::chrono::milliseconds mDelay;
     Behaviour mBehaviour;

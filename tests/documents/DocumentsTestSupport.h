@@ -24,7 +24,6 @@ inline void keepGrab(const QImage& image, const QString& name)
 struct TextViewTestEnvironment {
     PrivateSettings settings;
     yomira::test::ScopedGlobal<int16_t> textSize { gTextSize, gTextSize };
-    yomira::test::ScopedGlobal<bool> drawerMode { gDrawerMode, false };
 };
 
 class RecordingSpeaker : public Speaker {

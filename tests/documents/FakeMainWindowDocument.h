@@ -22,17 +22,9 @@ public:
     int indexOfLastResultiveDict() const override { return lastResultiveDict; }
 
     int searchWord(const QString& word) override { return record(word, "searchWord"); }
-    int searchWordInDrawer(const QString& word) override
-    {
-        return record(word, "searchWordInDrawer");
-    }
+    void searchWordInDrawer(const QString& word) override { record(word, "searchWordInDrawer"); }
     int searchHeadword(const QString& word) override { return record(word, "searchHeadword"); }
     int searchSelection(const QString& word) override { return record(word, "searchSelection"); }
-    std::unique_ptr<QTextDocument> searchResults(const QString& word) override
-    {
-        record(word);
-        return nullptr;
-    }
     void doKanjiSearch(const QString& text) override { record(text, "doKanjiSearch"); }
     void reloadText() override { calls.append(QStringLiteral("reloadText")); }
     void loadTempSet(const QString&) override { }
@@ -64,7 +56,7 @@ public:
     QStringList calls;
 
 private:
-    int record(const QString& word, const char* name = "searchResults")
+    int record(const QString& word, const char* name)
     {
         searched.append(word);
         calls.append(QString::fromLatin1(name) + u':' + word);

@@ -129,14 +129,17 @@ TEST_F(ConverterTest, RunBoundariesAndMissingRecords)
 
 TEST_F(ConverterTest, DrawerModeSetsTheDrawerSize)
 {
-    const yomira::test::ScopedGlobal drawer(gDrawerMode, true);
     CStyleTextHandler handler(256, 10);
     handler.AddText("Helvetica", -1, styleOf(21, {}, 24));
     for (const auto& [stored, size] : { std::pair(0, 11), std::pair(20, 11), std::pair(14, 14) }) {
         defaultsSetIntegerForKey(stored, u"search:drawerTextSize"_s);
-        const std::unique_ptr<QTextDocument> text = StyleConverter::convertStyledText(
-            &view, handler.GetText(), handler.GetLength(), &handler.GetRuns(), &handler);
+        const std::unique_ptr<QTextDocument> text = StyleConverter::convertStyledText(&view,
+            handler.GetText(), handler.GetLength(), &handler.GetRuns(), &handler, TextPlace::Drawer);
         EXPECT_EQ(formatAt(*text, 0).fontPointSize(), size) << stored;
+        // The same text as an article keeps its run's size.
+        const std::unique_ptr<QTextDocument> article = StyleConverter::convertStyledText(
+            &view, handler.GetText(), handler.GetLength(), &handler.GetRuns(), &handler);
+        EXPECT_EQ(formatAt(*article, 0).fontPointSize(), 24) << stored;
     }
 }
 

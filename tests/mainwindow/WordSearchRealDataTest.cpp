@@ -17,6 +17,7 @@
 #include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
@@ -43,6 +44,7 @@
 #include "util/files/FileManagerUtils.h"
 #include "util/process/Defaults.h"
 #include "util/gui/GuiTestSupport.h"
+#include "util/gui/LateTicks.h"
 #include "util/gui/DefaultsColorsFonts.h"
 #include "util/gui/StyleAttributes.h"
 
@@ -223,10 +225,69 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
     keepGrab(main.window()->grab().toImage(), u"word-search-freedict.png"_s);
 
     // A double-clicked word for the drawer: every dictionary's entries there.
-    EXPECT_GT(main.searchWordInDrawer(u"食べる"_s), 0);
+    main.searchWordInDrawer(u"食べる"_s);
+    ASSERT_TRUE(waitUntil([&] { return main.drawer()->isVisible(); }));
     const QString drawn = main.drawerText()->toPlainText();
     EXPECT_TRUE(drawn.contains(u"to eat"_s)) << drawn.toStdString();
     keepGrab(main.window()->grab().toImage(), u"word-search-drawer.png"_s);
+    main.close();
+}
+
+// The drawer's look-ups run off the window's thread: a contains look-up across the set leaves
+// the window's turns free while the progress bar runs, and of three quick look-ups only the
+// newest fills the drawer. An article rendered meanwhile keeps its own text size.
+TEST_F(WordSearchRealData, DrawerLookUpsLeaveTheWindowFreeAndOnlyTheNewestIsShown)
+{
+    const ScopedGlobal contains(gShowCompound, static_cast<int16_t>(SearchMode::Contains));
+    defaultsSetIntegerForKey(9, u"search:drawerTextSize"_s);
+    YomiraDocument main;
+    main.makeWindowControllers();
+    main.window()->resize(1000, 600);
+    main.window()->show();
+    QProgressBar* busy = main.progressView();
+    ASSERT_NE(busy, nullptr);
+    const auto lookUpDone = [&] { return main.drawer()->isVisible() && !busy->isVisible(); };
+
+    // The article of a word search with no look-up running, for the comparison below.
+    main.searchWord(u"たべる"_s);
+    const QString article = main.wordTextView()->toHtml();
+
+    main.searchWordInDrawer(u"食べる"_s);
+    ASSERT_TRUE(QTest::qWaitFor(lookUpDone, 30000));
+    const QString alone = main.drawerText()->toPlainText();
+    EXPECT_TRUE(alone.contains(u"to eat"_s)) << alone.toStdString();
+    main.drawer()->hide();
+    main.drawerText()->clear();
+
+    LateTicks ticks;
+    int lateWhileBusy = 0;
+    int busyTurns = 0;
+    QTimer probe;
+    probe.setInterval(4);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (busy->isVisible()) {
+            lateWhileBusy = ticks.late();
+            ++busyTurns;
+        }
+    });
+    probe.start();
+    for (const QString& word : { u"たべ"_s, u"水"_s, u"食べる"_s })
+        main.searchWordInDrawer(word);
+    EXPECT_TRUE(busy->isVisible()) << "the bar shows while the look-up runs";
+    ASSERT_TRUE(QTest::qWaitFor(lookUpDone, 30000));
+    probe.stop();
+    EXPECT_GT(busyTurns, 0);
+    // Filling the drawer is the window's own work; searching is not.
+    EXPECT_EQ(lateWhileBusy, 0) << "busiest turn " << ticks.longestBusyMs() << " ms";
+    EXPECT_EQ(main.drawerText()->toPlainText(), alone);
+    keepGrab(main.window()->grab().toImage(), u"word-search-drawer-contains.png"_s);
+
+    // A look-up into the drawer while the article is rendered leaves the article as it was.
+    main.drawer()->hide();
+    main.searchWordInDrawer(u"水"_s);
+    main.searchWord(u"たべる"_s);
+    ASSERT_TRUE(QTest::qWaitFor(lookUpDone, 30000));
+    EXPECT_EQ(main.wordTextView()->toHtml(), article);
     main.close();
 }
 

@@ -106,12 +106,13 @@ TEST_F(YomiraDocumentSearchTest, AWordForTheDrawerShowsEveryEntryThereAndOpensIt
 {
     QDockWidget* drawer = main->drawer();
     for (const QString& nothing : { QString(), u" 　 "_s }) {
-        EXPECT_EQ(main->searchWordInDrawer(nothing), 0) << nothing.toStdString();
-        EXPECT_TRUE(drawer->isHidden()) << "no word, no drawer";
+        main->searchWordInDrawer(nothing);
+        QTest::qWait(100);
+        EXPECT_TRUE(drawer->isHidden()) << "no word, no drawer: " << nothing.toStdString();
     }
     const int searches = found->searches;
-    EXPECT_EQ(main->searchWordInDrawer(u"食べる"_s), 1);
-    EXPECT_FALSE(drawer->isHidden());
+    main->searchWordInDrawer(u"食べる"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawer->isHidden(); }, 30000));
     EXPECT_TRUE(main->drawerText()->toPlainText().contains(u"to eat"_s))
         << main->drawerText()->toPlainText().toStdString();
     EXPECT_GT(found->searches, searches);

@@ -173,7 +173,7 @@ QTextCharFormat italicTextAttributes(const std::optional<QFont>& font)
     return shared;
 }
 
-QFont fontForStyleRun(const std::optional<QFont>& base, const ScrpSTElement& run)
+QFont fontForStyleRun(const std::optional<QFont>& base, const ScrpSTElement& run, TextPlace place)
 {
     if (const std::optional<ClassicFamily> classic = classicFamily(run.scrpFont)) {
         if (classic->generic || QFontDatabase::hasFamily(classic->family)) {
@@ -188,20 +188,20 @@ QFont fontForStyleRun(const std::optional<QFont>& base, const ScrpSTElement& run
         setRunSize(fallback, run.scrpSize);
         return fallback;
     }
-    QFont font = base ? *base : defaultTextFont();
+    QFont font = base ? *base : defaultTextFont(place);
     applyTraits(font, run.scrpFace);
     return font;
 }
 
 TextStyleAttributes attributesForStyleRun(
-    const std::optional<QFont>& font, const ScrpSTElement& run)
+    const std::optional<QFont>& font, const ScrpSTElement& run, TextPlace place)
 {
     TextStyleAttributes attributes;
     attributes.character = fontAndColor(
-        font ? *font : fontForStyleRun(std::nullopt, run), colorFromRGBColor(run.scrpColor));
+        font ? *font : fontForStyleRun(std::nullopt, run, place), colorFromRGBColor(run.scrpColor));
     if (run.scrpFace == kFaceShadowOnly)
         attributes.character.setProperty(kTextShadowProperty, true);
-    attributes.paragraph = fixedLineParagraphStyle();
+    attributes.paragraph = fixedLineParagraphStyle(place);
     return attributes;
 }
 
@@ -210,23 +210,24 @@ TextStyleAttributes attributesForTextStyle(const TextStyle& style, const std::op
     return attributesForStyleRun(base ? *base : defaultTextFont(), runOfStyle(style));
 }
 
-TextStyleAttributes drawerAttributesForStyle(int n, const std::optional<QFont>& font)
+TextStyleAttributes drawerAttributesForStyle(
+    int n, const std::optional<QFont>& font, TextPlace place)
 {
     ScrpSTElement run = runOfStyle(CStyleTable().GetStyle(n));
-    if (gDrawerMode) {
+    if (place == TextPlace::Drawer) {
         run.scrpSize
             = static_cast<int16_t>(defaultsIntegerForKey(QStringLiteral("search:drawerTextSize")));
     }
-    return attributesForStyleRun(font, run);
+    return attributesForStyleRun(font, run, place);
 }
 
 std::unique_ptr<QTextDocument> attributedStringFromHTML(
-    const QByteArray& html, CFStringEncoding encoding, const QUrl& baseUrl)
+    const QByteArray& html, CFStringEncoding encoding, const QUrl& baseUrl, TextPlace place)
 {
     const std::optional<QString> text
         = createCFStringFromBytes(html.constData(), html.size(), encoding);
     auto document = std::make_unique<QTextDocument>();
-    document->setDefaultFont(defaultTextFont());
+    document->setDefaultFont(defaultTextFont(place));
     document->setBaseUrl(baseUrl);
     document->setHtml(text ? *text : QString::fromUtf8(html));
     return document;

@@ -19,6 +19,7 @@
 #include "engine/StyledText.h"
 #include "japanese/EncodingTable.h"
 #include "util/containers/Rect.h"
+#include "util/gui/TextPlace.h"
 #include "util/text/RGBColor.h"
 
 class QTextDocument;
@@ -59,27 +60,30 @@ QTextCharFormat italicTextAttributes(const std::optional<QFont>& font = std::nul
 
 // The font of a run. Face bit 1 asks for bold, bit 2 for italic. Font numbers 2 and 20 are
 // serif, 3, 11 and 21 sans-serif, 4 and 22 monospace, 605 "Noto Serif CJK JP", each at the
-// run's size; any other number is the base font (defaultTextFont when none is given) with the
+// run's size; any other number is the base font (defaultTextFont of the place when none is
+// given) with the
 // traits, at the base font's size. A family that is not installed gives sans-serif at the
 // run's size.
-QFont fontForStyleRun(const std::optional<QFont>& base, const ScrpSTElement& run);
+QFont fontForStyleRun(const std::optional<QFont>& base, const ScrpSTElement& run,
+    TextPlace place = TextPlace::Article);
 
-// The run's colour, the given font (else fontForStyleRun), fixedLineParagraphStyle and, for
+// The run's colour, the given font (else fontForStyleRun), fixedLineParagraphStyle of the place
+// and, for
 // the face exactly 16, the text shadow (face 17 gets none).
-TextStyleAttributes attributesForStyleRun(
-    const std::optional<QFont>& font, const ScrpSTElement& run);
+TextStyleAttributes attributesForStyleRun(const std::optional<QFont>& font,
+    const ScrpSTElement& run, TextPlace place = TextPlace::Article);
 
 // attributesForStyleRun of a run in the style, with defaultTextFont for a missing base: the
 // font of the style itself never decides the font.
 TextStyleAttributes attributesForTextStyle(
     const TextStyle& style, const std::optional<QFont>& base = std::nullopt);
 
-// Style n of a default style table (style 0 for n outside it); while gDrawerMode is set its
-// size is "search:drawerTextSize".
-TextStyleAttributes drawerAttributesForStyle(
-    int n, const std::optional<QFont>& font = std::nullopt);
+// Style n of a default style table (style 0 for n outside it); in the drawer its size is
+// "search:drawerTextSize".
+TextStyleAttributes drawerAttributesForStyle(int n, const std::optional<QFont>& font = std::nullopt,
+    TextPlace place = TextPlace::Article);
 
 // A rich-text document of the HTML bytes in the encoding (read as UTF-8 when they do not
-// convert), in defaultTextFont, with relative links resolved against the base URL.
-std::unique_ptr<QTextDocument> attributedStringFromHTML(
-    const QByteArray& html, CFStringEncoding encoding, const QUrl& baseUrl);
+// convert), in defaultTextFont of the place, with relative links resolved against the base URL.
+std::unique_ptr<QTextDocument> attributedStringFromHTML(const QByteArray& html,
+    CFStringEncoding encoding, const QUrl& baseUrl, TextPlace place = TextPlace::Article);

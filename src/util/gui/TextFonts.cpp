@@ -14,8 +14,6 @@
 #include "util/gui/DefaultsColorsFonts.h"
 #include "util/process/Defaults.h"
 
-bool gDrawerMode = false;
-
 namespace {
 
 const QString kJapaneseSansFamily = QStringLiteral("Noto Sans CJK JP");
@@ -54,10 +52,10 @@ QString substituteFontFamily(const QString& family)
     return family == QLatin1String("Osaka") ? kJapaneseSansFamily : family;
 }
 
-QFont textFont()
+QFont textFont(TextPlace place)
 {
     QFont font = storedOrSystemFont(QStringLiteral("word:textFont"), gTextSize);
-    if (gDrawerMode) {
+    if (place == TextPlace::Drawer) {
         const int64_t drawerSize = defaultsIntegerForKey(QStringLiteral("search:drawerTextSize"));
         if (drawerSize > 0)
             font.setPointSizeF(static_cast<double>(drawerSize));
@@ -71,13 +69,13 @@ QFont kanjiFont()
     return storedOrSystemFont(QStringLiteral("kanji:kanjiFont"), gKanjiSize);
 }
 
-QFont defaultTextFont()
+QFont defaultTextFont(TextPlace place)
 {
     if (const auto& source = articleFontSource()) {
         if (std::optional<QFont> article = source())
             return *article;
     }
-    const QFont font = textFont();
+    const QFont font = textFont(place);
     if (QFontDatabase::hasFamily(font.family()))
         return font;
     QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -85,10 +83,10 @@ QFont defaultTextFont()
     return system;
 }
 
-QTextBlockFormat fixedLineParagraphStyle()
+QTextBlockFormat fixedLineParagraphStyle(TextPlace place)
 {
     QTextBlockFormat format;
     format.setLineHeight(
-        QFontMetricsF(defaultTextFont()).lineSpacing(), QTextBlockFormat::MinimumHeight);
+        QFontMetricsF(defaultTextFont(place)).lineSpacing(), QTextBlockFormat::MinimumHeight);
     return format;
 }

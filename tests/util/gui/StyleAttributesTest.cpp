@@ -34,21 +34,14 @@ QFont baseFont(double points)
     return font;
 }
 
-// Sets gDrawerMode and gTextSize for one test.
-struct DrawerState {
-    explicit DrawerState(bool drawer)
-        : mOldDrawer(gDrawerMode)
-        , mOldSize(gTextSize)
+// Sets gTextSize for one test.
+struct TextSizeState {
+    TextSizeState()
+        : mOldSize(gTextSize)
     {
-        gDrawerMode = drawer;
         gTextSize = 13;
     }
-    ~DrawerState()
-    {
-        gDrawerMode = mOldDrawer;
-        gTextSize = mOldSize;
-    }
-    bool mOldDrawer;
+    ~TextSizeState() { gTextSize = mOldSize; }
     int16_t mOldSize;
 };
 
@@ -158,21 +151,21 @@ TEST(StyleAttributes, DrawerStylesTakeTheDrawerSizeOnlyInDrawerMode)
 {
     PrivateSettings settings;
     defaultsSetObjectForKey(20, QStringLiteral("search:drawerTextSize"));
-    {
-        DrawerState state(false);
-        EXPECT_EQ(drawerAttributesForStyle(1).character.font().pointSizeF(), 13);
-        EXPECT_EQ(drawerAttributesForStyle(1000).character.font().pointSizeF(), 13); // style 0
-    }
-    {
-        DrawerState state(true);
-        EXPECT_EQ(drawerAttributesForStyle(1).character.font().pointSizeF(), 20);
-    }
+    const TextSizeState state;
+    EXPECT_EQ(drawerAttributesForStyle(1).character.font().pointSizeF(), 13);
+    EXPECT_EQ(drawerAttributesForStyle(1000).character.font().pointSizeF(), 13); // style 0
+    EXPECT_EQ(drawerAttributesForStyle(1, std::nullopt, TextPlace::Drawer)
+                  .character.font()
+                  .pointSizeF(),
+        20);
+    // Asking for the drawer leaves nothing behind for the next article.
+    EXPECT_EQ(drawerAttributesForStyle(1).character.font().pointSizeF(), 13);
 }
 
 TEST(StyleAttributes, TextFontReadsThePreferencesAndMapsOsaka)
 {
     PrivateSettings settings;
-    DrawerState state(false);
+    const TextSizeState state;
     // None stored: the installed family of the system font, at gTextSize, stored from now on.
     const QString system
         = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();

@@ -1,0 +1,140 @@
+// The styled search across dictionaries, ranked by how much of the query each one matched.
+
+#include "dictset/StyledSearch.h"
+
+#include <algorithm>
+
+#include "dictset/DictOwner.h"
+#include "dictset/DictSearch.h"
+#include "dictset/TranslationText.h"
+#include "engine/EngineGlobals.h"
+#include "engine/StyleTextHandler.h"
+#include "japanese/EncodingConversion.h"
+#include "japanese/ScriptClasses.h"
+#include "util/text/UniChars.h"
+#include "util/process/LogFile.h"
+
+namespace {
+
+constexpr int kHeaderStyle = 4;
+constexpr int kMessageStyle = 1;
+constexpr int64_t kDictOutputBytes = 0x20000;
+constexpr int kDictOutputRuns = 10000;
+
+// The query in the dictionary's encoding as a length-prefixed key: its length.
+int keyOf(const QString& query, const CZDict& dict, unsigned char (&key)[256])
+{
+    return fromUnicodeToPString(query, key, dict.GetEncoding(), nullptr);
+}
+
+} // namespace
+
+bool styledSearchReachesDicts(
+    const CDictOwner& owner, const SearchRequest& request, CStyleTextHandler& output)
+{
+    const QString& query = request.query;
+    if (!query.isEmpty() && isHiraganaChar(query.front().unicode())) {
+        char text[257] = {};
+        if (fromUnicode(query, text, sizeof text, Encoding::ShiftJISX0213, nullptr) > 0
+            && conjugationQuery(text, output))
+            return false;
+    }
+    for (int index = 0; index < owner.Count(); ++index) {
+        if (owner.searchedDict(index, request))
+            return true;
+    }
+    if (request.allDictionaries)
+        return true;
+    output.AddText("\rAll dictionaries are disabled.", -1, output.GetStyle(kMessageStyle));
+    return false;
+}
+
+DictOutcome searchStyledInDict(CZDict& dict, const SearchRequest& request, int16_t fit)
+{
+    DictOutcome outcome = outcomeOf(dict, [&](DictOutcome& hits) {
+        unsigned char key[256] = {};
+        const int keyLength = keyOf(request.query, dict, key);
+        if (keyLength < 2)
+            return;
+        hits.text = std::make_unique<CStyleTextHandler>(kDictOutputBytes, kDictOutputRuns);
+        hits.text->ResetFonts();
+        hits.text->Reset();
+        int16_t matched = fit;
+        hits.written = dict.Search(key, *hits.text, nullptr, &matched, &hits.found,
+            request.settings, &hits.result.wholeMatch);
+        hits.result.fit = static_cast<int16_t>(std::min<int>(matched, keyLength));
+    });
+    outcome.shortestFit = fit;
+    return outcome;
+}
+
+StyledJoin::StyledJoin(const SearchRequest& request, CStyleTextHandler& output)
+    : mQuery(request.query)
+    , mOutput(output)
+    , mWholeWords(isWholeTextMode(request.settings.mode))
+{
+    mOutput.SaveState();
+}
+
+int16_t StyledJoin::fitFor(const CZDict& dict) const
+{
+    unsigned char key[256] = {};
+    const int keyLength = keyOf(mQuery, dict, key);
+    return static_cast<int16_t>(std::max<int>(kFirstStyledFit, static_cast<int>(mBest * keyLength)));
+}
+
+void StyledJoin::add(const CZDict& dict, DictOutcome hits)
+{
+    if (hits.failure) {
+        if (outputHasRoom(mOutput, 256)) {
+            const QString line = QStringLiteral("\r%1 could not be searched: %2\r")
+                                     .arg(QString::fromUtf8(dict.GetName()), *hits.failure);
+            mOutput.AddText(line.toUtf8().constData(), -1, mOutput.GetStyle(kMessageStyle));
+        }
+        return;
+    }
+    unsigned char key[256] = {};
+    const int keyLength = keyOf(mQuery, dict, key);
+    if (!hits.text || keyLength < 2)
+        return;
+    const bool whole = hits.result.wholeMatch;
+    const bool kanji = dict.GetKind() == DictKind::Kanjidic;
+    const bool raised = whole && !mWholeBefore && mWholeWords;
+    const bool lost = !whole && mWholeBefore && mWholeWords;
+    mWholeBefore = mWholeBefore || whole;
+    if (hits.written <= 0 || (lost && kanji))
+        return;
+
+    const float quality = static_cast<float>(hits.result.fit) / static_cast<float>(keyLength);
+    logPrintf("%s: %ld items\r", dict.GetName(), static_cast<long>(hits.written));
+    if (!(quality >= mBest * 0.99 || kanji))
+        return;
+    // A clearly better match replaces everything written so far; the kanji dictionary never
+    // sets the bar.
+    if ((quality > mBest * 1.01 || raised) && !kanji) {
+        mOutput.RestoreState();
+        mBest = quality;
+        mTotal = 0;
+    }
+    if (outputHasRoom(mOutput, 256)) {
+        if (gShowDictHeaders) {
+            const int64_t found = std::max<int64_t>(hits.found, hits.written);
+            char header[512];
+            formatEntryCount(hits.written, found, dict.GetName(), header, sizeof header, "\r\r");
+            if (mTotal > 0)
+                mOutput.AddText("\r", 1, mOutput.GetStyle(kHeaderStyle));
+            mOutput.AddText(header, -1, mOutput.GetStyle(kHeaderStyle));
+        }
+        mOutput.Append(*hits.text);
+    }
+    mTotal += hits.written;
+}
+
+int64_t StyledJoin::finish(bool cancelled)
+{
+    if (gShowDictHeaders && mTotal == 0)
+        mOutput.AddText("\rNothing found", -1, mOutput.GetStyle(kMessageStyle));
+    if (cancelled)
+        mOutput.AddText("\rSearch is canceled by user.", -1, mOutput.GetStyle(kMessageStyle));
+    return mTotal;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// The styled search across dictionaries in pieces that do not depend on running them one after
+// the other: the text written before any dictionary, one dictionary's entries as styled text,
+// and the join that takes the dictionaries' texts in list order. A dictionary's search counts
+// only matches at least as long as the best one before it found (its fit), so a dictionary
+// searched ahead of time with a shorter fit is searched again when the join needs a longer one.
+//
+//   CStyleTextHandler output(0x20000, 10000);
+//   if (styledSearchReachesDicts(owner, request, output)) {
+//       StyledJoin join(request, output);
+//       for (const std::shared_ptr<CZDict>& dict : dictsToSearch(owner, request))
+//           join.add(*dict, searchStyledInDict(*dict, request, join.fitFor(*dict)));
+//       join.finish(false);
+//   }
+
+#include <cstdint>
+
+#include "dictset/HeadwordMerge.h"
+
+class CStyleTextHandler;
+
+// The shortest match a dictionary is first searched with, before any other dictionary counted.
+inline constexpr int16_t kFirstStyledFit = 2;
+
+// Writes what comes before any dictionary's entries: a verb query's conjugation table, or the
+// note that every dictionary is off. False when no dictionary is to be searched then.
+bool styledSearchReachesDicts(
+    const CDictOwner& owner, const SearchRequest& request, CStyleTextHandler& output);
+
+// The dictionary's entries for the request as styled text, counting matches of at least fit,
+// while the dictionary is held for searching. A search that throws gives the failure's text.
+DictOutcome searchStyledInDict(CZDict& dict, const SearchRequest& request, int16_t fit);
+
+class StyledJoin {
+public:
+    // Appends to output from where it stands now.
+    StyledJoin(const SearchRequest& request, CStyleTextHandler& output);
+
+    // The fit the next dictionary in list order must be searched with.
+    int16_t fitFor(const CZDict& dict) const;
+    // The next dictionary's outcome, searched with fitFor: its entries join the text under
+    // their header when they reach the best match so far (a clearly better one drops the text
+    // of the dictionaries before it); a failure is named in the text.
+    void add(const CZDict& dict, DictOutcome outcome);
+    // Closes the text (nothing found, cancelled): the entries in it.
+    int64_t finish(bool cancelled);
+
+private:
+    QString mQuery;
+    CStyleTextHandler& mOutput;
+    bool mWholeWords;
+    double mBest = 0;
+    bool mWholeBefore = false;
+    int64_t mTotal = 0;
+};
