@@ -58,12 +58,14 @@ public:
     // The list position of the dictionary whose result was shown last.
     virtual int indexOfLastResultiveDict() const = 0;
 
-    // --- Searches; each answers the number of entries found ---
-    virtual int searchWord(const QString& word) = 0;
+    // --- Searches ---
+    // The word page's search starts; its results fill the page as they come in.
+    virtual void searchWord(const QString& word) = 0;
+    // The number of entries found.
     virtual int searchWordInDrawer(const QString& word) = 0;
-    virtual int searchHeadword(const QString& word) = 0;
+    virtual void searchHeadword(const QString& word) = 0;
     // Nothing is searched for an empty word; the window comes to the front.
-    virtual int searchSelection(const QString& word) = 0;
+    virtual void searchSelection(const QString& word) = 0;
     // The results of all active dictionaries as one text; null when nothing was found.
     virtual std::unique_ptr<QTextDocument> searchResults(const QString& word) = 0;
     virtual void doKanjiSearch(const QString& text) = 0;

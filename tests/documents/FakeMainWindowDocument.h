@@ -21,13 +21,13 @@ public:
     CZDict* selectedDict() const override { return dict; }
     int indexOfLastResultiveDict() const override { return lastResultiveDict; }
 
-    int searchWord(const QString& word) override { return record(word, "searchWord"); }
+    void searchWord(const QString& word) override { record(word, "searchWord"); }
     int searchWordInDrawer(const QString& word) override
     {
         return record(word, "searchWordInDrawer");
     }
-    int searchHeadword(const QString& word) override { return record(word, "searchHeadword"); }
-    int searchSelection(const QString& word) override { return record(word, "searchSelection"); }
+    void searchHeadword(const QString& word) override { record(word, "searchHeadword"); }
+    void searchSelection(const QString& word) override { record(word, "searchSelection"); }
     std::unique_ptr<QTextDocument> searchResults(const QString& word) override
     {
         record(word);
