@@ -286,6 +286,22 @@ void DictCenter::setActiveAll(bool active)
     mOwner->LogActiveDicts();
 }
 
+namespace {
+
+bool fitsLanguage(const CZDict& dict, int language, bool explanatory)
+{
+    if (language == -1)
+        return true;
+    if (dict.GetKind() == DictKind::Enamdic)
+        return language == DictCenter::kNamesLanguage;
+    const int source = dict.GetSourceLanguage();
+    const int target = dict.GetTargetLanguage();
+    return (source == language || target == language)
+        && (explanatory ? source == target : source != target);
+}
+
+} // namespace
+
 void DictCenter::setActiveByLang(int language, bool explanatory)
 {
     if (language == -1) {
@@ -293,21 +309,21 @@ void DictCenter::setActiveByLang(int language, bool explanatory)
         return;
     }
     for (int index = 0; index < mOwner->Count(); ++index) {
-        const CZDict* dict = mOwner->GetDict(index);
-        if (!dict)
-            continue;
-        bool active = false;
-        if (dict->GetKind() == DictKind::Enamdic) {
-            active = language == kNamesLanguage;
-        } else {
-            const int source = dict->GetSourceLanguage();
-            const int target = dict->GetTargetLanguage();
-            active = (source == language || target == language)
-                && (explanatory ? source == target : source != target);
-        }
-        mOwner->SetActive(index, active);
+        if (const CZDict* dict = mOwner->GetDict(index))
+            mOwner->SetActive(index, fitsLanguage(*dict, language, explanatory));
     }
     mOwner->LogActiveDicts();
+}
+
+std::vector<const CZDict*> DictCenter::dictsByLang(int language, bool explanatory) const
+{
+    std::vector<const CZDict*> dicts;
+    for (int index = 0; index < mOwner->Count(); ++index) {
+        const CZDict* dict = mOwner->GetDict(index);
+        if (dict && fitsLanguage(*dict, language, explanatory))
+            dicts.push_back(dict);
+    }
+    return dicts;
 }
 
 int DictCenter::dictStatus(StatusArray values) const
@@ -348,11 +364,6 @@ int64_t DictCenter::doSearch(
     if (indexOfDict(dict) < 0)
         return 0;
     return mOwner->DoSearch(SearchRequest::inDictionary(query, dict), output, progress);
-}
-
-RequestResults DictCenter::findHeadwords(const QString& query, CProgressT* progress)
-{
-    return mOwner->FindHeadwords(query, progress);
 }
 
 int DictCenter::doKanjiSearch(const QString& query, std::span<int32_t> kanji)

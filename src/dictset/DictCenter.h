@@ -122,6 +122,8 @@ public:
     // -1 activates all; kNamesLanguage exactly the 'enam' dictionaries; another language those
     // of it that are explanatory (expl) or translating (not expl), and never the 'enam' ones.
     void setActiveByLang(int language, bool explanatory);
+    // The dictionaries setActiveByLang would activate, in list order; no flag changes.
+    std::vector<const CZDict*> dictsByLang(int language, bool explanatory) const;
     std::string dictStatus() const { return mOwner->StatusList(); }
     // The active flags into values (0 past the list): the count.
     int dictStatus(StatusArray values) const;
@@ -139,7 +141,6 @@ public:
     // dictionary is not listed.
     int64_t doSearch(
         const QString& query, CZDict* dict, CStyleTextHandler& output, CProgressT* progress);
-    RequestResults findHeadwords(const QString& query, CProgressT* progress);
     int doKanjiSearch(const QString& query, std::span<int32_t> kanji);
     // The names dictionary ("enamdict")'s first entry line beginning with the longest known
     // start of the Shift-JIS text, matched at word starts, as Shift-JIS into buffer (length

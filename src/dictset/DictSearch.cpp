@@ -96,7 +96,14 @@ CZDict* CDictOwner::searchedDict(int index, const SearchRequest& request) const
     CZDict* dict = GetDict(index);
     if (!dict || request.onlyDictionary)
         return dict && dict == request.onlyDictionary ? dict : nullptr;
-    return request.allDictionaries || dict->IsActive() ? dict : nullptr;
+    if (request.allDictionaries)
+        return dict;
+    if (request.chosenDictionaries)
+        return std::ranges::find(*request.chosenDictionaries, dict)
+                != request.chosenDictionaries->end()
+            ? dict
+            : nullptr;
+    return dict->IsActive() ? dict : nullptr;
 }
 
 bool outputHasRoom(const CStyleTextHandler& output, int64_t n)

@@ -58,13 +58,14 @@ public:
     // The list position of the dictionary whose result was shown last.
     virtual int indexOfLastResultiveDict() const = 0;
 
-    // --- Searches; each answers the number of entries found ---
-    virtual int searchWord(const QString& word) = 0;
+    // --- Searches ---
+    // The word page's search starts; its results fill the page as they come in.
+    virtual void searchWord(const QString& word) = 0;
     // Starts the word's look-up into the window's drawer, which opens when it is in.
     virtual void searchWordInDrawer(const QString& word) = 0;
-    virtual int searchHeadword(const QString& word) = 0;
+    virtual void searchHeadword(const QString& word) = 0;
     // Nothing is searched for an empty word; the window comes to the front.
-    virtual int searchSelection(const QString& word) = 0;
+    virtual void searchSelection(const QString& word) = 0;
     virtual void doKanjiSearch(const QString& text) = 0;
     // Renders the selected headword's entry again (after a display switch).
     virtual void reloadText() = 0;

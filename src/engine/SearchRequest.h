@@ -9,6 +9,9 @@
 //   request.settings.maxEntries = 20;        // this request only
 //   owner.DoSearch(request, output, nullptr);
 
+#include <optional>
+#include <vector>
+
 #include <QString>
 
 #include "engine/SearchSettings.h"
@@ -24,6 +27,10 @@ struct SearchRequest {
     bool languageFilter = true;
     // Set: this dictionary alone, whether active or not; the others are left out.
     const CZDict* onlyDictionary = nullptr;
+    // Set: these dictionaries, whether active or not, in place of the active ones (a choice by
+    // language that leaves the user's active flags alone). Every dictionary still wins with
+    // allDictionaries, and onlyDictionary wins over both.
+    std::optional<std::vector<const CZDict*>> chosenDictionaries;
 
     // A search the user starts now: the preferences' settings, the language filter as
     // "dict:useLanguage" says unless Shift or Alt is held, every dictionary while Shift is held,

@@ -38,6 +38,7 @@ bool hasResults(const CResults* results)
 ResultOutlineModel::ResultOutlineModel(DictCenter& center, QObject* parent)
     : QAbstractItemModel(parent)
     , mCenter(center)
+    , mResults(std::make_shared<const RequestResults>())
     , mDragToken(QUuid::createUuid().toByteArray())
 {
 }
@@ -50,8 +51,13 @@ void ResultOutlineModel::reload()
 
 void ResultOutlineModel::showResults(RequestResults results)
 {
+    showResults(std::make_shared<const RequestResults>(std::move(results)));
+}
+
+void ResultOutlineModel::showResults(std::shared_ptr<const RequestResults> results)
+{
     beginResetModel();
-    mResults = std::move(results);
+    mResults = results ? std::move(results) : std::make_shared<const RequestResults>();
     endResetModel();
 }
 
@@ -75,7 +81,7 @@ int ResultOutlineModel::activePositionOfRow(int tableRow) const
     for (const bool withResults : { true, false }) {
         for (int position = 0; position < active; ++position) {
             const CZDict* dict = mCenter.activeDictionary(position);
-            if (dict && mResults.hasRowsOf(dict) == withResults && seen++ == tableRow)
+            if (dict && mResults->hasRowsOf(dict) == withResults && seen++ == tableRow)
                 return position;
         }
     }
@@ -136,7 +142,7 @@ ResultOutlineModel::RowKind ResultOutlineModel::kindOf(const DictObject& object)
 
 const CResults* ResultOutlineModel::resultsOf(const DictObject& object) const
 {
-    return mResults.rowsOf(dict(object));
+    return mResults->rowsOf(dict(object));
 }
 
 std::optional<Result> ResultOutlineModel::recordFor(const DictObject& object) const
@@ -189,6 +195,9 @@ QString ResultOutlineModel::title(const DictObject& object) const
         if (record && record->items < 1)
             return u"  "_s + QString::fromUtf16(record->uHeadword);
     }
+    if (const QString* failure = mResults->failureOf(shown))
+        return QCoreApplication::translate("Yomira", "%1 — could not be searched: %2")
+            .arg(name, *failure);
     return name;
 }
 

@@ -10,10 +10,11 @@
 //
 //   ResultOutlineModel model(DictCenter::sharedInstance());
 //   view.setModel(&model);
-//   model.showResults(center.findHeadwords(u"食べる"_s, nullptr));
+//   model.showResults(owner.FindHeadwords(u"食べる"_s, nullptr));
 //   CZDict* shown = model.dict(view.currentIndex());
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include <QAbstractItemModel>
@@ -57,9 +58,11 @@ public:
 
     // Rows are recomputed from the dictionary set: the views forget their rows.
     void reload();
-    // The results of a search become the outline's, then reload.
+    // The results of a search (or those of its dictionaries in so far) become the outline's,
+    // then reload.
     void showResults(RequestResults results);
-    const RequestResults& results() const { return mResults; }
+    void showResults(std::shared_ptr<const RequestResults> results);
+    const RequestResults& results() const { return *mResults; }
 
     // --- Rows ---
     DictObject objectAt(const QModelIndex& index) const;
@@ -75,7 +78,8 @@ public:
     std::optional<Result> recordFor(const DictObject& object) const;
     // The entry count shown after a top-level row with results.
     std::optional<int> foundCount(const DictObject& object) const;
-    // The row's text: the title, or two blanks and the headword; the separator's line.
+    // The row's text: the title (with the reason when its dictionary could not be searched),
+    // or two blanks and the headword; the separator's line.
     QString title(const DictObject& object) const;
     // The separator row, invalid when no dictionary is disabled.
     QModelIndex separatorIndex() const;
@@ -123,7 +127,8 @@ private:
     bool isOwnDrag(const QMimeData* data) const;
 
     DictCenter& mCenter;
-    RequestResults mResults;
+    // Shared with the search that delivered them; never null.
+    std::shared_ptr<const RequestResults> mResults;
     QString mHeader;
     // Names drags of this outline, so a drop from another outline or program is refused.
     QByteArray mDragToken;

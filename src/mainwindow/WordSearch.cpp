@@ -1,12 +1,10 @@
 #include "mainwindow/WordSearch.h"
 
-#include <array>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -96,22 +94,6 @@ QColor selectionColor()
 
 } // namespace
 
-// The spinner runs while the scope lives.
-class WordSearch::BusyScope {
-public:
-    explicit BusyScope(WordSearch& search)
-        : mSearch(search)
-    {
-        emit mSearch.busyChanged(true);
-    }
-    ~BusyScope() { emit mSearch.busyChanged(false); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    WordSearch& mSearch;
-};
-
 WordSearch::WordSearch(DictCenter& center, QTreeView& outline, MyTextView& article, QObject* parent)
     : QObject(parent)
     , mCenter(center)
@@ -119,6 +101,7 @@ WordSearch::WordSearch(DictCenter& center, QTreeView& outline, MyTextView& artic
     , mArticle(article)
     , mModel(center)
     , mSound(std::make_unique<CSound>())
+    , mService(center.owner())
 {
     mOutline.setModel(&mModel);
     mOutline.setItemDelegate(new ResultOutlineDelegate(&mOutline));
@@ -136,9 +119,19 @@ WordSearch::WordSearch(DictCenter& center, QTreeView& outline, MyTextView& artic
             mOutline.expand(mModel.separatorIndex());
     });
     connect(&mCenter, &DictCenter::dictListIsModified, this, &WordSearch::dictListIsModified);
+    connect(&mService, &SearchService::progressed, this, &WordSearch::resultsProgressed);
+    connect(&mService, &SearchService::finished, this, &WordSearch::resultsFinished);
+    connect(&mService, &SearchService::busyChanged, this, &WordSearch::busyChanged);
+    // Key presses reach the focused widget of whichever window; only this page's window counts.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
-WordSearch::~WordSearch() = default;
+WordSearch::~WordSearch()
+{
+    // The service cancels its request as it goes: nothing of it reaches the window any more.
+    disconnect(&mService, nullptr, this, nullptr);
+}
 
 // --- The search road ---
 
@@ -168,15 +161,20 @@ bool WordSearch::showConjugation(const QString& text)
     return true;
 }
 
-int WordSearch::doSearch(const QString& text)
+uint64_t WordSearch::doSearch(const QString& text)
 {
-    resetCommonMarkNotice();
-    if (text.isEmpty() || mSearching || showConjugation(text))
-        return 0;
-    return searchString(text, &mArticle);
+    return search(text, std::nullopt);
 }
 
-int WordSearch::searchIn(int tag, bool keep, const QString& text)
+uint64_t WordSearch::search(const QString& text, std::optional<std::vector<const CZDict*>> dicts)
+{
+    resetCommonMarkNotice();
+    if (text.isEmpty() || showConjugation(text) || mOutline.width() <= kCollapsedWidth)
+        return 0;
+    return startHeadwordSearch(text, std::move(dicts));
+}
+
+uint64_t WordSearch::searchIn(int tag, bool keep, const QString& text)
 {
     struct LanguageFilter {
         int language;
@@ -188,31 +186,21 @@ int WordSearch::searchIn(int tag, bool keep, const QString& text)
         { DictCenter::kNamesLanguage, false } };
     if (tag > 10 && tag < 100)
         return 0;
-    mTempSetLoaded = true;
-    std::array<int16_t, CDictOwner::kMaxDicts> saved {};
-    mCenter.dictStatus(saved);
-    const bool tillSuccess = mCenter.searchTillSuccess();
-    mCenter.setSearchTillSuccess(false);
-    // No dictionary sets yet: the set segment searches the current choice and keeps it.
-    if (tag == 0)
-        keep = true;
-    else if (tag >= 1 && tag <= 10)
-        mCenter.setActiveByLang(kFilters[tag - 1].language, kFilters[tag - 1].explanatory);
-    const int entries = doSearch(text);
-    mCenter.setSearchTillSuccess(tillSuccess);
-    if (!keep) {
-        mCenter.setDictStatus(saved);
-        activateResultativeDicts(mModel.results());
-    }
-    mTempSetLoaded = false;
+    // No dictionary sets yet (0, 100 on): the current choice is searched.
+    if (tag < 1 || tag > 10)
+        return search(text, std::nullopt);
+    const LanguageFilter& filter = kFilters[tag - 1];
+    if (!keep)
+        return search(text, mCenter.dictsByLang(filter.language, filter.explanatory));
+    mCenter.setActiveByLang(filter.language, filter.explanatory);
     reloadKeepingSelection();
     emit mCenter.dictListIsModified(this);
-    return entries;
+    return search(text, std::nullopt);
 }
 
 void WordSearch::dictListIsModified(QObject* poster)
 {
-    if (mTempSetLoaded || poster == this || poster == &mModel)
+    if (poster == this || poster == &mModel)
         return;
     reloadKeepingSelection();
 }
@@ -231,7 +219,7 @@ void WordSearch::reloadKeepingSelection()
     mOutline.viewport()->update();
 }
 
-int WordSearch::searchString(const QString& text, const QTextEdit* output)
+uint64_t WordSearch::searchString(const QString& text, const QTextEdit* output)
 {
     if (text.isEmpty() || output != &mArticle || mOutline.width() <= kCollapsedWidth)
         return 0;
@@ -254,9 +242,15 @@ bool WordSearch::insertCommonMarkNotice()
     return true;
 }
 
-int WordSearch::searchHeadword(const QString& text)
+uint64_t WordSearch::searchHeadword(const QString& text)
 {
-    if (text.isEmpty() || mSearching)
+    return startHeadwordSearch(text, std::nullopt);
+}
+
+uint64_t WordSearch::startHeadwordSearch(
+    const QString& text, std::optional<std::vector<const CZDict*>> dicts)
+{
+    if (text.isEmpty())
         return 0;
     // Editing in a field of the window ends first.
     if (QWidget* window = mOutline.window())
@@ -272,53 +266,121 @@ int WordSearch::searchHeadword(const QString& text)
         return 0;
     qCInfo(lcWordSearch) << "searching for string:" << trimmed;
 
-    mSearching = true;
+    // The modifiers count as they are now, not when the dictionaries get to the request.
+    SearchRequest request = SearchRequest::fromUser(trimmed);
+    request.chosenDictionaries = std::move(dicts);
     emit infoChanged(QString());
     emit searchStarted(trimmed);
-    const double start = elapsedSeconds();
-    BusyScope busy(*this);
-    mOutline.selectionModel()->clearSelection();
-
-    RequestResults results = mCenter.findHeadwords(trimmed, mProgress);
-    if (results.rowCount() == 0) {
-        mModel.showResults({});
-        mArticle.setText(localized(QT_TRANSLATE_NOOP("Yomira", "\rNothing found...")));
-        mSearching = false;
-        qCInfo(lcWordSearch) << "search is done: found 0 entries";
-        return 0;
+    {
+        const QSignalBlocker quiet(mOutline.selectionModel());
+        mOutline.selectionModel()->clearSelection();
     }
-    mFoundString = trimmed;
-    const double elapsed = elapsedSeconds() - start;
-    const int entries = results.merged->GetCachedTotal();
+    const double started = elapsedSeconds();
+    mPending = Pending { mService.submit(request), text, trimmed, started, nullptr };
+    return mPending->request;
+}
+
+void WordSearch::cancelSearch()
+{
+    if (!mService.isBusy())
+        return;
+    qCInfo(lcWordSearch) << "search cancelled";
+    mService.cancel();
+    mPending.reset();
+}
+
+bool WordSearch::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool keyPress
+        = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!keyPress || !mService.isBusy())
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool cancelKey = key->key() == Qt::Key_Escape
+        || (key->key() == Qt::Key_Period && (key->modifiers() & Qt::ControlModifier));
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (cancelKey && widget && widget->window() == mOutline.window())
+        cancelSearch();
+    return false;
+}
+
+bool WordSearch::showRows(const SearchService::Results& results, int preferredRow)
+{
+    mFoundString = mPending->trimmed;
+    mModel.setHeaderData(0, Qt::Horizontal,
+        localized(QT_TRANSLATE_NOOP("Yomira", "Results for <%1>")).arg(mPending->text),
+        Qt::DisplayRole);
+    mModel.showResults(results);
+    if (mPending->shown) {
+        const int shownRow
+            = mCenter.resultiveIndexOfDictIndex(*results, mCenter.indexOfDict(mPending->shown));
+        if (shownRow >= 0) {
+            // The article already shows that dictionary's entries.
+            const QSignalBlocker quiet(mOutline.selectionModel());
+            selectRow(mModel.index(shownRow, 0));
+            mOutline.viewport()->update();
+            return true;
+        }
+    }
+    if (preferredRow < 0)
+        return false;
+    selectRow(mModel.index(preferredRow, 0));
+    return true;
+}
+
+void WordSearch::resultsProgressed(uint64_t request, const SearchService::Results& results)
+{
+    if (!mPending || mPending->request != request || results->rowCount() == 0)
+        return;
+    // The dictionary shown last gets its article as soon as its rows are in.
+    showRows(results, mCenter.resultiveIndexOfDictIndex(*results, mIndexOfLastResultiveDict));
+}
+
+void WordSearch::resultsFinished(uint64_t request, const SearchService::Results& results)
+{
+    if (!mPending || mPending->request != request)
+        return;
+    if (results->rowCount() == 0) {
+        mModel.showResults(results);
+        mArticle.setText(localized(QT_TRANSLATE_NOOP("Yomira", "\rNothing found...")));
+        mPending.reset();
+        qCInfo(lcWordSearch) << "search is done: found 0 entries";
+        emit searchDone(request, 0);
+        return;
+    }
+    const double elapsed = elapsedSeconds() - mPending->started;
+    const int entries = results->merged->GetCachedTotal();
     if (entries > 0) {
-        activateResultativeDicts(results);
-        applyRecents(trimmed);
+        if (activateResultativeDicts(*results))
+            emit mCenter.dictListIsModified(this);
+        applyRecents(mPending->trimmed);
         emit pageRequested(kWordPage);
         const QString info = searchInfoText(entries, elapsed);
         emit infoChanged(info);
-        mModel.setHeaderData(0, Qt::Horizontal,
-            localized(QT_TRANSLATE_NOOP("Yomira", "Results for <%1>")).arg(text), Qt::DisplayRole);
-        const int row
-            = std::max(0, mCenter.resultiveIndexOfDictIndex(results, mIndexOfLastResultiveDict));
-        mModel.showResults(std::move(results));
-        mSearching = false;
-        selectRow(mModel.index(row, 0));
+        showRows(results,
+            std::max(0, mCenter.resultiveIndexOfDictIndex(*results, mIndexOfLastResultiveDict)));
         qCInfo(lcWordSearch) << "search is done:" << info;
     } else {
+        mFoundString = mPending->trimmed;
+        mModel.showResults(results);
         qCInfo(lcWordSearch) << "search is done: found" << entries << "entries";
     }
-    mSearching = false;
+    mPending.reset();
     QTimer::singleShot(0, this, &WordSearch::searchFieldFocusRequested);
-    return entries;
+    emit searchDone(request, entries);
 }
 
-void WordSearch::activateResultativeDicts(const RequestResults& results)
+bool WordSearch::activateResultativeDicts(const RequestResults& results)
 {
+    bool changed = false;
     for (int index = 0; index < mCenter.countDicts(); ++index) {
         const CZDict* dict = mCenter.getDict(index);
-        if (dict && results.hasRowsOf(dict))
+        if (dict && !dict->IsActive() && results.hasRowsOf(dict)) {
             mCenter.setActive(index, true);
+            changed = true;
+        }
     }
+    return changed;
 }
 
 void WordSearch::applyRecents(const QString& word)
@@ -330,12 +392,6 @@ void WordSearch::applyRecents(const QString& word)
     emit recentsChanged(mRecents, update->wordItem, update->checked, update->backEnabled);
 }
 
-std::optional<int64_t> WordSearch::searchAlone(const std::function<int64_t()>& search)
-{
-    if (mSearching)
-        return std::nullopt;
-    const QScopedValueRollback searching(mSearching, true);
-    return search();
 }
 
 bool WordSearch::searchInDict(const QString& shortName, const QString& text)
@@ -345,6 +401,8 @@ bool WordSearch::searchInDict(const QString& shortName, const QString& text)
     CZDict* dict = mCenter.getDictByShortName(shortName.toUtf8().constData());
     if (!dict)
         return false;
+    // This search is the newest: a running headword search would replace its rows.
+    cancelSearch();
     int16_t matched = 0;
     RequestResults results;
     {
@@ -379,8 +437,6 @@ bool WordSearch::isCollapsed() const
 
 void WordSearch::selectionDidChange()
 {
-    if (mSearching)
-        return;
     if (isCollapsed()) {
         showCollapsedPane();
         return;
@@ -395,6 +451,8 @@ void WordSearch::selectionDidChange()
     if (const std::optional<Result> record = mModel.recordFor(object)) {
         emit dictViewerHidden();
         expandHeadword(object, *record);
+        if (mPending)
+            mPending->shown = dict;
         return;
     }
     if (mShowInViewer && dict->IsIndexed() && mShowInViewer(dict))
@@ -411,7 +469,6 @@ void WordSearch::selectionDidChange()
 
 void WordSearch::showCollapsedPane()
 {
-    BusyScope busy(*this);
     QTextDocument whole;
     QTextCursor end(&whole);
     for (QModelIndex row = mModel.index(0, 0); row.isValid(); row = mOutline.indexBelow(row)) {
@@ -459,7 +516,6 @@ int WordSearch::expandHeadword(const DictObject& object, const Result& record)
         }
     }
 
-    BusyScope busy(*this);
     mArticle.clear();
     const QFont font = mArticle.defaultFont().value_or(defaultTextFont());
     QTextCursor end(mArticle.document());

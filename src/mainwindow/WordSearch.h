@@ -4,22 +4,26 @@
 // result outline, the article of the selected row, the recent searches, the conjugation
 // shortcut, the search in one dictionary, the whole-entry search of the plug-in, and the
 // links of the article. The main window owns one over its outline and article view and
-// connects the signals to its fields. Searches run synchronously; one that is asked for
-// while another runs is dropped. Main thread only.
+// connects the signals to its fields. A headword search is a request to the page's own search
+// service: the outline fills as the dictionaries finish, in list order, and the rest of the
+// page follows when every result is in (searchDone). A newer search replaces a running one;
+// Escape in the page's window cancels it. Main thread only.
 //
 //   WordSearch search(DictCenter::sharedInstance(), *outline, *article);
 //   QObject::connect(&search, &WordSearch::infoChanged, infoField, &QLabel::setText);
-//   search.searchHeadword(u"食べる"_s);        // fills the outline, shows edict's entry
+//   search.searchHeadword(u"食べる"_s);        // the outline fills, then edict's entry shows
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
+#include "dictset/SearchService.h"
 #include "engine/Results.h"
 #include "mainwindow/ResultOutlineModel.h"
 
@@ -62,22 +66,25 @@ public:
     bool showConjugation(const QString& text);
     // The word page's search action: the common-word mark may be explained again, a word with
     // a class digit shows its conjugation, any other text is searched (searchString).
-    int doSearch(const QString& text);
+    // Searches answer the number of the request started, 0 when none was.
+    uint64_t doSearch(const QString& text);
     // The text searched with a temporary choice of dictionaries by the selector segment's tag:
     // 1 all, 2 Japanese, 3 Russian, 4 to 6 the explanatory Japanese, English and Russian ones,
     // 7 French, 8 German, 9 Spanish, 10 the names dictionaries; 0 and 100 on (the dictionary
-    // sets) keep the current choice; 11 to 99 do nothing. Unless keep, the previous active
-    // flags return afterwards (with the dictionaries that found something).
-    int searchIn(int tag, bool keep, const QString& text);
+    // sets) keep the current choice; 11 to 99 do nothing. With keep the choice becomes the
+    // active one; without, the active flags stay as they are, and the dictionaries that found
+    // something are activated when the results are in.
+    uint64_t searchIn(int tag, bool keep, const QString& text);
     // searchHeadword for the article view while the result pane is wider than
     // kCollapsedWidth; else 0.
-    int searchString(const QString& text, const QTextEdit* output);
-    // The headword search: the outline filled and the row of the dictionary shown last
-    // selected; the number of entries found.
-    int searchHeadword(const QString& text);
-    // Runs another search (the drawer's) unless a search runs already: the engine's event pump
-    // can deliver a request in the middle of one, and such a request is dropped (none).
-    std::optional<int64_t> searchAlone(const std::function<int64_t()>& search);
+    uint64_t searchString(const QString& text, const QTextEdit* output);
+    // The headword search: the outline fills as the dictionaries finish, the row of the
+    // dictionary shown last is selected once it is in; the info line, recents and activation
+    // follow when every result is in (searchDone).
+    uint64_t searchHeadword(const QString& text);
+    // Cancels the running headword search, if any: nothing more of it is shown.
+    void cancelSearch();
+    bool isSearching() const { return mService.isBusy(); }
     // The text searched in the dictionary of that short name alone; true when it found
     // something and its row was selected.
     bool searchInDict(const QString& shortName, const QString& text);
@@ -113,7 +120,10 @@ signals:
     // trimmed text.
     void searchStarted(const QString& trimmedText);
     void infoChanged(const QString& info);
+    // A headword search runs (the busy bar).
     void busyChanged(bool busy);
+    // Every result of the request is in and shown: the number of entries found.
+    void searchDone(uint64_t request, int entries);
     void pageRequested(int page);
     // The recent searches changed: the word's item and whether it carries the check mark,
     // and whether an older search exists.
@@ -125,14 +135,35 @@ signals:
     // The link asks to look up a word (the window's searchWord).
     void wordSearchRequested(const QString& word);
 
-private:
-    class BusyScope;
+protected:
+    // Escape or Ctrl+. in the page's window cancels its search.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
+private:
+    // The headword search the page waits for.
+    struct Pending {
+        uint64_t request = 0;
+        QString text;
+        QString trimmed;
+        double started = 0;
+        // The dictionary whose article this search showed; the outline keeps its row.
+        const CZDict* shown = nullptr;
+    };
+
+    uint64_t search(const QString& text, std::optional<std::vector<const CZDict*>> dicts);
+    uint64_t startHeadwordSearch(
+        const QString& text, std::optional<std::vector<const CZDict*>> dicts);
+    void resultsProgressed(uint64_t request, const SearchService::Results& results);
+    void resultsFinished(uint64_t request, const SearchService::Results& results);
+    // Rows of the results into the outline, the article's row selected again (quietly when it
+    // shows already) or the preferred one; true when a row is selected.
+    bool showRows(const SearchService::Results& results, int preferredRow);
     void selectionDidChange();
     void dictListIsModified(QObject* poster);
     void reloadKeepingSelection();
     void showCollapsedPane();
-    void activateResultativeDicts(const RequestResults& results);
+    // True when a flag changed.
+    bool activateResultativeDicts(const RequestResults& results);
     void applyRecents(const QString& word);
     bool insertCommonMarkNotice();
     void selectRow(const QModelIndex& index);
@@ -150,8 +181,7 @@ private:
     QString mFoundString;
     QStringList mRecents;
     int mIndexOfLastResultiveDict = -1;
-    bool mSearching = false;
-    // While searchIn runs with its temporary activation: list changes are not shown.
-    bool mTempSetLoaded = false;
     bool mSeparatorExpanded = false;
+    SearchService mService;
+    std::optional<Pending> mPending;
 };

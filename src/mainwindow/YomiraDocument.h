@@ -91,7 +91,7 @@ public:
 
     // The word page's search action (YomiraDocumentSearch.cpp): a word with a class digit shows
     // its conjugation, any other text is looked up.
-    int doSearch(const QString& text);
+    void doSearch(const QString& text);
     // The dictionary of that short name in the viewer, its loading stopped first; nothing for
     // a name that names no dictionary, and only the stop for one without its index.
     void showInViewer(const QString& shortName);
@@ -104,10 +104,10 @@ public:
     QWidget* webView() override { return WebBrowser::webView(); }
     CZDict* selectedDict() const override;
     int indexOfLastResultiveDict() const override;
-    int searchWord(const QString& word) override;
+    void searchWord(const QString& word) override;
     void searchWordInDrawer(const QString& word) override;
-    int searchHeadword(const QString& word) override;
-    int searchSelection(const QString& word) override;
+    void searchHeadword(const QString& word) override;
+    void searchSelection(const QString& word) override;
     void doKanjiSearch(const QString& text) override;
     void reloadText() override;
     void loadTempSet(const QString& name) override;

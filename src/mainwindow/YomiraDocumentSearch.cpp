@@ -61,6 +61,7 @@ void YomiraDocument::setUpWordSearch()
     updateSearchMenu(fSearchField);
     connect(&search, &WordSearch::recentsChanged, this,
         [this](const QStringList& recents, int wordItem, bool checked) {
+            fSearchField->setRecentSearches(recents);
             fSearchField->setCheckedSearch(checked ? recents.value(wordItem) : QString());
         });
     connect(fSearchField, &SearchField::recentSearchesCleared, this, [this] {
@@ -71,12 +72,11 @@ void YomiraDocument::setUpWordSearch()
     search.setDictViewer([this](CZDict* dict) { return showDictInViewer(dict); });
 }
 
-int YomiraDocument::doSearch(const QString& text)
+void YomiraDocument::doSearch(const QString& text)
 {
-    const int entries = mWordSearch->doSearch(text);
+    mWordSearch->doSearch(text);
     // The field puts every search first; the page keeps a word already there in its place.
     fSearchField->setRecentSearches(mWordSearch->recents());
-    return entries;
 }
 
 CZDict* YomiraDocument::selectedDict() const
@@ -116,11 +116,10 @@ void YomiraDocument::changeTextFont()
         reloadText();
 }
 
-int YomiraDocument::searchWord(const QString& word)
+void YomiraDocument::searchWord(const QString& word)
 {
-    const int entries = mWordSearch->searchString(word, fWordView);
+    mWordSearch->searchString(word, fWordView);
     fSearchField->setRecentSearches(mWordSearch->recents());
-    return entries;
 }
 
 void YomiraDocument::searchWordInDrawer(const QString& word)
@@ -128,20 +127,17 @@ void YomiraDocument::searchWordInDrawer(const QString& word)
     searchString(word);
 }
 
-int YomiraDocument::searchHeadword(const QString& word)
+void YomiraDocument::searchHeadword(const QString& word)
 {
-    const int entries = mWordSearch->searchHeadword(word);
+    mWordSearch->searchHeadword(word);
     fSearchField->setRecentSearches(mWordSearch->recents());
-    return entries;
 }
 
-int YomiraDocument::searchSelection(const QString& word)
+void YomiraDocument::searchSelection(const QString& word)
 {
-    const int entries = searchWord(word);
+    searchWord(word);
     showWindows();
-    return entries;
 }
-
 
 void YomiraDocument::clickedOnLink(const QUrl& link, int)
 {

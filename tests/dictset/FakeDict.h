@@ -52,6 +52,21 @@ inline std::unique_ptr<CZDict> makeFakeDict(const std::string& path, const std::
     return std::make_unique<FakeDict>(FakeDict::Description { path, name, source, target });
 }
 
+// A headword search's answer of one root row of that headword and fit.
+inline SearchResult oneRowResult(const QString& headword, int16_t fit)
+{
+    SearchResult found = SearchResult::emptyList();
+    Result row {};
+    row.fitLen = static_cast<int8_t>(fit);
+    row.items = 1;
+    row.root = true;
+    row.setUHeadword(headword);
+    found.rows->SetLevel(fit);
+    found.rows->AddRow(row);
+    found.fit = fit;
+    return found;
+}
+
 // A fake dictionary that finds something: every search reports the fit (0: nothing found) and
 // writes its entry text; a headword search gives one root row of that fit. With raisesWholeMatch
 // the search reports a match of the whole key.
@@ -89,15 +104,7 @@ public:
         ++searches;
         if (mFit == 0)
             return {};
-        SearchResult found = SearchResult::emptyList();
-        Result row {};
-        row.fitLen = static_cast<int8_t>(mFit);
-        row.items = 1;
-        row.root = true;
-        row.setUHeadword(QString::fromStdString(mEntry));
-        found.rows->SetLevel(mFit);
-        found.rows->AddRow(row);
-        found.fit = mFit;
+        SearchResult found = oneRowResult(QString::fromStdString(mEntry), mFit);
         found.wholeMatch = mRaisesWholeMatch;
         *matched = mFit;
         return found;

@@ -21,10 +21,10 @@ public:
     CZDict* selectedDict() const override { return dict; }
     int indexOfLastResultiveDict() const override { return lastResultiveDict; }
 
-    int searchWord(const QString& word) override { return record(word, "searchWord"); }
+    void searchWord(const QString& word) override { record(word, "searchWord"); }
     void searchWordInDrawer(const QString& word) override { record(word, "searchWordInDrawer"); }
-    int searchHeadword(const QString& word) override { return record(word, "searchHeadword"); }
-    int searchSelection(const QString& word) override { return record(word, "searchSelection"); }
+    void searchHeadword(const QString& word) override { record(word, "searchHeadword"); }
+    void searchSelection(const QString& word) override { record(word, "searchSelection"); }
     void doKanjiSearch(const QString& text) override { record(text, "doKanjiSearch"); }
     void reloadText() override { calls.append(QStringLiteral("reloadText")); }
     void loadTempSet(const QString&) override { }

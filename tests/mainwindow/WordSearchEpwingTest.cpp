@@ -30,6 +30,7 @@
 #include "engine/ZDict.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
+#include "support/WordSearchWait.h"
 #include "support/LoadedDictionarySet.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
@@ -152,6 +153,7 @@ protected:
     {
         main->searchField()->setText(word);
         QTest::keyClick(main->searchField(), Qt::Key_Return);
+        EXPECT_TRUE(yomira::test::searchSettled(*main->wordSearch()));
     }
     // The top-level row of the book; invalid when the outline has none.
     QModelIndex bookRow() const

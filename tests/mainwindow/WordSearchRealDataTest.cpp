@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextCursor>
 #include <QTreeView>
@@ -35,11 +37,13 @@
 #include "japanese/KanjiKana.h"
 #include "kanji/KanjiHookInstall.h"
 #include "mainwindow/ArticleFormat.h"
+#include "mainwindow/GatedDict.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/LoadedDictionarySet.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
+#include "support/WordSearchWait.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/process/Defaults.h"
@@ -51,6 +55,7 @@
 using namespace yomira::test;
 using namespace Qt::StringLiterals;
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -149,6 +154,7 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
     typed.setCommitString(u"食べる"_s);
     QCoreApplication::sendEvent(main.searchField(), &typed);
     QTest::keyClick(main.searchField(), Qt::Key_Return);
+    ASSERT_TRUE(searchSettled(search));
 
     EXPECT_EQ(main.page(), YomiraDocument::kWordPage);
     const QString infoText = main.infoField()->text();
@@ -303,6 +309,7 @@ TEST_F(WordSearchRealData, GetInfoAndTheTextExportServeTheFirstRowToo)
     YomiraDocument main;
     main.makeWindowControllers();
     main.searchWord(u"食べる"_s);
+    ASSERT_TRUE(searchSettled(*main.wordSearch()));
     EXPECT_EQ(main.selectedDict(), freedict) << "the first row";
     const auto [enabled, ifo] = getInfo(main);
     EXPECT_EQ(enabled, true);
@@ -327,6 +334,7 @@ TEST_F(WordSearchRealData, ANewTextFontRedrawsTheArticleAtOnce)
     YomiraDocument main;
     main.makeWindowControllers();
     main.searchWord(u"食べる"_s);
+    ASSERT_TRUE(searchSettled(*main.wordSearch()));
     const ExtTextView* article = main.wordTextView();
     const auto fontAt = [&](const QString& text) {
         const qsizetype at = article->toPlainText().indexOf(text);
@@ -352,6 +360,117 @@ TEST_F(WordSearchRealData, ANewTextFontRedrawsTheArticleAtOnce)
     main.close();
     for (const QString& key : { u"word:textFont"_s, u"text_font_0"_s })
         defaultsSetObjectForKey(QVariant(), key);
+}
+
+// The window's busy bar (the status bar's spinning one).
+QProgressBar* busyBar(YomiraDocument& main)
+{
+    for (QProgressBar* bar : main.window()->findChildren<QProgressBar*>()) {
+        if (bar->minimum() == 0 && bar->maximum() == 0)
+            return bar;
+    }
+    return nullptr;
+}
+
+// A 60 Hz timer's turns on the window's thread, as LateTicks counts them, apart from those in
+// which the page drew an article (that turn and the next, which lays it out and paints it):
+// drawing the chosen row's entries into the article view is the view's own work, not the
+// search's.
+class SearchTurns : public BusyRecord {
+public:
+    explicit SearchTurns(WordSearch& page)
+        : BusyRecord(kFrameMs)
+    {
+        QObject::connect(&page, &WordSearch::dictViewerHidden, &mTimer, [this] { mDrawing = 2; });
+        mTimer.setTimerType(Qt::PreciseTimer);
+        mTimer.setInterval(kFrameMs);
+        QObject::connect(&mTimer, &QTimer::timeout, [this] {
+            if (mDrawing == 0) {
+                turn();
+                return;
+            }
+            --mDrawing;
+            ++mDrawingTurns;
+            mLongestDrawing = std::max(mLongestDrawing, skipTurn());
+        });
+        mTimer.start();
+    }
+
+    int drawingTurns() const { return mDrawingTurns; }
+    double longestDrawingMs() const { return mLongestDrawing; }
+
+private:
+    QTimer mTimer;
+    int mDrawing = 0;
+    int mDrawingTurns = 0;
+    double mLongestDrawing = 0;
+};
+
+// Contains searches while a 60 Hz timer runs on the window's thread: no turn waits for a
+// search. A slow dictionary last in the list keeps each request running for a while, as a
+// large dictionary would. The outline fills in list order as the dictionaries finish, the busy
+// bar drawn meanwhile; the slow dictionary held back shows the half-done outline.
+TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAsTheyGo)
+{
+    const ScopedGlobal mode(gShowCompound, static_cast<int16_t>(SearchMode::Contains));
+    // Removed after the window (declared later, so gone first, its searches waited for).
+    const CZDict* added = nullptr;
+    const auto removeSlow = qScopeGuard([&] {
+        if (added)
+            sCenter->deleteDict(added);
+    });
+    YomiraDocument main;
+    main.makeWindowControllers();
+    auto held = std::make_unique<GatedDict>("slow-dict");
+    GatedDict& slow = *held;
+    added = held.get();
+    sCenter->owner().AddDict(std::move(held));
+    main.window()->resize(1000, 600);
+    main.window()->show();
+    main.setPage(YomiraDocument::kWordPage);
+    WordSearch& search = *main.wordSearch();
+    QProgressBar* busy = busyBar(main);
+    ASSERT_NE(busy, nullptr);
+    // The first search meets first-use costs of the window (fonts, the speaker).
+    EXPECT_GT(searchedEntries(search, search.searchHeadword(u"水"_s)), 0);
+    settle(300ms);
+
+    {
+        slow.delayMs = 300;
+        const SearchTurns ticks(search);
+        for (const QString& word : { u"食"_s, u"食べ"_s, u"べる"_s, u"water"_s, u"ing"_s })
+            EXPECT_GT(searchedEntries(search, search.searchHeadword(word)), 0)
+                << word.toStdString();
+        EXPECT_EQ(ticks.late(), 0) << "busiest turn " << ticks.longestBusyMs() << " ms";
+        EXPECT_GT(ticks.turns(), 0);
+        std::cout << "turns " << ticks.turns() << ", busiest " << ticks.longestBusyMs()
+                  << " ms; article turns " << ticks.drawingTurns() << ", busiest "
+                  << ticks.longestDrawingMs() << " ms\n";
+    }
+
+    slow.delayMs = 0;
+    slow.open = false;
+    const uint64_t request = search.searchHeadword(u"食べ"_s);
+    ASSERT_TRUE(waitUntil([&] { return search.model().results().rowCount() > 0; }));
+    settle(100ms);
+    EXPECT_TRUE(search.isSearching());
+    EXPECT_TRUE(busy->isVisible()) << "the busy bar draws while the request runs";
+    EXPECT_TRUE(main.infoField()->text().isEmpty()) << "the count waits for every result";
+    EXPECT_FALSE(search.model().results().hasRowsOf(&slow));
+    keepGrab(main.window()->grab().toImage(), u"word-search-contains-half-done.png"_s);
+
+    // Its rows join the others' at their fit rather than replacing them with a better one.
+    Result first {};
+    ASSERT_TRUE(search.model().results().merged->GetRow(0, first));
+    slow.fit = first.fitLen;
+    slow.open = true;
+    EXPECT_GT(searchedEntries(search, request), 0);
+    EXPECT_FALSE(busy->isVisible());
+    EXPECT_TRUE(search.model().results().hasRowsOf(&slow));
+    EXPECT_GT(search.model().results().dicts.size(), 1u) << "the others' rows stand";
+    EXPECT_FALSE(main.infoField()->text().isEmpty());
+    keepGrab(main.window()->grab().toImage(), u"word-search-contains-done.png"_s);
+    main.close();
 }
 
 TEST_F(WordSearchRealData, TaberuWithAClassDigitShowsTheConjugationTableWithoutASearch)

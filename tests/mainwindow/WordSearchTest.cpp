@@ -1,5 +1,6 @@
 #include "mainwindow/WordSearch.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTreeView>
@@ -19,13 +21,34 @@
 #include "engine/EngineGlobals.h"
 #include "japanese/EncodingConversion.h"
 #include "mainwindow/ArticleFormat.h"
+#include "mainwindow/GatedDict.h"
 #include "support/MessageCapture.h"
 #include "support/QStringPrinters.h"
+#include "support/WordSearchWait.h"
 #include "util/gui/StyleAttributes.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// The headword of the first row a page shows; empty without one.
+QString firstHeadword(WordSearch& page)
+{
+    Result row {};
+    const CResults* merged = page.model().results().merged.get();
+    return merged && merged->GetRow(0, row) ? QString::fromUtf16(row.uHeadword) : QString();
+}
+
+// The top-level rows' texts.
+QStringList topRows(const ResultOutlineModel& model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows.append(model.index(row, 0).data().toString());
+    return rows;
+}
 
 // The word page's two views over a centre of fake dictionaries that find what they are given.
 class WordSearchTest : public CenterTest {
@@ -51,6 +74,15 @@ protected:
         return added;
     }
 
+    // The entries the search that request started found, once it is done.
+    int found(uint64_t request) { return yomira::test::searchedEntries(search, request); }
+    GatedDict& addGated(const std::string& name, bool fails = false)
+    {
+        auto dict = std::make_unique<GatedDict>(name, fails);
+        GatedDict& added = *dict;
+        center().owner().AddDict(std::move(dict));
+        return added;
+    }
     QString article() const { return view.toPlainText(); }
     QColor colourOf(const QString& text) const
     {
@@ -74,7 +106,7 @@ TEST_F(WordSearchTest, AFoundWordFillsInfoHeaderRecentsAndTheFirstResultiveRow)
     QSignalSpy pages(&search, &WordSearch::pageRequested);
     QSignalSpy recents(&search, &WordSearch::recentsChanged);
 
-    EXPECT_EQ(search.searchHeadword(u" 食べる "_s), 1);
+    EXPECT_EQ(found(search.searchHeadword(u" 食べる "_s)), 1);
 
     ASSERT_EQ(info.size(), 2) << "emptied, then filled";
     EXPECT_TRUE(info.last().first().toString().startsWith(u"1 word, 0."_s))
@@ -102,19 +134,19 @@ TEST_F(WordSearchTest, TheRowOfTheDictionaryShownLastIsSelectedAgain)
     add("a", 3, u"first"_s);
     add("b", 3, u"second"_s);
     search.setIndexOfLastResultiveDict(1);
-    search.searchHeadword(u"word"_s);
+    found(search.searchHeadword(u"word"_s));
     EXPECT_EQ(outline.selectionModel()->selectedIndexes().first().row(), 1);
     EXPECT_TRUE(article().contains(u"second"_s));
 
     search.setIndexOfLastResultiveDict(7);
-    search.searchHeadword(u"word"_s);
+    found(search.searchHeadword(u"word"_s));
     EXPECT_EQ(outline.selectionModel()->selectedIndexes().first().row(), 0) << "gone: the first";
 }
 
 TEST_F(WordSearchTest, StarDictHitsTakeTheSelectionColour)
 {
     add("freedict-jpn-eng", 3, u"食べる\nto eat; 食べる"_s, DictKind::StarDict);
-    search.searchHeadword(u"食べる"_s);
+    found(search.searchHeadword(u"食べる"_s));
     const QString text = article();
     QTextCursor cursor(view.document());
     cursor.setPosition(static_cast<int>(text.lastIndexOf(u"食べる"_s)) + 1);
@@ -126,7 +158,9 @@ TEST_F(WordSearchTest, NothingFoundSaysSo)
 {
     add("a", 0, u""_s);
     QSignalSpy pages(&search, &WordSearch::pageRequested);
-    EXPECT_EQ(search.searchHeadword(u"zzz"_s), 0);
+    const uint64_t request = search.searchHeadword(u"zzz"_s);
+    ASSERT_NE(request, 0u);
+    EXPECT_EQ(found(request), 0);
     EXPECT_TRUE(article().contains(u"Nothing found..."_s));
     EXPECT_TRUE(pages.isEmpty());
     EXPECT_TRUE(search.recents().isEmpty());
@@ -136,8 +170,8 @@ TEST_F(WordSearchTest, TheCommonWordMarkIsExplainedOncePerSearchAction)
 {
     view.setText(u"an article"_s);
     const QString mark = QString(ArticleFormat::commonWordMark());
-    EXPECT_EQ(search.searchHeadword(mark), 0);
-    EXPECT_EQ(search.searchHeadword(mark), 0);
+    EXPECT_EQ(search.searchHeadword(mark), 0u) << "no search";
+    EXPECT_EQ(search.searchHeadword(mark), 0u);
     EXPECT_EQ(article(), mark + u" is a common word mark. \nan article"_s);
 
     WordSearch::resetCommonMarkNotice();
@@ -149,11 +183,11 @@ TEST_F(WordSearchTest, ACollapsedResultPaneSearchesNothing)
 {
     RankedDict* dict = add("a", 3, u"entry"_s);
     outline.resize(WordSearch::kCollapsedWidth, 300);
-    EXPECT_EQ(search.searchString(u"word"_s, &view), 0);
+    EXPECT_EQ(search.searchString(u"word"_s, &view), 0u);
     EXPECT_EQ(dict->searches, 0);
     outline.resize(240, 300);
-    EXPECT_EQ(search.searchString(u"word"_s, nullptr), 0) << "another output";
-    EXPECT_EQ(search.searchString(u"word"_s, &view), 1);
+    EXPECT_EQ(search.searchString(u"word"_s, nullptr), 0u) << "another output";
+    EXPECT_EQ(found(search.searchString(u"word"_s, &view)), 1);
 }
 
 TEST_F(WordSearchTest, AHiraganaWordWithAClassDigitShowsItsConjugation)
@@ -172,7 +206,7 @@ TEST_F(WordSearchTest, ASearchInOneDictionarySelectsItsRow)
 {
     RankedDict* first = add("a", 3, u"first"_s);
     RankedDict* second = add("second", 3, u"other"_s);
-    ASSERT_GT(search.searchHeadword(u"word"_s), 0);
+    ASSERT_GT(found(search.searchHeadword(u"word"_s)), 0);
     ASSERT_TRUE(search.model().results().hasRowsOf(first));
     EXPECT_TRUE(search.searchInDict(u"second"_s, u"word"_s));
     EXPECT_EQ(search.model().dict(outline.selectionModel()->selectedIndexes().first()), second);
@@ -188,18 +222,148 @@ TEST_F(WordSearchTest, SearchInKeepsTheLanguageFilterOnlyWhenAsked)
     RankedDict* japanese = add("ja", 3, u"japanese"_s);
     RankedDict* russian = add("ru", 3, u"russian"_s, DictKind::Edict, DictLanguage::Russian);
 
-    EXPECT_EQ(search.searchIn(3, false, u"word"_s), 1) << "Russian";
+    russian->SetActive(false);
+    const size_t postersBefore = posters.size();
+    EXPECT_EQ(found(search.searchIn(3, false, u"word"_s)), 1) << "Russian";
     EXPECT_EQ(japanese->searches, 0);
     EXPECT_GT(russian->searches, 0);
-    EXPECT_TRUE(japanese->IsActive()) << "the previous activation returns";
+    EXPECT_TRUE(japanese->IsActive()) << "the active flags stay";
+    EXPECT_TRUE(russian->IsActive()) << "it found something";
+    EXPECT_EQ(posters.size(), postersBefore + 1) << "the activation is announced";
+    EXPECT_EQ(search.model().dict(outline.selectionModel()->selectedIndexes().value(0)), russian);
 
-    EXPECT_EQ(search.searchIn(3, true, u"word"_s), 1) << "Russian, a modifier held";
+    EXPECT_EQ(found(search.searchIn(3, true, u"word"_s)), 1) << "Russian, a modifier held";
     EXPECT_FALSE(japanese->IsActive());
     EXPECT_TRUE(russian->IsActive());
 
     const int searches = russian->searches;
-    EXPECT_EQ(search.searchIn(50, false, u"word"_s), 0) << "no such segment";
+    EXPECT_EQ(search.searchIn(50, false, u"word"_s), 0u) << "no such segment";
     EXPECT_EQ(russian->searches, searches);
+}
+
+TEST_F(WordSearchTest, OnlyTheNewestOfThreeQuickKeystrokesIsShown)
+{
+    add("quick", 3, u"entry"_s);
+    GatedDict& slow = addGated("slow");
+    slow.open = false;
+    QSignalSpy done(&search, &WordSearch::searchDone);
+    QSignalSpy busy(&search, &WordSearch::busyChanged);
+    QSignalSpy info(&search, &WordSearch::infoChanged);
+    QStringList shownFor;
+    QObject::connect(&search.model(), &QAbstractItemModel::modelReset,
+        [&] { shownFor.append(search.foundString()); });
+
+    const uint64_t first = search.searchHeadword(u"t"_s);
+    const uint64_t second = search.searchHeadword(u"ta"_s);
+    const uint64_t third = search.searchHeadword(u"tab"_s);
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    // The two older requests stop; the newest waits for the slow dictionary, with the quick
+    // one's rows shown already.
+    ASSERT_TRUE(waitUntil([&] { return !shownFor.isEmpty(); }));
+    settle(50ms);
+    EXPECT_EQ(slow.started - slow.cancelled, 1) << "only the newest still searches";
+    EXPECT_TRUE(search.isSearching());
+    EXPECT_TRUE(done.isEmpty());
+    EXPECT_EQ(topRows(search.model()).value(0), u"quick \u261E 1"_s);
+    EXPECT_TRUE(search.recents().isEmpty()) << "recents wait for the whole result";
+
+    slow.open = true;
+    EXPECT_EQ(found(third), 2);
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_EQ(done.first().first().value<uint64_t>(), third);
+    EXPECT_EQ(shownFor, QStringList(shownFor.size(), u"tab"_s)) << "nothing of t or ta shown";
+    EXPECT_EQ(search.recents(), QStringList { u"tab"_s });
+    QStringList filled;
+    for (const QList<QVariant>& line : info) {
+        if (!line.first().toString().isEmpty())
+            filled.append(line.first().toString());
+    }
+    EXPECT_EQ(filled.size(), 1) << filled.join(u" | "_s).toStdString();
+    EXPECT_EQ(busy.size(), 2) << "on through the three, off at the end";
+    EXPECT_FALSE(search.isSearching());
+}
+
+TEST_F(WordSearchTest, TwoPagesOnOneSetSearchAtOnceAndEachShowsItsOwnResults)
+{
+    GatedDict& slow = addGated("slow");
+    add("quick", 3, u"entry"_s);
+    slow.open = false;
+    QTreeView otherOutline;
+    otherOutline.resize(240, 300);
+    MyTextView otherView;
+    WordSearch other { center(), otherOutline, otherView };
+    QSignalSpy mineDone(&search, &WordSearch::searchDone);
+    QSignalSpy otherDone(&other, &WordSearch::searchDone);
+
+    search.searchHeadword(u"cat"_s);
+    other.searchHeadword(u"dog"_s);
+    EXPECT_TRUE(search.isSearching());
+    EXPECT_TRUE(other.isSearching()) << "the second request does not replace the first";
+    slow.open = true;
+    ASSERT_TRUE(waitUntil(
+        [&] { return mineDone.size() == 1 && otherDone.size() == 1; }, 30s));
+    EXPECT_EQ(search.foundString(), u"cat"_s);
+    EXPECT_EQ(firstHeadword(search), u"cat"_s);
+    EXPECT_EQ(other.foundString(), u"dog"_s);
+    EXPECT_EQ(firstHeadword(other), u"dog"_s);
+    EXPECT_EQ(slow.cancelled, 0);
+}
+
+TEST_F(WordSearchTest, ADictionaryThatFailsIsNamedInItsRowAndTheOthersStand)
+{
+    addGated("broken", true);
+    add("sound", 3, u"entry"_s);
+    EXPECT_EQ(found(search.searchHeadword(u"word"_s)), 1);
+    EXPECT_EQ(topRows(search.model()),
+        (QStringList { u"sound \u261E 1"_s,
+            u"broken \u2014 could not be searched: the index is damaged"_s }));
+    EXPECT_TRUE(article().startsWith(u"SOUND (1 entry)"_s)) << article().toStdString();
+
+    center().owner().GetDict(1)->SetActive(false);
+    EXPECT_EQ(found(search.searchHeadword(u"word"_s)), 0);
+    EXPECT_TRUE(article().contains(u"Nothing found..."_s));
+    EXPECT_EQ(topRows(search.model()).value(0),
+        u"broken \u2014 could not be searched: the index is damaged"_s)
+        << "named when nothing else found anything too";
+}
+
+TEST_F(WordSearchTest, EscapeCancelsTheSearchOfItsOwnWindowOnlyAndNoLaterIndexBuild)
+{
+    GatedDict& slow = addGated("slow");
+    slow.open = false;
+    QTreeView otherOutline;
+    otherOutline.resize(240, 300);
+    MyTextView otherView;
+    WordSearch other { center(), otherOutline, otherView };
+    outline.show();
+    otherOutline.show();
+    QSignalSpy mineDone(&search, &WordSearch::searchDone);
+    QSignalSpy otherDone(&other, &WordSearch::searchDone);
+    QSignalSpy mineBusy(&search, &WordSearch::busyChanged);
+
+    search.searchHeadword(u"cat"_s);
+    other.searchHeadword(u"dog"_s);
+    QTest::keyClick(&outline, Qt::Key_Escape);
+    EXPECT_FALSE(search.isSearching());
+    ASSERT_EQ(mineBusy.size(), 2);
+    EXPECT_FALSE(mineBusy.last().first().toBool());
+    EXPECT_TRUE(other.isSearching()) << "another window's search goes on";
+
+    slow.open = true;
+    ASSERT_TRUE(waitUntil([&] { return otherDone.size() == 1; }, 30s));
+    EXPECT_EQ(other.foundString(), u"dog"_s);
+    settle(100ms);
+    EXPECT_TRUE(mineDone.isEmpty());
+    EXPECT_TRUE(search.foundString().isEmpty()) << "nothing of the cancelled search shown";
+
+    // A build the indexer starts afterwards runs under its own token.
+    yomira::test::writeFile(dicts() / "animals.txt", "cat\tkoshka\ndog\tsobaka\n");
+    ASSERT_TRUE(waitUntil([&] {
+        return center().canIndex() && std::filesystem::exists(dicts() / "animals.txt.idxn");
+    }, 30s));
+    EXPECT_EQ(listed(), std::vector<std::string> { "animals.txt" }) << "the fake left the folder";
+    EXPECT_EQ(bridge->messages(), QStringList { "'animals' dictionary is succesfully installed" });
 }
 
 TEST_F(WordSearchTest, TheDisabledDictionariesStayOpenAfterADrop)

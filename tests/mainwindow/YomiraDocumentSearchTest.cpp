@@ -27,6 +27,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
+#include "support/WordSearchWait.h"
 #include "util/gui/GuiTestSupport.h"
 
 using namespace Qt::StringLiterals;
@@ -70,6 +71,7 @@ TEST_F(YomiraDocumentSearchTest, AWordTypedInTheSearchFieldIsLookedUp)
     typed.setCommitString(u"食べる"_s);
     QCoreApplication::sendEvent(field, &typed);
     QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(searchSettled(*main->wordSearch()));
 
     EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
     EXPECT_TRUE(main->infoField()->text().startsWith(u"1 word, "_s))
@@ -90,6 +92,7 @@ TEST_F(YomiraDocumentSearchTest, DroppedTextIsSearchedUnlessItIsTooLong)
     EXPECT_EQ(found->searches, before);
 
     main->handleDroppedText({ { u"NSStringPboardType"_s, u"taberu"_s } });
+    ASSERT_TRUE(searchSettled(*main->wordSearch()));
     EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
     EXPECT_GT(found->searches, before);
     EXPECT_EQ(main->searchField()->text(), u"taberu"_s);
@@ -126,6 +129,7 @@ TEST_F(YomiraDocumentSearchTest, SearchingAWordAgainKeepsItsPlaceAndChecksItInTh
     for (const QString& word : { u"nomu"_s, u"taberu"_s, u"nomu"_s }) {
         field->setText(word);
         QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(searchSettled(*main->wordSearch()));
     }
     EXPECT_EQ(field->recentSearches(), (QStringList { u"taberu"_s, u"nomu"_s }));
     const std::unique_ptr<QMenu> menu = field->makeSearchMenu();
@@ -143,6 +147,7 @@ TEST_F(YomiraDocumentSearchTest, SearchingAWordAgainKeepsItsPlaceAndChecksItInTh
     }
     field->setText(u"kuu"_s);
     QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(searchSettled(*main->wordSearch()));
     EXPECT_EQ(field->recentSearches(), QStringList { u"kuu"_s });
 }
 
@@ -193,6 +198,7 @@ TEST_F(YomiraDocumentViewerRoadTest, ARowWithoutResultsShowsItsDictionaryInTheVi
 {
     main->window()->resize(900, 600);
     main->searchWord(u"word"_s);
+    ASSERT_TRUE(searchSettled(*main->wordSearch()));
     const ResultOutlineModel& model = main->wordSearch()->model();
     const auto rowOf = [&](const CZDict* dict) {
         for (int row = 0; row < model.rowCount(); ++row) {

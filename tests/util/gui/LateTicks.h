@@ -34,6 +34,15 @@ public:
     double longestBusyMs() const { return mLongestBusy; }
 
 protected:
+    // A turn set apart, on the measured thread: not counted, the next measured from it. How
+    // long the thread ran before it (ms).
+    double skipTurn()
+    {
+        const double running = threadRunningMs();
+        const double busy = running - mSince;
+        mSince = running;
+        return busy;
+    }
     // Called at each turn, on the measured thread.
     void turn()
     {

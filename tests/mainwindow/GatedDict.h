@@ -1,0 +1,55 @@
+#pragma once
+
+// A fake dictionary for the word page's searches.
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include <QString>
+
+#include "FakeDict.h"
+#include "util/process/CancelToken.h"
+
+// A dictionary whose headword search takes at least delayMs and waits while its gate is shut
+// (ending early when its request is cancelled), then answers the query itself as its one
+// headword at its fit, or fails.
+class GatedDict : public FakeDict {
+public:
+    explicit GatedDict(const std::string& name, bool fails = false)
+        : FakeDict(Description { "/nowhere/" + name, name })
+        , mFails(fails)
+    {
+        SetEncoding(Encoding::UTF8);
+    }
+
+    SearchResult FindEntries(const QString& query, CProgressT*, int16_t* matched,
+        const SearchSettings& = currentSearchSettings()) override
+    {
+        ++started;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+        while (!open || std::chrono::steady_clock::now() < until) {
+            if (isJobCancelled()) {
+                ++cancelled;
+                return {};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (mFails)
+            throw std::runtime_error("the index is damaged");
+        if (matched)
+            *matched = fit;
+        return oneRowResult(query, fit);
+    }
+
+    std::atomic<bool> open = true;
+    std::atomic<int> delayMs = 0;
+    std::atomic<int16_t> fit = 3;
+    std::atomic<int> started = 0;
+    std::atomic<int> cancelled = 0;
+
+private:
+    bool mFails;
+};

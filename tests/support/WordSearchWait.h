@@ -1,0 +1,47 @@
+#pragma once
+
+// The word page's searches finish on later turns of the event loop: these wait for them.
+//
+//   EXPECT_EQ(searchedEntries(search, search.searchHeadword(u"word"_s)), 1);
+
+#include <cstdint>
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include "mainwindow/WordSearch.h"
+
+namespace yomira::test {
+
+// The entries the request found once it is done; 0 when no request started (request 0), -1
+// (and a failure) when it never finished.
+inline int searchedEntries(WordSearch& search, uint64_t request, int timeoutMs = 60000)
+{
+    if (request == 0)
+        return 0;
+    QSignalSpy done(&search, &WordSearch::searchDone);
+    for (;;) {
+        for (const QList<QVariant>& signal : done) {
+            if (signal.at(0).value<uint64_t>() == request)
+                return signal.at(1).toInt();
+        }
+        if (!done.wait(timeoutMs)) {
+            ADD_FAILURE() << "search " << request << " never finished";
+            return -1;
+        }
+    }
+}
+
+// Waits for whatever search the page runs to end (done or cancelled).
+inline bool searchSettled(WordSearch& search, int timeoutMs = 60000)
+{
+    QSignalSpy busy(&search, &WordSearch::busyChanged);
+    while (search.isSearching()) {
+        if (!busy.wait(timeoutMs))
+            return false;
+    }
+    return true;
+}
+
+} // namespace yomira::test
