@@ -18,8 +18,9 @@
 // headword at its fit, or fails.
 class GatedDict : public FakeDict {
 public:
-    explicit GatedDict(const std::string& name, bool fails = false)
-        : FakeDict(Description { "/nowhere/" + name, name })
+    // Without a path it lies nowhere (a scan of the watched folder drops it).
+    explicit GatedDict(const std::string& name, bool fails = false, const std::string& path = {})
+        : FakeDict(Description { path.empty() ? "/nowhere/" + name : path, name })
         , mFails(fails)
     {
         SetEncoding(Encoding::UTF8);

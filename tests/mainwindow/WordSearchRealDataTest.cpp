@@ -416,23 +416,28 @@ TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAs
     // Removed after the window (declared later, so gone first, its searches waited for).
     const CZDict* added = nullptr;
     const auto removeSlow = qScopeGuard([&] {
-        if (added)
+        if (added && sCenter->indexOfDict(added) >= 0)
             sCenter->deleteDict(added);
     });
+    // A file of its own, so that a scan of the set's folder keeps it.
+    const TempDir place;
+    writeFile(place.file("slow-dict"), "held back\n");
     YomiraDocument main;
     main.makeWindowControllers();
-    auto held = std::make_unique<GatedDict>("slow-dict");
+    auto held = std::make_unique<GatedDict>("slow-dict", false, place.file("slow-dict").string());
     GatedDict& slow = *held;
     added = held.get();
     sCenter->owner().AddDict(std::move(held));
+    slow.SetActive(true); // whatever an earlier window saved for its name
     main.window()->resize(1000, 600);
     main.window()->show();
     main.setPage(YomiraDocument::kWordPage);
     WordSearch& search = *main.wordSearch();
     QProgressBar* busy = busyBar(main);
     ASSERT_NE(busy, nullptr);
-    // The first search meets first-use costs of the window (fonts, the speaker).
-    EXPECT_GT(searchedEntries(search, search.searchHeadword(u"水"_s)), 0);
+    // The first searches meet first-use costs of the window (fonts, the speaker's two ways).
+    for (const QString& word : { u"水"_s, u"tea"_s })
+        EXPECT_GT(searchedEntries(search, search.searchHeadword(word)), 0) << word.toStdString();
     settle(300ms);
 
     {

@@ -301,8 +301,7 @@ TEST_F(WordSearchTest, TwoPagesOnOneSetSearchAtOnceAndEachShowsItsOwnResults)
     EXPECT_TRUE(search.isSearching());
     EXPECT_TRUE(other.isSearching()) << "the second request does not replace the first";
     slow.open = true;
-    ASSERT_TRUE(waitUntil(
-        [&] { return mineDone.size() == 1 && otherDone.size() == 1; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return mineDone.size() == 1 && otherDone.size() == 1; }, 30s));
     EXPECT_EQ(search.foundString(), u"cat"_s);
     EXPECT_EQ(firstHeadword(search), u"cat"_s);
     EXPECT_EQ(other.foundString(), u"dog"_s);
@@ -316,8 +315,8 @@ TEST_F(WordSearchTest, ADictionaryThatFailsIsNamedInItsRowAndTheOthersStand)
     add("sound", 3, u"entry"_s);
     EXPECT_EQ(found(search.searchHeadword(u"word"_s)), 1);
     EXPECT_EQ(topRows(search.model()),
-        (QStringList { u"sound \u261E 1"_s,
-            u"broken \u2014 could not be searched: the index is damaged"_s }));
+        (QStringList {
+            u"sound \u261E 1"_s, u"broken \u2014 could not be searched: the index is damaged"_s }));
     EXPECT_TRUE(article().startsWith(u"SOUND (1 entry)"_s)) << article().toStdString();
 
     center().owner().GetDict(1)->SetActive(false);
@@ -359,9 +358,11 @@ TEST_F(WordSearchTest, EscapeCancelsTheSearchOfItsOwnWindowOnlyAndNoLaterIndexBu
 
     // A build the indexer starts afterwards runs under its own token.
     yomira::test::writeFile(dicts() / "animals.txt", "cat\tkoshka\ndog\tsobaka\n");
-    ASSERT_TRUE(waitUntil([&] {
-        return center().canIndex() && std::filesystem::exists(dicts() / "animals.txt.idxn");
-    }, 30s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return center().canIndex() && std::filesystem::exists(dicts() / "animals.txt.idxn");
+        },
+        30s));
     EXPECT_EQ(listed(), std::vector<std::string> { "animals.txt" }) << "the fake left the folder";
     EXPECT_EQ(bridge->messages(), QStringList { "'animals' dictionary is succesfully installed" });
 }
