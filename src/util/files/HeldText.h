@@ -17,7 +17,7 @@
 
 class HeldText {
 public:
-    static constexpr int64_t kBlockSize = 16384;
+    static constexpr int64_t kBlockSize = 4096;
 
     // Opens the path (plain or dictzip) after closing what was open: false when it cannot be
     // opened or is empty.
