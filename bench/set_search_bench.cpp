@@ -90,18 +90,36 @@ std::string copiedDataFolder()
     return folder;
 }
 
+// Points the data folders at the copy, once: whether there is one.
+bool usingCopiedFolder()
+{
+    static const bool ready = [] {
+        if (copiedDataFolder().empty())
+            return false;
+        keepDefaultsInMemory(true);
+        setUpDataFolders(benchFolder() + "/", resourcesPath().toStdString());
+        return true;
+    }();
+    return ready;
+}
+
+// A dictionary set over the copy, loaded and indexed.
+std::unique_ptr<CDictOwner> loadSet()
+{
+    auto made = std::make_unique<CDictOwner>();
+    made->LoadDicts();
+    CProgressT progress;
+    made->IndexDicts(&progress);
+    return made;
+}
+
 // The dictionary set over the copy, loaded and indexed once for the program.
 CDictOwner* loadedSet()
 {
     static const std::unique_ptr<CDictOwner> owner = []() -> std::unique_ptr<CDictOwner> {
-        if (copiedDataFolder().empty())
+        if (!usingCopiedFolder())
             return nullptr;
-        keepDefaultsInMemory(true);
-        setUpDataFolders(benchFolder() + "/", resourcesPath().toStdString());
-        auto made = std::make_unique<CDictOwner>();
-        made->LoadDicts();
-        CProgressT progress;
-        made->IndexDicts(&progress);
+        auto made = loadSet();
         return made->Count() > 0 ? std::move(made) : nullptr;
     }();
     return owner.get();
@@ -315,18 +333,39 @@ void LoadWarmSet(benchmark::State& state)
         return;
     }
     Latencies latencies;
-    for (auto _ : state) {
-        latencies.time([] {
-            CDictOwner owner;
-            owner.LoadDicts();
-            CProgressT progress;
-            owner.IndexDicts(&progress);
-            benchmark::DoNotOptimize(owner.Count());
-        });
-    }
+    for (auto _ : state)
+        latencies.time([] { benchmark::DoNotOptimize(loadSet()->Count()); });
     latencies.report(state);
 }
 BENCHMARK(LoadWarmSet)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// What the set holds in memory: resident megabytes of this process before a set is loaded,
+// after loading it and after one styled search of 食べる in each of begins-with, contains and
+// ends-with, and of those last the private (anonymous) ones. Meaningful only as the program's
+// first row:
+// --benchmark_filter=ResidentAfterSearches.
+void ResidentAfterSearches(benchmark::State& state)
+{
+    if (!usingCopiedFolder()) {
+        state.SkipWithError(kMissingData);
+        return;
+    }
+    for (auto _ : state) {
+        state.counters["before_mb"] = statusMegabytes("VmRSS");
+        const std::unique_ptr<CDictOwner> owner = loadSet();
+        state.counters["loaded_mb"] = statusMegabytes("VmRSS");
+        for (const SearchMode mode :
+            { SearchMode::BeginsWith, SearchMode::Contains, SearchMode::EndsWith }) {
+            CStyleTextHandler output(0x100000, 30000);
+            benchmark::DoNotOptimize(
+                owner->DoSearch(everyDictionary(QStringLiteral("食べる"), mode), output, nullptr));
+        }
+        state.counters["searched_mb"] = statusMegabytes("VmRSS");
+        // The rest is mapped index pages, shared with the page cache.
+        state.counters["searched_anon_mb"] = statusMegabytes("RssAnon");
+    }
+}
+BENCHMARK(ResidentAfterSearches)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // `yomira-search --data COPY WORD` from spawn to exit, its output thrown away; the program is
 // $YOMIRA_SEARCH_PROGRAM when set (another build's, for paired runs), else this build's.
@@ -334,7 +373,7 @@ void CommandLineSearch(benchmark::State& state, const char* word)
 {
     const char* given = std::getenv("YOMIRA_SEARCH_PROGRAM");
     const std::string program = given && *given ? given : YOMIRA_SEARCH_PROGRAM;
-    if (!loadedSet() || !fs::exists(program)) {
+    if (!usingCopiedFolder() || !fs::exists(program)) {
         state.SkipWithError("yomira-search or the default data folder is missing");
         return;
     }

@@ -30,6 +30,7 @@
 #include "engine/TextDict.h"
 #include "engine/TextScrap.h"
 #include "util/files/FileOpener.h"
+#include "util/files/HeldText.h"
 
 // --- Shared records ---
 
@@ -254,9 +255,10 @@ private:
     // script: the addresses found, 0 when the key is too short.
     int32_t LookUpWord(
         const unsigned char* word, unsigned char* bestKey, COffsetArray& found, SearchMode mode);
-    // Loads the dictionary's text into memory unless it is held already or larger than
+    // Holds the dictionary's text (its blocks read as searches reach them) unless larger than
     // kMaxHeldTextSize: whether it is held. A search reads hundreds of entries spread over the
-    // whole file, and one system call for each would cost more than the rest of the search.
+    // whole file, and one system call for each would cost more than the rest of the search;
+    // reading the whole text up front would cost a one-off look-up far more.
     bool HoldText();
     // Adds a rated entry with the matched range to the scrap.
     void AddRatedEntry(const char* line, int64_t length, int matched, int rangeCount,
@@ -267,7 +269,7 @@ private:
     std::unique_ptr<CSorter> mSorter; // only during a build
     CTextScrap mScrap;
     CPart mPart;
-    CZFile mHeldText; // until the next LoadIndex
+    HeldText mHeldText; // until the next LoadIndex
     bool mIsEdict = false;
     std::unique_ptr<IndexItem> mWord; // the word being collected by a build
     unsigned char mProgressText[kPascalBufferSize] = {};

@@ -44,7 +44,7 @@ void writeBigEndian32(uint32_t value, unsigned char* bytes)
 bool CDictIndex::LoadIndex(CProgressT* progress)
 {
     CZFile::Close();
-    mHeldText.Close();
+    mHeldText.close();
     SetSeparator(kHeadwordSeparator);
     mPart.OpenIndex(mIndexPath.c_str(), CPart::kLoadNever);
     if (!ConvertToShiftJIS(GetPath(), progress))

@@ -100,7 +100,7 @@ int64_t CDictIndex::MatchLineAt(int64_t address, char* output, int64_t capacity,
 {
     char line[kLineBufferSize];
     const int64_t length = address < 0 ? ReadLine(line, sizeof line)
-        : mHeldText.isLoaded()         ? mHeldText.ReadLineAt(line, sizeof line, address)
+        : mHeldText.isOpen()           ? mHeldText.readLineAt(line, sizeof line, address)
                                        : ReadLineAt(line, sizeof line, address);
     if (length < 0)
         return length;

@@ -65,12 +65,11 @@ int32_t CDictIndex::LookUpWord(
 
 bool CDictIndex::HoldText()
 {
-    if (mHeldText.isLoaded())
+    if (mHeldText.isOpen())
         return true;
     if (GetDataSize() > kMaxHeldTextSize)
         return false;
-    mHeldText.SetPath(GetPath());
-    return mHeldText.LoadAll() > 0;
+    return mHeldText.open(GetPath());
 }
 
 int CDictIndex::NextQueryWord(const char* text, int count, unsigned char* word, SearchMode mode)
@@ -277,7 +276,7 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
         const int32_t address = order[static_cast<size_t>(i - 1)];
         // The entries lie far apart: the next one is fetched while this one is matched.
         if (i < found)
-            mHeldText.PrefetchLoaded(order[static_cast<size_t>(i)], kEntryPrefetch);
+            mHeldText.prefetch(order[static_cast<size_t>(i)], kEntryPrefetch);
         if (address < 0)
             continue;
         int32_t flagWord = flags;

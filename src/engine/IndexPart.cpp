@@ -328,9 +328,14 @@ CPart::Record CPart::IndexedSection::RecordOf(int32_t k) const
 
 const CPart::IndexedSection& CPart::SectionOf(int64_t first, int64_t last)
 {
+    // A section is scanned key by key the first time it is searched and gets its pair lists
+    // the second time: a one-off look-up does not pay for filing every key.
     for (const auto& section : mSections) {
-        if (section->first == first && section->last == last)
+        if (section->first == first && section->last == last) {
+            if (!section->keys.IsFinished())
+                section->keys.Finish();
             return *section;
+        }
     }
     // The section's bytes as far as the file holds them; offsets within them fit 32 bits.
     const int64_t fileSize = mWholeFile ? mImage.size() : GetSize();
@@ -359,7 +364,6 @@ const CPart::IndexedSection& CPart::SectionOf(int64_t first, int64_t last)
         section->keys.Add(static_cast<uint32_t>(record.offset - first + 2));
         return true;
     });
-    section->keys.Finish();
     mSections.push_back(std::move(section));
     return *mSections.back();
 }
@@ -395,23 +399,27 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
     // Only the keys of the longest match survive a scan. So first find the longest start of
     // the query that any key holds at all, and the keys that hold it, then take those in
     // order. When none of them matches that long (two-byte characters cut, the search mode),
-    // every key is taken in order.
-    const unsigned char* queryBytes = query + 1;
-    const int64_t top = keys.LongestHeldPrefix(queryBytes, query[0], matcher.Threshold());
+    // or the keys are not filed by pairs yet, every key is taken in order.
     CancelPoll cancelled;
-    std::vector<int32_t> tied;
-    keys.ForEachHolding(queryBytes, top, [&](int32_t k) {
-        tied.push_back(k);
-        return !cancelled();
-    });
     std::vector<int32_t> longest;
-    for (const int32_t k : tied) {
-        if (cancelled())
-            break;
-        const unsigned char* match = nullptr;
-        int64_t length = 0;
-        if (matcher.Verdict(keys.Key(k), match, length) > 0 && length == top)
-            longest.push_back(k);
+    bool everyKey = !keys.IsFinished();
+    if (!everyKey) {
+        const unsigned char* queryBytes = query + 1;
+        const int64_t top = keys.LongestHeldPrefix(queryBytes, query[0], matcher.Threshold());
+        std::vector<int32_t> tied;
+        keys.ForEachHolding(queryBytes, top, [&](int32_t k) {
+            tied.push_back(k);
+            return !cancelled();
+        });
+        for (const int32_t k : tied) {
+            if (cancelled())
+                break;
+            const unsigned char* match = nullptr;
+            int64_t length = 0;
+            if (matcher.Verdict(keys.Key(k), match, length) > 0 && length == top)
+                longest.push_back(k);
+        }
+        everyKey = longest.empty() && !tied.empty();
     }
     if (!longest.empty()) {
         int64_t addresses = 0;
@@ -424,7 +432,7 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
                 break;
             take(k);
         }
-    } else if (!tied.empty()) {
+    } else if (everyKey) {
         for (int32_t k = 0; k < keys.Count() && !cancelled(); ++k)
             take(k);
     }

@@ -24,8 +24,10 @@ public:
 
     // Appends the length-prefixed key at the offset of the block.
     void Add(uint32_t keyOffset);
-    // Builds the lists of the byte pairs; Add is not called after it.
+    // Builds the lists of the byte pairs; Add is not called after it. Before it, the queries
+    // below check every key.
     void Finish();
+    bool IsFinished() const { return mFinished; }
 
     int32_t Count() const { return static_cast<int32_t>(mKeyOffsets.size()); }
     // Key k (0-based, in the order added), length-prefixed, and its offset in the block.

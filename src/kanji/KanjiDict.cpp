@@ -6,6 +6,7 @@
 #include "kanji/KanjiTables.h"
 #include "kanji/KanjidicFields.h"
 #include "kanji/RadTable.h"
+#include "util/files/MappedFile.h"
 #include "util/process/FatalError.h"
 #include "util/process/Progress.h"
 
@@ -156,10 +157,11 @@ int16_t TKanjiDict::ReadWriteIndex(int16_t mode, CProgressT* progress)
 
 int16_t TKanjiDict::ReadIndexFile()
 {
-    QFile file(QString::fromStdString(mIndexPath));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestIndexFile)
+    // Written whole and renamed into place, never changed in place: mapped, not copied.
+    MappedFile file;
+    if (!file.map(mIndexPath.c_str()) || file.size() > kLargestIndexFile)
         return -1;
-    const QByteArray bytes = file.readAll();
+    const QByteArrayView bytes(file.data(), file.size());
     std::optional<KanjiIndexContent> content = decodeKanjiIndex(bytes, GetStamp(), GetDataSize());
     if (!content) {
         qCInfo(lcKanjiDict) << "the kanji index" << mIndexPath.c_str() << "is stale: rebuilding";

@@ -392,8 +392,6 @@ void WordSearch::applyRecents(const QString& word)
     emit recentsChanged(mRecents, update->wordItem, update->checked, update->backEnabled);
 }
 
-}
-
 bool WordSearch::searchInDict(const QString& shortName, const QString& text)
 {
     if (shortName.isEmpty() || text.isEmpty())

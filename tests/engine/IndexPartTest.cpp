@@ -118,6 +118,36 @@ TEST_P(IndexPartTest, KeepsTheLongestMatchesAndMergesEqualOnes)
         0);
 }
 
+// A section's first search scans every key; later ones go by its filed byte pairs. Both find
+// the same addresses and best key, in every mode.
+TEST_P(IndexPartTest, TheFirstSearchOfASectionFindsWhatLaterOnesFind)
+{
+    const int64_t end = write(record(coded("catalog"), { 9 }) + record(coded("do"), { 1, 2 })
+        + record(coded("dog"), { 3, 7 }) + record(coded("dogma"), { 6 })
+        + record(coded("hotdog"), { 4, 7 }) + record(coded("dot"), { 5 })
+        + record(coded("undo"), { 8 }));
+    const std::vector<std::string> words { "dog", "dox", "do", "dogs", "cat", "dolphin", "undone",
+        "hot", "tdo", "zzz" };
+    const std::vector<SearchMode> modes { SearchMode::AnyMatch, SearchMode::WholeWord,
+        SearchMode::BeginsWith, SearchMode::Contains, SearchMode::EndsWith, SearchMode::WholeText,
+        SearchMode::WholeString };
+    find("warm", end);
+    for (const SearchMode mode : modes) {
+        for (const std::string& word : words) {
+            CPart fresh;
+            fresh.OpenIndex(mPath.c_str(), GetParam());
+            COffsetArray first;
+            unsigned char firstBest[256] = {};
+            fresh.FindWord(pascal(coded(word)).data(), 256, end, firstBest, first, mode);
+            std::string best;
+            EXPECT_EQ(itemsOf(first), find(word, end, &best, mode))
+                << word << " in mode " << static_cast<int>(mode);
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(firstBest + 1), firstBest[0]), best)
+                << word << " in mode " << static_cast<int>(mode);
+        }
+    }
+}
+
 TEST_P(IndexPartTest, TheLargestLegalRecordIsRead)
 {
     // 255 key bytes and 8096 addresses: a body of 32639 bytes.

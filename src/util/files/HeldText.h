@@ -1,0 +1,52 @@
+#pragma once
+
+// A dictionary's text held in memory block by block, each block read once when a search first
+// reaches it. A one-off look-up reads only the blocks its entries lie in (not the whole text),
+// and a run of searches soon reads from memory alone. Blocks are read with positional reads,
+// never mapped: the text is the user's file and may be cut while it is held. A block that
+// cannot be read whole ends the content where its bytes end.
+//
+//     HeldText text;
+//     if (text.open("/data/Dicts/edict")) text.readLineAt(line, sizeof line, address);
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "util/files/DZFile.h"
+
+class HeldText {
+public:
+    static constexpr int64_t kBlockSize = 4096;
+
+    // Opens the path (plain or dictzip) after closing what was open: false when it cannot be
+    // opened or is empty.
+    bool open(const char* path);
+    // Drops the blocks and closes the file.
+    void close();
+    bool isOpen() const { return mFile != nullptr; }
+    int64_t size() const { return mSize; }
+    // The bytes of the blocks read so far.
+    int64_t heldBytes() const { return mHeldBytes; }
+
+    // The line at offset, as CZFile::ReadLine reads it: it ends at NUL, LF or CR, at most
+    // capacity - 1 bytes are stored and a NUL after them. The bytes stored, -1 when the content
+    // ends before any byte (or offset or capacity is out of range).
+    int64_t readLineAt(char* text, int64_t capacity, int64_t offset);
+    // Asks the processor for the held bytes from offset on, ahead of a read that wants them.
+    void prefetch(int64_t offset, int64_t count) const;
+
+private:
+    // The block's bytes (blockLength(index) of them), read now if not held; null when none
+    // can be read.
+    const unsigned char* block(int64_t index);
+
+    struct Block {
+        std::unique_ptr<unsigned char[]> bytes;
+        int64_t length = 0;
+    };
+    std::unique_ptr<DZFile> mFile;
+    int64_t mSize = 0;
+    int64_t mHeldBytes = 0;
+    std::vector<Block> mBlocks;
+};
