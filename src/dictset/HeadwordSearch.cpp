@@ -120,11 +120,14 @@ RequestResults CDictOwner::FindHeadwords(const SearchRequest& request, CProgress
         progress->Update(0, 0);
     const ForegroundJob job;
     const std::vector<std::shared_ptr<CZDict>> dicts = dictsToSearch(*this, request);
-    int64_t size = 0;
-    for (const std::shared_ptr<CZDict>& dict : dicts)
-        size += dict->GetDataSize();
-    if (progress)
+    // The sizes only feed the reporter: reading one outside the dictionary's hold races with a
+    // search of it on another thread (the file caches its size).
+    if (progress) {
+        int64_t size = 0;
+        for (const std::shared_ptr<CZDict>& dict : dicts)
+            size += dict->GetDataSize();
         progress->Start(static_cast<float>(size / 1024), nullptr, nullptr);
+    }
 
     HeadwordMerge merge(request.settings.mode);
     int64_t processed = 0;
@@ -132,9 +135,10 @@ RequestResults CDictOwner::FindHeadwords(const SearchRequest& request, CProgress
         if (isUserAbort())
             break;
         const double started = currentTimeSeconds();
-        processed += dict->GetDataSize();
-        if (progress)
+        if (progress) {
+            processed += dict->GetDataSize();
             progress->Update(0, static_cast<float>(processed / 1024));
+        }
         merge.add(*dict, searchOneDict(*dict, request));
         qCDebug(lcDictSet, "%s %.0f ms", dict->GetName(), 1000 * (currentTimeSeconds() - started));
     }

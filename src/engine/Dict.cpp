@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -301,12 +302,15 @@ CDict::~CDict() = default;
 
 std::unique_lock<std::recursive_timed_mutex> CDict::HoldForSearchUnlessWithdrawn() const
 {
-    // Short waits, so that a removal or a cancel met while another search holds it ends the wait.
-    constexpr auto kTurn = std::chrono::milliseconds(5);
+    // Tried in short turns, so that a removal or a cancel met while another search holds it ends
+    // the wait. (Not try_lock_for: ThreadSanitizer does not see the clock-based lock it takes.)
+    constexpr auto kTurn = std::chrono::milliseconds(1);
     std::unique_lock hold(mSearchMutex, std::defer_lock);
     while (!IsWithdrawn() && !isJobCancelled()) {
-        if (!hold.try_lock_for(kTurn))
+        if (!hold.try_lock()) {
+            std::this_thread::sleep_for(kTurn);
             continue;
+        }
         if (!IsWithdrawn())
             return hold;
         hold.unlock();
