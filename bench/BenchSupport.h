@@ -13,6 +13,7 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <benchmark/benchmark.h>
 
@@ -67,27 +68,47 @@ private:
     double mStart = 0;
 };
 
-// The time of each call, reported as the median and the 95th percentile in microseconds.
+// The CPU time the calling thread has spent, in microseconds.
+inline double threadCpuMicros()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// The time of each call, reported as the median and the 95th percentile in microseconds; for
+// calls timed here also the calling thread's CPU time (cpu_median_us, cpu_p95_us), which a
+// loaded machine stretches far less than the wall time.
 class Latencies {
 public:
     template <typename Call> void time(Call&& call)
     {
+        const double cpuStart = threadCpuMicros();
         const auto start = std::chrono::steady_clock::now();
         call();
         const auto end = std::chrono::steady_clock::now();
+        mCpuMicros.push_back(threadCpuMicros() - cpuStart);
         add(std::chrono::duration<double, std::micro>(end - start).count());
     }
     // A latency measured by the caller.
     void add(double micros) { mMicros.push_back(micros); }
     void report(benchmark::State& state)
     {
-        if (mMicros.empty())
-            return;
-        std::sort(mMicros.begin(), mMicros.end());
-        state.counters["median_us"] = mMicros[mMicros.size() / 2];
-        state.counters["p95_us"] = mMicros[mMicros.size() * 95 / 100];
+        reportPercentiles(state, mMicros, "");
+        reportPercentiles(state, mCpuMicros, "cpu_");
     }
 
 private:
+    static void reportPercentiles(
+        benchmark::State& state, std::vector<double>& micros, const std::string& prefix)
+    {
+        if (micros.empty())
+            return;
+        std::sort(micros.begin(), micros.end());
+        state.counters[prefix + "median_us"] = micros[micros.size() / 2];
+        state.counters[prefix + "p95_us"] = micros[micros.size() * 95 / 100];
+    }
+
     std::vector<double> mMicros;
+    std::vector<double> mCpuMicros;
 };

@@ -202,35 +202,57 @@ void TypedArticles(benchmark::State& state)
     });
 }
 
-// Each dictionary's own headword pass over the prefixes in the mode, one benchmark row per
-// dictionary in list order (argument 1): where the set's time goes.
-void OneDictionary(benchmark::State& state)
+// Times search(owner, dict, request) of one dictionary (argument 1, in list order) for every
+// prefix in the mode (argument 0), the request in that dictionary alone.
+template <typename Search> void timeOneDictionary(benchmark::State& state, Search search)
 {
     CZDict* dict = dictOfArgument(state, 1);
     if (!dict)
         return;
     const auto mode = static_cast<SearchMode>(state.range(0));
     const std::vector<QString> prefixes = typedPrefixes();
-    SearchSettings settings = SearchRequest::fromUser(QString()).settings;
-    settings.mode = mode;
     Latencies latencies;
     size_t next = 0;
     for (auto _ : state) {
-        latencies.time([&] {
-            int16_t fit = 1;
-            benchmark::DoNotOptimize(dict->FindEntries(prefixes[next], nullptr, &fit, settings));
-        });
+        SearchRequest request = SearchRequest::inDictionary(prefixes[next], dict);
+        request.settings.mode = mode;
+        request.languageFilter = false;
+        latencies.time([&] { search(*owner, *dict, request); });
         next = (next + 1) % prefixes.size();
     }
     latencies.report(state);
 }
-BENCHMARK(OneDictionary)
-    ->Iterations(static_cast<benchmark::IterationCount>(typedPrefixes().size()))
-    ->Unit(benchmark::kMillisecond)
-    ->ArgNames({ "mode", "dict" })
-    ->ArgsProduct({ { static_cast<int64_t>(SearchMode::Contains),
-                        static_cast<int64_t>(SearchMode::EndsWith) },
-        { 0, 1, 2, 3, 4, 5 } });
+
+// One row per dictionary and mode: where the set's time goes.
+void perDictionary(benchmark::internal::Benchmark* bench)
+{
+    bench->Iterations(static_cast<benchmark::IterationCount>(typedPrefixes().size()))
+        ->Unit(benchmark::kMillisecond)
+        ->ArgNames({ "mode", "dict" })
+        ->ArgsProduct({ { static_cast<int64_t>(SearchMode::Contains),
+                            static_cast<int64_t>(SearchMode::EndsWith) },
+            { 0, 1, 2, 3, 4, 5 } });
+}
+
+// Each dictionary's own headword pass.
+void OneDictionary(benchmark::State& state)
+{
+    timeOneDictionary(state, [](CDictOwner&, CZDict& dict, const SearchRequest& request) {
+        int16_t fit = 1;
+        benchmark::DoNotOptimize(dict.FindEntries(request.query, nullptr, &fit, request.settings));
+    });
+}
+BENCHMARK(OneDictionary)->Apply(perDictionary);
+
+// Each dictionary's article pass alone: the styled text DoSearch writes for it.
+void OneDictionaryArticles(benchmark::State& state)
+{
+    timeOneDictionary(state, [](CDictOwner& owner, CZDict&, const SearchRequest& request) {
+        CStyleTextHandler output(0x100000, 30000);
+        benchmark::DoNotOptimize(owner.DoSearch(request, output, nullptr));
+    });
+}
+BENCHMARK(OneDictionaryArticles)->Apply(perDictionary);
 
 // The time from a search's cancel to its end, for each dictionary of the set (argument 1, in
 // list order) in long searches: contains or ends-with (argument 0), near keys (Alt) on, one
@@ -319,7 +341,8 @@ void perPrefix(benchmark::internal::Benchmark* bench)
     bench->Iterations(static_cast<benchmark::IterationCount>(typedPrefixes().size()))
         ->Unit(benchmark::kMillisecond)
         ->ArgName("mode");
-    for (const SearchMode mode : { SearchMode::BeginsWith, SearchMode::Contains, SearchMode::EndsWith })
+    for (const SearchMode mode :
+        { SearchMode::BeginsWith, SearchMode::Contains, SearchMode::EndsWith })
         bench->Arg(static_cast<int64_t>(mode));
 }
 BENCHMARK(TypedHeadwords)->Apply(perPrefix);
@@ -390,7 +413,8 @@ void CommandLineSearch(benchmark::State& state, const char* word)
     for (auto _ : state) {
         latencies.time([&] {
             pid_t child = 0;
-            if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+            if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ)
+                != 0) {
                 state.SkipWithError("yomira-search could not be started");
                 return;
             }
@@ -402,6 +426,8 @@ void CommandLineSearch(benchmark::State& state, const char* word)
     latencies.report(state);
 }
 BENCHMARK_CAPTURE(CommandLineSearch, water, "water")->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CommandLineSearch, taberu, "食べる")->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommandLineSearch, taberu, "食べる")
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -80,6 +80,12 @@ int64_t prepareEdictEntry(const char* line, int64_t length, char* output, int64_
 // bytes in a prepared entry line, with the entry's common flag and part of speech.
 MatchRating rateEntryMatch(const char* line, int64_t length, int64_t start, int64_t end,
     int keyLength, bool common, int16_t partOfSpeech);
+// A rating of the match start..end (start at least 0) that no line with this match rates
+// better than in any part the lines are ranked by: the margins of the match's word, the
+// okurigana, key length and common flag as rateEntryMatch gives them, the other parts at their
+// best. Cheap: the line's words, commas and parentheses are not walked.
+MatchRating boundOfEntryMatch(
+    const char* line, int64_t length, int64_t start, int64_t end, int keyLength, bool common);
 
 // "gloss\treading" of an entry line (changed in place): the first sense, or the first two
 // joined by "," when a third follows and the second is not the "(P)" mark; parenthesised

@@ -25,6 +25,12 @@ bool isSeparatorAt(const char* line, int64_t length, int64_t index)
     return index < 0 || index >= length || isSeparatorChar(static_cast<uint8_t>(line[index]));
 }
 
+// Hiragana right after the match's end (inclusive): a verb or adjective ending.
+int16_t okuriganaFollows(const char* line, int64_t length, int64_t end)
+{
+    return end + 2 < length && isSJISHiragana(line + end + 1) ? 1 : 0;
+}
+
 } // namespace
 
 MatchRating rateEntryMatch(const char* line, int64_t length, int64_t start, int64_t end,
@@ -35,7 +41,7 @@ MatchRating rateEntryMatch(const char* line, int64_t length, int64_t start, int6
         const MatchQuality quality = rateMatchInEntry(line, line + start, end - start + 1);
         for (int i = kQualityBefore; i <= kQualityInParentheses; ++i)
             rating.quality[i] = qualityByte(quality, i);
-        rating.okurigana = end + 2 < length && isSJISHiragana(line + end + 1) ? 1 : 0;
+        rating.okurigana = okuriganaFollows(line, length, end);
     } else {
         // Nothing of the key in the line: rated below every entry that holds some of it.
         rating.quality[kQualityBefore] = rating.quality[kQualityAfter] = 0x7F;
@@ -46,6 +52,19 @@ MatchRating rateEntryMatch(const char* line, int64_t length, int64_t start, int6
     rating.keyLength = static_cast<int16_t>(keyLength);
     rating.partOfSpeech = partOfSpeech;
     return rating;
+}
+
+MatchRating boundOfEntryMatch(
+    const char* line, int64_t length, int64_t start, int64_t end, int keyLength, bool common)
+{
+    MatchRating bound;
+    const MatchMargins margins = matchWordMargins(line, line + start, end - start + 1);
+    bound.quality[kQualityBefore] = static_cast<uint8_t>(margins.before);
+    bound.quality[kQualityAfter] = static_cast<uint8_t>(margins.after);
+    bound.okurigana = okuriganaFollows(line, length, end);
+    bound.quality[kQualityCommonFlag] = common ? 1 : 0;
+    bound.keyLength = static_cast<int16_t>(keyLength);
+    return bound;
 }
 
 int64_t prepareEdictEntry(const char* line, int64_t length, char* output, int64_t capacity,
@@ -203,10 +222,18 @@ int CDictIndex::MatchSingleKey(int64_t address, const unsigned char* key, int32_
     bool whole = false;
     const int matched = FindKeyInLine(
         line, length, keyText, key[0], kMinimumKeyMatch, &start, &end, &whole, fold);
-    const MatchRating rating
-        = rateEntryMatch(line, length, matched > 0 ? start : -1, end, key[0], common, partOfSpeech);
     if (whole && flags)
         *flags = 1;
+    // Most hits of a short key rank below the best lines already kept: the cheap part of the
+    // rating shows it, and the rest is only worked out for lines that may still enter.
+    if (matched > 0
+        && mScrap.RanksBelowAllHeld(
+            boundOfEntryMatch(line, length, start, end, key[0], common), length)) {
+        mScrap.AddDroppedMatch(matched);
+        return matched;
+    }
+    const MatchRating rating
+        = rateEntryMatch(line, length, matched > 0 ? start : -1, end, key[0], common, partOfSpeech);
     AddRatedEntry(line, length, matched, matched > 0 ? 1 : 0, &start, &end, rating);
     return matched;
 }

@@ -158,12 +158,16 @@ void storeLine(const TextString& line, std::vector<uint8_t>& item)
 
 LineRankKey lineRankKey(const void* item)
 {
-    const auto r = fieldOf<MatchRating>(item, offsetof(TextString, rating));
+    return rankKeyOf(fieldOf<MatchRating>(item, offsetof(TextString, rating)),
+        fieldOf<int64_t>(item, offsetof(TextString, textLength)));
+}
+
+LineRankKey rankKeyOf(const MatchRating& r, int64_t textLength)
+{
     const auto signedByte = [&](int i) { return int64_t { static_cast<int8_t>(r.quality[i]) }; };
     return { -int64_t { r.quality[0] }, r.quality[5], signedByte(1) + signedByte(2), signedByte(1),
         signedByte(2), r.quality[3], r.quality[4], -int64_t { static_cast<uint16_t>(r.okurigana) },
-        static_cast<uint16_t>(r.keyLength),
-        fieldOf<int64_t>(item, offsetof(TextString, textLength)) };
+        static_cast<uint16_t>(r.keyLength), textLength };
 }
 
 int TextStringComparator::Compare(
@@ -289,20 +293,26 @@ public:
     int64_t Dropped() const { return mDropped; }
     int32_t Count() const { return mOrder.GetCount(); }
 
+    // Whether all keep lines are held and every line whose key is at least this one's sorts
+    // strictly after them.
+    bool KeyBelowAllHeld(const LineRankKey& key) const
+    {
+        const Slot* worst = WorstHeld();
+        return worst && worst->key < key;
+    }
+    void CountDropped() { ++mDropped; }
+
 private:
     // Whether all keep lines are held and the line sorts strictly after every one of them.
     bool WorseThanAllHeld(const TextString& line) const
     {
-        const int32_t count = mOrder.GetCount();
-        if (count == 0 || count < mKeep)
+        const Slot* held = WorstHeld();
+        if (!held)
             return false;
-        int32_t last;
-        mOrder.GetItem(count, &last);
-        const Slot& held = mSlots[static_cast<size_t>(last)];
         LineRankKey key = lineRankKey(&line);
         key.back() = storedTextLength(line);
-        return TextStringComparator::CompareRanked(held.key, held.line.data(),
-                   static_cast<uint32_t>(held.line.size()), key, &line,
+        return TextStringComparator::CompareRanked(held->key, held->line.data(),
+                   static_cast<uint32_t>(held->line.size()), key, &line,
                    static_cast<uint32_t>(storedSize(line)))
             < 0;
     }
@@ -312,6 +322,17 @@ private:
         std::vector<uint8_t> line;
         LineRankKey key {};
     };
+
+    // The last of the lines held when all keep lines are; null otherwise.
+    const Slot* WorstHeld() const
+    {
+        const int32_t count = mOrder.GetCount();
+        if (count == 0 || count < mKeep)
+            return nullptr;
+        int32_t last;
+        mOrder.GetItem(count, &last);
+        return &mSlots[static_cast<size_t>(last)];
+    }
 
     // Orders slot numbers as TextStringComparator orders the lines in the slots.
     class SlotComparator : public LComparator {
@@ -417,6 +438,21 @@ bool CTextScrap::AddMatch(const char* text, int64_t length, int matchLength, int
 void CTextScrap::StartRanking(int32_t keep)
 {
     mRanking = std::make_unique<Ranking>(keep);
+}
+
+bool CTextScrap::RanksBelowAllHeld(const MatchRating& bound, int64_t textLength) const
+{
+    return mRanking
+        && mRanking->KeyBelowAllHeld(
+            rankKeyOf(bound, std::clamp<int64_t>(textLength, 0, kMaxTextStringLength)));
+}
+
+void CTextScrap::AddDroppedMatch(int matchLength)
+{
+    if (matchLength > mLevel)
+        mLevel = static_cast<int16_t>(matchLength);
+    if (mRanking)
+        mRanking->CountDropped();
 }
 
 int64_t CTextScrap::FinishRanking()

@@ -64,6 +64,8 @@ inline constexpr size_t kTextStringFixedSize = offsetof(TextString, text);
 using LineRankKey = std::array<int64_t, 10>;
 // The key of a stored line (its fixed part and text, size bytes at least the fixed part).
 LineRankKey lineRankKey(const void* item);
+// The key of a line with that rating and stored text length.
+LineRankKey rankKeyOf(const MatchRating& rating, int64_t textLength);
 
 // Orders lines by their rank keys, then their text bytes.
 class TextStringComparator : public LComparator {
@@ -121,6 +123,13 @@ public:
     // Appends the ranked lines, best first, and keeps the scrap sorted from then on: the
     // number of lines dropped.
     int64_t FinishRanking();
+    // While a ranking holds all the lines it keeps: whether every line whose rank key is at
+    // least the bound's (a rating no better in any part, a text of that length) sorts after
+    // all of them, so that AddMatch would drop it at once.
+    bool RanksBelowAllHeld(const MatchRating& bound, int64_t textLength) const;
+    // What AddMatch does with such a line, without the line: its match length raises the
+    // level, and it counts as dropped.
+    void AddDroppedMatch(int matchLength);
     // Writes at most the settings' maxEntries lines (and at most lastLine when it is not 0)
     // into the handler with their matches highlighted, until one does not fit; the number
     // written. WholeWord keeps only the lines of the shortest key length (longer keys above 4

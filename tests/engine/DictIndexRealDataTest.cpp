@@ -5,6 +5,7 @@
 #include "engine/EngineGlobals.h"
 #include "engine/StyleTextHandler.h"
 #include "japanese/FileEncodingConversion.h"
+#include "support/Digest.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
@@ -19,10 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include <QCryptographicHash>
-
 #include <gtest/gtest.h>
 
+using yomira::test::Digest;
 using yomira::test::readFile;
 using yomira::test::RecordingProgress;
 using yomira::test::ScopedGlobal;
@@ -118,26 +118,6 @@ TEST(DictIndexRealData, IndexesAndSearchesTheWholeEdict)
 }
 
 namespace {
-
-// Feeds labelled pieces into one SHA-256, so that any change of bytes, order or count shows.
-class Digest {
-public:
-    void add(std::string_view label, std::string_view bytes)
-    {
-        const int64_t size = static_cast<int64_t>(bytes.size());
-        mHash.addData(QByteArrayView(label.data(), static_cast<qsizetype>(label.size())));
-        mHash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
-        mHash.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    }
-    void add(std::string_view label, int64_t value)
-    {
-        add(label, std::string_view(reinterpret_cast<const char*>(&value), sizeof value));
-    }
-    std::string hex() const { return mHash.result().toHex().left(32).toStdString(); }
-
-private:
-    QCryptographicHash mHash { QCryptographicHash::Sha256 };
-};
 
 std::string fileDigest(const std::filesystem::path& path)
 {

@@ -193,6 +193,55 @@ TEST_F(TextScrapTest, RankingKeepsWhatSortedInsertionWithDropsKeeps)
     }
 }
 
+// A line whose bound (its rating with the words, commas and parentheses parts at their best)
+// ranks below every line held is only counted: the ranking ends as if it had been added.
+TEST_F(TextScrapTest, LinesBoundBelowAllHeldAreCountedAsAddingWouldDropThem)
+{
+    for (const int32_t keep : { 0, 1, 7, 40 }) {
+        CTextScrap added;
+        CTextScrap bounded;
+        added.StartRanking(keep);
+        bounded.StartRanking(keep);
+        int skipped = 0;
+        std::mt19937 random(static_cast<uint32_t>(keep) + 11);
+        for (int i = 0; i < 300; ++i) {
+            const std::string text(1 + random() % 3, static_cast<char>('a' + random() % 2));
+            const auto part = [&](int values) { return static_cast<int>(random() % values); };
+            const MatchRating r = rating(
+                { part(2), part(4), part(4), part(3), part(3), part(2) }, part(3), part(2));
+            MatchRating bound = r;
+            bound.quality[3] = bound.quality[4] = bound.quality[5] = 0;
+            const int64_t start = 0;
+            const int matched = part(5);
+            const auto length = static_cast<int64_t>(text.size());
+            added.AddMatch(text.data(), length, matched, 1, &start, &start, r, 1, 1);
+            if (bounded.RanksBelowAllHeld(bound, length)) {
+                bounded.AddDroppedMatch(matched);
+                ++skipped;
+            } else {
+                bounded.AddMatch(text.data(), length, matched, 1, &start, &start, r, 1, 1);
+            }
+        }
+        if (keep >= 7)
+            EXPECT_GT(skipped, 50) << keep;
+        EXPECT_EQ(bounded.FinishRanking(), added.FinishRanking()) << keep;
+        EXPECT_EQ(bounded.GetLevel(), added.GetLevel()) << keep;
+        EXPECT_EQ(linesOf(bounded), linesOf(added)) << keep;
+    }
+    // Without a ranking, or before it holds all it keeps, nothing is bound below.
+    CTextScrap scrap;
+    const MatchRating worse = rating({ 0, 100, 100 });
+    EXPECT_FALSE(scrap.RanksBelowAllHeld(worse, 4));
+    scrap.StartRanking(2);
+    const int64_t start = 0;
+    for (int held = 1; held <= 2; ++held) {
+        EXPECT_FALSE(scrap.RanksBelowAllHeld(worse, 4)) << held;
+        scrap.AddMatch("held", 4, 2, 1, &start, &start, rating({ 1 }), 1, 1);
+    }
+    EXPECT_TRUE(scrap.RanksBelowAllHeld(worse, 4));
+    EXPECT_FALSE(scrap.RanksBelowAllHeld(rating({ 1 }), 4)); // equal keys: the text decides
+}
+
 TEST_F(TextScrapTest, LongLinesAreCut)
 {
     CTextScrap scrap;

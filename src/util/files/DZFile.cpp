@@ -218,9 +218,8 @@ bool DZFile::loadChunkTable(int64_t fileSize)
     mChunkLength = chunkLength;
     mChunkCount = chunkCount;
     mChunkOffsets = std::move(offsets);
-    mOutputSize = outputSize;
     mChunkBuffer = std::make_unique_for_overwrite<unsigned char[]>(outputSize);
-    mOutputBuffer = std::make_unique_for_overwrite<unsigned char[]>(outputSize);
+    mInflating = -1;
     mCachedChunks.clear();
     mReadsChunks = true;
     return true;
@@ -232,7 +231,7 @@ void DZFile::dropChunkTable()
     mChunkOffsets.clear();
     mChunkOffsets.shrink_to_fit();
     mChunkBuffer.reset();
-    mOutputBuffer.reset();
+    mInflating = -1;
     mCachedChunks.clear();
 }
 
@@ -282,7 +281,8 @@ int64_t DZFile::positionalRead(int64_t offset, void* destination, int64_t count)
     int64_t remaining = count;
     const std::lock_guard lock(mChunkLock);
     while (remaining > 0 && chunk < mChunkCount) {
-        const ChunkView held = chunkBytes(chunk);
+        const ChunkView held
+            = chunkBytes(chunk, std::min(within + remaining, chunkContentLength(chunk)));
         if (!held.bytes)
             return -1;
         if (within >= held.length)
@@ -296,35 +296,46 @@ int64_t DZFile::positionalRead(int64_t offset, void* destination, int64_t count)
     return count - remaining;
 }
 
-DZFile::ChunkView DZFile::chunkBytes(int64_t chunk)
+int64_t DZFile::chunkContentLength(int64_t chunk) const
+{
+    return std::min(mChunkLength, mSize - chunk * mChunkLength);
+}
+
+DZFile::ChunkView DZFile::chunkBytes(int64_t chunk, int64_t needed)
 {
     const auto cached = std::find_if(mCachedChunks.begin(), mCachedChunks.end(),
         [chunk](const CachedChunk& held) { return held.number == chunk; });
     if (cached != mCachedChunks.end()) {
         mCachedChunks.splice(mCachedChunks.begin(), mCachedChunks, cached);
-        return { cached->bytes.data(), static_cast<int64_t>(cached->bytes.size()) };
+    } else {
+        try {
+            // The least recently used entry is reused: its buffer usually has the room already.
+            if (mCachedChunks.size() >= kCachedChunks)
+                mCachedChunks.splice(
+                    mCachedChunks.begin(), mCachedChunks, std::prev(mCachedChunks.end()));
+            else
+                mCachedChunks.emplace_front();
+            CachedChunk& entry = mCachedChunks.front();
+            entry.number = -1;
+            entry.inflated = 0;
+            entry.bytes.resize(static_cast<size_t>(chunkContentLength(chunk)) + 1);
+            entry.number = chunk;
+        } catch (const std::bad_alloc&) {
+            // No room for the chunk: this read fails, the file stays usable.
+            if (!mCachedChunks.empty() && mCachedChunks.front().number < 0)
+                mCachedChunks.pop_front();
+            return {};
+        }
     }
-    const int64_t length = inflateChunk(chunk);
-    if (length < 0)
-        return {};
-    const unsigned char* inflated = mOutputBuffer.get();
-    try {
-        // The least recently used entry is reused: its buffer usually has the room already.
-        if (mCachedChunks.size() >= kCachedChunks)
-            mCachedChunks.splice(mCachedChunks.begin(), mCachedChunks, std::prev(mCachedChunks.end()));
-        else
-            mCachedChunks.emplace_front();
-        CachedChunk& entry = mCachedChunks.front();
+    CachedChunk& entry = mCachedChunks.front();
+    if (entry.inflated < needed && !inflateUpTo(entry, needed)) {
+        // Read again from its start next time, like any chunk not held.
         entry.number = -1;
-        entry.bytes.assign(inflated, inflated + length);
-        entry.number = chunk;
-        return { entry.bytes.data(), length };
-    } catch (const std::bad_alloc&) {
-        // No room to keep it: this read is served from the output buffer alone.
-        if (!mCachedChunks.empty() && mCachedChunks.front().number < 0)
-            mCachedChunks.pop_front();
-        return { inflated, length };
+        entry.inflated = 0;
+        mCachedChunks.splice(mCachedChunks.end(), mCachedChunks, mCachedChunks.begin());
+        return {};
     }
+    return { entry.bytes.data(), entry.inflated };
 }
 
 void DZFile::reportCutShort()
@@ -345,37 +356,54 @@ bool DZFile::changedSinceOpen() const
         || modifiedNanoseconds(now) != mModifiedNanoseconds;
 }
 
-// Inflates one chunk into the output buffer. Every chunk starts on a full flush, so the
-// inflater is reset first: a damaged chunk cannot spoil the next one.
-int64_t DZFile::inflateChunk(int64_t chunk)
+// Every chunk starts on a full flush, so a chunk begun afresh resets the inflater: a damaged
+// chunk cannot spoil the next one. A chunk read on from where the last read stopped goes on
+// with the inflater as it was.
+bool DZFile::inflateUpTo(CachedChunk& entry, int64_t needed)
 {
-    const int64_t begin = mChunkOffsets[chunk];
-    const int64_t length = mChunkOffsets[chunk + 1] - begin;
-    if (readFullyAt(mDescriptor, mChunkBuffer.get(), length, begin) != length) {
-        reportCutShort();
-        return -1;
+    // Entries read one after another usually lie close together: a little more than asked for
+    // spares the next read its own call.
+    constexpr int64_t kInflateStep = 4096;
+    const int64_t chunk = entry.number;
+    if (mInflating != chunk || entry.inflated == 0) {
+        mInflating = -1;
+        entry.inflated = 0;
+        const int64_t begin = mChunkOffsets[chunk];
+        const int64_t length = mChunkOffsets[chunk + 1] - begin;
+        if (readFullyAt(mDescriptor, mChunkBuffer.get(), length, begin) != length) {
+            reportCutShort();
+            return false;
+        }
+        // Made for the first chunk: most files opened are not compressed.
+        if (!mInflaterReady)
+            mInflaterReady = inflateInit2(&mInflater, -MAX_WBITS) == Z_OK;
+        if (!mInflaterReady || inflateReset(&mInflater) != Z_OK)
+            return false;
+        mInflater.next_in = mChunkBuffer.get();
+        mInflater.avail_in = static_cast<uInt>(length);
+        mInflating = chunk;
     }
-    // Made for the first chunk: most files opened are not compressed.
-    if (!mInflaterReady)
-        mInflaterReady = inflateInit2(&mInflater, -MAX_WBITS) == Z_OK;
-    if (!mInflaterReady || inflateReset(&mInflater) != Z_OK)
-        return -1;
-    mInflater.next_in = mChunkBuffer.get();
-    mInflater.avail_in = static_cast<uInt>(length);
-    mInflater.next_out = mOutputBuffer.get();
-    mInflater.avail_out = static_cast<uInt>(mOutputSize);
+    // Positions are computed from chunkLength: a chunk of another length is damaged. The last
+    // step has room for one byte more, which only a chunk too long fills.
+    const int64_t expected = chunkContentLength(chunk);
+    const int64_t target = std::min(expected, std::max(needed, entry.inflated + kInflateStep));
+    const int64_t room = target == expected ? expected + 1 : target;
+    mInflater.next_out = entry.bytes.data() + entry.inflated;
+    mInflater.avail_out = static_cast<uInt>(room - entry.inflated);
     const int result = inflate(&mInflater, Z_SYNC_FLUSH);
-    const int64_t produced = mOutputSize - mInflater.avail_out;
-    // Positions are computed from chunkLength: a chunk of another length is damaged.
-    const int64_t expected = std::min(mChunkLength, mSize - chunk * mChunkLength);
-    if ((result != Z_OK && result != Z_STREAM_END) || produced != expected) {
+    entry.inflated = room - mInflater.avail_out;
+    if ((result != Z_OK && result != Z_STREAM_END) || entry.inflated != target) {
+        mInflating = -1;
         // Once per opening: a damaged chunk is read again by every search.
         if (!mDamageReported)
-            qCWarning(lcDictFile) << "damaged dictzip chunk" << chunk << "in" << mOpenedPath.c_str();
+            qCWarning(lcDictFile) << "damaged dictzip chunk" << chunk << "in"
+                                  << mOpenedPath.c_str();
         mDamageReported = true;
-        return -1;
+        return false;
     }
-    return produced;
+    if (entry.inflated == expected)
+        mInflating = -1;
+    return true;
 }
 
 int64_t DZFile::dwrite(const void* bytes, int64_t count)

@@ -72,9 +72,12 @@ protected:
     int64_t mSize = -1;
 
 private:
+    // A chunk is inflated only as far as reads have needed it: an entry read from a chunk
+    // costs the bytes before it, not the whole chunk.
     struct CachedChunk {
         int64_t number = -1;
-        std::vector<unsigned char> bytes;
+        std::vector<unsigned char> bytes; // room for the chunk and one byte more
+        int64_t inflated = 0; // bytes inflated so far from the chunk's start
     };
     struct ChunkView {
         const unsigned char* bytes = nullptr;
@@ -82,11 +85,15 @@ private:
     };
 
     bool loadChunkTable(int64_t fileSize);
-    // The inflated bytes of the chunk, from the cache or inflated now; null bytes when it
-    // cannot be read. Called with mChunkLock held; valid until the next call.
-    ChunkView chunkBytes(int64_t chunk);
-    // Inflates the chunk into the output buffer: its length, or -1.
-    int64_t inflateChunk(int64_t chunk);
+    // At least the first needed bytes of the chunk (all it holds when shorter), from the cache
+    // or inflated now; null bytes when it cannot be read. Called with mChunkLock held; valid
+    // until the next call.
+    ChunkView chunkBytes(int64_t chunk, int64_t needed);
+    // Inflates the entry's chunk on until it holds at least needed bytes: false when the chunk
+    // is damaged or cannot be read.
+    bool inflateUpTo(CachedChunk& entry, int64_t needed);
+    // The content bytes of the chunk.
+    int64_t chunkContentLength(int64_t chunk) const;
     void dropChunkTable();
     void reportCutShort();
 
@@ -96,9 +103,9 @@ private:
     int64_t mChunkLength = 0;
     int64_t mChunkCount = 0;
     std::vector<int64_t> mChunkOffsets;
-    int64_t mOutputSize = 0;
     std::unique_ptr<unsigned char[]> mChunkBuffer;
-    std::unique_ptr<unsigned char[]> mOutputBuffer;
+    // The chunk the inflater stopped inside (its compressed bytes in mChunkBuffer), -1 for none.
+    int64_t mInflating = -1;
     // Most recently used first, at most kCachedChunks.
     std::list<CachedChunk> mCachedChunks;
     // Guards the inflater, its buffers and the cache while readers share the file.

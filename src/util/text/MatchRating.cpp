@@ -132,14 +132,21 @@ MatchQuality rateMatchInEntry(const char* line, const char* match, int64_t lengt
         p += step;
     }
 
+    const MatchMargins margins = matchWordMargins(line, match, length);
+    return packQuality(margins.before, margins.after, words, commas, matchInParentheses);
+}
+
+MatchMargins matchWordMargins(const char* line, const char* match, int64_t length)
+{
+    const int64_t matchStart = match - line;
+    const int64_t matchEnd = matchStart + length;
     int64_t wordStart = 0;
     int64_t wordEnd = 0;
     findWordLimits(line, int64_t(std::strlen(line)), matchStart, matchEnd, &wordStart, &wordEnd);
     // The limits give the separator before the word; the word itself starts after it.
     if (wordStart < matchStart && isSeparatorChar(byteAt(line, wordStart)))
         ++wordStart;
-    return packQuality(
-        matchStart - wordStart, wordEnd - matchEnd, words, commas, matchInParentheses);
+    return { matchStart - wordStart, wordEnd - matchEnd };
 }
 
 int32_t minOfThree(int32_t a, int32_t b, int32_t c)

@@ -26,6 +26,15 @@ uint8_t qualityByte(MatchQuality quality, int index);
 // "] ". In "猫 [ねこ] /cat/" the match "cat" has before 0 and after 0.
 MatchQuality rateMatchInEntry(const char* line, const char* match, int64_t length);
 
+// The bytes before and after bytes of rateMatchInEntry: from the start of the match's word to
+// the match, and from the end of the match to the end of its word (full counts; the rating keeps
+// their low 8 bits). The cheap part of a rating.
+struct MatchMargins {
+    int64_t before = 0;
+    int64_t after = 0;
+};
+MatchMargins matchWordMargins(const char* line, const char* match, int64_t length);
+
 int32_t minOfThree(int32_t a, int32_t b, int32_t c);
 
 // Optimal-string-alignment distance (insert, delete, substitute, swap two adjacent units),

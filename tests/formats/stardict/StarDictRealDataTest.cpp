@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -8,12 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "StarDictTestSupport.h"
-#include "formats/stardict/DictdToStarDict.h"
 #include "engine/Results.h"
 #include "engine/StyleTextHandler.h"
 #include "engine/StyledText.h"
+#include "formats/stardict/DictdToStarDict.h"
 #include "formats/stardict/StarDict.h"
 #include "formats/stardict/StarDictFiles.h"
+#include "support/Digest.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/DZFile.h"
@@ -167,6 +170,60 @@ TEST_F(StarDictRealData, ViewerLinesFollowTheIndex)
         }
         EXPECT_EQ(run, "");
     }
+}
+
+TEST_F(StarDictRealData, SearchesWriteWhatTheRecordedBuildWrote)
+{
+    // The styled text, runs and counts of searches that read many scattered entries, into an
+    // output of the size the set's search gives each dictionary (so that the longest fill
+    // it), against digests recorded before the entry reading was made lazier.
+    struct Row {
+        const char* query;
+        SearchMode mode;
+        const char* digest;
+    };
+    const Row rows[] = {
+        { "水", SearchMode::Contains, "0fba5b0c2979bba847c6d4f968a4040e" },
+        { "館", SearchMode::Contains, "4c560f6b655abd2cf0a2cf52c84a46b0" },
+        { "た", SearchMode::Contains, "dda488b093a791b1b6920147e5be6d00" },
+        { "学校", SearchMode::Contains, "bed374c9cb97861cb3bb64c33ab456b4" },
+        { "ねこ", SearchMode::Contains, "72759d571d5038fc229d79aa97964b84" },
+        { "る", SearchMode::EndsWith, "9d0bad7ce6a5490cdd406819acd38121" },
+        { "語", SearchMode::EndsWith, "9b272f216099662544583745b8d1c713" },
+        { "ん", SearchMode::EndsWith, "4bd01619abe63361d9abb4a5aac7174a" },
+        { "食べ", SearchMode::BeginsWith, "f06b1fe2c5a3d06e02e19f8405698d8e" },
+        { "日本", SearchMode::WholeWord, "d563196a7bb17b6b1a7db24ff6f0dd07" },
+    };
+    std::string table;
+    for (const Row& row : rows) {
+        CStyleTextHandler output(0x20000, 10000);
+        const std::string key
+            = std::string(1, static_cast<char>(std::strlen(row.query))) + row.query;
+        SearchSettings settings;
+        settings.mode = row.mode;
+        int16_t fit = 0;
+        int64_t total = 0;
+        bool whole = false;
+        const int32_t written = sDict->Search(reinterpret_cast<const unsigned char*>(key.data()),
+            output, nullptr, &fit, &total, settings, &whole);
+        yomira::test::Digest digest;
+        digest.add(
+            "text", std::string_view(output.GetText(), static_cast<size_t>(output.GetLength())));
+        digest.add("runs",
+            std::string_view(reinterpret_cast<const char*>(&output.GetRun(0)),
+                sizeof(ScrpSTElement) * static_cast<size_t>(output.GetRunCount())));
+        digest.add("written", written);
+        digest.add("fit", fit);
+        digest.add("total", total);
+        digest.add("whole", whole);
+        EXPECT_EQ(digest.hex(), row.digest) << row.query << " " << static_cast<int>(row.mode);
+        table += std::string(row.query) + "\t" + std::to_string(static_cast<int>(row.mode)) + "\t"
+            + digest.hex() + "\t" + std::to_string(written) + "\t"
+            + std::to_string(output.GetLength()) + (output.HasOverflowed() ? "\toverflowed" : "")
+            + "\n";
+    }
+    if (HasFailure())
+        std::cout << table;
 }
 
 TEST_F(StarDictRealData, IsOneFileSetAndExportsEveryRecord)
