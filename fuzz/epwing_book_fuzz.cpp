@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -55,13 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         book.directoryName();
         if (const std::optional<EB_Position> notice = book.copyright())
             book.getEntry({ 0, notice->page, notice->offset });
+        // Each hit's entry is read once in every way: the queries often find the same ones,
+        // and reading an entry again reaches nothing new.
+        std::set<std::pair<int, int>> read;
         const std::pair<const char16_t*, uint8_t> queries[]
             = { { u"たべる", EBook::kWordSearch }, { u"べる", EBook::kEndWordSearch },
                   { u"食べる 見る", EBook::kKeywordSearch }, { u"れ", EBook::kWordSearch } };
         for (const auto& [query, method] : queries) {
             for (const DictionaryElement& element :
                 book.search(QString::fromUtf16(query), method, 20)) {
-                if (!element.isHeading())
+                if (!element.isHeading()
+                    || !read.emplace(element.anchor().page, element.anchor().offset).second)
                     continue;
                 book.getEntry(element.anchor());
                 book.getEntry2(element.anchor());

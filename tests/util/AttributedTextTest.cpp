@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 using TextRun = AttributedText::Run;
@@ -98,6 +101,46 @@ TEST(AttributedText, MidCutsRunsAndEqualsTheSameTextBuiltDirectly)
             EXPECT_EQ(part.runs().first().start, 0);
         }
     }
+}
+
+// Every part of the sample (and parts reaching past its ends), edited in place three ways:
+// the result is the text rebuilt from the part before, the edited runs of the part and the
+// part after, so runs are cut at the part's ends and equal neighbours join.
+TEST(AttributedText, EditingAPartInPlaceEqualsRebuildingTheText)
+{
+    const std::function<void(TextAttributes&)> edits[] = {
+        [](TextAttributes& a) { a.bold = true; }, // joins the bold run before it
+        [](TextAttributes& a) { a = {}; }, // joins the plain runs around it
+        [](TextAttributes& a) { a.link = QStringLiteral("yomira:x"); },
+    };
+    const AttributedText text = sample();
+    for (size_t e = 0; e < std::size(edits); ++e) {
+        for (qsizetype position = -1; position <= text.length() + 1; ++position) {
+            for (qsizetype length = -1; length <= text.length() + 1; ++length) {
+                AttributedText edited = text;
+                edited.editAttributes(position, length, edits[e]);
+
+                const qsizetype begin = std::clamp<qsizetype>(position, 0, text.length());
+                const AttributedText part = text.mid(begin, length);
+                AttributedText rebuilt = text.mid(0, begin);
+                for (const TextRun& run : part.runs()) {
+                    TextAttributes attributes = run.attributes;
+                    edits[e](attributes);
+                    rebuilt.append(part.text().mid(run.start, run.length), attributes);
+                }
+                rebuilt.append(text.mid(begin + part.length()));
+                ASSERT_EQ(edited, rebuilt) << "edit " << e << " at " << position << ", " << length;
+            }
+        }
+    }
+    // The sample itself is untouched by edits of its copies.
+    EXPECT_EQ(text, sample());
+
+    AttributedText joined = sample();
+    joined.editAttributes(2, 7, [](TextAttributes& a) { a.bold = true; });
+    EXPECT_EQ(joined.runs(),
+        (QList<TextRun> { { 0, 9, boldAttributes() },
+            { 9, 4, linkAttributes(QStringLiteral("yomira:pos/v1")) } }));
 }
 
 TEST(AttributedText, AttributesAtFindsTheRunOfAPosition)

@@ -44,14 +44,8 @@ void mergeAttributes(TextAttributes& into, const TextAttributes& added)
 AttributedText editedRange(
     const AttributedText& text, TextRange range, const std::function<void(TextAttributes&)>& edit)
 {
-    AttributedText result = text.mid(0, range.location);
-    const AttributedText middle = text.mid(range.location, range.length);
-    for (const AttributedText::Run& run : middle.runs()) {
-        TextAttributes attributes = run.attributes;
-        edit(attributes);
-        result.append(middle.text().mid(run.start, run.length), attributes);
-    }
-    result.append(text.mid(range.end()));
+    AttributedText result = text;
+    result.editAttributes(range.location, range.length, edit);
     return result;
 }
 
@@ -136,8 +130,8 @@ void EBookContainer::addAttributes(const QString& key, TextRange range)
     const std::optional<TextAttributes> added = mAttributes->attributeForKey(key);
     if (!added)
         return;
-    mString = editedRange(
-        mString, range, [&](TextAttributes& attributes) { mergeAttributes(attributes, *added); });
+    mString.editAttributes(range.location, range.length,
+        [&](TextAttributes& attributes) { mergeAttributes(attributes, *added); });
 }
 
 void EBookContainer::addReference(const EBookReference& reference, TextRange range)
@@ -145,7 +139,7 @@ void EBookContainer::addReference(const EBookReference& reference, TextRange ran
     if (mMode.plainText || !isInside(range, mString.length()))
         return;
     const QString url = reference.url();
-    mString = editedRange(mString, range, [&](TextAttributes& attributes) {
+    mString.editAttributes(range.location, range.length, [&](TextAttributes& attributes) {
         if (attributes.link.isEmpty())
             attributes.link = url;
     });
@@ -155,7 +149,8 @@ void EBookContainer::setAttributes(TextRange range, const TextAttributes& attrib
 {
     if (mMode.plainText || !isInside(range, mString.length()))
         return;
-    mString = editedRange(mString, range, [&](TextAttributes& into) { into = attributes; });
+    mString.editAttributes(
+        range.location, range.length, [&](TextAttributes& into) { into = attributes; });
 }
 
 void EBookContainer::addImageReference(const EBookImageReference& reference)

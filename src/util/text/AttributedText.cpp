@@ -41,6 +41,43 @@ AttributedText AttributedText::mid(qsizetype position, qsizetype length) const
     return part;
 }
 
+void AttributedText::editAttributes(
+    qsizetype position, qsizetype length, const std::function<void(TextAttributes&)>& edit)
+{
+    const qsizetype begin = std::clamp<qsizetype>(position, 0, mText.size());
+    const qsizetype end
+        = length < 0 || length > mText.size() - begin ? mText.size() : begin + length;
+    if (begin >= end)
+        return;
+    const qsizetype first = splitRunAt(begin);
+    const qsizetype last = splitRunAt(end);
+    for (qsizetype k = first; k < last; ++k)
+        edit(mRuns[k].attributes);
+    // Equal neighbours join, from the run after the part down to the one before it.
+    for (qsizetype k = std::min(last, mRuns.size() - 1); k > std::max<qsizetype>(first - 1, 0); --k) {
+        if (mRuns[k].attributes == mRuns[k - 1].attributes) {
+            mRuns[k - 1].length += mRuns[k].length;
+            mRuns.removeAt(k);
+        }
+    }
+}
+
+qsizetype AttributedText::splitRunAt(qsizetype position)
+{
+    if (position >= mText.size())
+        return mRuns.size();
+    const auto after = std::upper_bound(mRuns.cbegin(), mRuns.cend(), position,
+        [](qsizetype value, const Run& run) { return value < run.start; });
+    const qsizetype holder = std::prev(after) - mRuns.cbegin();
+    Run& run = mRuns[holder];
+    if (run.start == position)
+        return holder;
+    Run tail { position, run.start + run.length - position, run.attributes };
+    run.length = position - run.start;
+    mRuns.insert(holder + 1, std::move(tail));
+    return holder + 1;
+}
+
 TextAttributes AttributedText::attributesAt(qsizetype position) const
 {
     if (position < 0 || position >= mText.size())

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 struct TextAttributes {
@@ -63,12 +64,22 @@ public:
     // takes the rest), with its runs cut to it. Positions are clamped to the text.
     AttributedText mid(qsizetype position, qsizetype length = -1) const;
 
+    // Changes the attributes of the part from position, length units long (clamped as mid
+    // clamps), in place: only the runs the part touches are cut, edited and joined again
+    // with equal neighbours, so a long text with many runs is not rebuilt for each edit.
+    void editAttributes(
+        qsizetype position, qsizetype length, const std::function<void(TextAttributes&)>& edit);
+
     // The attributes of the unit at position; default attributes outside the text.
     TextAttributes attributesAt(qsizetype position) const;
 
     friend bool operator==(const AttributedText&, const AttributedText&) = default;
 
 private:
+    // Cuts the run holding position there; returns the index of the run that starts at
+    // position (the run count at the end of the text).
+    qsizetype splitRunAt(qsizetype position);
+
     QString mText;
     QList<Run> mRuns;
 };
