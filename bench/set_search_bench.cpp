@@ -209,6 +209,7 @@ template <typename Search> void timeOneDictionary(benchmark::State& state, Searc
     CZDict* dict = dictOfArgument(state, 1);
     if (!dict)
         return;
+    CDictOwner& owner = *loadedSet();
     const auto mode = static_cast<SearchMode>(state.range(0));
     const std::vector<QString> prefixes = typedPrefixes();
     Latencies latencies;
@@ -217,7 +218,7 @@ template <typename Search> void timeOneDictionary(benchmark::State& state, Searc
         SearchRequest request = SearchRequest::inDictionary(prefixes[next], dict);
         request.settings.mode = mode;
         request.languageFilter = false;
-        latencies.time([&] { search(*owner, *dict, request); });
+        latencies.time([&] { search(owner, *dict, request); });
         next = (next + 1) % prefixes.size();
     }
     latencies.report(state);

@@ -87,8 +87,9 @@ void StyledJoin::add(const CZDict& dict, DictOutcome hits)
 {
     if (hits.failure) {
         if (outputHasRoom(mOutput, 256)) {
-            const QString line = QStringLiteral("\r%1 could not be searched: %2\r")
-                                     .arg(QString::fromUtf8(dict.GetName()), *hits.failure);
+            const QString line = QStringLiteral("\r%1 %2\r")
+                                     .arg(QString::fromUtf8(dict.GetName()),
+                                         DictFailure { &dict, *hits.failure }.text());
             mOutput.AddText(line.toUtf8().constData(), -1, mOutput.GetStyle(kMessageStyle));
         }
         return;

@@ -195,9 +195,8 @@ QString ResultOutlineModel::title(const DictObject& object) const
         if (record && record->items < 1)
             return u"  "_s + QString::fromUtf16(record->uHeadword);
     }
-    if (const QString* failure = mResults->failureOf(shown))
-        return QCoreApplication::translate("Yomira", "%1 — could not be searched: %2")
-            .arg(name, *failure);
+    if (const QString* reason = mResults->failureOf(shown))
+        return u"%1 — %2"_s.arg(name, DictFailure { shown, *reason }.text());
     return name;
 }
 
