@@ -1832,7 +1832,7 @@
         <location filename="../../src/app/VersionChecker.cpp" line="317"/>
         <location filename="../../src/app/VersionChecker.cpp" line="426"/>
         <location filename="../../src/app/VersionChecker.cpp" line="448"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="537"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="538"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
         <source>OK</source>
@@ -1903,7 +1903,7 @@
     </message>
     <message>
         <location filename="../../src/app/DocumentHooks.cpp" line="235"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1046"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1047"/>
         <source>Default</source>
         <translation>デフォルト</translation>
     </message>
@@ -1913,28 +1913,28 @@
         <translation>続ける</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="226"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="227"/>
         <source>Back</source>
         <translation>戻る</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="228"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="229"/>
         <source>Forward</source>
         <translation>進む</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="230"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="559"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="231"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="560"/>
         <source>Reload</source>
         <translation>再読み込み</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="233"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="234"/>
         <source>Home</source>
         <translation>ホーム</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="238"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="239"/>
         <source>Translate</source>
         <translation>翻訳</translation>
     </message>
@@ -2229,7 +2229,7 @@
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="212"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="303"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="304"/>
         <source>Look-up</source>
         <translation>調べる</translation>
     </message>
@@ -2532,65 +2532,65 @@
         <translation>Yomira の Web ブラウザが保存したすべての Cookie が削除されます。この操作は取り消せません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="453"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="454"/>
         <source>Loading...</source>
         <translation>読み込み中...</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="558"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="559"/>
         <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="659"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="660"/>
         <source>The file cannot be shown as a web page.</source>
         <translation>このファイルは Web ページとして表示できません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="803"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="804"/>
         <source>The page is not ready to be saved.</source>
         <translation>ページはまだ保存できる状態ではありません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="824"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="825"/>
         <source>Downloads are not available yet: %1</source>
         <translation>ダウンロードはまだ利用できません: %1</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="913"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="971"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="914"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="972"/>
         <source>Hide Bookmarks Bar</source>
         <translation>ブックマークバーを隠す</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="914"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="972"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="915"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="973"/>
         <source>Show Bookmarks Bar</source>
         <translation>ブックマークバーを表示</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1030"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1031"/>
         <source>Search Menu</source>
         <translation>検索メニュー</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1031"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1032"/>
         <source>Recent Searches:</source>
         <translation>最近の検索:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1033"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1034"/>
         <source>Recents</source>
         <translation>最近の検索</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1036"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1037"/>
         <source>Clear</source>
         <translation>消去</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="169"/>
+        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="175"/>
         <source>Disabled dictionaries</source>
         <translation>無効な辞書</translation>
     </message>
@@ -2780,34 +2780,34 @@ Do you want to replace it?</source>
         <translation>外字をテキストで表示</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="254"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="233"/>
         <source>%1 is a common word mark. <byte value="xd"/></source>
         <translation>%1 は常用語の印です。<byte value="xd"/></translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="294"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="345"/>
         <source><byte value="xd"/>Nothing found...</source>
         <translation><byte value="xd"/>見つかりませんでした...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="309"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="311"/>
         <source>Results for &lt;%1&gt;</source>
         <translation>&lt;%1&gt; の検索結果</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="425"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="460"/>
         <source>
 	Unable to show this dictionary as plain text...</source>
         <translation>
 	この辞書はプレーンテキストとして表示できません...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="641"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="674"/>
         <source>The reference leads nowhere.</source>
         <translation>参照先がありません。</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="652"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="685"/>
         <source>The sound is missing.</source>
         <translation>音声がありません。</translation>
     </message>
@@ -2951,22 +2951,22 @@ Check your internet connection and/or try again later.</source>
         <translation>%1 をフォルダ %2 に書き出せませんでした。</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/HeadwordSearch.cpp" line="50"/>
+        <location filename="../../src/dictset/HeadwordSearch.cpp" line="64"/>
         <source>unknown error</source>
         <translation>不明なエラー</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/HeadwordSearch.cpp" line="1"/>
+        <location filename="../../src/dictset/HeadwordSearch.cpp" line="47"/>
         <source>the dictionary is being removed or re-indexed</source>
         <translation>辞書は削除中か索引の作り直し中です</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/SearchService.cpp" line="1"/>
+        <location filename="../../src/dictset/SearchService.cpp" line="199"/>
         <source>no answer within %1 s</source>
         <translation>%1 秒以内に応答がありません</translation>
     </message>
     <message>
-        <location filename="../../src/engine/SearchResult.cpp" line="1"/>
+        <location filename="../../src/engine/SearchResult.cpp" line="39"/>
         <source>could not be searched: %1</source>
         <translation>検索できませんでした: %1</translation>
     </message>

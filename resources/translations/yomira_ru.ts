@@ -1842,7 +1842,7 @@
         <location filename="../../src/app/VersionChecker.cpp" line="317"/>
         <location filename="../../src/app/VersionChecker.cpp" line="426"/>
         <location filename="../../src/app/VersionChecker.cpp" line="448"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="537"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="538"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
         <source>OK</source>
@@ -1913,7 +1913,7 @@
     </message>
     <message>
         <location filename="../../src/app/DocumentHooks.cpp" line="235"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1046"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1047"/>
         <source>Default</source>
         <translation>По умолчанию</translation>
     </message>
@@ -1923,28 +1923,28 @@
         <translation>Продолжить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="226"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="227"/>
         <source>Back</source>
         <translation>Назад</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="228"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="229"/>
         <source>Forward</source>
         <translation>Вперёд</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="230"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="559"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="231"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="560"/>
         <source>Reload</source>
         <translation>Обновить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="233"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="234"/>
         <source>Home</source>
         <translation>Домой</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="238"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="239"/>
         <source>Translate</source>
         <translation>Перевести</translation>
     </message>
@@ -2239,7 +2239,7 @@
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="212"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="303"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="304"/>
         <source>Look-up</source>
         <translation>Искать</translation>
     </message>
@@ -2542,65 +2542,65 @@
         <translation>Будут удалены все cookie, сохранённые веб-браузером Yomira. Это действие нельзя отменить.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="453"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="454"/>
         <source>Loading...</source>
         <translation>Загрузка...</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="558"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="559"/>
         <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
         <source>Stop</source>
         <translation>Остановить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="659"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="660"/>
         <source>The file cannot be shown as a web page.</source>
         <translation>Этот файл невозможно показать как веб-страницу.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="803"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="804"/>
         <source>The page is not ready to be saved.</source>
         <translation>Страница ещё не готова к сохранению.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="824"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="825"/>
         <source>Downloads are not available yet: %1</source>
         <translation>Загрузки пока недоступны: %1</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="913"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="971"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="914"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="972"/>
         <source>Hide Bookmarks Bar</source>
         <translation>Скрыть панель закладок</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="914"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="972"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="915"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="973"/>
         <source>Show Bookmarks Bar</source>
         <translation>Показать панель закладок</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1030"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1031"/>
         <source>Search Menu</source>
         <translation>Меню поиска</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1031"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1032"/>
         <source>Recent Searches:</source>
         <translation>Недавние запросы:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1033"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1034"/>
         <source>Recents</source>
         <translation>Недавние</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1036"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1037"/>
         <source>Clear</source>
         <translation>Очистить</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="169"/>
+        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="175"/>
         <source>Disabled dictionaries</source>
         <translation>Отключённые словари</translation>
     </message>
@@ -2790,34 +2790,34 @@ Do you want to replace it?</source>
         <translation>Гайдзи как текст</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="254"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="233"/>
         <source>%1 is a common word mark. <byte value="xd"/></source>
         <translation>%1 — отметка частотного слова. <byte value="xd"/></translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="294"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="345"/>
         <source><byte value="xd"/>Nothing found...</source>
         <translation><byte value="xd"/>Ничего не найдено...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="309"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="311"/>
         <source>Results for &lt;%1&gt;</source>
         <translation>Результаты для &lt;%1&gt;</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="425"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="460"/>
         <source>
 	Unable to show this dictionary as plain text...</source>
         <translation>
 	Этот словарь невозможно показать как простой текст...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="641"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="674"/>
         <source>The reference leads nowhere.</source>
         <translation>Ссылка никуда не ведёт.</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="652"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="685"/>
         <source>The sound is missing.</source>
         <translation>Звук отсутствует.</translation>
     </message>
@@ -2961,22 +2961,22 @@ Check your internet connection and/or try again later.</source>
         <translation>Не удалось экспортировать %1 в папку %2.</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/HeadwordSearch.cpp" line="50"/>
+        <location filename="../../src/dictset/HeadwordSearch.cpp" line="64"/>
         <source>unknown error</source>
         <translation>неизвестная ошибка</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/HeadwordSearch.cpp" line="1"/>
+        <location filename="../../src/dictset/HeadwordSearch.cpp" line="47"/>
         <source>the dictionary is being removed or re-indexed</source>
         <translation>словарь удаляется или переиндексируется</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/SearchService.cpp" line="1"/>
+        <location filename="../../src/dictset/SearchService.cpp" line="199"/>
         <source>no answer within %1 s</source>
         <translation>нет ответа за %1 с</translation>
     </message>
     <message>
-        <location filename="../../src/engine/SearchResult.cpp" line="1"/>
+        <location filename="../../src/engine/SearchResult.cpp" line="39"/>
         <source>could not be searched: %1</source>
         <translation>не удалось выполнить поиск: %1</translation>
     </message>
