@@ -15,7 +15,7 @@
 #include "dictset/HeadwordMerge.h"
 #include "dictset/StyledSearch.h"
 #include "engine/StyleTextHandler.h"
-#include "util/process/PoolHandOff.h"
+#include "util/process/ThreadHandOff.h"
 
 namespace {
 
@@ -137,12 +137,17 @@ void SearchService::startTask(const Run& run, size_t position, int16_t fit)
     const bool styled = run.styled.has_value();
     QRunnable* runnable = QRunnable::create([this, id, position, dict = run.dicts[position], task,
                                                 end, request = run.request, styled, fit] {
-        takeOverFromPool();
+        takeHandOff();
         const CancelScope scope(task);
         if (task.isCancelled())
             return;
+        markHandOff();
         QMetaObject::invokeMethod(
-            this, [this, id, position, task, end] { dictStarted(id, position, task, end); },
+            this,
+            [this, id, position, task, end] {
+                takeHandOff();
+                dictStarted(id, position, task, end);
+            },
             Qt::QueuedConnection);
         auto outcome = std::make_shared<DictOutcome>(styled
                 ? searchStyledInDict(*dict, request, fit)
@@ -155,11 +160,16 @@ void SearchService::startTask(const Run& run, size_t position, int16_t fit)
         if (task.isCancelled())
             return;
         // Delivered on the service's thread; dropped with the service.
+        markHandOff();
         QMetaObject::invokeMethod(
-            this, [this, id, position, outcome] { dictFinished(id, position, outcome); },
+            this,
+            [this, id, position, outcome] {
+                takeHandOff();
+                dictFinished(id, position, outcome);
+            },
             Qt::QueuedConnection);
     });
-    markPoolHandOff();
+    markHandOff();
     mPool.start(runnable);
 }
 
