@@ -17,6 +17,7 @@ if [[ -n $sanitizer ]]; then
   bash "$top/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DYOMIRA_SANITIZE="$sanitizer"
   export QT_QPA_PLATFORM=offscreen
+  export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp ${TSAN_OPTIONS:-}"
   runtime=$(mktemp -d)
   trap 'rm -rf "$runtime"' EXIT
   export XDG_RUNTIME_DIR="$runtime"
