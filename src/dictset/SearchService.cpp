@@ -141,8 +141,13 @@ void SearchService::startTask(const Run& run, size_t position, int16_t fit)
         const CancelScope scope(task);
         if (task.isCancelled())
             return;
+        markHandOff();
         QMetaObject::invokeMethod(
-            this, [this, id, position, task, end] { dictStarted(id, position, task, end); },
+            this,
+            [this, id, position, task, end] {
+                takeHandOff();
+                dictStarted(id, position, task, end);
+            },
             Qt::QueuedConnection);
         auto outcome = std::make_shared<DictOutcome>(styled
                 ? searchStyledInDict(*dict, request, fit)
@@ -155,8 +160,13 @@ void SearchService::startTask(const Run& run, size_t position, int16_t fit)
         if (task.isCancelled())
             return;
         // Delivered on the service's thread; dropped with the service.
+        markHandOff();
         QMetaObject::invokeMethod(
-            this, [this, id, position, outcome] { dictFinished(id, position, outcome); },
+            this,
+            [this, id, position, outcome] {
+                takeHandOff();
+                dictFinished(id, position, outcome);
+            },
             Qt::QueuedConnection);
     });
     markHandOff();

@@ -1,10 +1,10 @@
 #pragma once
 
 // What Qt guarantees and ThreadSanitizer cannot see, since Qt's mutexes wait on futexes
-// directly: a pool's task sees everything the thread that handed it over wrote before. The
-// hand-over marks it; the task's first statement takes it up. Both are nothing outside
-// ThreadSanitizer builds. (A call queued to another thread's event loop is built inside Qt's
-// invokeMethod, after any mark could be set: tests/tsan.supp covers that one.)
+// directly: a pool's task, or a call queued to another thread's event loop, sees everything the
+// thread that handed it over wrote before. The hand-over marks it; the receiving code's first
+// statement takes it up. Both are nothing outside ThreadSanitizer builds. (The queued call's
+// own functor is built inside Qt's invokeMethod, after the mark: tests/tsan.supp covers it.)
 //
 //   QRunnable* runnable = QRunnable::create([...] { takeHandOff(); ... });
 //   markHandOff();
