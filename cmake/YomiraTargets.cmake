@@ -25,6 +25,10 @@ function(yomira_add_library target)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
   set_target_properties(${target} PROPERTIES YOMIRA_LAYER "${ARG_LAYER}")
+  set(cxx_sources ${sources})
+  list(FILTER cxx_sources INCLUDE REGEX "\\.cpp$")
+  yomira_unity_groups(${target} HEADERS "${PROJECT_SOURCE_DIR}/src"
+      SIZE ${YOMIRA_UNITY_LIBRARY_BATCH_SIZE} LIBRARY SOURCES ${cxx_sources})
   yomira_precompile_headers(${target} ${ARG_LAYER})
   set_property(GLOBAL APPEND PROPERTY YOMIRA_LIBRARIES ${target})
 endfunction()
@@ -47,7 +51,8 @@ function(yomira_add_test target)
     return()
   endif()
   add_executable(${target} ${sources} "${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp")
-  yomira_unity_groups(${target} ${sources})
+  yomira_unity_groups(${target} HEADERS "${PROJECT_SOURCE_DIR}/tests"
+      SIZE ${YOMIRA_UNITY_BATCH_SIZE} SOURCES ${sources})
   # The code under test keeps the build's optimisation in its libraries; the tests' own files
   # compile in about three quarters of the time at -O1.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
