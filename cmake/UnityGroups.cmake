@@ -13,7 +13,7 @@ option(YOMIRA_UNITY_BUILD "Compile the libraries' and test programs' files in ba
 set(YOMIRA_UNITY_BATCH_SIZE 8 CACHE STRING "Most files in one batch of a test program")
 # A library's batch is compiled again whenever one of its files changes: small batches keep
 # the rebuild after an edit short.
-set(YOMIRA_UNITY_LIBRARY_BATCH_SIZE 1 CACHE STRING "Most files in one batch of a library")
+set(YOMIRA_UNITY_LIBRARY_BATCH_SIZE 3 CACHE STRING "Most files in one batch of a library")
 
 # Namespaces whose import changes no name a batched file defines (the test helpers' names are
 # kept out of batches).
