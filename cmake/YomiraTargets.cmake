@@ -86,14 +86,13 @@ function(yomira_add_test target)
       TEST_FILTER "-*RealData*"
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "${env}" LABELS ${label} TIMEOUT ${timeout} ${fixtures})
-  # The real-data tests read whole dictionaries and take the longest: a high cost starts them
-  # first when ctest has no timings of its own yet (a new build folder), so that they do not
-  # hold up the end of a parallel run.
+  # The real-data tests read whole dictionaries. They carry no COST: ctest orders a test with a
+  # COST of its own by that figure and never by the times it keeps (tests/CMakeLists.txt).
   gtest_discover_tests(${target}
       TEST_FILTER "*RealData*"
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "${env}" LABELS ${realdata_label} TIMEOUT ${realdata_timeout}
-          COST 1000 ${fixtures})
+          ${fixtures})
 endfunction()
 
 function(_yomira_collect_links target out)
