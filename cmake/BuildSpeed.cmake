@@ -4,7 +4,8 @@
 #   yomira_precompile_headers()  parses the Qt and standard headers once per kind of target
 #                                instead of once per file
 #   yomira_tool_fingerprint()    runs a data generator again only when its program changed
-#   yomira_unity_groups()        compiles a test program's files in batches (UnityGroups.cmake)
+#   yomira_unity_groups()        compiles a library's or test program's files in batches
+#                                (UnityGroups.cmake)
 
 include(CheckLinkerFlag)
 include(UnityGroups)
@@ -93,9 +94,8 @@ endfunction()
 set(_yomira_pch_min_test_sources 6)
 set(_yomira_pch_own_kinds test gui_test)
 
-# The Qt headers define slots, signals, emit, foreach and forever as macros. A source that uses
-# one of these words without including Qt itself means its own name: it goes without the header.
-# Sets <count> to the number of C++ files that take the header.
+# A source that uses a word the Qt headers define as a macro for its own name goes without the
+# header (yomira_uses_qt_words_plainly). Sets <count> to the number of C++ files that take the header.
 function(_yomira_skip_pch_for_plain_names target count)
   get_target_property(folder ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
@@ -108,17 +108,8 @@ function(_yomira_skip_pch_for_plain_names target count)
     if(NOT EXISTS "${path}")
       continue()
     endif()
-    file(STRINGS "${path}" lines REGEX "(^|[^A-Za-z0-9_])(slots|signals|emit|foreach|forever)([^A-Za-z0-9_]|$)|^[ \t]*#[ \t]*include[ \t]*<Q")
-    set(names FALSE)
-    set(qt FALSE)
-    foreach(line IN LISTS lines)
-      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<Q")
-        set(qt TRUE)
-      else()
-        set(names TRUE)
-      endif()
-    endforeach()
-    if(names AND NOT qt)
+    yomira_uses_qt_words_plainly("${path}" plain)
+    if(plain)
       set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
           PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     else()
@@ -150,6 +141,9 @@ function(_yomira_precompile_headers target kind)
   if(NOT options)
     set(options)
   endif()
+  # Warning options do not change the header GCC writes.
+  list(FILTER options EXCLUDE REGEX "^-Wno-")
+  list(FILTER folder_options EXCLUDE REGEX "^-Wno-")
   if(own OR NOT options STREQUAL folder_options OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_precompile_headers(${target} PRIVATE ${headers})
     return()

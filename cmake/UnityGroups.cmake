@@ -1,14 +1,19 @@
-# yomira_unity_groups(<target> <sources...>)
-# Compiles a test program's files in batches, each batch as one translation unit, so that the
-# Qt and GoogleTest headers are read once per batch rather than once per file. Inside a batch
-# every file's anonymous namespace and file-scope names share one scope, so a batch never holds
-# two files that define the same name at file scope. A file that defines a name some test header
-# also declares, defines a macro or imports a namespace of its own is compiled alone: each would
-# reach into the files next to it. Files are read as they are written here: declarations start at the
-# line's first column.
+# yomira_unity_groups(<target> HEADERS <folder> SIZE <n> [LIBRARY] SOURCES <files...>)
+# Compiles a target's files in batches, each batch as one translation unit, so that the Qt,
+# standard and GoogleTest headers are read once per batch rather than once per file. Inside a
+# batch every file's anonymous namespace and file-scope names share one scope, so a batch never
+# holds two files that define the same name at file scope. A file that defines a name some header
+# under <folder> declares, defines a macro, imports a namespace of its own or uses a word Qt
+# takes for a macro is compiled alone: each would reach into the files next to it or be reached. Files are read as they
+# are written here: declarations start at the line's first column. A LIBRARY's files implement the
+# headers they include and may define what those declare; a test program's files that do so are
+# support files shared between programs, compiled alone.
 # A file can be kept out of every batch with the source property SKIP_UNITY_BUILD_INCLUSION.
-option(YOMIRA_UNITY_BUILD "Compile the test programs' files in batches" ON)
+option(YOMIRA_UNITY_BUILD "Compile the libraries' and test programs' files in batches" ON)
 set(YOMIRA_UNITY_BATCH_SIZE 8 CACHE STRING "Most files in one batch of a test program")
+# A library's batch is compiled again whenever one of its files changes: small batches keep
+# the rebuild after an edit short.
+set(YOMIRA_UNITY_LIBRARY_BATCH_SIZE 3 CACHE STRING "Most files in one batch of a library")
 
 # Namespaces whose import changes no name a batched file defines (the test helpers' names are
 # kept out of batches).
@@ -21,14 +26,24 @@ set(_yomira_unity_unique_macros
     INSTANTIATE_TEST_SUITE_P INSTANTIATE_TYPED_TEST_SUITE_P REGISTER_TYPED_TEST_SUITE_P
     return namespace template extern)
 
-# Sets <names> to the names <path> declares at file scope and <alone> to TRUE when the file
-# must be compiled on its own.
-function(_yomira_unity_scan path names alone)
+# Headers that declare a name some other header declares as a different kind of thing where the
+# reading below cannot see it (an enumerator): a file that includes one is compiled alone.
+# The script classes and the index coder both name kScriptLatin.
+set(_yomira_unity_clashing_headers japanese/ScriptClasses.h)
+list(JOIN _yomira_unity_clashing_headers "|" _yomira_unity_clashing_pattern)
+string(REPLACE "." "\\." _yomira_unity_clashing_pattern "${_yomira_unity_clashing_pattern}")
+
+# Sets <names> to the names <path> declares at file scope, <alone> to TRUE when the file must be
+# compiled on its own and <includes> to the files it includes by quoted name.
+function(_yomira_unity_scan path names alone includes)
   file(STRINGS "${path}" lines REGEX "^[A-Za-z_#]")
   set(found)
+  set(included)
   set(single FALSE)
   foreach(line IN LISTS lines)
-    if(line MATCHES "^#[ \t]*define")
+    if(line MATCHES "^#[ \t]*include[ \t]*\"([^\"]+)\"")
+      list(APPEND included "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^#[ \t]*define")
       set(single TRUE)
     elseif(line MATCHES "^using namespace ([A-Za-z_:]+)")
       if(NOT CMAKE_MATCH_1 IN_LIST _yomira_unity_harmless_imports)
@@ -49,47 +64,100 @@ function(_yomira_unity_scan path names alone)
   list(REMOVE_DUPLICATES found)
   set(${names} ${found} PARENT_SCOPE)
   set(${alone} ${single} PARENT_SCOPE)
+  set(${includes} ${included} PARENT_SCOPE)
 endfunction()
 
-# The names the test headers declare, read once.
-function(_yomira_unity_helper_names out)
-  get_property(known GLOBAL PROPERTY _YOMIRA_UNITY_HELPER_NAMES SET)
+# The Qt headers define slots, signals, emit, foreach and forever as macros. Sets <out> to TRUE
+# when <path> uses one of these words without including Qt itself: it means its own name, which a
+# Qt header met in a batch or a precompiled header would take away.
+function(yomira_uses_qt_words_plainly path out)
+  file(STRINGS "${path}" lines REGEX "(^|[^A-Za-z0-9_])(slots|signals|emit|foreach|forever)([^A-Za-z0-9_]|$)|^[ \t]*#[ \t]*include[ \t]*<Q")
+  set(names FALSE)
+  set(qt FALSE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<Q")
+      set(qt TRUE)
+    else()
+      # A word in a comment is no name.
+      string(REGEX REPLACE "//.*" "" code "${line}")
+      if(code MATCHES "(^|[^A-Za-z0-9_])(slots|signals|emit|foreach|forever)([^A-Za-z0-9_]|$)")
+        set(names TRUE)
+      endif()
+    endif()
+  endforeach()
+  if(names AND NOT qt)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Reads the headers under <folder> once: sets <out> to every name they declare, and keeps each
+# header's own names for _yomira_unity_included_names.
+function(_yomira_unity_header_names folder out)
+  get_property(known GLOBAL PROPERTY "_yomira_unity_names:${folder}" SET)
   if(NOT known)
-    file(GLOB_RECURSE headers "${PROJECT_SOURCE_DIR}/tests/*.h")
+    file(GLOB_RECURSE headers "${folder}/*.h")
     set(all)
     foreach(header IN LISTS headers)
-      _yomira_unity_scan("${header}" names alone)
+      _yomira_unity_scan("${header}" names alone included)
+      set_property(GLOBAL PROPERTY "_yomira_unity_names:${header}" "${names}")
       list(APPEND all ${names})
     endforeach()
     list(REMOVE_DUPLICATES all)
-    set_property(GLOBAL PROPERTY _YOMIRA_UNITY_HELPER_NAMES "${all}")
+    set_property(GLOBAL PROPERTY "_yomira_unity_names:${folder}" "${all}")
   endif()
-  get_property(all GLOBAL PROPERTY _YOMIRA_UNITY_HELPER_NAMES)
+  get_property(all GLOBAL PROPERTY "_yomira_unity_names:${folder}")
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
+# Sets <out> to the names the headers under <folder> that <source> includes declare: a file
+# defines those as their implementation (or the plain build would fail on them already).
+function(_yomira_unity_included_names source folder includes out)
+  get_filename_component(here "${source}" DIRECTORY)
+  set(result)
+  foreach(include IN LISTS includes)
+    foreach(base IN ITEMS "${here}" "${folder}")
+      get_property(names GLOBAL PROPERTY "_yomira_unity_names:${base}/${include}")
+      list(APPEND result ${names})
+    endforeach()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 function(yomira_unity_groups target)
-  if(NOT YOMIRA_UNITY_BUILD OR YOMIRA_UNITY_BATCH_SIZE LESS 2)
+  cmake_parse_arguments(ARG "LIBRARY" "HEADERS;SIZE" "SOURCES" ${ARGN})
+  if(NOT YOMIRA_UNITY_BUILD OR ARG_SIZE LESS 2)
     return()
   endif()
-  _yomira_unity_helper_names(helper_names)
+  _yomira_unity_header_names("${ARG_HEADERS}" header_names)
   # Each batch keeps its files' names and its size.
   set(batches 0)
-  foreach(source IN LISTS ARGN)
+  foreach(source IN LISTS ARG_SOURCES)
     get_source_file_property(skip "${source}" TARGET_DIRECTORY ${target}
         SKIP_UNITY_BUILD_INCLUSION)
     if(skip)
       continue()
     endif()
-    _yomira_unity_scan("${source}" names alone)
-    if(alone)
+    _yomira_unity_scan("${source}" names alone includes)
+    yomira_uses_qt_words_plainly("${source}" plain)
+    if(alone OR plain)
       continue()
     endif()
-    # A file that defines a name some test header also declares is compiled alone: in a batch
+    set(clashing ${includes})
+    list(FILTER clashing INCLUDE REGEX "^(${_yomira_unity_clashing_pattern})$")
+    if(clashing)
+      continue()
+    endif()
+    # A file that defines a name some header also declares is compiled alone: in a batch
     # it would meet the header's through any other file that includes it.
+    set(own_names)
+    if(ARG_LIBRARY)
+      _yomira_unity_included_names("${source}" "${ARG_HEADERS}" "${includes}" own_names)
+    endif()
     set(shadows FALSE)
     foreach(name IN LISTS names)
-      if(name IN_LIST helper_names)
+      if(name IN_LIST header_names AND NOT name IN_LIST own_names)
         set(shadows TRUE)
         break()
       endif()
@@ -99,7 +167,7 @@ function(yomira_unity_groups target)
     endif()
     set(chosen "")
     foreach(batch RANGE ${batches})
-      if(batch EQUAL 0 OR _size_${batch} GREATER_EQUAL YOMIRA_UNITY_BATCH_SIZE)
+      if(batch EQUAL 0 OR _size_${batch} GREATER_EQUAL ARG_SIZE)
         continue()
       endif()
       set(clash FALSE)
@@ -132,8 +200,8 @@ function(yomira_unity_groups target)
     endif()
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  # GCC warns of every test fixture in an anonymous namespace of an included file; in a batch,
-  # every file but the batch's own is one.
+  # GCC warns of every class that uses a type of an included file's anonymous namespace (each
+  # test fixture, say); in a batch every file is an included file.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()

@@ -25,6 +25,10 @@ function(yomira_add_library target)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
   set_target_properties(${target} PROPERTIES YOMIRA_LAYER "${ARG_LAYER}")
+  set(cxx_sources ${sources})
+  list(FILTER cxx_sources INCLUDE REGEX "\\.cpp$")
+  yomira_unity_groups(${target} HEADERS "${PROJECT_SOURCE_DIR}/src"
+      SIZE ${YOMIRA_UNITY_LIBRARY_BATCH_SIZE} LIBRARY SOURCES ${cxx_sources})
   yomira_precompile_headers(${target} ${ARG_LAYER})
   set_property(GLOBAL APPEND PROPERTY YOMIRA_LIBRARIES ${target})
 endfunction()
@@ -47,7 +51,8 @@ function(yomira_add_test target)
     return()
   endif()
   add_executable(${target} ${sources} "${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp")
-  yomira_unity_groups(${target} ${sources})
+  yomira_unity_groups(${target} HEADERS "${PROJECT_SOURCE_DIR}/tests"
+      SIZE ${YOMIRA_UNITY_BATCH_SIZE} SOURCES ${sources})
   # The code under test keeps the build's optimisation in its libraries; the tests' own files
   # compile in about three quarters of the time at -O1.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
@@ -81,14 +86,13 @@ function(yomira_add_test target)
       TEST_FILTER "-*RealData*"
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "${env}" LABELS ${label} TIMEOUT ${timeout} ${fixtures})
-  # The real-data tests read whole dictionaries and take the longest: a high cost starts them
-  # first when ctest has no timings of its own yet (a new build folder), so that they do not
-  # hold up the end of a parallel run.
+  # The real-data tests read whole dictionaries. They carry no COST: ctest orders a test with a
+  # COST of its own by that figure and never by the times it keeps (tests/CMakeLists.txt).
   gtest_discover_tests(${target}
       TEST_FILTER "*RealData*"
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "${env}" LABELS ${realdata_label} TIMEOUT ${realdata_timeout}
-          COST 1000 ${fixtures})
+          ${fixtures})
 endfunction()
 
 function(_yomira_collect_links target out)
