@@ -44,18 +44,9 @@ public:
     {
         if (!takeTime())
             return {};
-        SearchResult found = SearchResult::emptyList();
-        Result row {};
-        row.fitLen = static_cast<int8_t>(mFit);
-        row.items = 1;
-        row.root = true;
-        row.setUHeadword(query);
-        found.rows->SetLevel(mFit);
-        found.rows->AddRow(row);
-        found.fit = mFit;
         if (matched)
             *matched = mFit;
-        return found;
+        return oneRowResult(query, mFit);
     }
 
     int32_t Search(const unsigned char*, CStyleTextHandler& output, CProgressT*, int16_t* fit,
