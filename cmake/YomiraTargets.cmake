@@ -83,13 +83,20 @@ function(yomira_add_test target)
     math(EXPR realdata_timeout "${realdata_timeout} * 4")
   endif()
   gtest_discover_tests(${target}
-      TEST_FILTER "-*RealData*"
+      TEST_FILTER "-*RealData*:*WindowFree*"
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "${env}" LABELS ${label} TIMEOUT ${timeout} ${fixtures})
+  # Tests that count the main thread's own CPU time per 60 Hz turn run alone: beside a full
+  # parallel run a turn's work takes longer than the same work on a quiet machine.
+  gtest_discover_tests(${target}
+      TEST_FILTER "*WindowFree*"
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${env}" LABELS ${label} TIMEOUT ${realdata_timeout} RUN_SERIAL TRUE
+          ${fixtures})
   # The real-data tests read whole dictionaries. They carry no COST: ctest orders a test with a
   # COST of its own by that figure and never by the times it keeps (tests/CMakeLists.txt).
   gtest_discover_tests(${target}
-      TEST_FILTER "*RealData*"
+      TEST_FILTER "*RealData*-*WindowFree*"
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "${env}" LABELS ${realdata_label} TIMEOUT ${realdata_timeout}
           ${fixtures})
