@@ -1,5 +1,8 @@
 #include "browser/BrowserProfile.h"
 
+#include <utility>
+#include <vector>
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QWebEngineCookieStore>
@@ -30,6 +33,9 @@ const StoredAttribute kStoredAttributes[] = {
 
 bool gOffTheRecord = false;
 QWebEngineProfile* gPrivateProfile = nullptr;
+// The shared profile once made, and what waits for it.
+QWebEngineProfile* gProfile = nullptr;
+std::vector<std::function<void(QWebEngineProfile&)>> gProfileSteps;
 
 void applyStoredAttributes(QWebEngineProfile& profile)
 {
@@ -68,8 +74,20 @@ QWebEngineProfile* makeProfile()
 QWebEngineProfile& browserProfile()
 {
     // Never deleted: documents, and so their pages, live until the process ends.
-    static QWebEngineProfile* const profile = makeProfile();
-    return *profile;
+    if (!gProfile) {
+        gProfile = makeProfile();
+        for (const auto& step : std::exchange(gProfileSteps, {}))
+            step(*gProfile);
+    }
+    return *gProfile;
+}
+
+void whenBrowserProfileIsMade(std::function<void(QWebEngineProfile&)> step)
+{
+    if (gProfile)
+        step(*gProfile);
+    else
+        gProfileSteps.push_back(std::move(step));
 }
 
 void useOffTheRecordBrowserProfile()

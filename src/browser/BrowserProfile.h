@@ -6,12 +6,17 @@
 // not outlive it). While private browsing is on, browser windows opened get a second,
 // off-the-record profile that keeps nothing after the process ends. Main thread only.
 
+#include <functional>
+
 #include <QString>
 #include <QWebEngineSettings>
 
 class QWebEngineProfile;
 
 QWebEngineProfile& browserProfile();
+// Runs the step on the shared profile: at once when it exists, else when it is made (the web
+// engine starts with the first page, not with the program).
+void whenBrowserProfileIsMade(std::function<void(QWebEngineProfile&)> step);
 // From now on the shared profile keeps nothing on disk; only before the first browserProfile().
 void useOffTheRecordBrowserProfile();
 

@@ -55,7 +55,8 @@ void CacheManager::startCacheManager()
     if (started)
         return;
     started = true;
-    applyStoredCapacities();
+    // Not at launch itself: reaching the profile would start the web engine.
+    whenBrowserProfileIsMade([](QWebEngineProfile&) { applyStoredCapacities(); });
 }
 
 void CacheManager::applyStoredCapacities()

@@ -26,7 +26,8 @@ inline constexpr char kCacheDiskCapacityKey[] = "cacheDiskCapacity";
 
 class CacheManager {
 public:
-    // Applies the stored capacities once; later calls do nothing.
+    // Applies the stored capacities once, when the web profile is made (at once when it
+    // exists); later calls do nothing.
     static void startCacheManager();
     // The stored disk capacity into the profile (an unset one, 0, leaves the profile's own).
     static void applyStoredCapacities();

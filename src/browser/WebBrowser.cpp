@@ -206,6 +206,8 @@ std::unique_ptr<DocumentWindow> WebBrowser::createWindow()
     mLoadingNib = true;
     auto window = std::make_unique<DocumentWindow>();
     window->setCentralWidget(makeBrowserPane(window.get()));
+    // A browser window is there to show a page.
+    ensureWebView();
     makeStatusLine(*window);
     makeDrawer(*window);
     window->resize(960, 720);
@@ -250,34 +252,53 @@ QWidget* WebBrowser::makeBrowserPane(QWidget* parent)
     fBookmarksBarView->setFixedHeight(kBookmarksBarHeight);
     layout->addWidget(fBookmarksBarView);
 
-    auto* view = new WebViewEx(pane);
-    fWebView = view;
-    auto* page = new BrowserPage(&profileForNewWindow(), fWebView);
-    page->setNewWindowOpener([this](const QUrl& url) { return openInNewWindow(url); });
-    fWebView->setPage(page);
-    layout->addWidget(fWebView, 1);
+    // The page view and the web engine behind it are made by ensureWebView, in this place.
+    auto* place = new QWidget(pane);
+    place->setObjectName(QStringLiteral("pagePlace"));
+    auto* placeLayout = new QVBoxLayout(place);
+    placeLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(place, 1);
+    mPagePlace = place;
     auto* findBar = new FindPanelController(pane);
     findBar->hide();
     layout->addWidget(findBar);
-    view->setFindPanel(findBar);
-    connectPage();
+    mFindBar = findBar;
 
-    connect(goBackButton, &QToolButton::clicked, fWebView, &QWebEngineView::back);
-    connect(goForwardButton, &QToolButton::clicked, fWebView, &QWebEngineView::forward);
     connect(goHomeButton, &QToolButton::clicked, this, &WebBrowser::goHome);
     connect(fReloadButton, &QToolButton::clicked, this, [this] {
         if (fReloadButton->property("tag").toInt() == kReloadTag) {
             reloadPage();
         } else {
             fLoading = 0;
-            fWebView->stop();
+            if (fWebView)
+                fWebView->stop();
         }
     });
     connect(fURLCombo->lineEdit(), &QLineEdit::returnPressed, this, &WebBrowser::clickURL);
     connect(fGoogleSearch, &SearchField::searchRequested, this, &WebBrowser::googleSearch);
     connect(fGoogleTranslateButton, &QToolButton::clicked, this, &WebBrowser::googleTranslate);
-    updateGoButtons();
     return pane;
+}
+
+QWebEngineView* WebBrowser::ensureWebView()
+{
+    if (fWebView || !mPagePlace)
+        return fWebView;
+    auto* view = new WebViewEx(mPagePlace);
+    fWebView = view;
+    auto* page = new BrowserPage(&profileForNewWindow(), view);
+    page->setNewWindowOpener([this](const QUrl& url) { return openInNewWindow(url); });
+    view->setPage(page);
+    mPagePlace->layout()->addWidget(view);
+    if (mFindBar)
+        view->setFindPanel(mFindBar);
+    connectPage();
+    connect(goBackButton, &QToolButton::clicked, view, &QWebEngineView::back);
+    connect(goForwardButton, &QToolButton::clicked, view, &QWebEngineView::forward);
+    updateGoButtons();
+    restoreTextZoom();
+    webViewCreated(*view);
+    return view;
 }
 
 void WebBrowser::makeStatusLine(QMainWindow& window)
@@ -622,7 +643,7 @@ bool WebBrowser::readFromURL(const QUrl& url, const QString& type)
 {
     if (url.isEmpty() || type.isEmpty())
         return false;
-    if (!fWebView) {
+    if (!mPagePlace) {
         mInitialURL = std::make_pair(url, type);
         return true;
     }
@@ -670,12 +691,15 @@ QWebEngineView* WebBrowser::loadRequest(const QUrl& url)
 {
     fLoading = 0;
     // The address itself, not any address that mentions it in its query.
-    if (!fWebView || url.isEmpty() || url == QUrl(QStringLiteral("about:blank")))
+    if (url.isEmpty() || url == QUrl(QStringLiteral("about:blank")))
+        return nullptr;
+    QWebEngineView* view = ensureWebView();
+    if (!view)
         return nullptr;
     fSpin->show();
-    fWebView->load(url);
+    view->load(url);
     fURLCombo->setEditText(url.toDisplayString());
-    return fWebView;
+    return view;
 }
 
 void WebBrowser::clickURL()
@@ -692,9 +716,10 @@ void WebBrowser::clickURL()
 void WebBrowser::loadKvgPage(int page)
 {
     const QString html = makeKvgIndexPage(page);
-    if (html.isEmpty() || !fWebView)
+    QWebEngineView* view = html.isEmpty() ? nullptr : ensureWebView();
+    if (!view)
         return;
-    fWebView->setHtml(html, QUrl::fromLocalFile(kvgIndexFolder() + u'/'));
+    view->setHtml(html, QUrl::fromLocalFile(kvgIndexFolder() + u'/'));
 }
 
 void WebBrowser::setDownloadHook(DownloadHook hook)
@@ -706,7 +731,7 @@ QWebEnginePage* WebBrowser::openInNewWindow(const QUrl& url)
 {
     auto* opened = dynamic_cast<WebBrowser*>(
         DocumentController::shared().openUntitledDocumentOfTypeAndDisplay(kHtml));
-    if (!opened || !opened->fWebView)
+    if (!opened || !opened->ensureWebView())
         return nullptr;
     fChild = opened;
     if (!url.isEmpty())

@@ -36,6 +36,7 @@
 
 struct WebError;
 class CProgressBar;
+class FindPanelController;
 class CStyleTextHandler;
 class SearchService;
 class CProgressT;
@@ -78,7 +79,12 @@ public:
     void openUrlString(const QString& address) override;
     bool reloadUrlIfExists(const QUrl& url) override;
 
+    // The page view; null until the page is first shown or loaded (the web engine starts with
+    // the first view).
     QWebEngineView* webEngineView() const { return fWebView; }
+    // The page view, made with its page when the pane exists and it does not; null before the
+    // window is made.
+    QWebEngineView* ensureWebView();
     // Where downloads other than the page's own saving go (the download centre sets it);
     // without it they are refused with a status line.
     using DownloadHook = std::function<void(QWebEngineDownloadRequest*)>;
@@ -220,8 +226,11 @@ protected:
     void windowDidLoad() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // The URL field, buttons, web search field, bookmarks bar and page view in one pane.
+    // The URL field, buttons, web search field, bookmarks bar and the page's place in one
+    // pane; the page view goes there with ensureWebView.
     QWidget* makeBrowserPane(QWidget* parent);
+    // The page view was just made (once per document).
+    virtual void webViewCreated(QWebEngineView& view) { }
     // The status line in the window's status bar.
     void makeStatusLine(QMainWindow& window);
     // The look-up drawer; the info field goes there unless the window placed it already.
@@ -257,6 +266,9 @@ protected:
     QPointer<WebBrowser> fChild;
 
 private:
+    // Where ensureWebView puts the page view, and the find bar the view answers to.
+    QPointer<QWidget> mPagePlace;
+    QPointer<FindPanelController> mFindBar;
     // The look-up's entries into the drawer, which opens.
     void showLookup(int64_t entries, const CStyleTextHandler& text);
 

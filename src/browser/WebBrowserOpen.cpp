@@ -41,13 +41,16 @@ void WebBrowser::openBookmarkAction(const QAction* item)
 void WebBrowser::openHistoryItemAction(const QAction* item)
 {
     const QUrl url = item ? item->data().toUrl() : QUrl();
-    if (url.isEmpty() || !fWebView)
+    if (url.isEmpty())
         return;
-    QWebEngineHistory* history = fWebView->history();
-    for (const QWebEngineHistoryItem& visited : history->items()) {
-        if (visited.url() == url) {
-            history->goToItem(visited);
-            return;
+    // A view not made yet has been nowhere.
+    if (fWebView) {
+        QWebEngineHistory* history = fWebView->history();
+        for (const QWebEngineHistoryItem& visited : history->items()) {
+            if (visited.url() == url) {
+                history->goToItem(visited);
+                return;
+            }
         }
     }
     openUrlString(url.toString());

@@ -131,12 +131,14 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
     fTabView->tabBarView().setHasCloseButton(false);
     fTabView->tabBarView().setTabsMovable(false);
     fTabView->tabBarView().setContextMenuTags({ 4221, 4230 });
-    fTabView->itemAtIndex(kWebPage)->followLoadingOf(webEngineView());
     window->setCentralWidget(fTabView);
     makeStatusLine(*window);
     makeDrawer(*window);
     window->resize(1024, 720);
-    connect(fTabView, &TabView::didSelectTabViewItem, this, [this] {
+    connect(fTabView, &TabView::didSelectTabViewItem, this, [this](int index) {
+        // The web engine starts when its page is first shown, not with the window.
+        if (index == kWebPage)
+            ensureWebView();
         updateTitle();
         memoryStatus();
     });
@@ -256,6 +258,12 @@ void YomiraDocument::setUpWebPage(QWidget& page)
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(makeBrowserPane(&page));
+}
+
+void YomiraDocument::webViewCreated(QWebEngineView& view)
+{
+    if (fTabView)
+        fTabView->itemAtIndex(kWebPage)->followLoadingOf(&view);
 }
 
 void YomiraDocument::setUpDictionariesPage(QWidget& page)

@@ -157,6 +157,7 @@ protected:
     void setUpUserDictPage(QWidget& page);
     void setUpWordListPage(QWidget& page);
     void setUpWebPage(QWidget& page);
+    void webViewCreated(QWebEngineView& view) override;
     void setUpDictionariesPage(QWidget& page);
     void setUpViewerPage(QWidget& page);
     // The word page's search road over its outline and article.

@@ -34,7 +34,8 @@ std::optional<bool> YomiraDocument::validateUserInterfaceItem(QAction* item)
         return shown == kTextPage ? inheritedValidation(item) : validateSaveItem(item);
     if (tag == kCopyCellTag)
         return true;
-    if (action == QLatin1String("printDocument") && fWebView && !fWebView->isHidden())
+    // A view not made yet is not hidden either.
+    if (action == QLatin1String("printDocument") && !(fWebView && fWebView->isHidden()))
         return fReloadButton && !fReloadButton->isHidden();
     if (action == QLatin1String("setEncoding"))
         return shown == kWebPage;

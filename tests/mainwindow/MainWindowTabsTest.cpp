@@ -97,6 +97,8 @@ TEST_F(MainWindowTabs, TheWebTabShowsAndReloadsItsPage)
         TabBarView& bar = main->tabView()->tabBarView();
         ASSERT_EQ(bar.cellClass().name, style.name);
 
+        // The view made before the load, so that its first signals are seen.
+        main->ensureWebView();
         bool shownWhileLoading = false;
         QObject::connect(main->webEngineView(), &QWebEngineView::loadProgress, &bar, [&] {
             if (shownWhileLoading || bar.spinnerAt(YomiraDocument::kWebPage)->isHidden())

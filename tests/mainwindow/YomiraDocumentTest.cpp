@@ -54,7 +54,20 @@ TEST_F(YomiraDocumentTest, AFirstWindowHasEightPagesAndOpensOnTheKanjiPage)
     EXPECT_EQ(main->kanjiInfoView()->viewTag(), 2);
     EXPECT_EQ(main->radicalInfoView()->viewTag(), -2);
     EXPECT_EQ(main->textView()->parentWidget(), main->pageWidget(YomiraDocument::kTextPage));
-    EXPECT_TRUE(main->pageWidget(YomiraDocument::kWebPage)->isAncestorOf(main->webEngineView()));
+    // The web engine waits for its page: nothing of it is made until the page is shown, and
+    // then once.
+    EXPECT_EQ(main->webEngineView(), nullptr);
+    main->window()->show();
+    main->setPage(YomiraDocument::kWordPage);
+    EXPECT_EQ(main->webEngineView(), nullptr);
+    main->setPage(YomiraDocument::kWebPage);
+    QWebEngineView* const view = main->webEngineView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(main->pageWidget(YomiraDocument::kWebPage)->isAncestorOf(view));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }));
+    main->setPage(YomiraDocument::kKanjiPage);
+    main->setPage(YomiraDocument::kWebPage);
+    EXPECT_EQ(main->webEngineView(), view);
     main->close();
 }
 
@@ -65,12 +78,13 @@ TEST_F(YomiraDocumentTest, TheWebPagesZoomIsStoredForTheNextMainWindow)
     defaultsSetObjectForKey(2.0, QStringLiteral("web:textZoom BrowserWindow"));
     {
         const std::unique_ptr<YomiraDocument> main = makeWindow();
-        EXPECT_DOUBLE_EQ(main->webEngineView()->zoomFactor(), 1.0);
         main->setPage(YomiraDocument::kWebPage);
+        EXPECT_DOUBLE_EQ(main->webEngineView()->zoomFactor(), 1.0);
         main->makeBigger();
         main->close();
     }
     const std::unique_ptr<YomiraDocument> main = makeWindow();
+    main->setPage(YomiraDocument::kWebPage);
     EXPECT_DOUBLE_EQ(main->webEngineView()->zoomFactor(), 1.2);
     main->close();
 }
