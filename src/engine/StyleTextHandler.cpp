@@ -88,9 +88,12 @@ CStyleTextHandler::CStyleTextHandler(int64_t capacity, int64_t maxRuns)
     : mCapacity(std::clamp<int64_t>(capacity, 0, kMaxCapacity))
     , mMaxRuns(std::clamp<int64_t>(maxRuns, 0, kMaxRunCount))
 {
-    mText.reset(new (std::nothrow) char[static_cast<size_t>(mCapacity + kSpareBytes)]());
+    // Left unfilled but for the spare: the text is always ended at its length, and a megabyte
+    // of zeros would make every page resident before anything is written.
+    mText.reset(new (std::nothrow) char[static_cast<size_t>(mCapacity + kSpareBytes)]);
     if (!mText)
         FatalError("CStyleTextHandler::mText==nil  ");
+    std::fill_n(mText.get() + mCapacity, kSpareBytes, '\0');
     mRunBlock.reset(new (std::nothrow) std::byte[StScrpRec::blockSize(mMaxRuns)]());
     if (!mRunBlock)
         FatalError("CStyleTextHandler::mStyleH==nil  ");
