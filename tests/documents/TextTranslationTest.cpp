@@ -15,6 +15,7 @@
 #include "documents/TextTranslation.h"
 #include "engine/gui/ProgressJob.h"
 #include "support/QStringPrinters.h"
+#include "util/gui/FontMetricsMeasure.h"
 #include "util/gui/LateTicks.h"
 
 using namespace Qt::StringLiterals;
@@ -57,6 +58,8 @@ struct TranslatedView {
     }
 
     TextViewTestEnvironment environment;
+    // Rows measured in the fonts they are drawn in, as in the program.
+    const TextMeasure::Installed measure { std::make_shared<const FontMetricsMeasure>() };
     MyTextView view;
 };
 
@@ -103,7 +106,8 @@ TEST(TextTranslation, EscapeInTheViewsWindowAloneCancelsItAndTheTextStaysAsItWas
     EXPECT_FALSE(translation.job().isCancelled());
 
     QTest::keyClick(&fixture.view, Qt::Key_Escape);
-    ASSERT_TRUE(finished.wait(10000)) << "the layout stops at its next word";
+    // The whole text would take about 8 s of look-ups: the layout stops at its next word.
+    ASSERT_TRUE(finished.wait(3000));
     EXPECT_FALSE(finished.first().first().toBool());
     EXPECT_EQ(fixture.view.toPlainText(), kBefore);
     EXPECT_FALSE(fixture.view.document()->isUndoAvailable());

@@ -452,7 +452,7 @@ TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAs
 // Long articles (edict's entries containing 食べ, kanjidic's entry of 生, a StarDict article)
 // reach the view while a 60 Hz timer runs on the window's thread: no turn is late, from the
 // keystroke to the last line of the article, and the article is the one asked for last.
-TEST_F(WordSearchRealData, LongArticlesAppearWithoutHoldingTheWindow)
+TEST_F(WordSearchRealData, LongArticlesAppearAndLeaveTheWindowFree)
 {
     const ScopedGlobal mode(gShowCompound, static_cast<int16_t>(SearchMode::Contains));
     YomiraDocument main;
