@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,6 +32,7 @@
 #include <QTimer>
 
 #include "dictset/DictOwner.h"
+#include "dictset/InterlinearLayout.h"
 #include "dictset/Indexer.h"
 #include "japanese/EncodingTable.h"
 #include "util/files/FolderWatcher.h"
@@ -156,8 +158,10 @@ public:
     // --- Translation (DictCenterTranslate.cpp) ---
     // The text word by word in columns of reading, word and gloss, rows wrapped to the frame
     // width in points (the text view's Transliterate command); the reverse-translation files
-    // are built on first use. Nothing for an empty text.
-    std::optional<AttributedText> translate(const QString& text, int frameWidth);
+    // are built on first use. Nothing for an empty text. Any thread: translations take turns;
+    // a cancelled job's stops early (layOutInterlinear).
+    std::optional<AttributedText> translate(
+        const QString& text, int frameWidth, const LayoutProgress& progressed = {});
     // The first reading of the word (firstReadingOfWord): "本" gives "ほん".
     std::optional<QString> transliterate(const QString& word) const;
     // The centre's two reverse-translation finders, made on first use.
@@ -247,7 +251,8 @@ private:
         CancelToken cancel;
     };
     std::vector<Conversion> mConversions;
-    bool mCanTranslate = false;
-    // Shared only so that it may stay an incomplete type here.
+    std::atomic<bool> mCanTranslate { false };
+    // Shared only so that it may stay an incomplete type here; translations hold the mutex.
     std::shared_ptr<ReverseFinders> mReverseFinders;
+    std::mutex mTranslating;
 };

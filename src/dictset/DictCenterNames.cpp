@@ -72,7 +72,14 @@ int64_t DictCenter::tryTranslateAsName(
     if (!text || !buffer || length < 1)
         return 0;
     buffer[0] = '\0';
-    CZDict* names = getDictByShortName("enamdict");
+    CZDict* found = getDictByShortName("enamdict");
+    // A translation asks from a worker: the dictionary stays alive and held while it answers.
+    const std::shared_ptr<CZDict> shared = found ? mOwner->SharedDict(indexOfDict(found)) : nullptr;
+    CZDict* names = shared.get();
+    const auto held = names ? names->HoldForSearchUnlessWithdrawn()
+                            : std::unique_lock<std::recursive_timed_mutex>();
+    if (names && !held.owns_lock())
+        return 0;
     // Names are matched at word starts, whatever the user's search mode.
     if (auto* indexed = dynamic_cast<CDictIndex*>(names))
         return indexed->TryTranslateAsName(text, fitLen, buffer, length, SearchMode::BeginsWith);

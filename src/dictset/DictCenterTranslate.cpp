@@ -4,16 +4,18 @@
 #include "dictset/ReverseFinders.h"
 #include "dictset/TranslationText.h"
 
-std::optional<AttributedText> DictCenter::translate(const QString& text, int frameWidth)
+std::optional<AttributedText> DictCenter::translate(
+    const QString& text, int frameWidth, const LayoutProgress& progressed)
 {
     if (text.isEmpty())
         return std::nullopt;
+    const std::lock_guard turn(mTranslating);
     canTranslate();
     ReverseFinders& finders = reverseFinders();
     const WordTranslator translateWord = [&](const QString& words, int* fitLength) {
         return translateWordByReverseFiles(finders, words, fitLength);
     };
-    AttributedText result = layOutInterlinear(text, frameWidth, translateWord);
+    AttributedText result = layOutInterlinear(text, frameWidth, translateWord, progressed);
     // The larger file is needed again only at the next translation.
     closeEdictReverseFile(finders);
     return result;

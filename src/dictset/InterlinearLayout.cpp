@@ -6,6 +6,7 @@
 
 #include "dictset/DictSetLogging.h"
 #include "dictset/TranslationText.h"
+#include "util/process/CancelToken.h"
 #include "util/text/TextMeasure.h"
 #include "util/text/UniChars.h"
 
@@ -234,8 +235,8 @@ const InterlinearAttributes& interlinearAttributes()
     return attributes;
 }
 
-AttributedText layOutInterlinear(
-    const QString& text, int frameWidth, const WordTranslator& translateWord)
+AttributedText layOutInterlinear(const QString& text, int frameWidth,
+    const WordTranslator& translateWord, const LayoutProgress& progressed)
 {
     Layout layout(frameWidth, translateWord);
     if (text.isEmpty())
@@ -260,6 +261,10 @@ AttributedText layOutInterlinear(
             if (isBreak && !layout.wordRowIsEmpty())
                 layout.flush();
             start = isDelimiter ? i + 1 : i;
+            if (progressed)
+                progressed(i + 1);
+            if (isJobCancelled())
+                break;
         }
         previousClass = charClass;
     }

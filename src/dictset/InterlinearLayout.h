@@ -31,7 +31,11 @@ struct InterlinearAttributes {
 };
 const InterlinearAttributes& interlinearAttributes();
 
+// How many characters of the text are laid out so far.
+using LayoutProgress = std::function<void(qsizetype done)>;
+
 // Widths come from the installed text measure (FontRole::Text). Words without an entry fall
-// back to single characters read by firstReadingOfWord, without gloss.
-AttributedText layOutInterlinear(
-    const QString& text, int frameWidth, const WordTranslator& translateWord);
+// back to single characters read by firstReadingOfWord, without gloss. Progress is told after
+// each part of the text; once the calling job is cancelled the layout stops with what it has.
+AttributedText layOutInterlinear(const QString& text, int frameWidth,
+    const WordTranslator& translateWord, const LayoutProgress& progressed = {});

@@ -18,6 +18,7 @@
 #include "engine/StyleTextHandler.h"
 #include "util/containers/CountingMaps.h"
 #include "util/gui/AttributedTextDocument.h"
+#include "util/gui/DocumentFeed.h"
 #include "util/gui/DragSource.h"
 #include "util/gui/Pasteboard.h"
 #include "util/gui/ViewHierarchy.h"
@@ -68,6 +69,11 @@ void MyTextView::showConverted(const QTextDocument& text, bool replaceAll)
     if (replaceAll)
         cursor.select(QTextCursor::Document);
     cursor.insertFragment(QTextDocumentFragment(&text));
+    showFromStart();
+}
+
+void MyTextView::showFromStart()
+{
     selectRange({ 0, 0 });
     ensureCursorVisible();
     markEdited();
@@ -138,6 +144,29 @@ void MyTextView::addScrap(CStyleTextHandler& scrap)
 {
     moveCursor(QTextCursor::End);
     insertScrap(scrap);
+}
+
+void MyTextView::appendInSlices(std::unique_ptr<QTextDocument> text)
+{
+    if (!mFeed) {
+        mFeed = std::make_unique<DocumentFeed>(*this);
+        connect(mFeed.get(), &DocumentFeed::shown, this, [this] {
+            showFromStart();
+            emit appended();
+        });
+    }
+    mFeed->append(std::move(text));
+}
+
+void MyTextView::stopAppending()
+{
+    if (mFeed)
+        mFeed->stop();
+}
+
+bool MyTextView::isAppending() const
+{
+    return mFeed && mFeed->isFeeding();
 }
 
 // --- The main window ---

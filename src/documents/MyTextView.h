@@ -26,6 +26,8 @@
 #include "util/text/TextRange.h"
 
 class CStyleTextHandler;
+class DocumentFeed;
+class TextTranslation;
 class MainWindowDocument;
 class QDropEvent;
 class QMenu;
@@ -61,6 +63,13 @@ public:
     void insertScrap(CStyleTextHandler& scrap);
     // The scrap converted after the text.
     void addScrap(CStyleTextHandler& scrap);
+    // A finished document appended after the text a slice per turn of the event loop, so a
+    // long one does not hold the window (DocumentFeed); then the selection goes to the start,
+    // as addScrap leaves it, and appended() follows. A newer call drops the rest of the last.
+    void appendInSlices(std::unique_ptr<QTextDocument> text);
+    // Drops what appendInSlices has not appended yet.
+    void stopAppending();
+    bool isAppending() const;
 
     // --- The main window ---
     // Not owned; the owner detaches (null) before it goes.
@@ -96,13 +105,20 @@ public slots:
     void sendToUserDict(const QVariant& line);
     void sendToUserDictSilently(const QVariant& line);
     void sendToWordList(const QVariant& line);
-    // The interlinear translation of the text after the selection, else (editable views) its
-    // reading.
+    // The interlinear translation of the text after the selection, made on a worker with a
+    // progress panel (TextTranslation: Escape in this window cancels it) and inserted when
+    // done; for no text, editable views take its reading.
     void transliterate(const QVariant& text);
+    // The translation transliterate started last, while it lives; null before.
+    TextTranslation* translation() const { return mTranslation.get(); }
     // Display switches; each renders the main window's entry again.
     void toggleFurigana();
     void toggleBLine();
     void gaijiAction();
+
+signals:
+    // Everything appendInSlices was given is in.
+    void appended();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -123,6 +139,8 @@ private:
     // Renders the main window's entry again after a display switch.
     static void reloadMainWindowText();
     void showConverted(const QTextDocument& text, bool replaceAll);
+    // The selection at the start, shown; the window's edited mark follows the view.
+    void showFromStart();
     void selectRange(TextRange range);
     // The cursor over a viewport point: its children's (the handwriting pad's) or the text's.
     Qt::CursorShape cursorShapeAt(const QPoint& position) const;
@@ -134,6 +152,8 @@ private:
     void insertStarDictArticle(const QString& file, const QString& word, int index);
     void passDragOn(QDropEvent* event, bool drop);
 
+    std::unique_ptr<DocumentFeed> mFeed;
+    std::unique_ptr<TextTranslation> mTranslation;
     MainWindowDocument* mDocument = nullptr;
     std::optional<std::optional<QString>> mLinkedTextFolder;
     QString mPressedAnchor;

@@ -3,14 +3,13 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QTextCursor>
 
 #include "dictset/DictCenter.h"
 #include "documents/MainWindowDocument.h"
 #include "documents/MyTextView.h"
+#include "documents/TextTranslation.h"
 #include "engine/DictKinds.h"
 #include "engine/EngineDisplayGlobals.h"
 #include "engine/EngineGlobals.h"
@@ -21,8 +20,6 @@
 #include "util/process/Defaults.h"
 #include "util/process/LogFile.h"
 #include "util/text/UniChars.h"
-
-Q_LOGGING_CATEGORY(lcTextMenu, "yomira.documents.menu")
 
 namespace {
 
@@ -205,22 +202,30 @@ void MyTextView::transliterate(const QVariant& text)
     if (!text.isValid() || text.isNull())
         return;
     const QString source = text.toString();
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(cursor.selectionEnd());
-    DictCenter& center = DictCenter::sharedInstance();
-    QElapsedTimer timer;
-    timer.start();
-    const std::optional<AttributedText> translation = center.translate(source, width());
-    if (translation) {
-        insertAttributedText(cursor, *translation);
-        // The time goes to the log: the user's text keeps only the translation.
-        qCInfo(lcTextMenu, "translation took %.2f s", static_cast<double>(timer.elapsed()) / 1000);
+    QTextCursor place = textCursor();
+    place.setPosition(place.selectionEnd());
+    if (source.isEmpty()) {
+        // No translation for no text: an editable view takes the reading.
+        if (isReadOnly())
+            return;
+        if (const std::optional<QString> reading = DictCenter::sharedInstance().transliterate(source))
+            place.insertText(u' ' + *reading + u' ', textAttributesWithColor(kReadingColor));
         return;
     }
-    if (isReadOnly())
-        return;
-    if (const std::optional<QString> reading = center.transliterate(source))
-        cursor.insertText(u' ' + *reading + u' ', textAttributesWithColor(kReadingColor));
+    // A newer translation replaces the running one, which ends on its own.
+    if (mTranslation) {
+        mTranslation->cancel();
+        TextTranslation* older = mTranslation.release();
+        if (older->isRunning())
+            connect(older, &TextTranslation::finished, older, &QObject::deleteLater);
+        else
+            older->deleteLater();
+    }
+    mTranslation = std::make_unique<TextTranslation>(*this, source, place,
+        [](const QString& words, int frameWidth, const LayoutProgress& progressed) {
+            return DictCenter::sharedInstance().translate(words, frameWidth, progressed);
+        });
+    mTranslation->start();
 }
 
 void MyTextView::toggleFurigana()

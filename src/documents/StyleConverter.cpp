@@ -38,6 +38,11 @@ std::optional<QFont> viewFont(const QTextEdit* view)
     return std::nullopt;
 }
 
+QUrl ownBaseUrl()
+{
+    return QUrl::fromLocalFile(dictsFolderString() + QStringLiteral("amer.dic"));
+}
+
 CFStringEncoding encodingOfRun(int16_t font)
 {
     switch (font) {
@@ -60,11 +65,10 @@ QString withLineFeeds(QString text)
     return text;
 }
 
-Piece decodedPiece(
-    const QTextEdit* view, const QString& text, const ScrpSTElement& run, TextPlace place)
+Piece decodedPiece(const Context& context, const QString& text, const ScrpSTElement& run)
 {
-    const TextStyleAttributes attributes
-        = attributesForStyleRun(fontForStyleRun(viewFont(view), run, place), run, place);
+    const TextStyleAttributes attributes = attributesForStyleRun(
+        fontForStyleRun(context.font, run, context.place), run, context.place);
     Piece piece { std::make_unique<QTextDocument>(), attributes.paragraph };
     QTextCursor(piece.text.get()).insertText(withLineFeeds(text), attributes.character);
     return piece;
@@ -89,48 +93,6 @@ std::optional<Piece> recordPiece(const char* bytes, int64_t length, const CStyle
     QTextCursor cursor(piece.text.get());
     insertAttributedText(cursor, scrap->Records()[index]);
     return piece;
-}
-
-std::optional<Piece> makePiece(const QTextEdit* view, const char* bytes, int64_t length,
-    const ScrpSTElement& run, const CStyleTextHandler* scrap, TextPlace place)
-{
-    if (length <= 0)
-        return std::nullopt;
-    const QByteArray data(bytes, static_cast<qsizetype>(length));
-    switch (run.scrpFont) {
-    case kFontCodeRecord:
-        return recordPiece(bytes, length, scrap);
-    case kFontCodeHtmlSecond:
-    case kFontCodeHtml:
-        return Piece { attributedStringWithHTML(
-                           view, data, Encoding::UTF8, lastResultDictFolderURL(), place),
-            std::nullopt };
-    case kFontCodeHtmlOwnBase:
-        return Piece { attributedStringFromHTML(data, Encoding::UTF8,
-                           QUrl::fromLocalFile(dictsFolderString() + QStringLiteral("amer.dic")),
-                           place),
-            std::nullopt };
-    case kFontCodeUTF16:
-    case kFontCodeUTF16Second: {
-        const QString text(
-            reinterpret_cast<const QChar*>(bytes), static_cast<qsizetype>(length / 2));
-        if (text.isEmpty())
-            return std::nullopt;
-        Piece piece = decodedPiece(view, text, run, place);
-        updateSPP(view, *piece.text);
-        return piece;
-    }
-    default: {
-        const CFStringEncoding encoding = encodingOfRun(run.scrpFont);
-        const std::optional<QString> text = decodedText(bytes, length, encoding);
-        if (!text)
-            return std::nullopt;
-        Piece piece = decodedPiece(view, *text, run, place);
-        if (encoding == Encoding::ShiftJISX0213)
-            updateSPP(view, *piece.text);
-        return piece;
-    }
-    }
 }
 
 // Relative links and images point into the base folder; the piece is laid out in another
@@ -166,78 +128,10 @@ void resolveAgainstBase(QTextDocument& document, const QUrl& base)
     }
 }
 
-} // namespace
-
-int drawerTextSize()
+std::unique_ptr<QTextDocument> htmlDocument(const Context& context, const QByteArray& html,
+    CFStringEncoding encoding, const std::optional<QUrl>& baseUrl)
 {
-    const int64_t size = defaultsIntegerForKey(QStringLiteral("search:drawerTextSize"));
-    return size < kSmallestDrawerSize || size > kLargestDrawerSize ? kDefaultDrawerSize
-                                                                   : static_cast<int>(size);
-}
-
-std::unique_ptr<QTextDocument> convertScrap(
-    const QTextEdit* view, CStyleTextHandler& scrap, TextPlace place)
-{
-    std::unique_ptr<QTextDocument> text = convertStyledText(
-        view, scrap.GetText(), scrap.GetLength(), &scrap.GetRuns(), &scrap, place);
-    scrap.Records().clear();
-    return text;
-}
-
-std::unique_ptr<QTextDocument> convertStyledText(const QTextEdit* view, const char* text,
-    int64_t length, const StScrpRec* style, const CStyleTextHandler* scrap, TextPlace place)
-{
-    auto result = std::make_unique<QTextDocument>();
-    if (!text || length < 0)
-        return result;
-    QTextCursor cursor(result.get());
-    const auto append = [&](std::optional<Piece> piece) {
-        if (!piece)
-            return;
-        applyFileLinkRule(*piece->text, linkedTextFolder());
-        const int start = cursor.position();
-        cursor.insertFragment(QTextDocumentFragment(piece->text.get()));
-        if (piece->paragraph) {
-            QTextCursor span(result.get());
-            span.setPosition(start);
-            span.setPosition(cursor.position(), QTextCursor::KeepAnchor);
-            span.mergeBlockFormat(*piece->paragraph);
-        }
-    };
-    if (!style) {
-        append(makePiece(view, text, length, StyleRun(), nullptr, place));
-        return result;
-    }
-    const int drawerSize = drawerTextSize();
-    const ScrpSTElement* runs = style->runs();
-    for (int i = 0; i < style->scrpNStyles; ++i) {
-        ScrpSTElement run = runs[i];
-        // A table that points outside the text gives no bytes beyond it.
-        const int64_t start = std::clamp<int64_t>(run.scrpStartChar, 0, length);
-        const int64_t end = std::clamp<int64_t>(
-            i + 1 < style->scrpNStyles ? runs[i + 1].scrpStartChar : length, 0, length);
-        if (place == TextPlace::Drawer)
-            run.scrpSize = static_cast<int16_t>(drawerSize);
-        append(makePiece(view, text + start, end - start, run, scrap, place));
-    }
-    return result;
-}
-
-std::optional<QTextDocumentFragment> makeString(const QTextEdit* view, const char* bytes,
-    int64_t length, const ScrpSTElement& run, const CStyleTextHandler* scrap)
-{
-    const std::optional<Piece> piece
-        = makePiece(view, bytes, length, run, scrap, TextPlace::Article);
-    if (!piece)
-        return std::nullopt;
-    return QTextDocumentFragment(piece->text.get());
-}
-
-std::unique_ptr<QTextDocument> attributedStringWithHTML(const QTextEdit* view,
-    const QByteArray& html, CFStringEncoding encoding, const std::optional<QUrl>& baseUrl,
-    TextPlace place)
-{
-    QFont font = viewFont(view).value_or(defaultTextFont(place));
+    QFont font = context.font.value_or(defaultTextFont(context.place));
     font.setPointSize(static_cast<int>(font.pointSizeF()));
     const std::optional<QString> text
         = createCFStringFromBytes(html.constData(), html.size(), encoding);
@@ -251,9 +145,8 @@ std::unique_ptr<QTextDocument> attributedStringWithHTML(const QTextEdit* view,
     return document;
 }
 
-int updateSPP(const QTextEdit* view, QTextDocument& text)
+int styleSpans(const std::optional<QFont>& font, QTextDocument& text)
 {
-    const std::optional<QFont> font = viewFont(view);
     const QTextCharFormat plainNote = boldItalicGreenAttributes(font);
     const QTextCharFormat labelNote = italicTextAttributes(font);
     int count = 0;
@@ -286,6 +179,146 @@ int updateSPP(const QTextEdit* view, QTextDocument& text)
         }
     }
     return count;
+}
+
+
+std::optional<Piece> makePiece(const Context& context, const char* bytes, int64_t length,
+    const ScrpSTElement& run, const CStyleTextHandler* scrap)
+{
+    if (length <= 0)
+        return std::nullopt;
+    const QByteArray data(bytes, static_cast<qsizetype>(length));
+    switch (run.scrpFont) {
+    case kFontCodeRecord:
+        return recordPiece(bytes, length, scrap);
+    case kFontCodeHtmlSecond:
+    case kFontCodeHtml:
+        return Piece { htmlDocument(context, data, Encoding::UTF8, context.htmlBase),
+            std::nullopt };
+    case kFontCodeHtmlOwnBase:
+        return Piece {
+            attributedStringFromHTML(data, Encoding::UTF8, context.ownBase, context.place),
+            std::nullopt
+        };
+    case kFontCodeUTF16:
+    case kFontCodeUTF16Second: {
+        const QString text(
+            reinterpret_cast<const QChar*>(bytes), static_cast<qsizetype>(length / 2));
+        if (text.isEmpty())
+            return std::nullopt;
+        Piece piece = decodedPiece(context, text, run);
+        styleSpans(context.font, *piece.text);
+        return piece;
+    }
+    default: {
+        const CFStringEncoding encoding = encodingOfRun(run.scrpFont);
+        const std::optional<QString> text = decodedText(bytes, length, encoding);
+        if (!text)
+            return std::nullopt;
+        Piece piece = decodedPiece(context, *text, run);
+        if (encoding == Encoding::ShiftJISX0213)
+            styleSpans(context.font, *piece.text);
+        return piece;
+    }
+    }
+}
+
+} // namespace
+
+int drawerTextSize()
+{
+    const int64_t size = defaultsIntegerForKey(QStringLiteral("search:drawerTextSize"));
+    return size < kSmallestDrawerSize || size > kLargestDrawerSize ? kDefaultDrawerSize
+                                                                   : static_cast<int>(size);
+}
+
+Context contextOf(const QTextEdit* view, TextPlace place)
+{
+    return { viewFont(view), lastResultDictFolderURL(), ownBaseUrl(), linkedTextFolder(),
+        drawerTextSize(), place };
+}
+
+std::unique_ptr<QTextDocument> convertScrap(
+    const QTextEdit* view, CStyleTextHandler& scrap, TextPlace place)
+{
+    return convertScrap(contextOf(view, place), scrap);
+}
+
+std::unique_ptr<QTextDocument> convertScrap(const Context& context, CStyleTextHandler& scrap)
+{
+    std::unique_ptr<QTextDocument> text = convertStyledText(
+        context, scrap.GetText(), scrap.GetLength(), &scrap.GetRuns(), &scrap);
+    scrap.Records().clear();
+    return text;
+}
+
+std::unique_ptr<QTextDocument> convertStyledText(const QTextEdit* view, const char* text,
+    int64_t length, const StScrpRec* style, const CStyleTextHandler* scrap, TextPlace place)
+{
+    return convertStyledText(contextOf(view, place), text, length, style, scrap);
+}
+
+std::unique_ptr<QTextDocument> convertStyledText(const Context& context, const char* text,
+    int64_t length, const StScrpRec* style, const CStyleTextHandler* scrap)
+{
+    auto result = std::make_unique<QTextDocument>();
+    if (!text || length < 0)
+        return result;
+    QTextCursor cursor(result.get());
+    const auto append = [&](std::optional<Piece> piece) {
+        if (!piece)
+            return;
+        applyFileLinkRule(*piece->text, context.linkFolder);
+        const int start = cursor.position();
+        cursor.insertFragment(QTextDocumentFragment(piece->text.get()));
+        if (piece->paragraph) {
+            QTextCursor span(result.get());
+            span.setPosition(start);
+            span.setPosition(cursor.position(), QTextCursor::KeepAnchor);
+            span.mergeBlockFormat(*piece->paragraph);
+        }
+    };
+    if (!style) {
+        append(makePiece(context, text, length, StyleRun(), nullptr));
+        return result;
+    }
+    const ScrpSTElement* runs = style->runs();
+    for (int i = 0; i < style->scrpNStyles; ++i) {
+        ScrpSTElement run = runs[i];
+        // A table that points outside the text gives no bytes beyond it.
+        const int64_t start = std::clamp<int64_t>(run.scrpStartChar, 0, length);
+        const int64_t end = std::clamp<int64_t>(
+            i + 1 < style->scrpNStyles ? runs[i + 1].scrpStartChar : length, 0, length);
+        if (context.place == TextPlace::Drawer)
+            run.scrpSize = static_cast<int16_t>(context.drawerSize);
+        append(makePiece(context, text + start, end - start, run, scrap));
+    }
+    return result;
+}
+
+std::optional<QTextDocumentFragment> makeString(const QTextEdit* view, const char* bytes,
+    int64_t length, const ScrpSTElement& run, const CStyleTextHandler* scrap)
+{
+    const std::optional<Piece> piece
+        = makePiece(contextOf(view, TextPlace::Article), bytes, length, run, scrap);
+    if (!piece)
+        return std::nullopt;
+    return QTextDocumentFragment(piece->text.get());
+}
+
+std::unique_ptr<QTextDocument> attributedStringWithHTML(const QTextEdit* view,
+    const QByteArray& html, CFStringEncoding encoding, const std::optional<QUrl>& baseUrl,
+    TextPlace place)
+{
+    Context context;
+    context.font = viewFont(view);
+    context.place = place;
+    return htmlDocument(context, html, encoding, baseUrl);
+}
+
+int updateSPP(const QTextEdit* view, QTextDocument& text)
+{
+    return styleSpans(viewFont(view), text);
 }
 
 } // namespace StyleConverter

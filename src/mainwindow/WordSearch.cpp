@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 
@@ -28,6 +28,7 @@
 #include "japanese/ReadingCompare.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiTables.h"
+#include "mainwindow/ArticleBuild.h"
 #include "mainwindow/ArticleFormat.h"
 #include "mainwindow/EijiroFormat.h"
 #include "mainwindow/ResultOutlineDelegate.h"
@@ -36,8 +37,10 @@
 #include "util/gui/AttributedTextDocument.h"
 #include "util/gui/StyleAttributes.h"
 #include "util/gui/TextFonts.h"
+#include "util/gui/UserInputFilter.h"
 #include "util/gui/WordSound.h"
 #include "util/process/Defaults.h"
+#include "util/process/ThreadHandOff.h"
 #include "util/process/Timing.h"
 #include "util/text/UniChars.h"
 
@@ -47,13 +50,8 @@ Q_LOGGING_CATEGORY(lcWordSearch, "yomira.mainwindow.search")
 
 namespace {
 
-// Sizes of the styled-text buffers, each with this many style runs.
-constexpr int64_t kStyleRuns = 10000;
-constexpr int64_t kArticleBytes = 128000;
-constexpr int64_t kWholeEntryBytes = 0x20000;
 constexpr int64_t kConjugationBytes = 4000;
 constexpr int64_t kLongestConjugationBytes = 255;
-constexpr int kKanjiPoints = 32;
 
 // Whether the common-word mark's explanation was shown since the last search action; one for
 // the process, as the mark is.
@@ -122,6 +120,7 @@ WordSearch::WordSearch(DictCenter& center, QTreeView& outline, MyTextView& artic
     connect(&mService, &SearchService::progressed, this, &WordSearch::resultsProgressed);
     connect(&mService, &SearchService::finished, this, &WordSearch::resultsFinished);
     connect(&mService, &SearchService::busyChanged, this, &WordSearch::busyChanged);
+    connect(&mArticle, &MyTextView::appended, this, &WordSearch::articleShown);
     // Key presses reach the focused widget of whichever window; only this page's window counts.
     if (QCoreApplication* application = QCoreApplication::instance())
         application->installEventFilter(this);
@@ -131,6 +130,8 @@ WordSearch::~WordSearch()
 {
     // The service cancels its request as it goes: nothing of it reaches the window any more.
     disconnect(&mService, nullptr, this, nullptr);
+    // The article's builder stops at its next check; the pool waits for it as it goes.
+    mArticleJob.cancel();
 }
 
 // --- The search road ---
@@ -152,9 +153,10 @@ bool WordSearch::showConjugation(const QString& text)
     if (cfStringToBytes(text, bytes, kLongestConjugationBytes, Encoding::MacJapanese, &used) <= 0)
         return false;
     bytes[std::min<int64_t>(used, kLongestConjugationBytes)] = '\0';
-    CStyleTextHandler table(kConjugationBytes, kStyleRuns);
+    CStyleTextHandler table(kConjugationBytes, kArticleStyleRuns);
     if (!conjugationQuery(bytes, table))
         return false;
+    dropArticle();
     mArticle.setScrap(table);
     emit dictViewerHidden();
     emit pageRequested(kWordPage);
@@ -291,15 +293,7 @@ void WordSearch::cancelSearch()
 
 bool WordSearch::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool keyPress
-        = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
-    if (!keyPress || !mService.isBusy())
-        return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    const bool cancelKey = key->key() == Qt::Key_Escape
-        || (key->key() == Qt::Key_Period && (key->modifiers() & Qt::ControlModifier));
-    const auto* widget = qobject_cast<const QWidget*>(watched);
-    if (cancelKey && widget && widget->window() == mOutline.window())
+    if (mService.isBusy() && isCancelKeyInWindow(watched, event, mOutline.window()))
         cancelSearch();
     return false;
 }
@@ -342,6 +336,7 @@ void WordSearch::resultsFinished(uint64_t request, const SearchService::Results&
         return;
     if (results->rowCount() == 0) {
         mModel.showResults(results);
+        dropArticle();
         mArticle.setText(localized(QT_TRANSLATE_NOOP("Yomira", "\rNothing found...")));
         mPending.reset();
         qCInfo(lcWordSearch) << "search is done: found 0 entries";
@@ -455,12 +450,13 @@ void WordSearch::selectionDidChange()
     }
     if (mShowInViewer && dict->IsIndexed() && mShowInViewer(dict))
         return;
-    CStyleTextHandler message(kWholeEntryBytes, kStyleRuns);
+    CStyleTextHandler message(kWholeEntryBytes, kArticleStyleRuns);
     const QByteArray line = localized(
         QT_TRANSLATE_NOOP("Yomira", "\n\tUnable to show this dictionary as plain text..."))
                                 .toUtf8();
     TextStyle style = message.GetStyle(1);
     message.AddText(line.constData(), line.size(), style);
+    dropArticle();
     mArticle.setScrap(message);
     emit dictViewerHidden();
 }
@@ -482,6 +478,7 @@ void WordSearch::showCollapsedPane()
             end.insertFragment(QTextDocumentFragment(piece.get()));
         }
     }
+    dropArticle();
     mArticle.setAttributedString(whole);
 }
 
@@ -495,72 +492,99 @@ void WordSearch::reloadText()
         expandHeadword(object, *record);
 }
 
-int WordSearch::expandHeadword(const DictObject& object, const Result& record)
+void WordSearch::expandHeadword(const DictObject& object, const Result& record)
 {
     CZDict* dict = mModel.dict(object);
-    if (!dict)
-        return 0;
+    const int index = dict ? mCenter.indexOfDict(dict) : -1;
+    if (index < 0)
+        return;
     mArticle.setActive();
     mArticle.setLang(dict->GetSourceLanguage(), dict->GetTargetLanguage());
-    if (qstrcmp(dict->GetName(), "kanjidic") == 0 && loadKanjiString(mFoundString))
-        return 1;
-    mIndexOfLastResultiveDict = mCenter.indexOfDict(dict);
-    // A book renders a headword's article itself.
-    if (record.items < 1) {
-        if (const std::optional<AttributedText> article
-            = dict->ContentForResult(mFoundString, record)) {
-            showBookArticle(*article);
-            return 1;
+    ArticleOrder order;
+    // kanjidic shows the entry of each kanji of the string searched, when it has kanji.
+    order.kanjiEntries = gKanjiDict && qstrcmp(dict->GetName(), "kanjidic") == 0
+        && containsKanji(mFoundString);
+    if (!order.kanjiEntries) {
+        mIndexOfLastResultiveDict = index;
+        // A book renders a headword's article itself.
+        if (record.items < 1) {
+            if (const std::optional<AttributedText> article
+                = dict->ContentForResult(mFoundString, record)) {
+                showBookArticle(*article);
+                return;
+            }
         }
+        order.header = ArticleFormat::readingHeaderFor(mFoundString);
     }
-
-    mArticle.clear();
-    const QFont font = mArticle.defaultFont().value_or(defaultTextFont());
-    QTextCursor end(mArticle.document());
-    const QString header = ArticleFormat::readingHeaderFor(mFoundString);
-    if (!header.isEmpty()) {
-        QTextCharFormat headerFormat;
-        headerFormat.setFont(font);
-        headerFormat.setForeground(ArticleFormat::kHeaderColor);
-        ArticleFormat::insertText(end, header, headerFormat);
-    }
-    const std::optional<ArticleFormat::SearchKey> key
-        = ArticleFormat::searchKey(mFoundString, dict->GetEncoding());
-    if (!key)
-        return 0;
-    CStyleTextHandler output(kArticleBytes, kStyleRuns);
-    int16_t fit = record.fitLen;
-    int64_t total = 0;
-    const int entries = [&] {
-        const auto held = dict->HoldForSearch();
-        return dict->Search(key->data(), output, mProgress, &fit, &total);
-    }();
-    if (entries < 1)
-        return entries;
-
-    // A StarDict dictionary carries its kind only in the format's code.
     const DictKindCode kind
         = dict->GetKindCode() == DictKind::StarDict ? DictKind::StarDict : dict->GetKind();
-    if (kind != DictKind::KanaIndex) {
-        end.movePosition(QTextCursor::End);
-        ArticleFormat::insertText(end, ArticleFormat::titleLine(*dict, entries, total),
-            drawerAttributesForStyle(4).character);
+    order.dict = mCenter.owner().SharedDict(index);
+    order.found = mFoundString;
+    order.record = record;
+    order.font = mArticle.defaultFont().value_or(defaultTextFont());
+    order.furigana = kind == DictKind::Eiji && !defaultsBoolForKey(QStringLiteral("HideFurigana"));
+    order.hitColor = selectionColor();
+    order.conversion = StyleConverter::contextOf(&mArticle);
+    if (!order.kanjiEntries) {
+        // The spacing follows the furigana switch.
+        mArticle.setHasFurigana(order.furigana);
+        order.lineSpacing = mArticle.lineSpacing();
     }
-    mArticle.setHasFurigana(
-        kind == DictKind::Eiji && !defaultsBoolForKey(QStringLiteral("HideFurigana")));
-    end.movePosition(QTextCursor::End);
-    const int entriesStart = end.position();
-    mArticle.addScrap(output);
-    QTextDocument& article = *mArticle.document();
-    if (kind == DictKind::Edict)
-        ArticleFormat::colourEdictMarks(article, font);
-    else if (kind == DictKind::StarDict)
-        ArticleFormat::colourHits(article, entriesStart, mFoundString, selectionColor());
-    else if (kind == DictKind::Eiji || kind == DictKind::Waei)
-        EijiroFormat::colourArticle(article, font, mArticle.hasFurigana());
-    Strings::setLineSpacing(article, mArticle.lineSpacing());
-    mArticle.moveCursor(QTextCursor::Start);
-    return entries;
+    drawArticle(std::move(order));
+}
+
+void WordSearch::drawArticle(ArticleOrder order)
+{
+    dropArticle();
+    mBuildingArticle = true;
+    const uint64_t number = mArticleNumber;
+    const CancelToken job = mArticleJob;
+    QThread* const home = thread();
+    QRunnable* task = QRunnable::create([this, order = std::move(order), job, number, home] {
+        takeHandOff();
+        auto built = std::make_shared<BuiltArticle>([&] {
+            const CancelScope scope(job);
+            return buildArticle(order);
+        }());
+        if (job.isCancelled())
+            return;
+        built->text->moveToThread(home);
+        markHandOff();
+        QMetaObject::invokeMethod(
+            this,
+            [this, number, built] {
+                takeHandOff();
+                articleBuilt(number, *built);
+            },
+            Qt::QueuedConnection);
+    });
+    markHandOff();
+    mArticlePool.start(task);
+}
+
+void WordSearch::articleBuilt(uint64_t number, BuiltArticle& article)
+{
+    if (number != mArticleNumber)
+        return;
+    mBuildingArticle = false;
+    mArticle.clear();
+    if (article.wordWrap)
+        Strings::setWordWrap(*mArticle.document());
+    mArticle.appendInSlices(std::move(article.text));
+}
+
+bool WordSearch::isDrawingArticle() const
+{
+    return mBuildingArticle || mArticle.isAppending();
+}
+
+void WordSearch::dropArticle()
+{
+    mArticleJob.cancel();
+    mArticleJob = CancelToken();
+    ++mArticleNumber;
+    mBuildingArticle = false;
+    mArticle.stopAppending();
 }
 
 std::unique_ptr<QTextDocument> WordSearch::dictResult(CZDict& dict, const Result& record)
@@ -570,22 +594,13 @@ std::unique_ptr<QTextDocument> WordSearch::dictResult(CZDict& dict, const Result
             = dict.ContentForResult(mFoundString, record))
             return documentFromAttributedText(*article);
     }
-    const std::optional<ArticleFormat::SearchKey> key
-        = ArticleFormat::searchKey(mFoundString, dict.GetEncoding());
-    if (!key)
-        return nullptr;
-    CStyleTextHandler output(kArticleBytes, kStyleRuns);
-    int16_t fit = record.fitLen;
-    int64_t total = 0;
-    const int entries = [&] {
-        const auto held = dict.HoldForSearch();
-        return dict.Search(key->data(), output, mProgress, &fit, &total);
-    }();
-    if (entries < 1)
+    CStyleTextHandler output(kArticleBytes, kArticleStyleRuns);
+    const RowEntries found = searchRowEntries(dict, mFoundString, record, output);
+    if (found.entries < 1)
         return nullptr;
     std::unique_ptr<QTextDocument> text = StyleConverter::convertScrap(&mArticle, output);
     QTextCursor start(text.get());
-    QString title = ArticleFormat::titleLine(dict, entries, total);
+    QString title = ArticleFormat::titleLine(dict, found.entries, found.total);
     if (title.endsWith(u'\r'))
         title.chop(1);
     ArticleFormat::insertText(start, title + u"\r\r"_s, drawerAttributesForStyle(4).character);
@@ -594,33 +609,13 @@ std::unique_ptr<QTextDocument> WordSearch::dictResult(CZDict& dict, const Result
 
 bool WordSearch::loadKanjiString(const QString& text)
 {
-    if (!gKanjiDict)
+    std::unique_ptr<QTextDocument> whole
+        = kanjiEntriesDocument(text, StyleConverter::contextOf(&mArticle));
+    if (!whole)
         return false;
-    QTextDocument whole;
-    QTextCursor end(&whole);
-    bool shown = false;
-    for (const QChar character : text) {
-        if (!containsKanji(QString(character)))
-            continue;
-        const int32_t kanji = kanjiIndexOfString(QString(character));
-        CStyleTextHandler entry(kWholeEntryBytes, kStyleRuns);
-        TextStyle large = entry.GetStyle(2);
-        large.size = kKanjiPoints;
-        const QByteArray heading = (QString(character) + u'\r').toUtf8();
-        entry.AddText(heading.constData(), heading.size(), large);
-        if (gKanjiDict->AppendFullEntry(kanji, entry) < 0)
-            continue;
-        const std::unique_ptr<QTextDocument> converted
-            = StyleConverter::convertScrap(&mArticle, entry);
-        end.movePosition(QTextCursor::End);
-        end.insertFragment(QTextDocumentFragment(converted.get()));
-        end.movePosition(QTextCursor::End);
-        end.insertText(u"\n\n"_s);
-        shown = true;
-    }
-    if (shown)
-        mArticle.setAttributedString(whole);
-    return shown;
+    dropArticle();
+    mArticle.setAttributedString(*whole);
+    return true;
 }
 
 // --- Links ---
@@ -688,6 +683,7 @@ void WordSearch::followBookLink(const QString& link)
 
 void WordSearch::showBookArticle(const AttributedText& article)
 {
+    dropArticle();
     mArticle.clear();
     QTextCursor end(mArticle.document());
     insertAttributedText(end, article);

@@ -21,11 +21,14 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 
 #include "dictset/SearchService.h"
 #include "engine/Results.h"
+#include "mainwindow/ArticleBuild.h"
 #include "mainwindow/ResultOutlineModel.h"
+#include "util/process/CancelToken.h"
 
 class AttributedText;
 class CProgressT;
@@ -100,8 +103,12 @@ public:
     bool isCollapsed() const;
     // Renders the selected row again.
     void reloadText();
-    // The entries of the row's dictionary for the found string: the number rendered.
-    int expandHeadword(const DictObject& object, const Result& record);
+    // The entries of the row's dictionary for the found string into the article: searched and
+    // written on a worker, then shown a slice per turn (articleShown once all is in). A newer
+    // article, or any other text put into the article view, drops it.
+    void expandHeadword(const DictObject& object, const Result& record);
+    // An article is being written or shown.
+    bool isDrawingArticle() const;
     // The dictionary's entries with their title line, for the collapsed pane; none without.
     std::unique_ptr<QTextDocument> dictResult(CZDict& dict, const Result& record);
     // The entries of the kanji in the text: true when one was shown.
@@ -132,6 +139,8 @@ signals:
     void searchFieldFocusRequested();
     // The dictionary viewer goes away before an article shows.
     void dictViewerHidden();
+    // The article expandHeadword started is all in the view.
+    void articleShown();
     // The link asks to look up a word (the window's searchWord).
     void wordSearchRequested(const QString& word);
 
@@ -170,6 +179,11 @@ private:
     void playSoundFile(const QString& path);
     void followBookLink(const QString& link);
     void showBookArticle(const AttributedText& article);
+    // The article built on the page's worker, then shown unless a newer one was asked for.
+    void drawArticle(ArticleOrder order);
+    void articleBuilt(uint64_t number, BuiltArticle& article);
+    // Forgets the article being built or shown: it will not reach the view.
+    void dropArticle();
 
     DictCenter& mCenter;
     QTreeView& mOutline;
@@ -184,4 +198,10 @@ private:
     bool mSeparatorExpanded = false;
     SearchService mService;
     std::optional<Pending> mPending;
+    // The article being built: its job and number (newer ones win).
+    CancelToken mArticleJob;
+    uint64_t mArticleNumber = 0;
+    bool mBuildingArticle = false;
+    // Last, so that it goes first: it waits for the builder (cancelled by then).
+    QThreadPool mArticlePool;
 };

@@ -169,6 +169,7 @@ protected:
     void select(const QModelIndex& index)
     {
         main->headwordView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        EXPECT_TRUE(articleSettled(*main->wordSearch()));
     }
     MyTextView& article() const { return *static_cast<MyTextView*>(main->wordTextView()); }
     QString articleText() const { return article().toPlainText(); }

@@ -216,6 +216,7 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
         counted.indexOf(counted.filter(u"Japanese-English FreeDict"_s, Qt::CaseInsensitive).value(0)));
     outline->selectionModel()->select(
         model.index(freedictRow, 0), QItemSelectionModel::ClearAndSelect);
+    ASSERT_TRUE(articleSettled(search));
     text = article->toPlainText();
     EXPECT_TRUE(text.contains(u"JAPANESE-ENGLISH FREEDICT"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"to eat"_s)) << text.toStdString();
@@ -355,6 +356,7 @@ TEST_F(WordSearchRealData, ANewTextFontRedrawsTheArticleAtOnce)
     gTextSize = static_cast<int16_t>(chosen.pointSizeF());
     defaultsSetFontForKey(chosen, u"word:textFont"_s);
     main.changeTextFont();
+    ASSERT_TRUE(articleSettled(*main.wordSearch()));
 
     const auto [after, newFont] = fontAt(u"to eat"_s);
     ASSERT_GE(after, 0);
@@ -376,42 +378,8 @@ QProgressBar* busyBar(YomiraDocument& main)
     return nullptr;
 }
 
-// A 60 Hz timer's turns on the window's thread, as LateTicks counts them, apart from those in
-// which the page drew an article (that turn and the next, which lays it out and paints it):
-// drawing the chosen row's entries into the article view is the view's own work, not the
-// search's.
-class SearchTurns : public BusyRecord {
-public:
-    explicit SearchTurns(WordSearch& page)
-        : BusyRecord(kFrameMs)
-    {
-        QObject::connect(&page, &WordSearch::dictViewerHidden, &mTimer, [this] { mDrawing = 2; });
-        mTimer.setTimerType(Qt::PreciseTimer);
-        mTimer.setInterval(kFrameMs);
-        QObject::connect(&mTimer, &QTimer::timeout, [this] {
-            if (mDrawing == 0) {
-                turn();
-                return;
-            }
-            --mDrawing;
-            ++mDrawingTurns;
-            mLongestDrawing = std::max(mLongestDrawing, skipTurn());
-        });
-        mTimer.start();
-    }
-
-    int drawingTurns() const { return mDrawingTurns; }
-    double longestDrawingMs() const { return mLongestDrawing; }
-
-private:
-    QTimer mTimer;
-    int mDrawing = 0;
-    int mDrawingTurns = 0;
-    double mLongestDrawing = 0;
-};
-
 // Contains searches while a 60 Hz timer runs on the window's thread: no turn waits for a
-// search. A slow dictionary last in the list keeps each request running for a while, as a
+// search, nor for the articles they draw. A slow dictionary last in the list keeps each request running for a while, as a
 // large dictionary would. The outline fills in list order as the dictionaries finish, the busy
 // bar drawn meanwhile; the slow dictionary held back shows the half-done outline.
 TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAsTheyGo)
@@ -446,15 +414,14 @@ TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAs
 
     {
         slow.delayMs = 300;
-        const SearchTurns ticks(search);
+        const LateTicks ticks;
         for (const QString& word : { u"食"_s, u"食べ"_s, u"べる"_s, u"water"_s, u"ing"_s })
             EXPECT_GT(searchedEntries(search, search.searchHeadword(word)), 0)
                 << word.toStdString();
         EXPECT_EQ(ticks.late(), 0) << "busiest turn " << ticks.longestBusyMs() << " ms";
         EXPECT_GT(ticks.turns(), 0);
         std::cout << "turns " << ticks.turns() << ", busiest " << ticks.longestBusyMs()
-                  << " ms; article turns " << ticks.drawingTurns() << ", busiest "
-                  << ticks.longestDrawingMs() << " ms\n";
+                  << " ms\n";
     }
 
     slow.delayMs = 0;
@@ -482,6 +449,65 @@ TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAs
     main.close();
 }
 
+// Long articles (edict's entries containing 食べ, kanjidic's entry of 生, a StarDict article)
+// reach the view while a 60 Hz timer runs on the window's thread: no turn is late, from the
+// keystroke to the last line of the article, and the article is the one asked for last.
+TEST_F(WordSearchRealData, LongArticlesAppearAndLeaveTheWindowFree)
+{
+    const ScopedGlobal mode(gShowCompound, static_cast<int16_t>(SearchMode::Contains));
+    YomiraDocument main;
+    main.makeWindowControllers();
+    main.window()->resize(1000, 600);
+    main.window()->show();
+    main.setPage(YomiraDocument::kWordPage);
+    WordSearch& search = *main.wordSearch();
+    QTreeView* outline = main.headwordView();
+    const ExtTextView* article = main.wordTextView();
+    // First-use costs of the window (fonts, the speaker) are not the article's.
+    EXPECT_GT(searchedEntries(search, search.searchHeadword(u"tea"_s)), 0);
+    settle(300ms);
+
+    const struct {
+        QString word;
+        QString dict;
+        QString shows;
+        QString grab;
+    } cases[] = {
+        { u"食べ"_s, u"edict"_s, u"食べ放題"_s, u"word-search-long-edict.png"_s },
+        { u"生"_s, u"kanjidic"_s, u"life"_s, u"word-search-long-kanjidic.png"_s },
+        { u"食べる"_s, u"Japanese-English FreeDict"_s, u"to eat"_s,
+            u"word-search-long-freedict.png"_s },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.word.toStdString());
+        const LateTicks ticks;
+        ASSERT_GT(searchedEntries(search, search.searchHeadword(entry.word)), 0);
+        const ResultOutlineModel& model = search.model();
+        QModelIndex row;
+        for (int at = 0; at < model.rowCount() && !row.isValid(); ++at) {
+            if (model.index(at, 0)
+                    .data(ResultOutlineModel::TitleRole)
+                    .toString()
+                    .startsWith(entry.dict, Qt::CaseInsensitive))
+                row = model.index(at, 0);
+        }
+        ASSERT_TRUE(row.isValid()) << entry.dict.toStdString();
+        // Another row first, at once followed by the one wanted: only the last one shows.
+        outline->selectionModel()->select(
+            model.index(row.row() == 0 ? 1 : 0, 0), QItemSelectionModel::ClearAndSelect);
+        outline->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
+        EXPECT_TRUE(search.isDrawingArticle());
+        ASSERT_TRUE(articleSettled(search));
+        EXPECT_EQ(ticks.late(), 0) << "busiest turn " << ticks.longestBusyMs() << " ms";
+        const QString text = article->toPlainText();
+        EXPECT_TRUE(text.contains(entry.shows)) << text.left(300).toStdString();
+        std::cout << entry.word.toStdString() << ": " << text.size() << " characters, "
+                  << ticks.turns() << " turns, busiest " << ticks.longestBusyMs() << " ms\n";
+        keepGrab(main.window()->grab().toImage(), entry.grab);
+    }
+    main.close();
+}
+
 TEST_F(WordSearchRealData, TaberuWithAClassDigitShowsTheConjugationTableWithoutASearch)
 {
     YomiraDocument main;
@@ -496,3 +522,4 @@ TEST_F(WordSearchRealData, TaberuWithAClassDigitShowsTheConjugationTableWithoutA
 }
 
 } // namespace
+

@@ -1,12 +1,14 @@
 #pragma once
 
-// The word page's searches finish on later turns of the event loop: these wait for them.
+// The word page's searches, and the articles it draws, finish on later turns of the event
+// loop: these wait for them.
 //
 //   EXPECT_EQ(searchedEntries(search, search.searchHeadword(u"word"_s)), 1);
 
 #include <cstdint>
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,13 @@
 
 namespace yomira::test {
 
-// The entries the request found once it is done; 0 when no request started (request 0), -1
+// Waits for the article the page draws, if any, to be all in the view.
+inline bool articleSettled(WordSearch& search, int timeoutMs = 60000)
+{
+    return QTest::qWaitFor([&] { return !search.isDrawingArticle(); }, timeoutMs);
+}
+
+// The entries the request found once it is done and its article is in; 0 when no request started (request 0), -1
 // (and a failure) when it never finished.
 inline int searchedEntries(WordSearch& search, uint64_t request, int timeoutMs = 60000)
 {
@@ -23,8 +31,10 @@ inline int searchedEntries(WordSearch& search, uint64_t request, int timeoutMs =
     QSignalSpy done(&search, &WordSearch::searchDone);
     for (;;) {
         for (const QList<QVariant>& signal : done) {
-            if (signal.at(0).value<uint64_t>() == request)
+            if (signal.at(0).value<uint64_t>() == request) {
+                EXPECT_TRUE(articleSettled(search, timeoutMs));
                 return signal.at(1).toInt();
+            }
         }
         if (!done.wait(timeoutMs)) {
             ADD_FAILURE() << "search " << request << " never finished";
@@ -33,7 +43,7 @@ inline int searchedEntries(WordSearch& search, uint64_t request, int timeoutMs =
     }
 }
 
-// Waits for whatever search the page runs to end (done or cancelled).
+// Waits for whatever search the page runs to end (done or cancelled), and its article.
 inline bool searchSettled(WordSearch& search, int timeoutMs = 60000)
 {
     QSignalSpy busy(&search, &WordSearch::busyChanged);
@@ -41,7 +51,7 @@ inline bool searchSettled(WordSearch& search, int timeoutMs = 60000)
         if (!busy.wait(timeoutMs))
             return false;
     }
-    return true;
+    return articleSettled(search, timeoutMs);
 }
 
 } // namespace yomira::test

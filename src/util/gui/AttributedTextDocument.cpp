@@ -262,6 +262,11 @@ void setLineSpacing(QTextDocument& document, double spacing)
     QTextCursor cursor(&document);
     cursor.select(QTextCursor::Document);
     cursor.setBlockFormat(format);
+    setWordWrap(document);
+}
+
+void setWordWrap(QTextDocument& document)
+{
     QTextOption option = document.defaultTextOption();
     option.setWrapMode(QTextOption::WordWrap);
     document.setDefaultTextOption(option);

@@ -51,6 +51,8 @@ void appendUTF8String(QTextDocument& document, const char* bytes, const QTextCha
 double lineSpacingInRange(const QTextDocument& document, TextRange range);
 // Every paragraph gets a fresh format with that spacing between lines; lines wrap at words.
 void setLineSpacing(QTextDocument& document, double spacing);
+// The document's lines wrap at word boundaries (setLineSpacing does this too).
+void setWordWrap(QTextDocument& document);
 } // namespace Strings
 
 namespace Truncate {

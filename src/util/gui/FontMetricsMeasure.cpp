@@ -4,6 +4,8 @@
 #include "util/gui/StyleAttributes.h"
 #include "util/gui/TextFonts.h"
 
+#include <utility>
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 
@@ -12,7 +14,19 @@ namespace {
 // The font code of the kanji in entries, which the style-run fonts map to the Mincho family.
 constexpr int16_t kKanjiFontCode = 605;
 
+thread_local std::optional<QFont> tPinnedTextFont;
+
 } // namespace
+
+PinnedTextFont::PinnedTextFont(const QFont& font)
+    : mOuter(std::exchange(tPinnedTextFont, font))
+{
+}
+
+PinnedTextFont::~PinnedTextFont()
+{
+    tPinnedTextFont = std::move(mOuter);
+}
 
 QFont FontMetricsMeasure::fontForRole(FontRole role)
 {
@@ -27,7 +41,7 @@ QFont FontMetricsMeasure::fontForRole(FontRole role)
     case FontRole::Text:
         break;
     }
-    return defaultTextFont();
+    return tPinnedTextFont ? *tPinnedTextFont : defaultTextFont();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 
 namespace {
@@ -153,6 +154,15 @@ Qt::KeyboardModifiers modifiersAfter(const QKeyEvent& event, bool pressed)
 }
 
 } // namespace
+
+bool isCancelKeyInWindow(const QObject* watched, const QEvent* event, const QWidget* window)
+{
+    const bool keyPress
+        = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    return keyPress && requestsCancel(static_cast<const QKeyEvent*>(event)) && widget
+        && widget->window() == window;
+}
 
 int keyCodeOfQtKey(int qtKey, Qt::KeyboardModifiers modifiers)
 {

@@ -14,13 +14,19 @@
 
 #include "util/process/UserInput.h"
 
+class QEvent;
 class QKeyEvent;
+class QWidget;
 
 // The engine's key code of a Qt key: letters, digits and the punctuation of a US keyboard
 // (shifted or not), the keypad's digits (with Qt::KeypadModifier), editing and arrow keys,
 // F1 to F15, Ctrl as 55 (Command), Shift 56, Alt 58 (Option); -1 for keys without one, Caps
 // Lock among them.
 int keyCodeOfQtKey(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Whether the event is Escape or Ctrl+. pressed (or offered as a shortcut) in a widget of
+// that window: what cancels the window's own job, seen by an application-wide event filter.
+bool isCancelKeyInWindow(const QObject* watched, const QEvent* event, const QWidget* window);
 
 class UserInputFilter : public QObject, public UserInput {
     Q_OBJECT

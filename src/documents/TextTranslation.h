@@ -1,0 +1,61 @@
+#pragma once
+
+// The interlinear translation of text from a text view, made on a worker: a ProgressJob, whose
+// panel shows how far it got and whose Cancel stops it; Escape or Ctrl+. in the view's window
+// stops it too, and no other job. When done it is inserted at its place in one step (one undo
+// step); the place follows edits made meanwhile. A cancelled translation changes nothing.
+// Main thread only.
+//
+//   auto translation = std::make_unique<TextTranslation>(view, text, place, translate);
+//   connect(translation.get(), &TextTranslation::finished, ...);
+//   translation->start();
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTextCursor>
+
+#include "dictset/InterlinearLayout.h"
+#include "util/text/AttributedText.h"
+
+class ProgressJob;
+class QTextEdit;
+
+class TextTranslation : public QObject {
+    Q_OBJECT
+
+public:
+    // Runs on the worker: the text laid out for the frame width, telling its progress.
+    using Translate = std::function<std::optional<AttributedText>(
+        const QString& text, int frameWidth, const LayoutProgress& progressed)>;
+
+    TextTranslation(QTextEdit& view, const QString& text, const QTextCursor& place,
+        Translate translate, QObject* parent = nullptr);
+    // Cancels a running translation and waits for its worker.
+    ~TextTranslation() override;
+
+    void start();
+    void cancel();
+    bool isRunning() const;
+    ProgressJob& job() const { return *mJob; }
+
+signals:
+    // The translation ended: inserted, or not (cancelled, or nothing to insert).
+    void finished(bool inserted);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void end(bool translated);
+
+    QTextEdit& mView;
+    QTextCursor mPlace;
+    std::shared_ptr<std::optional<AttributedText>> mResult;
+    std::unique_ptr<ProgressJob> mJob;
+    QElapsedTimer mClock;
+};

@@ -1,0 +1,116 @@
+// A translation from a text view runs on a worker: the window's thread stays free while a long
+// text is translated word by word, the translation goes in at its place as one undo step, and
+// Escape in the view's window, and in no other, cancels it and leaves the text as it was.
+
+#include <chrono>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include "DocumentsTestSupport.h"
+#include "documents/MyTextView.h"
+#include "documents/TextTranslation.h"
+#include "engine/gui/ProgressJob.h"
+#include "support/QStringPrinters.h"
+#include "util/gui/FontMetricsMeasure.h"
+#include "util/gui/LateTicks.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The real layout over a gloss source busy for about a millisecond per look-up, as one in
+// edict's reverse file is; only 勉強 has an entry.
+std::optional<AttributedText> slowTranslation(
+    const QString& text, int frameWidth, const LayoutProgress& progressed)
+{
+    const WordTranslator glosses = [](const QString& words, int* fit) -> std::optional<QString> {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(1000);
+        while (std::chrono::steady_clock::now() < until) { }
+        if (!words.startsWith(u"勉強"_s))
+            return std::nullopt;
+        *fit = 2;
+        return u"勉強\tべんきょう\tstudy"_s;
+    };
+    return layOutInterlinear(text, frameWidth, glosses, progressed);
+}
+
+const QString kBefore = u"前の行\n後の行"_s;
+
+struct TranslatedView {
+    TranslatedView()
+    {
+        view.setPlainText(kBefore);
+        view.document()->clearUndoRedoStacks();
+        view.resize(700, 500);
+        view.show();
+        view.grab(); // drawn once, its fonts loaded
+    }
+    // A place after the first line.
+    QTextCursor place() const
+    {
+        QTextCursor cursor(view.document());
+        cursor.setPosition(3);
+        return cursor;
+    }
+
+    TextViewTestEnvironment environment;
+    // Rows measured in the fonts they are drawn in, as in the program.
+    const TextMeasure::Installed measure { std::make_shared<const FontMetricsMeasure>() };
+    MyTextView view;
+};
+
+TEST(TextTranslation, ALongTranslationLeavesTheWindowFreeAndGoesInAsOneUndoStep)
+{
+    TranslatedView fixture;
+    QString text;
+    for (int sentence = 0; sentence < 120; ++sentence)
+        text += u"日本語を勉強する。"_s;
+    TextTranslation translation(fixture.view, text, fixture.place(), slowTranslation);
+    QSignalSpy finished(&translation, &TextTranslation::finished);
+    const LateTicks ticks;
+    translation.start();
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_TRUE(finished.first().first().toBool());
+    EXPECT_GT(ticks.turns(), 5) << "the translation ended too soon to show anything";
+    EXPECT_EQ(ticks.late(), 0) << "busiest turn " << ticks.longestBusyMs() << " ms";
+
+    const QString shown = fixture.view.toPlainText();
+    EXPECT_TRUE(shown.startsWith(u"前の行\n"_s)) << shown.left(40).toStdString();
+    EXPECT_TRUE(shown.contains(u"study"_s));
+    EXPECT_TRUE(shown.contains(u"べんきょう"_s));
+    EXPECT_TRUE(shown.endsWith(u"後の行"_s));
+    keepGrab(fixture.view.grab().toImage(), u"text-view-translation.png"_s);
+    fixture.view.document()->undo();
+    EXPECT_EQ(fixture.view.toPlainText(), kBefore) << "one step";
+}
+
+TEST(TextTranslation, EscapeInTheViewsWindowAloneCancelsItAndTheTextStaysAsItWas)
+{
+    TranslatedView fixture;
+    QWidget otherWindow;
+    otherWindow.show();
+    QString text;
+    for (int sentence = 0; sentence < 2000; ++sentence)
+        text += u"日本語を勉強する。"_s;
+    TextTranslation translation(fixture.view, text, fixture.place(), slowTranslation);
+    QSignalSpy finished(&translation, &TextTranslation::finished);
+    translation.start();
+    ASSERT_TRUE(waitUntil([&] { return translation.job().window() != nullptr; }));
+    QTest::keyClick(&otherWindow, Qt::Key_Escape);
+    QTest::qWait(100);
+    EXPECT_TRUE(translation.isRunning()) << "another window's Escape";
+    EXPECT_FALSE(translation.job().isCancelled());
+
+    QTest::keyClick(&fixture.view, Qt::Key_Escape);
+    // The whole text would take about 8 s of look-ups: the layout stops at its next word.
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_FALSE(finished.first().first().toBool());
+    EXPECT_EQ(fixture.view.toPlainText(), kBefore);
+    EXPECT_FALSE(fixture.view.document()->isUndoAvailable());
+}
+
+} // namespace
