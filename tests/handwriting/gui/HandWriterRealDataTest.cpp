@@ -7,7 +7,7 @@
 #include "engine/KanjiIndexService.h"
 #include "handwriting/HandwritingDatabase.h"
 #include "handwriting/Recognition.h"
-#include "handwriting/gui/KanjiMapDrawing.h"
+#include "kanji/gui/KanjiMapDrawing.h"
 #include "japanese/SjisConversions.h"
 
 #include <QLineEdit>
