@@ -45,8 +45,8 @@ bool walkKanjiMap(const KanjiMap& map, std::span<const int> numbers, const Kanji
     // One walk through the map for all of them: the records are reached in ascending order.
     std::vector<size_t> order(numbers.size());
     std::iota(order.begin(), order.end(), size_t { 0 });
-    std::sort(order.begin(), order.end(),
-        [&](size_t x, size_t y) { return numbers[x] < numbers[y]; });
+    std::sort(
+        order.begin(), order.end(), [&](size_t x, size_t y) { return numbers[x] < numbers[y]; });
     const std::vector<int16_t>& words = map.words;
     size_t at = 0;
     int reached = 0;

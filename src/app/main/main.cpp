@@ -72,8 +72,8 @@ int main(int argc, char** argv)
     preferences.applySearchSettings(center);
     // The kanji search's developer queries: the image pipeline's detectors, whose article
     // export reads this set.
-    DeveloperKanjiQuery::install(std::make_shared<const ShapeDetectorQuery>(
-        [&center] { exportMjrdArticles(center); }));
+    DeveloperKanjiQuery::install(
+        std::make_shared<const ShapeDetectorQuery>([&center] { exportMjrdArticles(center); }));
     AppDelegate delegate(center);
     application.setDelegate(&delegate);
     registerMainWindowTypes(DocumentController::shared());

@@ -111,8 +111,8 @@ int findKanjiByShapeDetectors(const FullKanjiDatabase& fullDB, int query, std::s
 // 0 for an ordinary search text; developer queries run only with the developer tools on.
 // ".te" runs exportArticles (the dictionary set's article export, handed in) and lists
 // nothing.
-int searchKanjiByShapeQuery(const QString& text, std::span<int32_t> out,
-    const std::function<void()>& exportArticles = {});
+int searchKanjiByShapeQuery(
+    const QString& text, std::span<int32_t> out, const std::function<void()>& exportArticles = {});
 
 // The kanji search's developer queries through the detectors, for the application to install.
 class ShapeDetectorQuery : public DeveloperKanjiQuery {

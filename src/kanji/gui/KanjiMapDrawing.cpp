@@ -25,8 +25,9 @@ void drawKanjiMapStrokes(QPainter* painter, KanjiMap& map, int kanjiNumber, cons
     const float scale
         = (static_cast<float>(std::trunc(std::min(box.width(), box.height()))) - 5) / 1000;
     const double height = std::trunc(box.height());
-    const auto at
-        = [&](const KanjiMapPoint& point) { return QPointF(point.x * scale, height - point.y * scale); };
+    const auto at = [&](const KanjiMapPoint& point) {
+        return QPointF(point.x * scale, height - point.y * scale);
+    };
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
