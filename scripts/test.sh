@@ -5,6 +5,7 @@
 #               real-data tests there; --tsan does the same with ThreadSanitizer in build-tsan.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bash "$top/scripts/include-arrows.sh" >/dev/null # no include runs upward between src folders
 
 case "${1:-}" in
   "") sanitizer= ;;

@@ -20,10 +20,10 @@
 #include "documents/Speech.h"
 #include "documents/viewer/FileController.h"
 #include "handwriting/gui/HandWriter.h"
-#include "handwriting/imaging/ShapeDetectors.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/KanjiKana.h"
 #include "japanese/ScriptClasses.h"
+#include "kanji/DeveloperKanjiQuery.h"
 #include "mainwindow/WordSearch.h"
 #include "study/UserDictModel.h"
 #include "study/gui/UserDictPanel.h"
@@ -473,10 +473,10 @@ ExtTextView* YomiraDocument::wordTextView()
 
 void YomiraDocument::doKanjiSearch(const QString& text)
 {
-    // Texts beginning below "0" may be developer shape queries; the query answers 0 for any
-    // other text and whenever the developer tools are off.
+    // Texts beginning below "0" may be developer queries, which the application installs; they
+    // answer 0 for any other text and whenever the developer tools are off.
     std::vector<int32_t> found(1000);
-    const int count = searchKanjiByShapeQuery(text, found);
+    const int count = DeveloperKanjiQuery::current()->search(text, found);
     if (count > 0) {
         initKanjiListNoSorting(std::span(found).first(static_cast<size_t>(count)));
         return;

@@ -23,7 +23,9 @@
 #include "handwriting/HandwritingDatabase.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
+#include "handwriting/imaging/ShapeDetectors.h"
 #include "handwriting/imaging/StrokeFigures.h"
+#include "kanji/DeveloperKanjiQuery.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
@@ -224,6 +226,10 @@ TEST_F(YomiraDocumentSearchTest, ShapeQueriesInTheKanjiSearchOnlyWithTheDevelope
 {
     const TemporaryDataFolder data;
     gFullKanjiDB.records[5] = boxFigure();
+    // The application installs the detectors' queries; the main window only asks.
+    int exports = 0;
+    const DeveloperKanjiQuery::Installed installed(
+        std::make_shared<const ShapeDetectorQuery>([&exports] { ++exports; }));
     const struct {
         std::optional<std::string> developer;
         const char* text;
@@ -234,6 +240,7 @@ TEST_F(YomiraDocumentSearchTest, ShapeQueriesInTheKanjiSearchOnlyWithTheDevelope
         { "1", ".ro", { 5 } },
         { "1", "ro", {} },
         { "1", ".xyz", {} },
+        { "1", ".te", {} },
     };
     for (const auto& c : cases) {
         const yomira::test::ScopedEnvironmentVariable developer("YOMIRA_DEVELOPER", c.developer);
@@ -245,7 +252,8 @@ TEST_F(YomiraDocumentSearchTest, ShapeQueriesInTheKanjiSearchOnlyWithTheDevelope
             c.listed.empty() ? YomiraDocument::kKanjiPage : YomiraDocument::kDictionariesPage)
             << c.text;
     }
-    // Nothing was written: not the export, not even the developer folder.
+    // Only the export query with the developer tools on ran the export.
+    EXPECT_EQ(exports, 1);
     EXPECT_EQ(yomira::test::folderEntryNames(data.path()), std::vector<std::string> {});
     gFullKanjiDB.records[5] = KanjiData();
 }

@@ -18,10 +18,12 @@
 #include "app/YomiraApplication.h"
 #include "browser/BrowserPage.h"
 #include "dictset/DictCenter.h"
+#include "dictset/MjrdArticleExport.h"
 #include "dictset/gui/MessageBoxBridge.h"
 #include "documents/DocumentController.h"
 #include "documents/pdf/PdfDocument.h"
 #include "engine/gui/ProgressWindow.h"
+#include "handwriting/imaging/ShapeDetectors.h"
 #include "mainwindow/MainWindowTypes.h"
 #include "study/UserDictModel.h"
 #include "study/gui/WordList.h"
@@ -68,6 +70,10 @@ int main(int argc, char** argv)
 
     DictCenter& center = DictCenter::sharedInstance();
     preferences.applySearchSettings(center);
+    // The kanji search's developer queries: the image pipeline's detectors, whose article
+    // export reads this set.
+    DeveloperKanjiQuery::install(
+        std::make_shared<const ShapeDetectorQuery>([&center] { exportMjrdArticles(center); }));
     AppDelegate delegate(center);
     application.setDelegate(&delegate);
     registerMainWindowTypes(DocumentController::shared());

@@ -12,12 +12,15 @@
 //   detectBoxes(graph, found, kShapeBox)   // -> 1 for a drawn 口
 
 #include "handwriting/HandwritingDatabase.h"
+#include "kanji/DeveloperKanjiQuery.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <utility>
 
 struct ShapePiece {
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -106,7 +109,26 @@ extern std::array<int32_t, 6355> gShapeMatchCounts;
 int findKanjiByShapeDetectors(const FullKanjiDatabase& fullDB, int query, std::span<int32_t> out);
 
 // 0 for an ordinary search text; developer queries run only with the developer tools on.
-int searchKanjiByShapeQuery(const QString& text, std::span<int32_t> out);
+// ".te" runs exportArticles (the dictionary set's article export, handed in) and lists
+// nothing.
+int searchKanjiByShapeQuery(
+    const QString& text, std::span<int32_t> out, const std::function<void()>& exportArticles = {});
+
+// The kanji search's developer queries through the detectors, for the application to install.
+class ShapeDetectorQuery : public DeveloperKanjiQuery {
+public:
+    explicit ShapeDetectorQuery(std::function<void()> exportArticles = {})
+        : mExportArticles(std::move(exportArticles))
+    {
+    }
+    int search(const QString& text, std::span<int32_t> out) const override
+    {
+        return searchKanjiByShapeQuery(text, out, mExportArticles);
+    }
+
+private:
+    std::function<void()> mExportArticles;
+};
 
 // Prints the components detected in the record (through imagingPrint); returns those detected
 // minus those its kanji's component list confirms.
@@ -114,8 +136,3 @@ int printShapeReport(const KanjiData& record);
 // Detects over every record, fills gShapeMatchCounts and prints the tallies and the
 // direction-pair table.
 void shapeStatistics(const FullKanjiDatabase& fullDB);
-
-// Writes the Japanese-Russian articles of the EDICT headwords, in EDICT's order, to the
-// developer folder's "MJRD-e.utf8"; needs the loaded dictionaries "edict" and "MJRD.utf8".
-// 0, or -1 when the file cannot be written.
-int exportMjrdArticles();

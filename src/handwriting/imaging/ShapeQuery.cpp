@@ -115,14 +115,16 @@ int findKanjiByShapeDetectors(const FullKanjiDatabase& fullDB, int query, std::s
     return written;
 }
 
-int searchKanjiByShapeQuery(const QString& text, std::span<int32_t> out)
+int searchKanjiByShapeQuery(
+    const QString& text, std::span<int32_t> out, const std::function<void()>& exportArticles)
 {
     if (text.isEmpty() || text.at(0) > u'/' || !developerToolsEnabled())
         return 0;
     if (text == QLatin1String(".tm"))
         return 0;
     if (text == QLatin1String(".te")) {
-        exportMjrdArticles();
+        if (exportArticles)
+            exportArticles();
         return 0;
     }
     // A shorter query has no third character to compare or name to look up.

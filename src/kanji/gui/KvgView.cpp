@@ -1,10 +1,10 @@
 #include "kanji/gui/KvgView.h"
 
-#include "handwriting/KanjiMap.h"
-#include "handwriting/gui/KanjiMapDrawing.h"
 #include "kanji/KanjiLookups.h"
+#include "kanji/KanjiMap.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/KvgLog.h"
+#include "kanji/gui/KanjiMapDrawing.h"
 #include "kanji/gui/KvgDrawing.h"
 #include "util/process/Defaults.h"
 #include "util/process/UserInput.h"

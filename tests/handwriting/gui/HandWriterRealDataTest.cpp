@@ -7,7 +7,7 @@
 #include "engine/KanjiIndexService.h"
 #include "handwriting/HandwritingDatabase.h"
 #include "handwriting/Recognition.h"
-#include "handwriting/gui/KanjiMapDrawing.h"
+#include "kanji/gui/KanjiMapDrawing.h"
 #include "japanese/SjisConversions.h"
 
 #include <QLineEdit>
@@ -226,6 +226,27 @@ TEST_F(HandWriterRealData, TheStrokesOfShoAreDrawnFromTheKanjiMap)
         for (int x = 0; x < image.width(); ++x)
             red += image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 90;
     EXPECT_GT(red, 1000);
+}
+
+TEST_F(HandWriterRealData, TheLongestRecordOfTheKanjiMapIsDrawnToItsLastPoint)
+{
+    // Kanji 6141: 29 strokes in 132 point entries. Its last stroke ends in four points past
+    // the 128 entries of a handwriting record; the segment between the first two of them lies
+    // 18 view units from every segment before.
+    QImage image(240, 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setTransform(QTransform(1, 0, 0, -1, 0, image.height()));
+        drawKanjiMapStrokes(&painter, gKanjiMap, 6141, QRectF(0, 0, 240, 240));
+    }
+    keepGrab(image, "kanjimap-6141.png");
+    // The middle of (755, 896)-(831, 892), scaled by 231/1000 from the top left (4, 4).
+    int red = 0;
+    for (int y = 208; y <= 213; ++y)
+        for (int x = 181; x <= 186; ++x)
+            red += image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 90;
+    EXPECT_GT(red, 6);
 }
 
 } // namespace

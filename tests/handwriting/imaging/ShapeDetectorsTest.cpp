@@ -212,4 +212,28 @@ TEST_F(ShapeQuery, DetectorAndListQueries)
     EXPECT_EQ(search(".x0", 3).size(), 3u); // stops at the room given
 }
 
+TEST_F(ShapeQuery, TheInstalledQueryRunsTheExportItIsGivenOnlyForTheExportQuery)
+{
+    int exports = 0;
+    const DeveloperKanjiQuery::Installed installed(
+        std::make_shared<const ShapeDetectorQuery>([&exports] { ++exports; }));
+    std::vector<int32_t> out(16);
+    const auto search = [&](const char* text) {
+        return DeveloperKanjiQuery::current()->search(QString::fromUtf8(text), out);
+    };
+    {
+        const yomira::test::ScopedEnvironmentVariable off("YOMIRA_DEVELOPER", std::nullopt);
+        EXPECT_EQ(search(".te"), 0);
+        EXPECT_EQ(exports, 0);
+    }
+    const yomira::test::ScopedEnvironmentVariable on("YOMIRA_DEVELOPER", "1");
+    EXPECT_EQ(search(".ro"), 1);
+    EXPECT_EQ(search(".tea"), 0);
+    EXPECT_EQ(exports, 0);
+    EXPECT_EQ(search(".te"), 0);
+    EXPECT_EQ(exports, 1);
+    // Without an export handed in, the query lists nothing and does nothing.
+    EXPECT_EQ(ShapeDetectorQuery().search(QStringLiteral(".te"), out), 0);
+}
+
 } // namespace

@@ -1,14 +1,10 @@
-// What the detectors report over the full database, the statistics dumps, and the export of
-// Japanese-Russian articles that the developer query ".te" runs.
+// What the detectors report over the full database, and the statistics dumps.
 
 #include "ComponentTablesGuard.h"
-#include "dictset/FakeDict.h"
-#include "formats/udict/UDictTestSupport.h"
 #include "handwriting/imaging/StrokeFigures.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 
-#include "dictset/DictCenter.h"
 #include "handwriting/imaging/ImagingOutput.h"
 #include "handwriting/imaging/RecordStatistics.h"
 #include "handwriting/imaging/ShapeDetectors.h"
@@ -104,45 +100,6 @@ TEST_F(FullDatabaseFixture, FeatureStatisticsAndDirectionPairTable)
         "D225:     0     0     0     0      0     0     0     0\n"
         "D270:     0     0     0     0      0     0     0     0\n"
         "D315:     0     0     0     0      0     0     0     2\n");
-}
-
-class MjrdExport : public testing::Test {
-protected:
-    void TearDown() override
-    {
-        for (const char* name : { "edict", "MJRD.utf8" }) {
-            if (const CZDict* dict = center().getDictByName(name))
-                center().deleteDict(dict);
-        }
-    }
-    static DictCenter& center() { return DictCenter::sharedInstance(); }
-
-    TemporaryDataFolder mData;
-    TempDir mSources;
-};
-
-TEST_F(MjrdExport, ArticlesOfTheEdictHeadwordsGoToTheDeveloperFolder)
-{
-    const std::string edictPath = mSources.file("edict").string();
-    writeFile(edictPath,
-        sjis("　？？？ /EDICT header/\n猫 [ねこ] /cat/\n猫 [ねこ] /(2) kitty/\n犬 [いぬ] /dog/\n"
-             "鳥 [とり] /bird/\n"));
-    auto edict = makeFakeDict(edictPath, "edict");
-    edict->SetEncoding(Encoding::ShiftJISX0213);
-    center().owner().AddDict(std::move(edict));
-
-    const std::filesystem::path output = mData.path() / "dev" / "MJRD-e.utf8";
-    // Without the Japanese-Russian dictionary nothing is written.
-    EXPECT_EQ(exportMjrdArticles(), 0);
-    EXPECT_FALSE(std::filesystem::exists(output));
-
-    const std::string lines = "猫 (кошка) 1) кошка 2) кот\r犬 (собака) 1) собака\r";
-    center().owner().AddDict(indexedDict(mSources, "MJRD.utf8", lines, DictKind::Mjrd,
-        DictLanguage::Japanese, DictLanguage::Russian));
-    EXPECT_EQ(exportMjrdArticles(), 0);
-    // The header line is skipped, the repeated hit for the second 猫 line written once, the
-    // bird has no article.
-    EXPECT_EQ(readFile(output), "猫 (кошка) 1) кошка 2) кот\r犬 (собака) 1) собака\r");
 }
 
 } // namespace

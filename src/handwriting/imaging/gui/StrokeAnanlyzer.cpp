@@ -3,7 +3,7 @@
 #include "handwriting/HandwritingDatabase.h"
 #include "handwriting/SampleDatabaseBuild.h"
 #include "handwriting/gui/HandWriter.h"
-#include "handwriting/gui/UprightText.h"
+#include "kanji/gui/UprightText.h"
 #include "handwriting/imaging/RecordStatistics.h"
 #include "handwriting/imaging/RelationText.h"
 #include "handwriting/imaging/ShapeDetectors.h"

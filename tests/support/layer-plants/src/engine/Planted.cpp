@@ -1,4 +1,5 @@
 // Includes an engine file must not have, each in another form; the layer check reports each.
+#include "misc/Thing.h"
 #include "util/gui/TextFonts.h"
 #include "widgets/ResultView.h"
 #include <QColor>

@@ -2,3 +2,4 @@
 #include "japanese/EncodingTable.h"
 #include "util/text/CStrings.h"
 #include <QString>
+#include <util/files/DataFolder.h>

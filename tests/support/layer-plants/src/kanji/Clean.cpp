@@ -1,3 +1,3 @@
-// A later engine folder may include the core and the other later folders.
+// The kanji folder builds on the engine core only.
 #include "engine/KanjiIndexService.h"
-#include "formats/EpwingBook.h"
+#include "util/process/Service.h"

@@ -1,7 +1,4 @@
-// The Japanese-Russian articles of the EDICT headwords, for comparing the two dictionaries'
-// coverage. Run from the developer shape query ".te".
-
-#include "handwriting/imaging/ShapeDetectors.h"
+#include "dictset/MjrdArticleExport.h"
 
 #include "dictset/DictCenter.h"
 #include "engine/ZDict.h"
@@ -14,9 +11,8 @@
 
 #include <cstring>
 
-int exportMjrdArticles()
+int exportMjrdArticles(const DictCenter& center)
 {
-    const DictCenter& center = DictCenter::sharedInstance();
     CZDict* edict = center.getDictByName("edict");
     CZDict* mjrd = center.getDictByName("MJRD.utf8");
     if (!edict || !mjrd)

@@ -1,9 +1,7 @@
-#include "handwriting/gui/KanjiMapDrawing.h"
+#include "kanji/gui/KanjiMapDrawing.h"
 
-#include "handwriting/KanjiData.h"
-#include "handwriting/KanjiMap.h"
-#include "handwriting/PadReplay.h"
-#include "handwriting/gui/UprightText.h"
+#include "kanji/KanjiMap.h"
+#include "kanji/gui/UprightText.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -18,22 +16,23 @@ void drawKanjiMapStrokes(QPainter* painter, KanjiMap& map, int kanjiNumber, cons
         return;
     if (map.words.empty())
         loadKanjiMap(map);
-    KanjiData record;
-    if (!kanjiMapStrokes(map, kanjiNumber, record))
+    const std::optional<std::vector<KanjiMapStroke>> read = kanjiMapFigure(map, kanjiNumber);
+    if (!read)
         return;
-    const std::vector<FrameStroke> strokes = strokesOfPointList(record.Entries());
+    const std::vector<KanjiMapStroke>& strokes = *read;
 
     const QRectF box = rect.adjusted(2, 2, -2, -2);
     const float scale
         = (static_cast<float>(std::trunc(std::min(box.width(), box.height()))) - 5) / 1000;
     const double height = std::trunc(box.height());
-    const auto at
-        = [&](const HwPoint& point) { return QPointF(point.x * scale, height - point.y * scale); };
+    const auto at = [&](const KanjiMapPoint& point) {
+        return QPointF(point.x * scale, height - point.y * scale);
+    };
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath figure;
-    for (const FrameStroke& stroke : strokes) {
+    for (const KanjiMapStroke& stroke : strokes) {
         figure.moveTo(at(stroke.front()));
         for (size_t i = 1; i < stroke.size(); ++i)
             figure.lineTo(at(stroke[i]));
@@ -46,7 +45,7 @@ void drawKanjiMapStrokes(QPainter* painter, KanjiMap& map, int kanjiNumber, cons
     std::vector<QPointF> dots;
     int pointIndex = 0;
     int number = 0;
-    for (const FrameStroke& stroke : strokes) {
+    for (const KanjiMapStroke& stroke : strokes) {
         ++number;
         if (stroke.size() >= 2) {
             const QPointF start = at(stroke[0]);

@@ -1,7 +1,7 @@
 // The kanji map's strokes drawn with their start marks and count, on a small hand-made map.
 
-#include "handwriting/gui/KanjiMapDrawing.h"
-#include "handwriting/KanjiMap.h"
+#include "kanji/gui/KanjiMapDrawing.h"
+#include "kanji/KanjiMap.h"
 #include "support/TestSupport.h"
 
 #include <QImage>

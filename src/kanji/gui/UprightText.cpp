@@ -1,4 +1,4 @@
-#include "handwriting/gui/UprightText.h"
+#include "kanji/gui/UprightText.h"
 
 #include <QFont>
 #include <QFontDatabase>

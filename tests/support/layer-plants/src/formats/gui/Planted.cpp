@@ -1,0 +1,2 @@
+// A gui/ folder the layer order does not name.
+#include <QWidget>
