@@ -82,24 +82,33 @@ function(yomira_add_test target)
     math(EXPR timeout "${timeout} * 4")
     math(EXPR realdata_timeout "${realdata_timeout} * 4")
   endif()
+  # One listing per program: every start of a test program at build time costs a Qt start-up.
   gtest_discover_tests(${target}
-      TEST_FILTER "-*RealData*:*WindowFree*"
+      TEST_LIST ${target}_TESTS
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS ${label} TIMEOUT ${timeout} ${fixtures})
-  # Tests that count the main thread's own CPU time per 60 Hz turn run alone: beside a full
-  # parallel run a turn's work takes longer than the same work on a quiet machine.
-  gtest_discover_tests(${target}
-      TEST_FILTER "*WindowFree*"
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS ${label} TIMEOUT ${realdata_timeout} RUN_SERIAL TRUE
-          ${fixtures})
-  # The real-data tests read whole dictionaries. They carry no COST: ctest orders a test with a
-  # COST of its own by that figure and never by the times it keeps (tests/CMakeLists.txt).
-  gtest_discover_tests(${target}
-      TEST_FILTER "*RealData*-*WindowFree*"
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS ${realdata_label} TIMEOUT ${realdata_timeout}
-          ${fixtures})
+      PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout} ${fixtures})
+  # Read by ctest after the listing (it adds labels to those a test has, so each test gets its
+  # one label here). Tests that count the main thread's own CPU time per 60 Hz
+  # turn run alone: beside a full parallel run a turn's work takes longer than the same work on
+  # a quiet machine. The real-data tests read whole dictionaries. They carry no COST: ctest
+  # orders a test with a COST of its own by that figure and never by the times it keeps
+  # (tests/CMakeLists.txt).
+  set(kinds "${CMAKE_CURRENT_BINARY_DIR}/${target}_test_kinds.cmake")
+  file(CONFIGURE OUTPUT "${kinds}" @ONLY CONTENT [[
+foreach(name IN LISTS @target@_TESTS)
+  # A parameterised test's name ends in a comment with its value.
+  string(REGEX REPLACE "  # .*$" "" gtest_name "${name}")
+  if(gtest_name MATCHES "WindowFree")
+    set_tests_properties("${name}" PROPERTIES
+        LABELS @label@ TIMEOUT @realdata_timeout@ RUN_SERIAL TRUE)
+  elseif(gtest_name MATCHES "RealData")
+    set_tests_properties("${name}" PROPERTIES LABELS @realdata_label@ TIMEOUT @realdata_timeout@)
+  else()
+    set_tests_properties("${name}" PROPERTIES LABELS @label@)
+  endif()
+endforeach()
+]])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${kinds}")
 endfunction()
 
 function(_yomira_collect_links target out)
