@@ -5,7 +5,6 @@
 #               real-data tests there; --tsan does the same with ThreadSanitizer in build-tsan.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$top/scripts/include-arrows.sh" >/dev/null # no include runs upward between src folders
 
 case "${1:-}" in
   "") sanitizer= ;;
@@ -29,6 +28,7 @@ fi
 
 build="$top/build"
 bash "$top/scripts/setup.sh" "$build"
+bash "$top/scripts/include-arrows.sh" >/dev/null # no include runs upward between src folders
 
 export QTWEBENGINE_DISABLE_SANDBOX=1
 runtime=$(mktemp -d)
