@@ -7,7 +7,7 @@ AttributedText::AttributedText(const QString& text, const TextAttributes& attrib
     append(text, attributes);
 }
 
-void AttributedText::append(const QString& text, const TextAttributes& attributes)
+void AttributedText::append(QStringView text, const TextAttributes& attributes)
 {
     if (text.isEmpty())
         return;
