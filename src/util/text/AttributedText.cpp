@@ -7,6 +7,11 @@ AttributedText::AttributedText(const QString& text, const TextAttributes& attrib
     append(text, attributes);
 }
 
+void AttributedText::append(const QString& text, const TextAttributes& attributes)
+{
+    append(QStringView(text), attributes);
+}
+
 void AttributedText::append(QStringView text, const TextAttributes& attributes)
 {
     if (text.isEmpty())

@@ -56,6 +56,7 @@ public:
     bool isEmpty() const { return mText.isEmpty(); }
 
     // Adds the text in the attributes; it joins the last run when that one's are equal.
+    void append(const QString& text, const TextAttributes& attributes = {});
     void append(QStringView text, const TextAttributes& attributes = {});
     // Adds the other text with its runs; its first run may join the last run here.
     void append(const AttributedText& other);
