@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <fcntl.h>
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string content;
     const size_t repeats
         = data[0] < kFirstRepeating ? 1 : 1 + 2048 * size_t { data[0] - kFirstRepeating + 1u };
+    content.reserve(std::min(kMaxContent, repeats * (size - 1)));
     for (size_t i = 0; i < repeats && content.size() < kMaxContent && size > 1; ++i)
         content.append(reinterpret_cast<const char*>(data + 1), size - 1);
     content.resize(std::min(content.size(), kMaxContent));
@@ -43,12 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (file.Open(output.c_str(), O_RDONLY) < 0
         || file.Size() != static_cast<int64_t>(content.size()))
         std::abort();
-    std::string back(content.size(), '\0');
+    // Not cleared first: the read must fill every byte of it.
+    const auto back = std::make_unique_for_overwrite<char[]>(content.size());
     if (!content.empty()
-        && file.dread(0, back.data(), static_cast<int64_t>(back.size()))
-            != static_cast<int64_t>(back.size()))
+        && file.dread(0, back.get(), static_cast<int64_t>(content.size()))
+            != static_cast<int64_t>(content.size()))
         std::abort();
-    if (back != content)
+    if (content.compare(0, content.size(), back.get(), content.size()) != 0)
         std::abort();
     return 0;
 }

@@ -52,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StarDict dict(files().data.path().c_str());
     if (!dict.MakeIndex(nullptr))
         return 0;
-    CStyleTextHandler output(65536, 1000);
+    // One output for the run, emptied per input: a fresh one clears its whole buffer, which
+    // costs more than a small input's searches.
+    static CStyleTextHandler output(65536, 1000);
+    output.Reset();
     static const unsigned char kQueries[][5] = { "\x03"
                                                  "dog",
         "\x01"

@@ -34,8 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (info.GetStrokes(0, letters) && std::strlen(letters) >= sizeof letters)
         std::abort();
 
-    KvgLineIndex index;
-    auto line = std::make_unique<char[]>(kKvgLineBufferSize);
+    // One index for the run, emptied per input as when its file changes: a fresh one
+    // reserves room for every kanji of the real file.
+    static KvgLineIndex index;
+    index.clear();
+    static const auto line = std::make_unique<char[]>(kKvgLineBufferSize);
     for (const uint16_t code : { uint16_t(0x4E00), uint16_t(0x98DF), kSjisCode[0] }) {
         if (index.find(file.path(), code, line.get())
             && std::strlen(line.get()) >= static_cast<size_t>(kKvgLineBufferSize))

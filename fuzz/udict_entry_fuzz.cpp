@@ -79,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     dict.Close();
 
-    CStyleTextHandler output(0x10000, 1000);
+    // One output for the run, emptied per input: a fresh one clears its whole buffer, which
+    // costs more than a small input's reads.
+    static CStyleTextHandler output(0x10000, 1000);
+    output.Reset();
     std::vector<char> text(static_cast<size_t>(bufferSize));
     for (const int64_t start : starts) {
         length = dict.ReadTextAt(start, text.data(), bufferSize);

@@ -184,18 +184,38 @@ private:
     int mLastPercent = 0;
 };
 
+// Room the conversion fills before it reads it: not cleared, since clearing pages no one
+// reads costs more than a small file's whole conversion.
+template <typename T> class ScratchArray {
+public:
+    void allocate(size_t size)
+    {
+        mData = std::make_unique_for_overwrite<T[]>(size);
+        mSize = size;
+    }
+    T* data() { return mData.get(); }
+    size_t size() const { return mSize; }
+    T& operator[](size_t index) { return mData[index]; }
+
+private:
+    std::unique_ptr<T[]> mData;
+    size_t mSize = 0;
+};
+
 // Source bytes to target bytes through UTF-16, one complete text per call.
 class Transcoder {
 public:
-    // 0, or kTextUnsupportedEncodingErr when either side has no converter.
+    // 0, or kTextUnsupportedEncodingErr when either side has no converter. The thread's
+    // converters: every call starts from a reset state, and opening one costs more than
+    // converting a short file.
     int32_t open(CFStringEncoding source, CFStringEncoding target)
     {
-        mDecoder = TextDecoder::create(source);
-        mEncoder = TextEncoder::create(target);
+        mDecoder = TextDecoder::forThisThread(source);
+        mEncoder = TextEncoder::forThisThread(target);
         return mDecoder && mEncoder ? kConversionOK : kTextUnsupportedEncodingErr;
     }
 
-    void allocate(int64_t inputSize) { mUnits.resize(static_cast<size_t>(inputSize) + 2); }
+    void allocate(int64_t inputSize) { mUnits.allocate(static_cast<size_t>(inputSize) + 2); }
 
     // consumed counts source bytes; produced counts output bytes.
     ConversionResult convert(
@@ -214,9 +234,9 @@ public:
     }
 
 private:
-    std::unique_ptr<TextDecoder> mDecoder;
-    std::unique_ptr<TextEncoder> mEncoder;
-    std::vector<char16_t> mUnits;
+    TextDecoder* mDecoder = nullptr;
+    TextEncoder* mEncoder = nullptr;
+    ScratchArray<char16_t> mUnits;
 };
 
 // Big-endian when the odd offsets of the head carry more weight than the even ones.
@@ -253,8 +273,8 @@ struct ConversionJob {
         // Pieces no larger than the text, so that a small file costs little.
         pieceSize = std::clamp(source.Size(), kSmallestInput, kInputSize);
         try {
-            input.resize(static_cast<size_t>(pieceSize));
-            converted.resize(static_cast<size_t>(pieceSize * kOutputGrowth));
+            input.allocate(static_cast<size_t>(pieceSize));
+            converted.allocate(static_cast<size_t>(pieceSize * kOutputGrowth));
             transcoder.allocate(pieceSize);
         } catch (const std::bad_alloc&) {
             return kNoMemory;
@@ -267,8 +287,8 @@ struct ConversionJob {
     ConversionOutput output;
     std::optional<PercentProgress> percent;
     int64_t pieceSize = kInputSize;
-    std::vector<char> input;
-    std::vector<char> converted;
+    ScratchArray<char> input;
+    ScratchArray<char> converted;
 };
 
 } // namespace
@@ -289,9 +309,9 @@ int16_t convertFileEncoding(const char* sourcePath, CFStringEncoding sourceEncod
     std::string pending;
     bool lineStarted = false;
     const auto convertPiece = [&](bool lineEnds) {
-        const ConversionResult result = job.transcoder.convert(pending.data(),
-            static_cast<int64_t>(pending.size()), job.converted.data(),
-            static_cast<int64_t>(job.converted.size()), !lineStarted);
+        const ConversionResult result
+            = job.transcoder.convert(pending.data(), static_cast<int64_t>(pending.size()),
+                job.converted.data(), static_cast<int64_t>(job.converted.size()), !lineStarted);
         status = result.status;
         if (result.produced == 0 || (status != kConversionOK && status != kTECPartialCharErr))
             return false;

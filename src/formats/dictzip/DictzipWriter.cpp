@@ -173,8 +173,9 @@ bool compress(
     if (!writeAll(output, header.data(), header.size()))
         return false;
 
-    const auto in = std::make_unique<unsigned char[]>(kInputBufferSize);
-    const auto out = std::make_unique<unsigned char[]>(kOutputBufferSize);
+    // Only what read and deflate filled is used: no clearing per file.
+    const auto in = std::make_unique_for_overwrite<unsigned char[]>(kInputBufferSize);
+    const auto out = std::make_unique_for_overwrite<unsigned char[]>(kOutputBufferSize);
     uLong crc = crc32(0L, Z_NULL, 0);
     uint64_t total = 0;
     for (uint32_t chunk = 0;; ++chunk) {

@@ -63,8 +63,30 @@ EBookContainer::EBookContainer(
 {
 }
 
+EBookContainer::~EBookContainer()
+{
+    logUndecodable();
+}
+
+void EBookContainer::logUndecodable()
+{
+    if (mUndecodable > 0)
+        qCWarning(lcEPWING,
+            "%lld undecodable character code(s) in the text read; the first: %02X %02X",
+            static_cast<long long>(mUndecodable), (mFirstUndecodable >> 8) & 0xFF,
+            mFirstUndecodable & 0xFF);
+    mUndecodable = 0;
+}
+
+void EBookContainer::noteUndecodable(unsigned int code)
+{
+    if (mUndecodable++ == 0)
+        mFirstUndecodable = code;
+}
+
 void EBookContainer::reset()
 {
+    logUndecodable();
     mString = {};
     mImageReferences.clear();
 }
@@ -115,7 +137,12 @@ void EBookContainer::appendString(const std::optional<QString>& string)
         qCWarning(lcEPWING, "appendString NULL string");
         return;
     }
-    mString.append(*string, textAttributes());
+    appendText(*string);
+}
+
+void EBookContainer::appendText(QStringView text)
+{
+    mString.append(text, textAttributes());
 }
 
 void EBookContainer::appendAttributedString(const AttributedText& text)

@@ -77,8 +77,11 @@ public:
 
     EBookContainer(
         int32_t ebookNumber, const FontAttributes* attributes, bool showCode, EBookReadMode mode);
+    ~EBookContainer();
+    EBookContainer(const EBookContainer&) = delete;
+    EBookContainer& operator=(const EBookContainer&) = delete;
 
-    // Empties the text and the image list; markers and stock keep their values.
+    // Empties the text and the image list, ending a read; markers and stock keep their values.
     void reset();
 
     int32_t ebookNumber() const { return mEBookNumber; }
@@ -101,6 +104,11 @@ public:
     // Appends the string with the provider's "eb:text" attributes (none in plain text);
     // nothing, with a log line, for no string.
     void appendString(const std::optional<QString>& string);
+    void appendText(QStringView text);
+    // A character code the book's encoding has no character for: counted, and logged once
+    // with the count when the read ends (reset or destruction), since a damaged text holds
+    // thousands of them.
+    void noteUndecodable(unsigned int code);
     void appendAttributedString(const AttributedText& text);
     // Merges the provider's attributes for the key into every run of the range; nothing when
     // the provider lacks the key or in plain text.
@@ -123,6 +131,7 @@ public:
 
 private:
     TextAttributes textAttributes() const;
+    void logUndecodable();
 
     AttributedText mString;
     std::vector<EBookImageReference> mImageReferences;
@@ -133,4 +142,6 @@ private:
     EBookReadMode mMode;
     std::array<int64_t, kMarkerCount> mMarker {};
     std::array<std::array<int32_t, kStockCount>, 2> mArgStock {};
+    int64_t mUndecodable = 0;
+    unsigned int mFirstUndecodable = 0;
 };

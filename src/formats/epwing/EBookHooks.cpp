@@ -12,6 +12,7 @@
 #include "formats/epwing/EBookContainer.h"
 #include "formats/epwing/EBookLogging.h"
 #include "japanese/EncodingConversion.h"
+#include "japanese/TextConverter.h"
 
 namespace {
 
@@ -51,10 +52,22 @@ constexpr std::array<char16_t, 96> narrowRowTable(int row)
 constexpr std::array<char16_t, 96> kNarrowRow1 = narrowRowTable(1);
 constexpr std::array<char16_t, 96> kNarrowRow3 = narrowRowTable(3);
 
-std::optional<QString> decodePair(unsigned int code, CFStringEncoding encoding)
+// The characters of a two-byte code, decoded into units (room for a surrogate pair and
+// more); none when the encoding has no character for it. Without a string per character:
+// a book's text is read one character at a time.
+using PairUnits = std::array<char16_t, 4>;
+std::optional<QStringView> decodePair(
+    unsigned int code, CFStringEncoding encoding, PairUnits& units)
 {
+    TextDecoder* decoder = TextDecoder::forThisThread(encoding);
+    if (!decoder)
+        return std::nullopt;
     const char bytes[2] = { char((code >> 8) & 0xFF), char(code & 0xFF) };
-    return createCFStringFromBytes(bytes, 2, encoding);
+    const ConversionResult result
+        = decoder->decode(bytes, 2, units.data(), static_cast<int64_t>(units.size()));
+    if (result.status != kConversionOK || result.consumed != 2)
+        return std::nullopt;
+    return QStringView(units.data(), static_cast<qsizetype>(result.produced));
 }
 
 EB_Error_Code hookEucToUnicode(
@@ -70,16 +83,14 @@ EB_Error_Code hookEucToUnicode(
             narrow = kNarrowRow3[second - 0xA0];
     }
     if (narrow) {
-        containerOf(container).appendString(QString(QChar(narrow)));
+        containerOf(container).appendText(QStringView(&narrow, 1));
         return EB_SUCCESS;
     }
-    const std::optional<QString> text = decodePair(argv[0], Encoding::EUCJP);
-    if (!text) {
-        qCWarning(lcEPWING, "hook_euc_to_unicode: NULL string code =[ %u %u] outcode =%d", first,
-            second, int(narrow));
-        return EB_SUCCESS;
-    }
-    containerOf(container).appendString(text);
+    PairUnits units;
+    if (const std::optional<QStringView> text = decodePair(argv[0], Encoding::EUCJP, units))
+        containerOf(container).appendText(*text);
+    else
+        containerOf(container).noteUndecodable(argv[0]);
     return EB_SUCCESS;
 }
 
@@ -87,7 +98,11 @@ EB_Error_Code hookGb2312ToUnicode(
     EB_Book*, EB_Appendix*, void* container, EB_Hook_Code, int, Argv argv)
 {
     constexpr CFStringEncoding kEucCN = 0x630;
-    containerOf(container).appendString(decodePair(argv[0], kEucCN));
+    PairUnits units;
+    if (const std::optional<QStringView> text = decodePair(argv[0], kEucCN, units))
+        containerOf(container).appendText(*text);
+    else
+        containerOf(container).appendString(std::nullopt);
     return EB_SUCCESS;
 }
 

@@ -9,6 +9,11 @@ AttributedText::AttributedText(const QString& text, const TextAttributes& attrib
 
 void AttributedText::append(const QString& text, const TextAttributes& attributes)
 {
+    append(QStringView(text), attributes);
+}
+
+void AttributedText::append(QStringView text, const TextAttributes& attributes)
+{
     if (text.isEmpty())
         return;
     if (!mRuns.isEmpty() && mRuns.last().attributes == attributes)

@@ -57,6 +57,7 @@ public:
 
     // Adds the text in the attributes; it joins the last run when that one's are equal.
     void append(const QString& text, const TextAttributes& attributes = {});
+    void append(QStringView text, const TextAttributes& attributes = {});
     // Adds the other text with its runs; its first run may join the last run here.
     void append(const AttributedText& other);
 

@@ -72,6 +72,34 @@ TEST(EBookHooks, CharactersAndLineBreaks)
     }
 }
 
+// A damaged text can hold a code without a character at every position: one line per read,
+// with the count and the first code, not one per code.
+TEST(EBookHooks, UndecodableCodesAreLoggedOncePerReadWithTheirCount)
+{
+    const MessageCapture log;
+    const auto undecodableLines = [&log] { return log.lines().filter(u"undecodable"_s); };
+    {
+        EBookContainer container(kBook, &ContentAttributes::shared(), false, kLinks);
+        const std::vector<Call> calls = { { EB_HOOK_WIDE_JISX0208, { 0xA9A1 } },
+            { EB_HOOK_WIDE_JISX0208, { kOn } }, { EB_HOOK_WIDE_JISX0208, { 0xA9A2 } },
+            { EB_HOOK_NARROW_JISX0208, { 0xA9A3 } }, { EB_HOOK_NARROW_JISX0208, { 0xA3B1 } } };
+        EXPECT_EQ(
+            run(calls, kLinks, false, &ContentAttributes::shared(), &container).text(), u"音1"_s);
+        EXPECT_TRUE(undecodableLines().isEmpty());
+        // A reused container ends one read and begins the next at its reset.
+        container.reset();
+        EXPECT_EQ(undecodableLines(),
+            QStringList {
+                u"3 undecodable character code(s) in the text read; the first: A9 A1"_s });
+        run({ { EB_HOOK_WIDE_JISX0208, { 0xA9B0 } } }, kPlain, false, nullptr, &container);
+        container.reset();
+        run({ { EB_HOOK_WIDE_JISX0208, { kMi } } }, kPlain, false, nullptr, &container);
+    }
+    EXPECT_EQ(undecodableLines(),
+        (QStringList { u"3 undecodable character code(s) in the text read; the first: A9 A1"_s,
+            u"1 undecodable character code(s) in the text read; the first: A9 B0"_s }));
+}
+
 TEST(EBookHooks, SpansSharingTheLinkMarkerDoNotNest)
 {
     // A reference inside a sound moves the link marker: the sound keeps only what follows the
