@@ -463,8 +463,9 @@ TEST_F(WordSearchRealData, LongArticlesAppearAndLeaveTheWindowFree)
     WordSearch& search = *main.wordSearch();
     QTreeView* outline = main.headwordView();
     const ExtTextView* article = main.wordTextView();
-    // First-use costs of the window (fonts, the speaker) are not the article's.
-    EXPECT_GT(searchedEntries(search, search.searchHeadword(u"tea"_s)), 0);
+    // First-use costs of the window (its Latin and Japanese fonts, the speaker) are not the
+    // article's.
+    EXPECT_GT(searchedEntries(search, search.searchHeadword(u"お茶"_s)), 0);
     settle(300ms);
 
     const struct {

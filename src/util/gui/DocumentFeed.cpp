@@ -29,7 +29,8 @@ DocumentFeed::DocumentFeed(QTextEdit& view, QObject* parent)
     , mView(view)
 {
     mNext.setSingleShot(true);
-    mNext.setInterval(0);
+    mNext.setTimerType(Qt::PreciseTimer);
+    mNext.setInterval(kPauseMs);
     connect(&mNext, &QTimer::timeout, this, &DocumentFeed::slice);
 }
 

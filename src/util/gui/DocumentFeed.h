@@ -2,7 +2,7 @@
 
 // A finished document shown in a text view a few milliseconds at a time. Inserting and laying
 // out a long article at once holds the window for longer than a frame; here the text goes in
-// from the top, one slice per turn of the event loop, each slice sized to take about kSliceMs,
+// from the top, one slice every kPauseMs, each slice sized to take about kSliceMs,
 // so the first screenful shows at once and the window keeps drawing and taking input. The
 // view ends with exactly the text that inserting the whole document gives (block and
 // character formats included). A document with tables, frames or lists goes in whole, since
@@ -25,6 +25,9 @@ class DocumentFeed : public QObject {
 
 public:
     static constexpr int kSliceMs = 4;
+    // Between two slices the window paints and lays out what came in: back to back, the
+    // slices alone would keep the thread busy for whole frames.
+    static constexpr int kPauseMs = 8;
 
     explicit DocumentFeed(QTextEdit& view, QObject* parent = nullptr);
     ~DocumentFeed() override;
