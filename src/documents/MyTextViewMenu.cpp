@@ -9,6 +9,7 @@
 #include <QTextCursor>
 
 #include "dictset/DictCenter.h"
+#include "dictset/DictSetInUse.h"
 #include "documents/MainWindowDocument.h"
 #include "documents/MyTextView.h"
 #include "engine/DictKinds.h"
@@ -207,7 +208,7 @@ void MyTextView::transliterate(const QVariant& text)
     const QString source = text.toString();
     QTextCursor cursor = textCursor();
     cursor.setPosition(cursor.selectionEnd());
-    DictCenter& center = DictCenter::sharedInstance();
+    DictCenter& center = DictSetInUse::current()->center();
     QElapsedTimer timer;
     timer.start();
     const std::optional<AttributedText> translation = center.translate(source, width());

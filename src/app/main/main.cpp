@@ -18,6 +18,7 @@
 #include "app/YomiraApplication.h"
 #include "browser/BrowserPage.h"
 #include "dictset/DictCenter.h"
+#include "dictset/DictSetInUse.h"
 #include "dictset/gui/MessageBoxBridge.h"
 #include "documents/DocumentController.h"
 #include "documents/pdf/PdfDocument.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
     WordList::installFileLoader();
 
     DictCenter& center = DictCenter::sharedInstance();
+    // The windows work with the set handed to them here.
+    DictSetInUse::install(std::make_shared<const DictSetInUse>(&center));
     preferences.applySearchSettings(center);
     AppDelegate delegate(center);
     application.setDelegate(&delegate);
