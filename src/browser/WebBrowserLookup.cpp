@@ -12,6 +12,7 @@
 
 #include "browser/WebBrowser.h"
 #include "dictset/DictCenter.h"
+#include "dictset/DictSetInUse.h"
 #include "dictset/SearchService.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentWindow.h"
@@ -40,7 +41,7 @@ void WebBrowser::searchString(const QString& text)
     if (trimmed.isEmpty() || !fDrawerText)
         return;
     if (!fLookups) {
-        fLookups = std::make_unique<SearchService>(DictCenter::sharedInstance().owner());
+        fLookups = std::make_unique<SearchService>(DictSetInUse::current()->center().owner());
         connect(fLookups.get(), &SearchService::styledFinished, this,
             [this](uint64_t, int64_t entries, const SearchService::StyledText& styled) {
                 showLookup(entries, *styled);

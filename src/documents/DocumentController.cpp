@@ -11,6 +11,8 @@
 #include <QUrl>
 
 #include "dictset/DictCenter.h"
+#include "dictset/DictSetInUse.h"
+#include "dictset/DslConversion.h"
 #include "documents/Document.h"
 #include "documents/DocumentInterfaces.h"
 #include "documents/DocumentPanels.h"
@@ -63,8 +65,8 @@ DocumentController::DocumentController()
     for (const QString& type : { kUtf8, kRtf, kRtfd, kUnicode, kHtmlSource })
         registerType(type, [type] { return std::make_unique<TextDocument>(type); });
     registerType(kTranslator, [] { return std::make_unique<Translator>(kTranslator); });
-    registerType(
-        kTextViewer, [] { return std::make_unique<TextViewer>(&DictCenter::sharedInstance()); });
+    registerType(kTextViewer,
+        [] { return std::make_unique<TextViewer>(&DictSetInUse::current()->center()); });
     MainWindowDocument::setProvider([] { return DocumentController::shared().yomira(); });
 }
 
@@ -298,6 +300,11 @@ void DocumentController::openDocument()
         return;
     for (const QString& path : choice->paths)
         openFile(path, choice->encoding);
+}
+
+void DocumentController::convertDSL(const QString& path)
+{
+    convertDslDictionary(path);
 }
 
 void DocumentController::openFile(const QString& path, CFStringEncoding encoding)

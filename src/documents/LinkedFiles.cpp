@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "dictset/DictCenter.h"
+#include "dictset/DictSetInUse.h"
 #include "documents/MainWindowDocument.h"
 #include "engine/DictKinds.h"
 #include "engine/ZDict.h"
@@ -106,7 +107,8 @@ std::optional<QUrl> lastResultDictFolderURL()
     const MainWindowDocument* document = MainWindowDocument::current();
     if (!document)
         return std::nullopt;
-    const CZDict* dict = DictCenter::sharedInstance().getDict(document->indexOfLastResultiveDict());
+    const CZDict* dict
+        = DictSetInUse::current()->center().getDict(document->indexOfLastResultiveDict());
     if (!dict || !dict->GetPath())
         return std::nullopt;
     QString folder = QFileInfo(QString::fromUtf8(dict->GetPath())).absolutePath();

@@ -11,12 +11,12 @@
 #include <QUrl>
 
 #include "dictset/DictCenter.h"
+#include "dictset/DictSetInUse.h"
 #include "documents/LinkedFiles.h"
 #include "documents/MainWindowDocument.h"
 #include "documents/MyTextView.h"
 #include "engine/DictKinds.h"
 #include "engine/EngineGlobals.h"
-#include "formats/stardict/StarDict.h"
 #include "japanese/EncodingTable.h"
 #include "japanese/TextConverter.h"
 #include "util/gui/StyleAttributes.h"
@@ -189,12 +189,11 @@ bool MyTextView::handleDictionarySwitch(const QString& path)
 
 void MyTextView::insertStarDictArticle(const QString& file, const QString& word, int index)
 {
-    CZDict* dict = DictCenter::sharedInstance().getDictByName(
+    CZDict* dict = DictSetInUse::current()->center().getDictByName(
         QFileInfo(file).fileName().toUtf8().constData());
-    auto* starDict = dynamic_cast<StarDict*>(dict);
-    if (!starDict || dict->GetKind() != DictKind::StarDict)
+    if (!dict || dict->GetKind() != DictKind::StarDict)
         return;
-    const std::optional<QString> article = starDict->ArticleForLink(word);
+    const std::optional<QString> article = dict->ArticleForLink(word);
     if (!article)
         return;
     const std::unique_ptr<QTextDocument> html

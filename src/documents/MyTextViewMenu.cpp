@@ -7,6 +7,7 @@
 #include <QTextCursor>
 
 #include "dictset/DictCenter.h"
+#include "dictset/DictSetInUse.h"
 #include "documents/MainWindowDocument.h"
 #include "documents/MyTextView.h"
 #include "documents/TextTranslation.h"
@@ -208,7 +209,8 @@ void MyTextView::transliterate(const QVariant& text)
         // No translation for no text: an editable view takes the reading.
         if (isReadOnly())
             return;
-        if (const std::optional<QString> reading = DictCenter::sharedInstance().transliterate(source))
+        if (const std::optional<QString> reading =
+                DictSetInUse::current()->center().transliterate(source))
             place.insertText(u' ' + *reading + u' ', textAttributesWithColor(kReadingColor));
         return;
     }
@@ -222,8 +224,9 @@ void MyTextView::transliterate(const QVariant& text)
             older->deleteLater();
     }
     mTranslation = std::make_unique<TextTranslation>(*this, source, place,
-        [](const QString& words, int frameWidth, const LayoutProgress& progressed) {
-            return DictCenter::sharedInstance().translate(words, frameWidth, progressed);
+        [set = DictSetInUse::current()](
+            const QString& words, int frameWidth, const LayoutProgress& progressed) {
+            return set->center().translate(words, frameWidth, progressed);
         });
     mTranslation->start();
 }

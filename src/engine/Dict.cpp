@@ -455,6 +455,46 @@ QString CDict::MdictExportPath() const
     return {};
 }
 
+bool CDict::ReadsViewerRanges() const
+{
+    return false;
+}
+
+LineIndexDict CDict::LineIndexFacts()
+{
+    LineIndexDict about;
+    about.kind = GetKind();
+    about.name = GetName();
+    about.encoding = GetEncoding();
+    return about;
+}
+
+CFStringEncoding CDict::ViewerRangeEncoding() const
+{
+    return Encoding::UTF8;
+}
+
+std::optional<int64_t> CDict::ReadViewerRange(
+    const CFileBlock&, int64_t, int64_t, bool, char*, int64_t)
+{
+    return std::nullopt;
+}
+
+bool CDict::SavesHeadwordRows() const
+{
+    return false;
+}
+
+std::optional<QString> CDict::ArticleForLink(const QString&)
+{
+    return std::nullopt;
+}
+
+std::string CDict::InformationFilePath() const
+{
+    return {};
+}
+
 int32_t CDict::GetStamp()
 {
     if (mStamp != 0)

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include <QByteArray>
 #include <QString>
@@ -27,7 +28,9 @@ class CProgressT;
 class CResults;
 class CStyleTextHandler;
 class CUniBuffer;
+class CFileBlock;
 class AttributedText;
+struct LineIndexDict;
 struct Result;
 
 // Engine language numbers.
@@ -242,6 +245,30 @@ public:
     virtual int32_t ExportForMdict();
     // The file ExportForMdict writes.
     virtual QString MdictExportPath() const;
+
+    // --- What views ask of a dictionary without knowing its format ---
+    // Other dictionaries have none of it: false, nothing and empty answers.
+    //
+    // The file viewer reads the entries of StarDict, dictd-form and EPWING dictionaries a page
+    // at a time (ReadViewerRange) instead of as the data file's lines.
+    virtual bool ReadsViewerRanges() const;
+    // What the viewer's line index needs to know of the dictionary: its name, kind and
+    // encoding; the kinds read a page at a time add the kind they are indexed as, their record
+    // count, their headword list or where their first record begins.
+    virtual LineIndexDict LineIndexFacts();
+    // The encoding of what ReadViewerRange writes.
+    virtual CFStringEncoding ViewerRangeEncoding() const;
+    // The block's entries first .. first + count - 1 as text lines ended by CR, at most size
+    // bytes with a NUL into text: the bytes written; nothing when the kind reads no ranges.
+    // formatted: as the dictionary shows its entries rather than as stored.
+    virtual std::optional<int64_t> ReadViewerRange(const CFileBlock& block, int64_t first,
+        int64_t count, bool formatted, char* text, int64_t size);
+    // The viewer can save the headword rows (EPWING subbooks) as a text file.
+    virtual bool SavesHeadwordRows() const;
+    // The HTML of the entries a cross-reference link names (StarDict).
+    virtual std::optional<QString> ArticleForLink(const QString& word);
+    // The dictionary's information file (a StarDict ".ifo"); empty when it has none.
+    virtual std::string InformationFilePath() const;
 
     // Searches of one dictionary take turns while it is held: its file position and scratch
     // buffers serve one search at a time. The results are the caller's, so searches on two

@@ -8,7 +8,7 @@
 // across reloads. Dragging a row onto another reorders the set and activates or disables the
 // dragged dictionary. Main thread only.
 //
-//   ResultOutlineModel model(DictCenter::sharedInstance());
+//   ResultOutlineModel model(center);
 //   view.setModel(&model);
 //   model.showResults(owner.FindHeadwords(u"食べる"_s, nullptr));
 //   CZDict* shown = model.dict(view.currentIndex());

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "dictset/BookLinks.h"
 #include "dictset/DictCenter.h"
 #include "dictset/DictSearch.h"
 #include "dictset/SystemDataFolders.h"
@@ -22,8 +23,6 @@
 #include "engine/KanjiIndexService.h"
 #include "engine/StyleTextHandler.h"
 #include "engine/ZDict.h"
-#include "formats/epwing/EBookReference.h"
-#include "formats/stardict/StarDictArticle.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/ReadingCompare.h"
 #include "kanji/KanjiDict.h"
@@ -34,6 +33,7 @@
 #include "mainwindow/ResultOutlineDelegate.h"
 #include "mainwindow/SearchRecents.h"
 #include "util/files/DataFolder.h"
+#include "util/files/MediaExtensions.h"
 #include "util/gui/AttributedTextDocument.h"
 #include "util/gui/StyleAttributes.h"
 #include "util/gui/TextFonts.h"
@@ -636,7 +636,7 @@ void WordSearch::clickedOnLink(const QUrl& link)
             playSoundFile(path);
         return;
     }
-    if (scheme == EBookReference::kScheme)
+    if (isBookLinkScheme(scheme))
         followBookLink(link.toString());
 }
 
@@ -654,26 +654,24 @@ CZDict* WordSearch::findDict(int32_t bookNumber) const
 
 void WordSearch::followBookLink(const QString& link)
 {
-    const std::unique_ptr<EBookReference> reference = EBookReference::fromUrl(link);
+    const std::optional<BookLink> reference = readBookLink(link);
     if (!reference)
         return;
-    if (reference->referenceType() == EBookReference::Jump) {
-        const EBLocation anchor = static_cast<const EBookAnchorReference&>(*reference).anchor();
-        CZDict* dict = findDict(anchor.ebook);
-        const std::optional<AttributedText> entry
-            = dict ? dict->EntryAtLocation(anchor.page, anchor.offset) : std::nullopt;
+    CZDict* dict = findDict(reference->book);
+    if (reference->kind == BookLink::Kind::Jump) {
+        const std::optional<AttributedText> entry = dict
+            ? dict->EntryAtLocation(reference->fromPage, reference->fromOffset)
+            : std::nullopt;
         if (entry && !entry->isEmpty())
             showBookArticle(*entry);
         else
             emit infoChanged(
                 localized(QT_TRANSLATE_NOOP("Yomira", "The reference leads nowhere.")));
-    } else if (reference->referenceType() == EBookReference::Sound) {
-        const auto& data = static_cast<const EBookDataReference&>(*reference);
-        const EBLocation from = data.beginLocation();
-        const EBLocation to = data.endLocation();
-        CZDict* dict = findDict(from.ebook);
-        const std::optional<QByteArray> wave
-            = dict ? dict->SoundBetween(from.page, from.offset, to.page, to.offset) : std::nullopt;
+    } else {
+        const std::optional<QByteArray> wave = dict
+            ? dict->SoundBetween(
+                reference->fromPage, reference->fromOffset, reference->toPage, reference->toOffset)
+            : std::nullopt;
         if (wave && mSound->SetData(*wave, u"sound.wav"_s))
             mSound->Play();
         else

@@ -9,7 +9,7 @@
 // page follows when every result is in (searchDone). A newer search replaces a running one;
 // Escape in the page's window cancels it. Main thread only.
 //
-//   WordSearch search(DictCenter::sharedInstance(), *outline, *article);
+//   WordSearch search(center, *outline, *article);
 //   QObject::connect(&search, &WordSearch::infoChanged, infoField, &QLabel::setText);
 //   search.searchHeadword(u"食べる"_s);        // the outline fills, then edict's entry shows
 

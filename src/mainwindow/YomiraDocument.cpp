@@ -15,6 +15,7 @@
 #include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
 #include "dictset/DictOwner.h"
+#include "dictset/DictSetInUse.h"
 #include "documents/DocumentWindow.h"
 #include "documents/MyTextView.h"
 #include "documents/Speech.h"
@@ -91,6 +92,7 @@ QString lastAddressComponent(QString address)
 
 YomiraDocument::YomiraDocument()
     : WebBrowser(QStringLiteral("YomiraType"))
+    , mDictionaries(DictSetInUse::current()->center())
 {
 }
 
@@ -275,7 +277,7 @@ void YomiraDocument::setUpViewerPage(QWidget& page)
 {
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
-    fDictViewer = new FileController(&DictCenter::sharedInstance(), &page);
+    fDictViewer = new FileController(&mDictionaries, &page);
     layout->addWidget(fDictViewer);
 }
 
@@ -435,7 +437,7 @@ void YomiraDocument::setCanPronounce(const QString& word)
             return;
         std::string kanji;
         std::string reading;
-        if (DictCenter::sharedInstance().owner().KanaLookup(
+        if (mDictionaries.owner().KanaLookup(
                 std::string(bytes, static_cast<size_t>(length)), kanji, reading)) {
             const std::optional<QString> first = createCFStringFromBytes(
                 kanji.data(), static_cast<int64_t>(kanji.size()), kShiftJIS);

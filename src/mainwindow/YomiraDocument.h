@@ -25,6 +25,7 @@
 #include "util/gui/WordSound.h"
 #include "widgets/tabs/TabView.h"
 
+class DictCenter;
 class FileController;
 
 class HandWriter;
@@ -189,6 +190,9 @@ protected:
     std::unique_ptr<WordSearch> mWordSearch;
 
 private:
+    // The dictionary set handed to the window when it was made; its pages search and show it.
+    DictCenter& mDictionaries;
+
     // The page to open: "common:startPage" 0 or 1 (or below), else the page saved at close.
     int startPage() const;
     // An indexed dictionary shown in the viewer: true when it was.

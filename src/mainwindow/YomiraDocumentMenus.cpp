@@ -8,7 +8,7 @@
 
 #include <QAction>
 
-#include "formats/stardict/StarDict.h"
+#include "engine/ZDict.h"
 
 namespace {
 
@@ -77,10 +77,10 @@ bool YomiraDocument::validateGetInfo(QAction* item) const
     // The dictionaries page's table answers this once it lists dictionaries.
     if (page() != kWordPage)
         return false;
-    const auto* dict = dynamic_cast<const StarDict*>(selectedDict());
+    const CDict* dict = selectedDict();
     if (!dict)
         return false;
-    const std::string ifo = dict->IfoPath();
+    const std::string ifo = dict->InformationFilePath();
     std::error_code failure;
     if (ifo.empty() || !std::filesystem::is_regular_file(ifo, failure))
         return false;

@@ -27,8 +27,7 @@ constexpr qsizetype kLongestDroppedText = 255;
 
 void YomiraDocument::setUpWordSearch()
 {
-    mWordSearch = std::make_unique<WordSearch>(
-        DictCenter::sharedInstance(), *fHeadwordView, *fWordView, this);
+    mWordSearch = std::make_unique<WordSearch>(mDictionaries, *fHeadwordView, *fWordView, this);
     fHeadwordView->setHeaderHidden(false); // the header names the query
     mWordSearch->setProgress(progressBar());
     mWordSearch->setIndexOfLastResultiveDict(fIndexOfLastResultiveDict);
@@ -173,7 +172,7 @@ void YomiraDocument::showInViewer(const QString& shortName)
     FileController* viewer = dictViewer();
     CZDict* dict = shortName.isEmpty()
         ? nullptr
-        : DictCenter::sharedInstance().getDictByShortName(shortName.toUtf8().constData());
+        : mDictionaries.getDictByShortName(shortName.toUtf8().constData());
     if (!viewer || !dict)
         return;
     viewer->stopLoading();

@@ -20,6 +20,7 @@
 #include "dictset/DictOwner.h"
 #include "dictset/FakeUiBridge.h"
 #include "dictset/FakeDict.h"
+#include "engine/CFileBlock.h"
 #include "engine/Results.h"
 #include "engine/UserDictList.h"
 #include "formats/cdic/CDictionary.h"
@@ -34,6 +35,7 @@
 #include "kanji/KanjiTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "support/MessageCapture.h"
+#include "support/OneDictLineIndex.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
 #include "util/gui/GuiTestSupport.h"
@@ -500,6 +502,63 @@ TEST_F(EpwingRealData, TheEdictBookIsOneDictionaryThatSearchesAndShowsItsEntries
 
 // Two books whose text files have the same name are two dictionaries: each is found by its
 // own path, not taken for the other.
+TEST_F(EpwingRealData, TheViewerPagesThroughTheHeadwordRowsByTheDictionaryInterface)
+{
+    LoadingOwner owner;
+    owner.LoadDicts();
+    CDict* book = nullptr;
+    for (int index = 0; index < owner.Count(); ++index) {
+        if (owner.DictKind(index) == DictKind::Epwing)
+            book = owner.GetDict(index);
+    }
+    ASSERT_NE(book, nullptr);
+    CDict& dict = *book;
+    const fs::path list = dicts() / "epwing" / "edict" / "edict.ldx";
+    EXPECT_TRUE(dict.ReadsViewerRanges());
+    EXPECT_TRUE(dict.SavesHeadwordRows());
+    EXPECT_EQ(dict.ViewerRangeEncoding(), Encoding::UTF8);
+    const LineIndexDict about = dict.LineIndexFacts();
+    EXPECT_EQ(about.kind, DictKind::Epwing);
+    EXPECT_EQ(fs::path(about.headwordListPath), list);
+    EXPECT_EQ(about.name, dict.GetName());
+    EXPECT_FALSE(dict.ArticleForLink(QStringLiteral("食べる")));
+    EXPECT_EQ(dict.InformationFilePath(), "");
+
+    yomira::test::OneDictLineIndex dictionaries(dict);
+    CFileBlock block;
+    ASSERT_TRUE(block.setPath(dict.GetPath(), dict.GetEncoding()));
+    block.calcOffsets(nullptr, &dictionaries);
+    EXPECT_EQ(block.source(), CFileBlock::Source::HeadwordList);
+    const int64_t rows = block.lineCount();
+    ASSERT_EQ(rows, dict.GetEntryCount());
+    ASSERT_GT(rows, 20);
+    const std::vector<HeadwordPosition> records
+        = readHeadwordList(QString::fromStdString(list.string()));
+    EBook& ebook = static_cast<EPWINGDict&>(dict).GetEBook();
+    // The first page, one inside the line cache's window of the first, one far from it and the
+    // last rows: each row is the plain text at its record, as the book reads it.
+    const std::pair<int64_t, int64_t> pages[]
+        = { { 0, 5 }, { 3, 5 }, { rows / 2, 7 }, { rows - 3, 3 } };
+    std::vector<char> text(CFileBlock::kBlockSize);
+    for (const auto& [first, count] : pages) {
+        const std::optional<int64_t> length = dict.ReadViewerRange(
+            block, first, count, false, text.data(), static_cast<int64_t>(text.size()));
+        ASSERT_TRUE(length) << first;
+        const QList<QByteArray> shown = QByteArray(text.data(), qsizetype(*length)).split('\r');
+        ASSERT_EQ(shown.size(), count + 1) << first; // each row ends in CR
+        for (int64_t row = 0; row < count; ++row) {
+            const HeadwordPosition& record = records[size_t(first + row)];
+            QString plain = plainTextAtPosition(ebook, record.page, record.offset);
+            if (plain.endsWith(u'\r'))
+                plain.chop(1);
+            EXPECT_EQ(
+                QString::fromUtf8(shown[row]), plain.replace(u'\r', u' ').replace(u'\n', u' '))
+                << first + row;
+        }
+    }
+}
+
+
 TEST_F(EpwingRealData, BooksWithTheSameTextFileNameAreToldApartByTheirFolder)
 {
     fs::copy(

@@ -23,7 +23,9 @@
 #include "dictset/DictOwner.h"
 #include "dictset/SearchService.h"
 #include "dictset/StyledPlainText.h"
+#include "engine/CFileBlock.h"
 #include "formats/stardict/DictdToStarDict.h"
+#include "formats/stardict/StarDict.h"
 #include "engine/EngineGlobals.h"
 #include "engine/Results.h"
 #include "japanese/EncodingConversion.h"
@@ -178,6 +180,61 @@ TEST_F(DictSetRealData, TheSearchShowsTheEdictGlossesAndTheFreedictArticleUnderT
     for (const char* line :
         { "(Ichidan verb)", "to eat", "2. to live on (e.g. a salary), to live off, to subsist on" })
         EXPECT_NE(text.find(line, freedict), std::string::npos) << line << "\n" << text;
+}
+
+TEST_F(DictSetRealData, ViewsReachTheStarDictsPagesArticlesAndInformationFileThroughTheInterface)
+{
+    CFileBlock noBlock; // StarDict pages come from its own records, other kinds read none
+    std::vector<char> text(CFileBlock::kBlockSize);
+    std::vector<char> direct(CFileBlock::kBlockSize);
+    const int64_t size = static_cast<int64_t>(text.size());
+    int starDicts = 0;
+    for (int index = 0; index < owner().Count(); ++index) {
+        CDict& dict = *owner().GetDict(index);
+        const std::string& name = sSet->loaded[static_cast<size_t>(index)];
+        const LineIndexDict about = dict.LineIndexFacts();
+        EXPECT_EQ(about.name, dict.GetName()) << name;
+        EXPECT_EQ(about.encoding, dict.GetEncoding()) << name;
+        EXPECT_FALSE(dict.SavesHeadwordRows()) << name;
+        auto* starDict = dynamic_cast<StarDict*>(&dict);
+        if (!starDict) {
+            // kanjidic, edict and enamdict: the viewer reads their files' lines.
+            EXPECT_FALSE(dict.ReadsViewerRanges()) << name;
+            EXPECT_EQ(about.kind, dict.GetKind()) << name;
+            EXPECT_EQ(about.lineCount, 0) << name;
+            EXPECT_EQ(about.headwordListPath, "") << name;
+            EXPECT_FALSE(about.firstRecordOffset) << name;
+            EXPECT_FALSE(dict.ReadViewerRange(noBlock, 0, 10, false, text.data(), size)) << name;
+            EXPECT_FALSE(dict.ArticleForLink(QStringLiteral("食べる"))) << name;
+            EXPECT_EQ(dict.InformationFilePath(), "") << name;
+            continue;
+        }
+        ++starDicts;
+        EXPECT_TRUE(dict.ReadsViewerRanges());
+        EXPECT_EQ(about.kind, DictKind::StarDict);
+        EXPECT_EQ(about.lineCount, starDict->CountEntries());
+        EXPECT_GT(about.lineCount, 10'000);
+        EXPECT_EQ(dict.ViewerRangeEncoding(), Encoding::UTF8);
+        const std::string ifo = dict.InformationFilePath();
+        EXPECT_EQ(ifo, starDict->IfoPath());
+        EXPECT_EQ(fs::path(ifo).extension(), ".ifo");
+        EXPECT_TRUE(fs::is_regular_file(ifo)) << ifo;
+        for (const bool formatted : { false, true }) {
+            const std::optional<int64_t> length
+                = dict.ReadViewerRange(noBlock, 1000, 40, formatted, text.data(), size);
+            ASSERT_TRUE(length);
+            const int64_t expected
+                = starDict->ReadEntryLines(1000, 40, direct.data(), size, formatted);
+            const std::string page(text.data(), static_cast<size_t>(*length));
+            EXPECT_EQ(page, std::string(direct.data(), static_cast<size_t>(expected)));
+            EXPECT_EQ(std::count(page.begin(), page.end(), '\r'), 40) << formatted;
+        }
+        const std::optional<QString> article = dict.ArticleForLink(QStringLiteral("食べる"));
+        ASSERT_TRUE(article);
+        EXPECT_TRUE(article->contains(QStringLiteral("to eat"))) << article->toStdString();
+        EXPECT_EQ(article, starDict->ArticleForLink(QStringLiteral("食べる")));
+    }
+    EXPECT_EQ(starDicts, 1);
 }
 
 TEST_F(DictSetRealData, TheServicesStyledTextIsTheTextOfTheSearchOnTheCallingThread)

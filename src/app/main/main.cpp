@@ -18,6 +18,7 @@
 #include "app/YomiraApplication.h"
 #include "browser/BrowserPage.h"
 #include "dictset/DictCenter.h"
+#include "dictset/DictSetInUse.h"
 #include "dictset/MjrdArticleExport.h"
 #include "dictset/gui/MessageBoxBridge.h"
 #include "documents/DocumentController.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
     WordList::installFileLoader();
 
     DictCenter& center = DictCenter::sharedInstance();
+    // The windows work with the set handed to them here.
+    DictSetInUse::install(std::make_shared<const DictSetInUse>(&center));
     preferences.applySearchSettings(center);
     // The kanji search's developer queries: the image pipeline's detectors, whose article
     // export reads this set.

@@ -6,7 +6,7 @@
 // search field. The main window's viewer page and every TextViewer window hold one. Main
 // thread only.
 //
-//   FileController viewer(&DictCenter::sharedInstance());
+//   FileController viewer(&center);
 //   viewer.loadLastDict();
 
 #include <QComboBox>

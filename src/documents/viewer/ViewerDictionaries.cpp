@@ -3,9 +3,6 @@
 #include <QFileInfo>
 
 #include "dictset/DictCenter.h"
-#include "formats/cdic/CDictionary.h"
-#include "formats/epwing/EPWINGDict.h"
-#include "formats/stardict/StarDict.h"
 
 bool isDictIndexed(const CZDict* dict)
 {
@@ -14,8 +11,7 @@ bool isDictIndexed(const CZDict* dict)
 
 bool readsViewerRanges(const CZDict& dict)
 {
-    return dynamic_cast<const StarDict*>(&dict) || dynamic_cast<const CDictionary*>(&dict)
-        || dynamic_cast<const EPWINGDict*>(&dict);
+    return dict.ReadsViewerRanges();
 }
 
 ViewerDictionaries::ViewerDictionaries(DictCenter* center)
@@ -35,18 +31,9 @@ std::optional<LineIndexDict> ViewerDictionaries::dictAtPath(const std::string& p
     CZDict* dict = dictForPath(path);
     if (!dict)
         return std::nullopt;
-    LineIndexDict about;
-    about.kind = dict->GetKind();
-    about.name = dict->GetName();
-    about.encoding = dict->GetEncoding();
-    if (auto* epwing = dynamic_cast<EPWINGDict*>(dict)) {
-        about.kind = DictKind::Epwing;
-        about.headwordListPath = epwingHeadwordListPath(epwing->GetEBook()).toStdString();
-    } else if (auto* starDict = dynamic_cast<StarDict*>(dict)) {
-        about.kind = DictKind::StarDict;
-        about.lineCount = starDict->CountEntries();
-    } else if (auto* dictd = dynamic_cast<CDictionary*>(dict)) {
-        about.firstRecordOffset = dictd->DataStart();
+    LineIndexDict about = dict->LineIndexFacts();
+    // A dictd-form build stores the count it found, which the dictionary does not report.
+    if (about.firstRecordOffset) {
         const auto stored = mDictdCounts.find(path);
         about.lineCount = stored != mDictdCounts.end() ? stored->second : 0;
     }
@@ -61,37 +48,17 @@ void ViewerDictionaries::setDictLineCount(const std::string& path, int64_t count
 
 CFStringEncoding ViewerDictionaries::rangeEncoding(const CZDict& dict)
 {
-    if (dynamic_cast<const CDictionary*>(&dict))
-        return dict.GetEncoding();
-    return Encoding::UTF8;
+    return dict.ViewerRangeEncoding();
 }
 
 std::optional<QByteArray> ViewerDictionaries::readRange(
     CZDict& dict, const CFileBlock& block, int64_t first, int64_t count, bool formatted)
 {
     QByteArray text(static_cast<qsizetype>(CFileBlock::kBlockSize), '\0');
-    int64_t length = 0;
-    if (auto* starDict = dynamic_cast<StarDict*>(&dict)) {
-        length = starDict->ReadEntryLines(static_cast<int32_t>(first), static_cast<int32_t>(count),
-            text.data(), text.size(), formatted);
-    } else if (auto* dictd = dynamic_cast<CDictionary*>(&dict)) {
-        // count + 1 records come back; the page asks for count.
-        if (first >= block.lineCount() || count <= 0)
-            return QByteArray();
-        length
-            = dictd->ReadViewerLines(block.lineOffset(first), count - 1, text.data(), text.size());
-    } else if (auto* epwing = dynamic_cast<EPWINGDict*>(&dict)) {
-        const std::span<const EntryOffset> entries = block.entryOffsets();
-        if (mHeadwordsOf != entries.data() || mHeadwords.size() != entries.size()) {
-            mHeadwords.clear();
-            for (const EntryOffset& entry : entries)
-                mHeadwords.push_back({ entry.page, entry.offset });
-            mHeadwordsOf = entries.data();
-        }
-        length = epwing->ReadViewerLines(mHeadwords, first, count, text.data(), text.size());
-    } else {
+    const std::optional<int64_t> length
+        = dict.ReadViewerRange(block, first, count, formatted, text.data(), text.size());
+    if (!length)
         return std::nullopt;
-    }
-    text.truncate(static_cast<qsizetype>(std::max<int64_t>(length, 0)));
+    text.truncate(static_cast<qsizetype>(std::max<int64_t>(*length, 0)));
     return text;
 }

@@ -4,20 +4,18 @@
 // what its line index needs to know of it, and the dictionaries that read a whole page of
 // their entries at once (StarDict, catalogued text dictionaries, EPWING subbooks).
 //
-//   ViewerDictionaries dictionaries(&DictCenter::sharedInstance());
+//   ViewerDictionaries dictionaries(&center);
 //   block.calcOffsets(owner, &dictionaries);
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <QByteArray>
 #include <QString>
 
 #include "engine/CFileBlock.h"
-#include "formats/epwing/EpwingHeadwordList.h"
 
 class CZDict;
 class DictCenter;
@@ -53,7 +51,4 @@ private:
     DictCenter* mCenter;
     // Counts that dictd-form builds stored, by path.
     std::map<std::string, int64_t> mDictdCounts;
-    // The EPWING headword records of the last block asked, as the book reads them.
-    std::vector<HeadwordPosition> mHeadwords;
-    const EntryOffset* mHeadwordsOf = nullptr;
 };

@@ -18,7 +18,6 @@
 #include "dictset/DictCenter.h"
 #include "documents/MainWindowDocument.h"
 #include "engine/ZDict.h"
-#include "formats/epwing/EPWINGDict.h"
 #include "japanese/EncodingConversion.h"
 #include "util/process/Defaults.h"
 #include "util/text/CStrings.h"
@@ -445,9 +444,7 @@ void ViewerView::performFindPanelAction(int tag)
 int64_t ViewerView::saveAsText(const QString& path)
 {
     CZDict* dict = currentDict();
-    auto* epwing = dynamic_cast<EPWINGDict*>(dict);
-    // Only an EPWING subbook has headwords to write.
-    if (!epwing)
+    if (!dict || !dict->SavesHeadwordRows())
         return 0;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -103,6 +103,13 @@ public:
     // count + 1 records from a file offset as plain text lines ended by CR, the records that do
     // not fit left out: the length of the text (NUL-terminated).
     int64_t ReadViewerLines(int64_t offset, int64_t count, char* buffer, int64_t capacity);
+    // The viewer reads its records from the offsets its line index found, in the dictionary's
+    // own encoding.
+    bool ReadsViewerRanges() const override;
+    LineIndexDict LineIndexFacts() override;
+    CFStringEncoding ViewerRangeEncoding() const override;
+    std::optional<int64_t> ReadViewerRange(const CFileBlock& block, int64_t first, int64_t count,
+        bool formatted, char* text, int64_t size) override;
     // The brace-tag body as HTML with its empty link targets filled by their link texts: the new
     // body's length.
     int64_t RenderArticle(std::string& body, const std::string& headword) const;

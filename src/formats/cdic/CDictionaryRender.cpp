@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/ArticlePlainText.h"
+#include "engine/CFileBlock.h"
 #include "engine/StyleTextHandler.h"
 #include "engine/StyledText.h"
 #include "formats/cdic/BraceTagRenderer.h"
@@ -213,4 +214,30 @@ int64_t CDictionary::ReadViewerLines(int64_t offset, int64_t count, char* buffer
     buffer[written] = 0;
     Close();
     return written;
+}
+
+bool CDictionary::ReadsViewerRanges() const
+{
+    return true;
+}
+
+LineIndexDict CDictionary::LineIndexFacts()
+{
+    LineIndexDict about = CZDict::LineIndexFacts();
+    about.firstRecordOffset = DataStart();
+    return about;
+}
+
+CFStringEncoding CDictionary::ViewerRangeEncoding() const
+{
+    return GetEncoding();
+}
+
+std::optional<int64_t> CDictionary::ReadViewerRange(
+    const CFileBlock& block, int64_t first, int64_t count, bool, char* text, int64_t size)
+{
+    // count + 1 records come back; the page asks for count.
+    if (first >= block.lineCount() || count <= 0)
+        return 0;
+    return ReadViewerLines(block.lineOffset(first), count - 1, text, size);
 }

@@ -8,6 +8,7 @@
 
 #include <eb/eb.h>
 
+#include "engine/CFileBlock.h"
 #include "engine/EngineGlobals.h"
 #include "engine/PreferenceGlobals.h"
 #include "engine/Results.h"
@@ -462,6 +463,37 @@ std::optional<QByteArray> EPWINGDict::SoundBetween(
         return std::nullopt;
     const int32_t book = GetBookNumber();
     return mBook->soundFrom({ book, fromPage, fromOffset }, { book, toPage, toOffset });
+}
+
+bool EPWINGDict::ReadsViewerRanges() const
+{
+    return true;
+}
+
+LineIndexDict EPWINGDict::LineIndexFacts()
+{
+    LineIndexDict about = CZDict::LineIndexFacts();
+    about.kind = DictKind::Epwing;
+    about.headwordListPath = epwingHeadwordListPath(GetEBook()).toStdString();
+    return about;
+}
+
+std::optional<int64_t> EPWINGDict::ReadViewerRange(
+    const CFileBlock& block, int64_t first, int64_t count, bool, char* text, int64_t size)
+{
+    const std::span<const EntryOffset> entries = block.entryOffsets();
+    if (mViewerRecordsOf != entries.data() || mViewerRecords.size() != entries.size()) {
+        mViewerRecords.clear();
+        for (const EntryOffset& entry : entries)
+            mViewerRecords.push_back({ entry.page, entry.offset });
+        mViewerRecordsOf = entries.data();
+    }
+    return ReadViewerLines(mViewerRecords, first, count, text, size);
+}
+
+bool EPWINGDict::SavesHeadwordRows() const
+{
+    return true;
 }
 
 QByteArray EPWINGDict::ViewerLine(const HeadwordPosition& position)

@@ -24,6 +24,7 @@
 #include "formats/epwing/EBook.h"
 #include "formats/epwing/EpwingHeadwordList.h"
 
+struct EntryOffset;
 struct Result;
 
 class EPWINGDict : public CZDict {
@@ -76,6 +77,12 @@ public:
     // nothing from the book.
     int64_t ReadViewerLines(std::span<const HeadwordPosition> records, int64_t first, int64_t count,
         char* output, int64_t size);
+    // The viewer's lines are the headword list's records, which its line index loads.
+    bool ReadsViewerRanges() const override;
+    LineIndexDict LineIndexFacts() override;
+    std::optional<int64_t> ReadViewerRange(const CFileBlock& block, int64_t first, int64_t count,
+        bool formatted, char* text, int64_t size) override;
+    bool SavesHeadwordRows() const override;
     // The subbook's text file; null without a selected subbook.
     const char* TextFilePath() const;
 
@@ -98,6 +105,9 @@ private:
     mutable std::string mTextFilePath;
     LineCache mLineCache;
     bool mUseLineCache = true;
+    // The records of the viewer block last read, as the book reads them.
+    std::vector<HeadwordPosition> mViewerRecords;
+    const EntryOffset* mViewerRecordsOf = nullptr;
 };
 
 // The language pair of a subbook by the first of its name, title and text path (from its

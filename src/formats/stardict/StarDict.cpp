@@ -484,6 +484,11 @@ std::string StarDict::IfoPath() const
     return basePathOf(mDataPath) + ".ifo";
 }
 
+std::string StarDict::InformationFilePath() const
+{
+    return IfoPath();
+}
+
 std::string StarDict::CtlPath() const
 {
     return basePathOf(mDataPath) + ".ctl";

@@ -144,6 +144,7 @@ public:
     bool IsValid() const { return mValid; }
     std::string IdxPath();
     std::string IfoPath() const;
+    std::string InformationFilePath() const override;
     std::string CtlPath() const;
     std::string DataPath() const;
     const std::string& Description() const { return mDescription; }
@@ -198,7 +199,7 @@ public:
         const SearchSettings& settings = currentSearchSettings()) override;
     // HTML of the entries whose headword holds the word as a whole word; nothing when the data
     // cannot be read.
-    std::optional<QString> ArticleForLink(const QString& word);
+    std::optional<QString> ArticleForLink(const QString& word) override;
     // ArticleForLink as plain text.
     std::optional<QString> GetArticleText(const QString& query, int maximumCount) override;
     // "word [reading]: text" (or "reading: text") from the entry whose headword is the word.
@@ -228,6 +229,11 @@ public:
     // bytes (cut at a blank), without a leading repeat of its headword, its line breaks and tabs
     // as blanks (join: its markup dropped too); as many whole lines as fit. The length written.
     int64_t ReadEntryLines(int32_t first, int32_t count, char* text, int64_t size, bool join);
+    // The viewer shows the records (ReadEntryLines, joined when formatted) as lines in UTF-8.
+    bool ReadsViewerRanges() const override;
+    LineIndexDict LineIndexFacts() override;
+    std::optional<int64_t> ReadViewerRange(const CFileBlock& block, int64_t first, int64_t count,
+        bool formatted, char* text, int64_t size) override;
 
 private:
     enum class WalkStep { Next, EndRange, EndAll };

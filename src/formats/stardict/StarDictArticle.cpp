@@ -12,6 +12,7 @@
 
 #include "japanese/TextDecoding.h"
 #include "util/files/FileManagerUtils.h"
+#include "util/files/MediaExtensions.h"
 #include "util/text/CStrings.h"
 #include "util/text/Utf8Search.h"
 
@@ -171,30 +172,6 @@ const std::string* starDictColorValue(const std::string& lowerCaseName)
     static const std::map<std::string, std::string> colors = loadColorList();
     const auto found = colors.find(lowerCaseName);
     return found == colors.end() ? nullptr : &found->second;
-}
-
-bool isImageExtension(std::string_view extension)
-{
-    if (extension.empty())
-        return false;
-    for (const char* prefix : { "jp", "tif", "pic" }) {
-        if (startsWithNoCase(extension, prefix))
-            return true;
-    }
-    for (const char* name : { "gif", "ico", "png", "bmp" }) {
-        if (extension.size() == std::strlen(name) && startsWithNoCase(extension, name))
-            return true;
-    }
-    return false;
-}
-
-bool isSoundExtension(std::string_view extension)
-{
-    for (const char* name : { "mp3", "ogg", "wav" }) {
-        if (extension.size() == 3 && startsWithNoCase(extension, name))
-            return true;
-    }
-    return false;
 }
 
 std::optional<std::pair<std::string, int64_t>> starDictColorFont(std::string_view text)

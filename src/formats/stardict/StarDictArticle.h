@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/files/MediaExtensions.h"
+
 // The HTML of an entry, at most limit - 50 bytes of it (a piece that would pass the limit ends
 // the walk). dataPath (may be null) is the dictionary's data file: cross-references then link to
 // "<data file name>&<word>" and resources resolve against its "res" folder; without it a
@@ -27,9 +29,6 @@ std::optional<std::pair<std::string, int64_t>> starDictColorFont(std::string_vie
 // a scheme) stay text.
 std::optional<std::pair<std::string, int64_t>> starDictResourceLink(
     std::string_view text, int64_t room, const char* dataPath);
-
-bool isImageExtension(std::string_view extension);
-bool isSoundExtension(std::string_view extension);
 
 // Drops every span from opening up to (not including) its closing text, nested openings
 // counting, and a space after a space. The new length.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/ArticlePlainText.h"
+#include "engine/CFileBlock.h"
 #include "formats/stardict/StarDict.h"
 #include "util/text/CStrings.h"
 #include "util/text/Utf8Search.h"
@@ -142,4 +143,24 @@ int64_t StarDict::ReadEntryLines(int32_t first, int32_t count, char* text, int64
     }
     text[length] = '\0';
     return length;
+}
+
+bool StarDict::ReadsViewerRanges() const
+{
+    return true;
+}
+
+LineIndexDict StarDict::LineIndexFacts()
+{
+    LineIndexDict about = CZDict::LineIndexFacts();
+    about.kind = DictKind::StarDict;
+    about.lineCount = CountEntries();
+    return about;
+}
+
+std::optional<int64_t> StarDict::ReadViewerRange(
+    const CFileBlock&, int64_t first, int64_t count, bool formatted, char* text, int64_t size)
+{
+    return ReadEntryLines(
+        static_cast<int32_t>(first), static_cast<int32_t>(count), text, size, formatted);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/CFileBlock.h"
 #include "engine/Results.h"
 #include "engine/StyleTextHandler.h"
 #include "formats/cdic/CdicWriter.h"
@@ -15,6 +16,7 @@
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingTable.h"
 #include "japanese/TextBuffers.h"
+#include "support/OneDictLineIndex.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -555,3 +557,61 @@ TEST(CDictionary, BestLinesAndHeadwordsOneByOne)
 }
 
 } // namespace
+
+TEST(CDictionary, TheViewerReadsItsRecordsThroughTheDictionaryInterface)
+{
+    TempDir dir;
+    CdicOptions options;
+    options.brace = true; // NUL-ended records, as the compressed dictd form holds them
+    const std::string plain = dir.file("v.dic").string();
+    ASSERT_TRUE(writeCdicFile(
+        { { "cat", "feline" }, { "dog", "hound" }, { "eel", "fish" } }, options, plain.c_str()));
+    const std::string path = plain + ".dz";
+    ASSERT_EQ(dict_data_zip(plain.c_str(), path.c_str()), 0);
+    CDictionary dictionary(path.c_str());
+    ASSERT_TRUE(dictionary.IsValid());
+    CDict& dict = dictionary;
+    EXPECT_TRUE(dict.ReadsViewerRanges());
+    EXPECT_EQ(dict.ViewerRangeEncoding(), dictionary.GetEncoding());
+    const LineIndexDict about = dict.LineIndexFacts();
+    EXPECT_EQ(about.firstRecordOffset, std::optional(dictionary.DataStart()));
+    EXPECT_EQ(about.name, dictionary.GetName());
+    EXPECT_EQ(about.kind, dictionary.GetKind());
+
+    yomira::test::OneDictLineIndex dictionaries(dict);
+    CFileBlock block;
+    ASSERT_TRUE(block.setPath(path, dict.GetEncoding()));
+    block.calcOffsets(nullptr, &dictionaries);
+    ASSERT_EQ(block.lineCount(), 3);
+    struct Case {
+        int64_t first;
+        int64_t count;
+        qsizetype lines;
+        const char* firstText;
+    } const cases[] = {
+        { 0, 1, 1, "feline\r" },
+        { 1, 2, 2, "hound\r" },
+        { 2, 5, 1, "fish\r" }, // the page asks past the last record
+        { 3, 1, 0, "" }, // past the end
+        { 0, 0, 0, "" },
+    };
+    char text[256];
+    char direct[256];
+    for (const Case& c : cases) {
+        const std::optional<int64_t> length
+            = dict.ReadViewerRange(block, c.first, c.count, false, text, sizeof text);
+        ASSERT_TRUE(length) << c.first;
+        const QByteArray page(text, static_cast<qsizetype>(*length));
+        EXPECT_EQ(page.count('\r'), c.lines) << c.first << " " << page.toStdString();
+        EXPECT_TRUE(page.startsWith(c.firstText)) << c.first << " " << page.toStdString();
+        if (c.lines > 0) {
+            const int64_t expected = dictionary.ReadViewerLines(
+                block.lineOffset(c.first), c.count - 1, direct, sizeof direct);
+            EXPECT_EQ(page, QByteArray(direct, static_cast<qsizetype>(expected))) << c.first;
+        }
+    }
+    // What only other formats have.
+    EXPECT_FALSE(dict.SavesHeadwordRows());
+    EXPECT_FALSE(dict.ArticleForLink(QStringLiteral("cat")));
+    EXPECT_EQ(dict.InformationFilePath(), "");
+}

@@ -1,4 +1,4 @@
-// The conversion of DSL dictionaries by the user's own converter, on a thread of its own.
+#include "dictset/DslConversion.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,14 +6,13 @@
 #include <QLoggingCategory>
 #include <QProcess>
 
-#include "documents/DocumentController.h"
 #include "formats/dictzip/DictzipWriter.h"
 #include "util/files/DZFile.h"
 #include "util/files/DataFolder.h"
 #include "util/text/CStrings.h"
 #include "util/text/StringUtils.h"
 
-Q_LOGGING_CATEGORY(lcDsl, "yomira.documents.dsl")
+Q_LOGGING_CATEGORY(lcDsl, "yomira.dictset.dsl")
 
 namespace {
 
@@ -33,7 +32,7 @@ int runConverter(const QString& converter, const QString& dslPath)
 
 } // namespace
 
-void DocumentController::convertDSL(const QString& path)
+void convertDslDictionary(const QString& path)
 {
     // Looked for first, so that no unpacked copy is left behind without one.
     const std::optional<QString> converter
