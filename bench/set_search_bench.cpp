@@ -295,11 +295,11 @@ BENCHMARK(OneDictionaryArticles)->Apply(perDictionary);
 // list order) in long searches: contains or ends-with (argument 0), near keys (Alt) on, one
 // common character, which reaches many entries. Each search runs on a thread of its own under
 // its own token, as a service task does, and is cancelled after 5 ms; the searches over before
-// that count in "ended_first" and are not timed.
+// that count in "ended_first" and are not timed. Each is the first search of a freshly loaded
+// set (loaded outside the timing): what a dictionary builds on its first search is built then.
 void CancelLongSearch(benchmark::State& state)
 {
-    CZDict* dict = dictOfArgument(state, 1);
-    if (!dict)
+    if (!dictOfArgument(state, 1))
         return;
     SearchSettings settings = SearchRequest::fromUser(QString()).settings;
     settings.mode = static_cast<SearchMode>(state.range(0));
@@ -310,6 +310,10 @@ void CancelLongSearch(benchmark::State& state)
     int endedFirst = 0;
     size_t next = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const std::unique_ptr<CDictOwner> cold = loadSet();
+        CZDict* const dict = cold->GetDict(static_cast<int>(state.range(1)));
+        state.ResumeTiming();
         const QString query = QString::fromUtf8(queries[next]);
         next = (next + 1) % std::size(queries);
         const CancelToken token;
