@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <QFile>
 #include <QLoggingCategory>
 
 #include "util/files/ReplacementFile.h"
