@@ -68,26 +68,38 @@ private:
     double mStart = 0;
 };
 
-// The CPU time the calling thread has spent, in microseconds.
-inline double threadCpuMicros()
+// The CPU time the clock has counted, in microseconds.
+inline double cpuMicros(clockid_t clock)
 {
     timespec now {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
+// The CPU time the calling thread has spent, in microseconds.
+inline double threadCpuMicros()
+{
+    return cpuMicros(CLOCK_THREAD_CPUTIME_ID);
+}
+
 // The time of each call, reported as the median and the 95th percentile in microseconds; for
-// calls timed here also the calling thread's CPU time (cpu_median_us, cpu_p95_us), which a
-// loaded machine stretches far less than the wall time.
+// calls timed here also their CPU time (cpu_median_us, cpu_p95_us), which a loaded machine
+// stretches far less than the wall time: the calling thread's, or with CLOCK_PROCESS_CPUTIME_ID
+// that of every thread (work handed to a pool).
 class Latencies {
 public:
+    explicit Latencies(clockid_t cpuClock = CLOCK_THREAD_CPUTIME_ID)
+        : mCpuClock(cpuClock)
+    {
+    }
+
     template <typename Call> void time(Call&& call)
     {
-        const double cpuStart = threadCpuMicros();
+        const double cpuStart = cpuMicros(mCpuClock);
         const auto start = std::chrono::steady_clock::now();
         call();
         const auto end = std::chrono::steady_clock::now();
-        mCpuMicros.push_back(threadCpuMicros() - cpuStart);
+        mCpuMicros.push_back(cpuMicros(mCpuClock) - cpuStart);
         add(std::chrono::duration<double, std::micro>(end - start).count());
     }
     // A latency measured by the caller.
@@ -109,6 +121,7 @@ private:
         state.counters[prefix + "p95_us"] = micros[micros.size() * 95 / 100];
     }
 
+    clockid_t mCpuClock;
     std::vector<double> mMicros;
     std::vector<double> mCpuMicros;
 };

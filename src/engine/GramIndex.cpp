@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <QFile>
 #include <QLoggingCategory>
 
 #include "util/files/ReplacementFile.h"
+#include "util/process/CancelToken.h"
 
 Q_LOGGING_CATEGORY(lcGramIndex, "yomira.engine.gramindex")
 
@@ -55,16 +57,26 @@ uint64_t pairHash(uint64_t first, uint64_t second)
     return mixed(mixed(first + 2) ^ (second * 0x9E3779B97F4A7C15ULL));
 }
 
-uint32_t checksumOf(const unsigned char* bytes, int64_t length)
+// The CRC-32 of the bytes, read in pieces: nothing when stop() answers true before a piece.
+template <typename Stop>
+std::optional<uint32_t> checksumOf(const unsigned char* bytes, int64_t length, Stop stop)
 {
+    constexpr int64_t kPiece = 256 * 1024;
     uLong crc = crc32(0L, Z_NULL, 0);
     while (length > 0) {
-        const auto piece = static_cast<uInt>(std::min<int64_t>(length, 1 << 30));
+        if (stop())
+            return std::nullopt;
+        const auto piece = static_cast<uInt>(std::min(length, kPiece));
         crc = crc32(crc, bytes, piece);
         bytes += piece;
         length -= piece;
     }
     return static_cast<uint32_t>(crc);
+}
+
+uint32_t checksumOf(const unsigned char* bytes, int64_t length)
+{
+    return *checksumOf(bytes, length, [] { return false; });
 }
 
 // Far fewer distinct characters and pairs than records in a large dictionary: a bucket per
@@ -233,24 +245,33 @@ bool GramIndex::intact() const
 {
     if (!isOpen())
         return false;
-    std::call_once(mChecked, [this] {
-        const unsigned char* body = mFile.data() + sizeof(GramFileHeader);
-        const int64_t length = mFile.size() - static_cast<int64_t>(sizeof(GramFileHeader));
-        const uint32_t buckets = 1u << mBucketBits;
-        bool ordered = mBucketStarts[0] == 0;
-        for (uint32_t b = 0; ordered && b < buckets; ++b)
-            ordered = mBucketStarts[b] <= mBucketStarts[b + 1];
-        const uint64_t postingBytes
-            = static_cast<uint64_t>(length) - (uint64_t { buckets } + 1) * sizeof(uint32_t);
-        mIntact = ordered && mBucketStarts[buckets] == postingBytes
-            && checksumOf(body, length) == mChecksum;
-        if (!mIntact) {
-            // Removed, so that the next load of the dictionary builds it again.
-            qCWarning(lcGramIndex).noquote()
-                << mFile.path() << "does not match its checksum: not used, removed";
-            QFile::remove(mFile.path());
-        }
-    });
+    const std::lock_guard lock(mCheck);
+    if (mChecked)
+        return mIntact;
+    const unsigned char* body = mFile.data() + sizeof(GramFileHeader);
+    const int64_t length = mFile.size() - static_cast<int64_t>(sizeof(GramFileHeader));
+    const uint32_t buckets = 1u << mBucketBits;
+    bool ordered = mBucketStarts[0] == 0;
+    for (uint32_t b = 0; ordered && b < buckets; ++b)
+        ordered = mBucketStarts[b] <= mBucketStarts[b + 1];
+    const uint64_t postingBytes
+        = static_cast<uint64_t>(length) - (uint64_t { buckets } + 1) * sizeof(uint32_t);
+    // The first search pays for reading the whole file (tens of milliseconds for a large
+    // one), so a cancelled search stops it and the next one checks again.
+    std::optional<uint32_t> checksum;
+    if (ordered && mBucketStarts[buckets] == postingBytes) {
+        checksum = checksumOf(body, length, isJobCancelled);
+        if (!checksum)
+            return false;
+    }
+    mIntact = checksum == mChecksum;
+    mChecked = true;
+    if (!mIntact) {
+        // Removed, so that the next load of the dictionary builds it again.
+        qCWarning(lcGramIndex).noquote()
+            << mFile.path() << "does not match its checksum: not used, removed";
+        QFile::remove(mFile.path());
+    }
     return mIntact;
 }
 

@@ -71,6 +71,7 @@ public:
     // caller then reads every record).
     std::optional<std::vector<uint32_t>> candidates(std::span<const uint64_t> codes) const;
     // Whether the mapped bytes are those written (checked once); a file that fails is removed.
+    // A check the calling job's cancel stops answers false and is made again next time.
     bool intact() const;
     int64_t sizeInBytes() const { return mFile.size(); }
 
@@ -82,7 +83,9 @@ private:
     const uint32_t* mBucketStarts = nullptr;
     const unsigned char* mPostings = nullptr;
     uint32_t mChecksum = 0;
-    mutable std::once_flag mChecked;
+    // Guards the check; a check is done once its end is reached.
+    mutable std::mutex mCheck;
+    mutable bool mChecked = false;
     mutable bool mIntact = false;
 };
 

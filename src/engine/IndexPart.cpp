@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -326,15 +327,17 @@ CPart::Record CPart::IndexedSection::RecordOf(int32_t k) const
     return Record { bytes, static_cast<int16_t>((bytes[0] << 8) | bytes[1]), first + offset };
 }
 
-const CPart::IndexedSection& CPart::SectionOf(int64_t first, int64_t last)
+const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last)
 {
     // A section is scanned key by key the first time it is searched and gets its pair lists
-    // the second time: a one-off look-up does not pay for filing every key.
+    // the second time: a one-off look-up does not pay for filing every key. Either step can
+    // take long, so both stop at the job's cancel.
+    CancelPoll cancelled;
     for (const auto& section : mSections) {
         if (section->first == first && section->last == last) {
-            if (!section->keys.IsFinished())
-                section->keys.Finish();
-            return *section;
+            if (!section->keys.IsFinished() && !section->keys.Finish(std::ref(cancelled)))
+                return nullptr;
+            return section.get();
         }
     }
     // The section's bytes as far as the file holds them; offsets within them fit 32 bits.
@@ -360,12 +363,17 @@ const CPart::IndexedSection& CPart::SectionOf(int64_t first, int64_t last)
             ? section->block + start
             : nullptr;
     };
+    bool stopped = false;
     section->end = ScanRecordsOf(first, last, inBlock, [&](const Record& record) {
-        section->keys.Add(static_cast<uint32_t>(record.offset - first + 2));
-        return true;
+        stopped = cancelled();
+        if (!stopped)
+            section->keys.Add(static_cast<uint32_t>(record.offset - first + 2));
+        return !stopped;
     });
+    if (stopped)
+        return nullptr;
     mSections.push_back(std::move(section));
-    return *mSections.back();
+    return mSections.back().get();
 }
 
 int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
@@ -373,7 +381,13 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
 {
     SetSection(first, last);
     const bool closeAfter = OpenForScan();
-    const IndexedSection& section = SectionOf(first, last);
+    const IndexedSection* const sectionKeys = SectionOf(first, last);
+    if (!sectionKeys) {
+        if (closeAfter)
+            CloseSection();
+        return result.GetCount();
+    }
+    const IndexedSection& section = *sectionKeys;
     const SectionKeys& keys = section.keys;
     Matcher matcher(query, mode, true);
     OffsetMerger merger(result);

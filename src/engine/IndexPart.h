@@ -141,7 +141,9 @@ private:
         SectionKeys keys;
         ScanEnd end = ScanEnd::Finished; // how the scan that gathered them ended
     };
-    const IndexedSection& SectionOf(int64_t first, int64_t last);
+    // The section's keys, gathered or filed now when not yet: null when the job was cancelled
+    // meanwhile (nothing half-gathered is kept).
+    const IndexedSection* SectionOf(int64_t first, int64_t last);
 
     // Calls visit(record) for each record from first to last, their bytes from
     // bytesAt(offset, count) (null when they cannot be had); visit answers false to stop.

@@ -60,42 +60,56 @@ void SectionKeys::Add(uint32_t keyOffset)
     mKeyOffsets.push_back(keyOffset);
 }
 
-void SectionKeys::Finish()
+bool SectionKeys::Finish(const std::function<bool()>& stop)
 {
     size_t entries = 0;
     for (int32_t k = 0; k < Count(); ++k)
         entries += std::max(Key(k)[0], static_cast<unsigned char>(1)) - 1u;
-    if (entries >= kDenseFrom)
-        FileDense();
-    else
-        FileSparse(entries);
+    const bool filed = entries >= kDenseFrom ? FileDense(stop) : FileSparse(entries, stop);
+    if (!filed) {
+        // Half-filed lists would answer wrongly: none at all until a search finishes them.
+        mPairStarts = {};
+        mSparsePairs = {};
+        mPairKeys = {};
+        return false;
+    }
     mFinished = true;
+    return true;
 }
 
-void SectionKeys::FileDense()
+bool SectionKeys::FileDense(const std::function<bool()>& stop)
 {
     // Two passes over the keys, counting and then filing: the lists of all pairs share one
     // block, each list in section order since keys are visited in that order.
     std::vector<int32_t> lastKey(kPairCount, -1);
     mPairStarts.assign(kPairCount + 1, 0);
-    for (int32_t k = 0; k < Count(); ++k)
+    for (int32_t k = 0; k < Count(); ++k) {
+        if (stop && stop())
+            return false;
         forEachPairOnce(Key(k), k, lastKey, [&](uint32_t pair) { ++mPairStarts[pair + 1]; });
+    }
     for (size_t pair = 0; pair < kPairCount; ++pair)
         mPairStarts[pair + 1] += mPairStarts[pair];
     mPairKeys.resize(mPairStarts[kPairCount]);
     std::vector<uint32_t> next(mPairStarts.begin(), mPairStarts.end() - 1);
     lastKey.assign(kPairCount, -1);
-    for (int32_t k = 0; k < Count(); ++k)
+    for (int32_t k = 0; k < Count(); ++k) {
+        if (stop && stop())
+            return false;
         forEachPairOnce(Key(k), k, lastKey, [&](uint32_t pair) { mPairKeys[next[pair]++] = k; });
+    }
+    return true;
 }
 
-void SectionKeys::FileSparse(size_t entries)
+bool SectionKeys::FileSparse(size_t entries, const std::function<bool()>& stop)
 {
     // Pair above key: sorting puts each pair's keys together in section order, and a pair a
     // key holds twice next to itself.
     std::vector<uint64_t> filed;
     filed.reserve(entries);
     for (int32_t k = 0; k < Count(); ++k) {
+        if (stop && stop())
+            return false;
         const unsigned char* key = Key(k);
         for (int i = 1; i < key[0]; ++i)
             filed.push_back(uint64_t { pairAt(key + i) } << 32 | static_cast<uint32_t>(k));
@@ -108,6 +122,7 @@ void SectionKeys::FileSparse(size_t entries)
         mSparsePairs[i] = static_cast<uint16_t>(filed[i] >> 32);
         mPairKeys[i] = static_cast<int32_t>(static_cast<uint32_t>(filed[i]));
     }
+    return true;
 }
 
 SectionKeys::Candidates SectionKeys::KeysOfPair(uint32_t pair) const

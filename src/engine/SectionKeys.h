@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Whether the key's bytes hold the needle's anywhere; most keys lack even its first byte.
@@ -25,8 +26,9 @@ public:
     // Appends the length-prefixed key at the offset of the block.
     void Add(uint32_t keyOffset);
     // Builds the lists of the byte pairs; Add is not called after it. Before it, the queries
-    // below check every key.
-    void Finish();
+    // below check every key. Polls stop between keys: when it answers true the lists are
+    // dropped and the keys stay unfinished (false), to be finished by a later call.
+    bool Finish(const std::function<bool()>& stop = {});
     bool IsFinished() const { return mFinished; }
 
     int32_t Count() const { return static_cast<int32_t>(mKeyOffsets.size()); }
@@ -55,8 +57,8 @@ private:
     // The keys holding the pair, in section order.
     Candidates KeysOfPair(uint32_t pair) const;
     bool Holds(int32_t k, const unsigned char* bytes, int64_t length) const;
-    void FileDense();
-    void FileSparse(size_t entries);
+    bool FileDense(const std::function<bool()>& stop);
+    bool FileSparse(size_t entries, const std::function<bool()>& stop);
 
     const unsigned char* mBlock;
     std::vector<uint32_t> mKeyOffsets;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
+#include "util/process/CancelToken.h"
 
 using yomira::test::readFile;
 using yomira::test::TempDir;
@@ -149,4 +150,30 @@ TEST(GramIndex, WritingReplacesTheOldFileWholeAndFailsCleanlyWhereItCannotWrite)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(made.dir.path()),
                   std::filesystem::directory_iterator()),
         2);
+}
+
+TEST(GramIndex, ACheckStoppedByACancelRemovesNothingAndIsMadeAgainLater)
+{
+    const RandomRecords made(3000);
+    const std::string intact = readFile(made.path);
+    const IndexedFileStamp stamp = IndexedFileStamp::of(made.indexed);
+    std::string garbled = intact;
+    garbled[garbled.size() - 3] ^= 0x10;
+    for (const bool sound : { true, false }) {
+        writeFile(made.path, sound ? intact : garbled);
+        GramIndex grams;
+        ASSERT_TRUE(grams.open(made.path, stamp));
+        {
+            const CancelToken token;
+            const CancelScope scope(token);
+            token.cancel();
+            EXPECT_FALSE(grams.intact()) << sound;
+            EXPECT_FALSE(grams.candidates(Codes { 0x3001 })) << sound;
+        }
+        EXPECT_TRUE(std::filesystem::exists(made.path)) << sound;
+        EXPECT_EQ(grams.intact(), sound);
+        EXPECT_EQ(grams.candidates(Codes { 0x3001 }).has_value(), sound);
+        // A garbled file is removed once the check was made whole.
+        EXPECT_EQ(std::filesystem::exists(made.path), sound);
+    }
 }

@@ -5,6 +5,8 @@
 
 #include "support/HeldKeys.h"
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,73 @@ TEST_P(IndexPartTest, FindStringLooksAtTheCancelKeysOnlyEveryFewThousandRecords)
         const InstalledKeys escape({ kKeyCodeEscape });
         EXPECT_EQ(
             mPart.FindString(query.data(), nullptr, nullptr, SearchMode::AnyMatch)->GetCount(), 0);
+    }
+}
+
+namespace {
+
+// Escape held from the given look at the keys on: a cancel in the middle of a long loop.
+class EscapeFromLook : public UserInput {
+public:
+    explicit EscapeFromLook(int look)
+        : mLook(look)
+    {
+    }
+    bool isKeyDown(int keyCode) const override
+    {
+        return keyCode == kKeyCodeEscape && ++mEscapeLooks >= mLook;
+    }
+
+private:
+    int mLook;
+    mutable std::atomic<int> mEscapeLooks { 0 };
+};
+
+} // namespace
+
+TEST_P(IndexPartTest, ASearchCancelledWhileTheKeysAreGatheredOrFiledLeavesThemWhole)
+{
+    // Long enough for the second look at the keys to fall inside each step.
+    const char* const words[] = { "cat", "hotdog", "dogma", "undo", "dot", "catalog" };
+    std::string records;
+    for (int32_t address = 1; address <= 3 * CancelPoll::kKeyInterval; ++address)
+        records += record(coded(words[address % std::size(words)]), { address });
+    const int64_t end = write(records);
+    const struct {
+        const char* word;
+        SearchMode mode;
+    } searches[] = { { "dog", SearchMode::AnyMatch }, { "do", SearchMode::Contains },
+        { "og", SearchMode::EndsWith }, { "cat", SearchMode::BeginsWith },
+        { "zzz", SearchMode::Contains } };
+    std::vector<std::vector<int32_t>> expected;
+    for (const auto& search : searches)
+        expected.push_back(find(search.word, end, nullptr, search.mode));
+
+    // Cancelled searches before the first (keys gathered) and the second (keys filed) whole one.
+    for (const int wholeBefore : { 0, 1 }) {
+        CPart part;
+        part.OpenIndex(mPath.c_str(), GetParam());
+        const auto search = [&](const char* word, SearchMode mode) {
+            COffsetArray result;
+            part.FindWord(pascal(coded(word)).data(), 256, end, nullptr, result, mode);
+            return itemsOf(result);
+        };
+        for (int whole = 0; whole < wholeBefore; ++whole)
+            EXPECT_EQ(search(searches[0].word, searches[0].mode), expected[0]);
+        {
+            const ForegroundJob job;
+            const UserInput::Installed escape(std::make_shared<EscapeFromLook>(2));
+            search("dog", SearchMode::AnyMatch);
+            EXPECT_TRUE(job.isCancelled());
+        }
+        // Each later search gathers, files and uses the keys in turn.
+        for (int round = 0; round < 3; ++round) {
+            for (size_t i = 0; i < std::size(searches); ++i) {
+                EXPECT_EQ(search(searches[i].word, searches[i].mode), expected[i])
+                    << searches[i].word << ", cancelled after " << wholeBefore
+                    << " whole searches, round " << round;
+            }
+        }
     }
 }
 

@@ -10,7 +10,8 @@ namespace {
 // The keys back to back, each length-prefixed, as an index section holds them between records.
 class Keys {
 public:
-    explicit Keys(const std::vector<std::string>& keys)
+    // stopAt > 0: the first filing is told to stop at its stopAt-th look.
+    explicit Keys(const std::vector<std::string>& keys, int stopAt = 0)
     {
         std::vector<uint32_t> offsets;
         for (const std::string& key : keys) {
@@ -22,8 +23,13 @@ public:
             = std::make_unique<SectionKeys>(reinterpret_cast<const unsigned char*>(mBlock.data()));
         for (const uint32_t offset : offsets)
             mKeys->Add(offset);
-        mKeys->Finish();
+        int looks = 0;
+        const bool filed = mKeys->Finish([&] { return stopAt > 0 && ++looks >= stopAt; });
+        EXPECT_EQ(filed, mKeys->IsFinished());
     }
+
+    bool finished() const { return mKeys->IsFinished(); }
+    bool finish() { return mKeys->Finish(); }
 
     // The numbers of the keys holding the bytes, in order.
     std::vector<int32_t> holding(const std::string& bytes) const
@@ -113,17 +119,29 @@ TEST(SectionKeys, SmallAndLargeSectionsAnswerAsAScanOfEveryKey)
                 word += alphabet[next() % alphabet.size()];
             words.push_back(word);
         }
-        const Keys keys(words);
         std::vector<std::string> queries = { "aa", "aaa", "\x82\xa0", "abcd", "dcba", "b" };
         for (size_t i = 0; i < 60; ++i)
             queries.push_back(words[i % count].substr(next() % words[i % count].size()));
-        for (const std::string& query : queries) {
-            Numbers expected;
-            for (size_t k = 0; k < words.size(); ++k) {
-                if (words[k].find(query) != std::string::npos)
-                    expected.push_back(static_cast<int32_t>(k));
+        // Filed at once, or stopped in the middle of filing (a cancelled search) and filed by
+        // a later call: unfinished keys are scanned, and nothing half-filed is ever used.
+        const int half = static_cast<int>(count / 2);
+        for (const int stopAt : { 0, half, static_cast<int>(count) + half }) {
+            Keys keys(words, stopAt);
+            EXPECT_TRUE(stopAt != half || !keys.finished()) << count << " keys";
+            for (const bool refiled : { false, true }) {
+                if (refiled && !keys.finished()) {
+                    EXPECT_TRUE(keys.finish());
+                }
+                for (const std::string& query : queries) {
+                    Numbers expected;
+                    for (size_t k = 0; k < words.size(); ++k) {
+                        if (words[k].find(query) != std::string::npos)
+                            expected.push_back(static_cast<int32_t>(k));
+                    }
+                    EXPECT_EQ(keys.holding(query), expected)
+                        << count << " keys, stopped at " << stopAt << ", " << query;
+                }
             }
-            EXPECT_EQ(keys.holding(query), expected) << count << " keys, " << query;
         }
     }
 }

@@ -95,9 +95,7 @@ void UDict::SetPath(const char* path)
 {
     SetIndexed(false);
     // Searches find nothing until MakeIndex has loaded the index of the new file.
-    mWindow.reset();
-    mWindowStart = -mWindowSize;
-    mWindowFilled = 0;
+    mIndexImage.unmap();
     CZDict::SetPath(path);
     RememberFileName(path);
     const std::string indexPath = IndexPath();

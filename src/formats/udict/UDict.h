@@ -25,6 +25,7 @@
 #include "formats/udict/WordIndexFormat.h"
 #include "japanese/CodePageCatalog.h"
 #include "japanese/UConverter.h"
+#include "util/files/MappedFile.h"
 
 class WordCollector;
 
@@ -168,7 +169,6 @@ public:
         const SearchSettings& settings = currentSearchSettings(), bool* wholeMatch = nullptr);
 
     // --- Word index (UDictIndexBuild.cpp, UDictIndexSearch.cpp) ---
-    static constexpr int32_t kWindowSize = 128000;
     // Query units that a search looks at.
     static constexpr int kMaxQueryUnits = 64;
     // Entries one word of a search collects at most.
@@ -177,7 +177,7 @@ public:
     // Loads the word index, and when that fails and a progress reporter is given, builds it and
     // loads it again. Whether the dictionary can be searched; it is then marked indexed.
     int MakeIndex(CProgressT* progress) override;
-    // Reads the index header and catalog and makes the read window: true when the index was
+    // Reads the index header and catalog and maps the index: true when the index was
     // built from the dictionary file as it is now. The index is our own file but untrusted: a
     // header that does not parse or disagrees with the dictionary's size means "rebuild", a
     // catalog that does not fit in the file is left out.
@@ -188,12 +188,9 @@ public:
     // written; -1 when it was not (the dictionary could not be read, the index not written, or
     // the user cancelled with Escape), leaving any older index as it was.
     int BuildIndex(CProgressT* progress);
-    // Bytes of the read window: the index length up to kWindowSize.
-    int64_t WindowLength() const;
-    // The word record at an offset of the index, read into the window when it lies outside;
-    // nothing when there is no window, the offset is outside the index or the record does not
-    // lie whole in the bytes read (a cut or damaged index).
-    std::optional<WordIndexRecord> IndexRecordAt(int64_t offset);
+    // The word record at an offset of the index; nothing when no index is loaded, the offset
+    // is outside the index or the record does not lie whole in it (a cut or damaged index).
+    std::optional<WordIndexRecord> IndexRecordAt(int64_t offset) const;
     // Looks a query of length units up: split into the work area's words, the joined query
     // first, and when it does not match in full, the words together (FindWords). offsets gets
     // the entries; matchedLength (may be null) the units matched, the words' lengths when the
@@ -357,11 +354,9 @@ private:
     yomira::UConverter mConverter;
     std::string mFileName;
 
-    // The read window over the word index: mWindowFilled bytes from index offset mWindowStart.
-    int32_t mWindowSize = kWindowSize;
-    int64_t mWindowStart = -kWindowSize;
-    int64_t mWindowFilled = 0;
-    std::unique_ptr<uint8_t[]> mWindow;
+    // The word index once loaded (our own file, replaced whole when rebuilt): searches jump
+    // between its records, which a mapping serves without reading them into a buffer.
+    MappedFile mIndexImage;
     std::unique_ptr<GramIndex> mKeyGrams; // once LoadKeyGrams succeeded
     UCatalog mCatalog;
     int32_t mCatalogLength = 0;

@@ -95,8 +95,6 @@ UDict::SearchRun::~SearchRun()
 
 int UDict::MakeIndex(CProgressT* progress)
 {
-    mWindowSize = kWindowSize;
-    mWindowStart = -mWindowSize;
     bool ready = LoadIndex();
     if (!ready && progress) {
         BuildIndex(progress);
@@ -149,9 +147,7 @@ std::optional<int64_t> UDict::KeyGramLevels(
 bool UDict::LoadIndex()
 {
     // Searches find nothing unless this load succeeds.
-    mWindow.reset();
-    mWindowStart = -mWindowSize;
-    mWindowFilled = 0;
+    mIndexImage.unmap();
     if (IndexPath().empty() || mIndexFile.OpenRead(0) < 0)
         return false;
     struct IndexCloser {
@@ -209,35 +205,19 @@ bool UDict::LoadIndex()
                 indexLength - firstWordRecordOffset(mCatalogLength));
         }
     }
-    mWindow = std::make_unique<uint8_t[]>(static_cast<size_t>(WindowLength() + 1));
+    // The file read above, as long as it was then.
+    if (!mIndexImage.map(IndexPath().c_str()) || mIndexImage.size() != indexLength) {
+        mIndexImage.unmap();
+        return false;
+    }
     return true;
 }
 
-int64_t UDict::WindowLength() const
+std::optional<WordIndexRecord> UDict::IndexRecordAt(int64_t offset) const
 {
-    return std::min<int64_t>(mIndexLength, mWindowSize);
-}
-
-std::optional<WordIndexRecord> UDict::IndexRecordAt(int64_t offset)
-{
-    if (!mWindow || offset < 0 || offset >= mIndexLength)
+    if (!mIndexImage.isMapped() || offset < 0 || offset >= mIndexImage.size())
         return std::nullopt;
-    const int64_t inWindow = offset - mWindowStart;
-    if (mWindowStart >= 0 && inWindow >= 0 && inWindow < mWindowFilled) {
-        if (auto record = readWordIndexRecord(mWindow.get() + inWindow, mWindowFilled - inWindow))
-            return record;
-    }
-    // Records never straddle the window: it is reloaded to start at the record.
-    mWindowStart = offset;
-    mWindowFilled = 0;
-    if (mIndexFile.OpenRead(0) < 0)
-        return std::nullopt;
-    if (mIndexFile.Seek(offset) == 0)
-        mWindowFilled = std::max<int64_t>(
-            mIndexFile.ReadBlock(mWindow.get(), std::min(WindowLength(), mIndexLength - offset)),
-            0);
-    mIndexFile.Close();
-    return readWordIndexRecord(mWindow.get(), mWindowFilled);
+    return readWordIndexRecord(mIndexImage.data() + offset, mIndexImage.size() - offset);
 }
 
 bool UDict::WordRecordRange(
@@ -331,7 +311,7 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     std::vector<int32_t>& hits, int16_t* matchedLength, CProgressT* progress, int64_t* total,
     WordSearchState& state)
 {
-    if (!mWindow || !word || !encodedWord)
+    if (!mIndexImage.isMapped() || !word || !encodedWord)
         return 0;
     const int64_t wordLength = uniStrLen(word);
     const auto encodedLength = static_cast<int64_t>(std::strlen(encodedWord));
@@ -506,7 +486,7 @@ SearchResult UDict::FindEntries(
 
 int64_t UDict::LookupWordUTF16(const char16_t* word)
 {
-    if (!mWindow || !word)
+    if (!mIndexImage.isMapped() || !word)
         return -1;
     const SearchRun run(*this);
     if (!run)

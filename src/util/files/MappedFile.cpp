@@ -1,29 +1,50 @@
 #include "util/files/MappedFile.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+
+MappedFile::~MappedFile()
+{
+    unmap();
+}
+
 bool MappedFile::map(const char* path)
 {
     unmap();
     if (!path)
         return false;
-    mFile.setFileName(QFile::decodeName(path));
-    if (!mFile.open(QIODevice::ReadOnly))
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         return false;
-    const qint64 size = mFile.size();
-    const uchar* bytes = size > 0 ? mFile.map(0, size) : nullptr;
-    if (!bytes) {
-        mFile.close();
+    struct stat status {};
+    void* bytes = MAP_FAILED;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        bytes = ::mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE,
+            descriptor, 0);
+    // The mapping outlives the descriptor.
+    ::close(descriptor);
+    if (bytes == MAP_FAILED)
         return false;
-    }
-    mBytes = bytes;
-    mSize = size;
+    mBytes = static_cast<const unsigned char*>(bytes);
+    mSize = status.st_size;
+    mPath = path;
     return true;
 }
 
 void MappedFile::unmap()
 {
     if (mBytes)
-        mFile.unmap(const_cast<uchar*>(mBytes));
+        ::munmap(const_cast<unsigned char*>(mBytes), static_cast<size_t>(mSize));
     mBytes = nullptr;
     mSize = 0;
-    mFile.close();
+    mPath.clear();
+}
+
+QString MappedFile::path() const
+{
+    return QFile::decodeName(mPath.c_str());
 }

@@ -8,27 +8,31 @@
 //     if (index.map("/data/Dicts/edict.idxn")) use(index.data(), index.size());
 
 #include <cstdint>
+#include <string>
 
 #include <QFile>
 
 class MappedFile {
 public:
     MappedFile() = default;
+    ~MappedFile();
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
     // Drops an earlier mapping and maps the path whole: false (nothing mapped) when the file
-    // cannot be opened or mapped, or is empty.
+    // cannot be opened or mapped, or is empty. The path is bytes, as the file system has them
+    // (a name need not be UTF-8).
     bool map(const char* path);
     void unmap();
 
     bool isMapped() const { return mBytes != nullptr; }
     const unsigned char* data() const { return mBytes; }
     int64_t size() const { return mSize; }
-    QString path() const { return mFile.fileName(); }
+    // The mapped path, for messages.
+    QString path() const;
 
 private:
-    QFile mFile;
+    std::string mPath;
     const unsigned char* mBytes = nullptr;
     int64_t mSize = 0;
 };
