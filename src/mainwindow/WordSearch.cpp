@@ -14,6 +14,7 @@
 
 #include "dictset/DictCenter.h"
 #include "dictset/DictSearch.h"
+#include "dictset/HeadwordMerge.h"
 #include "dictset/SystemDataFolders.h"
 #include "documents/MyTextView.h"
 #include "documents/ResourcePackAudio.h"
@@ -90,6 +91,22 @@ bool liesInFolder(const QString& canonicalPath, const QString& folder)
 QColor selectionColor()
 {
     return colorFromRGBColor(gSelectionColor);
+}
+
+// The dictionary's entries for the key into output, under its hold: the entries written, -1
+// (logged) when it could not be searched, as when its file was cut after loading.
+int searchArticle(CZDict& dict, const unsigned char* key, CStyleTextHandler& output,
+    CProgressT* progress, int16_t& fit, int64_t& total)
+{
+    const DictOutcome outcome = outcomeOf(dict, [&](DictOutcome& searched) {
+        searched.written = dict.Search(key, output, progress, &fit, &total);
+    });
+    if (outcome.failure) {
+        qCWarning(lcWordSearch).noquote()
+            << dict.GetName() << DictFailure { &dict, *outcome.failure }.text();
+        return -1;
+    }
+    return outcome.written;
 }
 
 } // namespace
@@ -531,10 +548,7 @@ int WordSearch::expandHeadword(const DictObject& object, const Result& record)
     CStyleTextHandler output(kArticleBytes, kStyleRuns);
     int16_t fit = record.fitLen;
     int64_t total = 0;
-    const int entries = [&] {
-        const auto held = dict->HoldForSearch();
-        return dict->Search(key->data(), output, mProgress, &fit, &total);
-    }();
+    const int entries = searchArticle(*dict, key->data(), output, mProgress, fit, total);
     if (entries < 1)
         return entries;
 
@@ -577,10 +591,7 @@ std::unique_ptr<QTextDocument> WordSearch::dictResult(CZDict& dict, const Result
     CStyleTextHandler output(kArticleBytes, kStyleRuns);
     int16_t fit = record.fitLen;
     int64_t total = 0;
-    const int entries = [&] {
-        const auto held = dict.HoldForSearch();
-        return dict.Search(key->data(), output, mProgress, &fit, &total);
-    }();
+    const int entries = searchArticle(dict, key->data(), output, mProgress, fit, total);
     if (entries < 1)
         return nullptr;
     std::unique_ptr<QTextDocument> text = StyleConverter::convertScrap(&mArticle, output);
