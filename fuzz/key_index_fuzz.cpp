@@ -73,8 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
              "dog cat" }) {
         int16_t fit = 255;
         int64_t total = 0;
-        dictionary.Search(
-            reinterpret_cast<const unsigned char*>(query), handler, nullptr, &fit, &total);
+        try {
+            dictionary.Search(
+                reinterpret_cast<const unsigned char*>(query), handler, nullptr, &fit, &total);
+        } catch (const DictReadError&) {
+            // An entry the index lists past the text fails the search: a clear outcome.
+        }
     }
     COffsetArray offsets;
     dictionary.FindWordOffsets(QStringLiteral("dog"), offsets);

@@ -66,7 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const SearchMode mode : { SearchMode::WholeWord, SearchMode::Contains }) {
             SearchSettings settings;
             settings.mode = mode;
-            dict.Search(query, output, nullptr, nullptr, nullptr, settings);
+            try {
+                dict.Search(query, output, nullptr, nullptr, nullptr, settings);
+            } catch (const DictReadError&) {
+                // An entry the data cannot give fails the search: a clear outcome.
+            }
         }
     }
     dict.FindEntries(QStringLiteral("dog"), nullptr, nullptr);

@@ -2966,9 +2966,14 @@ Check your internet connection and/or try again later.</source>
         <translation>%1 秒以内に応答がありません</translation>
     </message>
     <message>
-        <location filename="../../src/engine/SearchResult.cpp" line="39"/>
+        <location filename="../../src/engine/SearchResult.cpp" line="51"/>
         <source>could not be searched: %1</source>
         <translation>検索できませんでした: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/engine/SearchResult.cpp" line="12"/>
+        <source>cannot read %1</source>
+        <translation>%1 を読み込めません</translation>
     </message>
 </context>
 <context>

@@ -2976,9 +2976,14 @@ Check your internet connection and/or try again later.</source>
         <translation>нет ответа за %1 с</translation>
     </message>
     <message>
-        <location filename="../../src/engine/SearchResult.cpp" line="39"/>
+        <location filename="../../src/engine/SearchResult.cpp" line="51"/>
         <source>could not be searched: %1</source>
         <translation>не удалось выполнить поиск: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/engine/SearchResult.cpp" line="12"/>
+        <source>cannot read %1</source>
+        <translation>не удаётся прочитать %1</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // Installing, converting and re-indexing dictionary files.
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <QDir>
@@ -425,7 +426,10 @@ bool DictCenter::reIndex(const QString& path)
         if (kanjidic) {
             auto* kanjiDict = dynamic_cast<TKanjiDict*>(mOwner->FindDict("kanjidic"));
             if (kanjiDict) {
-                const DictChangeHold kanjiChange(*kanjiDict);
+                // Mostly the dictionary held above: a hold is taken once per dictionary.
+                std::optional<DictChangeHold> kanjiChange;
+                if (kanjiDict != dict)
+                    kanjiChange.emplace(*kanjiDict);
                 rebuilt = kanjiDict->Reindex(kanjiDict->GetPath(), nullptr);
             }
         }

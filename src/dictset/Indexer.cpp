@@ -87,7 +87,7 @@ void Indexer::finishLoadDictionaries()
 {
     for (std::shared_ptr<CZDict>& dict : mDictList) {
         // A search that began before the dictionary left the list ends before its index changes.
-        const auto held = dict->HoldForSearch();
+        const auto held = dict->HoldForChange();
         if (!dict->MakeIndex(&mProgress)) {
             qCWarning(lcDictSet) << "Dropped" << dict->GetPath() << ": its index failed";
             dict.reset();

@@ -300,14 +300,23 @@ CDict::CDict(int16_t source, int16_t target, DictKindCode kindCode)
 
 CDict::~CDict() = default;
 
-std::unique_lock<std::recursive_timed_mutex> CDict::HoldForSearchUnlessWithdrawn() const
+SearchHold CDict::HoldForSearch() const
+{
+    SearchHold hold(
+        mSearchMutex, SearchesAtOnce() ? SearchHold::Mode::Shared : SearchHold::Mode::Alone);
+    hold.lock();
+    return hold;
+}
+
+SearchHold CDict::HoldForSearchUnlessWithdrawn() const
 {
     // Tried in short turns, so that a removal or a cancel met while another search holds it ends
-    // the wait. (Not try_lock_for: ThreadSanitizer does not see the clock-based lock it takes.)
+    // the wait. (Not a timed lock: ThreadSanitizer does not see the clock-based lock it takes.)
     constexpr auto kTurn = std::chrono::milliseconds(1);
-    std::unique_lock hold(mSearchMutex, std::defer_lock);
+    SearchHold hold(
+        mSearchMutex, SearchesAtOnce() ? SearchHold::Mode::Shared : SearchHold::Mode::Alone);
     while (!IsWithdrawn() && !isJobCancelled()) {
-        if (!hold.try_lock()) {
+        if (!hold.tryLock()) {
             std::this_thread::sleep_for(kTurn);
             continue;
         }
@@ -315,6 +324,13 @@ std::unique_lock<std::recursive_timed_mutex> CDict::HoldForSearchUnlessWithdrawn
             return hold;
         hold.unlock();
     }
+    return hold;
+}
+
+SearchHold CDict::HoldForChange() const
+{
+    SearchHold hold(mSearchMutex, SearchHold::Mode::Alone);
+    hold.lock();
     return hold;
 }
 

@@ -12,14 +12,15 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 
 #include <QByteArray>
 #include <QString>
 
 #include "engine/DictKinds.h"
+#include "engine/SearchHold.h"
 #include "engine/SearchResult.h"
 #include "engine/SearchSettings.h"
 #include "japanese/EncodingTable.h"
@@ -270,17 +271,19 @@ public:
     // The dictionary's information file (a StarDict ".ifo"); empty when it has none.
     virtual std::string InformationFilePath() const;
 
-    // Searches of one dictionary take turns while it is held: its file position and scratch
-    // buffers serve one search at a time. The results are the caller's, so searches on two
-    // threads each get their own. A search that runs again on the same thread (an event pump in
-    // its middle) is let through, as the kinds guard against that themselves.
-    [[nodiscard]] std::unique_lock<std::recursive_timed_mutex> HoldForSearch() const
-    {
-        return std::unique_lock(mSearchMutex);
-    }
-    // HoldForSearch for a search that must not wait behind a removal or a rebuild: no lock
+    // Whether searches of the dictionary may run at the same time: true for a kind whose search
+    // keeps nothing of itself in the dictionary (no file position, no scratch buffers, no
+    // tables filled on first use). The others' searches take turns.
+    virtual bool SearchesAtOnce() const { return false; }
+    // Held for a search: shared with other searches when SearchesAtOnce, else alone. The results
+    // are the caller's, so searches on two threads each get their own.
+    [[nodiscard]] SearchHold HoldForSearch() const;
+    // HoldForSearch for a search that must not wait behind a removal or a rebuild: not held
     // (owns_lock false) once the dictionary is withdrawn or the calling job is cancelled.
-    [[nodiscard]] std::unique_lock<std::recursive_timed_mutex> HoldForSearchUnlessWithdrawn() const;
+    [[nodiscard]] SearchHold HoldForSearchUnlessWithdrawn() const;
+    // Held alone, for changing the dictionary (its index rebuilt): once the searches in its
+    // middle are done, and no search begins until it is let go.
+    [[nodiscard]] SearchHold HoldForChange() const;
 
     // A dictionary taken out of its set (removed, or handed to a rebuild) is withdrawn until it
     // is listed again: searches that have not begun skip it, and whoever rebuilds it holds it
@@ -302,7 +305,7 @@ protected:
     bool mIndexed = false;
     const char* mSeparator = nullptr; // not owned; outlives the dictionary
     int32_t mStamp = 0;
-    mutable std::recursive_timed_mutex mSearchMutex;
+    mutable std::shared_mutex mSearchMutex;
     std::atomic<bool> mWithdrawn { false };
 
 private:
@@ -321,7 +324,7 @@ public:
         , mWithdrawn(dict.IsWithdrawn())
     {
         mDict.SetWithdrawn(true);
-        mHeld = mDict.HoldForSearch();
+        mHeld = mDict.HoldForChange();
     }
     ~DictChangeHold()
     {
@@ -334,5 +337,5 @@ public:
 private:
     CDict& mDict;
     bool mWithdrawn; // as it was before
-    std::unique_lock<std::recursive_timed_mutex> mHeld;
+    SearchHold mHeld;
 };

@@ -174,6 +174,10 @@ public:
     // the open dictionary, and prepares it: its length, negative at the end of the file.
     int64_t MatchLineAt(int64_t address, char* output, int64_t capacity, int16_t* partOfSpeech,
         bool* common, const ResultFormat& format);
+    // MatchLineAt for an address the index lists: a text that ends before it was cut after it
+    // was indexed, and the search fails (DictReadError) rather than finding nothing.
+    int64_t ListedLineAt(int64_t address, char* output, int64_t capacity, int16_t* partOfSpeech,
+        bool* common, const ResultFormat& format);
     // Finds the normalised key (keyLength bytes) in the line of length bytes, comparing
     // normalised characters, symbols skipped and marked-up runs (byte 5 to ']') stepped over; a
     // match counts from minimum bytes. start and end receive its first and last byte, whole

@@ -126,6 +126,15 @@ int64_t CDictIndex::MatchLineAt(int64_t address, char* output, int64_t capacity,
     return EntryTextAt(line, length, output, capacity, partOfSpeech, common, format);
 }
 
+int64_t CDictIndex::ListedLineAt(int64_t address, char* output, int64_t capacity,
+    int16_t* partOfSpeech, bool* common, const ResultFormat& format)
+{
+    const int64_t length = MatchLineAt(address, output, capacity, partOfSpeech, common, format);
+    if (length < 0 && address >= 0)
+        throw DictReadError(GetPath());
+    return length;
+}
+
 int CDictIndex::FindKeyInLine(const char* line, int64_t length, const char* key, int keyLength,
     int minimum, int64_t* start, int64_t* end, bool* whole, bool fold) const
 {
@@ -210,7 +219,7 @@ int CDictIndex::MatchSingleKey(int64_t address, const unsigned char* key, int32_
     char line[kLineBufferSize];
     int16_t partOfSpeech = 0;
     bool common = false;
-    const int64_t length = MatchLineAt(address, line, sizeof line, &partOfSpeech, &common, format);
+    const int64_t length = ListedLineAt(address, line, sizeof line, &partOfSpeech, &common, format);
     if (length < 0
         || !matchesPartOfSpeech(
             format.wordShown, line, static_cast<uint16_t>(partOfSpeech), common))
@@ -245,7 +254,7 @@ int CDictIndex::MatchCandidatesAt(int64_t address, const QueryCandidates& candid
     int16_t partOfSpeech = 0;
     bool common = false;
     const int64_t length
-        = MatchLineAt(address, line, sizeof line, &partOfSpeech, &common, settings.format);
+        = ListedLineAt(address, line, sizeof line, &partOfSpeech, &common, settings.format);
     if (length < 0
         || !matchesPartOfSpeech(
             settings.format.wordShown, line, static_cast<uint16_t>(partOfSpeech), common))

@@ -1,6 +1,18 @@
 #include "engine/SearchResult.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+std::string cannotReadText(const char* path)
+{
+    const QString name = QFileInfo(QFile::decodeName(path ? path : "")).fileName();
+    return QCoreApplication::translate("Yomira", "cannot read %1").arg(name).toStdString();
+}
+
+} // namespace
 
 SearchResult SearchResult::emptyList()
 {
@@ -37,4 +49,9 @@ const QString* RequestResults::failureOf(const CDict* dict) const
 QString DictFailure::text() const
 {
     return QCoreApplication::translate("Yomira", "could not be searched: %1").arg(reason);
+}
+
+DictReadError::DictReadError(const char* path)
+    : std::runtime_error(cannotReadText(path))
+{
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <QString>
@@ -46,6 +47,15 @@ struct DictFailure {
 
     // What the dictionary's row says: "could not be searched: " and the reason, translated.
     QString text() const;
+};
+
+// A dictionary's file that a search needs cannot be read (cut short, damaged, or changed on
+// disk after loading): the search ends, and the dictionary is reported as not searched with the
+// reason rather than as having found nothing.
+class DictReadError : public std::runtime_error {
+public:
+    // "cannot read <file name>", translated.
+    explicit DictReadError(const char* path);
 };
 
 struct RequestResults {

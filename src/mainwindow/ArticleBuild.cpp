@@ -1,9 +1,11 @@
 #include "mainwindow/ArticleBuild.h"
 
+#include <QLoggingCategory>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include "dictset/HeadwordMerge.h"
 #include "engine/KanjiIndexService.h"
 #include "engine/StyleTextHandler.h"
 #include "engine/ZDict.h"
@@ -16,6 +18,8 @@
 #include "util/text/UniChars.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcArticleBuild, "yomira.mainwindow.article")
 
 constexpr int kKanjiPoints = 32;
 
@@ -60,9 +64,16 @@ RowEntries searchRowEntries(
         return {};
     int16_t fit = record.fitLen;
     RowEntries row;
-    const auto held = dict.HoldForSearchUnlessWithdrawn();
-    if (held.owns_lock())
-        row.entries = dict.Search(key->data(), output, nullptr, &fit, &row.total);
+    // A dictionary that cannot be searched (its file cut after loading, being removed) shows
+    // nothing here; the log says why.
+    const DictOutcome outcome = outcomeOf(dict, [&](DictOutcome& searched) {
+        searched.written = dict.Search(key->data(), output, nullptr, &fit, &row.total);
+    });
+    if (outcome.failure) {
+        qCWarning(lcArticleBuild).noquote() << DictFailure { &dict, *outcome.failure }.text();
+        return {};
+    }
+    row.entries = outcome.written;
     return row;
 }
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -13,9 +15,13 @@
 
 #include "dictset/DictOwner.h"
 #include "dictset/FakeDict.h"
+#include "dictset/SearchedAtOnce.h"
 #include "dictset/SlowDict.h"
 #include "dictset/StyledPlainText.h"
 #include "engine/EngineGlobals.h"
+#include "formats/edict/EngDict.h"
+#include "formats/stardict/StarDictTestSupport.h"
+#include "formats/udict/UDictTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "util/gui/GuiTestSupport.h"
 #include "util/process/CancelToken.h"
@@ -369,4 +375,129 @@ TEST(SearchService, OnlyTheNewestStyledRequestIsDeliveredAndCancelDeliversNothin
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered.finished.size(), 1u);
     EXPECT_FALSE(service.isBusy());
+}
+
+TEST(SearchService, AFileCutAfterLoadingNamesItsDictionaryAndTheOthersAnswer)
+{
+    // Both texts are whole while they are loaded and indexed, then cut before the entries the
+    // query finds: each of those dictionaries is named with the file it could not read, the
+    // other one answers, and a second search (which opens the files afresh) says the same.
+    using yomira::test::TempDir;
+    TempDir folder;
+    ServiceOwner owner;
+    owner.add("fine", 3, 0ms);
+
+    const std::string edictPath = folder.file("edict").string();
+    yomira::test::writeFile(edictPath, yomira::test::smallEdictText());
+    auto edict = std::make_unique<TEngDict>(edictPath.c_str());
+    edict->SetKind(DictKind::Edict);
+    ASSERT_NE(edict->MakeIndex(nullptr), 0);
+    owner.AddDict(std::move(edict));
+
+    const std::filesystem::path starPath = yomira::test::writeStarDict(
+        folder.path() / "stardict", "zoo", { { "cat", "a cat" }, { "dog", "a dog" } });
+    auto starDict = std::make_unique<StarDict>(starPath.c_str());
+    ASSERT_NE(starDict->MakeIndex(nullptr), 0);
+    owner.AddDict(std::move(starDict));
+
+    // Cut after the EDICT's first line, and inside the StarDict's "a cat": the dog entries are
+    // gone from both.
+    const std::string edictText = yomira::test::smallEdictText();
+    std::filesystem::resize_file(edictPath, edictText.find('\n') + 1);
+    std::filesystem::resize_file(starPath, 2);
+
+    SearchService service(owner);
+    StyledDelivered delivered(service);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        delivered.finished.clear();
+        service.submitStyled(requestFor(u"dog"_s));
+        ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty(); }));
+        EXPECT_NE(delivered.text.find("fine 3"), std::string::npos) << delivered.text;
+        EXPECT_NE(delivered.text.find("edict could not be searched: cannot read edict"),
+            std::string::npos)
+            << delivered.text;
+        EXPECT_NE(delivered.text.find("zoo could not be searched: cannot read zoo.dict"),
+            std::string::npos)
+            << delivered.text;
+    }
+}
+
+TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGetAlone)
+{
+    // Small dictionaries of the kinds the real data lacks, and of those it has, each searched
+    // by two threads at once (a StarDict shares its searches, the others take turns).
+    using namespace yomira::test;
+    TempDir folder;
+    const std::string edictPath = folder.file("edict").string();
+    writeFile(edictPath, smallEdictText());
+    auto edict = std::make_unique<TEngDict>(edictPath.c_str());
+    edict->SetKind(DictKind::Edict);
+    ASSERT_NE(edict->MakeIndex(nullptr), 0);
+
+    auto starDict = std::make_unique<StarDict>(
+        writeStarDict(folder.path() / "stardict", "numbers", numberedEntries(500)).c_str());
+    ASSERT_NE(starDict->MakeIndex(nullptr), 0);
+    ASSERT_TRUE(starDict->SearchesAtOnce());
+
+    std::string words;
+    for (int i = 0; i < 300; ++i)
+        words += "cat" + std::to_string(i) + " кошка " + std::to_string(i) + "\ndog"
+            + std::to_string(i) + " собака\n";
+    auto universal = indexedDict(folder, "words.txt", words);
+
+    struct Case {
+        const char* name;
+        std::unique_ptr<CZDict> dict;
+        QString queries[2];
+    };
+    Case cases[] = {
+        { "edict", std::move(edict), { u"dog"_s, u"日本"_s } },
+        { "stardict", std::move(starDict), { u"w001"_s, u"w0042"_s } },
+        { "universal", std::move(universal), { u"cat1"_s, u"dog2"_s } },
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServiceOwner owner;
+        const CZDict* dict = c.dict.get();
+        owner.AddDict(std::move(c.dict));
+        EXPECT_EQ(searchesDifferingOnTwoThreads(owner, dict, c.queries), 0);
+    }
+}
+
+TEST(SearchService, SearchesShareADictionaryOnlyWhenItsKindKeepsNothingAndAChangeWaitsForThem)
+{
+    class SharingDict : public FakeDict {
+    public:
+        explicit SharingDict(bool atOnce)
+            : FakeDict(Description { "/dicts/sharing", "sharing" })
+            , mAtOnce(atOnce)
+        {
+        }
+        bool SearchesAtOnce() const override { return mAtOnce; }
+
+    private:
+        bool mAtOnce;
+    };
+    for (const bool atOnce : { true, false }) {
+        SCOPED_TRACE(atOnce);
+        SharingDict dict(atOnce);
+        SearchHold first = dict.HoldForSearch();
+        ASSERT_TRUE(first.owns_lock());
+        auto second
+            = std::async(std::launch::async, [&] { return dict.HoldForSearch().owns_lock(); });
+        EXPECT_EQ(second.wait_for(100ms) == std::future_status::ready, atOnce);
+        std::atomic<bool> changed = false;
+        auto change = std::async(std::launch::async, [&] {
+            const DictChangeHold hold(dict);
+            changed = true;
+        });
+        EXPECT_EQ(change.wait_for(50ms), std::future_status::timeout);
+        EXPECT_FALSE(changed);
+        first.unlock();
+        EXPECT_TRUE(second.get());
+        change.get();
+        EXPECT_TRUE(changed);
+        EXPECT_FALSE(dict.IsWithdrawn());
+    }
 }

@@ -798,6 +798,10 @@ int StarDict::MakeIndex(CProgressT*)
     if (mSourceLanguage < 0 || mTargetLanguage < 0)
         DetectLanguages();
     SetLanguages(std::max<int16_t>(mSourceLanguage, 0), std::max<int16_t>(mTargetLanguage, 0));
+    // Filled now, so that searches only read them: the stamp their rows carry, and the catalog
+    // a search would otherwise build on first use.
+    GetStamp();
+    mSearchesAtOnce = mCatalog.items > 0;
     SetIndexed(true);
     return 1;
 }

@@ -186,6 +186,9 @@ public:
     std::shared_ptr<DZFile> dataFile();
 
     // --- Searches (StarDictSearch.cpp) ---
+    // Once indexed with its catalog, a search keeps nothing in the dictionary (its reads are
+    // positional, the shared data file serves several at once): searches run at the same time.
+    bool SearchesAtOnce() const override { return mSearchesAtOnce; }
     // The character-pair index of the headwords ("<idx>-grams", see GramIndex) for contains
     // and ends-with: opened when it was made from the .idx as it is, else built and written.
     // False (those searches read every record) for a compressed index or when it cannot be
@@ -258,6 +261,7 @@ private:
     std::string FormatLinked(std::string text, const char* headword, const char* dataPath) const;
 
     bool mValid = false;
+    bool mSearchesAtOnce = false;
     int16_t mIdxState = -1; // -1 not tested, 0 ".idx", 1 ".idx.gz"
     bool mNameInFileName = false;
     bool mCleansSpans = false;

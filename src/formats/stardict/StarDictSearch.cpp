@@ -108,8 +108,14 @@ bool StarDict::LoadHeadwordGrams()
 
 std::optional<std::string> StarDict::ReadSearchEntry(DZFile& data, const IdxRecord& record)
 {
+    // An oversized record is passed over; an entry the data cannot give (the file cut or
+    // damaged since it was opened) fails the search instead of showing as nothing found.
+    if (record.size > kMaxEntrySize)
+        return std::nullopt;
     auto text = readTextEntry(data, record.offset, record.size);
-    if (text && mCleansSpans) {
+    if (!text)
+        throw DictReadError(mDataPath.c_str());
+    if (mCleansSpans) {
         removeMarkedSpans(*text, "<sup> (", "</sup>");
         removeMarkedSpans(*text, "<c c=\"brown\">", "</c>");
     }
@@ -229,7 +235,7 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
         return 0;
     const std::shared_ptr<DZFile> data = dataFile();
     if (!data)
-        return 0;
+        throw DictReadError(mDataPath.c_str());
     const bool promt
         = QString::fromUtf8(mName).contains(QLatin1String("promt"), Qt::CaseInsensitive);
     int32_t count = 0;

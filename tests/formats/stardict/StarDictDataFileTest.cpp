@@ -1,5 +1,6 @@
 // One open data file per dictionary, shared by its searches: a file cut or replaced under it
-// fails the search that notices, by name, and a later search reads the file afresh.
+// fails the search that notices (logged by name, and failed as unreadable rather than as
+// nothing found), and a later search reads the file afresh.
 
 #include <atomic>
 #include <chrono>
@@ -34,10 +35,19 @@ std::filesystem::path writeDictionary(const std::filesystem::path& folder, bool 
     return data;
 }
 
-int32_t countFound(StarDict& dict, const std::string& query)
+constexpr int32_t kFailed = -1;
+
+// The entries found, or kFailed when the search failed for a file it could not read.
+int32_t countFound(StarDict& dict, const std::string& query, std::string* reason = nullptr)
 {
     int32_t count = 0;
-    searchText(dict, query, SearchMode::AnyMatch, &count);
+    try {
+        searchText(dict, query, SearchMode::AnyMatch, &count);
+    } catch (const DictReadError& error) {
+        if (reason)
+            *reason = error.what();
+        return kFailed;
+    }
     return count;
 }
 
@@ -69,7 +79,9 @@ TEST(StarDictDataFile, ACutOrReplacedFileFailsTheSearchThatNoticesByName)
             std::filesystem::rename(path.string() + ".new", path);
         }
         MessageCapture messages;
-        EXPECT_EQ(countFound(dict, "w002"), 0) << c.name;
+        std::string reason;
+        EXPECT_EQ(countFound(dict, "w002", &reason), kFailed) << c.name;
+        EXPECT_EQ(reason, "cannot read " + path.filename().string()) << c.name;
         ASSERT_FALSE(messages.lines().isEmpty()) << c.name;
         EXPECT_TRUE(messages.lines().front().contains(QString::fromStdString(path.string())))
             << c.name << ": " << messages.lines().front().toStdString();
@@ -95,9 +107,10 @@ TEST(StarDictDataFile, SearchesOnThreadsSurviveTheFileBeingCutUnderThem)
     for (int i = 0; i < 3; ++i) {
         searchers.emplace_back([&] {
             while (!done) {
-                // Whatever the file holds at the moment, a search never finds more than exists.
+                // Whatever the file holds at the moment, a search either fails for it or finds
+                // what exists, never more.
                 const int32_t found = countFound(dict, "w001");
-                if (found < 0 || found > 100)
+                if (found < kFailed || found > 100)
                     ++wrongCounts;
             }
         });

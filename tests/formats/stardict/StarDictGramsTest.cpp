@@ -172,8 +172,9 @@ TEST(StarDictGrams, ACutOrGarbledIndexIsNeverTrustedAndMadeAgainAndAChangedIdxIs
     auto entries = fixtureEntries();
     entries.emplace_back("dice", "added");
     writeStarDict(folder, "fixture", entries);
-    // The first search after the change finds the data file changed and reopens it.
-    searchBoth(open, "ice", SearchMode::Contains);
+    // The first search after the change finds the data file changed and fails for it; the next
+    // one reopens it.
+    EXPECT_THROW(searchBoth(open, "ice", SearchMode::Contains), DictReadError);
     EXPECT_NE(searchBoth(open, "ice", SearchMode::Contains).text.find("added"), std::string::npos);
 }
 
