@@ -77,7 +77,7 @@ int64_t DictCenter::tryTranslateAsName(
     const std::shared_ptr<CZDict> shared = found ? mOwner->SharedDict(indexOfDict(found)) : nullptr;
     CZDict* names = shared.get();
     const auto held = names ? names->HoldForSearchUnlessWithdrawn()
-                            : std::unique_lock<std::recursive_timed_mutex>();
+                            : SearchHold();
     if (names && !held.owns_lock())
         return 0;
     // Names are matched at word starts, whatever the user's search mode.
