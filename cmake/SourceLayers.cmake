@@ -43,8 +43,9 @@ set(YOMIRA_VIEW_LAYERS
     app)
 
 # Engine folders the views reach only through interfaces, except the folder's own view half
-# and the application: the developer image pipeline (the application installs its queries).
-set(YOMIRA_HIDDEN_FROM_VIEWS handwriting/imaging)
+# and the application: the formats (views use the dictionary interface) and the developer image
+# pipeline (the application installs its queries).
+set(YOMIRA_HIDDEN_FROM_VIEWS formats handwriting/imaging)
 set(_YOMIRA_VIEWS_SEEING_ALL app)
 
 # Qt modules an engine file must not include.

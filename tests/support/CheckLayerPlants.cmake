@@ -47,6 +47,8 @@ set(expected
     "src/widgets/Planted.cpp: #include \"dictset/gui/MessageBoxBridge.h\" (a header of another folder of its layer (dictset/gui))"
     "src/mainwindow/Planted.cpp: #include \"../app/AppDelegate.h\" (a header of a higher layer (app))"
     "src/mainwindow/Planted.cpp: #include \"handwriting/imaging/ShapeDetectors.h\" (a header hidden from the views (handwriting/imaging))"
+    "src/documents/viewer/Planted.cpp: #include \"formats/epwing/EPWINGDict.h\" (a header hidden from the views (formats))"
+    "src/documents/viewer/Planted.cpp: #include <formats/stardict/StarDict.h> (a header hidden from the views (formats))"
     # Folders the order does not name, and includes of them.
     "src/misc/Planted.cpp: in a folder outside the layer order"
     "src/formats/gui/Planted.cpp: in a gui/ folder outside the layer order"
@@ -70,4 +72,5 @@ expect_lines("${arrows}"
     "app -> formats 1\n"
     "app -> handwriting/imaging 1\n"
     "handwriting/imaging/gui -> handwriting/imaging 1\n"
-    "widgets -> dictset 1\n")
+    "widgets -> dictset 1\n"
+    "documents -> formats 2  UPWARD: a header hidden from the views (formats)\n")
