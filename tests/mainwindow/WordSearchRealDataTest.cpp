@@ -451,7 +451,7 @@ TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAs
 
 // Long articles (edict's entries containing 食べ, kanjidic's entry of 生, a StarDict article)
 // reach the view while a 60 Hz timer runs on the window's thread: no turn is late, from the
-// keystroke to the last line of the article, and the article is the one asked for last.
+// row's selection to the last line of the article, and the article is the one asked for last.
 TEST_F(WordSearchRealData, LongArticlesAppearAndLeaveTheWindowFree)
 {
     const ScopedGlobal mode(gShowCompound, static_cast<int16_t>(SearchMode::Contains));
@@ -481,8 +481,9 @@ TEST_F(WordSearchRealData, LongArticlesAppearAndLeaveTheWindowFree)
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.word.toStdString());
-        const LateTicks ticks;
         ASSERT_GT(searchedEntries(search, search.searchHeadword(entry.word)), 0);
+        // The search's own turns are the contains test's: here the article's, from the click.
+        const LateTicks ticks;
         const ResultOutlineModel& model = search.model();
         QModelIndex row;
         for (int at = 0; at < model.rowCount() && !row.isValid(); ++at) {
