@@ -40,17 +40,17 @@
 <context>
     <name>DocumentController</name>
     <message>
-        <location filename="../../src/documents/DocumentController.cpp" line="190"/>
+        <location filename="../../src/documents/DocumentController.cpp" line="192"/>
         <source>Untitled</source>
         <translation>名称未設定</translation>
     </message>
     <message>
-        <location filename="../../src/documents/DocumentController.cpp" line="332"/>
+        <location filename="../../src/documents/DocumentController.cpp" line="339"/>
         <source>The document &quot;%1&quot; could not be opened. It is not a readable PDF file.</source>
         <translation>書類“%1”を開けませんでした。読み込み可能な PDF ファイルではありません。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/DocumentController.cpp" line="334"/>
+        <location filename="../../src/documents/DocumentController.cpp" line="341"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -1165,17 +1165,17 @@
 <context>
     <name>ViewerView</name>
     <message>
-        <location filename="../../src/documents/viewer/ViewerView.cpp" line="148"/>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="147"/>
         <source>The path is too long for the viewer.</source>
         <translation>パスが長すぎてビューアで開けません。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/viewer/ViewerView.cpp" line="179"/>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="178"/>
         <source>Can not be shown in viewer</source>
         <translation>ビューアでは表示できません</translation>
     </message>
     <message>
-        <location filename="../../src/documents/viewer/ViewerView.cpp" line="290"/>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="289"/>
         <source>error in line %1。Try to re-index dictionary.</source>
         <translation>%1 行目にエラーがあります。辞書のインデックスを作り直してください。</translation>
     </message>
@@ -1792,9 +1792,9 @@
     </message>
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="113"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="263"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="352"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="119"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="273"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="362"/>
         <source>Dictionaries</source>
         <translation>辞書</translation>
     </message>
@@ -1832,7 +1832,7 @@
         <location filename="../../src/app/VersionChecker.cpp" line="317"/>
         <location filename="../../src/app/VersionChecker.cpp" line="426"/>
         <location filename="../../src/app/VersionChecker.cpp" line="448"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="538"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="559"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
         <source>OK</source>
@@ -1903,7 +1903,7 @@
     </message>
     <message>
         <location filename="../../src/app/DocumentHooks.cpp" line="235"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1047"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1072"/>
         <source>Default</source>
         <translation>デフォルト</translation>
     </message>
@@ -1913,28 +1913,29 @@
         <translation>続ける</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="227"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="229"/>
         <source>Back</source>
         <translation>戻る</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="229"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="231"/>
         <source>Forward</source>
         <translation>進む</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="231"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="560"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="233"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="581"/>
         <source>Reload</source>
         <translation>再読み込み</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="234"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="236"/>
         <source>Home</source>
         <translation>ホーム</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="239"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="241"/>
+        <location filename="../../src/documents/TextTranslation.cpp" line="26"/>
         <source>Translate</source>
         <translation>翻訳</translation>
     </message>
@@ -2229,7 +2230,7 @@
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="212"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="304"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="325"/>
         <source>Look-up</source>
         <translation>調べる</translation>
     </message>
@@ -2512,7 +2513,7 @@
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="702"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
-        <location filename="../../src/browser/CacheManager.cpp" line="150"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="151"/>
         <source>Remove All</source>
         <translation>すべて削除</translation>
     </message>
@@ -2532,60 +2533,60 @@
         <translation>Yomira の Web ブラウザが保存したすべての Cookie が削除されます。この操作は取り消せません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="454"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="475"/>
         <source>Loading...</source>
         <translation>読み込み中...</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="559"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="580"/>
         <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="660"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="681"/>
         <source>The file cannot be shown as a web page.</source>
         <translation>このファイルは Web ページとして表示できません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="804"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="829"/>
         <source>The page is not ready to be saved.</source>
         <translation>ページはまだ保存できる状態ではありません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="825"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="850"/>
         <source>Downloads are not available yet: %1</source>
         <translation>ダウンロードはまだ利用できません: %1</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="914"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="972"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="939"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="997"/>
         <source>Hide Bookmarks Bar</source>
         <translation>ブックマークバーを隠す</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="915"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="973"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="940"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="998"/>
         <source>Show Bookmarks Bar</source>
         <translation>ブックマークバーを表示</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1031"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1056"/>
         <source>Search Menu</source>
         <translation>検索メニュー</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1032"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1057"/>
         <source>Recent Searches:</source>
         <translation>最近の検索:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1034"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1059"/>
         <source>Recents</source>
         <translation>最近の検索</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1037"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1062"/>
         <source>Clear</source>
         <translation>消去</translation>
     </message>
@@ -2605,70 +2606,70 @@
         <translation>語</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="110"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
         <source>Kanji view</source>
         <translation>漢字</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
         <source>Word search</source>
         <translation>単語検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="114"/>
         <source>Text editor</source>
         <translation>テキストエディタ</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
         <source>UserDict</source>
         <translation>ユーザー辞書</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
         <source>JLPT list</source>
         <translation>JLPT リスト</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="118"/>
         <source>Web browser</source>
         <translation>Web ブラウザ</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="119"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="354"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="121"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="364"/>
         <source>Viewer</source>
         <translation>ビューア</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="155"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="334"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="159"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="344"/>
         <source>Kanji Search</source>
         <translation>漢字検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="198"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="202"/>
         <source>Pronounce</source>
         <translation>発音</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="251"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="344"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="255"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="354"/>
         <source>Word List</source>
         <translation>単語リスト</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="336"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="346"/>
         <source>Word Search</source>
         <translation>単語検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="339"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="349"/>
         <source>Untitled</source>
         <translation>名称未設定</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="342"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="352"/>
         <source>User Dictionary</source>
         <translation>ユーザー辞書</translation>
     </message>
@@ -2720,94 +2721,94 @@ Do you want to replace it?</source>
 置き換えますか?</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="96"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="94"/>
         <source>Add line to UserDict</source>
         <translation>行をユーザー辞書に追加</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="99"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="97"/>
         <source>Add line and go to UserDict page</source>
         <translation>行をユーザー辞書に追加して表示</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="102"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="100"/>
         <source>Add line to word list</source>
         <translation>行を単語リストに追加</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="107"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="105"/>
         <source>Search in Yomira: %1</source>
         <translation>Yomira で検索: %1</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="115"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="113"/>
         <source>Kanji info for &apos;%1&apos;</source>
         <translation>“%1”の漢字情報</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="120"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="118"/>
         <source>Transliterate to Hiragana</source>
         <translation>ひらがなに変換</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="126"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="124"/>
         <source>Hide B-Line</source>
         <translation>B-Line を隠す</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="127"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="125"/>
         <source>Show B-Line</source>
         <translation>B-Line を表示</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="132"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="130"/>
         <source>Show furigana</source>
         <translation>ふりがなを表示</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="133"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="131"/>
         <source>Hide furigana</source>
         <translation>ふりがなを隠す</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="138"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="136"/>
         <source>Gaiji as Image</source>
         <translation>外字を画像で表示</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="139"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="137"/>
         <source>Gaiji as Text</source>
         <translation>外字をテキストで表示</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="233"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="235"/>
         <source>%1 is a common word mark. <byte value="xd"/></source>
         <translation>%1 は常用語の印です。<byte value="xd"/></translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="345"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="340"/>
         <source><byte value="xd"/>Nothing found...</source>
         <translation><byte value="xd"/>見つかりませんでした...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="311"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="305"/>
         <source>Results for &lt;%1&gt;</source>
         <translation>&lt;%1&gt; の検索結果</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="460"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="455"/>
         <source>
 	Unable to show this dictionary as plain text...</source>
         <translation>
 	この辞書はプレーンテキストとして表示できません...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="674"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="669"/>
         <source>The reference leads nowhere.</source>
         <translation>参照先がありません。</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="685"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="678"/>
         <source>The sound is missing.</source>
         <translation>音声がありません。</translation>
     </message>
@@ -2906,32 +2907,32 @@ Check your internet connection and/or try again later.</source>
         <translation>ダウンロードはエラーで失敗しました。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/CacheManager.cpp" line="116"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="117"/>
         <source>Cache</source>
         <translation>キャッシュ</translation>
     </message>
     <message>
-        <location filename="../../src/browser/CacheManager.cpp" line="130"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="131"/>
         <source>Usage:</source>
         <translation>使用量:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/CacheManager.cpp" line="135"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="136"/>
         <source>Disk capacity:</source>
         <translation>ディスク容量:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/CacheManager.cpp" line="138"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="139"/>
         <source>Show advanced settings</source>
         <translation>詳細設定を表示</translation>
     </message>
     <message>
-        <location filename="../../src/browser/CacheManager.cpp" line="143"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="144"/>
         <source>Memory capacity:</source>
         <translation>メモリ容量:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/CacheManager.cpp" line="144"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="145"/>
         <source>The web pages keep no separate memory cache: this capacity has no effect.</source>
         <translation>Web ページは独立したメモリキャッシュを持たないため、この容量は効果がありません。</translation>
     </message>
@@ -2961,7 +2962,7 @@ Check your internet connection and/or try again later.</source>
         <translation>辞書は削除中か索引の作り直し中です</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/SearchService.cpp" line="199"/>
+        <location filename="../../src/dictset/SearchService.cpp" line="209"/>
         <source>no answer within %1 s</source>
         <translation>%1 秒以内に応答がありません</translation>
     </message>
@@ -2979,7 +2980,7 @@ Check your internet connection and/or try again later.</source>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="453"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="463"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>ユーザー辞書に行を追加しました &lt;%1&gt;</translation>
     </message>

@@ -40,17 +40,17 @@
 <context>
     <name>DocumentController</name>
     <message>
-        <location filename="../../src/documents/DocumentController.cpp" line="190"/>
+        <location filename="../../src/documents/DocumentController.cpp" line="192"/>
         <source>Untitled</source>
         <translation>Без имени</translation>
     </message>
     <message>
-        <location filename="../../src/documents/DocumentController.cpp" line="332"/>
+        <location filename="../../src/documents/DocumentController.cpp" line="339"/>
         <source>The document &quot;%1&quot; could not be opened. It is not a readable PDF file.</source>
         <translation>Не удалось открыть документ «%1». Это не читаемый файл PDF.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/DocumentController.cpp" line="334"/>
+        <location filename="../../src/documents/DocumentController.cpp" line="341"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -1175,17 +1175,17 @@
 <context>
     <name>ViewerView</name>
     <message>
-        <location filename="../../src/documents/viewer/ViewerView.cpp" line="148"/>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="147"/>
         <source>The path is too long for the viewer.</source>
         <translation>Путь слишком длинный для просмотрщика.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/viewer/ViewerView.cpp" line="179"/>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="178"/>
         <source>Can not be shown in viewer</source>
         <translation>Невозможно показать в просмотрщике</translation>
     </message>
     <message>
-        <location filename="../../src/documents/viewer/ViewerView.cpp" line="290"/>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="289"/>
         <source>error in line %1。Try to re-index dictionary.</source>
         <translation>ошибка в строке %1. Попробуйте переиндексировать словарь.</translation>
     </message>
@@ -1802,9 +1802,9 @@
     </message>
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="113"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="263"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="352"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="119"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="273"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="362"/>
         <source>Dictionaries</source>
         <translation>Словари</translation>
     </message>
@@ -1842,7 +1842,7 @@
         <location filename="../../src/app/VersionChecker.cpp" line="317"/>
         <location filename="../../src/app/VersionChecker.cpp" line="426"/>
         <location filename="../../src/app/VersionChecker.cpp" line="448"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="538"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="559"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
         <source>OK</source>
@@ -1913,7 +1913,7 @@
     </message>
     <message>
         <location filename="../../src/app/DocumentHooks.cpp" line="235"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1047"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1072"/>
         <source>Default</source>
         <translation>По умолчанию</translation>
     </message>
@@ -1923,28 +1923,29 @@
         <translation>Продолжить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="227"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="229"/>
         <source>Back</source>
         <translation>Назад</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="229"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="231"/>
         <source>Forward</source>
         <translation>Вперёд</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="231"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="560"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="233"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="581"/>
         <source>Reload</source>
         <translation>Обновить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="234"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="236"/>
         <source>Home</source>
         <translation>Домой</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="239"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="241"/>
+        <location filename="../../src/documents/TextTranslation.cpp" line="26"/>
         <source>Translate</source>
         <translation>Перевести</translation>
     </message>
@@ -2239,7 +2240,7 @@
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="212"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="304"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="325"/>
         <source>Look-up</source>
         <translation>Искать</translation>
     </message>
@@ -2522,7 +2523,7 @@
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="702"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
-        <location filename="../../src/browser/CacheManager.cpp" line="150"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="151"/>
         <source>Remove All</source>
         <translation>Удалить все</translation>
     </message>
@@ -2542,60 +2543,60 @@
         <translation>Будут удалены все cookie, сохранённые веб-браузером Yomira. Это действие нельзя отменить.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="454"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="475"/>
         <source>Loading...</source>
         <translation>Загрузка...</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="559"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="580"/>
         <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
         <source>Stop</source>
         <translation>Остановить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="660"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="681"/>
         <source>The file cannot be shown as a web page.</source>
         <translation>Этот файл невозможно показать как веб-страницу.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="804"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="829"/>
         <source>The page is not ready to be saved.</source>
         <translation>Страница ещё не готова к сохранению.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="825"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="850"/>
         <source>Downloads are not available yet: %1</source>
         <translation>Загрузки пока недоступны: %1</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="914"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="972"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="939"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="997"/>
         <source>Hide Bookmarks Bar</source>
         <translation>Скрыть панель закладок</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="915"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="973"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="940"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="998"/>
         <source>Show Bookmarks Bar</source>
         <translation>Показать панель закладок</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1031"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1056"/>
         <source>Search Menu</source>
         <translation>Меню поиска</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1032"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1057"/>
         <source>Recent Searches:</source>
         <translation>Недавние запросы:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1034"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1059"/>
         <source>Recents</source>
         <translation>Недавние</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1037"/>
+        <location filename="../../src/browser/WebBrowser.cpp" line="1062"/>
         <source>Clear</source>
         <translation>Очистить</translation>
     </message>
@@ -2615,70 +2616,70 @@
         <translation>сл.</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="110"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
         <source>Kanji view</source>
         <translation>Иероглифы</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
         <source>Word search</source>
         <translation>Поиск слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="114"/>
         <source>Text editor</source>
         <translation>Редактор</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
         <source>UserDict</source>
         <translation>Мой словарь</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
         <source>JLPT list</source>
         <translation>Список JLPT</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="118"/>
         <source>Web browser</source>
         <translation>Веб-браузер</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="119"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="354"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="121"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="364"/>
         <source>Viewer</source>
         <translation>Просмотр</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="155"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="334"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="159"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="344"/>
         <source>Kanji Search</source>
         <translation>Поиск иероглифов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="198"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="202"/>
         <source>Pronounce</source>
         <translation>Произнести</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="251"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="344"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="255"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="354"/>
         <source>Word List</source>
         <translation>Список слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="336"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="346"/>
         <source>Word Search</source>
         <translation>Поиск слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="339"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="349"/>
         <source>Untitled</source>
         <translation>Без имени</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="342"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="352"/>
         <source>User Dictionary</source>
         <translation>Пользовательский словарь</translation>
     </message>
@@ -2730,94 +2731,94 @@ Do you want to replace it?</source>
 Заменить его?</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="96"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="94"/>
         <source>Add line to UserDict</source>
         <translation>Добавить строку в пользовательский словарь</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="99"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="97"/>
         <source>Add line and go to UserDict page</source>
         <translation>Добавить строку и перейти к пользовательскому словарю</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="102"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="100"/>
         <source>Add line to word list</source>
         <translation>Добавить строку в список слов</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="107"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="105"/>
         <source>Search in Yomira: %1</source>
         <translation>Искать в Yomira: %1</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="115"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="113"/>
         <source>Kanji info for &apos;%1&apos;</source>
         <translation>Сведения об иероглифе «%1»</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="120"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="118"/>
         <source>Transliterate to Hiragana</source>
         <translation>Транслитерировать в хирагану</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="126"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="124"/>
         <source>Hide B-Line</source>
         <translation>Скрыть B-Line</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="127"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="125"/>
         <source>Show B-Line</source>
         <translation>Показать B-Line</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="132"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="130"/>
         <source>Show furigana</source>
         <translation>Показать фуригану</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="133"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="131"/>
         <source>Hide furigana</source>
         <translation>Скрыть фуригану</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="138"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="136"/>
         <source>Gaiji as Image</source>
         <translation>Гайдзи как изображения</translation>
     </message>
     <message>
-        <location filename="../../src/documents/MyTextViewMenu.cpp" line="139"/>
+        <location filename="../../src/documents/MyTextViewMenu.cpp" line="137"/>
         <source>Gaiji as Text</source>
         <translation>Гайдзи как текст</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="233"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="235"/>
         <source>%1 is a common word mark. <byte value="xd"/></source>
         <translation>%1 — отметка частотного слова. <byte value="xd"/></translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="345"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="340"/>
         <source><byte value="xd"/>Nothing found...</source>
         <translation><byte value="xd"/>Ничего не найдено...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="311"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="305"/>
         <source>Results for &lt;%1&gt;</source>
         <translation>Результаты для &lt;%1&gt;</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="460"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="455"/>
         <source>
 	Unable to show this dictionary as plain text...</source>
         <translation>
 	Этот словарь невозможно показать как простой текст...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="674"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="669"/>
         <source>The reference leads nowhere.</source>
         <translation>Ссылка никуда не ведёт.</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="685"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="678"/>
         <source>The sound is missing.</source>
         <translation>Звук отсутствует.</translation>
     </message>
@@ -2916,32 +2917,32 @@ Check your internet connection and/or try again later.</source>
         <translation>Загрузка завершилась ошибкой.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/CacheManager.cpp" line="116"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="117"/>
         <source>Cache</source>
         <translation>Кэш</translation>
     </message>
     <message>
-        <location filename="../../src/browser/CacheManager.cpp" line="130"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="131"/>
         <source>Usage:</source>
         <translation>Использовано:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/CacheManager.cpp" line="135"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="136"/>
         <source>Disk capacity:</source>
         <translation>Объём на диске:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/CacheManager.cpp" line="138"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="139"/>
         <source>Show advanced settings</source>
         <translation>Показать дополнительные настройки</translation>
     </message>
     <message>
-        <location filename="../../src/browser/CacheManager.cpp" line="143"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="144"/>
         <source>Memory capacity:</source>
         <translation>Объём в памяти:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/CacheManager.cpp" line="144"/>
+        <location filename="../../src/browser/CacheManager.cpp" line="145"/>
         <source>The web pages keep no separate memory cache: this capacity has no effect.</source>
         <translation>У веб-страниц нет отдельного кэша в памяти: этот объём ни на что не влияет.</translation>
     </message>
@@ -2971,7 +2972,7 @@ Check your internet connection and/or try again later.</source>
         <translation>словарь удаляется или переиндексируется</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/SearchService.cpp" line="199"/>
+        <location filename="../../src/dictset/SearchService.cpp" line="209"/>
         <source>no answer within %1 s</source>
         <translation>нет ответа за %1 с</translation>
     </message>
@@ -2989,7 +2990,7 @@ Check your internet connection and/or try again later.</source>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="453"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="463"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>Строка добавлена в пользовательский словарь &lt;%1&gt;</translation>
     </message>
