@@ -33,7 +33,7 @@ set(YOMIRA_ENGINE_LAYERS
     "dictset handwriting/imaging")
 # View folders, lowest layer first.
 set(YOMIRA_VIEW_LAYERS
-    "util/gui plugin"
+    "gui/core plugin"
     "japanese/gui engine/gui"
     "kanji/gui widgets dictset/gui"
     "documents study/gui"

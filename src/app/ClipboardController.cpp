@@ -6,7 +6,7 @@
 #include <QMimeData>
 
 #include "engine/PreferenceGlobals.h"
-#include "util/gui/Pasteboard.h"
+#include "gui/core/Pasteboard.h"
 
 namespace {
 

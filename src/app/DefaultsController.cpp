@@ -1,6 +1,6 @@
 #include "app/DefaultsController.h"
 
-#include "util/gui/DefaultsColorsFonts.h"
+#include "gui/core/DefaultsColorsFonts.h"
 #include "util/process/Defaults.h"
 
 namespace {

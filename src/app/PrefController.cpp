@@ -10,8 +10,8 @@
 #include "engine/EngineGlobals.h"
 #include "engine/PreferenceGlobals.h"
 #include "kanji/KanjiEntryPrefs.h"
-#include "util/gui/DefaultsColorsFonts.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/DefaultsColorsFonts.h"
+#include "gui/core/TextFonts.h"
 #include "util/process/Defaults.h"
 #include "util/process/Timing.h"
 

@@ -18,7 +18,7 @@
 #include <QVariant>
 
 #include "app/DefaultsController.h"
-#include "util/gui/StyleAttributes.h"
+#include "gui/core/StyleAttributes.h"
 
 class DictCenter;
 class QAbstractButton;

@@ -5,7 +5,7 @@
 #include <QMetaMethod>
 #include <QMetaObject>
 
-#include "util/gui/UserInputFilter.h"
+#include "gui/core/UserInputFilter.h"
 
 namespace {
 

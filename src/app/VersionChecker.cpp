@@ -16,8 +16,8 @@
 
 #include "app/DLStatusController.h"
 #include "util/files/PropertyList.h"
-#include "util/gui/Downloads.h"
-#include "util/gui/FileManagerReveal.h"
+#include "gui/core/Downloads.h"
+#include "gui/core/FileManagerReveal.h"
 #include "util/process/Defaults.h"
 #include "util/process/UiBridge.h"
 #include "util/text/YomiraText.h"

@@ -15,7 +15,7 @@
 #include <QWebEngineProfile>
 
 #include "browser/BrowserProfile.h"
-#include "util/gui/Downloads.h"
+#include "gui/core/Downloads.h"
 #include "util/process/Defaults.h"
 #include "util/text/YomiraText.h"
 

@@ -2,7 +2,7 @@
 
 #include <QVariantMap>
 
-#include "util/gui/Pasteboard.h"
+#include "gui/core/Pasteboard.h"
 
 namespace PageLookup {
 

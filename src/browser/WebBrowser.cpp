@@ -55,7 +55,7 @@
 #include "japanese/gui/EncodingMenus.h"
 #include "kanji/KvgIndexPage.h"
 #include "util/files/DataFolder.h"
-#include "util/gui/WebErrors.h"
+#include "gui/core/WebErrors.h"
 #include "util/process/Defaults.h"
 #include "util/process/Timing.h"
 #include "util/process/UiBridge.h"

@@ -19,7 +19,7 @@
 #include "engine/PreferenceGlobals.h"
 #include "engine/StyleTextHandler.h"
 #include "japanese/ReadingCompare.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/TextFonts.h"
 #include "util/process/Defaults.h"
 #include "util/process/Timing.h"
 

@@ -11,8 +11,8 @@
 #include "documents/FontPanel.h"
 #include "documents/Speech.h"
 #include "engine/EngineGlobals.h"
-#include "util/gui/AttributedTextDocument.h"
-#include "util/gui/DefaultsColorsFonts.h"
+#include "gui/core/AttributedTextDocument.h"
+#include "gui/core/DefaultsColorsFonts.h"
 #include "util/process/Defaults.h"
 
 namespace {

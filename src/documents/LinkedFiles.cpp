@@ -11,7 +11,7 @@
 #include "engine/DictKinds.h"
 #include "engine/ZDict.h"
 #include "util/files/DataFolder.h"
-#include "util/gui/AttributedTextDocument.h"
+#include "gui/core/AttributedTextDocument.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "documents/ExtTextView.h"
-#include "util/gui/ArticleFontSource.h"
+#include "gui/core/ArticleFontSource.h"
 
 namespace {
 

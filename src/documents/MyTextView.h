@@ -22,7 +22,7 @@
 
 #include "documents/ExtTextView.h"
 #include "engine/StyledText.h"
-#include "util/gui/TextPlace.h"
+#include "gui/core/TextPlace.h"
 #include "util/text/TextRange.h"
 
 class CStyleTextHandler;

@@ -19,7 +19,7 @@
 #include "engine/EngineGlobals.h"
 #include "japanese/EncodingTable.h"
 #include "japanese/TextConverter.h"
-#include "util/gui/StyleAttributes.h"
+#include "gui/core/StyleAttributes.h"
 #include "util/process/Defaults.h"
 
 Q_LOGGING_CATEGORY(lcLinks, "yomira.documents.links")

@@ -7,7 +7,7 @@
 
 #include "documents/LinkedFiles.h"
 #include "engine/ResPack.h"
-#include "util/gui/WordSound.h"
+#include "gui/core/WordSound.h"
 
 bool playResourcePackAudio(const QString& path, CSound& sound)
 {

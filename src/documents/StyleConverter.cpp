@@ -11,9 +11,9 @@
 #include "documents/LinkedFiles.h"
 #include "engine/StyleTextHandler.h"
 #include "japanese/EncodingConversion.h"
-#include "util/gui/AttributedTextDocument.h"
-#include "util/gui/StyleAttributes.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/AttributedTextDocument.h"
+#include "gui/core/StyleAttributes.h"
+#include "gui/core/TextFonts.h"
 #include "util/process/Defaults.h"
 
 namespace StyleConverter {

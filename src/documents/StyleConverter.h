@@ -22,7 +22,7 @@
 
 #include "engine/StyledText.h"
 #include "japanese/EncodingTable.h"
-#include "util/gui/TextPlace.h"
+#include "gui/core/TextPlace.h"
 
 class CStyleTextHandler;
 class QTextDocument;

@@ -22,7 +22,7 @@
 #include "japanese/EncodingDetection.h"
 #include "japanese/TextConverter.h"
 #include "japanese/gui/EncodingMenus.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/TextFonts.h"
 #include "util/process/Defaults.h"
 #include "util/text/StringUtils.h"
 

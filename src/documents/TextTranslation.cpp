@@ -5,9 +5,9 @@
 #include <QTextEdit>
 
 #include "engine/gui/ProgressJob.h"
-#include "util/gui/AttributedTextDocument.h"
-#include "util/gui/FontMetricsMeasure.h"
-#include "util/gui/UserInputFilter.h"
+#include "gui/core/AttributedTextDocument.h"
+#include "gui/core/FontMetricsMeasure.h"
+#include "gui/core/UserInputFilter.h"
 #include "util/process/CancelToken.h"
 #include "util/process/Progress.h"
 

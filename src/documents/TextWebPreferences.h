@@ -18,7 +18,7 @@
 #include <QUrl>
 
 #include "japanese/EncodingTable.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/TextFonts.h"
 
 class QTextDocument;
 

@@ -13,8 +13,8 @@
 #include "kanji/KanjiTables.h"
 #include "mainwindow/ArticleFormat.h"
 #include "mainwindow/EijiroFormat.h"
-#include "util/gui/AttributedTextDocument.h"
-#include "util/gui/StyleAttributes.h"
+#include "gui/core/AttributedTextDocument.h"
+#include "gui/core/StyleAttributes.h"
 #include "util/text/UniChars.h"
 
 namespace {

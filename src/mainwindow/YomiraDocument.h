@@ -22,7 +22,7 @@
 
 #include "browser/WebBrowser.h"
 #include "documents/MainWindowDocument.h"
-#include "util/gui/WordSound.h"
+#include "gui/core/WordSound.h"
 #include "widgets/tabs/TabView.h"
 
 class DictCenter;

@@ -16,7 +16,7 @@
 #include "documents/viewer/FileController.h"
 #include "documents/viewer/ViewerDictionaries.h"
 #include "mainwindow/WordSearch.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/TextFonts.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "japanese/SjisConversions.h"
 #include "kanji/KanjiTables.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/TextFonts.h"
 #include "util/text/UniChars.h"
 
 namespace {

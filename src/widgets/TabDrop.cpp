@@ -6,7 +6,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "util/gui/DragSource.h"
+#include "gui/core/DragSource.h"
 #include "widgets/tabs/TabView.h"
 
 TabDropNotifier& TabDropNotifier::instance()

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QTableView>
 
-#include "util/gui/TextViews.h"
+#include "gui/core/TextViews.h"
 #include "util/process/Defaults.h"
 #include "widgets/TableContextMenu.h"
 

@@ -19,7 +19,7 @@
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
 #include "support/PrivateSessionBus.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "documents/DocumentWindow.h"
 #include "documents/DocumentsTestSupport.h"
 #include "support/LoopbackHttpServer.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 using namespace Qt::StringLiterals;

@@ -12,7 +12,7 @@
 #include "dictset/gui/MessageBoxBridge.h"
 #include "dictset/gui/ProgressBarWindow.h"
 #include "engine/gui/ProgressBar.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 TEST(DLStatusController, TitleStatusButtonAndAProgressThatTurnsDeterminate)
 {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "PreferenceTestSupport.h"
-#include "util/gui/StyleAttributes.h"
+#include "gui/core/StyleAttributes.h"
 #include "util/process/Defaults.h"
 
 using namespace Qt::StringLiterals;

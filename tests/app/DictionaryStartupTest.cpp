@@ -15,7 +15,7 @@
 #include "support/EngineTestSupport.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 #include "util/process/UserInput.h"
 

@@ -11,7 +11,7 @@
 #include "dictset/DictCenter.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TestSupport.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 TEST(LaunchRequestTest, TheCommandLineNamesWhatToOpen)
 {

@@ -19,7 +19,7 @@
 #include "engine/PreferenceGlobals.h"
 #include "engine/StyleTextHandler.h"
 #include "support/PrivateSessionBus.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 using yomira::test::ScopedGlobal;

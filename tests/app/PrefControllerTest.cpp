@@ -15,8 +15,8 @@
 #include "kanji/KanjidicFields.h"
 #include "support/MessageCapture.h"
 #include "util/files/DataFolder.h"
-#include "util/gui/DefaultsColorsFonts.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/DefaultsColorsFonts.h"
+#include "gui/core/TextFonts.h"
 #include "util/process/Defaults.h"
 
 using namespace Qt::StringLiterals;

@@ -11,8 +11,8 @@
 #include "engine/PreferenceGlobals.h"
 #include "kanji/KanjiEntryPrefs.h"
 #include "support/EngineTestSupport.h"
-#include "util/gui/GuiTestSupport.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/GuiTestSupport.h"
+#include "gui/core/TextFonts.h"
 
 class SavedPreferenceGlobals {
 public:

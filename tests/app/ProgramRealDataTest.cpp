@@ -21,7 +21,7 @@
 #include "support/ProgramRealData.h"
 #include "support/TestSupport.h"
 #include "util/files/FileManagerUtils.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 namespace fs = std::filesystem;

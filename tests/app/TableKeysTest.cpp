@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "engine/gui/ProgressWindow.h"
 #include "support/ProgramRealData.h"
 #include "support/TestSupport.h"
-#include "util/gui/GuiTestSupport.h"
-#include "util/gui/LateTicks.h"
+#include "gui/core/GuiTestSupport.h"
+#include "gui/core/LateTicks.h"
 
 using yomira::test::readFile;
 using yomira::test::TempDir;

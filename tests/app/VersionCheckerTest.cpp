@@ -12,7 +12,7 @@
 #include "app/DLStatusController.h"
 #include "dictset/FakeUiBridge.h"
 #include "support/LoopbackHttpServer.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 using namespace Qt::StringLiterals;

@@ -5,7 +5,7 @@
 
 #include "browser/BrowserNavigation.h"
 #include "support/QStringPrinters.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 using namespace BrowserNavigation;

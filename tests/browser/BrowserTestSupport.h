@@ -11,7 +11,7 @@
 
 #include "browser/BrowserProfile.h"
 #include "browser/WebBrowser.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 inline void useTestBrowserProfile()

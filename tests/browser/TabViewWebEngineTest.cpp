@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "widgets/ProgressIndicator.h"
 #include "widgets/tabs/LoadingSpinner.h"
 #include "widgets/tabs/TabBarView.h"

@@ -8,7 +8,7 @@
 
 #include "browser/URLAutoCompleteDataSource.h"
 #include "support/QStringPrinters.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 namespace {

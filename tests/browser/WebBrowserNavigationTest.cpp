@@ -17,7 +17,7 @@
 #include "dictset/FakeUiBridge.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/QStringPrinters.h"
-#include "util/gui/WebErrors.h"
+#include "gui/core/WebErrors.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "dictset/DictCenter.h"
 #include "support/EngineTestSupport.h"
 #include "util/files/DataFolder.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 class CenterTest : public testing::Test {
 protected:

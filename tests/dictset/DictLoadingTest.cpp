@@ -38,7 +38,7 @@
 #include "support/OneDictLineIndex.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Progress.h"
 
 using namespace yomira::test;

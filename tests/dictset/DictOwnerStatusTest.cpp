@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dictset/FakeDict.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 namespace {

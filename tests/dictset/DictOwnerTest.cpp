@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dictset/FakeDict.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "formats/stardict/StarDictTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeldKeys.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 using yomira::test::ScopedGlobal;
 using yomira::test::TempDir;

@@ -13,7 +13,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/UiBridge.h"
 
 class FakeUiBridge : public UiBridge {

@@ -7,7 +7,7 @@
 #include "engine/EngineGlobals.h"
 #include "engine/Results.h"
 #include "support/EngineTestSupport.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 using yomira::test::ScopedGlobal;
 

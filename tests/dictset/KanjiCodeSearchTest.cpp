@@ -10,7 +10,7 @@
 #include "formats/udict/KanaReadingLookup.h"
 #include "kanji/KanjiTestSupport.h"
 #include "support/TestSupport.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 using namespace yomira::test;
 

@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "formats/stardict/StarDictTestSupport.h"
 #include "formats/udict/UDictTestSupport.h"
 #include "support/EngineTestSupport.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/CancelToken.h"
 
 using namespace Qt::StringLiterals;

@@ -13,7 +13,7 @@
 #include "documents/MainWindowDocument.h"
 #include "documents/Translator.h"
 #include "support/EngineTestSupport.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 using namespace yomira::test;

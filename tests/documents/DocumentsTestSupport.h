@@ -10,8 +10,8 @@
 #include "documents/Speech.h"
 #include "engine/EngineGlobals.h"
 #include "support/EngineTestSupport.h"
-#include "util/gui/GuiTestSupport.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/GuiTestSupport.h"
+#include "gui/core/TextFonts.h"
 
 // Saved where YOMIRA_GRAB_DIR names a folder, to be looked at.
 inline void keepGrab(const QImage& image, const QString& name)

@@ -9,7 +9,7 @@
 #include "documents/DocumentController.h"
 #include "formats/dictzip/DictzipWriter.h"
 #include "support/EngineTestSupport.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 using namespace yomira::test;
 

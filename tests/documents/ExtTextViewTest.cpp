@@ -10,7 +10,7 @@
 #include "DocumentsTestSupport.h"
 #include "documents/FontPanel.h"
 #include "documents/LineSpacingView.h"
-#include "util/gui/DefaultsColorsFonts.h"
+#include "gui/core/DefaultsColorsFonts.h"
 #include "util/process/Defaults.h"
 
 using namespace Qt::StringLiterals;

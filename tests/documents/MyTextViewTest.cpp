@@ -19,7 +19,7 @@
 #include "engine/EngineDisplayGlobals.h"
 #include "engine/EngineGlobals.h"
 #include "engine/PreferenceGlobals.h"
-#include "util/gui/AttributedTextDocument.h"
+#include "gui/core/AttributedTextDocument.h"
 #include "util/process/Defaults.h"
 #include "widgets/TabDrop.h"
 

@@ -7,7 +7,7 @@
 
 #include "DocumentsTestSupport.h"
 #include "engine/ResPack.h"
-#include "util/gui/WordSound.h"
+#include "gui/core/WordSound.h"
 
 using namespace yomira::test;
 using namespace Qt::StringLiterals;

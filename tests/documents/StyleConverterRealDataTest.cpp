@@ -14,7 +14,7 @@
 #include "documents/FontPanel.h"
 #include "documents/StyleConverter.h"
 #include "formats/edict/EngDict.h"
-#include "util/gui/StyleAttributes.h"
+#include "gui/core/StyleAttributes.h"
 
 using namespace yomira::test;
 using namespace Qt::StringLiterals;

@@ -13,7 +13,7 @@
 #include "documents/ExtTextView.h"
 #include "documents/LinkedFiles.h"
 #include "engine/StyleTextHandler.h"
-#include "util/gui/DefaultsColorsFonts.h"
+#include "gui/core/DefaultsColorsFonts.h"
 #include "util/process/Defaults.h"
 
 using namespace Qt::StringLiterals;

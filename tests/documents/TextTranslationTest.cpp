@@ -15,8 +15,8 @@
 #include "documents/TextTranslation.h"
 #include "engine/gui/ProgressJob.h"
 #include "support/QStringPrinters.h"
-#include "util/gui/FontMetricsMeasure.h"
-#include "util/gui/LateTicks.h"
+#include "gui/core/FontMetricsMeasure.h"
+#include "gui/core/LateTicks.h"
 
 using namespace Qt::StringLiterals;
 

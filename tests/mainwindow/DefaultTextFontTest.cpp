@@ -1,4 +1,4 @@
-#include "util/gui/TextFonts.h"
+#include "gui/core/TextFonts.h"
 
 #include <QFontDatabase>
 
@@ -6,7 +6,7 @@
 
 #include "FakeMainWindowDocument.h"
 #include "documents/ExtTextView.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 namespace {
 

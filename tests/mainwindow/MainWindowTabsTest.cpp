@@ -13,7 +13,7 @@
 #include "documents/DocumentWindow.h"
 #include "kanji/gui/ViewTestSupport.h"
 #include "mainwindow/YomiraDocument.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "widgets/ContextMenu.h"
 #include "widgets/tabs/LoadingSpinner.h"
 #include "widgets/tabs/TabBarView.h"

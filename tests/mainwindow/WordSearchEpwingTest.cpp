@@ -35,9 +35,9 @@
 #include "support/QStringPrinters.h"
 #include "support/WordSearchWait.h"
 #include "util/files/DataFolder.h"
-#include "util/gui/GuiTestSupport.h"
-#include "util/gui/MediaTestSupport.h"
-#include "util/gui/WordSound.h"
+#include "gui/core/GuiTestSupport.h"
+#include "gui/core/MediaTestSupport.h"
+#include "gui/core/WordSound.h"
 #include "util/process/Defaults.h"
 
 using namespace yomira::test;

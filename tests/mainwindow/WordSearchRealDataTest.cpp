@@ -47,10 +47,10 @@
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/process/Defaults.h"
-#include "util/gui/GuiTestSupport.h"
-#include "util/gui/LateTicks.h"
-#include "util/gui/DefaultsColorsFonts.h"
-#include "util/gui/StyleAttributes.h"
+#include "gui/core/GuiTestSupport.h"
+#include "gui/core/LateTicks.h"
+#include "gui/core/DefaultsColorsFonts.h"
+#include "gui/core/StyleAttributes.h"
 
 using namespace yomira::test;
 using namespace Qt::StringLiterals;

@@ -25,7 +25,7 @@
 #include "support/MessageCapture.h"
 #include "support/QStringPrinters.h"
 #include "support/WordSearchWait.h"
-#include "util/gui/StyleAttributes.h"
+#include "gui/core/StyleAttributes.h"
 
 using namespace Qt::StringLiterals;
 

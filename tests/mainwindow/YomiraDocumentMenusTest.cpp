@@ -10,7 +10,7 @@
 #include "browser/SearchField.h"
 #include "documents/DocumentWindow.h"
 #include "mainwindow/YomiraDocument.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 using namespace Qt::StringLiterals;
 

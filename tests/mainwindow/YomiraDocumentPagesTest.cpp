@@ -12,7 +12,7 @@
 #include "japanese/EdictMarkings.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/QStringPrinters.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 #include "support/WordSearchWait.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 using namespace Qt::StringLiterals;
 

@@ -22,7 +22,7 @@
 #include "mainwindow/MainWindowTypes.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/QStringPrinters.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "documents/viewer/TextViewer.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/TestSupport.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "dictset/DictCenter.h"
 #include "support/DictionaryFolders.h"
 #include "support/EngineTestSupport.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 namespace yomira::test {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 TEST(MainThreadGate, AWorkersWorkRunsOnTheMainThreadWhileTheWorkerWaits)
 {

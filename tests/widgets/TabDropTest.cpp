@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "util/gui/DragSource.h"
+#include "gui/core/DragSource.h"
 #include "widgets/TabDrop.h"
 
 using namespace Qt::StringLiterals;

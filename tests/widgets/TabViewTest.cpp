@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "kanji/gui/ViewTestSupport.h"
-#include "util/gui/DragSource.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/DragSource.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 #include "widgets/ContextMenu.h"
 #include "widgets/ProgressIndicator.h"

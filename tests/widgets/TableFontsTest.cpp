@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 #include "widgets/TableContextMenu.h"
 #include "widgets/TableFonts.h"

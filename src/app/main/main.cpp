@@ -29,8 +29,8 @@
 #include "study/UserDictModel.h"
 #include "study/gui/WordList.h"
 #include "util/files/DataFolder.h"
-#include "util/gui/FontMetricsMeasure.h"
-#include "util/gui/UserInputFilter.h"
+#include "gui/core/FontMetricsMeasure.h"
+#include "gui/core/UserInputFilter.h"
 #include "util/process/Timing.h"
 
 Q_LOGGING_CATEGORY(lcMain, "yomira.app.main")

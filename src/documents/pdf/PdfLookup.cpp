@@ -9,7 +9,7 @@
 #include "documents/pdf/TranslationMemory.h"
 #include "japanese/ScriptClasses.h"
 #include "japanese/Transliteration.h"
-#include "util/gui/Pasteboard.h"
+#include "gui/core/Pasteboard.h"
 #include "util/text/TextCleanups.h"
 #include "util/text/UniChars.h"
 

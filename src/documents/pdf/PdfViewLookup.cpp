@@ -16,7 +16,7 @@
 #include "documents/pdf/PdfLookup.h"
 #include "documents/pdf/PdfViewEdit.h"
 #include "documents/pdf/TranslationMemory.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/TextFonts.h"
 #include "util/text/UniChars.h"
 
 namespace {

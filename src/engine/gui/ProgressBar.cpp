@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "util/gui/MainThread.h"
+#include "gui/core/MainThread.h"
 #include "util/process/UserInput.h"
 #include "util/text/PascalStrings.h"
 

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "japanese/EncodingConversion.h"
-#include "util/gui/MainThread.h"
+#include "gui/core/MainThread.h"
 #include "util/process/CancelToken.h"
 #include "util/text/PascalStrings.h"
 

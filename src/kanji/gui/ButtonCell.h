@@ -18,7 +18,7 @@
 #include <QImage>
 #include <QString>
 
-#include "util/gui/StyleAttributes.h"
+#include "gui/core/StyleAttributes.h"
 
 class QMenu;
 class QPainter;

@@ -9,7 +9,7 @@
 #include "kanji/gui/KanjiTextAttributes.h"
 #include "util/containers/LArray.h"
 #include "util/containers/LComparator.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/TextFonts.h"
 #include "util/process/Defaults.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "kanji/KanjiTables.h"
 #include "kanji/RadTable.h"
 #include "kanji/gui/ComponentPictures.h"
-#include "util/gui/DragSource.h"
+#include "gui/core/DragSource.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/RadTable.h"
-#include "util/gui/FontMetricsMeasure.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/FontMetricsMeasure.h"
+#include "gui/core/TextFonts.h"
 #include "util/process/Defaults.h"
 
 #include <QFontDatabase>

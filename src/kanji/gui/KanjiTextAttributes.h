@@ -11,7 +11,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "util/gui/StyleAttributes.h"
+#include "gui/core/StyleAttributes.h"
 
 // The installed family a font name stands for: "MS Mincho" the Mincho role (Noto Serif CJK
 // JP), "Helvetica" the family the system gives for sans-serif, the system font's alias its

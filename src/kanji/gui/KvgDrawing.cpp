@@ -2,7 +2,7 @@
 
 #include "kanji/KvgLog.h"
 #include "kanji/KvgPath.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/TextFonts.h"
 
 #include <array>
 #include <cctype>

@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include "util/gui/ClickHoldTracker.h"
-#include "util/gui/DragSource.h"
+#include "gui/core/ClickHoldTracker.h"
+#include "gui/core/DragSource.h"
 #include "util/process/Defaults.h"
 #include "widgets/ContextMenu.h"
 #include "widgets/ProgressIndicator.h"

@@ -22,7 +22,7 @@
 #include "documents/pdf/PdfViewEdit.h"
 #include "engine/gui/ProgressJob.h"
 #include "engine/gui/ProgressWindow.h"
-#include "util/gui/LateTicks.h"
+#include "gui/core/LateTicks.h"
 #include "util/process/CancelToken.h"
 
 using namespace yomira::test;

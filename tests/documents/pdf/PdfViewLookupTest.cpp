@@ -28,7 +28,7 @@
 #include "engine/DictIndex.h"
 #include "engine/gui/ProgressWindow.h"
 #include "engine/gui/SlicedJob.h"
-#include "util/gui/LateTicks.h"
+#include "gui/core/LateTicks.h"
 #include "util/process/CancelToken.h"
 
 using namespace yomira::test;

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 namespace {
 

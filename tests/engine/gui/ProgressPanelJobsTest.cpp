@@ -17,8 +17,8 @@
 
 #include "dictset/MProgress.h"
 #include "engine/gui/ProgressJob.h"
-#include "util/gui/GuiTestSupport.h"
-#include "util/gui/UserInputFilter.h"
+#include "gui/core/GuiTestSupport.h"
+#include "gui/core/UserInputFilter.h"
 
 namespace {
 

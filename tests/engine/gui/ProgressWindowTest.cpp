@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/UserInput.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 namespace {

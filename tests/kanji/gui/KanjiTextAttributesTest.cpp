@@ -12,8 +12,8 @@
 #include "kanji/gui/ButtonCell.h"
 #include "kanji/gui/DragMatrix.h"
 #include "kanji/gui/KanjiTextAttributes.h"
-#include "util/gui/FontMetricsMeasure.h"
-#include "util/gui/TextFonts.h"
+#include "gui/core/FontMetricsMeasure.h"
+#include "gui/core/TextFonts.h"
 
 #include "support/EngineTestSupport.h"
 

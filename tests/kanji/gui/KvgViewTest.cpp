@@ -13,7 +13,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/HeldKeys.h"
 #include "support/MessageCapture.h"
-#include "util/gui/GuiTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 
 #include <atomic>
 #include <string>

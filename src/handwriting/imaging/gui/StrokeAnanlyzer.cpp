@@ -9,7 +9,7 @@
 #include "handwriting/imaging/ShapeDetectors.h"
 #include "handwriting/imaging/gui/HWView.h"
 #include "handwriting/imaging/gui/SegmentDrawing.h"
-#include "util/gui/AttributedTextDocument.h"
+#include "gui/core/AttributedTextDocument.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,80 @@
+#include "gui/core/ClickHoldTracker.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include "util/process/Defaults.h"
+
+ClickHoldTracker::ClickHoldTracker(QWidget* view)
+    : QObject(view)
+    , mView(view)
+{
+    mTimer.setSingleShot(true);
+    mTimer.setTimerType(Qt::PreciseTimer);
+    mTimer.setInterval(kHoldMilliseconds);
+    connect(&mTimer, &QTimer::timeout, this, &ClickHoldTracker::hold);
+    view->installEventFilter(this);
+}
+
+bool ClickHoldTracker::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        mTracking = press->button() == Qt::LeftButton
+            && defaultsBoolForKey(QStringLiteral("web:oneClickNavigation"));
+        if (mTracking) {
+            mPress = press->position();
+            mGlobalPress = press->globalPosition();
+            mModifiers = press->modifiers();
+            mTimer.start();
+        } else {
+            mTimer.stop();
+        }
+        break;
+    }
+    case QEvent::MouseMove:
+        if (mTracking && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+            if (insideSquare(static_cast<QMouseEvent*>(event)->position()))
+                return true;
+            mTracking = false;
+            mTimer.stop();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (mTracking && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            mTracking = false;
+            mTimer.stop();
+            emit clicked(mPress.toPoint());
+        }
+        break;
+    case QEvent::Hide:
+        mTracking = false;
+        mTimer.stop();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool ClickHoldTracker::insideSquare(const QPointF& p) const
+{
+    return p.x() >= mPress.x() - 1 && p.x() <= mPress.x() + 2 && p.y() >= mPress.y() - 1
+        && p.y() <= mPress.y() + 2;
+}
+
+void ClickHoldTracker::hold()
+{
+    mTracking = false;
+    QContextMenuEvent menuEvent(
+        QContextMenuEvent::Mouse, mPress.toPoint(), mGlobalPress.toPoint(), mModifiers);
+    // A menu run modally may close the view, and this tracker with it.
+    const QPointer<ClickHoldTracker> alive(this);
+    QCoreApplication::sendEvent(mView, &menuEvent);
+    if (alive)
+        emit held(mPress.toPoint());
+}
