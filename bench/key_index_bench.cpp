@@ -3,11 +3,11 @@
 // into styled text, and scanning every key of the index for a string.
 
 #include "BenchSupport.h"
-#include "engine/DictCoder.h"
-#include "engine/DictIndex.h"
-#include "engine/EngineGlobals.h"
-#include "engine/IndexPart.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/index/DictCoder.h"
+#include "engine/index/DictIndex.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/index/IndexPart.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/FileEncodingConversion.h"
 #include "util/process/Progress.h"

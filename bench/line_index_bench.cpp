@@ -1,7 +1,7 @@
 // Speed of the file viewer's line index on Debian's edict (18.9 MB, EUC-JP): the first scan
 // of a copy, the second opening that reads its ".idxl", and reading a page of lines.
 
-#include "engine/CFileBlock.h"
+#include "engine/dict/CFileBlock.h"
 
 #include <filesystem>
 #include <system_error>

@@ -4,7 +4,7 @@
 
 #include "BenchSupport.h"
 #include "formats/stardict/DictdToStarDict.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/stardict/StarDict.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 // search modes.
 
 #include "BenchSupport.h"
-#include "engine/DictIndex.h"
+#include "engine/index/DictIndex.h"
 #include "formats/udict/UDictCreator.h"
 #include "util/process/Progress.h"
 

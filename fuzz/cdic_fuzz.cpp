@@ -4,8 +4,8 @@
 // the entry count must come back.
 
 #include "MemoryFile.h"
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/cdic/CDictionary.h"
 
 #include <cstdint>

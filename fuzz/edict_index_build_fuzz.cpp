@@ -2,8 +2,8 @@
 // from the text must read back, and searches over them must stay inside what they hold.
 
 #include "MemoryFile.h"
-#include "engine/DictIndex.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/index/DictIndex.h"
+#include "engine/styled/StyleTextHandler.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -4,7 +4,7 @@
 
 #include "MemoryFile.h"
 
-#include "engine/KanjiIndexService.h"
+#include "engine/prefs/KanjiIndexService.h"
 #include "handwriting/SampleDatabaseBuild.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 // header claims must reject or read them without touching memory they do not own.
 
 #include "MemoryFile.h"
-#include "engine/DictIndex.h"
-#include "engine/IndexPart.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/index/DictIndex.h"
+#include "engine/index/IndexPart.h"
+#include "engine/styled/StyleTextHandler.h"
 
 #include <cstdint>
 #include <cstdlib>

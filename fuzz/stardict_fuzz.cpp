@@ -5,8 +5,8 @@
 // within the files, for the searches and the viewer's entry lines alike.
 
 #include "MemoryFile.h"
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/stardict/StarDict.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // the word collection and the written index), then searches what was built.
 
 #include "MemoryFile.h"
-#include "engine/Results.h"
+#include "engine/dict/Results.h"
 #include "formats/udict/UDict.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 // the kind) and a small buffer size; the rest is the file.
 
 #include "MemoryFile.h"
-#include "engine/EdictSenseFormat.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/EdictSenseFormat.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/udict/UDict.h"
 
 #include <array>

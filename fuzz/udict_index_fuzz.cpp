@@ -3,7 +3,7 @@
 // reject them or read them without touching memory they do not own.
 
 #include "MemoryFile.h"
-#include "engine/Results.h"
+#include "engine/dict/Results.h"
 #include "formats/udict/UDict.h"
 
 #include <cstdint>

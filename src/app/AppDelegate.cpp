@@ -16,7 +16,7 @@
 #include "app/PrefController.h"
 #include "app/TranscodeCommand.h"
 #include "dictset/DictCenter.h"
-#include "engine/EdictWordLists.h"
+#include "engine/index/EdictWordLists.h"
 #include "handwriting/imaging/gui/HWView.h"
 #include "handwriting/imaging/gui/StrokeAnanlyzer.h"
 #include "japanese/EdictMarkings.h"

@@ -5,7 +5,7 @@
 #include <QMetaObject>
 #include <QMimeData>
 
-#include "engine/PreferenceGlobals.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "gui/core/Pasteboard.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "engine/Prefs.h"
+#include "engine/prefs/Prefs.h"
 
 // How a bound variable is stored.
 enum PrefDataType : int32_t {

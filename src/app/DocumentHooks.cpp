@@ -15,7 +15,7 @@
 #include "documents/DocumentWindow.h"
 #include "documents/MainWindowDocument.h"
 #include "documents/MyTextView.h"
-#include "engine/ZDict.h"
+#include "engine/dict/ZDict.h"
 #include "japanese/EdictMarkings.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
-#include "engine/EdictWordLists.h"
+#include "engine/index/EdictWordLists.h"
 #include "util/process/Defaults.h"
 #include "util/text/YomiraText.h"
 

@@ -7,7 +7,7 @@
 #include "dictset/DictCenter.h"
 #include "dictset/SearchService.h"
 #include "documents/StyleConverter.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "util/process/Defaults.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "engine/SearchRequest.h"
+#include "engine/dict/SearchRequest.h"
 
 class CStyleTextHandler;
 class DictCenter;

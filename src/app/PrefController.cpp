@@ -7,8 +7,8 @@
 #include <QLoggingCategory>
 
 #include "dictset/DictCenter.h"
-#include "engine/EngineGlobals.h"
-#include "engine/PreferenceGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "kanji/KanjiEntryPrefs.h"
 #include "gui/core/DefaultsColorsFonts.h"
 #include "gui/core/TextFonts.h"

@@ -11,7 +11,7 @@
 #include <QGridLayout>
 
 #include "app/MainMenu.h"
-#include "engine/TextFileConversion.h"
+#include "engine/dict/TextFileConversion.h"
 #include "japanese/gui/EncodingMenus.h"
 #include "util/process/Defaults.h"
 #include "util/process/UiBridge.h"

@@ -7,9 +7,9 @@
 #include <QSaveFile>
 
 #include "dictset/DictSetLogging.h"
-#include "engine/DictKinds.h"
-#include "engine/Results.h"
-#include "engine/WordListServices.h"
+#include "engine/names/DictKinds.h"
+#include "engine/dict/Results.h"
+#include "engine/prefs/WordListServices.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
 #include "util/process/Timing.h"

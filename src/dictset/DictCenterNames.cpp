@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dictset/DictCenter.h"
-#include "engine/DictIndex.h"
+#include "engine/index/DictIndex.h"
 #include "formats/udict/UDict.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/TextDecoding.h"

@@ -34,10 +34,10 @@
 #include <QString>
 #include <QVariant>
 
-#include "engine/Prefs.h"
-#include "engine/SearchRequest.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/ZDict.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/dict/SearchRequest.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/dict/ZDict.h"
 #include "formats/edict/KanaDict.h"
 #include "formats/edict/KanaDictReadingLookup.h"
 

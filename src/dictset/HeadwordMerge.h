@@ -17,9 +17,9 @@
 
 #include <QString>
 
-#include "engine/SearchRequest.h"
-#include "engine/SearchResult.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/dict/SearchRequest.h"
+#include "engine/dict/SearchResult.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "util/text/SearchMode.h"
 
 class CDictOwner;

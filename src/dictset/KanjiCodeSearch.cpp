@@ -13,7 +13,7 @@
 #include <QFile>
 
 #include "dictset/DictOwner.h"
-#include "engine/UserDictList.h"
+#include "engine/prefs/UserDictList.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/Romaji.h"
 #include "japanese/TextDecoding.h"

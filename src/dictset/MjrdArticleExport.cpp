@@ -1,7 +1,7 @@
 #include "dictset/MjrdArticleExport.h"
 
 #include "dictset/DictCenter.h"
-#include "engine/ZDict.h"
+#include "engine/dict/ZDict.h"
 #include "japanese/TextDecoding.h"
 #include "util/files/DataFolder.h"
 

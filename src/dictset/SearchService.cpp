@@ -14,7 +14,7 @@
 #include "dictset/DictOwner.h"
 #include "dictset/HeadwordMerge.h"
 #include "dictset/StyledSearch.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "util/process/ThreadHandOff.h"
 
 namespace {

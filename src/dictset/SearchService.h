@@ -26,8 +26,8 @@
 #include <QObject>
 #include <QThreadPool>
 
-#include "engine/SearchRequest.h"
-#include "engine/SearchResult.h"
+#include "engine/dict/SearchRequest.h"
+#include "engine/dict/SearchResult.h"
 #include "util/process/CancelToken.h"
 
 class CDictOwner;

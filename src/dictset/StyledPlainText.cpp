@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "engine/ArticlePlainText.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/dict/ArticlePlainText.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingTable.h"
 

@@ -1,6 +1,6 @@
 #include "dictset/TranslationText.h"
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/Conjugation.h"
 #include "japanese/EdictFormat.h"
 #include "japanese/EncodingConversion.h"

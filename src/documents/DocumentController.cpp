@@ -23,7 +23,7 @@
 #include "documents/TextDocument.h"
 #include "documents/Translator.h"
 #include "documents/viewer/TextViewer.h"
-#include "engine/WordListServices.h"
+#include "engine/prefs/WordListServices.h"
 #include "util/process/UiBridge.h"
 #include "util/text/StringUtils.h"
 

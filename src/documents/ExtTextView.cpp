@@ -10,7 +10,7 @@
 
 #include "documents/FontPanel.h"
 #include "documents/Speech.h"
-#include "engine/EngineGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "gui/core/AttributedTextDocument.h"
 #include "gui/core/DefaultsColorsFonts.h"
 #include "util/process/Defaults.h"

@@ -8,8 +8,8 @@
 #include "dictset/DictCenter.h"
 #include "dictset/DictSetInUse.h"
 #include "documents/MainWindowDocument.h"
-#include "engine/DictKinds.h"
-#include "engine/ZDict.h"
+#include "engine/names/DictKinds.h"
+#include "engine/dict/ZDict.h"
 #include "util/files/DataFolder.h"
 #include "gui/core/AttributedTextDocument.h"
 

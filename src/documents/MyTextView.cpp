@@ -14,8 +14,8 @@
 
 #include "documents/MainWindowDocument.h"
 #include "documents/StyleConverter.h"
-#include "engine/PreferenceGlobals.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/prefs/PreferenceGlobals.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "util/containers/CountingMaps.h"
 #include "gui/core/AttributedTextDocument.h"
 #include "gui/core/DocumentFeed.h"

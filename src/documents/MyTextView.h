@@ -21,7 +21,7 @@
 #include <QTextFormat>
 
 #include "documents/ExtTextView.h"
-#include "engine/StyledText.h"
+#include "engine/styled/StyledText.h"
 #include "gui/core/TextPlace.h"
 #include "util/text/TextRange.h"
 

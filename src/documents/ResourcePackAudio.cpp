@@ -6,7 +6,7 @@
 #include <QSaveFile>
 
 #include "documents/LinkedFiles.h"
-#include "engine/ResPack.h"
+#include "engine/prefs/ResPack.h"
 #include "gui/core/WordSound.h"
 
 bool playResourcePackAudio(const QString& path, CSound& sound)

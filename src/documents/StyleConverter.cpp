@@ -9,7 +9,7 @@
 
 #include "documents/ExtTextView.h"
 #include "documents/LinkedFiles.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/EncodingConversion.h"
 #include "gui/core/AttributedTextDocument.h"
 #include "gui/core/StyleAttributes.h"

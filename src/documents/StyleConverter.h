@@ -20,7 +20,7 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 
-#include "engine/StyledText.h"
+#include "engine/styled/StyledText.h"
 #include "japanese/EncodingTable.h"
 #include "gui/core/TextPlace.h"
 

@@ -1,6 +1,6 @@
 #include "handwriting/SampleDatabaseBuild.h"
 
-#include "engine/KanjiIndexService.h"
+#include "engine/prefs/KanjiIndexService.h"
 #include "handwriting/HandwritingLog.h"
 #include "handwriting/PointGeometry.h"
 #include "handwriting/ScanNumber.h"

@@ -24,7 +24,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/TextDict.h"
+#include "engine/dict/TextDict.h"
 #include "kanji/KanjiTables.h"
 #include "util/containers/Rect.h"
 

@@ -2,7 +2,7 @@
 
 #include "kanji/KanjiDict.h"
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingTable.h"
 #include "kanji/KanjiEntrySplit.h"

@@ -1,6 +1,6 @@
 #include "kanji/KanjiEntryText.h"
 
-#include "engine/EngineGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "kanji/KanjiResources.h"
 #include "kanji/KanjiTables.h"
 #include "util/text/CStrings.h"

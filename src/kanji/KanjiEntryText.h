@@ -16,7 +16,7 @@
 
 #include <QString>
 
-#include "engine/StyledText.h"
+#include "engine/styled/StyledText.h"
 
 inline constexpr int16_t kFontCodeSans = 21;
 inline constexpr int16_t kFontCodeMincho = 605;

@@ -8,9 +8,9 @@
 #include <QByteArray>
 #include <QStringDecoder>
 
-#include "engine/StringSorter.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/UserDictList.h"
+#include "engine/index/StringSorter.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/prefs/UserDictList.h"
 #include "japanese/EdictEntries.h"
 #include "japanese/EdictFormat.h"
 #include "japanese/EncodingTable.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/SearchSettings.h"
+#include "engine/dict/SearchSettings.h"
 
 class CStyleTextHandler;
 

@@ -1,6 +1,6 @@
 #include "kanji/KanjiHookInstall.h"
 
-#include "engine/KanjiIndexService.h"
+#include "engine/prefs/KanjiIndexService.h"
 #include "kanji/KanjiTables.h"
 #include "util/text/UniChars.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <numeric>
 
-#include "engine/DictKinds.h"
+#include "engine/names/DictKinds.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/RadTable.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "kanji/KanjiExamples.h"
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjiResources.h"

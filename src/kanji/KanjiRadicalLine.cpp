@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjiTables.h"

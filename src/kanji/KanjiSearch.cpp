@@ -3,12 +3,12 @@
 
 #include "kanji/KanjiDict.h"
 
-#include "engine/DictIndex.h"
-#include "engine/EngineGlobals.h"
-#include "engine/KeyMatching.h"
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/TextScrap.h"
+#include "engine/index/DictIndex.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/index/KeyMatching.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/styled/TextScrap.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingTable.h"
 #include "kanji/KanjiEntryPrefs.h"

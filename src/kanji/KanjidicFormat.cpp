@@ -1,6 +1,6 @@
 #include "kanji/KanjidicFormat.h"
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiEntryPrefs.h"
 #include "kanji/KanjiLookups.h"

@@ -1,6 +1,6 @@
 #include "kanji/StrokeInfo.h"
 
-#include "engine/KanjiIndexService.h"
+#include "engine/prefs/KanjiIndexService.h"
 #include "kanji/KvgLog.h"
 #include "util/files/ByteOrder.h"
 #include "util/files/FileManagerUtils.h"

@@ -6,9 +6,9 @@
 #include <QTextDocumentFragment>
 
 #include "dictset/HeadwordMerge.h"
-#include "engine/KanjiIndexService.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/ZDict.h"
+#include "engine/prefs/KanjiIndexService.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/dict/ZDict.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiTables.h"
 #include "mainwindow/ArticleFormat.h"

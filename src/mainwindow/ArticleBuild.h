@@ -19,7 +19,7 @@
 #include <QString>
 
 #include "documents/StyleConverter.h"
-#include "engine/Results.h"
+#include "engine/dict/Results.h"
 
 class CStyleTextHandler;
 class CZDict;

@@ -7,8 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "engine/Dict.h"
-#include "engine/EngineGlobals.h"
+#include "engine/dict/Dict.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/KanjiKana.h"
 #include "japanese/ResultMarks.h"

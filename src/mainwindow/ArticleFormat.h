@@ -20,7 +20,7 @@
 #include <QString>
 #include <QTextCharFormat>
 
-#include "engine/DictKinds.h"
+#include "engine/names/DictKinds.h"
 #include "japanese/EncodingTable.h"
 
 class CDict;

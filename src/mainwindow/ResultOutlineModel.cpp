@@ -7,7 +7,7 @@
 #include <QUuid>
 
 #include "dictset/DictCenter.h"
-#include "engine/ZDict.h"
+#include "engine/dict/ZDict.h"
 #include "util/process/Defaults.h"
 
 using namespace Qt::StringLiterals;

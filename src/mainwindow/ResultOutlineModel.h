@@ -20,8 +20,8 @@
 #include <QAbstractItemModel>
 #include <QByteArray>
 
-#include "engine/Results.h"
-#include "engine/SearchResult.h"
+#include "engine/dict/Results.h"
+#include "engine/dict/SearchResult.h"
 
 class CZDict;
 class DictCenter;

@@ -25,7 +25,7 @@
 #include <QUrl>
 
 #include "dictset/SearchService.h"
-#include "engine/Results.h"
+#include "engine/dict/Results.h"
 #include "mainwindow/ArticleBuild.h"
 #include "mainwindow/ResultOutlineModel.h"
 #include "util/process/CancelToken.h"

@@ -8,7 +8,7 @@
 
 #include <QAction>
 
-#include "engine/ZDict.h"
+#include "engine/dict/ZDict.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "engine/UserDictList.h"
+#include "engine/prefs/UserDictList.h"
 #include "study/UserDictTextParsers.h"
 
 class UserDictModel : public QObject, public UserDictList {

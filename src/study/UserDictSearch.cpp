@@ -2,7 +2,7 @@
 
 #include "study/UserDictModel.h"
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/EncodingTable.h"
 #include "japanese/ReadingCompare.h"
 #include "japanese/ScriptClasses.h"

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include "engine/DictNames.h"
+#include "engine/names/DictNames.h"
 #include "util/files/FileManagerUtils.h"
 
 namespace {

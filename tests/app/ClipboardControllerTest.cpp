@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/PreferenceGlobals.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "support/EngineTestSupport.h"
 
 using yomira::test::ScopedGlobal;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/EngineGlobals.h"
-#include "engine/PreferenceGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "kanji/KanjiEntryPrefs.h"
 #include "support/EngineTestSupport.h"
 #include "gui/core/GuiTestSupport.h"

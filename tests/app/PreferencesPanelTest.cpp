@@ -27,7 +27,7 @@
 #include "dictset/DictCenter.h"
 #include "dictset/FakeUiBridge.h"
 #include "documents/MyTextView.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "util/process/Defaults.h"
 
 using namespace Qt::StringLiterals;

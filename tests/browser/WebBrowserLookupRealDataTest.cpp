@@ -16,7 +16,7 @@
 #include "BrowserTestSupport.h"
 #include "dictset/DictCenter.h"
 #include "documents/DocumentWindow.h"
-#include "engine/PreferenceGlobals.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "support/DictionaryFolders.h"
 #include "support/EngineTestSupport.h"
 #include "support/LoopbackHttpServer.h"

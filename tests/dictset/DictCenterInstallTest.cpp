@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "DictCenterSupport.h"
-#include "engine/DictKinds.h"
+#include "engine/names/DictKinds.h"
 #include "util/process/Progress.h"
 
 using namespace yomira::test;

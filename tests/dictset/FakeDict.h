@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/ZDict.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/dict/ZDict.h"
 
 class FakeDict : public CZDict {
 public:

@@ -4,8 +4,8 @@
 
 #include "dictset/DictOwner.h"
 #include "dictset/FakeDict.h"
-#include "engine/EngineGlobals.h"
-#include "engine/Results.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/dict/Results.h"
 #include "support/EngineTestSupport.h"
 #include "gui/core/GuiTestSupport.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "dictset/DictOwner.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/UserDictList.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/prefs/UserDictList.h"
 #include "formats/udict/KanaReadingLookup.h"
 #include "kanji/KanjiTestSupport.h"
 #include "support/TestSupport.h"

@@ -16,7 +16,7 @@
 #include "DictCenterSupport.h"
 #include "FakeDict.h"
 #include "dictset/ReverseFinders.h"
-#include "engine/DictKinds.h"
+#include "engine/names/DictKinds.h"
 #include "formats/udict/UDict.h"
 #include "formats/udict/UDictCreator.h"
 #include "japanese/FileEncodingConversion.h"

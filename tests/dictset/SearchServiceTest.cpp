@@ -18,7 +18,7 @@
 #include "dictset/SearchedAtOnce.h"
 #include "dictset/SlowDict.h"
 #include "dictset/StyledPlainText.h"
-#include "engine/EngineGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "formats/edict/EngDict.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "formats/udict/UDictTestSupport.h"

@@ -10,8 +10,8 @@
 
 #include "dictset/DictOwner.h"
 #include "dictset/StyledPlainText.h"
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
 
 namespace yomira::test {
 

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "dictset/FakeDict.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "util/process/CancelToken.h"
 
 class SlowDict : public FakeDict {

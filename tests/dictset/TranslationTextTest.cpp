@@ -1,6 +1,6 @@
 #include "dictset/TranslationText.h"
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/Conjugation.h"
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"

@@ -15,7 +15,7 @@
 #include "documents/DocumentController.h"
 #include "documents/DocumentInterfaces.h"
 #include "documents/DocumentServices.h"
-#include "engine/WordListServices.h"
+#include "engine/prefs/WordListServices.h"
 #include "util/process/UiBridge.h"
 
 // What the fakes were asked, each line "verb detail".

@@ -8,7 +8,7 @@
 #include <QList>
 
 #include "documents/Speech.h"
-#include "engine/EngineGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "support/EngineTestSupport.h"
 #include "gui/core/GuiTestSupport.h"
 #include "gui/core/TextFonts.h"

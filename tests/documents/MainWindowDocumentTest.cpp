@@ -7,7 +7,7 @@
 #include "FakeMainWindowDocument.h"
 #include "dictset/DictCenter.h"
 #include "documents/LinkedFiles.h"
-#include "engine/DictKinds.h"
+#include "engine/names/DictKinds.h"
 #include "support/EngineTestSupport.h"
 
 using namespace yomira::test;

@@ -10,7 +10,7 @@
 #include "DocumentsTestSupport.h"
 #include "FakeMainWindowDocument.h"
 #include "documents/MyTextView.h"
-#include "engine/PreferenceGlobals.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "formats/edict/EngDict.h"
 
 using namespace yomira::test;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentsTestSupport.h"
-#include "engine/ResPack.h"
+#include "engine/prefs/ResPack.h"
 #include "gui/core/WordSound.h"
 
 using namespace yomira::test;

@@ -12,7 +12,7 @@
 #include "DocumentsTestSupport.h"
 #include "documents/ExtTextView.h"
 #include "documents/LinkedFiles.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "gui/core/DefaultsColorsFonts.h"
 #include "util/process/Defaults.h"
 

@@ -20,7 +20,7 @@
 #include "dictset/FakeDict.h"
 #include "dictset/FakeUiBridge.h"
 #include "documents/DocumentWindow.h"
-#include "engine/PreferenceGlobals.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"

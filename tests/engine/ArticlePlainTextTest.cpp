@@ -1,4 +1,4 @@
-#include "engine/ArticlePlainText.h"
+#include "engine/dict/ArticlePlainText.h"
 
 #include <cstring>
 #include <string>

@@ -1,5 +1,5 @@
-#include "engine/CFileBlock.h"
-#include "engine/ZDict.h"
+#include "engine/dict/CFileBlock.h"
+#include "engine/dict/ZDict.h"
 
 #include <filesystem>
 #include <map>

@@ -1,6 +1,6 @@
-#include "engine/DictCoder.h"
+#include "engine/index/DictCoder.h"
 
-#include "engine/IndexPart.h"
+#include "engine/index/IndexPart.h"
 #include "support/TestSupport.h"
 
 #include <string>

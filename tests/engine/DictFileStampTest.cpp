@@ -1,4 +1,4 @@
-#include "engine/DictFileStamp.h"
+#include "engine/dict/DictFileStamp.h"
 
 #include "support/TestSupport.h"
 
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ZDict.h"
+#include "engine/dict/ZDict.h"
 
 TEST(DictFileStamp, AddsTheLowByteOfTheFileTimeToTheKnownLength)
 {

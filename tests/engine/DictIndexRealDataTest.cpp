@@ -1,9 +1,9 @@
 // The key index over the whole Debian EDICT, converted to Shift-JIS in a temporary folder.
 
-#include "engine/DictIndex.h"
+#include "engine/index/DictIndex.h"
 
-#include "engine/EngineGlobals.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/FileEncodingConversion.h"
 #include "support/Digest.h"
 #include "support/EngineTestSupport.h"

@@ -1,4 +1,4 @@
-#include "engine/DictKinds.h"
+#include "engine/names/DictKinds.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/DictNames.h"
+#include "engine/names/DictNames.h"
 
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingTable.h"

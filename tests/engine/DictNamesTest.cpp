@@ -1,6 +1,6 @@
-#include "engine/DictNames.h"
+#include "engine/names/DictNames.h"
 
-#include "engine/DictNameWords.h"
+#include "engine/names/DictNameWords.h"
 
 #include <cstring>
 #include <string>

@@ -1,9 +1,9 @@
-#include "engine/Dict.h"
+#include "engine/dict/Dict.h"
 
 #include "StyledTextDump.h"
-#include "engine/DictNames.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/ZDict.h"
+#include "engine/names/DictNames.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/dict/ZDict.h"
 #include "japanese/TextBuffers.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
-#include "engine/EngineGlobals.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/TextScrap.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/styled/TextScrap.h"
 #include "japanese/EdictFormat.h"
 #include "japanese/EncodingConversion.h"
 

@@ -1,6 +1,6 @@
-#include "engine/EdictSenseFormat.h"
-#include "engine/EngineGlobals.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/EdictSenseFormat.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/styled/StyleTextHandler.h"
 
 #include "StyledTextDump.h"
 #include "support/EngineTestSupport.h"

@@ -1,4 +1,4 @@
-#include "engine/EdictSubLists.h"
+#include "engine/index/EdictSubLists.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "engine/EdictWordLists.h"
+#include "engine/index/EdictWordLists.h"
 
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/DictIndex.h"
-#include "engine/WordListServices.h"
-#include "engine/ZDict.h"
+#include "engine/index/DictIndex.h"
+#include "engine/prefs/WordListServices.h"
+#include "engine/dict/ZDict.h"
 
 using namespace Qt::StringLiterals;
 using yomira::test::readFile;

@@ -1,4 +1,4 @@
-#include "engine/GlossLanguages.h"
+#include "engine/names/GlossLanguages.h"
 
 #include "util/LogTestEnvironment.h"
 #include "util/process/Defaults.h"

@@ -1,4 +1,4 @@
-#include "engine/GramIndex.h"
+#include "engine/index/GramIndex.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "engine/IndexPart.h"
+#include "engine/index/IndexPart.h"
 
 #include "support/TestSupport.h"
 #include "util/process/UserInput.h"

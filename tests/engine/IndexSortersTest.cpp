@@ -1,6 +1,6 @@
-#include "engine/IndexSorters.h"
+#include "engine/index/IndexSorters.h"
 
-#include "engine/DictCoder.h"
+#include "engine/index/DictCoder.h"
 
 #include <algorithm>
 #include <string>

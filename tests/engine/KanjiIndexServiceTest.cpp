@@ -1,6 +1,6 @@
 // Kanji numbers of strings, through the installed kanji data.
 
-#include "engine/KanjiIndexService.h"
+#include "engine/prefs/KanjiIndexService.h"
 
 #include "support/QStringPrinters.h"
 

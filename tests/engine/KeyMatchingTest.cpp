@@ -1,4 +1,4 @@
-#include "engine/KeyMatching.h"
+#include "engine/index/KeyMatching.h"
 
 #include "japanese/Cyrillic.h"
 #include "support/TestSupport.h"

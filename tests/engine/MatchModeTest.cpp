@@ -1,4 +1,4 @@
-#include "engine/MatchMode.h"
+#include "engine/index/MatchMode.h"
 
 #include <gtest/gtest.h>
 

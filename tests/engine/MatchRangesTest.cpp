@@ -1,4 +1,4 @@
-#include "engine/MatchRanges.h"
+#include "engine/dict/MatchRanges.h"
 
 #include <utility>
 #include <vector>

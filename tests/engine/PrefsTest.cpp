@@ -1,4 +1,4 @@
-#include "engine/Prefs.h"
+#include "engine/prefs/Prefs.h"
 
 #include "util/LogTestEnvironment.h"
 #include "util/process/Defaults.h"

@@ -1,4 +1,4 @@
-#include "engine/Ranges.h"
+#include "engine/dict/Ranges.h"
 
 #include <utility>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/Results.h"
+#include "engine/dict/Results.h"
 
 #include <initializer_list>
 #include <string>

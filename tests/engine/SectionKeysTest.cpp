@@ -1,4 +1,4 @@
-#include "engine/SectionKeys.h"
+#include "engine/index/SectionKeys.h"
 
 #include <string>
 #include <vector>

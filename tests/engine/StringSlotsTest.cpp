@@ -1,5 +1,5 @@
-#include "engine/StringSlots.h"
-#include "engine/OwnedCString.h"
+#include "engine/index/StringSlots.h"
+#include "engine/dict/OwnedCString.h"
 
 #include <cstring>
 #include <string>

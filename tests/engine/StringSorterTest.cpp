@@ -1,4 +1,4 @@
-#include "engine/StringSorter.h"
+#include "engine/index/StringSorter.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 
 namespace yomira::test {
 

@@ -1,6 +1,6 @@
-#include "engine/StyledText.h"
-#include "engine/EngineGlobals.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyledText.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/EdictEntries.h"
 
 #include "StyledTextDump.h"

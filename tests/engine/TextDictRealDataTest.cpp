@@ -1,4 +1,4 @@
-#include "engine/TextDict.h"
+#include "engine/dict/TextDict.h"
 
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"

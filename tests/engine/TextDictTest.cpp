@@ -1,4 +1,4 @@
-#include "engine/TextDict.h"
+#include "engine/dict/TextDict.h"
 
 #include "japanese/EncodingConversion.h"
 #include "japanese/TextBuffers.h"

@@ -1,4 +1,4 @@
-#include "engine/TextFileConversion.h"
+#include "engine/dict/TextFileConversion.h"
 
 #include "japanese/TextConverter.h"
 #include "support/TestSupport.h"

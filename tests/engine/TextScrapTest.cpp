@@ -1,7 +1,7 @@
-#include "engine/TextScrap.h"
+#include "engine/styled/TextScrap.h"
 
-#include "engine/EngineGlobals.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/EdictEntries.h"
 #include "japanese/TextBuffers.h"
 

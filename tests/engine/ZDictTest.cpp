@@ -1,6 +1,6 @@
-#include "engine/ZDict.h"
+#include "engine/dict/ZDict.h"
 
-#include "engine/Results.h"
+#include "engine/dict/Results.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/FilePaths.h"

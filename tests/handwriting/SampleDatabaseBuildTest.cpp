@@ -2,7 +2,7 @@
 
 #include "HandwritingTestSupport.h"
 
-#include "engine/KanjiIndexService.h"
+#include "engine/prefs/KanjiIndexService.h"
 #include "handwriting/SampleDatabaseBuild.h"
 #include "kanji/KanjiTables.h"
 #include "support/MessageCapture.h"

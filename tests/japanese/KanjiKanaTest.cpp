@@ -1,7 +1,7 @@
 #include "japanese/KanjiKana.h"
 
-#include "engine/EngineGlobals.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "support/EngineTestSupport.h"
 #include "support/MessageCapture.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 #include "japanese/ReadingCompare.h"
 
-#include "engine/EngineGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
 
 #include <string>
 #include <vector>

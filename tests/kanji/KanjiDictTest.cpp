@@ -3,7 +3,7 @@
 
 #include "KanjiTestSupport.h"
 
-#include "engine/KanjiIndexService.h"
+#include "engine/prefs/KanjiIndexService.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiTables.h"

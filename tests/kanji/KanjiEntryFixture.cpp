@@ -1,6 +1,6 @@
 #include "KanjiEntryFixture.h"
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiTables.h"
 

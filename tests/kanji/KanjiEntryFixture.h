@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "KanjiTestSupport.h"
-#include "engine/StyledText.h"
+#include "engine/styled/StyledText.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiEntryPrefs.h"
 #include "kanji/KanjiEntryText.h"

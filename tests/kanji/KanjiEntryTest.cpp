@@ -3,7 +3,7 @@
 
 #include "KanjiEntryFixture.h"
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "kanji/KanjiEntryText.h"
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiTables.h"

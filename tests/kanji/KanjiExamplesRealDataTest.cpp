@@ -3,7 +3,7 @@
 
 #include "KanjiEntryFixture.h"
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiExamples.h"
 #include "kanji/KanjiLookups.h"

@@ -3,8 +3,8 @@
 
 #include "KanjiEntryFixture.h"
 
-#include "engine/StyleTextHandler.h"
-#include "engine/UserDictList.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/prefs/UserDictList.h"
 #include "japanese/EncodingTable.h"
 #include "kanji/KanjiExamples.h"
 #include "kanji/KanjidicFormat.h"

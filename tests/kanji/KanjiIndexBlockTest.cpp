@@ -2,7 +2,7 @@
 
 #include "KanjiEntryFixture.h"
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "kanji/KanjidicFormat.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 #include "ComponentTablesGuard.h"
 #include "KanjiTestSupport.h"
 
-#include "engine/DictKinds.h"
+#include "engine/names/DictKinds.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiListModel.h"
 #include "kanji/KanjiTables.h"

@@ -3,7 +3,7 @@
 #include "ComponentTablesGuard.h"
 #include "KanjiEntryFixture.h"
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "kanji/KanjiRadicalLine.h"
 #include "kanji/KanjiTables.h"
 

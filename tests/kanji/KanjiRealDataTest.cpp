@@ -4,8 +4,8 @@
 #include "KanjiEntryFixture.h"
 #include "KanjiTestSupport.h"
 
-#include "engine/KanjiIndexService.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/prefs/KanjiIndexService.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/SjisConversions.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiEntryText.h"

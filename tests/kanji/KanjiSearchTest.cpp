@@ -3,9 +3,9 @@
 
 #include "KanjiEntryFixture.h"
 
-#include "engine/DictIndex.h"
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/index/DictIndex.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "kanji/KanjiTables.h"
 #include "util/text/PascalStrings.h"
 

@@ -3,7 +3,7 @@
 
 #include "StrokeOrderLines.h"
 
-#include "engine/KanjiIndexService.h"
+#include "engine/prefs/KanjiIndexService.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/StrokeInfo.h"
 #include "kanji/StrokeLetters.h"

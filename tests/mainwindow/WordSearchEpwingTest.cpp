@@ -27,7 +27,7 @@
 #include "dictset/DictCenter.h"
 #include "documents/DocumentWindow.h"
 #include "documents/MyTextView.h"
-#include "engine/ZDict.h"
+#include "engine/dict/ZDict.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/LoadedDictionarySet.h"

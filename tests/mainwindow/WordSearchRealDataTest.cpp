@@ -33,7 +33,7 @@
 #include "documents/DocumentWindow.h"
 #include "documents/MyTextView.h"
 #include "formats/stardict/DictdToStarDict.h"
-#include "engine/EngineGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "japanese/KanjiKana.h"
 #include "kanji/KanjiHookInstall.h"
 #include "mainwindow/ArticleFormat.h"

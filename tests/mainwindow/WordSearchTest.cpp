@@ -18,7 +18,7 @@
 #include "DictCenterSupport.h"
 #include "FakeDict.h"
 #include "documents/MyTextView.h"
-#include "engine/EngineGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "japanese/EncodingConversion.h"
 #include "mainwindow/ArticleFormat.h"
 #include "mainwindow/GatedDict.h"

@@ -1,8 +1,8 @@
 #include <fstream>
 
 #include "UserDictSupport.h"
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/userdict/UserDict.h"
 #include "japanese/EncodingConversion.h"
 

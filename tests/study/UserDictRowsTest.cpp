@@ -1,7 +1,7 @@
 #include <chrono>
 
 #include "UserDictSupport.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "dictset/FakeUiBridge.h"
-#include "engine/UserDictList.h"
+#include "engine/prefs/UserDictList.h"
 #include "study/UserDictModel.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"

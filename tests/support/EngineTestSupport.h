@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/DictIndex.h"
-#include "engine/SearchSettings.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/TextDict.h"
+#include "engine/index/DictIndex.h"
+#include "engine/dict/SearchSettings.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/dict/TextDict.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
 #include "util/process/Progress.h"

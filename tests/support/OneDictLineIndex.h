@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/CFileBlock.h"
-#include "engine/Dict.h"
+#include "engine/dict/CFileBlock.h"
+#include "engine/dict/Dict.h"
 
 namespace yomira::test {
 

@@ -1,7 +1,7 @@
 #include "util/process/Defaults.h"
 
 #include "LogTestEnvironment.h"
-#include "engine/Prefs.h"
+#include "engine/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
 

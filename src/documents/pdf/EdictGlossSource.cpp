@@ -3,8 +3,8 @@
 
 #include "documents/pdf/PdfLookup.h"
 
-#include "engine/DictIndex.h"
-#include "engine/WordListServices.h"
+#include "engine/index/DictIndex.h"
+#include "engine/prefs/WordListServices.h"
 
 namespace {
 CDictIndex* edictIndex()

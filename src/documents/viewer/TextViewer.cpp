@@ -5,7 +5,7 @@
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
 #include "documents/viewer/FileController.h"
-#include "engine/ZDict.h"
+#include "engine/dict/ZDict.h"
 #include "japanese/EncodingDetection.h"
 
 TextViewer::TextViewer(DictCenter* center)

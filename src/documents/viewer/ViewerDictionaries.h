@@ -15,7 +15,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "engine/CFileBlock.h"
+#include "engine/dict/CFileBlock.h"
 
 class CZDict;
 class DictCenter;

@@ -17,7 +17,7 @@
 
 #include "dictset/DictCenter.h"
 #include "documents/MainWindowDocument.h"
-#include "engine/ZDict.h"
+#include "engine/dict/ZDict.h"
 #include "japanese/EncodingConversion.h"
 #include "util/process/Defaults.h"
 #include "util/text/CStrings.h"

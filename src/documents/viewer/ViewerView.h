@@ -20,7 +20,7 @@
 
 #include "documents/viewer/HTextView.h"
 #include "documents/viewer/ViewerDictionaries.h"
-#include "engine/CFileBlock.h"
+#include "engine/dict/CFileBlock.h"
 
 class CZDict;
 class DictCenter;

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ZDict.h"
+#include "engine/dict/ZDict.h"
 
 class CUniBuffer;
 

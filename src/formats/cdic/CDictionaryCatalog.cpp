@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "engine/DictNames.h"
+#include "engine/names/DictNames.h"
 #include "formats/cdic/CDictionary.h"
 #include "formats/cdic/CDictionaryLogging.h"
 #include "japanese/EncodingTable.h"

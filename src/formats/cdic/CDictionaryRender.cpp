@@ -5,10 +5,10 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/ArticlePlainText.h"
-#include "engine/CFileBlock.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/StyledText.h"
+#include "engine/dict/ArticlePlainText.h"
+#include "engine/dict/CFileBlock.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/styled/StyledText.h"
 #include "formats/cdic/BraceTagRenderer.h"
 #include "formats/cdic/CDictionary.h"
 #include "formats/cdic/CDictionaryLogging.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/DictNames.h"
-#include "engine/KeyMatching.h"
-#include "engine/MatchMode.h"
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/names/DictNames.h"
+#include "engine/index/KeyMatching.h"
+#include "engine/index/MatchMode.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/cdic/CDictionary.h"
 #include "japanese/Cyrillic.h"
 #include "japanese/DictdLines.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/KeyMatching.h"
-#include "engine/TextScrap.h"
+#include "engine/index/KeyMatching.h"
+#include "engine/styled/TextScrap.h"
 #include "formats/cdic/CDictionary.h"
 #include "formats/cdic/LatinPieces.h"
 #include "japanese/EncodingConversion.h"

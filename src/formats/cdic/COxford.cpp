@@ -7,8 +7,8 @@
 
 #include <QSaveFile>
 
-#include "engine/ArticlePlainText.h"
-#include "engine/DictNames.h"
+#include "engine/dict/ArticlePlainText.h"
+#include "engine/names/DictNames.h"
 #include "formats/cdic/CDictionaryLogging.h"
 #include "formats/udict/OxfordHtml.h"
 #include "japanese/EncodingTable.h"

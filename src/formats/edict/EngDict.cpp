@@ -1,7 +1,7 @@
 #include "formats/edict/EngDict.h"
 
-#include "engine/DictKinds.h"
-#include "engine/Results.h"
+#include "engine/names/DictKinds.h"
+#include "engine/dict/Results.h"
 #include "japanese/EncodingConversion.h"
 #include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"

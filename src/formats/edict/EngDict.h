@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/DictIndex.h"
+#include "engine/index/DictIndex.h"
 
 class TEngDict : public CDictIndex {
 public:

@@ -3,8 +3,8 @@
 
 #include "formats/edict/EngDict.h"
 
-#include "engine/DictKinds.h"
-#include "engine/KeyMatching.h"
+#include "engine/names/DictKinds.h"
+#include "engine/index/KeyMatching.h"
 #include "japanese/EdictEntries.h"
 #include "japanese/EncodingTable.h"
 #include "util/process/Progress.h"

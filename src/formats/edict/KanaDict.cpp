@@ -1,7 +1,7 @@
 #include "formats/edict/KanaDict.h"
 
-#include "engine/DictKinds.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/names/DictKinds.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingTable.h"
 #include "japanese/KanjiKana.h"

@@ -19,7 +19,7 @@
 
 #include <QString>
 
-#include "engine/ZDict.h"
+#include "engine/dict/ZDict.h"
 
 // The ".kana" file of a dictionary in <data folder>/kana/: the display name reduced to a plain
 // file name ("../x/edict" gives "edict.kana", ".hidden" gives "hidden.kana"). Empty while no

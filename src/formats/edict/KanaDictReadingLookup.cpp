@@ -1,6 +1,6 @@
 #include "formats/edict/KanaDictReadingLookup.h"
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingTable.h"
 

@@ -1,6 +1,6 @@
 #include "formats/epwing/EBookAttributes.h"
 
-#include "engine/EngineGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "util/process/Defaults.h"
 #include "util/text/TextMeasure.h"
 

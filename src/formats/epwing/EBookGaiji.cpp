@@ -9,7 +9,7 @@
 
 #include <eb/error.h>
 
-#include "engine/EngineGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "formats/epwing/EBookLogging.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"

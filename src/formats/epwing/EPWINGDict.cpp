@@ -8,12 +8,12 @@
 
 #include <eb/eb.h>
 
-#include "engine/CFileBlock.h"
-#include "engine/EngineGlobals.h"
-#include "engine/PreferenceGlobals.h"
-#include "engine/Results.h"
-#include "engine/StyleTable.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/dict/CFileBlock.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/prefs/PreferenceGlobals.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTable.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/epwing/EBookAttributes.h"
 #include "formats/epwing/EBookLogging.h"
 #include "japanese/EncodingConversion.h"

@@ -20,7 +20,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "engine/ZDict.h"
+#include "engine/dict/ZDict.h"
 #include "formats/epwing/EBook.h"
 #include "formats/epwing/EpwingHeadwordList.h"
 

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
-#include "engine/DictNames.h"
+#include "engine/names/DictNames.h"
 #include "formats/udict/UDictNames.h"
 #include "japanese/ScriptClasses.h"
 #include "util/text/CStrings.h"

@@ -19,8 +19,8 @@
 
 #include <QString>
 
-#include "engine/GramIndex.h"
-#include "engine/ZDict.h"
+#include "engine/index/GramIndex.h"
+#include "engine/dict/ZDict.h"
 #include "util/files/DZFile.h"
 
 inline constexpr int kStarCatalogItems = 200;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/ArticlePlainText.h"
-#include "engine/CFileBlock.h"
+#include "engine/dict/ArticlePlainText.h"
+#include "engine/dict/CFileBlock.h"
 #include "formats/stardict/StarDict.h"
 #include "util/text/CStrings.h"
 #include "util/text/Utf8Search.h"

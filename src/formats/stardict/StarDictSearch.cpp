@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/ArticlePlainText.h"
-#include "engine/DictIndex.h"
-#include "engine/GramIndex.h"
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/StyledText.h"
+#include "engine/dict/ArticlePlainText.h"
+#include "engine/index/DictIndex.h"
+#include "engine/index/GramIndex.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/styled/StyledText.h"
 #include "formats/stardict/StarDict.h"
 #include "formats/stardict/StarDictArticle.h"
 #include "util/process/UserInput.h"

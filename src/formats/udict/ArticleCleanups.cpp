@@ -1,6 +1,6 @@
 #include "formats/udict/ArticleCleanups.h"
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/udict/KanaReadingLookup.h"
 #include "formats/udict/MarkupWriter.h"
 #include "japanese/EncodingConversion.h"

@@ -1,6 +1,6 @@
 #include "formats/udict/BjrdConversion.h"
 
-#include "engine/TextFileConversion.h"
+#include "engine/dict/TextFileConversion.h"
 #include "formats/udict/MjrdMarkup.h"
 #include "util/files/CZFile.h"
 #include "util/files/ReplacementFile.h"

@@ -1,7 +1,7 @@
 #include "formats/udict/JmdictMarkup.h"
 
-#include "engine/EngineGlobals.h"
-#include "engine/GlossLanguages.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/names/GlossLanguages.h"
 #include "formats/udict/MarkupWriter.h"
 
 #include <array>

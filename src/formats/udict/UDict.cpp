@@ -1,7 +1,7 @@
 #include "formats/udict/UDict.h"
 
-#include "engine/ArticlePlainText.h"
-#include "engine/DictNames.h"
+#include "engine/dict/ArticlePlainText.h"
+#include "engine/names/DictNames.h"
 #include "formats/udict/UDictKinds.h"
 #include "formats/udict/UDictNames.h"
 #include "japanese/ScriptClasses.h"

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/GramIndex.h"
-#include "engine/ZDict.h"
+#include "engine/index/GramIndex.h"
+#include "engine/dict/ZDict.h"
 #include "formats/udict/QueryWords.h"
 #include "formats/udict/UMatcher.h"
 #include "formats/udict/WordIndexFormat.h"

@@ -3,8 +3,8 @@
 
 #include "formats/udict/UDict.h"
 
-#include "engine/ArticlePlainText.h"
-#include "engine/DictNames.h"
+#include "engine/dict/ArticlePlainText.h"
+#include "engine/names/DictNames.h"
 #include "formats/udict/ArticleCleanups.h"
 #include "formats/udict/DslMarkup.h"
 #include "formats/udict/MjrdTranslation.h"

@@ -2,8 +2,8 @@
 
 #include "formats/udict/UDict.h"
 
-#include "engine/DictNames.h"
-#include "engine/EngineGlobals.h"
+#include "engine/names/DictNames.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "formats/udict/UDictNames.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/TextDecoding.h"

@@ -3,11 +3,11 @@
 
 #include "formats/udict/UDict.h"
 
-#include "engine/DictIndex.h"
-#include "engine/EngineGlobals.h"
-#include "engine/GramIndex.h"
-#include "engine/MatchMode.h"
-#include "engine/Results.h"
+#include "engine/index/DictIndex.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/index/GramIndex.h"
+#include "engine/index/MatchMode.h"
+#include "engine/dict/Results.h"
 #include "formats/udict/UDictLogging.h"
 #include "formats/udict/WordIndexKeys.h"
 #include "japanese/EncodingConversion.h"

@@ -7,7 +7,7 @@
 //   defaultEncodingForKind(DictKind::Waei)            // -> DOS Japanese (0x420)
 //   eijiroEncoding("/dicts/EIJI-113.TXT")             // -> DOS Japanese: numbered above 112
 
-#include "engine/DictKinds.h"
+#include "engine/names/DictKinds.h"
 #include "japanese/EncodingTable.h"
 
 // True for exactly the 18 kinds that file names give to the universal text dictionary:

@@ -3,11 +3,11 @@
 
 #include "formats/udict/UDict.h"
 
-#include "engine/ArticlePlainText.h"
-#include "engine/DictNames.h"
-#include "engine/EdictSenseFormat.h"
-#include "engine/EngineGlobals.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/dict/ArticlePlainText.h"
+#include "engine/names/DictNames.h"
+#include "engine/styled/EdictSenseFormat.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/udict/ArticleCleanups.h"
 #include "formats/udict/DslMarkup.h"
 #include "formats/udict/JmdictMarkup.h"

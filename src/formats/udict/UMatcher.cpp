@@ -1,8 +1,8 @@
 #include "formats/udict/UMatcher.h"
 
-#include "engine/EngineGlobals.h"
-#include "engine/MatchRanges.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/dict/MatchRanges.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/udict/RecordMarkup.h"
 #include "formats/udict/WordIndexKeys.h"
 #include "formats/udict/WordMatch.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MatchRanges.h"
+#include "engine/dict/MatchRanges.h"
 #include "formats/udict/QueryWords.h"
 #include "japanese/EncodingTable.h"
 #include "util/text/RGBColor.h"

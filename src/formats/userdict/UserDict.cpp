@@ -1,8 +1,8 @@
 #include "formats/userdict/UserDict.h"
 
-#include "engine/DictKinds.h"
-#include "engine/Results.h"
-#include "engine/UserDictList.h"
+#include "engine/names/DictKinds.h"
+#include "engine/dict/Results.h"
+#include "engine/prefs/UserDictList.h"
 #include "japanese/EncodingTable.h"
 
 #include <QFileInfo>

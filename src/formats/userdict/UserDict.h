@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "engine/ZDict.h"
+#include "engine/dict/ZDict.h"
 
 class CUserDict : public CZDict {
 public:

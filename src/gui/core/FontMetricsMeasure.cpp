@@ -1,6 +1,6 @@
 #include "gui/core/FontMetricsMeasure.h"
 
-#include "engine/StyledText.h"
+#include "engine/styled/StyledText.h"
 #include "gui/core/StyleAttributes.h"
 #include "gui/core/TextFonts.h"
 

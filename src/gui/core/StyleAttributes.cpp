@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTextDocument>
 
-#include "engine/StyleTable.h"
+#include "engine/styled/StyleTable.h"
 #include "japanese/EncodingConversion.h"
 #include "gui/core/TextFonts.h"
 #include "util/process/Defaults.h"

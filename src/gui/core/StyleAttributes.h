@@ -16,7 +16,7 @@
 #include <QTextCharFormat>
 #include <QUrl>
 
-#include "engine/StyledText.h"
+#include "engine/styled/StyledText.h"
 #include "japanese/EncodingTable.h"
 #include "util/containers/Rect.h"
 #include "gui/core/TextPlace.h"

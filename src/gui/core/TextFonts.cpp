@@ -8,8 +8,8 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 
-#include "engine/EngineGlobals.h"
-#include "engine/PreferenceGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "gui/core/ArticleFontSource.h"
 #include "gui/core/DefaultsColorsFonts.h"
 #include "util/process/Defaults.h"

@@ -3,7 +3,7 @@
 #include "documents/Document.h"
 #include "documents/DocumentController.h"
 #include "documents/MainWindowDocument.h"
-#include "engine/KanjiIndexService.h"
+#include "engine/prefs/KanjiIndexService.h"
 #include "handwriting/HandwritingLog.h"
 #include "handwriting/KanjiMap.h"
 #include "handwriting/PadCapture.h"

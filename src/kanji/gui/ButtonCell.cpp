@@ -1,6 +1,6 @@
 #include "kanji/gui/ButtonCell.h"
 
-#include "engine/PreferenceGlobals.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingTable.h"
 #include "kanji/KanjiLookups.h"

@@ -1,7 +1,7 @@
 #include "kanji/gui/DragMatrix.h"
 
-#include "engine/DictKinds.h"
-#include "engine/PreferenceGlobals.h"
+#include "engine/names/DictKinds.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/RadTable.h"

@@ -1,6 +1,6 @@
 #include "kanji/gui/StrokeView.h"
 
-#include "engine/PreferenceGlobals.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "kanji/StrokeInfo.h"
 #include "kanji/StrokeLetters.h"
 

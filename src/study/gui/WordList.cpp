@@ -17,8 +17,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "engine/EdictWordLists.h"
-#include "engine/WordListServices.h"
+#include "engine/index/EdictWordLists.h"
+#include "engine/prefs/WordListServices.h"
 #include "study/WordListColumnWidths.h"
 #include "study/gui/EditableHeaderView.h"
 #include "study/gui/WordListDelegates.h"

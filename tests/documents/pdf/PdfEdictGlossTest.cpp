@@ -2,7 +2,7 @@
 
 #include "PdfLookupTestSupport.h"
 #include "documents/pdf/PdfLookup.h"
-#include "engine/DictIndex.h"
+#include "engine/index/DictIndex.h"
 
 using namespace yomira::test;
 using namespace Qt::StringLiterals;

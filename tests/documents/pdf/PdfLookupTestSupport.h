@@ -8,7 +8,7 @@
 
 #include "documents/pdf/PdfLookup.h"
 #include "documents/pdf/TranslationMemory.h"
-#include "engine/WordListServices.h"
+#include "engine/prefs/WordListServices.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"

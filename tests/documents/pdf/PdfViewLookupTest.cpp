@@ -25,7 +25,7 @@
 #include "documents/TextDocument.h"
 #include "documents/pdf/PdfDocument.h"
 #include "documents/pdf/PdfViewEdit.h"
-#include "engine/DictIndex.h"
+#include "engine/index/DictIndex.h"
 #include "engine/gui/ProgressWindow.h"
 #include "engine/gui/SlicedJob.h"
 #include "gui/core/LateTicks.h"

@@ -12,8 +12,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/cdic/CDictionary.h"
 #include "support/TestSupport.h"
 

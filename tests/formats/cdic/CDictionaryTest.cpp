@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/CFileBlock.h"
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/dict/CFileBlock.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/cdic/CdicWriter.h"
 #include "formats/dictzip/DictzipWriter.h"
 #include "japanese/EncodingConversion.h"

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/StyledText.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/styled/StyledText.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"

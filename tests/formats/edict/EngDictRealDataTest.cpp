@@ -3,8 +3,8 @@
 #include "formats/edict/EngDict.h"
 #include "formats/edict/KanaDict.h"
 
-#include "engine/DictKinds.h"
-#include "engine/Results.h"
+#include "engine/names/DictKinds.h"
+#include "engine/dict/Results.h"
 #include "japanese/EdictEntries.h"
 
 #include "support/EngineTestSupport.h"

@@ -1,7 +1,7 @@
 #include "formats/edict/EngDict.h"
 
-#include "engine/DictKinds.h"
-#include "engine/Results.h"
+#include "engine/names/DictKinds.h"
+#include "engine/dict/Results.h"
 #include "japanese/EdictEntries.h"
 
 #include "support/EngineTestSupport.h"

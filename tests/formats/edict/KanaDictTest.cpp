@@ -1,6 +1,6 @@
 #include "formats/edict/KanaDict.h"
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/edict/KanaDictReadingLookup.h"
 #include "formats/udict/ArticleCleanups.h"
 #include "japanese/EncodingTable.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/EngineGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "formats/epwing/EBookAttributes.h"
 #include "formats/epwing/EBookReference.h"
 #include "support/EngineTestSupport.h"

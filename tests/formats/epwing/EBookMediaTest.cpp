@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EBookTestSupport.h"
-#include "engine/EngineGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "formats/epwing/EBookAttributes.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"

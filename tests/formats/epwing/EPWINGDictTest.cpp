@@ -6,8 +6,8 @@
 #include <QFileInfo>
 
 #include "EBookTestSupport.h"
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/epwing/EPWINGDict.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"

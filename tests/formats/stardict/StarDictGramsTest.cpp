@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "StarDictTestSupport.h"
-#include "engine/GramIndex.h"
-#include "engine/Results.h"
+#include "engine/index/GramIndex.h"
+#include "engine/dict/Results.h"
 #include "formats/stardict/DictdToStarDict.h"
 #include "formats/stardict/StarDict.h"
 #include "support/EngineTestSupport.h"

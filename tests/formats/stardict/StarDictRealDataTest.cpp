@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "StarDictTestSupport.h"
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/StyledText.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/styled/StyledText.h"
 #include "formats/stardict/DictdToStarDict.h"
 #include "formats/stardict/StarDict.h"
 #include "formats/stardict/StarDictFiles.h"

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "StarDictTestSupport.h"
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <zlib.h>
 
-#include "engine/Results.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/StyledText.h"
+#include "engine/dict/Results.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/styled/StyledText.h"
 #include "formats/stardict/StarDict.h"
 #include "support/TestSupport.h"
 #include "util/text/Utf8Search.h"

@@ -1,7 +1,7 @@
 #include "formats/udict/ArticleCleanups.h"
 #include "formats/udict/KanaReadingLookup.h"
 
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "support/TestSupport.h"
 
 #include <cstring>

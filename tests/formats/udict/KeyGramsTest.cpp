@@ -7,7 +7,7 @@
 
 #include "UDictTestSupport.h"
 #include "WordIndexTestSupport.h"
-#include "engine/GramIndex.h"
+#include "engine/index/GramIndex.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 

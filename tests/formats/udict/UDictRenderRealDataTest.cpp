@@ -4,9 +4,9 @@
 #include "formats/udict/UDict.h"
 
 #include "WordIndexTestSupport.h"
-#include "engine/EdictSenseFormat.h"
-#include "engine/EngineGlobals.h"
-#include "engine/StyleTextHandler.h"
+#include "engine/styled/EdictSenseFormat.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/EncodingConversion.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"

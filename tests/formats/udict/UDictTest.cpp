@@ -1,7 +1,7 @@
 #include "formats/udict/UDict.h"
 
 #include "UDictTestSupport.h"
-#include "engine/EngineGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "formats/udict/UDictKinds.h"
 #include "formats/udict/UDictNames.h"
 

@@ -2,9 +2,9 @@
 
 #include "formats/udict/UMatcher.h"
 
-#include "engine/EngineGlobals.h"
-#include "engine/StyleTextHandler.h"
-#include "engine/StyledText.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "engine/styled/StyledText.h"
 #include "engine/StyledTextDump.h"
 #include "support/EngineTestSupport.h"
 

@@ -7,8 +7,8 @@
 
 #include <QString>
 
-#include "engine/Results.h"
-#include "engine/SearchSettings.h"
+#include "engine/dict/Results.h"
+#include "engine/dict/SearchSettings.h"
 #include "formats/udict/UDict.h"
 
 namespace yomira::test {

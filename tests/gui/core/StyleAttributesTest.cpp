@@ -10,7 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "engine/EngineGlobals.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "gui/core/GuiTestSupport.h"
 #include "gui/core/TextFonts.h"
 #include "util/process/Defaults.h"

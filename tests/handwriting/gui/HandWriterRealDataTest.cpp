@@ -4,7 +4,7 @@
 #include "HandwritingTestSupport.h"
 #include "PadTestSupport.h"
 
-#include "engine/KanjiIndexService.h"
+#include "engine/prefs/KanjiIndexService.h"
 #include "handwriting/HandwritingDatabase.h"
 #include "handwriting/Recognition.h"
 #include "kanji/gui/KanjiMapDrawing.h"

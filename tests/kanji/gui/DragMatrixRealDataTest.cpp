@@ -4,8 +4,8 @@
 #include "KanjiTestSupport.h"
 #include "ViewTestSupport.h"
 
-#include "engine/DictKinds.h"
-#include "engine/PreferenceGlobals.h"
+#include "engine/names/DictKinds.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/RadTable.h"

@@ -2,7 +2,7 @@
 
 #include "KanjiTestSupport.h"
 
-#include "engine/DictKinds.h"
+#include "engine/names/DictKinds.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/gui/KanjiSelector.h"
 

@@ -5,7 +5,7 @@
 #include "KanjiTestSupport.h"
 #include "ViewTestSupport.h"
 
-#include "engine/PreferenceGlobals.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiResources.h"
 #include "kanji/RadTable.h"

@@ -3,7 +3,7 @@
 
 #include "KanjiTestSupport.h"
 
-#include "engine/PreferenceGlobals.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/StrokeInfo.h"
 #include "kanji/gui/StrokeView.h"

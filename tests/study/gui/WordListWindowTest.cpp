@@ -16,9 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "dictset/FakeUiBridge.h"
-#include "engine/DictIndex.h"
-#include "engine/EdictWordLists.h"
-#include "engine/WordListServices.h"
+#include "engine/index/DictIndex.h"
+#include "engine/index/EdictWordLists.h"
+#include "engine/prefs/WordListServices.h"
 #include "study/WordListTestSupport.h"
 #include "study/gui/EditableHeaderView.h"
 #include "util/process/Defaults.h"

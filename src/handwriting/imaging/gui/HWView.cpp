@@ -1,6 +1,6 @@
 #include "handwriting/imaging/gui/HWView.h"
 
-#include "engine/KanjiIndexService.h"
+#include "engine/prefs/KanjiIndexService.h"
 #include "handwriting/gui/HandWriter.h"
 #include "handwriting/imaging/DeveloperSettings.h"
 #include "handwriting/imaging/DirectionSearch.h"

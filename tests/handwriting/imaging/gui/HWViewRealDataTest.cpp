@@ -4,7 +4,7 @@
 #include "KanjiTestSupport.h"
 #include "support/EngineTestSupport.h"
 
-#include "engine/KanjiIndexService.h"
+#include "engine/prefs/KanjiIndexService.h"
 #include "handwriting/imaging/DeveloperSettings.h"
 #include "handwriting/imaging/ImagingOutput.h"
 #include "handwriting/imaging/SegmentDatabase.h"

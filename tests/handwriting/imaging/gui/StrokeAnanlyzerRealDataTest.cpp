@@ -6,7 +6,7 @@
 #include "support/EngineTestSupport.h"
 
 #include "KanjiTestSupport.h"
-#include "engine/KanjiIndexService.h"
+#include "engine/prefs/KanjiIndexService.h"
 #include "handwriting/HandwritingDatabase.h"
 #include "handwriting/KanjiMap.h"
 #include "handwriting/Recognition.h"

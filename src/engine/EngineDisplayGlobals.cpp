@@ -1,3 +1,0 @@
-#include "engine/EngineDisplayGlobals.h"
-
-int gGaijiReplaceImage = 0;

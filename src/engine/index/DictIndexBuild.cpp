@@ -1,0 +1,350 @@
+// Building the key index: every line read, cut into words, each word coded and filed with its
+// line address in one of 65535 buckets, the buckets written in order behind the header.
+
+#include "engine/index/DictIndex.h"
+
+#include "engine/names/DictKinds.h"
+#include "japanese/EncodingTable.h"
+#include "util/files/ReplacementFile.h"
+#include "util/process/Progress.h"
+#include "util/process/UserInput.h"
+#include "util/text/CharClasses.h"
+
+#include <QLoggingCategory>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcKeyIndex, "yomira.engine.keyindex")
+
+namespace {
+
+constexpr const char* kHeadwordSeparator = " ";
+// The EDICT title line begins with an ideographic space and three full-width question marks.
+constexpr char kTitleLineMark[] = "\x81\x40\x81\x48\x81\x48\x81\x48";
+constexpr int64_t kProgressStep = 3000;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
+
+void writeBigEndian32(uint32_t value, unsigned char* bytes)
+{
+    for (int b = 0; b < 4; ++b)
+        bytes[b] = static_cast<unsigned char>(value >> (24 - 8 * b));
+}
+
+} // namespace
+
+bool CDictIndex::LoadIndex(CProgressT* progress)
+{
+    CZFile::Close();
+    mHeldText.close();
+    SetSeparator(kHeadwordSeparator);
+    mPart.OpenIndex(mIndexPath.c_str(), CPart::kLoadNever);
+    if (!ConvertToShiftJIS(GetPath(), progress))
+        return false;
+    mHeader.fields[DictHeader::kDictionarySize] = static_cast<int32_t>(GetDataSize());
+    bool valid = CheckIndexHeader();
+    if (!valid) {
+        // A build without a reporter builds all the same, silently.
+        if (progress) {
+            unsigned char name[kPascalBufferSize];
+            unsigned char title[kPascalBufferSize];
+            progress->Start(
+                100, cToPascalString(GetDisplayName(), name), cToPascalString("Indexing", title));
+        }
+        valid = BuildIndex(progress) > 0;
+        WriteLineIndex();
+    }
+    // A valid index is held in memory: every search scans whole sections of it.
+    if (valid)
+        mPart.OpenIndex(mIndexPath.c_str(), CPart::kLoadAlways);
+    SetEncoding(Encoding::ShiftJISX0213);
+    SetIndexed(valid);
+    SetSeparator(kHeadwordSeparator);
+    return valid;
+}
+
+bool CDictIndex::CheckIndexHeader()
+{
+    const int64_t dictionarySize = GetDataSize();
+    mHeader.fields[DictHeader::kDictionarySize] = static_cast<int32_t>(dictionarySize);
+    CZFile index(mIndexPath.c_str());
+    if (mIndexPath.empty() || index.OpenRead(0) < 0)
+        return false;
+    const int64_t length = index.Size();
+    mIndexLength = static_cast<int32_t>(length);
+    DictHeader header;
+    if (length > 0) {
+        unsigned char bytes[DictHeader::kSize];
+        if (index.ReadBlock(bytes, sizeof bytes) < static_cast<int64_t>(sizeof bytes))
+            return false;
+        header.ReadFields(bytes);
+    }
+    std::copy(std::begin(header.fields), std::end(header.fields), std::begin(mHeader.fields));
+    const int32_t* f = mHeader.fields;
+    bool valid
+        = f[DictHeader::kDictionarySize] == dictionarySize && f[DictHeader::kFileLength] == length;
+    // Our own file, but untrusted: the sections must lie in order inside it.
+    if (valid && length > 0) {
+        valid = f[DictHeader::kSection1Start] == DictHeader::kSize
+            && f[DictHeader::kSection1Start] <= f[DictHeader::kSection2Start]
+            && f[DictHeader::kSection2Start] <= f[DictHeader::kSection3Start]
+            && f[DictHeader::kSection3Start] <= f[DictHeader::kSectionsEnd]
+            && f[DictHeader::kSectionsEnd] == length;
+    }
+    if (!valid)
+        mHeader.fields[DictHeader::kDictionarySize] = static_cast<int32_t>(dictionarySize);
+    return valid;
+}
+
+int32_t CDictIndex::BuildIndex(CProgressT* progress)
+{
+    mHeader.ClearFields();
+    if (GetDataSize() > INT32_MAX) {
+        // Line addresses and the header's sizes are 32-bit.
+        qCWarning(lcKeyIndex) << "too large to index:" << GetPath();
+        return 0;
+    }
+    if (!CreateSorters()) {
+        qCWarning(lcKeyIndex) << "CDictIndex: CreateSorters fails" << GetPath();
+        return 0;
+    }
+    if (progress) {
+        unsigned char title[kPascalBufferSize];
+        progress->SetMessage(
+            ProgressText("Reading "), cToPascalString("Registration Progress", title));
+    }
+    const int64_t words = ExtractWords(progress);
+    bool written = false;
+    if (words >= 0) {
+        if (progress)
+            progress->SetStatusPascal(ProgressText("Writing "));
+        written = WriteTable();
+    } else {
+        // A cancelled or unreadable pass must not leave an index that looks complete.
+        ::unlink(mIndexPath.c_str());
+    }
+    DeleteSorters();
+    if (progress)
+        progress->Stop();
+    return written ? mHeader.fields[DictHeader::kDistinctKeys] : 0;
+}
+
+int64_t CDictIndex::ExtractWords(CProgressT* progress)
+{
+    int32_t* fields = mHeader.fields;
+    if (!mSorter)
+        return -1; // no build running
+    if (!mWord)
+        mWord = std::make_unique<IndexItem>();
+    mWord->Clear();
+    const bool examples = GetKind() == DictKind::Examples;
+    fields[DictHeader::kLinesIndexed] = 0;
+    fields[DictHeader::kLongestLine] = 4;
+    if (OpenRead(kDictionaryBufferSize) < 0)
+        return -1;
+    const int64_t size = GetDataSize();
+    if (progress)
+        progress->Start(static_cast<float>(size), ProgressText("Indexing"), nullptr);
+
+    std::vector<int32_t> lineStarts;
+    lineStarts.reserve(static_cast<size_t>(std::max<int64_t>(size / 100, 1)));
+    int64_t words = 0;
+    int64_t address = 0;
+    int64_t reported = -1;
+    char line[kLineBufferSize];
+    for (;;) {
+        const int64_t lineStart = position();
+        int64_t length = ReadLine(line, sizeof line);
+        if (length < 0)
+            break;
+        // An empty line's slot is taken by the next line.
+        const auto slot = static_cast<size_t>(fields[DictHeader::kLinesIndexed]);
+        if (lineStarts.size() <= slot)
+            lineStarts.resize(slot + 1);
+        lineStarts[slot] = static_cast<int32_t>(lineStart);
+
+        const char* text = line;
+        if (examples) {
+            // "A:" lines hold the sentence, "B:" lines its words; both point to the A line.
+            if (line[0] == 'A' || line[1] == 'A')
+                address = lineStart;
+            if ((line[0] == 'A' || line[0] == 'B') && length >= 2)
+                text = line + 2;
+            if ((line[1] == 'A' || line[1] == 'B') && length >= 3)
+                text = line + 3;
+            length -= text - line;
+        } else {
+            address = lineStart;
+        }
+        if (length == 0)
+            continue;
+        if (isUserAbort()) {
+            words = -1;
+            break;
+        }
+        if (fields[DictHeader::kLinesIndexed] == 0
+            && memmem(text, static_cast<size_t>(length), kTitleLineMark, sizeof kTitleLineMark - 1))
+            continue;
+        ++fields[DictHeader::kLinesIndexed];
+        fields[DictHeader::kLongestLine]
+            = std::max<int32_t>(fields[DictHeader::kLongestLine], static_cast<int32_t>(length));
+        if (progress) {
+            const int64_t rounded = position() / kProgressStep * kProgressStep;
+            if (rounded != reported) {
+                progress->Update(0, static_cast<float>(rounded));
+                reported = rounded;
+            }
+        }
+
+        const char* end = text + length;
+        for (const char* p = text; p < end;) {
+            int width;
+            mWord->AppendChar(mCoder.NormalizeChar(p, false, &width));
+            if (isBreakAfter(p) || p + width >= end) {
+                if (isIndexableWord(mWord->GetKey())) {
+                    ProcessItem(*mWord, static_cast<int32_t>(address));
+                    ++words;
+                }
+                mWord->Clear();
+            }
+            p += width;
+        }
+    }
+    CZFile::Close();
+
+    const std::string linesPath = LineIndexPath();
+    FilePointer lines(std::fopen(linesPath.c_str(), "w"));
+    const size_t count = static_cast<size_t>(fields[DictHeader::kLinesIndexed]);
+    if (!lines || std::fwrite(lineStarts.data(), sizeof(int32_t), count, lines.get()) != count)
+        qCWarning(lcKeyIndex) << "line index not written:" << linesPath.c_str();
+    return words;
+}
+
+int CDictIndex::ProcessItem(IndexItem& word, int32_t address)
+{
+    int32_t* fields = mHeader.fields;
+    if (!mSorter)
+        return 0; // no build running
+    const int uncodedLength = word.GetKeyLength();
+    const int script = mCoder.KeyScript(word.GetKey());
+    const bool fold = script != kScriptKanji;
+    // The bucket needs only the first two normalised bytes.
+    char start[4] = {};
+    unsigned char normalised[4] = {};
+    normalised[0] = static_cast<unsigned char>(std::min<int16_t>(2,
+        mCoder.EncodeString(
+            reinterpret_cast<const char*>(word.GetKey() + 1), start, sizeof start, fold)));
+    std::memcpy(normalised + 1, start, 2);
+    const int64_t bucket = std::clamp<int64_t>(mCoder.BucketOf(normalised), 0, kBucketCount - 1);
+    const int characters = mCoder.NormalizeKey(word.GetKey(), word.GetKey(), fold);
+
+    ++fields[DictHeader::kOccurrences];
+    fields[DictHeader::kOccurrenceBytes] += uncodedLength;
+    fields[DictHeader::kScriptCharacters + script] += characters;
+    ++fields[DictHeader::kScriptOccurrences + script];
+    if (mSorter->Add(word.GetKey(), bucket, address)) {
+        ++fields[DictHeader::kScriptKeys + script];
+        ++fields[DictHeader::kDistinctKeys];
+        fields[DictHeader::kDistinctKeyBytes] += uncodedLength;
+    }
+    return script;
+}
+
+bool CDictIndex::WriteTable()
+{
+    int32_t* fields = mHeader.fields;
+    const char* path = mIndexPath.c_str();
+    if (mIndexPath.empty())
+        return false;
+    // Written beside and renamed over: readers map the index, and a mapped file must never
+    // be cut under them.
+    ReplacementFile replacement(mIndexPath);
+    std::vector<char> writeBuffer(32000); // outlives the stream
+    FilePointer file(
+        replacement.IsValid() ? std::fopen(replacement.TemporaryPath().c_str(), "wb") : nullptr);
+    if (!file) {
+        qCWarning(lcKeyIndex) << "DictSorter::WriteTable can't open .idx file" << path
+                              << std::strerror(errno);
+        return false;
+    }
+    std::setvbuf(file.get(), writeBuffer.data(), _IOFBF, writeBuffer.size());
+
+    const DictHeader placeholder(GetName());
+    unsigned char headerBytes[DictHeader::kSize];
+    placeholder.ToBytes(headerBytes);
+    bool ok = std::fwrite(headerBytes, 1, sizeof headerBytes, file.get()) == sizeof headerBytes;
+
+    int64_t position = DictHeader::kSize;
+    fields[DictHeader::kMaxAddressCount] = fields[DictHeader::kMaxAddressCountCopy] = 0;
+    fields[DictHeader::kSection1Start] = fields[DictHeader::kSection2Start]
+        = fields[DictHeader::kSection3Start] = static_cast<int32_t>(position);
+    std::vector<unsigned char> record;
+    mSorter->Finish();
+    mSorter->ForEachInOrder([&](int64_t bucket, std::string_view key, const int32_t* addresses,
+                                int32_t count) {
+        if (!ok)
+            return;
+        if (fields[DictHeader::kSection2Start] == DictHeader::kSize && bucket >= kKanaSectionBucket)
+            fields[DictHeader::kSection2Start] = static_cast<int32_t>(position);
+        if (fields[DictHeader::kSection3Start] == DictHeader::kSize
+            && bucket >= kKanjiSectionBucket)
+            fields[DictHeader::kSection3Start] = static_cast<int32_t>(position);
+        record.resize(IndexItem::kFixedSize + key.size() + 4 * static_cast<size_t>(count));
+        record[0] = static_cast<unsigned char>(count >> 8);
+        record[1] = static_cast<unsigned char>(count & 0xFF);
+        record[2] = static_cast<unsigned char>(key.size());
+        // A key of symbols alone codes to no bytes, and its view may then hold no pointer.
+        if (!key.empty())
+            std::memcpy(record.data() + IndexItem::kFixedSize, key.data(), key.size());
+        unsigned char* out = record.data() + IndexItem::kFixedSize + key.size();
+        for (int32_t i = 0; i < count; ++i, out += 4)
+            writeBigEndian32(static_cast<uint32_t>(addresses[i]), out);
+        ok = std::fwrite(record.data(), 1, record.size(), file.get()) == record.size();
+        position += static_cast<int64_t>(record.size());
+        fields[DictHeader::kMaxAddressCount] = fields[DictHeader::kMaxAddressCountCopy]
+            = std::max(fields[DictHeader::kMaxAddressCount], count);
+    });
+    // The header's 32-bit fields cannot describe a larger file.
+    ok = ok && position <= INT32_MAX;
+    fields[DictHeader::kSectionsEnd] = fields[DictHeader::kFileLength]
+        = static_cast<int32_t>(position);
+
+    DictHeader finished = placeholder;
+    std::copy(fields, fields + DictHeader::kFieldCount, finished.fields);
+    finished.ToBytes(headerBytes);
+    ok = ok && std::fflush(file.get()) == 0 && std::fseek(file.get(), 0, SEEK_SET) == 0
+        && std::fwrite(headerBytes, 1, sizeof headerBytes, file.get()) == sizeof headerBytes;
+    ok = std::fclose(file.release()) == 0 && ok;
+    ok = ok && replacement.Commit();
+    if (!ok) {
+        qCWarning(lcKeyIndex) << "DictSorter::WriteLineOffsets can't create dict.idxn file" << path;
+        ::unlink(path);
+    }
+    mIndexLength = ok ? static_cast<int32_t>(position) : 0;
+    return ok;
+}
+
+bool CDictIndex::CreateSorters()
+{
+    try {
+        mSorter = std::make_unique<CSorter>();
+    } catch (const std::bad_alloc&) {
+        DeleteSorters();
+        return false;
+    }
+    return true;
+}
+
+void CDictIndex::DeleteSorters()
+{
+    mSorter.reset();
+    mWord.reset();
+}

@@ -1,0 +1,526 @@
+#include "engine/index/IndexPart.h"
+
+#include "util/files/ByteOrder.h"
+#include "util/process/LogFile.h"
+#include "util/process/Progress.h"
+#include "util/process/UserInput.h"
+#include "util/text/CStrings.h"
+#include "util/text/CharClasses.h"
+#include "util/text/PascalStrings.h"
+#include "util/text/Utf8Search.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// "dogs" after "dog", "walked" after "walk".
+bool isInflectedForm(const unsigned char* key, const unsigned char* previous)
+{
+    const int length = key[0];
+    const int previousLength = previous[0];
+    if (length == previousLength + 1)
+        return key[length] == 's';
+    if (length == previousLength + 2)
+        return key[length - 1] == 'e' && key[length] == 'd';
+    return false;
+}
+
+} // namespace
+
+int entryMarkerWidth(const unsigned char* key)
+{
+    constexpr int kLongestMarker = 4;
+    const int length = key[0];
+    if (length > 0 && key[1] > 0x80)
+        return 2;
+    if (length <= 2)
+        return length;
+    return std::min(length - 1, kLongestMarker);
+}
+
+// --- COffsetArray ---
+
+COffsetArray::COffsetArray()
+    : LArray(sizeof(int32_t), nullptr, false)
+{
+}
+
+COffsetArray::~COffsetArray() = default;
+
+int32_t COffsetArray::AddItem(const void* item, uint32_t size)
+{
+    int32_t address;
+    std::memcpy(&address, item, sizeof address);
+    mMinimum = std::min(mMinimum, address);
+    mMaximum = std::max(mMaximum, address);
+    return LArray::AddItem(item, size);
+}
+
+int32_t COffsetArray::OffsetAt(int32_t index) const
+{
+    int32_t address = -1;
+    if (index >= 1 && index <= GetCount())
+        GetItem(index, &address);
+    return address;
+}
+
+int32_t COffsetArray::AddItems(const void* items, int32_t count)
+{
+    const int32_t added = LArray::AddItems(items, count);
+    for (int32_t i = 0; i < added; ++i) {
+        int32_t address;
+        std::memcpy(
+            &address, static_cast<const uint8_t*>(items) + sizeof address * i, sizeof address);
+        mMinimum = std::min(mMinimum, address);
+        mMaximum = std::max(mMaximum, address);
+    }
+    return added;
+}
+
+void COffsetArray::CopyFrom(const COffsetArray& other)
+{
+    LArray::operator=(other);
+    mMinimum = other.mMinimum;
+    mMaximum = other.mMaximum;
+}
+
+// --- OffsetMerger ---
+
+OffsetMerger::OffsetMerger(COffsetArray& offsets)
+    : mOffsets(offsets)
+{
+    mHeld.Reserve(offsets.GetCount());
+    for (int32_t i = 1; i <= offsets.GetCount(); ++i)
+        mHeld.Insert(offsets.OffsetAt(i));
+}
+
+void OffsetMerger::Reset()
+{
+    mOffsets.RemoveItemsAfter(0);
+    mHeld.Clear();
+}
+
+void OffsetMerger::Reserve(int64_t count)
+{
+    mHeld.Reserve(mHeld.Size() + count);
+}
+
+int32_t OffsetMerger::Merge(const int32_t* addresses, int64_t count)
+{
+    mAdded.clear();
+    for (int64_t i = 0; i < count; ++i) {
+        if (mHeld.Insert(addresses[i]))
+            mAdded.push_back(addresses[i]);
+    }
+    mOffsets.AddItems(mAdded.data(), static_cast<int32_t>(mAdded.size()));
+    return mOffsets.GetCount();
+}
+
+// --- CPart ---
+
+// One record of the index: the bytes of its count, key and addresses.
+struct CPart::Record {
+    const unsigned char* bytes;
+    int16_t count;
+    int64_t offset;
+
+    // The key as a length-prefixed string.
+    const unsigned char* key() const { return bytes + 2; }
+};
+
+// The verdict on one record's key against the query.
+struct CPart::Matcher {
+    Matcher(const unsigned char* query, SearchMode mode, bool wholeWordRules)
+        : query(query)
+        , minimum(entryMarkerWidth(query))
+        , mode(mode)
+        , wholeWordRules(wholeWordRules)
+    {
+    }
+
+    // +1 a longer match than before, 0 an equally long one, -1 none that counts; match and
+    // length receive the matched part of the key.
+    int Verdict(const unsigned char* key, const unsigned char*& match, int64_t& length) const
+    {
+        const int64_t queryLength = query[0];
+        const bool wholeText = wholeWordRules && isWholeTextMode(mode);
+        // A match that counts begins with this much of the query: most keys fail here.
+        const int64_t needed = wholeText ? queryLength : std::max<int64_t>({ best, minimum, 1 });
+        if (needed > queryLength || !containsBytes(key + 1, key[0], query + 1, needed))
+            return -1;
+        length = 0;
+        match = findLongestMatchPascal(key, query, &length);
+        if (!match)
+            return -1;
+        if (wholeText && length < queryLength)
+            length = 0;
+        length = std::min(length, queryLength);
+        if (length < minimum || length < best)
+            return -1;
+        if (!matchesSearchMode(match, key, length, mode))
+            return -1;
+        if (wholeWordRules && mode == SearchMode::WholeWord && match != key + 1
+            && !isSeparatorChar(match[-1]))
+            return -1;
+        return length > best ? 1 : 0;
+    }
+
+    // The shortest match that can count at all; above the query's length nothing counts.
+    int64_t Threshold() const
+    {
+        return wholeWordRules && isWholeTextMode(mode) ? query[0] : std::max(minimum, 1);
+    }
+
+    const unsigned char* query;
+    int minimum;
+    SearchMode mode;
+    bool wholeWordRules;
+    int64_t best = 0;
+};
+
+CPart::CPart() = default;
+
+CPart::CPart(const char* indexPath, int64_t first, int64_t last)
+    : CZFile(indexPath)
+    , mFirst(first)
+    , mLast(last)
+{
+}
+
+CPart::~CPart() = default;
+
+bool CPart::OpenIndex(const char* path, int mode)
+{
+    CZFile::Close();
+    SetPath(path);
+    mFirst = mLast = 0;
+    mSectionOpen = false;
+    mWholeFile = false;
+    mSections.clear();
+    mImage.unmap();
+    const int64_t size = GetSize();
+    const bool load = mode == kLoadAlways || (mode == kLoadWhenSmall && size < kSmallIndexSize);
+    if (!load || size <= 0)
+        return false;
+    // The index is the program's own and is only ever replaced whole, so it can be mapped.
+    mWholeFile = mImage.map(path);
+    return mWholeFile;
+}
+
+int CPart::OpenSection()
+{
+    if (mSectionOpen)
+        return 0;
+    const int descriptor = OpenRead(0);
+    if (descriptor < 0)
+        return -1;
+    // The section's end comes from the file's header: no buffer beyond what the file holds.
+    const int64_t sectionEnd = std::min(mLast, Size());
+    SetBufferSize(std::clamp<int64_t>(sectionEnd - mFirst, 0, kMaxSectionBuffer));
+    Seek(mFirst);
+    mSectionOpen = true;
+    return descriptor;
+}
+
+void CPart::CloseSection()
+{
+    CZFile::Close();
+    mSectionOpen = false;
+}
+
+void CPart::SetSection(int64_t first, int64_t last)
+{
+    mFirst = first;
+    mLast = last;
+}
+
+bool CPart::OpenForScan()
+{
+    if (mSectionOpen || mWholeFile)
+        return false;
+    OpenSection();
+    return true;
+}
+
+inline const unsigned char* CPart::BytesAt(int64_t offset, int64_t count)
+{
+    if (!mWholeFile)
+        return ReadBytes(offset, count);
+    const int64_t size = mImage.size();
+    if (offset < 0 || count < 0 || offset > size || count > size - offset)
+        return nullptr;
+    return mImage.data() + offset;
+}
+
+const unsigned char* CPart::ReadBytes(int64_t offset, int64_t count)
+{
+    if (offset < 0 || count < 0)
+        return nullptr;
+    if (static_cast<int64_t>(mScratch.size()) < count)
+        mScratch.resize(static_cast<size_t>(count));
+    int64_t got = count;
+    if (count > 0 && (GetChars(mScratch.data(), got, offset) != 0 || got != count))
+        return nullptr;
+    return mScratch.data();
+}
+
+const int32_t* CPart::AddressesOf(const Record& record)
+{
+    mAddresses.resize(static_cast<size_t>(record.count));
+    const unsigned char* bytes = record.bytes + IndexItem::kFixedSize + record.bytes[2];
+    for (int32_t i = 0; i < record.count; ++i)
+        mAddresses[i] = static_cast<int32_t>(readBigEndian32(bytes + 4 * i));
+    return mAddresses.data();
+}
+
+template <typename Bytes, typename Visit>
+CPart::ScanEnd CPart::ScanRecordsOf(int64_t first, int64_t last, Bytes&& bytesAt, Visit&& visit)
+{
+    for (int64_t position = first; position < last - 3;) {
+        const unsigned char* head = bytesAt(position, IndexItem::kFixedSize);
+        if (!head)
+            return ScanEnd::Unreadable;
+        const auto count = static_cast<int16_t>((head[0] << 8) | head[1]);
+        const int64_t body = head[2] + 4 * int64_t(count);
+        mRecordSize = IndexItem::kFixedSize + body;
+        if (body < 0 || body > IndexItem::kMaxBodySize
+            || body > last - position - IndexItem::kFixedSize)
+            return ScanEnd::BadBodySize;
+        if (count < 0)
+            return ScanEnd::NegativeCount;
+        const unsigned char* bytes = bytesAt(position, IndexItem::kFixedSize + body);
+        if (!bytes)
+            return ScanEnd::Unreadable;
+        if (!visit(Record { bytes, count, position }))
+            break;
+        position += IndexItem::kFixedSize + body;
+    }
+    return ScanEnd::Finished;
+}
+
+template <typename Visit>
+CPart::ScanEnd CPart::ScanRecords(int64_t first, int64_t last, Visit&& visit)
+{
+    return ScanRecordsOf(
+        first, last, [this](int64_t offset, int64_t count) { return BytesAt(offset, count); },
+        std::forward<Visit>(visit));
+}
+
+CPart::IndexedSection::IndexedSection(
+    int64_t first, int64_t last, std::vector<unsigned char> copy, const unsigned char* block)
+    : first(first)
+    , last(last)
+    , copy(std::move(copy))
+    , block(this->copy.empty() ? block : this->copy.data())
+    , keys(this->block)
+{
+}
+
+CPart::Record CPart::IndexedSection::RecordOf(int32_t k) const
+{
+    // The key follows the record's two count bytes.
+    const uint32_t offset = keys.KeyOffset(k) - 2;
+    const unsigned char* bytes = block + offset;
+    return Record { bytes, static_cast<int16_t>((bytes[0] << 8) | bytes[1]), first + offset };
+}
+
+const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last)
+{
+    // A section is scanned key by key the first time it is searched and gets its pair lists
+    // the second time: a one-off look-up does not pay for filing every key. Either step can
+    // take long, so both stop at the job's cancel.
+    CancelPoll cancelled;
+    for (const auto& section : mSections) {
+        if (section->first == first && section->last == last) {
+            if (!section->keys.IsFinished() && !section->keys.Finish(std::ref(cancelled)))
+                return nullptr;
+            return section.get();
+        }
+    }
+    // The section's bytes as far as the file holds them; offsets within them fit 32 bits.
+    const int64_t fileSize = mWholeFile ? mImage.size() : GetSize();
+    const int64_t blockSize = first < 0 ? 0
+                                        : std::clamp<int64_t>(std::min(last, fileSize) - first, 0,
+                                            std::numeric_limits<uint32_t>::max());
+    std::vector<unsigned char> copy;
+    const unsigned char* block = nullptr;
+    int64_t held = blockSize;
+    if (mWholeFile) {
+        block = mImage.data() + (blockSize > 0 ? first : 0);
+    } else if (blockSize > 0) {
+        copy.resize(static_cast<size_t>(blockSize));
+        if (GetChars(copy.data(), held, first) != 0)
+            held = 0;
+        copy.resize(static_cast<size_t>(held));
+    }
+    auto section = std::make_unique<IndexedSection>(first, last, std::move(copy), block);
+    const auto inBlock = [&](int64_t offset, int64_t count) -> const unsigned char* {
+        const int64_t start = offset - first;
+        return start >= 0 && count >= 0 && start <= held && count <= held - start
+            ? section->block + start
+            : nullptr;
+    };
+    bool stopped = false;
+    section->end = ScanRecordsOf(first, last, inBlock, [&](const Record& record) {
+        stopped = cancelled();
+        if (!stopped)
+            section->keys.Add(static_cast<uint32_t>(record.offset - first + 2));
+        return !stopped;
+    });
+    if (stopped)
+        return nullptr;
+    mSections.push_back(std::move(section));
+    return mSections.back().get();
+}
+
+int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
+    unsigned char* bestKey, COffsetArray& result, SearchMode mode)
+{
+    SetSection(first, last);
+    const bool closeAfter = OpenForScan();
+    const IndexedSection* const sectionKeys = SectionOf(first, last);
+    if (!sectionKeys) {
+        if (closeAfter)
+            CloseSection();
+        return result.GetCount();
+    }
+    const IndexedSection& section = *sectionKeys;
+    const SectionKeys& keys = section.keys;
+    Matcher matcher(query, mode, true);
+    OffsetMerger merger(result);
+    // The verdict on one key against the best match so far, applied as the scan goes.
+    const auto take = [&](int32_t k) {
+        const unsigned char* match = nullptr;
+        int64_t length = 0;
+        const int verdict = matcher.Verdict(keys.Key(k), match, length);
+        if (verdict < 0 || (verdict == 0 && result.GetCount() > kMaxMergedAddresses))
+            return;
+        if (verdict > 0) {
+            if (bestKey) {
+                bestKey[0] = static_cast<unsigned char>(length);
+                std::memcpy(bestKey + 1, match, static_cast<size_t>(length));
+            }
+            matcher.best = length;
+            merger.Reset();
+        }
+        const Record record = section.RecordOf(k);
+        merger.Merge(AddressesOf(record), record.count);
+    };
+
+    // Only the keys of the longest match survive a scan. So first find the longest start of
+    // the query that any key holds at all, and the keys that hold it, then take those in
+    // order. When none of them matches that long (two-byte characters cut, the search mode),
+    // or the keys are not filed by pairs yet, every key is taken in order.
+    CancelPoll cancelled;
+    std::vector<int32_t> longest;
+    bool everyKey = !keys.IsFinished();
+    if (!everyKey) {
+        const unsigned char* queryBytes = query + 1;
+        const int64_t top = keys.LongestHeldPrefix(queryBytes, query[0], matcher.Threshold());
+        std::vector<int32_t> tied;
+        keys.ForEachHolding(queryBytes, top, [&](int32_t k) {
+            tied.push_back(k);
+            return !cancelled();
+        });
+        for (const int32_t k : tied) {
+            if (cancelled())
+                break;
+            const unsigned char* match = nullptr;
+            int64_t length = 0;
+            if (matcher.Verdict(keys.Key(k), match, length) > 0 && length == top)
+                longest.push_back(k);
+        }
+        everyKey = longest.empty() && !tied.empty();
+    }
+    if (!longest.empty()) {
+        int64_t addresses = 0;
+        for (const int32_t k : longest)
+            addresses += section.RecordOf(k).count;
+        merger.Reserve(
+            std::min<int64_t>(addresses, kMaxMergedAddresses + IndexItem::kMaxAddresses));
+        for (const int32_t k : longest) {
+            if (cancelled())
+                break;
+            take(k);
+        }
+    } else if (everyKey) {
+        for (int32_t k = 0; k < keys.Count() && !cancelled(); ++k)
+            take(k);
+    }
+    if (section.end == ScanEnd::BadBodySize)
+        logPrintf("CPart::FindWord bufItem.GetAddrBlockSize() < 0\n");
+    else if (section.end == ScanEnd::NegativeCount)
+        logPrintf("CPart::FindWord integrity check fails\n");
+    if (closeAfter)
+        CloseSection();
+    return result.GetCount();
+}
+
+std::unique_ptr<COffsetArray> CPart::FindString(
+    const unsigned char* query, int16_t* bestLength, CProgressT* progress, SearchMode mode)
+{
+    auto result = std::make_unique<COffsetArray>();
+    const bool closeAfter = OpenForScan();
+    Matcher matcher(query, mode, false);
+    OffsetMerger merger(*result);
+    const int64_t first = mFirst;
+    const int64_t span = std::max<int64_t>(mLast - mFirst, 1);
+    int64_t records = 0;
+    CancelPoll cancelled;
+    const ScanEnd end = ScanRecords(mFirst, mLast, [&](const Record& record) {
+        if (cancelled())
+            return false;
+        if (++records % 100 == 0 && progress)
+            progress->Update(0, static_cast<float>(record.offset - first) / span);
+        const unsigned char* match = nullptr;
+        int64_t length = 0;
+        const int verdict = matcher.Verdict(record.key(), match, length);
+        if (verdict > 0) {
+            matcher.best = length;
+            merger.Reset();
+        }
+        if (verdict >= 0)
+            merger.Merge(AddressesOf(record), record.count);
+        return true;
+    });
+    if (end == ScanEnd::BadBodySize || end == ScanEnd::NegativeCount) {
+        char shown[5];
+        for (int i = 0; i < 5; ++i)
+            shown[i] = i < query[0] ? static_cast<char>(query[1 + i]) : ' ';
+        logPrintf("CPart::FindString: %c%c%c%c%c itemSize=%ld, entries = %ld ", shown[0], shown[1],
+            shown[2], shown[3], shown[4], static_cast<long>(mRecordSize),
+            static_cast<long>(records));
+    }
+    if (closeAfter)
+        CloseSection();
+    if (bestLength)
+        *bestLength = static_cast<int16_t>(matcher.best);
+    return result;
+}
+
+int32_t CPart::DumpKeys(CZFile& output, const CDictCoder& coder)
+{
+    if (output.Create(32000) < 0)
+        return 0;
+    const bool closeAfter = OpenForScan();
+    unsigned char previous[kPascalBufferSize] = {};
+    int32_t written = 0;
+    ScanRecords(mFirst, mLast, [&](const Record& record) {
+        unsigned char decoded[kPascalBufferSize];
+        coder.MapKeyClasses(record.key(), decoded);
+        if (written > 0 && isInflectedForm(decoded, previous))
+            return true;
+        output.WriteRaw(decoded + 1, decoded[0]);
+        output.WriteRaw("\r", 1);
+        std::memcpy(previous, decoded, sizeof decoded);
+        ++written;
+        return true;
+    });
+    output.FlushAndClose();
+    if (closeAfter)
+        CloseSection();
+    return written;
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+// Reading one section of a key index file (".idxn"): the records of one key script are
+// scanned for the keys that best match a coded query key, and the line addresses of those
+// keys are collected in a COffsetArray.
+//
+// A record matches with the length of the longest part of the query found in its key; only
+// the records of the longest length count, and a match shorter than the query's first
+// character never counts. With the query "dog", the keys "dog" and "hotdog" both count (3),
+// and "do" counts only while nothing longer was found.
+//
+// Index files are untrusted: a record whose body is negative, larger than the largest legal
+// record or runs past the section's end, or whose count is negative, ends the scan (with a
+// line in the log file); what was collected until then is kept.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/index/DictCoder.h"
+#include "engine/index/SectionKeys.h"
+#include "util/containers/Int32Set.h"
+#include "util/containers/LArray.h"
+#include "util/files/CZFile.h"
+#include "util/files/MappedFile.h"
+#include "util/text/SearchMode.h"
+
+class CProgressT;
+
+// The shortest match that counts for a length-prefixed key, the bytes the key index compares
+// first: 2 for a key that begins with a byte above 0x80 (one two-byte character); else the
+// key's length up to 2, then one byte less, at most 4: "a" 1, "cat" 2, "cats" 3, "catalog" 4.
+int entryMarkerWidth(const unsigned char* key);
+
+// Line addresses (signed 32-bit), in the order added, with their smallest and largest value.
+class COffsetArray : public LArray {
+public:
+    COffsetArray();
+    ~COffsetArray() override;
+
+    // Append and update the minimum and maximum.
+    int32_t AddItem(const void* item, uint32_t size) override;
+    int32_t AddItems(const void* items, int32_t count) override;
+    int32_t AddOffset(int32_t address) { return AddItem(&address, sizeof address); }
+    // The address at a 1-based index; -1 outside.
+    int32_t OffsetAt(int32_t index) const;
+    // Maximum - minimum (negative while empty).
+    int64_t GetSpan() const { return int64_t(mMaximum) - mMinimum; }
+    int32_t GetMinimum() const { return mMinimum; }
+    int32_t GetMaximum() const { return mMaximum; }
+    // The items, then the minimum and maximum.
+    void CopyFrom(const COffsetArray& other);
+
+private:
+    int32_t mMinimum = 0x7FFFFFFF;
+    int32_t mMaximum = 0;
+};
+
+// Adds addresses to a COffsetArray without repeating any, remembering what it holds so that
+// merging many records stays linear.
+class OffsetMerger {
+public:
+    // Starts from the addresses the array holds.
+    explicit OffsetMerger(COffsetArray& offsets);
+    // Empties the array.
+    void Reset();
+    // Adds the addresses not held yet; the array's count.
+    int32_t Merge(const int32_t* addresses, int64_t count);
+    // Room for count more addresses without growing as they come.
+    void Reserve(int64_t count);
+
+private:
+    COffsetArray& mOffsets;
+    Int32Set mHeld;
+    std::vector<int32_t> mAdded; // the new addresses of one merge
+};
+
+class CPart : public CZFile {
+public:
+    // Open modes.
+    static constexpr int kLoadNever = 0;
+    static constexpr int kLoadAlways = 1;
+    static constexpr int kLoadWhenSmall = 2; // below kSmallIndexSize bytes
+    static constexpr int64_t kSmallIndexSize = 0x700000;
+    static constexpr int64_t kMaxSectionBuffer = 1000000;
+    // Equally long matches stop adding addresses once this many are held.
+    static constexpr int32_t kMaxMergedAddresses = 20000;
+
+    CPart();
+    CPart(const char* indexPath, int64_t first, int64_t last);
+    ~CPart() override;
+
+    // (Named apart from DZFile::Open, which opens the descriptor.) Closes the file, takes the path
+    // and loads the file whole as the mode says; the section becomes empty and closed. Whether the
+    // file is held whole.
+    virtual bool OpenIndex(const char* path, int mode);
+    // Opens the file for reading the section (buffer of its size, at most 1000000 bytes and
+    // never more than the file holds from the section's start) unless the section is open
+    // already: the descriptor, or -1.
+    virtual int OpenSection();
+    virtual void CloseSection();
+    // Dumps the decoded keys of the section, one per line ending in CR, skipping a key that is
+    // an inflected form of the one written before it ("dog" then "dogs": only "dog"). The keys
+    // written; 0 when the output cannot be created.
+    virtual int32_t DumpKeys(CZFile& output, const CDictCoder& coder);
+
+    // Scans the records from first to last for the coded query key (length-prefixed) under the
+    // search mode (matchesSearchMode; the whole-text modes want the whole query, WholeWord a
+    // match at a word start). bestKey (256 bytes, may be null) receives the matched part of
+    // the best key; result the addresses of the best keys. The result's count.
+    int32_t FindWord(const unsigned char* query, int64_t first, int64_t last,
+        unsigned char* bestKey, COffsetArray& result, SearchMode mode);
+    // The same over the section set before, without the whole-word rules of the search mode
+    // and without a limit on merged addresses; a user abort ends the scan, progress (may be
+    // null) hears about every 100 records. bestLength receives the best match length.
+    std::unique_ptr<COffsetArray> FindString(
+        const unsigned char* query, int16_t* bestLength, CProgressT* progress, SearchMode mode);
+
+    void SetSection(int64_t first, int64_t last);
+    int64_t GetFirst() const { return mFirst; }
+    int64_t GetLast() const { return mLast; }
+    bool IsSectionOpen() const { return mSectionOpen; }
+    bool IsWholeFile() const { return mWholeFile; }
+
+private:
+    struct Record;
+    enum class ScanEnd { Finished, BadBodySize, NegativeCount, Unreadable };
+    struct Matcher;
+    // A section's keys, gathered by one scan of its records when it is first searched, over
+    // the section's bytes: in the whole-file image, or read into a copy of its own.
+    struct IndexedSection {
+        IndexedSection(int64_t first, int64_t last, std::vector<unsigned char> copy,
+            const unsigned char* block);
+        // The record whose key is key k.
+        Record RecordOf(int32_t k) const;
+
+        int64_t first;
+        int64_t last;
+        std::vector<unsigned char> copy;
+        const unsigned char* block; // the byte at first
+        SectionKeys keys;
+        ScanEnd end = ScanEnd::Finished; // how the scan that gathered them ended
+    };
+    // The section's keys, gathered or filed now when not yet: null when the job was cancelled
+    // meanwhile (nothing half-gathered is kept).
+    const IndexedSection* SectionOf(int64_t first, int64_t last);
+
+    // Calls visit(record) for each record from first to last, their bytes from
+    // bytesAt(offset, count) (null when they cannot be had); visit answers false to stop.
+    template <typename Bytes, typename Visit>
+    ScanEnd ScanRecordsOf(int64_t first, int64_t last, Bytes&& bytesAt, Visit&& visit);
+    // The same with the bytes of the index file.
+    template <typename Visit> ScanEnd ScanRecords(int64_t first, int64_t last, Visit&& visit);
+    // The bytes at offset of the index: in the whole-file image, or read into the scratch
+    // buffer. Null when they cannot be read whole.
+    const unsigned char* BytesAt(int64_t offset, int64_t count);
+    const unsigned char* ReadBytes(int64_t offset, int64_t count);
+    // The record's addresses in host order.
+    const int32_t* AddressesOf(const Record& record);
+    // Opens the section unless open or whole; whether it needs closing afterwards.
+    bool OpenForScan();
+
+    int64_t mFirst = 0;
+    int64_t mLast = 0;
+    bool mSectionOpen = false;
+    bool mWholeFile = false;
+    MappedFile mImage; // the whole file, in whole-file mode
+    std::vector<std::unique_ptr<IndexedSection>> mSections; // until the next OpenIndex
+    std::vector<unsigned char> mScratch; // one record read from the file
+    std::vector<int32_t> mAddresses; // one record's addresses in host order
+    int64_t mRecordSize = 0; // of the record the scan looked at last
+};

@@ -1,0 +1,182 @@
+#include "engine/index/SectionKeys.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kPairCount = 65536;
+// Pair entries (a key's pairs, each counted once per place) from which a section files its
+// pairs in a table of every pair; below it the table's set-up would outweigh the keys.
+constexpr size_t kDenseFrom = 16384;
+
+uint32_t pairAt(const unsigned char* bytes)
+{
+    return (uint32_t { bytes[0] } << 8) | bytes[1];
+}
+
+// Calls visit(pair) once for each distinct pair of neighbouring bytes of the key.
+template <typename Visit>
+void forEachPairOnce(
+    const unsigned char* key, int32_t k, std::vector<int32_t>& lastKey, Visit visit)
+{
+    for (int i = 1; i < key[0]; ++i) {
+        const uint32_t pair = pairAt(key + i);
+        if (lastKey[pair] != k) {
+            lastKey[pair] = k;
+            visit(pair);
+        }
+    }
+}
+
+} // namespace
+
+bool containsBytes(
+    const unsigned char* key, int64_t keyLength, const unsigned char* needle, int64_t needleLength)
+{
+    // Else the end below would point before the key.
+    if (needleLength > keyLength)
+        return false;
+    const unsigned char* end = key + keyLength - needleLength + 1;
+    for (const unsigned char* p = key; p < end;) {
+        p = static_cast<const unsigned char*>(
+            std::memchr(p, needle[0], static_cast<size_t>(end - p)));
+        if (!p)
+            return false;
+        if (std::memcmp(p, needle, static_cast<size_t>(needleLength)) == 0)
+            return true;
+        ++p;
+    }
+    return false;
+}
+
+SectionKeys::SectionKeys(const unsigned char* block)
+    : mBlock(block)
+{
+}
+
+void SectionKeys::Add(uint32_t keyOffset)
+{
+    mKeyOffsets.push_back(keyOffset);
+}
+
+bool SectionKeys::Finish(const std::function<bool()>& stop)
+{
+    size_t entries = 0;
+    for (int32_t k = 0; k < Count(); ++k)
+        entries += std::max(Key(k)[0], static_cast<unsigned char>(1)) - 1u;
+    const bool filed = entries >= kDenseFrom ? FileDense(stop) : FileSparse(entries, stop);
+    if (!filed) {
+        // Half-filed lists would answer wrongly: none at all until a search finishes them.
+        mPairStarts = {};
+        mSparsePairs = {};
+        mPairKeys = {};
+        return false;
+    }
+    mFinished = true;
+    return true;
+}
+
+bool SectionKeys::FileDense(const std::function<bool()>& stop)
+{
+    // Two passes over the keys, counting and then filing: the lists of all pairs share one
+    // block, each list in section order since keys are visited in that order.
+    std::vector<int32_t> lastKey(kPairCount, -1);
+    mPairStarts.assign(kPairCount + 1, 0);
+    for (int32_t k = 0; k < Count(); ++k) {
+        if (stop && stop())
+            return false;
+        forEachPairOnce(Key(k), k, lastKey, [&](uint32_t pair) { ++mPairStarts[pair + 1]; });
+    }
+    for (size_t pair = 0; pair < kPairCount; ++pair)
+        mPairStarts[pair + 1] += mPairStarts[pair];
+    mPairKeys.resize(mPairStarts[kPairCount]);
+    std::vector<uint32_t> next(mPairStarts.begin(), mPairStarts.end() - 1);
+    lastKey.assign(kPairCount, -1);
+    for (int32_t k = 0; k < Count(); ++k) {
+        if (stop && stop())
+            return false;
+        forEachPairOnce(Key(k), k, lastKey, [&](uint32_t pair) { mPairKeys[next[pair]++] = k; });
+    }
+    return true;
+}
+
+bool SectionKeys::FileSparse(size_t entries, const std::function<bool()>& stop)
+{
+    // Pair above key: sorting puts each pair's keys together in section order, and a pair a
+    // key holds twice next to itself.
+    std::vector<uint64_t> filed;
+    filed.reserve(entries);
+    for (int32_t k = 0; k < Count(); ++k) {
+        if (stop && stop())
+            return false;
+        const unsigned char* key = Key(k);
+        for (int i = 1; i < key[0]; ++i)
+            filed.push_back(uint64_t { pairAt(key + i) } << 32 | static_cast<uint32_t>(k));
+    }
+    std::sort(filed.begin(), filed.end());
+    filed.erase(std::unique(filed.begin(), filed.end()), filed.end());
+    mSparsePairs.resize(filed.size());
+    mPairKeys.resize(filed.size());
+    for (size_t i = 0; i < filed.size(); ++i) {
+        mSparsePairs[i] = static_cast<uint16_t>(filed[i] >> 32);
+        mPairKeys[i] = static_cast<int32_t>(static_cast<uint32_t>(filed[i]));
+    }
+    return true;
+}
+
+SectionKeys::Candidates SectionKeys::KeysOfPair(uint32_t pair) const
+{
+    const int32_t* keys = mPairKeys.data();
+    if (!mPairStarts.empty())
+        return { false, keys + mPairStarts[pair], keys + mPairStarts[pair + 1] };
+    const auto [first, last]
+        = std::equal_range(mSparsePairs.begin(), mSparsePairs.end(), static_cast<uint16_t>(pair));
+    return { false, keys + (first - mSparsePairs.begin()), keys + (last - mSparsePairs.begin()) };
+}
+
+SectionKeys::Candidates SectionKeys::CandidatesFor(const unsigned char* bytes, int64_t length) const
+{
+    if (length < 2 || !mFinished)
+        return {};
+    Candidates shortest = KeysOfPair(pairAt(bytes));
+    for (int64_t i = 1; i + 1 < length && shortest.begin != shortest.end; ++i) {
+        const Candidates keys = KeysOfPair(pairAt(bytes + i));
+        if (keys.end - keys.begin < shortest.end - shortest.begin)
+            shortest = keys;
+    }
+    return shortest;
+}
+
+bool SectionKeys::Holds(int32_t k, const unsigned char* bytes, int64_t length) const
+{
+    const unsigned char* key = Key(k);
+    return containsBytes(key + 1, key[0], bytes, length);
+}
+
+bool SectionKeys::AnyHolds(const unsigned char* bytes, int64_t length) const
+{
+    bool held = false;
+    ForEachHolding(bytes, length, [&](int32_t) {
+        held = true;
+        return false;
+    });
+    return held;
+}
+
+int64_t SectionKeys::LongestHeldPrefix(
+    const unsigned char* bytes, int64_t length, int64_t minimum) const
+{
+    if (minimum > length || minimum < 1 || !AnyHolds(bytes, minimum))
+        return 0;
+    if (AnyHolds(bytes, length))
+        return length; // the usual case: the whole of it
+    // A key holding a start holds every shorter start: bisect between the two.
+    int64_t held = minimum;
+    int64_t missing = length;
+    while (missing - held > 1) {
+        const int64_t middle = held + (missing - held) / 2;
+        (AnyHolds(bytes, middle) ? held : missing) = middle;
+    }
+    return held;
+}

@@ -1,0 +1,3 @@
+#include "engine/prefs/EngineDisplayGlobals.h"
+
+int gGaijiReplaceImage = 0;
