@@ -1183,174 +1183,174 @@
 <context>
     <name>WebErrors</name>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="21"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="21"/>
         <source>An unknown error occurred.</source>
         <translation>不明なエラーが起きました。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="23"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="23"/>
         <source>URL is not valid.</source>
         <translation>URL が正しくありません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="24"/>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="26"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="24"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="26"/>
         <source>ErrorUnsupportedURL</source>
         <translation>この URL には対応していません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="25"/>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="27"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="25"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="27"/>
         <source>ErrorUnsupportedURLInfo</source>
         <translation>Yomira はこの種類の URL を開けません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="29"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="29"/>
         <source>Network connection is lost</source>
         <translation>ネットワーク接続が切れました</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="30"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="30"/>
         <source>DNS lookup failed</source>
         <translation>DNS の参照に失敗しました</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="31"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="31"/>
         <source>Too many HTTP redirects.</source>
         <translation>HTTP のリダイレクトが多すぎます。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="33"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="33"/>
         <source>Resource is unavailable.</source>
         <translation>リソースを利用できません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="36"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="36"/>
         <source>Not connected to Internet.</source>
         <translation>インターネットに接続されていません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="38"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="38"/>
         <source>Redirect to non existent location.</source>
         <translation>存在しない場所にリダイレクトされました。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="39"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="39"/>
         <source>Server response is bad.</source>
         <translation>サーバの応答が正しくありません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="42"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="42"/>
         <source>Authentication cancelled.</source>
         <translation>認証がキャンセルされました。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="44"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="44"/>
         <source>Authentication is required.</source>
         <translation>認証が必要です。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="45"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="45"/>
         <source>File does not exist.</source>
         <translation>ファイルが存在しません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="47"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="47"/>
         <source>File is a directory.</source>
         <translation>ファイルはフォルダです。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="50"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="50"/>
         <source>No permissions to read file.</source>
         <translation>ファイルを読み込む権限がありません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="52"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="52"/>
         <source>The certificate for this server has expired or is not yet valid.</source>
         <translation>このサーバの証明書は有効期限が切れているか、まだ有効になっていません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="54"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="54"/>
         <source>The certificate for this server has expired or is not yet valid. You might be connecting to a server that is pretending which could put your confidential information at risk. Would you like to connect to the server anyway?</source>
         <translation>このサーバの証明書は有効期限が切れているか、まだ有効になっていません。別のサーバになりすましたサーバに接続しようとしている可能性があり、機密情報が危険にさらされるおそれがあります。それでもこのサーバに接続しますか?</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="59"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="59"/>
         <source>The certificate for this server is invalid.</source>
         <translation>このサーバの証明書は無効です。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="60"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="60"/>
         <source>The certificate for this server is invalid. You might be connecting to a server that is pretending which could put your confidential information at risk. Would you like to connect to the server anyway?</source>
         <translation>このサーバの証明書は無効です。別のサーバになりすましたサーバに接続しようとしている可能性があり、機密情報が危険にさらされるおそれがあります。それでもこのサーバに接続しますか?</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="65"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="65"/>
         <source>The certificate for this server was signed by an unknown certifying authority.</source>
         <translation>このサーバの証明書は不明な認証局によって署名されています。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="67"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="67"/>
         <source>The certificate for this server was signed by an unknown certifying authority. You might be connecting to a server that is pretending which could put your confidential information at risk. Would you like to connect to the server anyway?</source>
         <translation>このサーバの証明書は不明な認証局によって署名されています。別のサーバになりすましたサーバに接続しようとしている可能性があり、機密情報が危険にさらされるおそれがあります。それでもこのサーバに接続しますか?</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="73"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="73"/>
         <source>Could not load from network.</source>
         <translation>ネットワークから読み込めませんでした。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="77"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="77"/>
         <source>Can’t show MIME type.</source>
         <translation>この MIME タイプは表示できません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="78"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="78"/>
         <source>Can’t show URL.</source>
         <translation>この URL は表示できません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="79"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="79"/>
         <source>Java is unavailable.</source>
         <translation>Java は利用できません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="99"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="99"/>
         <source>(Unknown URL)</source>
         <translation>(不明な URL)</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="106"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="106"/>
         <source>Request is cancelled.</source>
         <translation>要求はキャンセルされました。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="108"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="108"/>
         <source>Request is timed out.</source>
         <translation>要求がタイムアウトしました。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="109"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="109"/>
         <source>Yomira can’t open the page “%1” because of timeout.</source>
         <translation>タイムアウトしたため、Yomira はページ“%1”を開けません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="114"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="114"/>
         <source>Can’t find the host.</source>
         <translation>ホストが見つかりません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="115"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="115"/>
         <source>Yomira can’t open the page “%1” because it can’t find the host “%2”.</source>
         <translation>ホスト“%2”が見つからないため、Yomira はページ“%1”を開けません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="120"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="120"/>
         <source>Can’t connect to host.</source>
         <translation>ホストに接続できません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="121"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="121"/>
         <source>Yomira can’t connect to the page “%1” becuase it can’t connect to the host “%2”.</source>
         <translation>ホスト“%2”に接続できないため、Yomira はページ“%1”に接続できません。</translation>
     </message>
@@ -2937,7 +2937,7 @@ Check your internet connection and/or try again later.</source>
         <translation>Web ページは独立したメモリキャッシュを持たないため、この容量は効果がありません。</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/AttributedTextDocument.cpp" line="155"/>
+        <location filename="../../src/gui/core/AttributedTextDocument.cpp" line="155"/>
         <source>[picture not available]</source>
         <translation>［図は表示できません］</translation>
     </message>
@@ -2967,12 +2967,12 @@ Check your internet connection and/or try again later.</source>
         <translation>%1 秒以内に応答がありません</translation>
     </message>
     <message>
-        <location filename="../../src/engine/SearchResult.cpp" line="51"/>
+        <location filename="../../src/engine/dict/SearchResult.cpp" line="51"/>
         <source>could not be searched: %1</source>
         <translation>検索できませんでした: %1</translation>
     </message>
     <message>
-        <location filename="../../src/engine/SearchResult.cpp" line="12"/>
+        <location filename="../../src/engine/dict/SearchResult.cpp" line="12"/>
         <source>cannot read %1</source>
         <translation>%1 を読み込めません</translation>
     </message>

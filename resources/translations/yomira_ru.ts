@@ -1193,174 +1193,174 @@
 <context>
     <name>WebErrors</name>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="21"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="21"/>
         <source>An unknown error occurred.</source>
         <translation>Произошла неизвестная ошибка.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="23"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="23"/>
         <source>URL is not valid.</source>
         <translation>Неверный URL.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="24"/>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="26"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="24"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="26"/>
         <source>ErrorUnsupportedURL</source>
         <translation>Этот URL не поддерживается.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="25"/>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="27"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="25"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="27"/>
         <source>ErrorUnsupportedURLInfo</source>
         <translation>Yomira не умеет открывать URL такого вида.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="29"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="29"/>
         <source>Network connection is lost</source>
         <translation>Сетевое соединение потеряно</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="30"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="30"/>
         <source>DNS lookup failed</source>
         <translation>Ошибка DNS-запроса</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="31"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="31"/>
         <source>Too many HTTP redirects.</source>
         <translation>Слишком много HTTP-перенаправлений.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="33"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="33"/>
         <source>Resource is unavailable.</source>
         <translation>Ресурс недоступен.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="36"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="36"/>
         <source>Not connected to Internet.</source>
         <translation>Нет подключения к Интернету.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="38"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="38"/>
         <source>Redirect to non existent location.</source>
         <translation>Перенаправление на несуществующий адрес.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="39"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="39"/>
         <source>Server response is bad.</source>
         <translation>Неверный ответ сервера.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="42"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="42"/>
         <source>Authentication cancelled.</source>
         <translation>Аутентификация отменена.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="44"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="44"/>
         <source>Authentication is required.</source>
         <translation>Требуется аутентификация.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="45"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="45"/>
         <source>File does not exist.</source>
         <translation>Файл не существует.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="47"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="47"/>
         <source>File is a directory.</source>
         <translation>Файл является папкой.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="50"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="50"/>
         <source>No permissions to read file.</source>
         <translation>Нет прав на чтение файла.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="52"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="52"/>
         <source>The certificate for this server has expired or is not yet valid.</source>
         <translation>Сертификат этого сервера просрочен или ещё не действует.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="54"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="54"/>
         <source>The certificate for this server has expired or is not yet valid. You might be connecting to a server that is pretending which could put your confidential information at risk. Would you like to connect to the server anyway?</source>
         <translation>Сертификат этого сервера просрочен или ещё не действует. Возможно, вы подключаетесь к серверу, который выдаёт себя за другой, и ваши конфиденциальные данные под угрозой. Всё равно подключиться к серверу?</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="59"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="59"/>
         <source>The certificate for this server is invalid.</source>
         <translation>Сертификат этого сервера недействителен.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="60"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="60"/>
         <source>The certificate for this server is invalid. You might be connecting to a server that is pretending which could put your confidential information at risk. Would you like to connect to the server anyway?</source>
         <translation>Сертификат этого сервера недействителен. Возможно, вы подключаетесь к серверу, который выдаёт себя за другой, и ваши конфиденциальные данные под угрозой. Всё равно подключиться к серверу?</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="65"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="65"/>
         <source>The certificate for this server was signed by an unknown certifying authority.</source>
         <translation>Сертификат этого сервера подписан неизвестным удостоверяющим центром.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="67"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="67"/>
         <source>The certificate for this server was signed by an unknown certifying authority. You might be connecting to a server that is pretending which could put your confidential information at risk. Would you like to connect to the server anyway?</source>
         <translation>Сертификат этого сервера подписан неизвестным удостоверяющим центром. Возможно, вы подключаетесь к серверу, который выдаёт себя за другой, и ваши конфиденциальные данные под угрозой. Всё равно подключиться к серверу?</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="73"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="73"/>
         <source>Could not load from network.</source>
         <translation>Не удалось загрузить из сети.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="77"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="77"/>
         <source>Can’t show MIME type.</source>
         <translation>Невозможно показать этот тип MIME.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="78"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="78"/>
         <source>Can’t show URL.</source>
         <translation>Невозможно показать этот URL.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="79"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="79"/>
         <source>Java is unavailable.</source>
         <translation>Java недоступна.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="99"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="99"/>
         <source>(Unknown URL)</source>
         <translation>(неизвестный URL)</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="106"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="106"/>
         <source>Request is cancelled.</source>
         <translation>Запрос отменён.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="108"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="108"/>
         <source>Request is timed out.</source>
         <translation>Время ожидания запроса истекло.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="109"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="109"/>
         <source>Yomira can’t open the page “%1” because of timeout.</source>
         <translation>Yomira не может открыть страницу «%1»: истекло время ожидания.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="114"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="114"/>
         <source>Can’t find the host.</source>
         <translation>Не удаётся найти сервер.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="115"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="115"/>
         <source>Yomira can’t open the page “%1” because it can’t find the host “%2”.</source>
         <translation>Yomira не может открыть страницу «%1»: не удаётся найти сервер «%2».</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="120"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="120"/>
         <source>Can’t connect to host.</source>
         <translation>Не удаётся подключиться к серверу.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/WebErrors.cpp" line="121"/>
+        <location filename="../../src/gui/core/WebErrors.cpp" line="121"/>
         <source>Yomira can’t connect to the page “%1” becuase it can’t connect to the host “%2”.</source>
         <translation>Yomira не может открыть страницу «%1»: не удаётся подключиться к серверу «%2».</translation>
     </message>
@@ -2947,7 +2947,7 @@ Check your internet connection and/or try again later.</source>
         <translation>У веб-страниц нет отдельного кэша в памяти: этот объём ни на что не влияет.</translation>
     </message>
     <message>
-        <location filename="../../src/util/gui/AttributedTextDocument.cpp" line="155"/>
+        <location filename="../../src/gui/core/AttributedTextDocument.cpp" line="155"/>
         <source>[picture not available]</source>
         <translation>[изображение недоступно]</translation>
     </message>
@@ -2977,12 +2977,12 @@ Check your internet connection and/or try again later.</source>
         <translation>нет ответа за %1 с</translation>
     </message>
     <message>
-        <location filename="../../src/engine/SearchResult.cpp" line="51"/>
+        <location filename="../../src/engine/dict/SearchResult.cpp" line="51"/>
         <source>could not be searched: %1</source>
         <translation>не удалось выполнить поиск: %1</translation>
     </message>
     <message>
-        <location filename="../../src/engine/SearchResult.cpp" line="12"/>
+        <location filename="../../src/engine/dict/SearchResult.cpp" line="12"/>
         <source>cannot read %1</source>
         <translation>не удаётся прочитать %1</translation>
     </message>
