@@ -5,24 +5,20 @@
 #include <system_error>
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QMoveEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -39,7 +35,6 @@
 
 #include "browser/BrowserNavigation.h"
 #include "browser/BrowserPage.h"
-#include "browser/BrowserPlacement.h"
 #include "browser/BrowserProfile.h"
 #include "browser/BulletinBoardTags.h"
 #include "browser/SearchField.h"
@@ -55,10 +50,10 @@
 #include "documents/TextDocument.h"
 #include "documents/TextPane.h"
 #include "engine/gui/ProgressBar.h"
+#include "gui/core/WebErrors.h"
 #include "japanese/gui/EncodingMenus.h"
 #include "kanji/KvgIndexPage.h"
 #include "util/files/DataFolder.h"
-#include "gui/core/WebErrors.h"
 #include "util/process/Defaults.h"
 #include "util/process/Timing.h"
 #include "util/process/UiBridge.h"
@@ -339,7 +334,6 @@ void BrowserPane::windowDidLoad()
         fURLCombo->setMaxVisibleItems(std::clamp(fURLCombo->count(), 0, kMostVisibleURLs));
         fURLCombo->setCurrentIndex(0);
     }
-
 }
 
 bool BrowserPane::eventFilter(QObject* watched, QEvent* event)
@@ -410,7 +404,8 @@ void BrowserPane::connectPage()
     });
 
     fWebView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(fWebView, &QWidget::customContextMenuRequested, this, &BrowserPane::showPageContextMenu);
+    connect(
+        fWebView, &QWidget::customContextMenuRequested, this, &BrowserPane::showPageContextMenu);
 }
 
 void BrowserPane::loadingChanged(const QWebEngineLoadingInfo& info)

@@ -7,7 +7,6 @@
 #include "browser/BrowserPlacement.h"
 #include "documents/DocumentWindow.h"
 
-
 WebBrowser::WebBrowser(QString typeName)
     : TextDocument(std::move(typeName))
     , mPane(*this)
@@ -123,11 +122,12 @@ void WebBrowser::saveToFile(const QString& path, const QString& type, SaveOperat
         TextDocument::saveToFile(path, type, operation, completion);
         return;
     }
-    mPane.savePage(path, type, [this, path, type, operation, completion](bool saved, const QString& error) {
-        finishSave(path, type, operation, saved, error, completion);
-        if (saved)
-            updateTitle();
-    });
+    mPane.savePage(
+        path, type, [this, path, type, operation, completion](bool saved, const QString& error) {
+            finishSave(path, type, operation, saved, error, completion);
+            if (saved)
+                updateTitle();
+        });
 }
 
 // --- Menus, printing ---

@@ -20,10 +20,10 @@
 #include "documents/RtfReader.h"
 #include "documents/RtfWriter.h"
 #include "documents/TextWebPreferences.h"
+#include "gui/core/TextFonts.h"
 #include "japanese/EncodingDetection.h"
 #include "japanese/TextConverter.h"
 #include "japanese/gui/EncodingMenus.h"
-#include "gui/core/TextFonts.h"
 #include "util/process/Defaults.h"
 #include "util/text/StringUtils.h"
 
@@ -67,7 +67,7 @@ QByteArray encodePlainText(const QString& text, CFStringEncoding chosen)
         if (std::optional<QByteArray> bytes = encodeCompletely(text, chosen))
             return *bytes;
         qCInfo(lcTextPane) << "the text does not fit" << ianaNameOfEncoding(chosen)
-                               << "and is written as UTF-8";
+                           << "and is written as UTF-8";
     }
     return text.toUtf8();
 }
@@ -129,9 +129,14 @@ bool TextPane::readFromData(const QByteArray& data, const QString& type, QString
     else if (type == kRtf)
         read = readRichText(data, error);
     else if (type == kRtfd)
-        setError(error, textDocumentText(QT_TRANSLATE_NOOP("TextDocument", "Flat RTFD data cannot be read; open the .rtfd package instead.")));
+        setError(error,
+            textDocumentText(QT_TRANSLATE_NOOP(
+                "TextDocument", "Flat RTFD data cannot be read; open the .rtfd package instead.")));
     else
-        setError(error, textDocumentText(QT_TRANSLATE_NOOP("TextDocument", "Documents of type %1 cannot be read.")).arg(type));
+        setError(error,
+            textDocumentText(
+                QT_TRANSLATE_NOOP("TextDocument", "Documents of type %1 cannot be read."))
+                .arg(type));
     if (read)
         loadFileContents();
     return read;
@@ -141,13 +146,17 @@ bool TextPane::readPlainText(const QByteArray& data, QString* error)
 {
     const QString path = mDocument.filePath();
     if (path.isEmpty()) {
-        setError(error, textDocumentText(QT_TRANSLATE_NOOP("TextDocument", "A text document is read from a file.")));
+        setError(error,
+            textDocumentText(
+                QT_TRANSLATE_NOOP("TextDocument", "A text document is read from a file.")));
         return false;
     }
     const std::optional<QString> text
         = stringFromDataTryingEncodings(data, firstEncodingForFile(path));
     if (!text) {
-        setError(error, textDocumentText(QT_TRANSLATE_NOOP("TextDocument", "The text is in none of the encodings tried.")));
+        setError(error,
+            textDocumentText(
+                QT_TRANSLATE_NOOP("TextDocument", "The text is in none of the encodings tried.")));
         return false;
     }
     mFileContents = std::make_unique<QTextDocument>();
@@ -160,7 +169,9 @@ bool TextPane::readHtml(const QByteArray& data, QString* error)
     std::unique_ptr<QTextDocument> document
         = readHtmlWithOptions(data, TextWebPreferences::webOption());
     if (document->isEmpty()) {
-        setError(error, textDocumentText(QT_TRANSLATE_NOOP("TextDocument", "The file holds no HTML text that can be shown.")));
+        setError(error,
+            textDocumentText(QT_TRANSLATE_NOOP(
+                "TextDocument", "The file holds no HTML text that can be shown.")));
         return false;
     }
     mFileContents = std::move(document);

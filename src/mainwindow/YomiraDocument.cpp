@@ -392,19 +392,20 @@ std::optional<QByteArray> YomiraDocument::dataOfType(const QString& type) const
     return mTextPage.dataOfType(type);
 }
 
-void YomiraDocument::saveToFile(const QString& path, const QString& type,
-    SaveOperation operation, const SaveCompletion& completion)
+void YomiraDocument::saveToFile(const QString& path, const QString& type, SaveOperation operation,
+    const SaveCompletion& completion)
 {
     // The text page's HTML is its text: only the web page is saved by the browser.
     if (page() != kWebPage || !BrowserPane::writes(type)) {
         Document::saveToFile(path, type, operation, completion);
         return;
     }
-    mWebPage.savePage(path, type, [this, path, type, operation, completion](bool saved, const QString& error) {
-        finishSave(path, type, operation, saved, error, completion);
-        if (saved)
-            updateTitle();
-    });
+    mWebPage.savePage(
+        path, type, [this, path, type, operation, completion](bool saved, const QString& error) {
+            finishSave(path, type, operation, saved, error, completion);
+            if (saved)
+                updateTitle();
+        });
 }
 
 bool YomiraDocument::print(bool modal)

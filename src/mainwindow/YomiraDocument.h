@@ -1,11 +1,12 @@
 #pragma once
 
-// The document of the main dictionary window. Its window shows eight pages in one tab view: 0 kanji, 1 word search, 2 text
-// editor, 3 user dictionary, 4 JLPT and word lists, 5 web, 6 dictionaries, 7 dictionary
-// viewer. The web page is a browser pane the document holds. The window's title is the selected page's name. Every other part of the program
-// reaches it through the document controller (yomira, performForEachYomira) as a
-// MainWindowDocument. Each page is set up by a function of its own, which later views extend.
-// Main thread only.
+// The document of the main dictionary window. Its window shows eight pages in one tab view: 0
+// kanji, 1 word search, 2 text editor, 3 user dictionary, 4 JLPT and word lists, 5 web, 6
+// dictionaries, 7 dictionary viewer. The web page is a browser pane and the text page a text pane,
+// parts the document holds. The window's title is the selected page's name. Every other part of the
+// program reaches it through the document controller (yomira, performForEachYomira) as a
+// MainWindowDocument. Each page is set up by a function of its own, which later views extend. Main
+// thread only.
 //
 //   DocumentController::shared().openNewYomira();
 //   if (auto* main = dynamic_cast<YomiraDocument*>(DocumentController::shared().yomira()))
@@ -21,9 +22,9 @@
 
 #include "browser/BrowserHost.h"
 #include "browser/BrowserPane.h"
+#include "documents/Document.h"
 #include "documents/DocumentInterfaces.h"
 #include "documents/MainWindowDocument.h"
-#include "documents/Document.h"
 #include "documents/TextPane.h"
 #include "gui/core/WordSound.h"
 #include "widgets/tabs/TabView.h"

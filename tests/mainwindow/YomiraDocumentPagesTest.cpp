@@ -9,10 +9,10 @@
 #include "browser/BrowserProfile.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
+#include "gui/core/GuiTestSupport.h"
 #include "japanese/EdictMarkings.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/QStringPrinters.h"
-#include "gui/core/GuiTestSupport.h"
 
 namespace {
 
@@ -62,7 +62,11 @@ TEST_F(YomiraDocumentPagesTest, AnHtmlFileReadIntoTheMainWindowShowsOnItsWebPage
     ASSERT_TRUE(main.readFromURL(QUrl::fromLocalFile(path), DocumentTypes::kHtml));
     EXPECT_EQ(main.page(), YomiraDocument::kWebPage);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !main.browserPane().webEngineView()->page()->isLoading() && main.browserPane().hasPage(); }, 20000));
+        [&] {
+            return !main.browserPane().webEngineView()->page()->isLoading()
+                && main.browserPane().hasPage();
+        },
+        20000));
     const QString text = pageText(*main.browserPane().webEngineView()->page());
     EXPECT_TRUE(text.contains(QStringLiteral("adj-na"))) << text.left(200).toStdString();
     EXPECT_EQ(main.window()->title(), main.pageName());

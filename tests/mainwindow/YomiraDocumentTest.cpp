@@ -15,16 +15,16 @@
 #include <QWebEngineView>
 
 #include "browser/BrowserProfile.h"
-#include "browser/WebBrowser.h"
 #include "browser/SearchField.h"
+#include "browser/WebBrowser.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
+#include "gui/core/GuiTestSupport.h"
 #include "handwriting/gui/HandWriter.h"
 #include "mainwindow/MainWindowTypes.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/QStringPrinters.h"
-#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 namespace {
@@ -187,7 +187,8 @@ TEST_F(YomiraDocumentTest, TheTextPageSavesItsTextAndOnlyTheWebPageSavesThePage)
             [&](Document&, bool written) { saved = written; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 5000)) << name.toStdString();
         QFile file(folder.filePath(name));
-        return saved.value_or(false) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return saved.value_or(false) && file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                       : QByteArray();
     };
     struct Written {
         QString type;
@@ -206,8 +207,8 @@ TEST_F(YomiraDocumentTest, TheTextPageSavesItsTextAndOnlyTheWebPageSavesThePage)
     }
     // The web page offers the page's own types, and without a page there is nothing to write.
     main->setPage(YomiraDocument::kWebPage);
-    EXPECT_EQ(main->writableTypes(),
-        (QStringList { DocumentTypes::kHtml, DocumentTypes::kWebArchive }));
+    EXPECT_EQ(
+        main->writableTypes(), (QStringList { DocumentTypes::kHtml, DocumentTypes::kWebArchive }));
     EXPECT_TRUE(save(DocumentTypes::kHtml, QStringLiteral("web.html")).isEmpty());
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("web.html"))));
     main->close();
@@ -250,7 +251,8 @@ TEST_F(YomiraDocumentTest, TheTypesMakeRealWindowsThatTheControllerFinds)
     EXPECT_EQ(opened->typeName(), DocumentTypes::kHtml);
     EXPECT_TRUE(opened->window()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return opened->browserPane().webEngineView()->url() == QUrl::fromLocalFile(path); }, 20000));
+        [&] { return opened->browserPane().webEngineView()->url() == QUrl::fromLocalFile(path); },
+        20000));
     controller.closeAllDocuments();
     EXPECT_EQ(controller.yomira(), nullptr);
     // The closed documents go, with their pages, before the web profile.
