@@ -7,10 +7,12 @@
 
 #include "app/AppDelegate.h"
 #include "app/StarDictExportCommand.h"
-#include "browser/WebBrowser.h"
+#include "browser/BrowserHost.h"
+#include "browser/BrowserPane.h"
 #include "browser/WebViewEx.h"
 #include "documents/Document.h"
 #include "documents/DocumentController.h"
+#include "documents/DocumentInterfaces.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
 #include "documents/MainWindowDocument.h"
@@ -31,30 +33,31 @@ MainWindowDocument* mainWindow(DocumentController& documents)
 // A browser already showing the address reloads it; else the last browser that never loaded
 // a page takes it; else a new browser window.
 // The browser in front whose page shows: a browser window, or the main window on its web page.
-WebBrowser* frontBrowser(DocumentController& documents)
+BrowserPane* frontBrowser(DocumentController& documents)
 {
-    auto* browser = dynamic_cast<WebBrowser*>(documents.currentDocument());
-    QWidget* view = browser ? browser->webView() : nullptr;
-    return view && view->isVisibleTo(view->window()) ? browser : nullptr;
+    auto* host = dynamic_cast<BrowserHost*>(documents.currentDocument());
+    QWidget* view = host ? host->browserPane().webEngineView() : nullptr;
+    return view && view->isVisibleTo(view->window()) ? &host->browserPane() : nullptr;
 }
 
 void openUrlInBrowser(DocumentController& documents, const QUrl& url)
 {
-    WebBrowser* candidate = nullptr;
+    Document* candidate = nullptr;
     for (Document* document : documents.documents()) {
-        auto* browser = dynamic_cast<WebBrowser*>(document);
+        auto* browser = dynamic_cast<BrowserDocument*>(document);
         if (!browser)
             continue;
         if (browser->reloadUrlIfExists(url))
             return;
-        candidate = browser;
+        candidate = document;
     }
-    if (candidate && candidate->webView() && !candidate->hasPage()) {
-        candidate->openUrl(url);
+    auto* host = dynamic_cast<BrowserHost*>(candidate);
+    if (host && host->browserPane().webEngineView() && !host->browserPane().hasPage()) {
+        dynamic_cast<BrowserDocument*>(candidate)->openUrl(url);
         candidate->showWindows();
         return;
     }
-    if (auto* browser = dynamic_cast<WebBrowser*>(
+    if (auto* browser = dynamic_cast<BrowserDocument*>(
             documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kHtml, true)))
         browser->openUrl(url);
 }
@@ -104,8 +107,8 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
     };
     hooks.openUrl = [&documents](const QUrl& url) { openUrlInBrowser(documents, url); };
     hooks.openPageInBrowser = [&documents](const QString& desktopFile) {
-        if (auto* browser = dynamic_cast<WebBrowser*>(documents.currentDocument()))
-            browser->openURLWithDesktopEntry(desktopFile);
+        if (auto* host = dynamic_cast<BrowserHost*>(documents.currentDocument()))
+            host->browserPane().openURLWithDesktopEntry(desktopFile);
     };
     delegate.pluginRequests().showInMainWindow = [&documents](const QString& word) {
         MainWindowDocument* main = mainWindow(documents);
@@ -171,22 +174,22 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
 void connectBrowserCommands(MainMenu& menu, DocumentController& documents)
 {
     // The front browser window, or the main window while its web page shows.
-    const auto onBrowser = [&documents](void (*action)(WebBrowser&)) {
+    const auto onBrowser = [&documents](void (*action)(BrowserPane&)) {
         return [&documents, action](QAction*) {
             if (auto* browser = frontBrowser(documents))
                 action(*browser);
         };
     };
     menu.setHook(
-        QStringLiteral("makeTextLarger"), onBrowser([](WebBrowser& b) { b.makeBigger(); }));
+        QStringLiteral("makeTextLarger"), onBrowser([](BrowserPane& b) { b.makeBigger(); }));
     menu.setHook(
-        QStringLiteral("makeTextSmaller"), onBrowser([](WebBrowser& b) { b.makeSmaller(); }));
-    menu.setHook(QStringLiteral("reload"), onBrowser([](WebBrowser& b) { b.reloadPage(); }));
+        QStringLiteral("makeTextSmaller"), onBrowser([](BrowserPane& b) { b.makeSmaller(); }));
+    menu.setHook(QStringLiteral("reload"), onBrowser([](BrowserPane& b) { b.reloadPage(); }));
     // A new browser window takes the address when no window can show a page.
     menu.setHook(QStringLiteral("openLocation"), [&documents](QAction*) {
-        auto* browser = dynamic_cast<WebBrowser*>(documents.currentDocument());
+        auto* browser = dynamic_cast<BrowserHost*>(documents.currentDocument());
         if (!browser)
-            browser = dynamic_cast<WebBrowser*>(
+            browser = dynamic_cast<BrowserHost*>(
                 documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kHtml, true));
         if (browser)
             browser->openLocation();
@@ -210,17 +213,17 @@ void forEachMenu(QMenu* menu, const std::function<void(QMenu*)>& action)
 void connectBrowserMenus(AppDelegate& delegate, DocumentController& documents)
 {
     const auto currentBrowser
-        = [&documents] { return dynamic_cast<WebBrowser*>(documents.currentDocument()); };
+        = [&documents] { return dynamic_cast<BrowserHost*>(documents.currentDocument()); };
     for (const std::unique_ptr<QMenu>& top : delegate.mainMenu().menus()) {
         forEachMenu(top.get(), [currentBrowser](QMenu* menu) {
             QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, currentBrowser] {
-                if (WebBrowser* browser = currentBrowser()) {
+                if (BrowserHost* browser = currentBrowser()) {
                     browser->validateMenu(*menu);
                     return;
                 }
                 // No page in front to act on.
                 for (QAction* item : menu->actions()) {
-                    if (WebBrowser::actsOnPage(item->objectName()))
+                    if (BrowserPane::actsOnPage(item->objectName()))
                         item->setEnabled(false);
                 }
             });
@@ -234,17 +237,17 @@ void connectBrowserMenus(AppDelegate& delegate, DocumentController& documents)
         auto* defaultItem
             = new QAction(QCoreApplication::translate("Yomira", "Default"), encodings);
         defaultItem->setObjectName(QStringLiteral("setEncoding"));
-        defaultItem->setData(WebBrowser::kDefaultEncodingItemTag);
+        defaultItem->setData(BrowserPane::kDefaultEncodingItemTag);
         const QList<QAction*> items = encodings->actions();
         encodings->insertAction(items.isEmpty() ? nullptr : items.first(), defaultItem);
         encodings->insertSeparator(items.isEmpty() ? nullptr : items.first());
         for (QAction* item : encodings->actions())
             item->setObjectName(QStringLiteral("setEncoding"));
-        if (WebBrowser* browser = currentBrowser())
+        if (BrowserHost* browser = currentBrowser())
             browser->validateMenu(*encodings);
     });
     QObject::connect(encodings, &QMenu::triggered, encodings, [currentBrowser](QAction* item) {
-        if (WebBrowser* browser = currentBrowser())
-            browser->setEncoding(item);
+        if (BrowserHost* browser = currentBrowser())
+            browser->browserPane().setEncoding(item);
     });
 }

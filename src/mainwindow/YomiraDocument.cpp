@@ -1,6 +1,7 @@
 #include "mainwindow/YomiraDocument.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,9 +92,18 @@ QString lastAddressComponent(QString address)
 } // namespace
 
 YomiraDocument::YomiraDocument()
-    : WebBrowser(QStringLiteral("YomiraType"))
+    : Document(QStringLiteral("YomiraType"))
+    , mWebPage(*this)
+    , mTextPage(*this)
     , mDictionaries(DictSetInUse::current()->center())
 {
+    connect(&mWebPage, &BrowserPane::titleChanged, this, &YomiraDocument::updateTitle);
+    // A page that came with another status than 200 is shown, with the sound.
+    connect(&mWebPage, &BrowserPane::errorStatusPageShown, this, [] { QApplication::beep(); });
+    connect(&mWebPage, &BrowserPane::webViewCreated, this, [this](QWebEngineView& view) {
+        if (fTabView)
+            fTabView->itemAtIndex(kWebPage)->followLoadingOf(&view);
+    });
 }
 
 YomiraDocument::~YomiraDocument()
@@ -134,13 +144,14 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
     fTabView->tabBarView().setTabsMovable(false);
     fTabView->tabBarView().setContextMenuTags({ 4221, 4230 });
     window->setCentralWidget(fTabView);
-    makeStatusLine(*window);
-    makeDrawer(*window);
+    mWebPage.makeStatusLine(*window);
+    mWebPage.setInfoField(fInfo);
+    mWebPage.makeDrawer(*window);
     window->resize(1024, 720);
     connect(fTabView, &TabView::didSelectTabViewItem, this, [this](int index) {
         // The web engine starts when its page is first shown, not with the window.
         if (index == kWebPage)
-            ensureWebView();
+            mWebPage.ensureWebView();
         updateTitle();
         memoryStatus();
     });
@@ -233,7 +244,7 @@ void YomiraDocument::setUpTextPage(QWidget& page)
     layout->setContentsMargins(0, 0, 0, 0);
     fTextView = makeTextView(page, 1, false);
     layout->addWidget(fTextView);
-    setTextView(fTextView);
+    mTextPage.setTextView(fTextView);
 }
 
 void YomiraDocument::setUpUserDictPage(QWidget& page)
@@ -259,13 +270,7 @@ void YomiraDocument::setUpWebPage(QWidget& page)
 {
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeBrowserPane(&page));
-}
-
-void YomiraDocument::webViewCreated(QWebEngineView& view)
-{
-    if (fTabView)
-        fTabView->itemAtIndex(kWebPage)->followLoadingOf(&view);
+    layout->addWidget(mWebPage.makePane(&page));
 }
 
 void YomiraDocument::setUpDictionariesPage(QWidget& page)
@@ -288,18 +293,21 @@ FileController* YomiraDocument::dictViewer() const
 
 void YomiraDocument::windowDidLoad()
 {
-    WebBrowser::windowDidLoad();
+    window()->addFileMenu();
+    mWebPage.windowDidLoad();
     fSelKanjiNum = static_cast<int>(defaultsIntegerForKey(kLastKanjiNumKey));
     setCanPronounce(fSearchField->text());
     fWordView->attachDocument(this);
     fKanjiInfo->attachDocument(this);
-    fDrawerText->attachDocument(this);
+    mWebPage.drawerText()->attachDocument(this);
     const int start = startPage();
     setPage(start);
     window()->setFrameAutosaveName(kWindowAutosaveName);
-    restoreTextZoom();
+    mWebPage.restoreTextZoom();
     if (page() == kWebPage)
-        loadStartPage();
+        mWebPage.loadStartPage();
+    if (mWebPage.loadPendingRead())
+        setPage(kWebPage);
     // Shared by every main window: loaded by the first, before any search reads it.
     if (kanjiKanaDictionary().GetCount() == 0)
         reloadKanjiKanaDictionary();
@@ -353,9 +361,10 @@ QString YomiraDocument::pageName() const
     case kWordListPage:
         return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Word List"));
     case kWebPage: {
-        if (!fWebTitle.isEmpty())
-            return fWebTitle;
-        const QString last = lastAddressComponent(fURLCombo ? fURLCombo->currentText() : QString());
+        if (!mWebPage.webTitle().isEmpty())
+            return mWebPage.webTitle();
+        const QComboBox* address = mWebPage.urlField();
+        const QString last = lastAddressComponent(address ? address->currentText() : QString());
         return last.isEmpty() ? QStringLiteral("Yomira") : last;
     }
     case kDictionariesPage:
@@ -375,24 +384,82 @@ void YomiraDocument::updateTitle()
 
 QStringList YomiraDocument::writableTypes() const
 {
-    return page() == kWebPage ? WebBrowser::writableTypes() : TextDocument::writableTypes();
+    return page() == kWebPage ? BrowserPane::writableTypes() : TextPane::writableTypes();
+}
+
+std::optional<QByteArray> YomiraDocument::dataOfType(const QString& type) const
+{
+    return mTextPage.dataOfType(type);
+}
+
+void YomiraDocument::saveToFile(const QString& path, const QString& type, SaveOperation operation,
+    const SaveCompletion& completion)
+{
+    // The text page's HTML is its text: only the web page is saved by the browser.
+    if (page() != kWebPage || !BrowserPane::writes(type)) {
+        Document::saveToFile(path, type, operation, completion);
+        return;
+    }
+    mWebPage.savePage(
+        path, type, [this, path, type, operation, completion](bool saved, const QString& error) {
+            finishSave(path, type, operation, saved, error, completion);
+            if (saved)
+                updateTitle();
+        });
 }
 
 bool YomiraDocument::print(bool modal)
 {
-    return page() == kWebPage ? WebBrowser::print(modal) : TextDocument::print(modal);
+    if (page() != kWebPage)
+        return mTextPage.print(modal);
+    mWebPage.printShowingPrintPanel(true);
+    return true;
 }
 
 void YomiraDocument::openLocation()
 {
     setPage(kWebPage);
-    WebBrowser::openLocation();
+    mWebPage.openLocation();
+}
+
+bool YomiraDocument::readFromURL(const QUrl& url, const QString& type)
+{
+    return showWebPageAfterRead(mWebPage.readFromURL(url, type));
+}
+
+bool YomiraDocument::readFromFile(const QString& path, const QString& type, QString* error)
+{
+    return showWebPageAfterRead(mWebPage.readFromFile(path, type, error));
+}
+
+bool YomiraDocument::showWebPageAfterRead(bool read)
+{
+    // Before the window the read waits for it, which shows the web page then.
+    if (read && !mWebPage.pendingRead())
+        setPage(kWebPage);
+    return read;
 }
 
 void YomiraDocument::loadURL(const QUrl& url)
 {
-    WebBrowser::loadURL(url);
+    mWebPage.loadURL(url);
     setPage(kWebPage);
+}
+
+QWidget* YomiraDocument::openUrl(const QUrl& url)
+{
+    loadURL(url);
+    return mWebPage.webEngineView();
+}
+
+void YomiraDocument::openUrlString(const QString& address)
+{
+    mWebPage.openUrlString(address);
+}
+
+bool YomiraDocument::reloadUrlIfExists(const QUrl& url)
+{
+    return mWebPage.reloadUrlIfExists(url);
 }
 
 void YomiraDocument::close()
@@ -401,7 +468,8 @@ void YomiraDocument::close()
         defaultsSetIntegerForKey(page(), kLastPageKey);
         userSettings().sync();
     }
-    WebBrowser::close();
+    mWebPage.takeOffDuty();
+    Document::close();
 }
 
 // --- Word-search page ---
@@ -418,7 +486,7 @@ void YomiraDocument::hideDictViewer()
 {
     if (fWordView)
         fWordView->show();
-    setStatus(QString());
+    mWebPage.setStatus(QString());
 }
 
 void YomiraDocument::setCanPronounce(const QString& word)
@@ -460,7 +528,7 @@ void YomiraDocument::stringToUserDict(const QString& line, bool silently)
     if (!fUserDictPanel || !fUserDictPanel->view().addString(line))
         return;
     if (silently)
-        setStatus(tr("Line is successfully added to UserDict <%1>").arg(line));
+        mWebPage.setStatus(tr("Line is successfully added to UserDict <%1>").arg(line));
     else
         setPage(kUserDictPage);
     logPrintf("UserDict: new entry is accepted\n");

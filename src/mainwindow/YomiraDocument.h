@@ -1,12 +1,12 @@
 #pragma once
 
-// The document of the main dictionary window. It is a browser document (and so a text
-// document) whose window shows eight pages in one tab view: 0 kanji, 1 word search, 2 text
-// editor, 3 user dictionary, 4 JLPT and word lists, 5 web, 6 dictionaries, 7 dictionary
-// viewer. The window's title is the selected page's name. Every other part of the program
-// reaches it through the document controller (yomira, performForEachYomira) as a
-// MainWindowDocument. Each page is set up by a function of its own, which later views extend.
-// Main thread only.
+// The document of the main dictionary window. Its window shows eight pages in one tab view: 0
+// kanji, 1 word search, 2 text editor, 3 user dictionary, 4 JLPT and word lists, 5 web, 6
+// dictionaries, 7 dictionary viewer. The web page is a browser pane and the text page a text pane,
+// parts the document holds. The window's title is the selected page's name. Every other part of the
+// program reaches it through the document controller (yomira, performForEachYomira) as a
+// MainWindowDocument. Each page is set up by a function of its own, which later views extend. Main
+// thread only.
 //
 //   DocumentController::shared().openNewYomira();
 //   if (auto* main = dynamic_cast<YomiraDocument*>(DocumentController::shared().yomira()))
@@ -20,8 +20,12 @@
 #include <QSplitter>
 #include <QTreeView>
 
-#include "browser/WebBrowser.h"
+#include "browser/BrowserHost.h"
+#include "browser/BrowserPane.h"
+#include "documents/Document.h"
+#include "documents/DocumentInterfaces.h"
 #include "documents/MainWindowDocument.h"
+#include "documents/TextPane.h"
 #include "gui/core/WordSound.h"
 #include "widgets/tabs/TabView.h"
 
@@ -33,7 +37,10 @@ class UserDictPanel;
 
 class WordSearch;
 
-class YomiraDocument : public WebBrowser, public MainWindowDocument {
+class YomiraDocument : public Document,
+                       public MainWindowDocument,
+                       public BrowserDocument,
+                       public BrowserHost {
     Q_OBJECT
 
 public:
@@ -53,7 +60,11 @@ public:
     YomiraDocument();
     ~YomiraDocument() override;
 
-    bool isPlainBrowser() const override { return false; }
+    // The text page's text, which it reads, saves and prints.
+    MyTextView* textView() const { return mTextPage.textView(); }
+    // The web page's browser.
+    BrowserPane& browserPane() override { return mWebPage; }
+    const BrowserPane& browserPane() const { return mWebPage; }
 
     // --- Pages ---
     int page() const override;
@@ -61,6 +72,10 @@ public:
     void setPage(int page) override;
     // The web page first, then its URL field.
     void openLocation() override;
+    // The web page shows the page read ("HTML document" or "Web archive"); false for what
+    // the browser does not read.
+    bool readFromURL(const QUrl& url, const QString& type);
+    bool readFromFile(const QString& path, const QString& type, QString* error) override;
     // The selected page's name: "Kanji Search", "Word Search", the text's file name (else
     // "Untitled"), "User Dictionary", "Word List", the web page's title (else the last part
     // of its address, query cut off, else "Yomira"), "Dictionaries", "Viewer".
@@ -100,9 +115,9 @@ public:
 
     // --- MainWindowDocument ---
     bool shouldTerminate() const override { return true; }
-    CProgressT* progressBar() override { return WebBrowser::progressBar(); }
+    CProgressT* progressBar() override { return mWebPage.progressBar(); }
     ExtTextView* wordTextView() override;
-    QWidget* webView() override { return WebBrowser::webView(); }
+    QWidget* webView() override { return mWebPage.webEngineView(); }
     CZDict* selectedDict() const override;
     int indexOfLastResultiveDict() const override;
     void searchWord(const QString& word) override;
@@ -138,16 +153,25 @@ public:
     // on the other pages the text editor's.
     std::optional<bool> validateUserInterfaceItem(QAction* item) override;
     QStringList writableTypes() const override;
+    std::optional<QByteArray> dataOfType(const QString& type) const override;
+    // The web page is written by the browser; any other page saves the text page's text.
+    void saveToFile(const QString& path, const QString& type, SaveOperation operation,
+        const SaveCompletion& completion = {}) override;
     bool print(bool modal) override;
     // The web page shows whatever loads.
-    void loadURL(const QUrl& url) override;
+    void loadURL(const QUrl& url);
+
+    // --- BrowserDocument ---
+    QWidget* openUrl(const QUrl& url) override;
+    void openUrlString(const QString& address) override;
+    bool reloadUrlIfExists(const QUrl& url) override;
     // Stores the page and the kanji shown for the next window, then closes.
     void close() override;
 
 protected:
     std::unique_ptr<DocumentWindow> createWindow() override;
     void windowDidLoad() override;
-    void updateTitle() override;
+    void updateTitle();
 
     // One function per page; each fills the page's widget.
     void setUpKanjiPage(QWidget& page);
@@ -158,7 +182,6 @@ protected:
     void setUpUserDictPage(QWidget& page);
     void setUpWordListPage(QWidget& page);
     void setUpWebPage(QWidget& page);
-    void webViewCreated(QWebEngineView& view) override;
     void setUpDictionariesPage(QWidget& page);
     void setUpViewerPage(QWidget& page);
     // The word page's search road over its outline and article.
@@ -166,6 +189,8 @@ protected:
 
     QPointer<TabView> fTabView;
     QPointer<SearchField> fSearchField;
+    // The word page's info line, which the look-up drawer shares.
+    QPointer<QLabel> fInfo;
     QPointer<UserDictPanel> fUserDictPanel;
     // The search field the viewers search; the word-search field until the toolbar lands.
     QPointer<SearchField> fSearchFieldOutlet;
@@ -190,11 +215,15 @@ protected:
     std::unique_ptr<WordSearch> mWordSearch;
 
 private:
+    BrowserPane mWebPage;
+    TextPane mTextPage;
     // The dictionary set handed to the window when it was made; its pages search and show it.
     DictCenter& mDictionaries;
 
     // The page to open: "common:startPage" 0 or 1 (or below), else the page saved at close.
     int startPage() const;
+    // The web page shown after a read that loaded; the read's answer.
+    bool showWebPageAfterRead(bool read);
     // An indexed dictionary shown in the viewer: true when it was.
     bool showDictInViewer(CZDict* dict);
     // The validation of menu items the page decides (YomiraDocumentMenus.cpp).

@@ -35,14 +35,15 @@ std::optional<bool> YomiraDocument::validateUserInterfaceItem(QAction* item)
     if (tag == kCopyCellTag)
         return true;
     // A view not made yet is not hidden either.
-    if (action == QLatin1String("printDocument") && !(fWebView && fWebView->isHidden()))
-        return fReloadButton && !fReloadButton->isHidden();
+    const QWebEngineView* web = mWebPage.webEngineView();
+    if (action == QLatin1String("printDocument") && !(web && web->isHidden()))
+        return mWebPage.reloadButton() && !mWebPage.reloadButton()->isHidden();
     if (action == QLatin1String("setEncoding"))
         return shown == kWebPage;
     if (action == QLatin1String("performFindPanelAction"))
         return shown != kDictionariesPage && fSearchFieldOutlet
             && !fSearchFieldOutlet->text().isEmpty();
-    if (tag == kBackItemTag && shown == kWordPage)
+    if (tag == BrowserPane::kBackItemTag && shown == kWordPage)
         return !fSearchField->recentSearches().isEmpty();
     if (action == QLatin1String("getInfo"))
         return validateGetInfo(item);
@@ -60,7 +61,7 @@ std::optional<bool> YomiraDocument::inheritedValidation(QAction* item)
     // Off the web page the browser's items are left as the text document has them.
     if (page() != kWebPage)
         return std::nullopt;
-    return WebBrowser::validateUserInterfaceItem(item);
+    return mWebPage.validateUserInterfaceItem(item);
 }
 
 std::optional<bool> YomiraDocument::validateSaveItem(QAction* item)
@@ -69,7 +70,7 @@ std::optional<bool> YomiraDocument::validateSaveItem(QAction* item)
     // what that page does not show.
     if (page() != kWebPage || item->objectName() != QLatin1String("saveDocumentAs"))
         return false;
-    return validateSave(item).value_or(false);
+    return mWebPage.validateSave(item).value_or(false);
 }
 
 bool YomiraDocument::validateGetInfo(QAction* item) const

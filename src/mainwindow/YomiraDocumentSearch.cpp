@@ -40,12 +40,12 @@ void YomiraDocument::setUpWordSearch()
         setCanPronounce(QString());
     });
     connect(&search, &WordSearch::infoChanged, this, [this](const QString& info) {
-        if (QLabel* field = infoField())
-            field->setText(info);
+        if (fInfo)
+            fInfo->setText(info);
     });
     connect(&search, &WordSearch::busyChanged, this, [this](bool busy) {
-        if (fSpin)
-            fSpin->setVisible(busy);
+        if (QProgressBar* spinner = mWebPage.spinner())
+            spinner->setVisible(busy);
     });
     connect(&search, &WordSearch::pageRequested, this, &YomiraDocument::setPage);
     connect(&search, &WordSearch::dictViewerHidden, this, &YomiraDocument::hideDictViewer);
@@ -57,7 +57,7 @@ void YomiraDocument::setUpWordSearch()
     connect(fSearchField, &SearchField::searchRequested, this, &YomiraDocument::doSearch);
     // The field's menu lists the recent searches; the word searched last carries the check
     // mark unless it is the newest.
-    updateSearchMenu(fSearchField);
+    mWebPage.updateSearchMenu(fSearchField);
     connect(&search, &WordSearch::recentsChanged, this,
         [this](const QStringList& recents, int wordItem, bool checked) {
             fSearchField->setRecentSearches(recents);
@@ -123,7 +123,7 @@ void YomiraDocument::searchWord(const QString& word)
 
 void YomiraDocument::searchWordInDrawer(const QString& word)
 {
-    searchString(word);
+    mWebPage.searchString(word);
 }
 
 void YomiraDocument::searchHeadword(const QString& word)
@@ -156,8 +156,8 @@ void YomiraDocument::handleDroppedText(const QVariantMap& userInfo)
         doKanjiSearch(text);
         break;
     case kWebPage:
-        if (fGoogleSearch)
-            fGoogleSearch->setText(text);
+        if (SearchField* field = mWebPage.webSearchField())
+            field->setText(text);
         break;
     default:
         fSearchField->setText(text);

@@ -157,7 +157,7 @@ TEST_F(AppDelegateTest, TheFindCommandsDriveTheFrontBrowsersFindBar)
     ASSERT_NE(browser, nullptr);
     browser->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(browser->window()));
-    auto* view = qobject_cast<WebViewEx*>(browser->webEngineView());
+    auto* view = qobject_cast<WebViewEx*>(browser->browserPane().webEngineView());
     ASSERT_NE(view, nullptr);
     FindPanelController* bar = view->findPanel();
     ASSERT_NE(bar, nullptr);

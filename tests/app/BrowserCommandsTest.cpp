@@ -29,8 +29,8 @@ bool waitForPage(const WebBrowser& browser)
 {
     return QTest::qWaitFor(
         [&] {
-            return browser.hasPage() && browser.loadingCount() == 0
-                && !browser.webEngineView()->page()->isLoading();
+            return browser.browserPane().hasPage() && browser.browserPane().loadingCount() == 0
+                && !browser.browserPane().webEngineView()->page()->isLoading();
         },
         20000);
 }
@@ -68,7 +68,7 @@ protected:
             return nullptr;
         browser->window()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(browser->window()));
-        browser->loadURL(server.url(QStringLiteral("/page")));
+        browser->browserPane().loadURL(server.url(QStringLiteral("/page")));
         EXPECT_TRUE(waitForPage(*browser));
         return browser;
     }
@@ -92,20 +92,20 @@ TEST_F(BrowserCommands, OpenLocationOpensABrowserWhenNoneIsInFrontAndGivesItsAdd
     auto* browser = dynamic_cast<WebBrowser*>(documents.documents().value(0));
     ASSERT_NE(browser, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(browser->window()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->urlField()->hasFocus(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->browserPane().urlField()->hasFocus(); }, 5000));
 
     // With that browser in front, the command serves it again instead of opening another.
-    browser->webEngineView()->setFocus();
+    browser->browserPane().webEngineView()->setFocus();
     location->trigger();
     EXPECT_EQ(documents.documents().size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->urlField()->hasFocus(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->browserPane().urlField()->hasFocus(); }, 5000));
 }
 
 TEST_F(BrowserCommands, TheTextSizeAndReloadActOnThePageInFront)
 {
     WebBrowser* browser = openPage();
     ASSERT_NE(browser, nullptr);
-    QWebEngineView& view = *browser->webEngineView();
+    QWebEngineView& view = *browser->browserPane().webEngineView();
     ASSERT_TRUE(server.requestedPaths().contains(QStringLiteral("/page")));
     EXPECT_DOUBLE_EQ(view.zoomFactor(), 1.0);
     keepGrab(browser->window()->grab().toImage(), QStringLiteral("browser-before-bigger.png"));
@@ -134,10 +134,10 @@ TEST_F(BrowserCommands, TheZoomIsKeptForTheNextBrowserWindow)
     ASSERT_NE(first, nullptr);
     trigger("makeTextLarger");
     trigger("makeTextLarger");
-    EXPECT_NEAR(first->webEngineView()->zoomFactor(), 1.44, 1e-9);
-    first->loadURL(server.url(QStringLiteral("/page?again")));
+    EXPECT_NEAR(first->browserPane().webEngineView()->zoomFactor(), 1.44, 1e-9);
+    first->browserPane().loadURL(server.url(QStringLiteral("/page?again")));
     ASSERT_TRUE(waitForPage(*first));
-    EXPECT_NEAR(first->webEngineView()->zoomFactor(), 1.44, 1e-9);
+    EXPECT_NEAR(first->browserPane().webEngineView()->zoomFactor(), 1.44, 1e-9);
     EXPECT_NEAR(defaultsObjectForKey(u"web:textZoom BrowserWindow"_s).toDouble(), 1.44, 1e-9);
     EXPECT_FALSE(defaultsObjectForKey(u"web:textZoom YomiraMainWindow"_s).isValid());
     first->close();
@@ -150,7 +150,7 @@ TEST_F(BrowserCommands, TheZoomIsKeptForTheNextBrowserWindow)
         defaultsSetObjectForKey(c.stored, u"web:textZoom BrowserWindow"_s);
         WebBrowser* next = openPage();
         ASSERT_NE(next, nullptr);
-        EXPECT_NEAR(next->webEngineView()->zoomFactor(), c.opened, 1e-9) << c.stored.toString().toStdString();
+        EXPECT_NEAR(next->browserPane().webEngineView()->zoomFactor(), c.opened, 1e-9) << c.stored.toString().toStdString();
         next->close();
     }
 }
@@ -162,6 +162,6 @@ TEST_F(BrowserCommands, WithoutAPageInFrontThePageCommandsDoNothing)
         trigger(command);
         EXPECT_TRUE(documents.documents().isEmpty()) << command;
     }
-    EXPECT_TRUE(WebBrowser::actsOnPage(QStringLiteral("reload")));
-    EXPECT_FALSE(WebBrowser::actsOnPage(QStringLiteral("openLocation")));
+    EXPECT_TRUE(BrowserPane::actsOnPage(QStringLiteral("reload")));
+    EXPECT_FALSE(BrowserPane::actsOnPage(QStringLiteral("openLocation")));
 }

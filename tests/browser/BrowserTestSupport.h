@@ -24,8 +24,8 @@ inline bool waitForPage(const WebBrowser& browser)
 {
     return QTest::qWaitFor(
         [&] {
-            return browser.hasPage() && browser.loadingCount() == 0
-                && !browser.webEngineView()->page()->isLoading();
+            return browser.browserPane().hasPage() && browser.browserPane().loadingCount() == 0
+                && !browser.browserPane().webEngineView()->page()->isLoading();
         },
         20000);
 }
@@ -35,7 +35,7 @@ inline QString pagePlainText(const WebBrowser& browser)
 {
     QString text;
     bool answered = false;
-    browser.webEngineView()->page()->toPlainText([&](const QString& plain) {
+    browser.browserPane().webEngineView()->page()->toPlainText([&](const QString& plain) {
         text = plain;
         answered = true;
     });

@@ -82,9 +82,9 @@ protected:
         mBrowser->makeWindowControllers();
         mBrowser->window()->resize(1100, 640);
         mBrowser->showWindows();
-        mBrowser->loadRequest(mServer->url(u"/jp.html"_s));
+        mBrowser->browserPane().loadRequest(mServer->url(u"/jp.html"_s));
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return mBrowser->webTitle() == u"日本語のページ"_s; }, 20000));
+            QTest::qWaitFor([&] { return mBrowser->browserPane().webTitle() == u"日本語のページ"_s; }, 20000));
         ASSERT_TRUE(waitForPage(*mBrowser));
     }
     void TearDown() override
@@ -98,16 +98,16 @@ protected:
     // Selects the element's text in the page and waits until the browser sees it.
     bool select(const QString& id)
     {
-        mBrowser->webEngineView()->page()->runJavaScript(
+        mBrowser->browserPane().webEngineView()->page()->runJavaScript(
             u"window.getSelection().selectAllChildren(document.getElementById('%1'))"_s.arg(id));
-        return QTest::qWaitFor([&] { return !mBrowser->selectedString().isEmpty(); }, 10000)
-            && QTest::qWaitFor([&] { return mBrowser->selectedString() == pageText(id); }, 10000);
+        return QTest::qWaitFor([&] { return !mBrowser->browserPane().selectedString().isEmpty(); }, 10000)
+            && QTest::qWaitFor([&] { return mBrowser->browserPane().selectedString() == pageText(id); }, 10000);
     }
     QString pageText(const QString& id)
     {
         QString text;
         bool answered = false;
-        mBrowser->webEngineView()->page()->runJavaScript(
+        mBrowser->browserPane().webEngineView()->page()->runJavaScript(
             u"document.getElementById('%1').textContent"_s.arg(id), [&](const QVariant& value) {
                 text = value.toString();
                 answered = true;
@@ -118,7 +118,7 @@ protected:
     QPointF centreOf(const QString& id)
     {
         QVariantList centre;
-        mBrowser->webEngineView()->page()->runJavaScript(
+        mBrowser->browserPane().webEngineView()->page()->runJavaScript(
             u"(function(r){return [r.x+r.width/2, r.y+r.height/2]})"
             "(document.getElementById('%1').getBoundingClientRect())"_s.arg(id),
             [&](const QVariant& value) { centre = value.toList(); });
@@ -129,7 +129,7 @@ protected:
     // The mouse moves over the page with no button held.
     void moveMouse(QPointF to = { 600, 500 })
     {
-        QWidget* input = mBrowser->webEngineView()->focusProxy();
+        QWidget* input = mBrowser->browserPane().webEngineView()->focusProxy();
         QMouseEvent move(QEvent::MouseMove, to, input->mapToGlobal(to), Qt::NoButton, Qt::NoButton,
             Qt::NoModifier);
         QCoreApplication::sendEvent(input, &move);
@@ -149,11 +149,11 @@ TEST_F(WebBrowserLookupRealData, ASelectedWordIsLookedUpOnceIntoTheDrawer)
 {
     ASSERT_TRUE(select(u"w"_s));
     moveMouse();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->drawer()->isVisible(); }, 5000));
-    const QString text = mBrowser->drawerText()->toPlainText();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->browserPane().drawer()->isVisible(); }, 5000));
+    const QString text = mBrowser->browserPane().drawerText()->toPlainText();
     EXPECT_TRUE(text.contains(u"食べる"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"to eat"_s)) << text.toStdString();
-    const QString info = mBrowser->infoField()->text();
+    const QString info = mBrowser->browserPane().infoField()->text();
     EXPECT_TRUE(
         QRegularExpression(u"^[1-9]\\d* words \\d+\\.\\d s <1 KB$"_s).match(info).hasMatch())
         << info.toStdString();
@@ -164,16 +164,16 @@ TEST_F(WebBrowserLookupRealData, ASelectedWordIsLookedUpOnceIntoTheDrawer)
         mBrowser->window()->grab().save(QDir(folder).filePath(u"browser-drawer-lookup.png"_s));
 
     // The same word again is not looked up again.
-    mBrowser->drawerText()->clear();
+    mBrowser->browserPane().drawerText()->clear();
     moveMouse();
     QTest::qWait(200);
-    EXPECT_TRUE(mBrowser->drawerText()->toPlainText().isEmpty());
+    EXPECT_TRUE(mBrowser->browserPane().drawerText()->toPlainText().isEmpty());
 
     // A long phrase is not looked up.
     ASSERT_TRUE(select(u"long"_s));
     moveMouse();
     QTest::qWait(200);
-    EXPECT_TRUE(mBrowser->drawerText()->toPlainText().isEmpty());
+    EXPECT_TRUE(mBrowser->browserPane().drawerText()->toPlainText().isEmpty());
 }
 
 TEST_F(WebBrowserLookupRealData, ASelectionInsideAFrameIsFound)
@@ -182,19 +182,19 @@ TEST_F(WebBrowserLookupRealData, ASelectionInsideAFrameIsFound)
         { 200, {},
             u"<html><head><title>Framed</title></head><body><p>外</p>"
             "<iframe id=f srcdoc=\"<p id=w>食べる</p>\"></iframe></body></html>"_s.toUtf8() });
-    mBrowser->loadRequest(mServer->url(u"/framed.html"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->webTitle() == u"Framed"_s; }, 20000));
+    mBrowser->browserPane().loadRequest(mServer->url(u"/framed.html"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->browserPane().webTitle() == u"Framed"_s; }, 20000));
     ASSERT_TRUE(waitForPage(*mBrowser));
-    mBrowser->webEngineView()->setFocus();
-    mBrowser->webEngineView()->page()->runJavaScript(
+    mBrowser->browserPane().webEngineView()->setFocus();
+    mBrowser->browserPane().webEngineView()->page()->runJavaScript(
         u"var f = document.getElementById('f'); f.contentWindow.focus();"
         "f.contentWindow.getSelection().selectAllChildren("
         "f.contentDocument.getElementById('w'))"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->selectedString() == u"食べる"_s; }, 10000))
-        << mBrowser->selectedString().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->browserPane().selectedString() == u"食べる"_s; }, 10000))
+        << mBrowser->browserPane().selectedString().toStdString();
     moveMouse();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->drawer()->isVisible(); }, 5000));
-    EXPECT_TRUE(mBrowser->drawerText()->toPlainText().contains(u"to eat"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->browserPane().drawer()->isVisible(); }, 5000));
+    EXPECT_TRUE(mBrowser->browserPane().drawerText()->toPlainText().contains(u"to eat"_s));
 }
 
 TEST_F(WebBrowserLookupRealData, WithTheSettingOffOnlyLinksShowInTheStatusLine)
@@ -203,26 +203,26 @@ TEST_F(WebBrowserLookupRealData, WithTheSettingOffOnlyLinksShowInTheStatusLine)
     ASSERT_TRUE(select(u"w"_s));
     moveMouse();
     QTest::qWait(200);
-    EXPECT_FALSE(mBrowser->drawer()->isVisible());
-    EXPECT_TRUE(mBrowser->drawerText()->toPlainText().isEmpty());
+    EXPECT_FALSE(mBrowser->browserPane().drawer()->isVisible());
+    EXPECT_TRUE(mBrowser->browserPane().drawerText()->toPlainText().isEmpty());
 
     const QString link = mServer->url(u"/next.html"_s).toString();
     moveMouse(centreOf(u"link"_s));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mBrowser->statusField()->text() == link; }, 10000))
-        << mBrowser->statusField()->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mBrowser->browserPane().statusField()->text() == link; }, 10000))
+        << mBrowser->browserPane().statusField()->text().toStdString();
     moveMouse();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mBrowser->statusField()->text() == u" "_s; }, 10000));
-    EXPECT_FALSE(mBrowser->drawer()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mBrowser->browserPane().statusField()->text() == u" "_s; }, 10000));
+    EXPECT_FALSE(mBrowser->browserPane().drawer()->isVisible());
 }
 
 TEST_F(WebBrowserLookupRealData, TheContextMenuPutsOurItemsFirstThenOneSeparator)
 {
     ASSERT_TRUE(select(u"w"_s));
-    QWidget* input = mBrowser->webEngineView()->focusProxy();
+    QWidget* input = mBrowser->browserPane().webEngineView()->focusProxy();
     QTest::mouseClick(input, Qt::RightButton, Qt::NoModifier, centreOf(u"w"_s).toPoint());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return mBrowser->webEngineView()->lastContextMenuRequest() != nullptr; }, 10000));
-    const std::unique_ptr<QMenu> menu = mBrowser->pageContextMenu();
+        [&] { return mBrowser->browserPane().webEngineView()->lastContextMenuRequest() != nullptr; }, 10000));
+    const std::unique_ptr<QMenu> menu = mBrowser->browserPane().pageContextMenu();
     ASSERT_NE(menu, nullptr);
     QStringList titles;
     for (const QAction* item : menu->actions())
@@ -236,8 +236,8 @@ TEST_F(WebBrowserLookupRealData, TheContextMenuPutsOurItemsFirstThenOneSeparator
 
     // The look-up item fills the drawer.
     menu->actions().at(own.size() - 1)->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->drawer()->isVisible(); }, 10000));
-    EXPECT_TRUE(mBrowser->drawerText()->toPlainText().contains(u"to eat"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mBrowser->browserPane().drawer()->isVisible(); }, 10000));
+    EXPECT_TRUE(mBrowser->browserPane().drawerText()->toPlainText().contains(u"to eat"_s));
 }
 
 } // namespace

@@ -65,14 +65,14 @@ protected:
     // Types the address into the URL field and presses Return.
     static void typeAddress(WebBrowser& browser, const QString& address)
     {
-        QLineEdit* edit = browser.urlField()->lineEdit();
+        QLineEdit* edit = browser.browserPane().urlField()->lineEdit();
         edit->setText(address);
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
     static bool waitForTitle(const WebBrowser& browser, const QString& title)
     {
-        return QTest::qWaitFor([&] { return browser.webTitle() == title; }, 20000);
+        return QTest::qWaitFor([&] { return browser.browserPane().webTitle() == title; }, 20000);
     }
 
     PrivateSettings mSettings;
@@ -88,31 +88,31 @@ TEST_F(WebBrowserNavigationTest, ATypedAddressLoadsAndTitleRecentsAndHistoryFoll
     ASSERT_TRUE(waitForTitle(*browser, QStringLiteral("日本語のページ")));
     EXPECT_TRUE(waitForPage(*browser));
     EXPECT_EQ(browser->displayName(), QStringLiteral("日本語のページ"));
-    EXPECT_EQ(browser->urlField()->itemText(0), first);
-    EXPECT_FALSE(browser->reloadButton()->property("tag").toInt() == WebBrowser::kStopTag);
+    EXPECT_EQ(browser->browserPane().urlField()->itemText(0), first);
+    EXPECT_FALSE(browser->browserPane().reloadButton()->property("tag").toInt() == BrowserPane::kStopTag);
 
     const QString second = mServer->url(QStringLiteral("/next.html")).toString();
     typeAddress(*browser, second);
     ASSERT_TRUE(waitForTitle(*browser, QStringLiteral("Next")));
     EXPECT_EQ(defaultsObjectForKey(QStringLiteral("web:recentURLs")).toStringList().mid(0, 2),
         (QStringList { second, first }));
-    EXPECT_TRUE(browser->webEngineView()->history()->canGoBack());
+    EXPECT_TRUE(browser->browserPane().webEngineView()->history()->canGoBack());
 
-    browser->webEngineView()->back();
+    browser->browserPane().webEngineView()->back();
     ASSERT_TRUE(waitForTitle(*browser, QStringLiteral("日本語のページ")));
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return browser->webEngineView()->history()->canGoForward(); }));
+        QTest::qWaitFor([&] { return browser->browserPane().webEngineView()->history()->canGoForward(); }));
     browser->close();
 }
 
 TEST_F(WebBrowserNavigationTest, AboutBlankIsNotLoadedButAnAddressMentioningItIs)
 {
     const auto browser = openBrowser();
-    EXPECT_EQ(browser->loadRequest(QUrl(QStringLiteral("about:blank"))), nullptr);
-    EXPECT_EQ(browser->loadRequest(QUrl()), nullptr);
+    EXPECT_EQ(browser->browserPane().loadRequest(QUrl(QStringLiteral("about:blank"))), nullptr);
+    EXPECT_EQ(browser->browserPane().loadRequest(QUrl()), nullptr);
     QUrl mentioning = mServer->url(QStringLiteral("/jp.html"));
     mentioning.setQuery(QStringLiteral("back=about:blank"));
-    EXPECT_NE(browser->loadRequest(mentioning), nullptr);
+    EXPECT_NE(browser->browserPane().loadRequest(mentioning), nullptr);
     EXPECT_TRUE(waitForTitle(*browser, QStringLiteral("日本語のページ")));
     EXPECT_TRUE(mServer->requestedPaths().contains(QStringLiteral("/jp.html")));
     browser->close();
@@ -125,12 +125,12 @@ TEST_F(WebBrowserNavigationTest, AnUnreachablePortShowsTheAlert)
     const auto browser = openBrowser();
     const QUrl refused(
         QStringLiteral("http://127.0.0.1:%1/jp.html").arg(LoopbackHttpServer::refusedPort()));
-    browser->loadRequest(refused);
+    browser->browserPane().loadRequest(refused);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bridge->alerts.empty(); }, 20000));
     const AlertRequest& alert = bridge->alerts.front();
     EXPECT_EQ(alert.buttons.size(), 1);
     EXPECT_TRUE(alert.message.contains(QStringLiteral("127.0.0.1"))) << alert.message.toStdString();
-    EXPECT_NE(browser->reloadButton()->property("tag").toInt(), WebBrowser::kStopTag);
+    EXPECT_NE(browser->browserPane().reloadButton()->property("tag").toInt(), BrowserPane::kStopTag);
     browser->close();
 }
 
@@ -141,7 +141,7 @@ TEST_F(WebBrowserNavigationTest, CertificateErrorsOfferOnlyOK)
     const auto browser = openBrowser();
     for (const int code : { WebErrorCode::CertificateHasBadDate, WebErrorCode::CertificateUntrusted,
              WebErrorCode::CertificateHasUnknownRoot })
-        browser->showAlertWithError(
+        browser->browserPane().showAlertWithError(
             { WebErrorDomain::UrlLoading, code, QStringLiteral("https://a.jp/") });
     ASSERT_EQ(bridge->alerts.size(), 3u);
     for (const AlertRequest& alert : bridge->alerts)
@@ -156,9 +156,9 @@ TEST_F(WebBrowserNavigationTest, SearchTextReachesTheServerWhole)
         QStringLiteral("web:searchTemplate"));
     mServer->addResponse(QStringLiteral("/search"), { 200, {}, "<title>Found</title>" });
     const auto browser = openBrowser();
-    browser->googleSearch(QStringLiteral("a&b#c 食"));
+    browser->browserPane().googleSearch(QStringLiteral("a&b#c 食"));
     ASSERT_TRUE(waitForTitle(*browser, QStringLiteral("Found")));
-    const QUrlQuery query(browser->webEngineView()->url());
+    const QUrlQuery query(browser->browserPane().webEngineView()->url());
     EXPECT_EQ(
         query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("a&b#c 食"));
     browser->close();
@@ -172,7 +172,7 @@ TEST_F(WebBrowserNavigationTest, TheStartPageFollowsItsSetting)
         // No start page: nothing is loaded.
         const auto browser = openBrowser();
         QTest::qWait(200);
-        EXPECT_FALSE(browser->hasPage());
+        EXPECT_FALSE(browser->browserPane().hasPage());
         browser->close();
     }
     defaultsSetIntegerForKey(1, QStringLiteral("web:startPage"));
@@ -190,26 +190,26 @@ TEST_F(WebBrowserNavigationTest, RequestsOfTheLoadingPageAreCountedInTheStatusLi
     mServer->addSilentPath(u"/never1.png"_s);
     mServer->addSilentPath(u"/never2.png"_s);
     const auto browser = openBrowser();
-    browser->loadRequest(mServer->url(u"/pictures.html"_s));
+    browser->browserPane().loadRequest(mServer->url(u"/pictures.html"_s));
     ASSERT_TRUE(waitForTitle(*browser, u"Pictures"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->resourceCounts().started >= 3; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->browserPane().resourceCounts().started >= 3; }, 20000));
     const QRegularExpression loaded(u"^Loaded (\\d+) of (\\d+)$"_s);
     QRegularExpressionMatch match;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            match = loaded.match(browser->statusField()->text());
+            match = loaded.match(browser->browserPane().statusField()->text());
             return match.hasMatch();
         },
         10000))
-        << browser->statusField()->text().toStdString();
+        << browser->browserPane().statusField()->text().toStdString();
     EXPECT_GE(match.captured(2).toInt(), 3);
     EXPECT_LT(match.captured(1).toInt(), match.captured(2).toInt());
-    EXPECT_EQ(browser->loadingCount(), 1);
+    EXPECT_EQ(browser->browserPane().loadingCount(), 1);
 
     // Stopped, the count starts again.
-    browser->webEngineView()->stop();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->loadingCount() == 0; }, 10000));
-    EXPECT_EQ(browser->resourceCounts().started, 0);
+    browser->browserPane().webEngineView()->stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->browserPane().loadingCount() == 0; }, 10000));
+    EXPECT_EQ(browser->browserPane().resourceCounts().started, 0);
     browser->close();
 }
 
@@ -221,23 +221,23 @@ TEST_F(WebBrowserNavigationTest, APageThatDoesNotLoadInTimeIsStoppedWithTheAlert
     const UiBridge::Installed installed(bridge);
     const auto browser = openBrowser();
     const QUrl slow = mServer->url(u"/slow.html"_s);
-    browser->loadRequest(slow);
+    browser->browserPane().loadRequest(slow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bridge->alerts.empty(); }, 15000));
     EXPECT_TRUE(bridge->alerts.front().message.contains(u"timeout"_s))
         << bridge->alerts.front().message.toStdString();
     EXPECT_TRUE(bridge->alerts.front().message.contains(slow.toString()))
         << bridge->alerts.front().message.toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return browser->reloadButton()->property("tag").toInt() == WebBrowser::kReloadTag; },
+        [&] { return browser->browserPane().reloadButton()->property("tag").toInt() == BrowserPane::kReloadTag; },
         10000));
 
     // Without a time-out the same page is still waited for.
     bridge->alerts.clear();
     defaultsSetIntegerForKey(0, u"web:generalTimeout"_s);
-    browser->loadRequest(slow);
+    browser->browserPane().loadRequest(slow);
     QTest::qWait(1500);
     EXPECT_TRUE(bridge->alerts.empty());
-    EXPECT_EQ(browser->reloadButton()->property("tag").toInt(), WebBrowser::kStopTag);
+    EXPECT_EQ(browser->browserPane().reloadButton()->property("tag").toInt(), BrowserPane::kStopTag);
     browser->close();
 }
 
@@ -254,9 +254,9 @@ TEST_F(WebBrowserNavigationTest, APageWithAnotherStatusThan200IsShownWithABeep)
         const QString title = u"Status %1"_s.arg(status);
         mServer->addResponse(path, { status, {}, (u"<title>"_s + title + u"</title>"_s).toUtf8() });
         const auto browser = openBrowser<CountingBeeps>();
-        browser->loadRequest(mServer->url(path));
+        browser->browserPane().loadRequest(mServer->url(path));
         ASSERT_TRUE(waitForTitle(*browser, title)) << status;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return browser->loadingCount() == 0; }, 10000)) << status;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return browser->browserPane().loadingCount() == 0; }, 10000)) << status;
         QTest::qWait(100);
         EXPECT_EQ(browser->beeps, beeps) << status;
         browser->close();
@@ -277,18 +277,18 @@ TEST_F(WebBrowserNavigationTest, ThePagesIconShowsInTheUrlField)
         "<html><head><title>Icon</title><link rel=icon href=\"/icon.png\"></head>"
         "<body>icon</body></html>");
     const auto browser = openBrowser();
-    browser->loadRequest(mServer->url(u"/icon.html"_s));
+    browser->browserPane().loadRequest(mServer->url(u"/icon.html"_s));
     ASSERT_TRUE(waitForTitle(*browser, u"Icon"_s));
-    const QWebEnginePage* page = browser->webEngineView()->page();
+    const QWebEnginePage* page = browser->browserPane().webEngineView()->page();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->icon().isNull(); }, 20000));
-    const QList<QAction*> shown = browser->urlField()->lineEdit()->actions();
+    const QList<QAction*> shown = browser->browserPane().urlField()->lineEdit()->actions();
     ASSERT_EQ(shown.size(), 1);
     const auto centreColour
         = [&] { return shown.front()->icon().pixmap(16, 16).toImage().pixelColor(8, 8); };
     EXPECT_TRUE(QTest::qWaitFor([&] { return centreColour() == QColor(Qt::red); }, 10000));
 
     // The next page starts with the default icon again.
-    browser->loadRequest(mServer->url(u"/next.html"_s));
+    browser->browserPane().loadRequest(mServer->url(u"/next.html"_s));
     ASSERT_TRUE(waitForTitle(*browser, u"Next"_s));
     EXPECT_FALSE(shown.front()->icon().isNull());
     EXPECT_NE(centreColour(), QColor(Qt::red));
@@ -304,20 +304,20 @@ TEST_F(WebBrowserNavigationTest, BookmarkAndHistoryItemsOpenTheirAddresses)
     // A folder opens nothing; a leaf its address.
     QAction item;
     item.setData(QVariantMap { { u"Type"_s, 1 }, { u"URLString"_s, jp } });
-    browser->openBookmarkAction(&item);
+    browser->browserPane().openBookmarkAction(&item);
     QTest::qWait(200);
-    EXPECT_FALSE(browser->hasPage());
+    EXPECT_FALSE(browser->browserPane().hasPage());
     item.setData(Bookmark::bookmarkWithTitle(u"jp"_s, jp, Bookmark::kOwnBrowser)->infoDictionary());
-    browser->openBookmarkAction(&item);
+    browser->browserPane().openBookmarkAction(&item);
     ASSERT_TRUE(waitForTitle(*browser, u"日本語のページ"_s));
-    ASSERT_TRUE(browser->openBookmark(*Bookmark::bookmarkWithTitle(u"n"_s, next, 1)));
+    ASSERT_TRUE(browser->browserPane().openBookmark(*Bookmark::bookmarkWithTitle(u"n"_s, next, 1)));
     ASSERT_TRUE(waitForTitle(*browser, u"Next"_s));
 
     // A page the view has been to is gone back to, not loaded anew.
-    QWebEngineHistory* history = browser->webEngineView()->history();
+    QWebEngineHistory* history = browser->browserPane().webEngineView()->history();
     ASSERT_EQ(history->count(), 2);
     item.setData(QUrl(jp));
-    browser->openHistoryItemAction(&item);
+    browser->browserPane().openHistoryItemAction(&item);
     ASSERT_TRUE(waitForTitle(*browser, u"日本語のページ"_s));
     EXPECT_EQ(history->count(), 2);
     EXPECT_EQ(history->currentItemIndex(), 0);
@@ -325,7 +325,7 @@ TEST_F(WebBrowserNavigationTest, BookmarkAndHistoryItemsOpenTheirAddresses)
     // Any other address is opened.
     writePage("third.html", "<title>Third</title>");
     item.setData(mServer->url(u"/third.html"_s));
-    browser->openHistoryItemAction(&item);
+    browser->browserPane().openHistoryItemAction(&item);
     ASSERT_TRUE(waitForTitle(*browser, u"Third"_s));
     EXPECT_EQ(history->count(), 2);
     EXPECT_EQ(history->currentItemIndex(), 1);
@@ -354,19 +354,19 @@ TEST_F(WebBrowserNavigationTest, AnotherBrowserGetsThePagesAddressAsOneArgument)
     const auto browser = openBrowser();
     QUrl address = mServer->url(u"/jp.html"_s);
     address.setQuery(u"a=1&b=$(touch x);c 2"_s);
-    browser->loadRequest(address);
+    browser->browserPane().loadRequest(address);
     ASSERT_TRUE(waitForTitle(*browser, u"日本語のページ"_s));
 
     QAction item;
     item.setProperty("representedObject", mFolder.filePath(u"missing.desktop"_s));
-    browser->openURLWithAction(&item);
+    browser->browserPane().openURLWithAction(&item);
     item.setProperty("representedObject", entry);
-    browser->openURLWithAction(&item);
+    browser->browserPane().openURLWithAction(&item);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(written).size() > 0; }, 10000));
     QFile arguments(written);
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(arguments.readAll()),
-        u"--new-window\n"_s + browser->webEngineView()->url().toString(QUrl::FullyEncoded)
+        u"--new-window\n"_s + browser->browserPane().webEngineView()->url().toString(QUrl::FullyEncoded)
             + u"\n"_s);
     EXPECT_FALSE(QFileInfo::exists(u"x"_s));
     browser->close();

@@ -46,14 +46,14 @@ protected:
         ASSERT_TRUE(mServer.isListening());
         DocumentController::shared().registerType(
             QStringLiteral("HTML document"), [] { return std::make_unique<WebBrowser>(); });
-        WebBrowser::setDownloadHook([this](QWebEngineDownloadRequest* request) {
+        BrowserPane::setDownloadHook([this](QWebEngineDownloadRequest* request) {
             mDownloads.append(request->url());
             request->cancel();
         });
     }
     void TearDown() override
     {
-        WebBrowser::setDownloadHook({});
+        BrowserPane::setDownloadHook({});
         DocumentController::shared().unregisterType(QStringLiteral("HTML document"));
         for (Document* document : DocumentController::shared().documents())
             if (document != mBrowser.get())
@@ -83,16 +83,16 @@ protected:
         mBrowser = std::make_unique<WebBrowser>();
         mBrowser->makeWindowControllers();
         mBrowser->showWindows();
-        mBrowser->loadRequest(page);
+        mBrowser->browserPane().loadRequest(page);
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return mBrowser->webTitle() == QStringLiteral("Links"); }, 20000));
+            [&] { return mBrowser->browserPane().webTitle() == QStringLiteral("Links"); }, 20000));
         EXPECT_TRUE(waitForPage(*mBrowser));
         return *mBrowser;
     }
 
     static void clickLink(WebBrowser& browser, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* input = browser.webEngineView()->focusProxy();
+        QWidget* input = browser.browserPane().webEngineView()->focusProxy();
         ASSERT_NE(input, nullptr);
         QTest::mouseClick(input, Qt::LeftButton, modifiers, QPoint(50, 50));
     }
@@ -120,16 +120,16 @@ TEST_F(WebBrowserPolicyTest, ModifierClicksChooseWhereTheLinkGoes)
         WebBrowser& browser = openLinkPage(next);
         clickLink(browser, modifiers);
         if (newWindow) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return browser.child() != nullptr; }, 20000))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return browser.browserPane().child() != nullptr; }, 20000))
                 << modifiers.toInt();
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return browser.child()->webTitle() == QStringLiteral("Next"); }, 20000));
-            EXPECT_EQ(browser.webTitle(), QStringLiteral("Links"));
+                [&] { return browser.browserPane().child()->browserPane().webTitle() == QStringLiteral("Next"); }, 20000));
+            EXPECT_EQ(browser.browserPane().webTitle(), QStringLiteral("Links"));
         } else {
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return browser.webTitle() == QStringLiteral("Next"); }, 20000))
+                [&] { return browser.browserPane().webTitle() == QStringLiteral("Next"); }, 20000))
                 << modifiers.toInt();
-            EXPECT_EQ(browser.child(), nullptr);
+            EXPECT_EQ(browser.browserPane().child(), nullptr);
         }
         TearDown();
         SetUp();
@@ -142,7 +142,7 @@ TEST_F(WebBrowserPolicyTest, AnOptionClickDownloadsTheLink)
     clickLink(browser, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mDownloads.isEmpty(); }, 20000));
     EXPECT_EQ(mDownloads.front(), mServer.url(QStringLiteral("/next.html")));
-    EXPECT_EQ(browser.webTitle(), QStringLiteral("Links"));
+    EXPECT_EQ(browser.browserPane().webTitle(), QStringLiteral("Links"));
 }
 
 TEST_F(WebBrowserPolicyTest, PdfAndDictzipFilesAreDownloadedNotShown)
@@ -154,7 +154,7 @@ TEST_F(WebBrowserPolicyTest, PdfAndDictzipFilesAreDownloadedNotShown)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !mDownloads.isEmpty(); }, 20000))
             << path.toStdString();
         EXPECT_EQ(mDownloads.front().path(), path);
-        EXPECT_EQ(browser.webTitle(), QStringLiteral("Links"));
+        EXPECT_EQ(browser.browserPane().webTitle(), QStringLiteral("Links"));
         TearDown();
         SetUp();
     }
@@ -167,8 +167,8 @@ TEST_F(WebBrowserPolicyTest, WithOneWindowAPageAskingForAWindowLoadsHere)
         mServer.url(QStringLiteral("/next.html")).toString(), QStringLiteral("target=\"_blank\""));
     clickLink(browser);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return browser.webTitle() == QStringLiteral("Next"); }, 20000));
-    EXPECT_EQ(browser.child(), nullptr);
+        QTest::qWaitFor([&] { return browser.browserPane().webTitle() == QStringLiteral("Next"); }, 20000));
+    EXPECT_EQ(browser.browserPane().child(), nullptr);
 }
 
 TEST_F(WebBrowserPolicyTest, WithoutOneWindowAPageAskingForAWindowGetsANewOne)
@@ -176,9 +176,9 @@ TEST_F(WebBrowserPolicyTest, WithoutOneWindowAPageAskingForAWindowGetsANewOne)
     WebBrowser& browser = openLinkPage(
         mServer.url(QStringLiteral("/next.html")).toString(), QStringLiteral("target=\"_blank\""));
     clickLink(browser);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.child() != nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.browserPane().child() != nullptr; }, 20000));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return browser.child()->webTitle() == QStringLiteral("Next"); }, 20000));
+        [&] { return browser.browserPane().child()->browserPane().webTitle() == QStringLiteral("Next"); }, 20000));
 }
 
 // A quarter second of 8 kHz 16-bit mono silence as a RIFF WAVE file.
@@ -205,7 +205,7 @@ TEST_F(WebBrowserPolicyTest, AWavLinkPlaysAndLeavesThePage)
         QStringLiteral("/hello.wav"), { 200, { { "Content-Type", "audio/wav" } }, silentWave() });
     WebBrowser& browser = openLinkPage(mServer.url(QStringLiteral("/hello.wav")).toString());
     clickLink(browser);
-    auto* page = qobject_cast<BrowserPage*>(browser.webEngineView()->page());
+    auto* page = qobject_cast<BrowserPage*>(browser.browserPane().webEngineView()->page());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->soundPlayer() != nullptr; }, 20000));
     EXPECT_EQ(page->soundPlayer()->source(), mServer.url(QStringLiteral("/hello.wav")));
@@ -217,7 +217,7 @@ TEST_F(WebBrowserPolicyTest, AWavLinkPlaysAndLeavesThePage)
         },
         20000))
         << page->soundPlayer()->mediaStatus();
-    EXPECT_EQ(browser.webTitle(), QStringLiteral("Links"));
+    EXPECT_EQ(browser.browserPane().webTitle(), QStringLiteral("Links"));
     EXPECT_TRUE(mDownloads.isEmpty());
 }
 
@@ -228,7 +228,7 @@ TEST_F(WebBrowserPolicyTest, AWavLinkThatIsNoSoundIsShownAsAPage)
     WebBrowser& browser = openLinkPage(mServer.url(QStringLiteral("/notes.wav")).toString());
     clickLink(browser);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return browser.webEngineView()->url() == mServer.url(QStringLiteral("/notes.wav")); },
+        [&] { return browser.browserPane().webEngineView()->url() == mServer.url(QStringLiteral("/notes.wav")); },
         20000));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return pagePlainText(browser).contains(QStringLiteral("no sound at all")); }, 20000));
@@ -245,7 +245,7 @@ TEST_F(WebBrowserPolicyTest, MailLinksGoToTheMailProgram)
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     ASSERT_FALSE(catcher.opened.isEmpty());
     EXPECT_EQ(catcher.opened.front(), QUrl(QStringLiteral("mailto:someone@example.org")));
-    EXPECT_EQ(browser.webTitle(), QStringLiteral("Links"));
+    EXPECT_EQ(browser.browserPane().webTitle(), QStringLiteral("Links"));
 }
 
 TEST_F(WebBrowserPolicyTest, OwnLinksAreHonouredFromOurPagesOnly)
@@ -288,7 +288,7 @@ TEST_F(WebBrowserPolicyTest, OwnLinksAreHonouredFromOurPagesOnly)
     clickLink(browser);
     QTest::qWait(500);
     EXPECT_TRUE(handled.isEmpty());
-    EXPECT_EQ(browser.webTitle(), QStringLiteral("Links"));
+    EXPECT_EQ(browser.browserPane().webTitle(), QStringLiteral("Links"));
 
     // Our own listing page: its known link is handled, an unknown one ignored.
     for (const auto& [link, known] :
@@ -299,7 +299,7 @@ TEST_F(WebBrowserPolicyTest, OwnLinksAreHonouredFromOurPagesOnly)
         QTest::qWait(500);
         EXPECT_EQ(handled, known ? QStringList { QString::fromLatin1(link) } : QStringList())
             << link;
-        EXPECT_EQ(own.webTitle(), QStringLiteral("Links"));
+        EXPECT_EQ(own.browserPane().webTitle(), QStringLiteral("Links"));
         TearDown();
         SetUp();
     }

@@ -75,14 +75,14 @@ TEST_F(WebBrowserTest, AReadBeforeTheWindowExistsWaitsAndLoadsOnceShown)
     WebBrowser browser;
     QString error;
     ASSERT_TRUE(browser.readFromFile(path, kHtml, &error));
-    ASSERT_TRUE(browser.pendingRead().has_value());
-    EXPECT_EQ(browser.pendingRead()->first, QUrl::fromLocalFile(path));
+    ASSERT_TRUE(browser.browserPane().pendingRead().has_value());
+    EXPECT_EQ(browser.browserPane().pendingRead()->first, QUrl::fromLocalFile(path));
 
     browser.makeWindowControllers();
     browser.showWindows();
-    EXPECT_FALSE(browser.pendingRead().has_value());
+    EXPECT_FALSE(browser.browserPane().pendingRead().has_value());
     ASSERT_TRUE(waitForPage(browser));
-    EXPECT_EQ(browser.webEngineView()->url(), QUrl::fromLocalFile(path));
+    EXPECT_EQ(browser.browserPane().webEngineView()->url(), QUrl::fromLocalFile(path));
     EXPECT_EQ(pagePlainText(browser), QStringLiteral("日本語の辞書"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return browser.window()->title() == "Saved page"; }));
     browser.close();
@@ -93,10 +93,10 @@ TEST_F(WebBrowserTest, TheSourceOpensInATextWindowAndItsForumTagsConvert)
     const QString path = writePage(QStringLiteral("forum.html"),
         "<html><body>[url=http://example.org/]Example[/url] [b]new[/b]</body></html>");
     const std::unique_ptr<WebBrowser> browser = openPage(path);
-    ASSERT_TRUE(browser->canViewSource());
+    ASSERT_TRUE(browser->browserPane().canViewSource());
 
     std::optional<std::optional<QString>> parsed;
-    browser->parsedDataSource([&](std::optional<QString> html) { parsed = std::move(html); });
+    browser->browserPane().parsedDataSource([&](std::optional<QString> html) { parsed = std::move(html); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return parsed.has_value(); }, 10000));
     ASSERT_TRUE(parsed->has_value());
     EXPECT_TRUE((*parsed)->contains(
@@ -105,7 +105,7 @@ TEST_F(WebBrowserTest, TheSourceOpensInATextWindowAndItsForumTagsConvert)
 
     DocumentController& controller = DocumentController::shared();
     const qsizetype before = controller.documents().size();
-    browser->showSource();
+    browser->browserPane().showSource();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.documents().size() > before; }, 10000));
     auto* source = dynamic_cast<TextDocument*>(controller.documents().constLast());
     ASSERT_NE(source, nullptr);
@@ -120,12 +120,12 @@ TEST_F(WebBrowserTest, TheSourceOpensInATextWindowAndItsForumTagsConvert)
 TEST_F(WebBrowserTest, ReadsOnlyPagesAndArchives)
 {
     WebBrowser browser;
-    EXPECT_FALSE(browser.readFromURL(QUrl(), kHtml));
+    EXPECT_FALSE(browser.browserPane().readFromURL(QUrl(), kHtml));
     EXPECT_FALSE(
-        browser.readFromURL(QUrl::fromLocalFile(QStringLiteral("/tmp/a.html")), QString()));
+        browser.browserPane().readFromURL(QUrl::fromLocalFile(QStringLiteral("/tmp/a.html")), QString()));
     browser.makeWindowControllers();
-    EXPECT_FALSE(browser.readFromURL(QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")), kUtf8));
-    EXPECT_FALSE(browser.readFromURL(QUrl::fromLocalFile(QStringLiteral("/tmp/a.webloc")), kHtml));
+    EXPECT_FALSE(browser.browserPane().readFromURL(QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")), kUtf8));
+    EXPECT_FALSE(browser.browserPane().readFromURL(QUrl::fromLocalFile(QStringLiteral("/tmp/a.webloc")), kHtml));
     browser.close();
 }
 
@@ -194,14 +194,14 @@ TEST_F(WebBrowserTest, TheBookmarksBarStartsHiddenAndTheToggleIsStored)
 {
     WebBrowser browser;
     browser.makeWindowControllers();
-    EXPECT_FALSE(browser.isBookmarksBarVisible());
+    EXPECT_FALSE(browser.browserPane().isBookmarksBarVisible());
     QAction item;
-    browser.hideBookmarksBar(&item);
-    EXPECT_TRUE(browser.isBookmarksBarVisible());
+    browser.browserPane().hideBookmarksBar(&item);
+    EXPECT_TRUE(browser.browserPane().isBookmarksBarVisible());
     EXPECT_TRUE(defaultsBoolForKey(QStringLiteral("bookmarksBarVisible")));
     EXPECT_EQ(item.text(), QStringLiteral("Hide Bookmarks Bar"));
-    browser.hideBookmarksBar(&item);
-    EXPECT_FALSE(browser.isBookmarksBarVisible());
+    browser.browserPane().hideBookmarksBar(&item);
+    EXPECT_FALSE(browser.browserPane().isBookmarksBarVisible());
     EXPECT_EQ(item.text(), QStringLiteral("Show Bookmarks Bar"));
     browser.close();
 }
@@ -217,7 +217,7 @@ TEST_F(WebBrowserTest, TheDefaultEncodingLeavesTheMarksAndTheNextValidationMoves
 
     QMenu menu;
     QAction* defaultItem = menu.addAction(QStringLiteral("Default"));
-    defaultItem->setData(WebBrowser::kDefaultEncodingItemTag);
+    defaultItem->setData(BrowserPane::kDefaultEncodingItemTag);
     for (QAction* item : Encodings::createTextEncodingMenuItems(&menu))
         menu.addAction(item);
     browser.validateMenu(menu);
@@ -229,13 +229,13 @@ TEST_F(WebBrowserTest, TheDefaultEncodingLeavesTheMarksAndTheNextValidationMoves
             utf8 = item;
     }
     ASSERT_NE(utf8, nullptr);
-    browser.setEncoding(utf8);
-    EXPECT_EQ(browser.customTextEncodingName(), QStringLiteral("UTF-8"));
+    browser.browserPane().setEncoding(utf8);
+    EXPECT_EQ(browser.browserPane().customTextEncodingName(), QStringLiteral("UTF-8"));
     EXPECT_TRUE(utf8->isChecked());
     EXPECT_FALSE(defaultItem->isChecked());
 
-    browser.setEncoding(defaultItem);
-    EXPECT_EQ(browser.customTextEncodingName(), QStringLiteral("Shift_JIS"));
+    browser.browserPane().setEncoding(defaultItem);
+    EXPECT_EQ(browser.browserPane().customTextEncodingName(), QStringLiteral("Shift_JIS"));
     EXPECT_TRUE(utf8->isChecked()) << "Default leaves the marks as they are";
     browser.validateMenu(menu);
     EXPECT_FALSE(utf8->isChecked());
@@ -256,7 +256,7 @@ TEST_F(WebBrowserTest, TheSearchMenuListsRecentsOnlyWhenThereAreAny)
 {
     WebBrowser browser;
     browser.makeWindowControllers();
-    SearchField* field = browser.webSearchField();
+    SearchField* field = browser.browserPane().webSearchField();
     ASSERT_NE(field->searchMenuTemplate(), nullptr);
     EXPECT_EQ(field->searchMenuTemplate()->title(), QStringLiteral("Search Menu"));
     EXPECT_TRUE(field->makeSearchMenu()->actions().isEmpty());

@@ -52,16 +52,16 @@ protected:
         mBrowser->makeWindowControllers();
         mBrowser->showWindows();
         mBrowser->window()->activateWindow();
-        mBrowser->loadURL(url);
+        mBrowser->browserPane().loadURL(url);
         EXPECT_TRUE(waitForPage(*mBrowser));
         return *mBrowser;
     }
 
-    WebViewEx& view() const { return *qobject_cast<WebViewEx*>(mBrowser->webEngineView()); }
+    WebViewEx& view() const { return *qobject_cast<WebViewEx*>(mBrowser->browserPane().webEngineView()); }
 
     bool waitForUrl(const QUrl& url) const
     {
-        return QTest::qWaitFor([&] { return mBrowser->webEngineView()->url() == url; }, 20000);
+        return QTest::qWaitFor([&] { return mBrowser->browserPane().webEngineView()->url() == url; }, 20000);
     }
 
     // The number of matches of a search the find bar started; nothing when none ends in time.
@@ -136,7 +136,7 @@ TEST_F(WebViewExTest, KeypadPlusAndMinusPageThroughLocalFilesOnly)
     LoopbackHttpServer server(mFolder.path());
     ASSERT_TRUE(server.isListening());
     const QUrl web = server.url(QStringLiteral("/a.htm"));
-    mBrowser->loadURL(web);
+    mBrowser->browserPane().loadURL(web);
     ASSERT_TRUE(waitForUrl(web));
     ASSERT_TRUE(waitForPage(*mBrowser));
     const auto pagesAsked = [&] { return server.requestedPaths().filter(QStringLiteral(".htm")); };

@@ -263,7 +263,7 @@ TEST(TextDocumentPrinting, FixedMarginsAndTheTextLaidOutToThePageWidth)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(environment.path("out.pdf"));
     printer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
-    TextDocument::applyPrintLayout(printer);
+    TextPane::applyPrintLayout(printer);
     EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Point), QMarginsF(36, 72, 72, 24));
 
     // A long line in a narrow window wraps at the page's width in print.
@@ -271,13 +271,13 @@ TEST(TextDocumentPrinting, FixedMarginsAndTheTextLaidOutToThePageWidth)
     view.resize(120, 200);
     view.setPlainText(QString(u"word "_s).repeated(400));
     const std::unique_ptr<QTextDocument> laidOut
-        = TextDocument::layoutForPrinting(*view.document(), printer);
+        = TextPane::layoutForPrinting(*view.document(), printer);
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     EXPECT_DOUBLE_EQ(laidOut->pageSize().width(), page.width());
     EXPECT_GT(laidOut->pageCount(), 0);
     EXPECT_LE(laidOut->documentLayout()->documentSize().width(), page.width());
 
-    TextDocument::printText(*view.document(), printer);
+    TextPane::printText(*view.document(), printer);
     EXPECT_EQ(readFile(environment.dir.file("out.pdf")).substr(0, 4), "%PDF");
 }
 

@@ -98,23 +98,23 @@ TEST_F(MainWindowTabs, TheWebTabShowsAndReloadsItsPage)
         ASSERT_EQ(bar.cellClass().name, style.name);
 
         // The view made before the load, so that its first signals are seen.
-        main->ensureWebView();
+        main->browserPane().ensureWebView();
         bool shownWhileLoading = false;
-        QObject::connect(main->webEngineView(), &QWebEngineView::loadProgress, &bar, [&] {
+        QObject::connect(main->browserPane().webEngineView(), &QWebEngineView::loadProgress, &bar, [&] {
             if (shownWhileLoading || bar.spinnerAt(YomiraDocument::kWebPage)->isHidden())
                 return;
             shownWhileLoading = true;
             yomira::test::keepGrab(main->window()->grab().toImage(),
                 qPrintable(u"main-window-"_s + style.name + u".png"_s));
         });
-        QSignalSpy finished(main->webEngineView(), &QWebEngineView::loadFinished);
+        QSignalSpy finished(main->browserPane().webEngineView(), &QWebEngineView::loadFinished);
         main->loadURL(QUrl::fromLocalFile(path));
         ASSERT_TRUE(finished.wait(30000)) << style.name.toStdString();
         EXPECT_TRUE(shownWhileLoading) << style.name.toStdString();
         EXPECT_TRUE(bar.spinnerAt(YomiraDocument::kWebPage)->isHidden());
         EXPECT_FALSE(bar.cells()[YomiraDocument::kWebPage]->isLoading());
 
-        QSignalSpy started(main->webEngineView(), &QWebEngineView::loadStarted);
+        QSignalSpy started(main->browserPane().webEngineView(), &QWebEngineView::loadStarted);
         QTest::mouseDClick(&bar, Qt::LeftButton, {}, inTab(bar, YomiraDocument::kWebPage));
         EXPECT_TRUE(started.count() > 0 || started.wait(10000)) << style.name.toStdString();
         ASSERT_TRUE(finished.wait(30000));

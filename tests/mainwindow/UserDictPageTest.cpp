@@ -104,7 +104,7 @@ TEST_F(UserDictPage, ALineSentFromATextViewBecomesARowQuietlyOrOnItsPage)
     main->stringToUserDict(QStringLiteral("猫 [ねこ] /cat/"), true);
     EXPECT_EQ(table->userDict().count(), rows + 1);
     EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
-    EXPECT_EQ(main->statusField()->text(),
+    EXPECT_EQ(main->browserPane().statusField()->text(),
         QStringLiteral("Line is successfully added to UserDict <猫 [ねこ] /cat/>"));
 
     main->stringToUserDict(QStringLiteral("犬 [いぬ] /dog/"), false);

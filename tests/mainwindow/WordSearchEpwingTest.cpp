@@ -273,9 +273,9 @@ TEST_F(WordSearchEpwing, BrokenReferencesLeaveTheArticleAndSayWhy)
              Case { u"x-yomira-eb:sound?book=%1&from=999999.0&to=999999.8"_s.arg(number), noSound },
              Case { u"x-yomira-eb:sound?book=%1&from=1.0&to=1.8"_s.arg(number + 100), noSound },
          }) {
-        main->infoField()->clear();
+        main->browserPane().infoField()->clear();
         article().clickedOnLink(broken.link, 0);
-        EXPECT_EQ(main->infoField()->text(), broken.info) << broken.link.toStdString();
+        EXPECT_EQ(main->browserPane().infoField()->text(), broken.info) << broken.link.toStdString();
         EXPECT_EQ(articleText(), shown) << broken.link.toStdString();
         EXPECT_EQ(main->wordSearch()->model().rowCount(), rows);
     }

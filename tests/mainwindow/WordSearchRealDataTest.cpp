@@ -157,7 +157,7 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
     ASSERT_TRUE(searchSettled(search));
 
     EXPECT_EQ(main.page(), YomiraDocument::kWordPage);
-    const QString infoText = main.infoField()->text();
+    const QString infoText = main.browserPane().infoField()->text();
     EXPECT_TRUE(QRegularExpression(u"^\\d+ words, \\d+\\.\\d+ s $"_s).match(infoText).hasMatch())
         << infoText.toStdString();
     EXPECT_EQ(search.model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
@@ -233,8 +233,8 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
 
     // A double-clicked word for the drawer: every dictionary's entries there.
     main.searchWordInDrawer(u"食べる"_s);
-    ASSERT_TRUE(waitUntil([&] { return main.drawer()->isVisible(); }));
-    const QString drawn = main.drawerText()->toPlainText();
+    ASSERT_TRUE(waitUntil([&] { return main.browserPane().drawer()->isVisible(); }));
+    const QString drawn = main.browserPane().drawerText()->toPlainText();
     EXPECT_TRUE(drawn.contains(u"to eat"_s)) << drawn.toStdString();
     keepGrab(main.window()->grab().toImage(), u"word-search-drawer.png"_s);
     main.close();
@@ -251,9 +251,9 @@ TEST_F(WordSearchRealData, DrawerLookUpsLeaveTheWindowFreeAndOnlyTheNewestIsShow
     main.makeWindowControllers();
     main.window()->resize(1000, 600);
     main.window()->show();
-    QProgressBar* busy = main.progressView();
+    QProgressBar* busy = main.browserPane().progressView();
     ASSERT_NE(busy, nullptr);
-    const auto lookUpDone = [&] { return main.drawer()->isVisible() && !busy->isVisible(); };
+    const auto lookUpDone = [&] { return main.browserPane().drawer()->isVisible() && !busy->isVisible(); };
 
     // The article of a word search with no look-up running, for the comparison below.
     main.searchWord(u"たべる"_s);
@@ -262,10 +262,10 @@ TEST_F(WordSearchRealData, DrawerLookUpsLeaveTheWindowFreeAndOnlyTheNewestIsShow
 
     main.searchWordInDrawer(u"食べる"_s);
     ASSERT_TRUE(QTest::qWaitFor(lookUpDone, 30000));
-    const QString alone = main.drawerText()->toPlainText();
+    const QString alone = main.browserPane().drawerText()->toPlainText();
     EXPECT_TRUE(alone.contains(u"to eat"_s)) << alone.toStdString();
-    main.drawer()->hide();
-    main.drawerText()->clear();
+    main.browserPane().drawer()->hide();
+    main.browserPane().drawerText()->clear();
 
     for (const QString& word : { u"たべ"_s, u"水"_s, u"食べる"_s })
         main.searchWordInDrawer(word);
@@ -289,11 +289,11 @@ TEST_F(WordSearchRealData, DrawerLookUpsLeaveTheWindowFreeAndOnlyTheNewestIsShow
     EXPECT_GT(busyTurns, 0);
     // Filling the drawer is the window's own work; searching is not.
     EXPECT_EQ(lateWhileBusy, 0) << "busiest turn " << ticks.longestBusyMs() << " ms";
-    EXPECT_EQ(main.drawerText()->toPlainText(), alone);
+    EXPECT_EQ(main.browserPane().drawerText()->toPlainText(), alone);
     keepGrab(main.window()->grab().toImage(), u"word-search-drawer-contains.png"_s);
 
     // A look-up into the drawer while the article is rendered leaves the article as it was.
-    main.drawer()->hide();
+    main.browserPane().drawer()->hide();
     main.searchWordInDrawer(u"水"_s);
     main.searchWord(u"たべる"_s);
     ASSERT_TRUE(QTest::qWaitFor(lookUpDone, 30000));
@@ -433,7 +433,7 @@ TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAs
     settle(100ms);
     EXPECT_TRUE(search.isSearching());
     EXPECT_TRUE(busy->isVisible()) << "the busy bar draws while the request runs";
-    EXPECT_TRUE(main.infoField()->text().isEmpty()) << "the count waits for every result";
+    EXPECT_TRUE(main.browserPane().infoField()->text().isEmpty()) << "the count waits for every result";
     EXPECT_FALSE(search.model().results().hasRowsOf(&slow));
     keepGrab(main.window()->grab().toImage(), u"word-search-contains-half-done.png"_s);
 
@@ -446,7 +446,7 @@ TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAs
     EXPECT_FALSE(busy->isVisible());
     EXPECT_TRUE(search.model().results().hasRowsOf(&slow));
     EXPECT_GT(search.model().results().dicts.size(), 1u) << "the others' rows stand";
-    EXPECT_FALSE(main.infoField()->text().isEmpty());
+    EXPECT_FALSE(main.browserPane().infoField()->text().isEmpty());
     keepGrab(main.window()->grab().toImage(), u"word-search-contains-done.png"_s);
     main.close();
 }
@@ -527,7 +527,7 @@ TEST_F(WordSearchRealData, TaberuWithAClassDigitShowsTheConjugationTableWithoutA
     const QString table = main.wordTextView()->toPlainText();
     EXPECT_TRUE(table.contains(u"たべ"_s)) << table.toStdString();
     EXPECT_EQ(main.page(), YomiraDocument::kWordPage);
-    EXPECT_TRUE(main.infoField()->text().isEmpty()) << "no search ran";
+    EXPECT_TRUE(main.browserPane().infoField()->text().isEmpty()) << "no search ran";
     main.close();
 }
 

@@ -62,9 +62,9 @@ TEST_F(YomiraDocumentMenusTest, ThePageShowingDecidesWhichItemsAreEnabled)
         // The browser's menus (tags 400 to 599) belong to the web page.
         { Y::kWordPage, "", 530, false },
         { Y::kWebPage, "", 530, true },
-        { Y::kKanjiPage, "", WebBrowser::kStopItemTag, false },
-        { Y::kKanjiPage, "", WebBrowser::kBackItemTag, false },
-        { Y::kWordPage, "", WebBrowser::kBackItemTag, false }, // no recent searches
+        { Y::kKanjiPage, "", BrowserPane::kStopItemTag, false },
+        { Y::kKanjiPage, "", BrowserPane::kBackItemTag, false },
+        { Y::kWordPage, "", BrowserPane::kBackItemTag, false }, // no recent searches
         { Y::kWordPage, "performFindPanelAction", 0, false }, // an empty field
         { Y::kWordPage, "getInfo", 0, false }, // no StarDict row selected
         { Y::kDictionariesPage, "getInfo", 0, false },
@@ -87,13 +87,13 @@ TEST_F(YomiraDocumentMenusTest, FindAndBackFollowTheWordSearchField)
     EXPECT_EQ(validate(YomiraDocument::kDictionariesPage, "performFindPanelAction"), false);
 
     main.searchField()->setRecentSearches({ u"食べる"_s });
-    EXPECT_EQ(validate(YomiraDocument::kWordPage, "", WebBrowser::kBackItemTag), true);
+    EXPECT_EQ(validate(YomiraDocument::kWordPage, "", BrowserPane::kBackItemTag), true);
 }
 
 TEST_F(YomiraDocumentMenusTest, PrintingFollowsTheReloadButton)
 {
     EXPECT_EQ(validate(YomiraDocument::kTextPage, "printDocument"), true);
-    main.reloadButton()->hide();
+    main.browserPane().reloadButton()->hide();
     EXPECT_EQ(validate(YomiraDocument::kTextPage, "printDocument"), false);
 }
 

@@ -9,10 +9,10 @@
 #include "browser/BrowserProfile.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
+#include "gui/core/GuiTestSupport.h"
 #include "japanese/EdictMarkings.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/QStringPrinters.h"
-#include "gui/core/GuiTestSupport.h"
 
 namespace {
 
@@ -62,8 +62,12 @@ TEST_F(YomiraDocumentPagesTest, AnHtmlFileReadIntoTheMainWindowShowsOnItsWebPage
     ASSERT_TRUE(main.readFromURL(QUrl::fromLocalFile(path), DocumentTypes::kHtml));
     EXPECT_EQ(main.page(), YomiraDocument::kWebPage);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !main.webEngineView()->page()->isLoading() && main.hasPage(); }, 20000));
-    const QString text = pageText(*main.webEngineView()->page());
+        [&] {
+            return !main.browserPane().webEngineView()->page()->isLoading()
+                && main.browserPane().hasPage();
+        },
+        20000));
+    const QString text = pageText(*main.browserPane().webEngineView()->page());
     EXPECT_TRUE(text.contains(QStringLiteral("adj-na"))) << text.left(200).toStdString();
     EXPECT_EQ(main.window()->title(), main.pageName());
     grabWhenAsked(*main.window(), QStringLiteral("main-web-markings"));
@@ -76,6 +80,51 @@ TEST_F(YomiraDocumentPagesTest, AnHtmlFileReadIntoTheMainWindowShowsOnItsWebPage
     main.setPage(YomiraDocument::kKanjiPage);
     EXPECT_EQ(main.window()->title(), QStringLiteral("Kanji Search"));
     grabWhenAsked(*main.window(), QStringLiteral("main-kanji"));
+    main.close();
+}
+
+// Each page shows its own views under its own title, and only its own: the window's title, its
+// tab and what the page holds follow the page selected.
+TEST_F(YomiraDocumentPagesTest, EachPageShowsItsViewsUnderItsTitle)
+{
+    YomiraDocument main;
+    main.makeWindowControllers();
+    main.showWindows();
+    struct PageLook {
+        int page;
+        const char* title;
+        const char* view;
+    };
+    const PageLook pages[] = {
+        { YomiraDocument::kKanjiPage, "Kanji Search", "handwritingCandidates" },
+        { YomiraDocument::kWordPage, "Word Search", "wordSearchField" },
+        { YomiraDocument::kTextPage, "Untitled", nullptr },
+        { YomiraDocument::kUserDictPage, "User Dictionary", nullptr },
+        { YomiraDocument::kWordListPage, "Word List", "placeholder" },
+        { YomiraDocument::kWebPage, "Yomira", "browserToolbar" },
+        { YomiraDocument::kDictionariesPage, "Dictionaries", "placeholder" },
+        { YomiraDocument::kViewerPage, "Viewer", nullptr },
+    };
+    for (const PageLook& look : pages) {
+        SCOPED_TRACE(look.title);
+        main.setPage(look.page);
+        QWidget* shown = main.pageWidget(look.page);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(main.page(), look.page);
+        EXPECT_EQ(main.window()->title(), QString::fromUtf8(look.title));
+        EXPECT_TRUE(shown->isVisible());
+        if (look.view) {
+            const QWidget* view = shown->findChild<QWidget*>(QString::fromLatin1(look.view));
+            ASSERT_NE(view, nullptr);
+            EXPECT_TRUE(view->isVisible());
+        }
+        for (int other = 0; other < YomiraDocument::kPageCount; ++other) {
+            if (other != look.page)
+                EXPECT_FALSE(main.pageWidget(other)->isVisible()) << other;
+        }
+        QTest::qWait(50);
+        grabWhenAsked(*main.window(), QStringLiteral("main-page-%1").arg(look.page));
+    }
     main.close();
 }
 

@@ -76,8 +76,8 @@ TEST_F(YomiraDocumentSearchTest, AWordTypedInTheSearchFieldIsLookedUp)
     ASSERT_TRUE(searchSettled(*main->wordSearch()));
 
     EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
-    EXPECT_TRUE(main->infoField()->text().startsWith(u"1 word, "_s))
-        << main->infoField()->text().toStdString();
+    EXPECT_TRUE(main->browserPane().infoField()->text().startsWith(u"1 word, "_s))
+        << main->browserPane().infoField()->text().toStdString();
     EXPECT_EQ(main->selectedDict(), found);
     EXPECT_TRUE(main->wordTextView()->toPlainText().contains(u"to eat"_s));
     EXPECT_EQ(field->recentSearches(), QStringList { u"食べる"_s });
@@ -102,14 +102,14 @@ TEST_F(YomiraDocumentSearchTest, DroppedTextIsSearchedUnlessItIsTooLong)
     const int searched = found->searches;
     main->setPage(YomiraDocument::kWebPage);
     main->handleDroppedText({ { u"NSStringPboardType"_s, u"nomu"_s } });
-    EXPECT_EQ(main->webSearchField()->text(), u"nomu"_s) << "the web page searches the web";
+    EXPECT_EQ(main->browserPane().webSearchField()->text(), u"nomu"_s) << "the web page searches the web";
     EXPECT_EQ(main->page(), YomiraDocument::kWebPage);
     EXPECT_EQ(found->searches, searched);
 }
 
 TEST_F(YomiraDocumentSearchTest, AWordForTheDrawerShowsEveryEntryThereAndOpensIt)
 {
-    QDockWidget* drawer = main->drawer();
+    QDockWidget* drawer = main->browserPane().drawer();
     for (const QString& nothing : { QString(), u" 　 "_s }) {
         main->searchWordInDrawer(nothing);
         QTest::qWait(100);
@@ -118,8 +118,8 @@ TEST_F(YomiraDocumentSearchTest, AWordForTheDrawerShowsEveryEntryThereAndOpensIt
     const int searches = found->searches;
     main->searchWordInDrawer(u"食べる"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !drawer->isHidden(); }, 30000));
-    EXPECT_TRUE(main->drawerText()->toPlainText().contains(u"to eat"_s))
-        << main->drawerText()->toPlainText().toStdString();
+    EXPECT_TRUE(main->browserPane().drawerText()->toPlainText().contains(u"to eat"_s))
+        << main->browserPane().drawerText()->toPlainText().toStdString();
     EXPECT_GT(found->searches, searches);
     EXPECT_TRUE(main->wordTextView()->toPlainText().isEmpty()) << "the article stays as it was";
     EXPECT_TRUE(main->searchField()->recentSearches().isEmpty());

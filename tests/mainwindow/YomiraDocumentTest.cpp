@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include <QComboBox>
@@ -15,14 +16,15 @@
 
 #include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
+#include "browser/WebBrowser.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
+#include "gui/core/GuiTestSupport.h"
 #include "handwriting/gui/HandWriter.h"
 #include "mainwindow/MainWindowTypes.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/QStringPrinters.h"
-#include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
 namespace {
@@ -56,18 +58,18 @@ TEST_F(YomiraDocumentTest, AFirstWindowHasEightPagesAndOpensOnTheKanjiPage)
     EXPECT_EQ(main->textView()->parentWidget(), main->pageWidget(YomiraDocument::kTextPage));
     // The web engine waits for its page: nothing of it is made until the page is shown, and
     // then once.
-    EXPECT_EQ(main->webEngineView(), nullptr);
+    EXPECT_EQ(main->browserPane().webEngineView(), nullptr);
     main->window()->show();
     main->setPage(YomiraDocument::kWordPage);
-    EXPECT_EQ(main->webEngineView(), nullptr);
+    EXPECT_EQ(main->browserPane().webEngineView(), nullptr);
     main->setPage(YomiraDocument::kWebPage);
-    QWebEngineView* const view = main->webEngineView();
+    QWebEngineView* const view = main->browserPane().webEngineView();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(main->pageWidget(YomiraDocument::kWebPage)->isAncestorOf(view));
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }));
     main->setPage(YomiraDocument::kKanjiPage);
     main->setPage(YomiraDocument::kWebPage);
-    EXPECT_EQ(main->webEngineView(), view);
+    EXPECT_EQ(main->browserPane().webEngineView(), view);
     main->close();
 }
 
@@ -79,13 +81,13 @@ TEST_F(YomiraDocumentTest, TheWebPagesZoomIsStoredForTheNextMainWindow)
     {
         const std::unique_ptr<YomiraDocument> main = makeWindow();
         main->setPage(YomiraDocument::kWebPage);
-        EXPECT_DOUBLE_EQ(main->webEngineView()->zoomFactor(), 1.0);
-        main->makeBigger();
+        EXPECT_DOUBLE_EQ(main->browserPane().webEngineView()->zoomFactor(), 1.0);
+        main->browserPane().makeBigger();
         main->close();
     }
     const std::unique_ptr<YomiraDocument> main = makeWindow();
     main->setPage(YomiraDocument::kWebPage);
-    EXPECT_DOUBLE_EQ(main->webEngineView()->zoomFactor(), 1.2);
+    EXPECT_DOUBLE_EQ(main->browserPane().webEngineView()->zoomFactor(), 1.2);
     main->close();
 }
 
@@ -120,7 +122,7 @@ TEST_F(YomiraDocumentTest, TheWebPageWithoutATitleIsNamedAfterTheAddress)
         { "", "Yomira" },
     };
     for (const auto& row : cases) {
-        main->urlField()->setEditText(QString::fromUtf8(row.address));
+        main->browserPane().urlField()->setEditText(QString::fromUtf8(row.address));
         EXPECT_EQ(main->pageName(), QString::fromUtf8(row.name)) << row.address;
     }
     main->close();
@@ -170,6 +172,48 @@ TEST_F(YomiraDocumentTest, TheStartPageFollowsTheSavedPageAndClosingSavesIt)
     EXPECT_EQ(defaultsIntegerForKey(kLastPage), YomiraDocument::kDictionariesPage);
 }
 
+// A save from the text page writes its text in each type offered, HTML too; only the web page
+// saves the web page.
+TEST_F(YomiraDocumentTest, TheTextPageSavesItsTextAndOnlyTheWebPageSavesThePage)
+{
+    const auto main = makeWindow();
+    main->setPage(YomiraDocument::kTextPage);
+    main->textView()->setPlainText(QStringLiteral("猫 cat"));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto save = [&](const QString& type, const QString& name) {
+        std::optional<bool> saved;
+        main->saveToFile(folder.filePath(name), type, Document::SaveOperation::SaveTo,
+            [&](Document&, bool written) { saved = written; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 5000)) << name.toStdString();
+        QFile file(folder.filePath(name));
+        return saved.value_or(false) && file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                       : QByteArray();
+    };
+    struct Written {
+        QString type;
+        QByteArray holds;
+    };
+    const Written written[] = {
+        { DocumentTypes::kUtf8, QByteArrayLiteral("\xe7\x8c\xab cat") },
+        { DocumentTypes::kHtml, QByteArrayLiteral("cat") },
+        { DocumentTypes::kRtf, QByteArrayLiteral("cat") },
+    };
+    for (const Written& each : written) {
+        ASSERT_TRUE(main->writableTypes().contains(each.type)) << each.type.toStdString();
+        EXPECT_TRUE(save(each.type, QStringLiteral("text.") + QString::number(&each - written))
+                        .contains(each.holds))
+            << each.type.toStdString();
+    }
+    // The web page offers the page's own types, and without a page there is nothing to write.
+    main->setPage(YomiraDocument::kWebPage);
+    EXPECT_EQ(
+        main->writableTypes(), (QStringList { DocumentTypes::kHtml, DocumentTypes::kWebArchive }));
+    EXPECT_TRUE(save(DocumentTypes::kHtml, QStringLiteral("web.html")).isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("web.html"))));
+    main->close();
+}
+
 TEST_F(YomiraDocumentTest, TheTypesMakeRealWindowsThatTheControllerFinds)
 {
     DocumentController& controller = DocumentController::shared();
@@ -207,7 +251,8 @@ TEST_F(YomiraDocumentTest, TheTypesMakeRealWindowsThatTheControllerFinds)
     EXPECT_EQ(opened->typeName(), DocumentTypes::kHtml);
     EXPECT_TRUE(opened->window()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return opened->webEngineView()->url() == QUrl::fromLocalFile(path); }, 20000));
+        [&] { return opened->browserPane().webEngineView()->url() == QUrl::fromLocalFile(path); },
+        20000));
     controller.closeAllDocuments();
     EXPECT_EQ(controller.yomira(), nullptr);
     // The closed documents go, with their pages, before the web profile.

@@ -12,7 +12,7 @@
 #include <poppler-qt6.h>
 
 #include "documents/DocumentController.h"
-#include "documents/TextDocument.h"
+#include "documents/TextPane.h"
 #include "documents/pdf/PdfViewEdit.h"
 #include "util/process/UiBridge.h"
 
@@ -217,7 +217,7 @@ ProgressJob* PdfViewEdit::printDocument(std::unique_ptr<QPrinter> printer)
         reportFailure(tr("The document could not be printed."));
         return nullptr;
     }
-    TextDocument::applyPrintLayout(*printer);
+    TextPane::applyPrintLayout(*printer);
     std::shared_ptr<QPrinter> shared(std::move(printer));
     mPrint = std::make_unique<ProgressJob>(
         tr("Print"), name, [shared, source = *source, pages = pageCount()](CProgressT& progress) {

@@ -10,11 +10,13 @@
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineView>
 
-#include "browser/WebBrowser.h"
+#include "browser/BrowserPane.h"
 #include "dictset/DictCenter.h"
 #include "dictset/DictSetInUse.h"
 #include "dictset/SearchService.h"
+#include "documents/Document.h"
 #include "documents/DocumentController.h"
+#include "documents/DocumentInterfaces.h"
 #include "documents/DocumentWindow.h"
 #include "engine/prefs/PreferenceGlobals.h"
 #include "engine/styled/StyleTextHandler.h"
@@ -35,7 +37,7 @@ constexpr qsizetype kOpenHereTitleLimit = 16;
 
 } // namespace
 
-void WebBrowser::searchString(const QString& text)
+void BrowserPane::searchString(const QString& text)
 {
     const QString trimmed = trimDelimiters(text);
     if (trimmed.isEmpty() || !fDrawerText)
@@ -58,7 +60,7 @@ void WebBrowser::searchString(const QString& text)
     fLookups->submitStyled(SearchRequest::fromUser(trimmed));
 }
 
-void WebBrowser::showLookup(int64_t entries, const CStyleTextHandler& text)
+void BrowserPane::showLookup(int64_t entries, const CStyleTextHandler& text)
 {
     if (!fDrawerText)
         return;
@@ -71,18 +73,18 @@ void WebBrowser::showLookup(int64_t entries, const CStyleTextHandler& text)
     fDrawer->show();
 }
 
-QString WebBrowser::selectedString() const
+QString BrowserPane::selectedString() const
 {
     return fWebView ? fWebView->selectedText() : QString();
 }
 
-void WebBrowser::toggleDrawer()
+void BrowserPane::toggleDrawer()
 {
     if (fDrawer)
         fDrawer->setVisible(!fDrawer->isVisible());
 }
 
-void WebBrowser::lookUpHoveredSelection()
+void BrowserPane::lookUpHoveredSelection()
 {
     if (!gSearchWebSelection)
         return;
@@ -93,36 +95,36 @@ void WebBrowser::lookUpHoveredSelection()
     searchString(*word);
 }
 
-bool WebBrowser::canMakeTextSmaller() const
+bool BrowserPane::canMakeTextSmaller() const
 {
     return fWebView && fWebView->zoomFactor() > kSmallestZoom;
 }
 
-bool WebBrowser::canMakeTextLarger() const
+bool BrowserPane::canMakeTextLarger() const
 {
     return fWebView && fWebView->zoomFactor() < kLargestZoom;
 }
 
-void WebBrowser::makeSmaller()
+void BrowserPane::makeSmaller()
 {
     if (canMakeTextSmaller())
         setTextZoom(fWebView->zoomFactor() / kZoomStep);
 }
 
-void WebBrowser::makeBigger()
+void BrowserPane::makeBigger()
 {
     if (canMakeTextLarger())
         setTextZoom(fWebView->zoomFactor() * kZoomStep);
 }
 
-QString WebBrowser::textZoomKey() const
+QString BrowserPane::textZoomKey() const
 {
-    const DocumentWindow* shown = window();
+    const DocumentWindow* shown = mDocument.window();
     const QString name = shown ? shown->frameAutosaveName() : QString();
     return name.isEmpty() ? QString() : QStringLiteral("web:textZoom ") + name;
 }
 
-void WebBrowser::setTextZoom(qreal factor)
+void BrowserPane::setTextZoom(qreal factor)
 {
     if (!fWebView)
         return;
@@ -131,7 +133,7 @@ void WebBrowser::setTextZoom(qreal factor)
         defaultsSetObjectForKey(fWebView->zoomFactor(), key);
 }
 
-void WebBrowser::restoreTextZoom()
+void BrowserPane::restoreTextZoom()
 {
     const QString key = textZoomKey();
     if (!fWebView || key.isEmpty())
@@ -143,7 +145,7 @@ void WebBrowser::restoreTextZoom()
         fWebView->setZoomFactor(std::clamp(factor, kSmallestZoom, kLargestZoom));
 }
 
-std::unique_ptr<QMenu> WebBrowser::pageContextMenu()
+std::unique_ptr<QMenu> BrowserPane::pageContextMenu()
 {
     const QWebEngineContextMenuRequest* request
         = fWebView ? fWebView->lastContextMenuRequest() : nullptr;
@@ -171,7 +173,7 @@ std::unique_ptr<QMenu> WebBrowser::pageContextMenu()
     return menu;
 }
 
-void WebBrowser::showPageContextMenu(const QPoint& position)
+void BrowserPane::showPageContextMenu(const QPoint& position)
 {
     std::unique_ptr<QMenu> menu = pageContextMenu();
     if (!menu)
@@ -181,7 +183,7 @@ void WebBrowser::showPageContextMenu(const QPoint& position)
     menu.release()->popup(fWebView->mapToGlobal(position));
 }
 
-void WebBrowser::contextMenuSelected(const PageLookup::MenuItem& item)
+void BrowserPane::contextMenuSelected(const PageLookup::MenuItem& item)
 {
     if (item.title == QLatin1String("Make Text Smaller")) {
         makeSmaller();

@@ -7,8 +7,8 @@
 #include <QWebEngineView>
 
 #include "browser/Bookmark.h"
+#include "browser/BrowserPane.h"
 #include "browser/DesktopLaunch.h"
-#include "browser/WebBrowser.h"
 
 Q_LOGGING_CATEGORY(lcBrowserOpen, "yomira.browser.open")
 
@@ -23,7 +23,7 @@ bool openableBookmark(const QVariantMap& info)
 
 } // namespace
 
-bool WebBrowser::openBookmark(const Bookmark& bookmark)
+bool BrowserPane::openBookmark(const Bookmark& bookmark)
 {
     if (!openableBookmark(bookmark.infoDictionary()))
         return false;
@@ -31,14 +31,14 @@ bool WebBrowser::openBookmark(const Bookmark& bookmark)
     return true;
 }
 
-void WebBrowser::openBookmarkAction(const QAction* item)
+void BrowserPane::openBookmarkAction(const QAction* item)
 {
     const QVariantMap info = item ? item->data().toMap() : QVariantMap();
     if (openableBookmark(info))
         openUrlString(info.value(QStringLiteral("URLString")).toString());
 }
 
-void WebBrowser::openHistoryItemAction(const QAction* item)
+void BrowserPane::openHistoryItemAction(const QAction* item)
 {
     const QUrl url = item ? item->data().toUrl() : QUrl();
     if (url.isEmpty())
@@ -56,13 +56,13 @@ void WebBrowser::openHistoryItemAction(const QAction* item)
     openUrlString(url.toString());
 }
 
-void WebBrowser::openURLWithAction(const QAction* item)
+void BrowserPane::openURLWithAction(const QAction* item)
 {
     if (item)
         openURLWithDesktopEntry(item->property("representedObject").toString());
 }
 
-void WebBrowser::openURLWithDesktopEntry(const QString& entry)
+void BrowserPane::openURLWithDesktopEntry(const QString& entry)
 {
     if (entry.isEmpty() || !hasPage())
         return;

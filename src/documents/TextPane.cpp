@@ -1,0 +1,284 @@
+#include "documents/TextPane.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStringEncoder>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include "documents/Document.h"
+#include "documents/DocumentController.h"
+#include "documents/DocumentTypes.h"
+#include "documents/DocumentWindow.h"
+#include "documents/MyTextView.h"
+#include "documents/RtfReader.h"
+#include "documents/RtfWriter.h"
+#include "documents/TextWebPreferences.h"
+#include "gui/core/TextFonts.h"
+#include "japanese/EncodingDetection.h"
+#include "japanese/TextConverter.h"
+#include "japanese/gui/EncodingMenus.h"
+#include "util/process/Defaults.h"
+#include "util/text/StringUtils.h"
+
+Q_LOGGING_CATEGORY(lcTextPane, "yomira.documents.text")
+
+using namespace DocumentTypes;
+
+namespace {
+
+void setError(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+}
+
+// The messages keep the translations they had in the text document.
+QString textDocumentText(const char* text)
+{
+    return QCoreApplication::translate("TextDocument", text);
+}
+
+// The encoding a plain text file is decoded in first.
+CFStringEncoding firstEncodingForFile(const QString& path)
+{
+    CFStringEncoding encoding = gDocumentEncoding;
+    const QByteArray utf8Path = path.toUtf8();
+    if (encoding == Encoding::Undetermined)
+        encoding = encodingFromDictFileName(utf8Path.constData());
+    // Word lists and user dictionaries are written in UTF-8 by this program.
+    if (Utils::strstrl(path, QStringLiteral("wordList.txt"))
+        || Utils::strstrl(path, QStringLiteral("userdict")))
+        encoding = Encoding::UTF8;
+    return encoding;
+}
+
+// The text in the chosen encoding when it holds every character, else in UTF-8, which holds
+// any text (so the longer list of fallbacks that follows it could never apply).
+QByteArray encodePlainText(const QString& text, CFStringEncoding chosen)
+{
+    if (chosen != Encoding::DetectAutomatically) {
+        if (std::optional<QByteArray> bytes = encodeCompletely(text, chosen))
+            return *bytes;
+        qCInfo(lcTextPane) << "the text does not fit" << ianaNameOfEncoding(chosen)
+                           << "and is written as UTF-8";
+    }
+    return text.toUtf8();
+}
+
+} // namespace
+
+TextPane::TextPane(Document& document)
+    : mDocument(document)
+{
+}
+
+TextPane::~TextPane() = default;
+
+MyTextView* TextPane::textView() const
+{
+    return mTextView;
+}
+
+void TextPane::setTextView(MyTextView* view)
+{
+    mTextView = view;
+}
+
+void TextPane::loadString(const QString& string)
+{
+    if (string.isNull() || !mTextView)
+        return;
+    QTextCursor cursor(mTextView->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(string);
+    mDocument.setDocumentEdited(!mTextView->isReadOnly());
+}
+
+TextRange TextPane::rangeOfEntireDocument() const
+{
+    if (!mTextView)
+        return { 0, 0 };
+    return { 0, mTextView->toPlainText().size() };
+}
+
+// --- Reading ---
+
+QString TextPane::fileToRead(const QString& path, const QString& type)
+{
+    // An .rtfd package is read through its text; its attachments are left out.
+    if (type != kRtf || !QFileInfo(path).isDir())
+        return path;
+    return QDir(path).filePath(QStringLiteral("TXT.rtf"));
+}
+
+bool TextPane::readFromData(const QByteArray& data, const QString& type, QString* error)
+{
+    mFileContents.reset();
+    bool read = false;
+    if (type == kUtf8)
+        read = readPlainText(data, error);
+    else if (type == kHtml || type == kHtmlSource)
+        read = readHtml(data, error);
+    else if (type == kRtf)
+        read = readRichText(data, error);
+    else if (type == kRtfd)
+        setError(error,
+            textDocumentText(QT_TRANSLATE_NOOP(
+                "TextDocument", "Flat RTFD data cannot be read; open the .rtfd package instead.")));
+    else
+        setError(error,
+            textDocumentText(
+                QT_TRANSLATE_NOOP("TextDocument", "Documents of type %1 cannot be read."))
+                .arg(type));
+    if (read)
+        loadFileContents();
+    return read;
+}
+
+bool TextPane::readPlainText(const QByteArray& data, QString* error)
+{
+    const QString path = mDocument.filePath();
+    if (path.isEmpty()) {
+        setError(error,
+            textDocumentText(
+                QT_TRANSLATE_NOOP("TextDocument", "A text document is read from a file.")));
+        return false;
+    }
+    const std::optional<QString> text
+        = stringFromDataTryingEncodings(data, firstEncodingForFile(path));
+    if (!text) {
+        setError(error,
+            textDocumentText(
+                QT_TRANSLATE_NOOP("TextDocument", "The text is in none of the encodings tried.")));
+        return false;
+    }
+    mFileContents = std::make_unique<QTextDocument>();
+    mFileContents->setPlainText(*text);
+    return true;
+}
+
+bool TextPane::readHtml(const QByteArray& data, QString* error)
+{
+    std::unique_ptr<QTextDocument> document
+        = readHtmlWithOptions(data, TextWebPreferences::webOption());
+    if (document->isEmpty()) {
+        setError(error,
+            textDocumentText(QT_TRANSLATE_NOOP(
+                "TextDocument", "The file holds no HTML text that can be shown.")));
+        return false;
+    }
+    mFileContents = std::move(document);
+    return true;
+}
+
+bool TextPane::readRichText(const QByteArray& data, QString* error)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(textFont());
+    if (!readRtf(data, *document, error))
+        return false;
+    mFileContents = std::move(document);
+    return true;
+}
+
+void TextPane::loadFileContents()
+{
+    if (!mFileContents || !mTextView)
+        return;
+    QTextEdit& view = *mTextView;
+    // Placing the file's text is no edit, and not undoable.
+    view.document()->setUndoRedoEnabled(false);
+    QTextCursor cursor(view.document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertFragment(QTextDocumentFragment(mFileContents.get()));
+    view.moveCursor(QTextCursor::Start);
+    view.document()->setUndoRedoEnabled(true);
+    mFileContents.reset();
+    mDocument.setDocumentEdited(false);
+}
+
+// --- Writing ---
+
+std::optional<QByteArray> TextPane::dataOfType(const QString& type) const
+{
+    if (!mTextView)
+        return std::nullopt;
+    const QTextDocument& text = *mTextView->document();
+    if (type == kHtml || type == kHtmlSource)
+        return text.toHtml().toUtf8();
+    if (type == kUnicode) {
+        QStringEncoder encoder(QStringConverter::Utf16, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder.encode(text.toPlainText()));
+    }
+    if (type == kUtf8)
+        return encodePlainText(text.toPlainText(), mDocument.writeEncoding());
+    if (type == kRtf)
+        return writeRtf(text);
+    if (type == kRtfd)
+        return std::nullopt;
+    return text.toPlainText().toUtf8();
+}
+
+QStringList TextPane::writableTypes()
+{
+    return { kUtf8, kRtf, kUnicode, kHtml };
+}
+
+// --- Printing ---
+
+void TextPane::applyPrintLayout(QPrinter& printer)
+{
+    // QMarginsF runs left, top, right, bottom.
+    printer.setPageMargins(QMarginsF(36, 72, 72, 24), QPageLayout::Point);
+}
+
+std::unique_ptr<QTextDocument> TextPane::layoutForPrinting(
+    const QTextDocument& text, QPrinter& printer)
+{
+    std::unique_ptr<QTextDocument> copy(text.clone());
+    // Laid out on the printer to the printable width, whatever width the window gave it, in
+    // pages as tall as the printable height: printing then adds no margins or scaling of its
+    // own.
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    copy->documentLayout()->setPaintDevice(&printer);
+    copy->setPageSize(page.size());
+    return copy;
+}
+
+void TextPane::printText(const QTextDocument& text, QPrinter& printer)
+{
+    applyPrintLayout(printer);
+    layoutForPrinting(text, printer)->print(&printer);
+}
+
+bool TextPane::print(bool modal)
+{
+    if (!mTextView)
+        return false;
+    QTextEdit& view = *mTextView;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    applyPrintLayout(*printer);
+    if (modal) {
+        QPrintDialog dialog(printer.get(), mDocument.window());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        printText(*view.document(), *printer);
+        return true;
+    }
+    auto* dialog = new QPrintDialog(printer.get(), mDocument.window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QTextEdit> target(&view);
+    connect(dialog, &QDialog::accepted, this, [printer, target] {
+        if (target)
+            printText(*target->document(), *printer);
+    });
+    dialog->open();
+    return true;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// The text of a window, as a part the window's document holds: one MyTextView. It reads plain
+// text in many encodings (the first of a list that decodes the bytes, starting from
+// gDocumentEncoding or the encoding the file name implies), RTF and HTML, and writes the view's
+// text as plain text in the document's chosen encoding, UTF-16, RTF or HTML; it prints with
+// fixed margins, laid out to the width of the page. Read text waits in fileContents until the
+// view exists. The text window holds one, and so does the main window for its text page. Main
+// thread only.
+//
+//   TextPane text(document);             // the document whose file and window it serves
+//   text.setTextView(view);
+//   text.readFromData(bytes, DocumentTypes::kUtf8, &error);
+
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include "util/text/TextRange.h"
+
+class Document;
+class MyTextView;
+class QPrinter;
+class QTextDocument;
+class QTextEdit;
+
+class TextPane : public QObject {
+    Q_OBJECT
+
+public:
+    // The document whose file, encoding, edited mark and window the text serves; it outlives
+    // the pane.
+    explicit TextPane(Document& document);
+    ~TextPane() override;
+
+    MyTextView* textView() const;
+    void setTextView(MyTextView* view);
+    // Replaces the whole text with the string; a null string is ignored.
+    void loadString(const QString& string);
+    // From 0 over the view's text; (0, 0) without a view.
+    TextRange rangeOfEntireDocument() const;
+
+    // --- Reading ---
+    // The file a read of the type takes: an .rtfd package's TXT.rtf for "RTF document", else
+    // the path.
+    static QString fileToRead(const QString& path, const QString& type);
+    bool readFromData(const QByteArray& data, const QString& type, QString* error);
+    // Text read and not yet shown, or null.
+    const QTextDocument* fileContents() const { return mFileContents.get(); }
+    // Moves the text read into the view (and switches undo on there).
+    void loadFileContents();
+
+    // --- Writing ---
+    // The whole text of the view as data of the type; nothing for types that cannot be
+    // written, or without a view.
+    std::optional<QByteArray> dataOfType(const QString& type) const;
+    static QStringList writableTypes();
+
+    // --- Printing ---
+    // Asks for a printer and prints the view's text: modally (the result is whether it was
+    // printed), or beside the window (true). False without a view.
+    bool print(bool modal);
+    // Fixed margins (36 points left, 72 right, 72 top, 24 bottom), whatever the printer had.
+    static void applyPrintLayout(QPrinter& printer);
+    // The text laid out to the printable width of the printer's page, ready to print.
+    static std::unique_ptr<QTextDocument> layoutForPrinting(
+        const QTextDocument& text, QPrinter& printer);
+    // Prints the text to the printer with the layout above.
+    static void printText(const QTextDocument& text, QPrinter& printer);
+
+private:
+    bool readPlainText(const QByteArray& data, QString* error);
+    bool readHtml(const QByteArray& data, QString* error);
+    bool readRichText(const QByteArray& data, QString* error);
+
+    Document& mDocument;
+    QPointer<MyTextView> mTextView;
+    std::unique_ptr<QTextDocument> mFileContents;
+};
