@@ -1,8 +1,6 @@
 #include "browser/WebBrowser.h"
 
 #include <chrono>
-#include <filesystem>
-#include <system_error>
 
 #include <QAction>
 #include <QApplication>
@@ -55,6 +53,7 @@
 #include "japanese/gui/EncodingMenus.h"
 #include "kanji/KvgIndexPage.h"
 #include "util/files/DataFolder.h"
+#include "util/files/ReplacementFile.h"
 #include "gui/core/WebErrors.h"
 #include "util/process/Defaults.h"
 #include "util/process/Timing.h"
@@ -860,10 +859,10 @@ void WebBrowser::downloadRequested(QWebEngineDownloadRequest* request)
         bool saved = request->state() == QWebEngineDownloadRequest::DownloadCompleted;
         QString error = request->interruptReasonString();
         if (saved) {
-            std::error_code failure;
-            std::filesystem::rename(written.toStdString(), save->path.toStdString(), failure);
-            saved = !failure;
-            error = QString::fromStdString(failure.message());
+            std::string failure;
+            saved = ReplacementFile::MoveIntoPlace(QFile::encodeName(written).toStdString(),
+                QFile::encodeName(save->path).toStdString(), &failure);
+            error = QString::fromStdString(failure);
         }
         if (!saved)
             QFile::remove(written);
