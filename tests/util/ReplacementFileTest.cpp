@@ -5,7 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -174,6 +181,29 @@ TEST(ReplacementFile, ACopyKeepsTheSourcesBytesAndTimeAndAWrittenFileMovesIntoPl
         dir.file(".page.part").string(), dir.file("page.html").string(), &error));
     EXPECT_EQ(readFile(dir.file("page.html")), "<html>saved</html>");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string> { "page.html", "source", "target" }));
+}
+
+TEST(ReplacementFile, ASaveFileWhoseLastBytesCannotBeWrittenLeavesTheTarget)
+{
+    TempDir dir;
+    const fs::path target = dir.file("document.txt");
+    writeFile(target, "old");
+    QSaveFile file(QString::fromStdString(target.string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Small enough to wait in the device's buffer until the commit.
+    ASSERT_EQ(file.write(QByteArray(8000, 'x')), 8000);
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool committed = commitSaveFile(file);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string> { "document.txt" }));
 }
 
 // Each writer of the user's files, killed between writing the new file and renaming it over

@@ -104,6 +104,13 @@ bool replaceFileWith(const std::string& path, std::string_view bytes, std::strin
 
 bool commitSaveFile(QSaveFile& file)
 {
+    // A buffered write that fails while commit() flushes would not stop its rename: flushed
+    // here first, a failure drops the temporary.
+    if (!file.flush()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
     if (!file.commit())
         return false;
     syncFolderOf(QFile::encodeName(file.fileName()).toStdString());

@@ -64,6 +64,7 @@ bool replaceFileWith(const std::string& path, std::string_view bytes, std::strin
 
 // For writers that need a QIODevice: QSaveFile writes beside the target under a unique name,
 // syncs and renames the same way; this commits it and then syncs the folder, as Commit does.
+// False, the target as it was, when any byte could not be written.
 bool commitSaveFile(QSaveFile& file);
 
 // Flushes the entries of the folder that holds the path (a file just renamed into it) to disk.
