@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -15,9 +12,11 @@
 #include "japanese/EncodingConversion.h"
 #include "japanese/TextConverter.h"
 #include "support/EngineTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 #include "util/process/Progress.h"
 
+using yomira::test::FileSizeLimit;
 using yomira::test::readFile;
 using yomira::test::RecordingProgress;
 using yomira::test::sjis;
@@ -124,18 +123,15 @@ TEST(FileEncodingConversion, AFailedWriteKeepsTheSourceAndAnEarlierTarget)
     writeFile(path, text);
     writeFile(other, "the earlier conversion");
     // Files may not grow past 4096 bytes: the write of the converted text fails.
-    struct rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int16_t ontoItself
-        = convertFileToShiftJIS(path.c_str(), Encoding::EUCJP, path.c_str(), nullptr, nullptr);
-    const int16_t ontoAnother
-        = convertFileToShiftJIS(path.c_str(), Encoding::EUCJP, other.c_str(), nullptr, nullptr);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    int16_t ontoItself = 0;
+    int16_t ontoAnother = 0;
+    {
+        const FileSizeLimit limit(4096);
+        ontoItself = convertFileToShiftJIS(
+            path.c_str(), Encoding::EUCJP, path.c_str(), nullptr, nullptr);
+        ontoAnother = convertFileToShiftJIS(
+            path.c_str(), Encoding::EUCJP, other.c_str(), nullptr, nullptr);
+    }
     EXPECT_EQ(ontoItself, -2);
     EXPECT_EQ(ontoAnother, -2);
     EXPECT_EQ(readFile(path), text);

@@ -5,23 +5,22 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
-
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
 
+using yomira::test::FileSizeLimit;
 using yomira::test::readFile;
 using yomira::test::ScopedEnvironmentVariable;
 using yomira::test::TempDir;
@@ -192,15 +191,11 @@ TEST(ReplacementFile, ASaveFileWhoseLastBytesCannotBeWrittenLeavesTheTarget)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     // Small enough to wait in the device's buffer until the commit.
     ASSERT_EQ(file.write(QByteArray(8000, 'x')), 8000);
-    struct rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool committed = commitSaveFile(file);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool committed = true;
+    {
+        const FileSizeLimit limit(4096);
+        committed = commitSaveFile(file);
+    }
     EXPECT_FALSE(committed);
     EXPECT_EQ(readFile(target), "old");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string> { "document.txt" }));
