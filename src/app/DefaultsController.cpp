@@ -153,7 +153,7 @@ void DefaultsController::savePrefs()
 
 void DefaultsController::synchronize()
 {
-    userSettings().sync();
+    syncDefaults();
 }
 
 QVariant DefaultsController::getPrefsObjectForKey(const QString& key) const

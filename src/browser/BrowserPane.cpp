@@ -1,8 +1,6 @@
 #include "browser/BrowserPane.h"
 
 #include <chrono>
-#include <filesystem>
-#include <system_error>
 
 #include <QAction>
 #include <QComboBox>
@@ -54,6 +52,7 @@
 #include "japanese/gui/EncodingMenus.h"
 #include "kanji/KvgIndexPage.h"
 #include "util/files/DataFolder.h"
+#include "util/files/ReplacementFile.h"
 #include "util/process/Defaults.h"
 #include "util/process/Timing.h"
 #include "util/process/UiBridge.h"
@@ -799,10 +798,10 @@ void BrowserPane::downloadRequested(QWebEngineDownloadRequest* request)
         bool saved = request->state() == QWebEngineDownloadRequest::DownloadCompleted;
         QString error = request->interruptReasonString();
         if (saved) {
-            std::error_code failure;
-            std::filesystem::rename(written.toStdString(), save->path.toStdString(), failure);
-            saved = !failure;
-            error = QString::fromStdString(failure.message());
+            std::string failure;
+            saved = ReplacementFile::MoveIntoPlace(QFile::encodeName(written).toStdString(),
+                QFile::encodeName(save->path).toStdString(), &failure);
+            error = QString::fromStdString(failure);
         }
         if (!saved)
             QFile::remove(written);

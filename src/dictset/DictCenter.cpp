@@ -12,6 +12,7 @@
 #include "engine/prefs/WordListServices.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
+#include "util/files/ReplacementFile.h"
 #include "util/process/Timing.h"
 #include "util/text/CStrings.h"
 #include "util/text/StringUtils.h"
@@ -420,7 +421,7 @@ bool DictCenter::stringToWordList(const QString& word)
     content += text;
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
-        || !file.commit()) {
+        || !commitSaveFile(file)) {
         qCWarning(lcDictSet) << "Could not write the word list" << path.c_str();
         return false;
     }

@@ -226,8 +226,8 @@ private:
     bool installDictd(const QString& source);
     void convertAndCreate(const QString& source, const QString& destination,
         CFStringEncoding encoding, const QString& extractionFolder);
-    // Copies the source beside the destination under a hidden name, then renames it into
-    // place: false (after the copy-error panel) when the copy failed.
+    // Copies the source into the destination's place in one step: false (after the copy-error
+    // panel) when the copy failed.
     bool copyIntoPlace(const QString& source, const QString& destination);
     // Takes the listed dictionary of that file name out, with its ".idxn" file.
     void dropInstalled(const QString& destination);

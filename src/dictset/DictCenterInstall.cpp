@@ -1,15 +1,13 @@
 // Installing, converting and re-indexing dictionary files.
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include "dictset/DictCenter.h"
+#include "dictset/DictFileCopy.h"
 #include "dictset/DictSetLogging.h"
 #include "dictset/InstallAlerts.h"
 #include "engine/names/DictKinds.h"
@@ -75,22 +73,13 @@ void removeIfThere(const QString& path)
         qCWarning(lcDictSet) << "Could not remove" << path;
 }
 
-// The source's modification time on the copy (QFile::copy keeps the permissions).
+// The source's modification time on the converted copy.
 void keepModificationTime(const QString& source, const QString& copy)
 {
     QFile file(copy);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
         || !file.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime))
         qCWarning(lcDictSet) << "Could not keep the modification time of" << copy;
-}
-
-// A name in the destination's folder that the folder scan passes over (it begins with '.').
-QString hiddenSiblingOf(const QString& destination)
-{
-    const QFileInfo info(destination);
-    return info.absoluteDir().filePath(QStringLiteral(".%1.%2.part")
-                                           .arg(info.fileName())
-                                           .arg(QRandomGenerator::global()->generate(), 0, 16));
 }
 
 bool hasNoCaseSuffix(const QString& path, const char* suffix)
@@ -161,23 +150,11 @@ bool DictCenter::canInstallDict(const QString& path)
 
 bool DictCenter::copyIntoPlace(const QString& source, const QString& destination)
 {
-    const QString part = hiddenSiblingOf(destination);
-    QFile input(source);
-    if (!input.copy(part)) {
-        continueAfterCopyError(copyErrorMessage(input.errorString(), source, destination));
-        QFile::remove(part);
-        return false;
-    }
-    keepModificationTime(source, part);
-    std::error_code error;
-    std::filesystem::rename(part.toStdString(), destination.toStdString(), error);
-    if (error) {
-        continueAfterCopyError(
-            copyErrorMessage(QString::fromStdString(error.message()), source, destination));
-        QFile::remove(part);
-        return false;
-    }
-    return true;
+    std::string error;
+    if (copyDictFile(bytes(source).toStdString(), bytes(destination).toStdString(), &error))
+        return true;
+    continueAfterCopyError(copyErrorMessage(QString::fromStdString(error), source, destination));
+    return false;
 }
 
 void DictCenter::dropInstalled(const QString& destination)

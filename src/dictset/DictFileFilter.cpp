@@ -26,8 +26,8 @@ bool isExcludedDictFile(const char* path, bool acceptDic)
     if (const char* dot = std::strrchr(name, '.');
         dot && startsWithAnyNoCase(dot + 1, { "id", "kana", "si", "ext" }))
         return true;
-    // ".$$$" and the encoding conversions' temporary files ("edicttemp.$$$$"), which a
-    // rescan would otherwise open while the conversion still writes them.
+    // ".$$$" and the temporary files earlier encoding conversions wrote ("edicttemp.$$$$"),
+    // which a crash may have left behind.
     if (endsWithNoCase(name, "$$$") || startsWithNoCase(name, "wordList"))
         return true;
     if (endsWithNoCase(name, ".dz"))

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <system_error>
 
+#include "dictset/DictFileCopy.h"
 #include "dictset/DictFileFilter.h"
 #include "dictset/DictSetLogging.h"
 #include "formats/cdic/CDictionary.h"
@@ -96,23 +97,6 @@ std::unique_ptr<CZDict> createNamedDict(const std::string& path, DictKindCode ki
     }
 }
 
-// Copies the file under a temporary name beside the target, then renames it into place, so an
-// interrupted copy never leaves a partial file under the real name.
-bool copyFileInto(const std::string& source, const std::string& target)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path partial = fs::u8path(target + ".part");
-    if (!fs::copy_file(fs::u8path(source), partial, fs::copy_options::overwrite_existing, error)) {
-        fs::remove(partial, error);
-        return false;
-    }
-    fs::rename(partial, fs::u8path(target), error);
-    if (error)
-        fs::remove(partial, error);
-    return !error;
-}
-
 // The shipped kanjidic (and its index, when shipped) becomes the user's when the Dicts folder
 // has none.
 void copyBundledKanjidic()
@@ -123,8 +107,8 @@ void copyBundledKanjidic()
     const std::string source = joinedPath(gBundledDictsFolder, "kanjidic");
     if (fileExists(target.c_str()) || !fileExists(source.c_str()))
         return;
-    if (copyFileInto(source, target) && fileExists((source + ".idxn").c_str()))
-        copyFileInto(source + ".idxn", target + ".idxn");
+    if (copyDictFile(source, target, nullptr) && fileExists((source + ".idxn").c_str()))
+        copyDictFile(source + ".idxn", target + ".idxn", nullptr);
 }
 
 // The bundle's file in the system's folders, else in the user's "Dictionaries/"; empty when

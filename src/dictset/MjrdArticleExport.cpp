@@ -4,6 +4,7 @@
 #include "engine/dict/ZDict.h"
 #include "japanese/TextDecoding.h"
 #include "util/files/DataFolder.h"
+#include "util/files/ReplacementFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,7 +52,7 @@ int exportMjrdArticles(const DictCenter& center)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(articles) != articles.size()
-        || !file.commit())
+        || !commitSaveFile(file))
         return -1;
     return 0;
 }

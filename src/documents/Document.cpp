@@ -8,6 +8,7 @@
 #include "documents/DocumentController.h"
 #include "documents/DocumentPanels.h"
 #include "documents/DocumentWindow.h"
+#include "util/files/ReplacementFile.h"
 #include "util/process/UiBridge.h"
 
 Q_LOGGING_CATEGORY(lcDocument, "yomira.documents.document")
@@ -118,7 +119,7 @@ bool Document::writeToFile(const QString& path, const QString& type, QString* er
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !commitSaveFile(file)) {
         if (error)
             *error = file.errorString();
         return false;

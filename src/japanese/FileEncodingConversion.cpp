@@ -1,7 +1,6 @@
 #include "japanese/FileEncodingConversion.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,16 +8,13 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "japanese/TextConverter.h"
 #include "util/files/ByteOrder.h"
 #include "util/files/CZFile.h"
-#include "util/files/FilePaths.h"
+#include "util/files/ReplacementFile.h"
 #include "util/process/Progress.h"
 #include "util/text/PascalStrings.h"
 
@@ -28,10 +24,8 @@ constexpr int64_t kInputSize = 64000;
 constexpr int64_t kSmallestInput = 4096;
 constexpr int64_t kOutputGrowth = 4; // room for any legacy encoding grown into UTF-8
 constexpr int64_t kSourceBufferSize = 256000;
-constexpr int64_t kMaxPathLength = 1024;
 constexpr int64_t kByteOrderSample = 256;
 constexpr int kMaxPartialLines = 10;
-constexpr const char* kTemporarySuffix = "temp.$$$$";
 constexpr const char* kPartialLineMark = "<\?\?\?\?>";
 
 constexpr int16_t kCannotOpen = -1;
@@ -46,39 +40,16 @@ bool isSameFile(const char* a, const char* b)
     return std::filesystem::equivalent(a, b, error);
 }
 
-// The file the conversion writes: the target itself, or, when the target is the source, a
-// temporary beside it that replaces the source once everything converted. It is removed
-// unless the conversion succeeds.
+// The file the conversion writes, beside the target until everything converted; then it
+// takes the target's place (the source's, when the target is the source under any name).
+// It is removed unless the conversion succeeds.
 class ConversionOutput {
 public:
-    ~ConversionOutput() { discard(); }
-
-    // 0, or kCannotOpen / kCannotCreate.
+    // 0, or kCannotCreate.
     int16_t open(const char* sourcePath, const char* targetPath)
     {
-        if (!isSameFile(sourcePath, targetPath)) {
-            mPath = targetPath;
-            mFd = ::open(targetPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            return mFd < 0 ? kCannotCreate : 0;
-        }
-        char temporary[kMaxPathLength];
-        if (std::strlen(targetPath) >= sizeof temporary)
-            return kCannotOpen;
-        std::strcpy(temporary, targetPath);
-        if (!appendFileName(temporary, kTemporarySuffix, kMaxPathLength))
-            return kCannotOpen;
-        // The name is fixed, so it must be ours alone: never open what someone else made.
-        mPath = temporary;
-        mReplaced = sourcePath;
-        mFd = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (mFd < 0) {
-            mPath.clear();
-            return kCannotCreate;
-        }
-        struct stat source;
-        if (::stat(sourcePath, &source) == 0)
-            ::fchmod(mFd, source.st_mode & 07777);
-        return 0;
+        mFile.emplace(isSameFile(sourcePath, targetPath) ? sourcePath : targetPath);
+        return mFile->IsValid() ? 0 : kCannotCreate;
     }
 
     void write(const char* bytes, size_t length)
@@ -88,58 +59,28 @@ public:
             flush();
     }
 
-    // Closes the file and keeps it when status is 0 and every byte reached the disk; a
-    // temporary then replaces the source in one rename. Returns the final status.
+    // Keeps the file when status is 0 and every byte reached the disk. Returns the final
+    // status.
     int16_t finish(int16_t status)
     {
         flush();
         if (status == 0 && mWriteFailed)
             status = kCannotCreate;
-        if (status == 0 && !mReplaced.empty() && ::fsync(mFd) != 0)
-            status = kCannotCreate;
-        ::close(mFd);
-        mFd = -1;
-        if (status == 0 && !mReplaced.empty() && std::rename(mPath.c_str(), mReplaced.c_str()) != 0)
+        if (status == 0 && !mFile->Commit())
             status = kCannotOpen;
-        if (status == 0)
-            mPath.clear();
-        else
-            discard();
+        mFile.reset();
         return status;
     }
 
 private:
     void flush()
     {
-        const char* cursor = mPending.data();
-        size_t left = mPending.size();
-        while (left > 0 && !mWriteFailed) {
-            const ssize_t written = ::write(mFd, cursor, left);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0) {
-                mWriteFailed = true;
-                break;
-            }
-            cursor += written;
-            left -= static_cast<size_t>(written);
-        }
+        if (!mWriteFailed && !mFile->Write(std::string_view(mPending.data(), mPending.size())))
+            mWriteFailed = true;
         mPending.clear();
     }
 
-    void discard()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-        mFd = -1;
-        if (!mPath.empty())
-            ::unlink(mPath.c_str());
-        mPath.clear();
-    }
-
-    int mFd = -1;
-    std::string mPath; // removed unless the conversion succeeded
-    std::string mReplaced; // the source the temporary takes the place of
+    std::optional<ReplacementFile> mFile;
     std::vector<char> mPending;
     bool mWriteFailed = false;
 };

@@ -4,11 +4,12 @@
 // installed. The output never stays behind after a failure, and a file converted onto itself
 // is replaced only after the whole conversion succeeded.
 //
-// Statuses: 0 success; -1 the source cannot be opened, the temporary name does not fit or the
-// converted file cannot take the source's place; -2 the output cannot be created or written;
-// -108 no memory for the buffers; -128 (kConversionCancelled) the progress was cancelled (checked
-// between blocks; the partial output is removed); otherwise the converter's status (kTECPartialCharErr when
-// the input ends inside a character, kTextMalformedInputErr, kTextUnsupportedEncodingErr ...).
+// Statuses: 0 success; -1 the source cannot be opened or the converted file cannot take its
+// place; -2 the output cannot be created or written; -108 no memory for the buffers; -128
+// (kConversionCancelled) the progress was cancelled (checked between blocks; the partial output
+// is removed); otherwise the converter's status (kTECPartialCharErr when the input ends inside a
+// character, kTextMalformedInputErr, kTextUnsupportedEncodingErr ...). A target that existed
+// stays as it was on every failure.
 
 #include <cstdint>
 
@@ -20,8 +21,8 @@ inline constexpr int16_t kConversionCancelled = -128;
 
 // Converts line by line; a line of any length is converted whole. Empty lines are dropped, every line ends with CR whatever the source
 // used; up to ten lines that end inside a character are kept, marked "<????>", but the
-// status of the last line decides. A target equal to the source is written to the source
-// path followed by "temp.$$$$" and then renamed over the source. The progress, when given,
+// status of the last line decides. The output is written beside its place and renamed into it
+// when complete; a target equal to the source replaces the source. The progress, when given,
 // runs from 0 to 100 with the source path as status and the title as title.
 int16_t convertFileEncoding(const char* sourcePath, CFStringEncoding sourceEncoding,
     const char* targetPath, CFStringEncoding targetEncoding, CProgressT* progress,

@@ -7,6 +7,7 @@
 #include "kanji/KanjidicFields.h"
 #include "kanji/RadTable.h"
 #include "util/files/MappedFile.h"
+#include "util/files/ReplacementFile.h"
 #include "util/process/FatalError.h"
 #include "util/process/Progress.h"
 
@@ -191,7 +192,7 @@ void TKanjiDict::WriteIndexFile(CProgressT* progress)
     if (!file.open(QIODevice::WriteOnly))
         FatalError("TKanjiDict: fail to create index file.");
     const qint64 written = file.write(bytes);
-    if (written != bytes.size() || !file.commit()) {
+    if (written != bytes.size() || !commitSaveFile(file)) {
         char message[96];
         std::snprintf(message, sizeof message, "writeData: partial write [%ld of %ld bytes]",
             static_cast<long>(std::max<qint64>(written, 0)), static_cast<long>(bytes.size()));

@@ -3,14 +3,16 @@
 #include "study/UserDictModel.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "study/UserDictLogging.h"
 #include "util/files/CZFile.h"
+#include "util/files/ReplacementFile.h"
 #include "util/text/Utf8Search.h"
 
 namespace {
@@ -130,14 +132,12 @@ int UserDictModel::save()
     if (mLoadDroppedText && QFile::exists(mUserDictPath) && !keepBackup())
         return kCannotWrite;
     const QByteArray bytes = kByteOrderMark + QByteArray(kHeaderLines) + rowLines(mRows);
-    // Written beside the file and renamed over it: a failed write leaves the old file.
-    // Unbuffered, so that a short write (a full disk) is seen here: a failed flush inside
-    // commit() would not stop the rename.
-    QSaveFile file(mUserDictPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcUserDict).noquote()
-            << "Cannot save the user dictionary" << mUserDictPath << ":" << file.errorString();
+    // Written beside the file and renamed over it: a failed write or a crash leaves the old file.
+    std::string error;
+    if (!replaceFileWith(QFile::encodeName(mUserDictPath).toStdString(),
+            std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error)) {
+        qCWarning(lcUserDict).noquote() << "Cannot save the user dictionary" << mUserDictPath
+                                        << ":" << QString::fromStdString(error);
         return kCannotWrite;
     }
     mDirty = false;

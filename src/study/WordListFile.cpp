@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingDetection.h"
 #include "japanese/TextDecoding.h"
 #include "study/WordListLogging.h"
+#include "util/files/ReplacementFile.h"
 #include "util/text/StringUtils.h"
 #include "util/text/TextSeparators.h"
 
@@ -173,19 +175,16 @@ std::optional<QString> convertedNumberedLine(QByteArray line, bool numberBeforeW
     return converted;
 }
 
-// Unbuffered, so that a short write (a full disk) is seen at once: a failed flush inside
-// QSaveFile::commit() would not stop the rename.
-bool openForWriting(QSaveFile& file, const QByteArray& bytes)
+std::string_view viewOf(const QByteArray& bytes)
 {
-    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && file.write(bytes) == bytes.size();
+    return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!openForWriting(file, bytes) || !file.commit()) {
-        qCWarning(lcWordList) << "cannot write" << path << file.errorString();
+    std::string error;
+    if (!replaceFileWith(QFile::encodeName(path).toStdString(), viewOf(bytes), &error)) {
+        qCWarning(lcWordList) << "cannot write" << path << QString::fromStdString(error);
         return false;
     }
     return true;
@@ -330,17 +329,16 @@ bool saveWordListFile(const QString& path, const QList<DictEntry>& rows, const Q
 bool saveWordListDocument(
     const QString& path, const QList<DictEntry>& rows, const QString& separator)
 {
-    QSaveFile file(path);
-    const QByteArray text = wordListText(rows, separator);
-    if (!openForWriting(file, text)) {
-        qCWarning(lcWordList) << "cannot write" << path << file.errorString();
+    ReplacementFile file(QFile::encodeName(path).toStdString());
+    if (!file.Write(viewOf(wordListText(rows, separator)))) {
+        qCWarning(lcWordList) << "cannot write" << path << QString::fromStdString(file.ErrorText());
         return false;
     }
     QFile previous(path);
     if (previous.open(QIODevice::ReadOnly))
         writeAtomically(wordListBackupPath(path), previous.readAll());
-    if (!file.commit()) {
-        qCWarning(lcWordList) << "cannot write" << path << file.errorString();
+    if (!file.Commit()) {
+        qCWarning(lcWordList) << "cannot write" << path << QString::fromStdString(file.ErrorText());
         return false;
     }
     return true;

@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -15,9 +12,11 @@
 #include "japanese/EncodingConversion.h"
 #include "japanese/TextConverter.h"
 #include "support/EngineTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 #include "util/process/Progress.h"
 
+using yomira::test::FileSizeLimit;
 using yomira::test::readFile;
 using yomira::test::RecordingProgress;
 using yomira::test::sjis;
@@ -95,41 +94,49 @@ TEST(FileEncodingConversion, ConvertsOntoItselfOnlyWhenEverythingConverted)
     EXPECT_TRUE(leftovers(dir.path(), { "edict" }).empty());
 }
 
-TEST(FileEncodingConversion, NeverWritesThroughATemporaryItDidNotMake)
+TEST(FileEncodingConversion, LeftoversOfAnEarlierCrashNeitherStopNorJoinTheNextConversion)
 {
     TempDir dir;
     const auto path = dir.file("edict");
-    const auto temporary = dir.file("edicttemp.$$$$");
+    // What a killed conversion left: the name older builds used, and one of our own.
+    const auto oldTemporary = dir.file("edicttemp.$$$$");
+    const auto hiddenTemporary = dir.file(".edict.Ab12Cd");
     writeFile(path, euc("日本\n"));
-    writeFile(temporary, "someone else's");
+    writeFile(oldTemporary, "someone else's");
+    writeFile(hiddenTemporary, "half a conversion");
     EXPECT_EQ(
-        convertFileToShiftJIS(path.c_str(), Encoding::EUCJP, path.c_str(), nullptr, nullptr), -2);
-    EXPECT_EQ(readFile(path), euc("日本\n"));
-    EXPECT_EQ(readFile(temporary), "someone else's");
+        convertFileToShiftJIS(path.c_str(), Encoding::EUCJP, path.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(readFile(path), sjis("日本\r"));
+    EXPECT_EQ(readFile(oldTemporary), "someone else's");
+    EXPECT_EQ(readFile(hiddenTemporary), "half a conversion");
+    EXPECT_TRUE(leftovers(dir.path(), { "edict", "edicttemp.$$$$", ".edict.Ab12Cd" }).empty());
 }
 
-TEST(FileEncodingConversion, AFailedWriteKeepsTheSource)
+TEST(FileEncodingConversion, AFailedWriteKeepsTheSourceAndAnEarlierTarget)
 {
     TempDir dir;
     const auto path = dir.file("edict");
+    const auto other = dir.file("edict.sjis");
     std::string text;
     for (int i = 0; i < 2000; ++i)
         text += euc("辞書 /dictionary/\n");
     writeFile(path, text);
+    writeFile(other, "the earlier conversion");
     // Files may not grow past 4096 bytes: the write of the converted text fails.
-    struct rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int16_t status
-        = convertFileToShiftJIS(path.c_str(), Encoding::EUCJP, path.c_str(), nullptr, nullptr);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(status, -2);
+    int16_t ontoItself = 0;
+    int16_t ontoAnother = 0;
+    {
+        const FileSizeLimit limit(4096);
+        ontoItself = convertFileToShiftJIS(
+            path.c_str(), Encoding::EUCJP, path.c_str(), nullptr, nullptr);
+        ontoAnother = convertFileToShiftJIS(
+            path.c_str(), Encoding::EUCJP, other.c_str(), nullptr, nullptr);
+    }
+    EXPECT_EQ(ontoItself, -2);
+    EXPECT_EQ(ontoAnother, -2);
     EXPECT_EQ(readFile(path), text);
-    EXPECT_TRUE(leftovers(dir.path(), { "edict" }).empty());
+    EXPECT_EQ(readFile(other), "the earlier conversion");
+    EXPECT_TRUE(leftovers(dir.path(), { "edict", "edict.sjis" }).empty());
 }
 
 TEST(FileEncodingConversion, MarksUpToTenLinesCutInsideACharacter)
@@ -144,22 +151,28 @@ TEST(FileEncodingConversion, MarksUpToTenLinesCutInsideACharacter)
         0);
     EXPECT_EQ(readFile(target), "字<\?\?\?\?>\r辞書\r");
 
-    // The last line decides: a cut last line removes the output.
+    // The last line decides: a cut last line leaves no output, and the earlier one as it was.
     writeFile(source, sjis("辞書") + "\n" + cut + "\n");
     EXPECT_EQ(convertFileEncoding(source.c_str(), Encoding::ShiftJISX0213, target.c_str(),
                   Encoding::UTF8, nullptr, nullptr),
         kTECPartialCharErr);
-    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(readFile(target), "字<\?\?\?\?>\r辞書\r");
+    const auto fresh = dir.file("fresh.txt");
+    EXPECT_EQ(convertFileEncoding(source.c_str(), Encoding::ShiftJISX0213, fresh.c_str(),
+                  Encoding::UTF8, nullptr, nullptr),
+        kTECPartialCharErr);
+    EXPECT_FALSE(fs::exists(fresh));
 
     // The eleventh cut line ends the conversion.
     std::string eleven;
     for (int i = 0; i < 11; ++i)
         eleven += cut + "\n";
     writeFile(source, eleven + sjis("辞書") + "\n");
-    EXPECT_EQ(convertFileEncoding(source.c_str(), Encoding::ShiftJISX0213, target.c_str(),
+    EXPECT_EQ(convertFileEncoding(source.c_str(), Encoding::ShiftJISX0213, fresh.c_str(),
                   Encoding::UTF8, nullptr, nullptr),
         kTECPartialCharErr);
-    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_TRUE(leftovers(dir.path(), { "in.txt", "out.txt" }).empty());
 }
 
 TEST(FileEncodingConversion, LinesLongerThanABlockConvertWhole)
@@ -245,14 +258,16 @@ TEST(FileEncodingConversion, ReportsFailuresBeforeAnyOutput)
                   Encoding::EUCJP, nullptr, nullptr),
         kTextMalformedInputErr);
     EXPECT_TRUE(leftovers(dir.path(), { "in.txt" }).empty());
-    // The temporary name must fit in 1024 bytes.
+    // A path past 1024 bytes converts onto itself like any other: the temporary's name has no
+    // fixed room.
     std::string longPath = dir.path().string();
     while (longPath.size() < 1020)
         longPath += "/.";
     longPath += "/in.txt";
     EXPECT_EQ(convertFileEncoding(longPath.c_str(), Encoding::UTF8, longPath.c_str(),
                   Encoding::UTF8, nullptr, nullptr),
-        -1);
+        0);
+    EXPECT_EQ(readFile(source), "€\r");
 }
 
 TEST(FileEncodingConversion, ReportsWholePercentagesOnlyWhenTheyChange)

@@ -14,6 +14,7 @@
 #include "documents/DocumentController.h"
 #include "documents/TextPane.h"
 #include "documents/pdf/PdfViewEdit.h"
+#include "util/files/ReplacementFile.h"
 #include "util/process/UiBridge.h"
 
 namespace {
@@ -137,7 +138,7 @@ bool PdfViewEdit::saveDocumentAs(const QString& path)
         converter->setOutputDevice(&file);
         converter->setPDFOptions(Poppler::PDFConverter::WithChanges);
         written = converter->convert();
-        written = written && file.commit();
+        written = written && commitSaveFile(file);
     }
     if (!written) {
         reportFailure(
@@ -182,7 +183,7 @@ bool PdfViewEdit::saveDocumentAsText()
     }
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(documentText().toUtf8()) >= 0
-        && file.commit();
+        && commitSaveFile(file);
     if (!written) {
         reportFailure(
             tr("The text could not be saved as \"%1\". %2").arg(name, file.errorString()));

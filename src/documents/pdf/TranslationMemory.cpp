@@ -7,6 +7,7 @@
 #include "japanese/TextDecoding.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
+#include "util/files/ReplacementFile.h"
 
 TranslationMemory& TranslationMemory::shared()
 {
@@ -108,7 +109,7 @@ int TranslationMemory::save(const QString& path) const
         if (!item.isEmpty())
             file.write(item.toUtf8() + '\r');
     }
-    return file.commit() ? 0 : -1;
+    return commitSaveFile(file) ? 0 : -1;
 }
 
 int TranslationMemory::exportTo(const QString& path) const

@@ -19,6 +19,7 @@
 #include "documents/MainWindowDocument.h"
 #include "engine/dict/ZDict.h"
 #include "japanese/EncodingConversion.h"
+#include "util/files/ReplacementFile.h"
 #include "util/process/Defaults.h"
 #include "util/text/CStrings.h"
 
@@ -456,7 +457,7 @@ int64_t ViewerView::saveAsText(const QString& path)
         if (chunk && !chunk->isEmpty())
             file.write(*chunk);
     }
-    if (!file.commit())
+    if (!commitSaveFile(file))
         return 0;
     return lines;
 }

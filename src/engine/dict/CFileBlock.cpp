@@ -18,6 +18,7 @@
 #include <QString>
 
 #include "util/files/CZFile.h"
+#include "util/files/ReplacementFile.h"
 #include "util/text/CStrings.h"
 
 Q_LOGGING_CATEGORY(lcFileBlock, "yomira.engine.fileblock")
@@ -421,7 +422,7 @@ void CFileBlock::writeTable(const std::string& indexPath) const
     const auto bytes = static_cast<qint64>(mLines.size() * sizeof(uint32_t));
     if (!file.open(QIODevice::WriteOnly)
         || file.write(reinterpret_cast<const char*>(mLines.data()), bytes) != bytes
-        || !file.commit())
+        || !commitSaveFile(file))
         qCWarning(lcFileBlock) << "cannot write the line index" << indexPath.c_str() << ":"
                                << file.errorString();
 }

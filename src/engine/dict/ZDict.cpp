@@ -7,6 +7,7 @@
 #include "util/files/ByteOrder.h"
 #include "util/files/FileLogging.h"
 #include "util/files/FilePaths.h"
+#include "util/files/ReplacementFile.h"
 #include "util/text/CStrings.h"
 
 #include <algorithm>
@@ -366,7 +367,7 @@ int CZDict::WriteLineOffsets(const std::vector<int32_t>& offsets) const
     const auto bytes = static_cast<qint64>(offsets.size() * sizeof(int32_t));
     if (!file.open(QIODevice::WriteOnly)
         || file.write(reinterpret_cast<const char*>(offsets.data()), bytes) != bytes
-        || !file.commit()) {
+        || !commitSaveFile(file)) {
         qCWarning(lcDictFile) << "cannot write the line index" << target.c_str() << ":"
                               << file.errorString();
         return kLineIndexCannotOpen;

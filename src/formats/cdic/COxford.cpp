@@ -14,6 +14,7 @@
 #include "japanese/EncodingTable.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
+#include "util/files/ReplacementFile.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ int COxford::BuildIndex()
     records.replace(0, kHeaderSize, header, kHeaderSize);
     if (index.write(records.data(), static_cast<qint64>(records.size()))
             != static_cast<qint64>(records.size())
-        || !index.commit()) {
+        || !commitSaveFile(index)) {
         qCWarning(lcCDictionary) << "Cannot write the index" << mIndexPath.c_str();
         return -1;
     }

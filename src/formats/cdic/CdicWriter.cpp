@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "japanese/SearchKeys.h"
+#include "util/files/ReplacementFile.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ bool writeCdicFile(std::vector<std::pair<std::string, std::string>> entries,
     QSaveFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::WriteOnly)
         || file.write(catalog.data(), static_cast<qint64>(catalog.size())) < 0
-        || file.write(data.data(), static_cast<qint64>(data.size())) < 0 || !file.commit()) {
+        || file.write(data.data(), static_cast<qint64>(data.size())) < 0 || !commitSaveFile(file)) {
         if (error)
             *error = file.errorString().toStdString();
         return false;

@@ -7,6 +7,7 @@
 #include "japanese/KanjiKana.h"
 #include "japanese/Transliteration.h"
 #include "util/files/DataFolder.h"
+#include "util/files/ReplacementFile.h"
 #include "util/process/Progress.h"
 #include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"
@@ -314,7 +315,7 @@ int64_t KanaDict::WriteIndex()
         file.write("\r", 1);
         ++written;
     }
-    if (!file.commit()) {
+    if (!commitSaveFile(file)) {
         qCWarning(lcKanaDict) << "cannot write" << path << file.errorString();
         return -1;
     }

@@ -15,6 +15,7 @@
 #include "formats/epwing/EBook.h"
 #include "formats/epwing/EBookLogging.h"
 #include "util/files/DataFolder.h"
+#include "util/files/ReplacementFile.h"
 
 std::atomic<int> gEpwingHeadwordListBuilds = 0;
 
@@ -314,7 +315,7 @@ int64_t writeEpwingHeadwordList(EBook& book, const QString& listPath)
     const std::vector<HeadwordPosition> positions
         = collectHeadwordPositions(reader, startPages, listPath);
     file.write(headwordListBytes(positions));
-    if (!file.commit()) {
+    if (!commitSaveFile(file)) {
         qCWarning(lcEPWING) << "Cannot write the headword list" << listPath;
         return 0;
     }

@@ -14,6 +14,7 @@
 
 #include "formats/stardict/StarDict.h"
 #include "util/files/DataFolder.h"
+#include "util/files/ReplacementFile.h"
 #include "util/text/CStrings.h"
 
 #include <strings.h>
@@ -340,5 +341,5 @@ int32_t StarDict::ExportForMdict()
         }
         first = end;
     }
-    return out.commit() ? static_cast<int32_t>(records.size()) : 0;
+    return commitSaveFile(out) ? static_cast<int32_t>(records.size()) : 0;
 }

@@ -1,19 +1,26 @@
 #pragma once
 
-// A file written in full beside its target and then renamed over it, so that readers see
-// either the old file or the complete new one, never a half-written one. The temporary gets
-// a unique name in the target's folder (the rename must not cross file systems) and is
-// removed on every way out unless Commit succeeded.
+// The one way a file of the user's or a dictionary is replaced: written in full beside its
+// target and then renamed over it, so that readers, and the user after a crash or a power
+// cut, see either the old file or the complete new one, never a half-written one. The
+// temporary gets a unique hidden name in the target's folder (the rename must not cross file
+// systems, and the dictionary folder scan passes over names that begin with '.'), reaches the
+// disk before the rename, the folder's entry after it, and is removed on every way out
+// unless Commit succeeded.
 //
 //     ReplacementFile out("/data/list/edict-kanji1.list");
-//     FILE* f = std::fopen(out.TemporaryPath().c_str(), "w"); ... std::fclose(f);
-//     out.Commit();   // the list now holds the new text
+//     out.Write(text);   // or: std::fopen(out.TemporaryPath().c_str(), "w") ...
+//     out.Commit();      // the list now holds the new text
 
 #include <string>
+#include <string_view>
+
+class QSaveFile;
 
 class ReplacementFile {
 public:
-    // Creates the empty temporary ("<target>.XXXXXX"); IsValid tells whether that worked.
+    // Creates the empty temporary ("<folder>/.<name>.XXXXXX"); IsValid tells whether that
+    // worked. A target that is a link is the file the link names.
     explicit ReplacementFile(std::string targetPath);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
@@ -23,13 +30,42 @@ public:
     // Where to write; empty when the temporary could not be made.
     const std::string& TemporaryPath() const { return mTemporaryPath; }
 
+    // Appends the bytes to the temporary: false when any of them could not be written.
+    bool Write(std::string_view bytes);
+    // Makes the temporary a copy of the source: its bytes, its mode and its modification time.
+    bool CopyFrom(const std::string& sourcePath);
+
     // Flushes the temporary to disk and renames it over the target, keeping the mode of a
     // target that existed. False (the temporary removed, the target untouched) on failure.
     bool Commit();
 
+    // What failed last (an errno text), for the messages of the callers.
+    std::string ErrorText() const;
+
+    // Commit for a file that someone else wrote beside the target (a page the web engine
+    // saved): false, with the reason in error when one is given, and the written file
+    // removed, when it cannot take the target's place.
+    static bool MoveIntoPlace(
+        const std::string& writtenPath, const std::string& targetPath, std::string* error);
+
 private:
+    bool Fail();
     void RemoveTemporary();
 
     std::string mTargetPath;
     std::string mTemporaryPath; // empty once committed or removed
+    int mFd = -1;
+    int mError = 0;
 };
+
+// The file at the path replaced by one holding the bytes, as ReplacementFile does it: false,
+// with the reason in error when one is given, and the file as it was, when that failed.
+bool replaceFileWith(const std::string& path, std::string_view bytes, std::string* error);
+
+// For writers that need a QIODevice: QSaveFile writes beside the target under a unique name,
+// syncs and renames the same way; this commits it and then syncs the folder, as Commit does.
+// False, the target as it was, when any byte could not be written.
+bool commitSaveFile(QSaveFile& file);
+
+// Flushes the entries of the folder that holds the path (a file just renamed into it) to disk.
+bool syncFolderOf(const std::string& path);

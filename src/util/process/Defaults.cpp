@@ -3,9 +3,11 @@
 #include <mutex>
 #include <optional>
 
+#include <QFile>
 #include <QSettings>
 #include <QVariantMap>
 
+#include "util/files/ReplacementFile.h"
 #include "util/process/DefaultsNotifier.h"
 
 DefaultsNotifier& DefaultsNotifier::instance()
@@ -31,6 +33,17 @@ MemoryStore& memoryStore()
 {
     static MemoryStore store;
     return store;
+}
+
+// QSettings writes the file beside its place and renames it over; the folder's entry is
+// flushed here, so that the new file is the one found after a power cut.
+bool syncSettingsFile(QSettings& settings)
+{
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        return false;
+    syncFolderOf(QFile::encodeName(settings.fileName()).toStdString());
+    return true;
 }
 
 // The value under the key; when absent, the default, which is then stored.
@@ -85,7 +98,7 @@ bool storeDefault(const QString& key, const QVariant& value, bool synchronize)
     else
         settings.remove(key);
     if (synchronize)
-        settings.sync();
+        return syncSettingsFile(settings);
     return settings.status() == QSettings::NoError;
 }
 
@@ -97,7 +110,8 @@ void syncDefaults()
         if (store.values)
             return;
     }
-    userSettings().sync();
+    QSettings settings = userSettings();
+    syncSettingsFile(settings);
 }
 
 bool defaultsBoolForKey(const QString& key)
