@@ -39,9 +39,10 @@ endfunction()
 # the ctest label "realdata"; the tests of GUI programs carry the label "display", the
 # others "engine". (A discovered test takes one label: a list does not survive discovery.)
 # STANDALONE tests a program that links none of the application's libraries: its test program
-# goes without the tables the application loads at start-up.
+# goes without the tables the application loads at start-up. X11 runs a GUI program on the X
+# display (the clipboard shared with other processes) instead of the offscreen platform.
 function(yomira_add_test target)
-  cmake_parse_arguments(ARG "GUI;STANDALONE" "FIXTURES" "DIRS;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;STANDALONE;X11" "FIXTURES" "DIRS;LINK" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
@@ -71,6 +72,9 @@ function(yomira_add_test target)
     set(realdata_label realdata)
   endif()
   set(env "QT_QPA_PLATFORM=offscreen")
+  if(ARG_X11)
+    set(env "QT_QPA_PLATFORM=xcb")
+  endif()
   set(fixtures)
   if(ARG_FIXTURES)
     set(fixtures FIXTURES_REQUIRED ${ARG_FIXTURES})

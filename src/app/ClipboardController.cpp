@@ -2,24 +2,16 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMetaObject>
 #include <QMimeData>
 
 #include "engine/prefs/PreferenceGlobals.h"
+#include "gui/core/ClipboardWordReceiver.h"
 #include "gui/core/Pasteboard.h"
 
 namespace {
 
 constexpr int kPollMilliseconds = 300;
 constexpr qsizetype kMaxWordLength = 63;
-
-void sendWord(QObject* receiver, const QString& word)
-{
-    if (receiver->metaObject()->indexOfMethod("clipboardDidChanged(QString)") < 0)
-        return;
-    QMetaObject::invokeMethod(
-        receiver, "clipboardDidChanged", Qt::DirectConnection, Q_ARG(QString, word));
-}
 
 } // namespace
 
@@ -39,17 +31,6 @@ ClipboardController& ClipboardController::sharedInstance()
     static auto* const instance
         = new ClipboardController(QGuiApplication::clipboard(), QGuiApplication::instance());
     return *instance;
-}
-
-void ClipboardController::addListener(QObject* listener)
-{
-    if (listener)
-        mListeners.push_back(listener);
-}
-
-void ClipboardController::removeListener(QObject* listener)
-{
-    mListeners.removeAll(listener);
 }
 
 void ClipboardController::start()
@@ -81,11 +62,10 @@ void ClipboardController::checkPasteboard()
 void ClipboardController::deliver(const QString& word)
 {
     if (mDocuments) {
-        for (QObject* document : mDocuments())
-            sendWord(document, word);
+        for (QObject* document : mDocuments()) {
+            if (auto* receiver = dynamic_cast<ClipboardWordReceiver*>(document))
+                receiver->clipboardDidChanged(word);
+        }
     }
-    for (const QPointer<QObject>& listener : QList(mListeners)) {
-        if (listener)
-            sendWord(listener, word);
-    }
+    emit wordCopied(word);
 }

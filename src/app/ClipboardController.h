@@ -1,7 +1,7 @@
 #pragma once
 
 // The clipboard monitor: a word copied in any program is handed to every open document that
-// has a slot clipboardDidChanged(QString), and to the listeners. The clipboard has no change
+// takes copied words (ClipboardWordReceiver), then announced by wordCopied. The clipboard has no change
 // count on Linux, so the monitor keeps its own, raised by QClipboard::dataChanged (X11 reports
 // other programs' copies; Wayland only while a window of ours has focus). It starts at 1 when
 // text is already there, so that text copied before launch is delivered once. A timer looks at
@@ -15,7 +15,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -25,15 +24,14 @@ class ClipboardController : public QObject {
     Q_OBJECT
 
 public:
-    // The open documents, in the document controller's order.
+    // The open documents, in the document controller's order; those that take copied words
+    // (ClipboardWordReceiver) get them.
     using DocumentList = std::function<QList<QObject*>()>;
 
     explicit ClipboardController(QClipboard* clipboard, QObject* parent = nullptr);
     static ClipboardController& sharedInstance();
 
     void setDocuments(DocumentList documents) { mDocuments = std::move(documents); }
-    void addListener(QObject* listener);
-    void removeListener(QObject* listener);
 
     // A second start, a stop before start or a second stop do nothing.
     void start();
@@ -45,6 +43,10 @@ public:
 
     int changeCount() const { return mChangeCount; }
 
+signals:
+    // After the documents have taken the word.
+    void wordCopied(const QString& word);
+
 private:
     void deliver(const QString& word);
 
@@ -54,5 +56,4 @@ private:
     int mLastChangeCount = 0;
     std::optional<QString> mLastWord;
     DocumentList mDocuments;
-    QList<QPointer<QObject>> mListeners;
 };

@@ -1,29 +1,32 @@
 #include "app/MainMenu.h"
 
+#include <optional>
 #include <span>
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaObject>
-#include <QWidget>
 
 #include "engine/index/EdictWordLists.h"
+#include "gui/core/EditCommands.h"
 #include "util/process/Defaults.h"
 #include "util/text/YomiraText.h"
 
+Q_LOGGING_CATEGORY(lcMainMenu, "yomira.app.menu")
+
 namespace {
 
-// An item of the built menus. A null title is a separator; a responder item is sent to the
-// focus widget or the nearest parent that has a slot of its name, then to its hook.
+// An item of the built menus. A null title is a separator; an editing item goes to the focus
+// widget or the nearest parent that does it, else to its hook.
 struct Item {
     const char* title;
     const char* command = nullptr;
     const char* shortcut = nullptr;
-    bool responder = false;
+    std::optional<EditCommand> edit = std::nullopt;
 };
 
 struct Menu {
@@ -35,8 +38,19 @@ struct Menu {
 // The property of a top-level menu that keeps its title before translation.
 constexpr char kEnglishTitle[] = "englishTitle";
 
-// The property of an item sent along the focus chain before its hook.
-constexpr char kResponder[] = "responder";
+// The property of an item sent along the focus chain before its hook: its EditCommand.
+constexpr char kEditCommand[] = "editCommand";
+
+// The commands of the items addMissingItems adds.
+constexpr const char* kLateCommands[] = {
+    "compressDicts",
+    "convertStarDict",
+    "sayIt",
+    "transliterateRomaji",
+    "showMarkup",
+    "showWordList",
+    "showEdictList",
+};
 
 // Where the Display menu's submenus go, after the items of the table.
 constexpr int kDisplaySubmenuIndex = 7;
@@ -59,13 +73,13 @@ const Item kFileItems[] = {
 };
 
 const Item kEditItems[] = {
-    { QT_TRANSLATE_NOOP("Yomira", "Undo"), "undo", "Ctrl+Z", true },
-    { QT_TRANSLATE_NOOP("Yomira", "Redo"), "redo", "Ctrl+Shift+Z", true },
+    { QT_TRANSLATE_NOOP("Yomira", "Undo"), "undo", "Ctrl+Z", EditCommand::Undo },
+    { QT_TRANSLATE_NOOP("Yomira", "Redo"), "redo", "Ctrl+Shift+Z", EditCommand::Redo },
     { nullptr },
-    { QT_TRANSLATE_NOOP("Yomira", "Cut"), "cut", "Ctrl+X", true },
-    { QT_TRANSLATE_NOOP("Yomira", "Copy"), "copy", "Ctrl+C", true },
-    { QT_TRANSLATE_NOOP("Yomira", "Paste"), "paste", "Ctrl+V", true },
-    { QT_TRANSLATE_NOOP("Yomira", "Select All"), "selectAll", "Ctrl+A", true },
+    { QT_TRANSLATE_NOOP("Yomira", "Cut"), "cut", "Ctrl+X", EditCommand::Cut },
+    { QT_TRANSLATE_NOOP("Yomira", "Copy"), "copy", "Ctrl+C", EditCommand::Copy },
+    { QT_TRANSLATE_NOOP("Yomira", "Paste"), "paste", "Ctrl+V", EditCommand::Paste },
+    { QT_TRANSLATE_NOOP("Yomira", "Select All"), "selectAll", "Ctrl+A", EditCommand::SelectAll },
     { nullptr },
     { QT_TRANSLATE_NOOP("Yomira", "Find..."), "findAction", "Ctrl+F" },
     { QT_TRANSLATE_NOOP("Yomira", "Find Next"), "findNextAction", "Ctrl+G" },
@@ -142,26 +156,28 @@ QAction* itemWithTitle(const QMenu* menu, const QString& title)
     return nullptr;
 }
 
-// The focus widget or its nearest parent with a slot of the name; null when none has one.
-QWidget* responderFor(const QString& name)
+// The item's editing command; none for an item that is not sent along the focus chain.
+std::optional<EditCommand> editCommandOf(const QAction* item)
 {
-    const QByteArray signature = name.toLatin1() + "()";
-    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
-        if (widget->metaObject()->indexOfMethod(signature.constData()) >= 0)
-            return widget;
-    }
-    return nullptr;
+    const QVariant command = item->property(kEditCommand);
+    if (!command.isValid())
+        return std::nullopt;
+    return static_cast<EditCommand>(command.toInt());
 }
 
-bool hasResponder(const QString& name)
+bool hasResponder(const QAction* item)
 {
-    return responderFor(name) != nullptr;
+    const std::optional<EditCommand> command = editCommandOf(item);
+    return command && editActionFor(*command);
 }
 
-bool sendToResponder(const QString& name)
+bool sendToResponder(const QAction* item)
 {
-    QWidget* responder = responderFor(name);
-    return responder && QMetaObject::invokeMethod(responder, name.toLatin1().constData());
+    const std::optional<EditCommand> command = editCommandOf(item);
+    const std::function<void()> action = command ? editActionFor(*command) : nullptr;
+    if (action)
+        action();
+    return static_cast<bool>(action);
 }
 
 } // namespace
@@ -187,10 +203,10 @@ MainMenu::MainMenu()
                 continue;
             }
             QAction* action = addCommand(menu.get(), item.title, item.command, item.shortcut);
-            if (item.responder) {
+            if (item.edit) {
                 // The editing commands work in any text field: enabled from the start, so
                 // that their shortcuts do too.
-                action->setProperty(kResponder, true);
+                action->setProperty(kEditCommand, static_cast<int>(*item.edit));
                 action->setEnabled(true);
             }
         }
@@ -216,9 +232,10 @@ QAction* MainMenu::makeCommand(const QString& title, const QString& name, const 
     action->setProperty(kEnglishTitle, title);
     if (!shortcut.isEmpty())
         action->setShortcut(QKeySequence(shortcut));
-    action->setEnabled(false);
+    // A hook set before the item was made (one of the late items) counts.
+    action->setEnabled(mHooks.contains(name));
     QObject::connect(action, &QAction::triggered, action, [this, action, name] {
-        if (action->property(kResponder).toBool() && sendToResponder(name))
+        if (sendToResponder(action))
             return;
         if (const Command hook = mHooks.value(name))
             hook(action);
@@ -240,7 +257,7 @@ QAction* MainMenu::makeEdictListsMenu(QMenu* parent)
     QAction* item = lists->menuAction();
     item->setObjectName(name);
     item->setProperty(kEnglishTitle, lists->title());
-    item->setEnabled(false);
+    item->setEnabled(mHooks.contains(name));
     QObject::connect(lists, &QMenu::triggered, lists, [this, name](QAction* chosen) {
         if (const Command hook = mHooks.value(name))
             hook(chosen);
@@ -315,17 +332,50 @@ QAction* MainMenu::command(const QString& name) const
     return mCommands.value(name);
 }
 
+bool MainMenu::isCommandName(const QString& name)
+{
+    for (const Menu& spec : kMenus) {
+        for (const Item& item : spec.items) {
+            if (item.command && name == QLatin1String(item.command))
+                return true;
+        }
+    }
+    for (const Item& item : kDeveloperItems) {
+        if (name == QLatin1String(item.command))
+            return true;
+    }
+    for (const char* late : kLateCommands) {
+        if (name == QLatin1String(late))
+            return true;
+    }
+    return false;
+}
+
 void MainMenu::setHook(const QString& name, Command hook)
 {
-    QAction* action = command(name);
-    if (!action)
+    if (!isCommandName(name)) {
+        // A misspelt name would leave its command dead without a word.
+        qCWarning(lcMainMenu).noquote() << "no menu command is named" << name;
+        Q_ASSERT_X(false, "MainMenu::setHook", "no menu command has that name");
         return;
+    }
     const bool enabled = static_cast<bool>(hook);
     if (enabled)
         mHooks.insert(name, std::move(hook));
     else
         mHooks.remove(name);
-    action->setEnabled(enabled || (action->property(kResponder).toBool() && hasResponder(name)));
+    if (QAction* action = command(name))
+        action->setEnabled(enabled || hasResponder(action));
+}
+
+bool MainMenu::hasHook(const QString& name) const
+{
+    return mHooks.contains(name);
+}
+
+bool MainMenu::isEditCommand(const QAction* item)
+{
+    return editCommandOf(item).has_value();
 }
 
 void MainMenu::validate(const QMenu* menu) const
@@ -334,9 +384,8 @@ void MainMenu::validate(const QMenu* menu) const
     if (QMenu* developer = developerMenu(); developer && menu == windowMenu())
         developer->menuAction()->setVisible(developerToolsEnabled());
     for (QAction* item : menu->actions()) {
-        if (item->property(kResponder).toBool())
-            item->setEnabled(
-                mHooks.contains(item->objectName()) || hasResponder(item->objectName()));
+        if (isEditCommand(item))
+            item->setEnabled(mHooks.contains(item->objectName()) || hasResponder(item));
     }
 }
 
@@ -365,14 +414,12 @@ void MainMenu::addMissingItems()
                 = makeCommand(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Start Speaking")),
                     QStringLiteral("sayIt"), QStringLiteral("Ctrl+Alt+V"));
             speak->setParent(menu.get());
-            speak->setProperty(kResponder, true);
             menu->addAction(speak);
             menu->addSeparator();
             QAction* romaji
                 = makeCommand(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Romaji To Hiragana")),
                     QStringLiteral("transliterateRomaji"), QStringLiteral("Ctrl+_"));
             romaji->setParent(menu.get());
-            romaji->setProperty(kResponder, true);
             menu->addAction(romaji);
         } else if (title == yomiraText("Display")) {
             const auto insertAt = [&menu](int index, QAction* item) {
@@ -387,10 +434,8 @@ void MainMenu::addMissingItems()
             insertAt(
                 9, makeCommand(QStringLiteral("EDICT Markings"), QStringLiteral("showMarkup"), {}));
             insertAt(10, separator());
-            QAction* wordList
-                = makeCommand(QStringLiteral("Show Word List"), QStringLiteral("showWordList"), {});
-            wordList->setProperty(kResponder, true);
-            insertAt(11, wordList);
+            insertAt(11,
+                makeCommand(QStringLiteral("Show Word List"), QStringLiteral("showWordList"), {}));
             insertAt(12, makeEdictListsMenu(menu.get()));
             insertAt(13, separator());
             return;

@@ -5,7 +5,8 @@
 // code looks for carry their tag as data: 400 the Display menu, inside it 440 the text
 // encodings and 450 the web browsers (whose items carry 451); 500 History, 600 Bookmarks, 700
 // Window, inside it 710 the Developer submenu. Each command is named after its action ("transcode",
-// "showMarkup", ...) and stays disabled until its hook is set. Titles are English; the localiser
+// "showMarkup", ...) and stays disabled until its hook is set (the editing commands also go to
+// the focus widget that does them). Titles are English; the localiser
 // translates them once the menu is finished. Main thread only.
 //
 //   MainMenu menu;
@@ -62,10 +63,17 @@ public:
     // Shown only while developerToolsEnabled().
     QMenu* developerMenu() const { return menuWithTag(kWindowMenuTag, kDeveloperMenuTag); }
 
-    // The item of the command; null for a name no item carries.
+    // The item of the command; null for a name no item carries (yet).
     QAction* command(const QString& name) const;
-    // Sets what the command does and enables it; an empty function disables it again.
+    // Whether an item of the menus carries the command, now or once addMissingItems ran.
+    static bool isCommandName(const QString& name);
+    // Sets what the command does and enables it; an empty function disables it again. A hook
+    // may come before addMissingItems makes its item. A name no item carries is a fault of the
+    // caller: it stops a debug build and is logged as a warning in a release build.
     void setHook(const QString& name, Command hook);
+    bool hasHook(const QString& name) const;
+    // Whether the item goes to the focus widget (the editing commands) before its hook.
+    static bool isEditCommand(const QAction* item);
 
     // The items the built menus lack, found by their localised titles: "Export
     // Dictionaries..." and "Export StarDict As Text..." after "Open Location" in File (only

@@ -2,21 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
-#include <QMetaMethod>
-#include <QMetaObject>
 
 #include "gui/core/UserInputFilter.h"
 
 namespace {
-
-// Invokes the model's method of that signature when it has one.
-void invokeIfPresent(QAbstractItemModel* model, const char* signature, auto... arguments)
-{
-    const QMetaObject* meta = model->metaObject();
-    const int index = meta->indexOfMethod(QMetaObject::normalizedSignature(signature));
-    if (index >= 0)
-        meta->method(index).invoke(model, Qt::DirectConnection, arguments...);
-}
 
 void scrollToRow(QAbstractItemView* view, int row)
 {
@@ -32,9 +21,8 @@ void keyDownExtra(QAbstractItemView* view, const QKeyEvent& event)
         return;
     switch (keyCodeOfQtKey(event.key(), event.modifiers())) {
     case kKeyCodeDelete:
-        invokeIfPresent(model, "deleteSelectedRows()");
-        invokeIfPresent(
-            model, "deleteSelectedRows(QAbstractItemView*)", Q_ARG(QAbstractItemView*, view));
+        if (auto* rows = dynamic_cast<RowDeletingModel*>(model))
+            rows->deleteSelectedRows(*view);
         break;
     case kKeyCodeHome:
         scrollToRow(view, 0);

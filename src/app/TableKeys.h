@@ -7,8 +7,15 @@
 class QAbstractItemView;
 class QKeyEvent;
 
-// By the key's code (keyCodeOfQtKey): 51 (Backspace) invokes the model's
-// Q_INVOKABLE deleteSelectedRows() and then deleteSelectedRows(QAbstractItemView*), each when
-// the model has it; 115 (Home) scrolls row 0 into view, 119 (End) the last row; any other key,
-// or a view without a model, does nothing.
+// A model whose rows the Backspace key deletes.
+class RowDeletingModel {
+public:
+    virtual ~RowDeletingModel() = default;
+    // The rows selected in the view.
+    virtual void deleteSelectedRows(QAbstractItemView& view) = 0;
+};
+
+// By the key's code (keyCodeOfQtKey): 51 (Backspace) deletes the selected rows when the model
+// is a RowDeletingModel; 115 (Home) scrolls row 0 into view, 119 (End) the last row; any other
+// key, or a view without a model, does nothing.
 void keyDownExtra(QAbstractItemView* view, const QKeyEvent& event);

@@ -9,7 +9,7 @@
 #include "util/process/UiBridge.h"
 
 Indexer::Indexer(CDictOwner& owner, QObject* parent)
-    : QObject(parent)
+    : ProgressTarget(parent)
     , mOwner(owner)
 {
 }

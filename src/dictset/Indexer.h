@@ -27,7 +27,7 @@
 class CDictOwner;
 class CZDict;
 
-class Indexer : public QObject {
+class Indexer : public ProgressTarget {
     Q_OBJECT
 
 public:
@@ -52,9 +52,11 @@ public:
     void cancel();
 
     // The reporter's calls, on the main thread.
-    Q_INVOKABLE void start();
-    Q_INVOKABLE void update();
-    Q_INVOKABLE void setInfo(const QString& line);
+    void start() override;
+    void update() override;
+    void setInfo(const QString& line) override;
+    // Nothing: the run's end reaches the windows from endRun, with the dictionaries back.
+    void finished() override { }
 
 signals:
     // The list changed at the end of a run; the poster is the indexer.

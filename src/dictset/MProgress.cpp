@@ -2,7 +2,7 @@
 
 #include <QThread>
 
-MProgress::MProgress(QObject* target)
+MProgress::MProgress(ProgressTarget* target)
     : mTarget(target)
 {
 }
@@ -14,7 +14,7 @@ void MProgress::Start(float maximum, const unsigned char* status, const unsigned
         CProgressT::SetStatusPascal(status);
     if (title)
         CProgressT::SetStatusPascal(title);
-    post("start");
+    post(&ProgressTarget::start);
 }
 
 int MProgress::Update(int16_t, float value)
@@ -24,7 +24,7 @@ int MProgress::Update(int16_t, float value)
     if (static_cast<float>(percent) == GetValue())
         return 0;
     CProgressT::SetValue(static_cast<float>(percent));
-    post("update");
+    post(&ProgressTarget::update);
     return 1;
 }
 
@@ -33,12 +33,13 @@ void MProgress::SetStatusText(const char*) { }
 void MProgress::SetInfo(const QString& info)
 {
     if (mTarget)
-        QMetaObject::invokeMethod(mTarget, "setInfo", Qt::QueuedConnection, Q_ARG(QString, info));
+        QMetaObject::invokeMethod(
+            mTarget, [target = mTarget, info] { target->setInfo(info); }, Qt::QueuedConnection);
 }
 
 void MProgress::PostUpdate()
 {
-    post("update");
+    post(&ProgressTarget::update);
 }
 
 void MProgress::Finish()
@@ -48,11 +49,13 @@ void MProgress::Finish()
     // A blocking call to the thread it is made on would wait for ever.
     const bool onTargetThread = QThread::currentThread() == mTarget->thread();
     QMetaObject::invokeMethod(
-        mTarget, "finished", onTargetThread ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
+        mTarget, [target = mTarget] { target->finished(); },
+        onTargetThread ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
 }
 
-void MProgress::post(const char* method) const
+void MProgress::post(void (ProgressTarget::*report)()) const
 {
     if (mTarget)
-        QMetaObject::invokeMethod(mTarget, method, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            mTarget, [target = mTarget, report] { (target->*report)(); }, Qt::QueuedConnection);
 }

@@ -2,7 +2,8 @@
 
 // The reporter of jobs on worker threads whose progress an object of the main thread shows
 // (the background indexer and its windows). Each report becomes a call of one of the target's
-// invokable methods, queued to the target's thread; the job never waits, except in Finish:
+// ProgressTarget functions, queued to the target's thread; the job never waits, except in
+// Finish:
 //
 //   start()            Start: the maximum is in GetMax(), the status text in Message()
 //   update()           Update, only when the whole percentage changed: GetValue() holds it
@@ -12,7 +13,7 @@
 // The target reads the reporter when a call arrives, so a later value may already stand there.
 // A job may update after every record: the target hears of at most 101 percentages.
 //
-//   MProgress progress(indexer);   // the indexer has Q_INVOKABLE start(), update(), ...
+//   MProgress progress(indexer);   // the indexer is a ProgressTarget
 //   progress.Start(1000, nullptr, title);
 //   for (int n = 1; n <= 1000; ++n)
 //       progress.Update(0, n);     // 100 calls of update(): 1 to 100 percent
@@ -23,10 +24,21 @@
 
 #include "util/process/Progress.h"
 
+// What an MProgress reports to, on the thread the target lives in.
+class ProgressTarget : public QObject {
+public:
+    using QObject::QObject;
+
+    virtual void start() = 0;
+    virtual void update() = 0;
+    virtual void setInfo(const QString& info) = 0;
+    virtual void finished() = 0;
+};
+
 class MProgress : public CProgressT {
 public:
     // The target is not owned and must outlive the reporter; null reports to nobody.
-    explicit MProgress(QObject* target);
+    explicit MProgress(ProgressTarget* target);
 
     // The maximum (100 when not above 0 for the percentages), the status text (the title when
     // one is given, else the status when one is given), then start().
@@ -46,7 +58,8 @@ public:
     void Finish();
 
 private:
-    void post(const char* method) const;
+    // The target's function, queued to its thread.
+    void post(void (ProgressTarget::*report)()) const;
 
-    QObject* mTarget;
+    ProgressTarget* mTarget;
 };

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QMetaMethod>
 #include <QMimeDatabase>
 #include <QUrl>
 
@@ -226,20 +225,12 @@ MainWindowDocument* DocumentController::yomira() const
     return nullptr;
 }
 
-void DocumentController::performForEachYomira(const char* slotName, const QVariant& argument) const
+void DocumentController::forEachYomira(const std::function<void(MainWindowDocument&)>& call) const
 {
-    const QByteArray signature
-        = QMetaObject::normalizedSignature(QByteArray(slotName) + "(QVariant)");
-    // Counted afresh on every step: a slot may open or close windows.
+    // Counted afresh on every step: a call may open or close windows.
     for (size_t i = 0; i < mDocuments.size(); ++i) {
-        Document* document = mDocuments[i].get();
-        if (!dynamic_cast<MainWindowDocument*>(document))
-            continue;
-        const QMetaObject* meta = document->metaObject();
-        const int index = meta->indexOfMethod(signature.constData());
-        if (index < 0)
-            continue;
-        meta->method(index).invoke(document, Qt::DirectConnection, Q_ARG(QVariant, argument));
+        if (auto* mainWindow = dynamic_cast<MainWindowDocument*>(mDocuments[i].get()))
+            call(*mainWindow);
     }
 }
 

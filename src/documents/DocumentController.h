@@ -90,9 +90,8 @@ public:
     // --- The main window and the other shared windows ---
     // The first document that is a main window, or null; it never opens one.
     MainWindowDocument* yomira() const;
-    // Calls the slot, taking one QVariant, on each main window that has it, in document
-    // order; the others are skipped.
-    void performForEachYomira(const char* slotName, const QVariant& argument) const;
+    // Calls the function with each main window, in document order.
+    void forEachYomira(const std::function<void(MainWindowDocument&)>& call) const;
     // The main window's progress bar, or null.
     CProgressT* progressBar() const;
     // The page view of the current document when it is a browser, else null.

@@ -16,13 +16,15 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include "gui/core/ClipboardWordReceiver.h"
+
 class CProgressT;
 class CZDict;
 class ExtTextView;
 class QTextDocument;
 class QWidget;
 
-class MainWindowDocument {
+class MainWindowDocument : public ClipboardWordReceiver {
 public:
     virtual ~MainWindowDocument() = default;
 
@@ -73,7 +75,6 @@ public:
     virtual void loadTempSet(const QString& name) = 0;
     // Links the text views do not handle themselves (web, sound and dictionary links).
     virtual void clickedOnLink(const QUrl& link, int index) = 0;
-    virtual void clipboardDidChanged(const QString& word) = 0;
     // Text dropped on a page tab; userInfo holds the string under "NSStringPboardType".
     virtual void handleDroppedText(const QVariantMap& userInfo) = 0;
 
@@ -85,6 +86,8 @@ public:
     virtual void updateHandwriter() { }
 
     // --- User dictionary and word list ---
+    // The user dictionary changed: its table shows the rows again unless it is the sender.
+    virtual void reloadUserDict(const QObject* /*sender*/) { }
     virtual void stringToUserDict(const QString& line, bool silently) = 0;
     virtual bool stringToWordList(const QString& line) = 0;
 

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 #include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
@@ -26,6 +27,7 @@
 #include "japanese/KanjiKana.h"
 #include "japanese/ScriptClasses.h"
 #include "kanji/DeveloperKanjiQuery.h"
+#include "mainwindow/ClipboardLookUp.h"
 #include "mainwindow/WordSearch.h"
 #include "study/UserDictModel.h"
 #include "study/gui/UserDictPanel.h"
@@ -255,10 +257,10 @@ void YomiraDocument::setUpUserDictPage(QWidget& page)
     layout->addWidget(fUserDictPanel);
 }
 
-void YomiraDocument::reloadUserDict(const QVariant& sender)
+void YomiraDocument::reloadUserDict(const QObject* sender)
 {
     if (fUserDictPanel)
-        fUserDictPanel->view().reloadUserDict(sender.value<QObject*>());
+        fUserDictPanel->view().reloadUserDict(sender);
 }
 
 void YomiraDocument::setUpWordListPage(QWidget& page)
@@ -556,7 +558,10 @@ void YomiraDocument::doKanjiSearch(const QString& text)
 
 void YomiraDocument::loadTempSet(const QString&) { }
 
-void YomiraDocument::clipboardDidChanged(const QString&) { }
+void YomiraDocument::clipboardDidChanged(const QString& word)
+{
+    takeCopiedText(*this, word);
+}
 
 bool YomiraDocument::stringToWordList(const QString&)
 {

@@ -147,7 +147,7 @@ public:
     void updateHandwriter() override { }
 
     // The user-dictionary table reloads, unless the sender (a QObject*) is that table.
-    Q_INVOKABLE void reloadUserDict(const QVariant& sender);
+    void reloadUserDict(const QObject* sender) override;
 
     // The browser's menu items and its printing and saving act while the web page shows;
     // on the other pages the text editor's.

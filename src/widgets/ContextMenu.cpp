@@ -10,7 +10,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QPointer>
 
 #include "util/files/FileManagerUtils.h"
@@ -59,28 +58,30 @@ std::unique_ptr<QMenu> templateFromJson(const QJsonArray& items)
     return menu;
 }
 
-// The object that answers the action: the target itself, or along the focus chain.
-QObject* receiverFor(QObject* target, const QByteArray& actionName)
+// The object that takes the action: the target itself, or along the focus chain.
+ContextActionReceiver* receiverFor(QObject* target, const QString& action)
 {
-    const auto answers = [&](const QObject* object) {
-        return object->metaObject()->indexOfMethod(actionName + "()") >= 0;
+    const auto taker = [&action](QObject* object) -> ContextActionReceiver* {
+        auto* receiver = dynamic_cast<ContextActionReceiver*>(object);
+        return receiver && receiver->takesContextAction(action) ? receiver : nullptr;
     };
     if (target)
-        return answers(target) ? target : nullptr;
+        return taker(target);
     for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
-        if (answers(widget))
-            return widget;
+        if (ContextActionReceiver* receiver = taker(widget))
+            return receiver;
     }
     return nullptr;
 }
 
-void sendAction(QObject* target, bool chain, const QByteArray& actionName)
+void sendAction(QObject* target, bool chain, const QString& action, const QAction& item)
 {
-    if (actionName.isEmpty() || (!chain && !target))
+    if (action.isEmpty() || (!chain && !target))
         return;
-    QObject* receiver = receiverFor(target, actionName);
-    if (!receiver || !QMetaObject::invokeMethod(receiver, actionName.constData()))
-        qCDebug(lcContextMenu) << "no receiver for the menu action" << actionName;
+    if (ContextActionReceiver* receiver = receiverFor(target, action))
+        receiver->performContextAction(action, item);
+    else
+        qCDebug(lcContextMenu) << "no receiver for the menu action" << action;
 }
 
 std::unique_ptr<QAction> copyItem(const QAction& item, QObject* target)
@@ -89,12 +90,13 @@ std::unique_ptr<QAction> copyItem(const QAction& item, QObject* target)
     copy->setData(item.data());
     copy->setShortcut(item.shortcut());
     copy->setCheckable(item.isCheckable());
-    const QByteArray actionName = item.property(kActionNameProperty).toString().toLatin1();
-    copy->setProperty(kActionNameProperty, QString::fromLatin1(actionName));
+    const QString action = item.property(kActionNameProperty).toString();
+    copy->setProperty(kActionNameProperty, action);
     // A null target means the focus chain; a target that has gone means nothing.
-    QObject::connect(copy.get(), &QAction::triggered,
-        [receiver = QPointer(target), chain = target == nullptr, actionName] {
-            sendAction(receiver, chain, actionName);
+    QAction* sender = copy.get();
+    QObject::connect(sender, &QAction::triggered, sender,
+        [receiver = QPointer(target), chain = target == nullptr, action, sender] {
+            sendAction(receiver, chain, action, *sender);
         });
     return copy;
 }

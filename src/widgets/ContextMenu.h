@@ -2,9 +2,9 @@
 
 // The browser's context-menu templates (web view, bookmark, history, download, tab), read once
 // from "menus/context-menus.json" in the resources. Callers never show a template: they copy
-// the items they want, chosen by tag, into a menu of their own with their own target. An item
-// copied with a null target sends its action to the focus widget or the nearest of its parents
-// that has it. Main thread only.
+// the items they want, chosen by tag, into a menu of their own with their own target, a
+// ContextActionReceiver. An item copied with a null target sends its action to the focus
+// widget or the nearest of its parents that takes it. Main thread only.
 //
 //   auto menu = ContextMenu::copyMenuFrom(ContextMenu::tabContextMenu(), { 4230, 4200 }, bar);
 //   // New Tab, separator, Tab Style: the template's order, not the request's
@@ -19,6 +19,17 @@
 class QAction;
 class QMenu;
 class QObject;
+
+// What a copied item's action goes to. The action is the template's name for it ("newTab",
+// "copyLink", ...).
+class ContextActionReceiver {
+public:
+    virtual ~ContextActionReceiver() = default;
+
+    virtual bool takesContextAction(const QString& action) const = 0;
+    // Called only for an action it takes, with the copied item (whose data is the tag).
+    virtual void performContextAction(const QString& action, const QAction& item) = 0;
+};
 
 namespace ContextMenu {
 

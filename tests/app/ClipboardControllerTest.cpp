@@ -3,10 +3,12 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include "engine/prefs/PreferenceGlobals.h"
+#include "gui/core/ClipboardWordReceiver.h"
 #include "support/EngineTestSupport.h"
 
 using yomira::test::ScopedGlobal;
@@ -14,14 +16,11 @@ using yomira::test::ScopedGlobal;
 namespace {
 
 // A document of the document controller, as far as the monitor sees it.
-class WordReceiver : public QObject {
-    Q_OBJECT
-
+class WordReceiver : public QObject, public ClipboardWordReceiver {
 public:
     QStringList words;
 
-public slots:
-    void clipboardDidChanged(const QString& word) { words.push_back(word); }
+    void clipboardDidChanged(const QString& word) override { words.push_back(word); }
 };
 
 class ClipboardControllerTest : public ::testing::Test {
@@ -43,7 +42,7 @@ protected:
     }
 
     QClipboard* clipboard = QGuiApplication::clipboard();
-    QObject plain; // no slot: skipped
+    QObject plain; // takes no words: skipped
     WordReceiver document;
     std::unique_ptr<ClipboardController> monitor;
 };
@@ -53,16 +52,13 @@ protected:
 TEST_F(ClipboardControllerTest, EachNewWordIsDeliveredOnceInARow)
 {
     makeMonitor();
-    WordReceiver listener;
-    monitor->addListener(&listener);
+    QSignalSpy announced(monitor.get(), &ClipboardController::wordCopied);
     for (const char* text :
         { "Apple", "apple", "Banana,", "apple", "two\nlines", "apple", "www.example.org" })
         copy(QString::fromLatin1(text));
     EXPECT_EQ(document.words, (QStringList { "apple", "banana", "apple" }));
-    EXPECT_EQ(listener.words, document.words);
-    monitor->removeListener(&listener);
-    copy(QStringLiteral("cherry"));
-    EXPECT_EQ(listener.words.size(), 3);
+    ASSERT_EQ(announced.size(), 3);
+    EXPECT_EQ(announced.at(1).at(0).toString(), u"banana");
 }
 
 TEST_F(ClipboardControllerTest, TooLongTextLeavesTheLastWord)
@@ -108,4 +104,3 @@ TEST_F(ClipboardControllerTest, TextCopiedBeforeLaunchIsDeliveredOnce)
     EXPECT_EQ(document.words, QStringList { "kitten" });
 }
 
-#include "ClipboardControllerTest.moc"

@@ -1,9 +1,15 @@
 #include "app/MainMenu.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTest>
 #include <QTranslator>
 
@@ -11,9 +17,13 @@
 
 #include "app/NibStringsExtractor.h"
 #include "documents/DocumentsTestSupport.h"
+#include "gui/core/EditCommands.h"
+#include "support/MessageCapture.h"
 #include "support/TestSupport.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/process/Defaults.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -186,4 +196,78 @@ TEST(MainMenuTest, AWindowsOwnMenuOfTheSameTitleGetsTheItemsItLacks)
     EXPECT_FALSE(items.contains(menu.command(QStringLiteral("saveDocument"))->text()));
     // Its "Print…" stands for our "Print...", though one is written with an ellipsis.
     EXPECT_FALSE(items.contains(menu.command(QStringLiteral("printDocument"))->text()));
+}
+
+TEST(MainMenuTest, AHookUnderANameNoItemCarriesIsRefusedAloud)
+{
+    MainMenu menu;
+    const auto hook = [](QAction*) { };
+#ifdef QT_NO_DEBUG
+    {
+        const MessageCapture log;
+        menu.setHook(QStringLiteral("showMarkp"), hook);
+        ASSERT_EQ(log.lines().size(), 1);
+        EXPECT_TRUE(log.lines().front().contains(u"showMarkp")) << log.lines().front().toStdString();
+    }
+    EXPECT_FALSE(menu.hasHook(QStringLiteral("showMarkp")));
+#else
+    EXPECT_DEATH(menu.setHook(QStringLiteral("showMarkp"), hook), "no menu command");
+#endif
+    // A late item's hook may come first: the item is made enabled.
+    menu.setHook(QStringLiteral("showMarkup"), hook);
+    EXPECT_EQ(menu.command(QStringLiteral("showMarkup")), nullptr);
+    menu.addMissingItems();
+    ASSERT_NE(menu.command(QStringLiteral("showMarkup")), nullptr);
+    EXPECT_TRUE(menu.command(QStringLiteral("showMarkup"))->isEnabled());
+    EXPECT_FALSE(menu.command(QStringLiteral("compressDicts"))->isEnabled());
+}
+
+TEST(MainMenuTest, EditingCommandsGoToTheFocusWidgetOrTheNearestParentThatDoesThem)
+{
+    struct RowTable : QTableWidget, EditCommandTarget {
+        QStringList done;
+        bool takesEditCommand(EditCommand command) const override
+        {
+            return command == EditCommand::Copy;
+        }
+        void performEditCommand(EditCommand) override { done << u"copy"_s; }
+    };
+    MainMenu menu;
+    QWidget window;
+    auto* field = new QLineEdit(u"猫 and 犬"_s, &window);
+    auto* table = new RowTable;
+    table->setParent(&window);
+    auto* editor = new QPlainTextEdit(&window);
+    auto* label = new QLabel(u"none"_s, table);
+    label->setFocusPolicy(Qt::StrongFocus);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QGuiApplication::clipboard()->clear();
+
+    field->setFocus();
+    field->setSelection(0, 1);
+    menu.command(u"copy"_s)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"猫"_s);
+    menu.command(u"selectAll"_s)->trigger();
+    EXPECT_EQ(field->selectedText(), field->text());
+
+    label->setFocus(); // the label does nothing: its parent table copies rows
+    menu.command(u"copy"_s)->trigger();
+    EXPECT_EQ(table->done, QStringList { u"copy"_s });
+    menu.command(u"cut"_s)->trigger(); // taken by none: nothing happens
+    EXPECT_EQ(table->done.size(), 1);
+    emit menu.menus()[1]->aboutToShow();
+    EXPECT_TRUE(menu.command(u"copy"_s)->isEnabled());
+    EXPECT_FALSE(menu.command(u"cut"_s)->isEnabled());
+    EXPECT_TRUE(menu.command(u"selectAll"_s)->isEnabled()); // the table's own
+
+    editor->setPlainText(u"abc"_s);
+    editor->setFocus();
+    editor->selectAll();
+    emit menu.menus()[1]->aboutToShow();
+    menu.command(u"cut"_s)->trigger();
+    EXPECT_EQ(editor->toPlainText(), QString());
+    menu.command(u"undo"_s)->trigger();
+    EXPECT_EQ(editor->toPlainText(), u"abc"_s);
 }

@@ -11,20 +11,14 @@
 
 namespace {
 
-// A model that deletes rows through either of the two methods tables look for.
-class DeletingModel : public QStandardItemModel {
-    Q_OBJECT
-
+// A model that deletes the rows selected in the view.
+class DeletingModel : public QStandardItemModel, public RowDeletingModel {
 public:
     using QStandardItemModel::QStandardItemModel;
 
-    Q_INVOKABLE void deleteSelectedRows() { calls.append(QStringLiteral("rows")); }
-    Q_INVOKABLE void deleteSelectedRows(QAbstractItemView* view)
-    {
-        calls.append(view ? QStringLiteral("rows of a view") : QStringLiteral("rows of none"));
-    }
+    void deleteSelectedRows(QAbstractItemView& view) override { views.append(&view); }
 
-    QStringList calls;
+    QList<const QAbstractItemView*> views;
 };
 
 void fill(QStandardItemModel& model, int rows)
@@ -41,19 +35,18 @@ void press(QAbstractItemView& view, int key)
 
 } // namespace
 
-TEST(TableKeys, BackspaceAsksTheModelToDeleteBothWays)
+TEST(TableKeys, BackspaceAsksAModelThatDeletesRowsToDeleteTheSelectedOnes)
 {
     DeletingModel model;
     QTableView view;
     view.setModel(&model);
     press(view, Qt::Key_Backspace);
-    EXPECT_EQ(
-        model.calls, (QStringList { QStringLiteral("rows"), QStringLiteral("rows of a view") }));
+    EXPECT_EQ(model.views, QList<const QAbstractItemView*> { &view });
     press(view, Qt::Key_Delete); // the forward delete is not the table's
     press(view, Qt::Key_A);
-    EXPECT_EQ(model.calls.size(), 2);
+    EXPECT_EQ(model.views.size(), 1);
 
-    // A model without either method is left alone, as is a view without a model.
+    // Any other model is left alone, as is a view without a model.
     QStandardItemModel plain;
     fill(plain, 3);
     view.setModel(&plain);
@@ -85,5 +78,3 @@ TEST(TableKeys, HomeAndEndScrollToTheFirstAndTheLastRow)
     press(view, Qt::Key_End);
     EXPECT_EQ(view.verticalScrollBar()->value(), 0);
 }
-
-#include "TableKeysTest.moc"

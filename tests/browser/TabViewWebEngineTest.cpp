@@ -30,6 +30,7 @@ TEST(TabViewWebEngine, LoadingALocalPageShowsOnItsTab)
     tabs.addItem(u"Search"_s, new QWidget);
     auto* web = new QWebEngineView;
     tabs.addItem(u"Web"_s, web);
+    tabs.itemAtIndex(1)->followLoadingOf(web);
     tabs.resize(600, 400);
     tabs.show();
 

@@ -21,9 +21,7 @@ unsigned char* pascal(const std::string& text, unsigned char (&buffer)[256])
 }
 
 // Records the calls it receives, what the reporter held then, and on which thread.
-class RecordingTarget : public QObject {
-    Q_OBJECT
-
+class RecordingTarget : public ProgressTarget {
 public:
     const MProgress* progress = nullptr;
     std::vector<std::string> calls;
@@ -32,18 +30,18 @@ public:
     std::atomic<int> offMainThread { 0 };
     std::atomic<bool> finishedHandled { false };
 
-    Q_INVOKABLE void start() { record("start " + progress->Message()); }
-    Q_INVOKABLE void update()
+    void start() override { record("start " + progress->Message()); }
+    void update() override
     {
         record("update");
         percentages.push_back(static_cast<int>(progress->GetValue()));
     }
-    Q_INVOKABLE void setInfo(const QString& info)
+    void setInfo(const QString& info) override
     {
         record("info");
         infos << info;
     }
-    Q_INVOKABLE void finished()
+    void finished() override
     {
         record("finished");
         finishedHandled = true;
@@ -142,4 +140,3 @@ TEST(MProgress, FinishOnTheTargetsThreadCallsItDirectly)
     EXPECT_EQ(target.calls, std::vector<std::string> { "finished" });
 }
 
-#include "MProgressTest.moc"

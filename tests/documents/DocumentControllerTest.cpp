@@ -22,17 +22,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A main window with a slot that broadcasts reach.
+// A main window that records the user dictionary's changes.
 class FakeYomira : public PlainYomira {
-    Q_OBJECT
-
 public:
     using PlainYomira::PlainYomira;
 
-public slots:
-    void reloadDictList(const QVariant& argument)
+    void reloadUserDict(const QObject* sender) override
     {
-        fakeLog().append(QStringLiteral("reloadDictList ") + argument.toString());
+        fakeLog().append(QStringLiteral("reloadUserDict ") + sender->objectName());
     }
 };
 
@@ -248,19 +245,21 @@ TEST_F(DocumentControllerWindows, NewOpensAMainWindowFirstThenBrowsers)
     EXPECT_EQ(MainWindowDocument::current(), first);
 }
 
-TEST_F(DocumentControllerWindows, BroadcastsReachOnlyMainWindowsThatHaveTheSlot)
+TEST_F(DocumentControllerWindows, BroadcastsReachEveryMainWindowAndNothingElse)
 {
     controller.openUntitledDocumentOfTypeAndDisplay(kUtf8);
     controller.openNewYomira();
-    controller.addDocument(std::make_unique<PlainYomira>(kYomira));
+    controller.addDocument(std::make_unique<PlainYomira>(kYomira)); // does nothing with it
     controller.openNewYomira();
-    controller.performForEachYomira("reloadDictList", QStringLiteral("now"));
-    EXPECT_EQ(fakeLog(),
-        QStringList(
-            { QStringLiteral("reloadDictList now"), QStringLiteral("reloadDictList now") }));
-    fakeLog().clear();
-    controller.performForEachYomira("noSuchSlot", QStringLiteral("now"));
-    EXPECT_TRUE(fakeLog().isEmpty());
+    QObject sender;
+    sender.setObjectName(u"table"_s);
+    int reached = 0;
+    controller.forEachYomira([&](MainWindowDocument& window) {
+        ++reached;
+        window.reloadUserDict(&sender);
+    });
+    EXPECT_EQ(reached, 3);
+    EXPECT_EQ(fakeLog(), QStringList({ u"reloadUserDict table"_s, u"reloadUserDict table"_s }));
 }
 
 TEST_F(DocumentControllerWindows, TheTranslatorIsMadeOnceAndNamed)
@@ -315,5 +314,3 @@ TEST_F(DocumentControllerWindows, AFrameAutosaveNameKeepsTheWindowsGeometry)
 }
 
 } // namespace
-
-#include "DocumentControllerTest.moc"

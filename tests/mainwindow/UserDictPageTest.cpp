@@ -26,8 +26,8 @@ public:
     {
         FakeUiBridge::toMainWindows(call);
         if (call.message == WindowMessage::UserDictChanged)
-            DocumentController::shared().performForEachYomira(
-                "reloadUserDict", QVariant::fromValue(const_cast<QObject*>(call.sender)));
+            DocumentController::shared().forEachYomira(
+                [&call](MainWindowDocument& window) { window.reloadUserDict(call.sender); });
     }
 };
 

@@ -91,14 +91,17 @@ TEST(ContextMenu, BrokenDocumentsGiveNoTemplates)
     }
 }
 
-class Receiver : public QLineEdit {
-    Q_OBJECT
-
+class Receiver : public QLineEdit, public ContextActionReceiver {
 public:
     int count = 0;
 
-public slots:
-    void b() { ++count; }
+    bool takesContextAction(const QString& action) const override { return action == u"b"; }
+    void performContextAction(const QString& action, const QAction& item) override
+    {
+        EXPECT_EQ(action, u"b");
+        EXPECT_EQ(tagOf(item), 2);
+        ++count;
+    }
 };
 
 TEST(ContextMenu, CopiedItemsSendTheirActionToTheTargetOrAlongTheFocusChain)
@@ -149,5 +152,3 @@ TEST(ContextMenu, ItemListsInsertAfterAndRemoveByTag)
 }
 
 } // namespace
-
-#include "ContextMenuTest.moc"

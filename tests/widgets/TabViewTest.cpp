@@ -42,19 +42,17 @@ signals:
     void loadFinished(bool ok);
 
 public slots:
+    void stop() { }
     void reload() { ++reloads; }
 };
 
 // A window that answers the tab keys' actions.
-class TabHost : public QWidget {
-    Q_OBJECT
-
+class TabHost : public QWidget, public TabKeyReceiver {
 public:
     QStringList actions;
 
-public slots:
-    void previousTabAction() { actions.append(u"previous"_s); }
-    void nextTabAction() { actions.append(u"next"_s); }
+    void previousTabAction() override { actions.append(u"previous"_s); }
+    void nextTabAction() override { actions.append(u"next"_s); }
 };
 
 namespace {
@@ -227,6 +225,7 @@ TEST(TabBarView, DoubleClickReloadsAPageThatCanReload)
     Tabs t(1);
     auto* web = new FakeWebView;
     t.tabs.addItem(u"Web"_s, web);
+    t.tabs.itemAtIndex(t.tabs.numberOfItems() - 1)->followLoadingOf(web);
     QTest::mouseDClick(&t.bar(), Qt::LeftButton, {}, t.inTab(1));
     EXPECT_EQ(web->reloads, 1);
     QTest::mouseDClick(&t.bar(), Qt::LeftButton, {}, t.inTab(0)); // a plain page: nothing
@@ -560,6 +559,7 @@ TEST(TabView, WebPagesShowTheirLoadingOnTheirTabs)
     Tabs t(1);
     auto* web = new FakeWebView;
     t.tabs.addItem(u"Web"_s, web);
+    t.tabs.itemAtIndex(t.tabs.numberOfItems() - 1)->followLoadingOf(web);
     ASSERT_NE(t.bar().spinnerAt(1), nullptr);
     EXPECT_TRUE(t.bar().spinnerAt(1)->isHidden());
 
@@ -595,6 +595,7 @@ TEST(TabBarView, BothStylesPaintEveryVisibleTab)
         Tabs t(8);
         auto* web = new FakeWebView;
         t.tabs.addItem(u"ウェブ"_s, web);
+        t.tabs.itemAtIndex(t.tabs.numberOfItems() - 1)->followLoadingOf(web);
         t.tabs.moveItem(8, 1);
         t.tabs.selectItemAtIndex(2);
         t.bar().setCellClass(style);

@@ -11,10 +11,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/DictionaryStartup.h"
-#include "app/DocumentHooks.h"
-#include "app/NibStringsExtractor.h"
+#include "app/MenuWiring.h"
 #include "app/PrefController.h"
-#include "app/PreferenceCommands.h"
 #include "app/YomiraApplication.h"
 #include "browser/BrowserPage.h"
 #include "dictset/DictCenter.h"
@@ -22,6 +20,7 @@
 #include "dictset/MjrdArticleExport.h"
 #include "dictset/gui/MessageBoxBridge.h"
 #include "documents/DocumentController.h"
+#include "documents/MainWindowDocument.h"
 #include "documents/pdf/PdfDocument.h"
 #include "engine/gui/ProgressWindow.h"
 #include "handwriting/imaging/ShapeDetectors.h"
@@ -81,12 +80,7 @@ int main(int argc, char** argv)
     application.setDelegate(&delegate);
     registerMainWindowTypes(DocumentController::shared());
     registerPdfDocumentType(DocumentController::shared());
-    connectDocuments(delegate, DocumentController::shared());
-    for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
-        NibStringsExtractor::localizeMenu(menu.get());
-    connectPreferenceCommands(delegate);
-    delegate.awakeFromNib();
-    connectBrowserMenus(delegate, DocumentController::shared());
+    connectMenus(delegate, DocumentController::shared());
     delegate.installMenusInEveryWindow();
     // The UI bridge and the progress windows become the engine's; the set loads and its
     // indexer starts.
@@ -94,8 +88,8 @@ int main(int argc, char** argv)
     // Each change of the user dictionary reloads every main window's table but the sender's.
     windows->addMainWindow(&DocumentController::shared(), [](const WindowCall& call) {
         if (call.message == WindowMessage::UserDictChanged)
-            DocumentController::shared().performForEachYomira(
-                "reloadUserDict", QVariant::fromValue(const_cast<QObject*>(call.sender)));
+            DocumentController::shared().forEachYomira(
+                [&call](MainWindowDocument& window) { window.reloadUserDict(call.sender); });
     });
 
     delegate.hooks().openUntitled();

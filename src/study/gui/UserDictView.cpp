@@ -288,6 +288,22 @@ void UserDictView::copy()
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
+bool UserDictView::takesEditCommand(EditCommand command) const
+{
+    return command == EditCommand::Cut || command == EditCommand::Copy
+        || command == EditCommand::Paste;
+}
+
+void UserDictView::performEditCommand(EditCommand command)
+{
+    if (command == EditCommand::Cut)
+        cut();
+    else if (command == EditCommand::Copy)
+        copy();
+    else if (command == EditCommand::Paste)
+        paste();
+}
+
 void UserDictView::cut()
 {
     copy();

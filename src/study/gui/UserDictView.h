@@ -20,13 +20,15 @@
 #include <QPointer>
 #include <QTableView>
 
+#include "gui/core/EditCommands.h"
+
 class QLabel;
 class QLineEdit;
 class QMenu;
 class UserDictModel;
 class UserDictTableModel;
 
-class UserDictView : public QTableView {
+class UserDictView : public QTableView, public EditCommandTarget {
     Q_OBJECT
 
 public:
@@ -60,6 +62,9 @@ public:
     // Whether the command may run now: "performFindPanelAction" (tags 1 and 2), "saveDocumentAs",
     // "copy", "cut", "paste"; every other command is enabled.
     Q_INVOKABLE bool validateUserInterfaceItem(const QString& command, int tag = 0) const;
+    // The Edit menu's Cut, Copy and Paste act on rows.
+    bool takesEditCommand(EditCommand command) const override;
+    void performEditCommand(EditCommand command) override;
 
 public slots:
     // A line of text sent to the user dictionary: true when it became a row (selected).

@@ -442,11 +442,9 @@ void TabBarView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !mParentTabView)
         return;
-    const TabViewItem* item = mParentTabView->itemAtIndex(cellForPoint(event->position()));
-    QWidget* view = item ? item->loadingView() : nullptr;
     // A web view reloads its page.
-    if (view && view->metaObject()->indexOfSlot("reload()") >= 0)
-        QMetaObject::invokeMethod(view, "reload");
+    if (TabViewItem* item = mParentTabView->itemAtIndex(cellForPoint(event->position())))
+        item->reloadLoadingView();
 }
 
 void TabBarView::hoverAt(QPointF point)

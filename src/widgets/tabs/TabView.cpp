@@ -318,14 +318,15 @@ void TabView::paintEvent(QPaintEvent* event)
     painter.drawLine(QPointF(r.x(), 0.5), QPointF(r.right() + 1, 0.5));
 }
 
-bool TabView::sendAction(const char* action)
+bool TabView::sendAction(void (TabKeyReceiver::*action)())
 {
-    const QByteArray signature = QByteArray(action) + "()";
     for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
-        if (widget->metaObject()->indexOfMethod(signature.constData()) >= 0)
-            return QMetaObject::invokeMethod(widget, action);
+        if (auto* receiver = dynamic_cast<TabKeyReceiver*>(widget)) {
+            (receiver->*action)();
+            return true;
+        }
     }
-    qCDebug(lcTabView) << "no receiver for" << action;
+    qCDebug(lcTabView) << "no receiver for the tab keys";
     return false;
 }
 
@@ -334,11 +335,11 @@ void TabView::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers held
         = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (!held && event->key() == Qt::Key_Comma) {
-        sendAction("previousTabAction");
+        sendAction(&TabKeyReceiver::previousTabAction);
         return;
     }
     if (!held && event->key() == Qt::Key_Period) {
-        sendAction("nextTabAction");
+        sendAction(&TabKeyReceiver::nextTabAction);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -5,7 +5,8 @@
 // container follows "tab:defaultWidth", "tab:minWidth" and "tab:styleClassName" as they
 // change, chooses the page after the selected one is closed by "tab:selectionLogic" (0 the
 // one selected before it, 1 its right neighbour), and turns the comma and period keys into
-// the previousTabAction and nextTabAction of the window. Main thread only.
+// the previousTabAction and nextTabAction of the nearest parent that is a TabKeyReceiver.
+// Main thread only.
 //
 //   TabView tabs;
 //   tabs.addItem(tr("Search"), searchPage, true);
@@ -21,6 +22,14 @@
 class QStackedWidget;
 class TabBarView;
 class TabViewItem;
+
+// A window that answers the tab keys of a tab view inside it.
+class TabKeyReceiver {
+public:
+    virtual ~TabKeyReceiver() = default;
+    virtual void previousTabAction() = 0;
+    virtual void nextTabAction() = 0;
+};
 
 class TabView : public QWidget {
     Q_OBJECT
@@ -87,8 +96,8 @@ private:
     void moveToRecent(TabViewItem* item);
     void showPage(int index);
     void followDefault(const QString& key);
-    // Sends the action along the parents; false when none has it.
-    bool sendAction(const char* action);
+    // Sends the action to the nearest parent that receives tab keys; false when none does.
+    bool sendAction(void (TabKeyReceiver::*action)());
 
     QStackedWidget* mPages;
     TabBarView* mBar;

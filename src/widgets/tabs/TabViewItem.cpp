@@ -1,25 +1,7 @@
 #include "widgets/tabs/TabViewItem.h"
 
-#include <QMetaMethod>
-
 #include "widgets/tabs/TabBarView.h"
 #include "widgets/tabs/TabView.h"
-
-namespace {
-
-// Connects the view's signal to the item's slot when the view has that signal.
-void connectIfPresent(QWidget* view, const char* signal, TabViewItem* item, const char* slot)
-{
-    const QMetaObject* meta = view->metaObject();
-    const int signalIndex = meta->indexOfSignal(QMetaObject::normalizedSignature(signal));
-    if (signalIndex < 0)
-        return;
-    const int slotIndex
-        = item->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot).constData());
-    QObject::connect(view, meta->method(signalIndex), item, item->metaObject()->method(slotIndex));
-}
-
-} // namespace
 
 TabViewItem::TabViewItem(const QString& label, TabView* container)
     : mLabel(label)
@@ -30,26 +12,23 @@ TabViewItem::TabViewItem(const QString& label, TabView* container)
 TabViewItem::~TabViewItem()
 {
     // A page that goes stops loading first.
-    if (mLoadingView && mLoadingView->metaObject()->indexOfSlot("stop()") >= 0)
-        QMetaObject::invokeMethod(mLoadingView, "stop");
+    if (mLoadingView)
+        mStopLoading();
 }
 
-void TabViewItem::setView(QWidget* view)
-{
-    mView = view;
-    followLoadingOf(view);
-}
-
-void TabViewItem::followLoadingOf(QWidget* view)
+void TabViewItem::follow(QWidget* view, std::function<void()> stop, std::function<void()> reload)
 {
     if (mLoadingView)
         disconnect(mLoadingView, nullptr, this, nullptr);
     mLoadingView = view;
-    if (!view)
-        return;
-    connectIfPresent(view, "loadStarted()", this, "loadStarted()");
-    connectIfPresent(view, "loadProgress(int)", this, "loadProgress(int)");
-    connectIfPresent(view, "loadFinished(bool)", this, "loadFinished(bool)");
+    mStopLoading = std::move(stop);
+    mReloadPage = std::move(reload);
+}
+
+void TabViewItem::reloadLoadingView()
+{
+    if (mLoadingView)
+        mReloadPage();
 }
 
 void TabViewItem::report(const std::function<void(TabBarView&, int)>& toBar)

@@ -1,8 +1,8 @@
 #pragma once
 
-// A page of a TabView: its label, its view and whether that view is loading. A view with the
-// web view's loadStarted(), loadProgress(int) and loadFinished(bool) signals reports its
-// loading to the tab bar, which shows the indicators on the page's tab.
+// A page of a TabView: its label, its view and whether a view it follows is loading. The
+// followed view (a web view) reports its loading to the tab bar, which shows the indicators on
+// the page's tab.
 
 #include <functional>
 
@@ -25,12 +25,26 @@ public:
     const QString& label() const { return mLabel; }
     void setLabel(const QString& label) { mLabel = label; }
     QWidget* view() const { return mView; }
-    // Follows the view's loading when it has the web view's signals.
-    void setView(QWidget* view);
-    // Follows the loading of another view, a web view inside the page; a double click on the
-    // tab reloads it.
-    void followLoadingOf(QWidget* view);
+    void setView(QWidget* view) { mView = view; }
+    // Follows the loading of a view with the web view's loadStarted(), loadProgress(int) and
+    // loadFinished(bool) signals and its stop() and reload(): the page itself or a view inside
+    // it. A double click on the tab reloads it; it stops loading when the page goes. Null
+    // follows nothing.
+    template <typename View>
+    void followLoadingOf(View* view)
+    {
+        if (!view) {
+            follow(nullptr, {}, {});
+            return;
+        }
+        follow(view, [view] { view->stop(); }, [view] { view->reload(); });
+        connect(view, &View::loadStarted, this, &TabViewItem::loadStarted);
+        connect(view, &View::loadProgress, this, &TabViewItem::loadProgress);
+        connect(view, &View::loadFinished, this, &TabViewItem::loadFinished);
+    }
     QWidget* loadingView() const { return mLoadingView; }
+    // The followed view loads its page again; nothing when none is followed.
+    void reloadLoadingView();
     bool isLoading() const { return mIsLoading; }
     void setIsLoading(bool loading) { mIsLoading = loading; }
     const QVariant& userInfo() const { return mUserInfo; }
@@ -39,17 +53,19 @@ public:
     int acceptDrag() const { return mAcceptDrag; }
     void setAcceptDrag(int flags) { mAcceptDrag = flags; }
 
-private slots:
+private:
+    // Stops following the view followed until now, then follows this one.
+    void follow(QWidget* view, std::function<void()> stop, std::function<void()> reload);
     void loadStarted();
     void loadProgress(int percent);
     void loadFinished(bool ok);
-
-private:
     void report(const std::function<void(TabBarView&, int index)>& toBar);
 
     QString mLabel;
     QPointer<QWidget> mView;
     QPointer<QWidget> mLoadingView;
+    std::function<void()> mStopLoading;
+    std::function<void()> mReloadPage;
     QPointer<TabView> mContainer;
     QVariant mUserInfo;
     bool mIsLoading = false;

@@ -23,22 +23,20 @@
 namespace {
 
 // What the background indexer does with its reporter's calls: shows them in a panel.
-class PanelTarget : public QObject {
-    Q_OBJECT
-
+class PanelTarget : public ProgressTarget {
 public:
     PanelTarget()
         : progress(this)
     {
     }
 
-    Q_INVOKABLE void start()
+    void start() override
     {
         panel.start(100, QString::fromStdString(progress.Message()), QStringLiteral("Indexing"));
     }
-    Q_INVOKABLE void update() { panel.update(progress.GetValue()); }
-    Q_INVOKABLE void setInfo(const QString& info) { panel.setStatus(info); }
-    Q_INVOKABLE void finished() { panel.stopP(); }
+    void update() override { panel.update(progress.GetValue()); }
+    void setInfo(const QString& info) override { panel.setStatus(info); }
+    void finished() override { panel.stopP(); }
 
     ProgressWindow panel;
     MProgress progress;
@@ -145,4 +143,3 @@ TEST(ProgressPanelJobs, AJobOfItsOwnRunsOnAWorkerAndOnlyItsCancelStopsIt)
     EXPECT_FALSE(search.isCancelled());
 }
 
-#include "ProgressPanelJobsTest.moc"

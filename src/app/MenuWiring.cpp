@@ -1,0 +1,18 @@
+#include "app/MenuWiring.h"
+
+#include <QMenu>
+
+#include "app/AppDelegate.h"
+#include "app/DocumentHooks.h"
+#include "app/NibStringsExtractor.h"
+#include "app/PreferenceCommands.h"
+
+void connectMenus(AppDelegate& delegate, DocumentController& documents)
+{
+    connectDocuments(delegate, documents);
+    for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
+        NibStringsExtractor::localizeMenu(menu.get());
+    connectPreferenceCommands(delegate);
+    delegate.awakeFromNib();
+    connectBrowserMenus(delegate, documents);
+}

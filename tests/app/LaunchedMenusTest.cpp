@@ -1,0 +1,145 @@
+// The main menu as a launch leaves it: the commands of the parts built so far have their
+// hooks, the others wait disabled, and no enabled command lacks a handler.
+
+#include <functional>
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include "app/AppDelegate.h"
+#include "app/MainMenu.h"
+#include "app/MenuWiring.h"
+#include "dictset/DictCenter.h"
+#include "documents/DocumentController.h"
+#include "gui/core/GuiTestSupport.h"
+
+namespace {
+
+enum class Handler { Hook, Edit, Waits };
+
+// Every command of the menus and what handles it after a launch. A new item joins the table.
+const struct {
+    const char* command;
+    Handler handler;
+} kCommands[] = {
+    // File
+    { "newDocument", Handler::Hook },
+    { "openDocument", Handler::Hook },
+    { "openLocation", Handler::Hook },
+    { "compressDicts", Handler::Waits }, // dictionary export
+    { "convertStarDict", Handler::Hook },
+    { "performClose", Handler::Hook },
+    { "closeAllWindowsAction", Handler::Hook },
+    { "saveDocument", Handler::Hook },
+    { "saveDocumentAs", Handler::Hook },
+    { "transcode", Handler::Hook },
+    { "printDocument", Handler::Hook },
+    { "terminate", Handler::Hook },
+    // Edit
+    { "undo", Handler::Edit },
+    { "redo", Handler::Edit },
+    { "cut", Handler::Edit },
+    { "copy", Handler::Edit },
+    { "paste", Handler::Edit },
+    { "selectAll", Handler::Edit },
+    { "findAction", Handler::Hook },
+    { "findNextAction", Handler::Hook },
+    { "findPreviousAction", Handler::Hook },
+    { "useSelectionForFindAction", Handler::Hook },
+    { "showPreferences", Handler::Hook },
+    { "sayIt", Handler::Waits }, // speech of the main window
+    { "transliterateRomaji", Handler::Waits }, // the main window's romaji input
+    // Display
+    { "toggleToolbarShown", Handler::Waits }, // the main window's toolbar
+    { "makeTextLarger", Handler::Hook },
+    { "makeTextSmaller", Handler::Hook },
+    { "reload", Handler::Hook },
+    { "showDownloadsPanelAction", Handler::Waits }, // downloads
+    { "showCacheAction", Handler::Hook },
+    { "emptyCacheAction", Handler::Hook },
+    { "showMarkup", Handler::Hook },
+    { "showWordList", Handler::Hook },
+    { "showEdictList", Handler::Hook },
+    // History
+    { "clearHistory", Handler::Waits }, // history
+    // Window
+    { "performMiniaturize", Handler::Hook },
+    { "performZoom", Handler::Hook },
+    { "showStrokeColors", Handler::Hook },
+    { "showHWView", Handler::Hook },
+    { "showStrokeAnalyser", Handler::Hook },
+    // Help
+    { "showHelpAction", Handler::Hook },
+    { "yomiraWeb", Handler::Hook },
+    { "dictionaries", Handler::Hook },
+    { "downloadDictionaries", Handler::Waits }, // dictionary downloads
+    { "checkForUpdate", Handler::Hook },
+    { "orderFrontStandardAboutPanel", Handler::Hook },
+};
+
+class LaunchedMenusTest : public ::testing::Test {
+protected:
+    void SetUp() override { connectMenus(delegate, DocumentController::shared()); }
+
+    // Every item of the menus and their submenus that carries a command.
+    QList<QAction*> commandItems()
+    {
+        QList<QAction*> items;
+        std::function<void(const QMenu*)> collect = [&](const QMenu* menu) {
+            for (QAction* item : menu->actions()) {
+                if (MainMenu::isCommandName(item->objectName()))
+                    items << item;
+                if (item->menu())
+                    collect(item->menu());
+            }
+        };
+        for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
+            collect(menu.get());
+        return items;
+    }
+
+    TemporaryDataFolder data;
+    PrivateSettings settings;
+    DictCenter center;
+    AppDelegate delegate { center };
+};
+
+} // namespace
+
+TEST_F(LaunchedMenusTest, EveryCommandOfTheMenusHasItsHookOrWaitsDisabled)
+{
+    const MainMenu& menu = delegate.mainMenu();
+    QStringList listed;
+    for (const auto& entry : kCommands) {
+        const QString name = QString::fromLatin1(entry.command);
+        listed << name;
+        const QAction* item = menu.command(name);
+        ASSERT_NE(item, nullptr) << entry.command;
+        EXPECT_EQ(menu.hasHook(name), entry.handler == Handler::Hook) << entry.command;
+        EXPECT_EQ(MainMenu::isEditCommand(item), entry.handler == Handler::Edit) << entry.command;
+        if (entry.handler == Handler::Waits)
+            EXPECT_FALSE(item->isEnabled()) << entry.command;
+    }
+    QStringList carried;
+    for (const QAction* item : commandItems()) {
+        if (!carried.contains(item->objectName()))
+            carried << item->objectName();
+    }
+    listed.sort();
+    carried.sort();
+    EXPECT_EQ(carried, listed);
+}
+
+TEST_F(LaunchedMenusTest, NoEnabledCommandLacksAHandlerWhenItsMenuOpens)
+{
+    for (const std::unique_ptr<QMenu>& top : delegate.mainMenu().menus())
+        emit top->aboutToShow();
+    for (const QAction* item : commandItems()) {
+        if (item->isEnabled())
+            EXPECT_TRUE(
+                delegate.mainMenu().hasHook(item->objectName()) || MainMenu::isEditCommand(item))
+                << item->objectName().toStdString();
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// A main window over the shared dictionary set, which holds one fake dictionary that finds
+// every word, with its own preferences: what the clipboard tests hand copied words to.
+
+#include <memory>
+
+#include <QSignalSpy>
+
+#include "FakeDict.h"
+#include "browser/BrowserProfile.h"
+#include "dictset/DictCenter.h"
+#include "gui/core/GuiTestSupport.h"
+#include "mainwindow/WordSearch.h"
+#include "mainwindow/YomiraDocument.h"
+#include "util/process/Defaults.h"
+
+class ClipboardTestWindow {
+public:
+    // The monitoring mode is stored unless it is negative (the key left absent).
+    explicit ClipboardTestWindow(int mode)
+    {
+        useOffTheRecordBrowserProfile();
+        if (mode >= 0)
+            storeDefault(QStringLiteral("search:monitorClipboard"), mode, false);
+        auto dict = std::make_unique<RankedDict>(
+            FakeDict::Description { "/nowhere/words", "words" }, 3, "to eat");
+        mFound = dict.get();
+        center().owner().AddDict(std::move(dict));
+        main = std::make_unique<YomiraDocument>();
+        main->makeWindowControllers();
+        started = std::make_unique<QSignalSpy>(main->wordSearch(), &WordSearch::searchStarted);
+        searches = std::make_unique<QSignalSpy>(main->wordSearch(), &WordSearch::searchDone);
+    }
+    ~ClipboardTestWindow()
+    {
+        started.reset();
+        searches.reset();
+        main->close();
+        main.reset();
+        center().deleteDict(mFound);
+    }
+    ClipboardTestWindow(const ClipboardTestWindow&) = delete;
+    ClipboardTestWindow& operator=(const ClipboardTestWindow&) = delete;
+
+    static DictCenter& center() { return DictCenter::sharedInstance(); }
+
+private:
+    PrivateSettings mSettings;
+    RankedDict* mFound = nullptr;
+
+public:
+    std::unique_ptr<YomiraDocument> main;
+    // Every search of the word page that started (at once), and that finished.
+    std::unique_ptr<QSignalSpy> started;
+    std::unique_ptr<QSignalSpy> searches;
+};
