@@ -22,7 +22,6 @@
 #include "documents/viewer/FileController.h"
 #include "handwriting/gui/HandWriter.h"
 #include "japanese/EncodingConversion.h"
-#include "japanese/KanjiKana.h"
 #include "japanese/ScriptClasses.h"
 #include "kanji/DeveloperKanjiQuery.h"
 #include "mainwindow/WordSearch.h"
@@ -300,9 +299,6 @@ void YomiraDocument::windowDidLoad()
     restoreTextZoom();
     if (page() == kWebPage)
         loadStartPage();
-    // Shared by every main window: loaded by the first, before any search reads it.
-    if (kanjiKanaDictionary().GetCount() == 0)
-        reloadKanjiKanaDictionary();
     fSearchField->setFocus();
     updateTitle();
 }
