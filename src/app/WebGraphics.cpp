@@ -1,6 +1,8 @@
 #include "app/WebGraphics.h"
 
 #include <QCoreApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QString>
 
 #include "util/process/Defaults.h"
@@ -17,8 +19,8 @@ WebGraphicsStart chooseWebGraphicsStart(bool useGraphicsCard, const QByteArray& 
         return {};
     // The user's own switch: "none" is what this would set; any other names a GL integration.
     if (!xcbGlIntegration.isEmpty())
-        return { .shareContexts = xcbGlIntegration != "none", .turnOffXcbGl = false };
-    return { .shareContexts = false, .turnOffXcbGl = true };
+        return { .withGl = xcbGlIntegration != "none", .turnOffXcbGl = false };
+    return { .withGl = false, .turnOffXcbGl = true };
 }
 
 WebGraphicsStart webGraphicsStartForThisProcess()
@@ -31,7 +33,10 @@ void applyWebGraphicsStart(const WebGraphicsStart& start)
 {
     if (start.turnOffXcbGl)
         qputenv(kXcbGlIntegration, "none");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, start.shareContexts);
+    if (start.withGl)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    else
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 void restoreWebGraphicsEnvironment(const WebGraphicsStart& start)

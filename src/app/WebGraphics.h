@@ -12,7 +12,9 @@
 inline constexpr char kUseGraphicsCardKey[] = "web:useGraphicsCard";
 
 struct WebGraphicsStart {
-    bool shareContexts = true; // ask Qt for GL contexts shared with the web views
+    // With GL: contexts shared with the web views. Without: the web views' Qt Quick layer
+    // draws in software (with no GL it could not make its GL surface and the view crashed).
+    bool withGl = true;
     bool turnOffXcbGl = false; // start the X11 platform without its GL integration
 };
 
@@ -24,7 +26,8 @@ WebGraphicsStart chooseWebGraphicsStart(bool useGraphicsCard, const QByteArray& 
 // The choice for this process: the stored preference and the environment.
 WebGraphicsStart webGraphicsStartForThisProcess();
 
-// Sets the switch and the attribute. Call before the application object is made.
+// Sets the switch and the way the web views draw. Call before the application object is
+// made.
 void applyWebGraphicsStart(const WebGraphicsStart& start);
 
 // Once the application object exists (the platform has read the switch): takes the switch

@@ -15,7 +15,7 @@ struct StartCase {
     const char* what;
     bool useGraphicsCard;
     const char* xcbGlIntegration; // null: unset
-    bool shareContexts;
+    bool withGl;
     bool turnOffXcbGl;
 };
 
@@ -35,7 +35,7 @@ TEST(WebGraphics, TheStartFollowsThePreferenceUnlessTheUserSetTheSwitch)
         SCOPED_TRACE(c.what);
         const WebGraphicsStart start = chooseWebGraphicsStart(
             c.useGraphicsCard, c.xcbGlIntegration ? QByteArray(c.xcbGlIntegration) : QByteArray());
-        EXPECT_EQ(start.shareContexts, c.shareContexts);
+        EXPECT_EQ(start.withGl, c.withGl);
         EXPECT_EQ(start.turnOffXcbGl, c.turnOffXcbGl);
     }
 }
@@ -49,7 +49,7 @@ TEST(WebGraphics, TheProcessReadsTheStoredPreferenceAndTheEnvironment)
         std::optional<bool> stored;
         std::optional<std::string> environment;
         bool turnOffXcbGl;
-        bool shareContexts;
+        bool withGl;
     } cases[] = {
         { std::nullopt, std::nullopt, true, false },
         { false, std::nullopt, true, false },
@@ -66,7 +66,7 @@ TEST(WebGraphics, TheProcessReadsTheStoredPreferenceAndTheEnvironment)
             "QT_XCB_GL_INTEGRATION", c.environment);
         const WebGraphicsStart start = webGraphicsStartForThisProcess();
         EXPECT_EQ(start.turnOffXcbGl, c.turnOffXcbGl);
-        EXPECT_EQ(start.shareContexts, c.shareContexts);
+        EXPECT_EQ(start.withGl, c.withGl);
     }
 }
 
