@@ -12,6 +12,7 @@
 #include <QDBusMetaType>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,8 @@ TEST(ProgramRealData, WithoutTheGraphicsCardAPageOpensOnX11)
 {
     if (qEnvironmentVariable("DISPLAY").isEmpty())
         GTEST_SKIP() << "no X server (DISPLAY is unset)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+        GTEST_SKIP() << "xwininfo is missing (package x11-utils): the window titles cannot be read";
     if (!fs::is_regular_file(resourcesPath().toStdString() + "Dicts/kanjidic"))
         GTEST_SKIP() << "the generated kanjidic is missing: run scripts/setup.sh, then build";
     PrivateSessionBus bus;
