@@ -10,6 +10,8 @@
 # "water", and the memory is taken once the three are answered: resident and proportional
 # megabytes of the application (Pss counts shared pages by their share).
 # Usage: bash scripts/startup-time.sh [BUILD_FOLDER] [RUNS] [begins|contains|ends]
+# STARTUP_SETTINGS holds more lines for the settings file, keys written as the file has them:
+# STARTUP_SETTINGS='web%3AuseGraphicsCard=true' starts with GL for the web pages.
 # The data folder is the user's ($XDG_DATA_HOME/Yomira, filled by scripts/default-dicts.sh);
 # settings, state and runtime folders are fresh for every run, with the diagnostic log on (the
 # load is read from its marks). Runs under xvfb-run and dbus-run-session when there is no
@@ -79,6 +81,8 @@ measure() {
   chmod 700 "$scratch/runtime"
   printf '[General]\ncommon%%3AsEnableLog=true\n' >"$scratch/config/com.yomirax/Yomira.ini"
   [[ -n $mode ]] && printf 'search%%3AshowCompound=%s\nplugin%%3AtranslateIn=1\n' "$mode_number" \
+    >>"$scratch/config/com.yomirax/Yomira.ini"
+  [[ -n ${STARTUP_SETTINGS:-} ]] && printf '%s\n' "$STARTUP_SETTINGS" \
     >>"$scratch/config/com.yomirax/Yomira.ini"
   log="$scratch/state/Yomira/yomira.log"
   start=$(now)

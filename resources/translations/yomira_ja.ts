@@ -2120,6 +2120,16 @@
         <translation>ページで選択したテキストを調べる</translation>
     </message>
     <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="115"/>
+        <source>Use the graphics card for web pages</source>
+        <translation>Webページにグラフィックカードを使う</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="366"/>
+        <source>Takes effect when Yomira starts again</source>
+        <translation>Yomiraの次回起動時に有効になります</translation>
+    </message>
+    <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="113"/>
         <source>Add the menu command</source>
         <translation>メニューコマンドを追加</translation>

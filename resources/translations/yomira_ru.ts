@@ -2130,6 +2130,16 @@
         <translation>Искать текст, выделенный на странице</translation>
     </message>
     <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="115"/>
+        <source>Use the graphics card for web pages</source>
+        <translation>Использовать видеокарту для веб-страниц</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="366"/>
+        <source>Takes effect when Yomira starts again</source>
+        <translation>Вступит в силу при следующем запуске Yomira</translation>
+    </message>
+    <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="113"/>
         <source>Add the menu command</source>
         <translation>Добавить команду меню</translation>

@@ -26,6 +26,7 @@
 
 #include "app/PrefController.h"
 #include "app/VersionChecker.h"
+#include "app/WebGraphics.h"
 #include "browser/BrowserProfile.h"
 #include "dictset/DictCenter.h"
 #include "documents/DocumentController.h"
@@ -110,6 +111,8 @@ const CheckBoxSetting kCheckBoxes[] = {
     { KanjiGroup, QT_TRANSLATE_NOOP("Yomira", "Dim rare kanji"), "kanji:dimRare", nullptr, nullptr, true, After::RefreshKanjiList },
     { WebGroup, QT_TRANSLATE_NOOP("Yomira", "Open links in one window"), "web:useOneWindow", nullptr, nullptr, false, After::RefreshView },
     { WebGroup, QT_TRANSLATE_NOOP("Yomira", "Look up text selected on a page"), "web:searchWebSelection", nullptr, &gSearchWebSelection, true, After::RefreshView },
+    // Read when the program starts (off: the pages are composited in software, no GL driver).
+    { WebGroup, QT_TRANSLATE_NOOP("Yomira", "Use the graphics card for web pages"), kUseGraphicsCardKey, nullptr, nullptr, false, After::RefreshView },
     { LookupGroup, QT_TRANSLATE_NOOP("Yomira", "Add the menu command"), "plugin:installMenu", nullptr, nullptr, false, After::RefreshView },
     { LookupGroup, QT_TRANSLATE_NOOP("Yomira", "Put the command first"), "plugin:firstCommand ", nullptr, nullptr, false, After::RefreshView },
     { LookupGroup, QT_TRANSLATE_NOOP("Yomira", "Bring Yomira to the front"), "plugin:bringToFront", nullptr, nullptr, true, After::RefreshView },
@@ -359,6 +362,8 @@ void PreferencesPanel::addCheckBoxes(QWidget* tab, int group)
             box->setChecked(*setting.global != 0);
         if (setting.key && QLatin1String(setting.key) == QLatin1String("plugin:bringToFront"))
             mBringToFront = box;
+        if (setting.key == kUseGraphicsCardKey)
+            box->setToolTip(text(QT_TRANSLATE_NOOP("Yomira", "Takes effect when Yomira starts again")));
         layout->addWidget(box, row / 2, row % 2);
         ++row;
         connect(box, &QCheckBox::toggled, this, [&setting](bool on) {

@@ -160,7 +160,7 @@ int translationCharClass(char16_t unit)
 
 std::optional<QString> firstReadingOfWord(const QString& word)
 {
-    const std::optional<QStringList> readings = getReadingsAlt(kanjiKanaDictionary(), word, 1);
+    const std::optional<QStringList> readings = getReadingsAlt(loadedKanjiKanaDictionary(), word, 1);
     if (readings && !readings->isEmpty() && !readings->first().isEmpty())
         return readings->first();
     if (!containsKanji(word))

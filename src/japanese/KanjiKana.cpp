@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <QLoggingCategory>
@@ -327,7 +328,7 @@ std::optional<QString> readingOfWord(const QString& word)
     if (!containsKanji(word))
         return std::nullopt;
     const std::optional<QString> transliterated = hiraganaTransliteration(word);
-    const auto readings = getReadingsAlt(kanjiKanaDictionary(), word, 3);
+    const auto readings = getReadingsAlt(loadedKanjiKanaDictionary(), word, 3);
     if (readings && readings->size() == 1)
         return readings->first();
     if (!readings || readings->isEmpty())
@@ -375,4 +376,16 @@ QString kanjiKanaDictPath()
 int32_t reloadKanjiKanaDictionary()
 {
     return loadKanjiKanaDict(kanjiKanaDictionary(), kanjiKanaDictPath().toUtf8().constData());
+}
+
+const LDictionary& loadedKanjiKanaDictionary()
+{
+    // The start does not wait for the list (about 1.6 MB to inflate, 60 ms): the first search
+    // or article that reads it does.
+    static std::once_flag loaded;
+    std::call_once(loaded, [] {
+        if (kanjiKanaDictionary().GetCount() == 0)
+            reloadKanjiKanaDictionary();
+    });
+    return kanjiKanaDictionary();
 }

@@ -76,9 +76,13 @@ TextRange findJapaneseWordStart(const QString& text, int32_t position);
 
 // --- The application's dictionary ---
 
-// The one KanjiKana dictionary of the process, empty until loaded. It is loaded before other
-// threads read it; the lookups above write nothing, so any number of threads may read it.
+// The one KanjiKana dictionary of the process, empty until loaded; the loader's and the
+// tests' handle. Readers use loadedKanjiKanaDictionary().
 LDictionary& kanjiKanaDictionary();
+// The same dictionary, loaded from kanjiKanaDictPath() by the first caller when still empty
+// (any thread; callers meanwhile wait for it), once per process. The lookups above write
+// nothing, so any number of threads may read it.
+const LDictionary& loadedKanjiKanaDictionary();
 // Where the resource "kanjiKanaDict" lies; empty when there is no resource folder.
 QString kanjiKanaDictPath();
 // Loads the application's dictionary from kanjiKanaDictPath(): the item count.

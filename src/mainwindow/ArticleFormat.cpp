@@ -64,7 +64,7 @@ QString readingHeaderFor(const QString& query)
     if (!gKanaSpelling || !containsKanji(query))
         return {};
     return readingHeader(query, hiraganaTransliteration(query).value_or(QString()),
-        formatReadings(kanjiKanaDictionary(), query, true, u" \u2022 "_s));
+        formatReadings(loadedKanjiKanaDictionary(), query, true, u" \u2022 "_s));
 }
 
 std::optional<SearchKey> searchKey(const QString& query, CFStringEncoding encoding)

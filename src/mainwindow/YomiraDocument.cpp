@@ -24,7 +24,6 @@
 #include "documents/viewer/FileController.h"
 #include "handwriting/gui/HandWriter.h"
 #include "japanese/EncodingConversion.h"
-#include "japanese/KanjiKana.h"
 #include "japanese/ScriptClasses.h"
 #include "kanji/DeveloperKanjiQuery.h"
 #include "mainwindow/ClipboardLookUp.h"
@@ -310,9 +309,6 @@ void YomiraDocument::windowDidLoad()
         mWebPage.loadStartPage();
     if (mWebPage.loadPendingRead())
         setPage(kWebPage);
-    // Shared by every main window: loaded by the first, before any search reads it.
-    if (kanjiKanaDictionary().GetCount() == 0)
-        reloadKanjiKanaDictionary();
     fSearchField->setFocus();
     updateTitle();
 }

@@ -5,12 +5,14 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -117,4 +119,55 @@ TEST(ProgramRealData, LooksUpOverDBusSpeaksJapaneseAndSavesTheBoundSettingsOnSig
     const QSettings saved(settingsFile, QSettings::IniFormat);
     for (const QString& key : expectedKeys)
         EXPECT_TRUE(saved.contains(key)) << key.toStdString();
+}
+
+// On an X server, with the graphics card left off (the default), a web page opens in a browser
+// window and is shown: its title reaches the window, and the program runs on until it is
+// ended (a web view without GL that tried to draw with it crashed here).
+TEST(ProgramRealData, WithoutTheGraphicsCardAPageOpensOnX11)
+{
+    if (qEnvironmentVariable("DISPLAY").isEmpty())
+        GTEST_SKIP() << "no X server (DISPLAY is unset)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+        GTEST_SKIP() << "xwininfo is missing (package x11-utils): the window titles cannot be read";
+    if (!fs::is_regular_file(resourcesPath().toStdString() + "Dicts/kanjidic"))
+        GTEST_SKIP() << "the generated kanjidic is missing: run scripts/setup.sh, then build";
+    PrivateSessionBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon cannot be started";
+    const yomira::test::TempDir home;
+    fs::create_directories(home.path() / "data/Yomira/Dicts");
+    fs::create_directories(home.path() / "runtime");
+    fs::permissions(home.path() / "runtime", fs::perms::owner_all);
+    const fs::path page = home.file("page.html");
+    yomira::test::writeFile(page,
+        "<html><head><meta charset=\"utf-8\"><title>Drawn without GL</title></head>"
+        "<body><h1>\xE7\x8C\xAB</h1></body></html>");
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, folder] : { std::pair("XDG_DATA_HOME", "data"),
+             std::pair("XDG_CONFIG_HOME", "config"), std::pair("XDG_STATE_HOME", "state"),
+             std::pair("XDG_CACHE_HOME", "cache"), std::pair("XDG_RUNTIME_DIR", "runtime") })
+        environment.insert(name, QString::fromStdString((home.path() / folder).string()));
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.remove("QT_XCB_GL_INTEGRATION");
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(YOMIRA_PROGRAM), { QString::fromStdString(page.string()) });
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    const auto titleShown = [] {
+        QProcess windows;
+        windows.start(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") });
+        return windows.waitForFinished(10000)
+            && windows.readAllStandardOutput().contains("Drawn without GL");
+    };
+    EXPECT_TRUE(waitUntil(titleShown, std::chrono::seconds(90))) << program.readAll().toStdString();
+    settle(std::chrono::milliseconds(2000));
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAll().toStdString();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAll().toStdString();
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -572,4 +573,36 @@ TEST_F(KanjiKanaRealData, ReadingsOfListedAndBuiltWords)
     ASSERT_TRUE(built);
     ASSERT_EQ(built->size(), 2);
     EXPECT_TRUE(built->at(0).startsWith(u"たべる"_s));
+}
+
+// Nothing loads the list at start: the first readers, on several threads at once, find it
+// loaded once, whole, and all read the same readings.
+TEST(KanjiKanaFirstUse, ThreadsReadingAtOnceShareOneLoadOfTheList)
+{
+    YOMIRA_REQUIRE_REAL_DATA(edict, "edict");
+    (void)edict; // the build makes the list from it
+    ASSERT_EQ(kanjiKanaDictionary().GetCount(), 0) << "loaded by an earlier test of this process";
+    const ApplicationDictionaryCleared cleared;
+    LDictionary whole;
+    testing::internal::CaptureStdout();
+    const int32_t count = loadKanjiKanaDict(whole, kanjiKanaDictPath().toUtf8().constData());
+    ASSERT_GT(count, 100000);
+
+    std::vector<std::thread> readers;
+    std::vector<int32_t> counts(4);
+    std::vector<std::optional<QString>> readings(4);
+    for (size_t t = 0; t < counts.size(); ++t) {
+        readers.emplace_back([&, t] {
+            readings[t] = readingOfWord(u"食べる"_s);
+            counts[t] = loadedKanjiKanaDictionary().GetCount();
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, message(count) + message(count)) << "the test's own load and one more";
+    for (size_t t = 0; t < counts.size(); ++t) {
+        EXPECT_EQ(counts[t], count);
+        EXPECT_EQ(readings[t], u"たべる"_s);
+    }
 }

@@ -2,6 +2,7 @@
 // items, and the web page's tab showing and reloading the page.
 
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -113,6 +114,22 @@ TEST_F(MainWindowTabs, TheWebTabShowsAndReloadsItsPage)
         EXPECT_TRUE(shownWhileLoading) << style.name.toStdString();
         EXPECT_TRUE(bar.spinnerAt(YomiraDocument::kWebPage)->isHidden());
         EXPECT_FALSE(bar.cells()[YomiraDocument::kWebPage]->isLoading());
+        // The loaded page is drawn (with GL or composited in software): its heading's dark
+        // pixels show in the window.
+        const auto pageDrawn = [&] {
+            const QImage shot = main->window()->grab().toImage();
+            const QPoint heading = main->webEngineView()->mapTo(main->window(), QPoint(20, 30));
+            for (int y = heading.y() - 20; y < heading.y() + 20; ++y) {
+                for (int x = heading.x() - 10; x < heading.x() + 40; ++x) {
+                    if (shot.valid(x, y) && qGray(shot.pixel(x, y)) < 80) {
+                        yomira::test::keepGrab(shot, "main-window-web-page.png");
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(pageDrawn, 10000)) << style.name.toStdString();
 
         QSignalSpy started(main->browserPane().webEngineView(), &QWebEngineView::loadStarted);
         QTest::mouseDClick(&bar, Qt::LeftButton, {}, inTab(bar, YomiraDocument::kWebPage));

@@ -13,6 +13,7 @@
 #include "app/DictionaryStartup.h"
 #include "app/MenuWiring.h"
 #include "app/PrefController.h"
+#include "app/WebGraphics.h"
 #include "app/YomiraApplication.h"
 #include "browser/BrowserPage.h"
 #include "dictset/DictCenter.h"
@@ -38,10 +39,12 @@ int main(int argc, char** argv)
 {
     profileMark("main in", false);
     setUpDataFolders();
-    // The web views share their graphics context with the windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // GL for the web views or not is decided before the platform starts.
+    const WebGraphicsStart webGraphics = webGraphicsStartForThisProcess();
+    applyWebGraphicsStart(webGraphics);
     registerBrowserSchemes();
     YomiraApplication application(argc, argv);
+    restoreWebGraphicsEnvironment(webGraphics);
     application.installTranslator();
 
     const LaunchRequest request = parseLaunchRequest(QCoreApplication::arguments());

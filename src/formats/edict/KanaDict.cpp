@@ -158,7 +158,7 @@ int32_t KanaDict::Search(const unsigned char* query, CStyleTextHandler& output, 
 
 bool KanaDict::AppendReadings(const QString& word, CStyleTextHandler& output) const
 {
-    const QString readings = formatReadings(kanjiKanaDictionary(), word, false, QString());
+    const QString readings = formatReadings(loadedKanjiKanaDictionary(), word, false, QString());
     if (readings.isEmpty())
         return false;
     const QByteArray bytes = readings.toUtf8();

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Compares a whole yomira-search call on the user's data folder (the default set that
+# scripts/default-dicts.sh fills) with sdcv on freedict-jpn-eng alone, in the same run: the
+# two are called in turn for each word, RUNS times, and the wall-clock medians and 95th
+# percentiles are printed with the ratio of the medians.
+# Usage: bash scripts/compare-sdcv.sh [BUILD_FOLDER] [RUNS] [WORD...]
+# (default: build, 20 runs, 水 water 食べる). sdcv is installed with apt-get when missing and
+# this runs as root; the set-up does not need it. sdcv reads links to the converted
+# freedict-jpn-eng files in a scratch folder, so the cache files it writes stay out of the
+# data folder.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+runs=${2:-20}
+shift $(($# < 2 ? $# : 2))
+words=("$@")
+((${#words[@]})) || words=(水 water 食べる)
+search="$build/tools/search/yomira-search"
+[[ -x $search ]] || { echo "compare-sdcv: $search is not built" >&2; exit 1; }
+freedict="${XDG_DATA_HOME:-$HOME/.local/share}/Yomira/Dicts/stardict/freedict-jpn-eng"
+[[ -f $freedict/freedict-jpn-eng.ifo ]] \
+  || { echo "compare-sdcv: no $freedict: run scripts/default-dicts.sh" >&2; exit 1; }
+if ! command -v sdcv >/dev/null; then
+  [[ $(id -u) == 0 ]] || { echo "compare-sdcv: install sdcv (apt-get install sdcv)" >&2; exit 1; }
+  DEBIAN_FRONTEND=noninteractive apt-get install -y sdcv >/dev/null
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/dic" "$scratch/home"
+for file in "$freedict"/freedict-jpn-eng.{ifo,idx,dict.dz}; do
+  ln -s "$file" "$scratch/dic/"
+done
+sdcv_call() {
+  HOME="$scratch/home" XDG_CACHE_HOME="$scratch/home" \
+    sdcv --non-interactive --only-data-dir --data-dir "$scratch/dic" --utf8-input --utf8-output "$1"
+}
+# Milliseconds the command takes, its output discarded.
+milliseconds() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1 || true
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+# sdcv writes its index cache once; neither program's first call is counted.
+for word in "${words[@]}"; do
+  sdcv_call "$word" >/dev/null 2>&1 || true
+  "$search" "$word" >/dev/null 2>&1 || true
+done
+# "median p95" of the numbers on standard input.
+summary() {
+  sort -n | awk '{ v[NR] = $1 } END {
+    p95 = int(NR * 0.95 + 0.999); if (p95 < 1) p95 = 1
+    printf "%s %s\n", v[int((NR + 1) / 2)], v[p95] }'
+}
+for word in "${words[@]}"; do
+  : >"$scratch/yomira" && : >"$scratch/sdcv"
+  for ((run = 0; run < runs; ++run)); do
+    milliseconds "$search" "$word" >>"$scratch/yomira"
+    milliseconds sdcv_call "$word" >>"$scratch/sdcv"
+  done
+  read -r yomira_median yomira_p95 < <(summary <"$scratch/yomira")
+  read -r sdcv_median sdcv_p95 < <(summary <"$scratch/sdcv")
+  awk -v w="$word" -v ym="$yomira_median" -v yp="$yomira_p95" -v sm="$sdcv_median" \
+    -v sp="$sdcv_p95" 'BEGIN { printf "%s: yomira-search %d / %d ms, sdcv %d / %d ms (median / p95), ratio %.2f\n",
+      w, ym, yp, sm, sp, (sm > 0 ? ym / sm : 0) }'
+done

@@ -1,0 +1,46 @@
+#include "app/WebGraphics.h"
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QString>
+
+#include "util/process/Defaults.h"
+
+namespace {
+
+constexpr char kXcbGlIntegration[] = "QT_XCB_GL_INTEGRATION";
+
+} // namespace
+
+WebGraphicsStart chooseWebGraphicsStart(bool useGraphicsCard, const QByteArray& xcbGlIntegration)
+{
+    if (useGraphicsCard)
+        return {};
+    // The user's own switch: "none" is what this would set; any other names a GL integration.
+    if (!xcbGlIntegration.isEmpty())
+        return { .withGl = xcbGlIntegration != "none", .turnOffXcbGl = false };
+    return { .withGl = false, .turnOffXcbGl = true };
+}
+
+WebGraphicsStart webGraphicsStartForThisProcess()
+{
+    return chooseWebGraphicsStart(defaultsBoolForKey(QString::fromLatin1(kUseGraphicsCardKey)),
+        qgetenv(kXcbGlIntegration));
+}
+
+void applyWebGraphicsStart(const WebGraphicsStart& start)
+{
+    if (start.turnOffXcbGl)
+        qputenv(kXcbGlIntegration, "none");
+    if (start.withGl)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    else
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+void restoreWebGraphicsEnvironment(const WebGraphicsStart& start)
+{
+    if (start.turnOffXcbGl)
+        qunsetenv(kXcbGlIntegration);
+}
