@@ -138,20 +138,13 @@ bool CDictOwner::KanaLookup(const std::string& word, std::string& kanji, std::st
         reading = romaji;
         return true;
     }
-    const auto sjisOf = [](const QString& text) {
-        char bytes[256] = {};
-        const int64_t length = fromUnicode(text, bytes, sizeof bytes, kShiftJIS, nullptr);
-        return std::string(bytes, static_cast<size_t>(std::max<int64_t>(length, 0)));
-    };
-    if (sjisOf(mKanaDict->LastWord()) != word) {
-        CStyleTextHandler unused(0x1000, 16);
-        int16_t fit = 0;
-        mKanaDict->Search(key, unused, nullptr, &fit, nullptr);
-    }
-    if (sjisOf(mKanaDict->LastWord()) != word)
+    const std::optional<KanaDict::WordReading> found = mKanaDict->ReadingOf(key);
+    if (!found)
         return false;
+    char bytes[256] = {};
+    const int64_t length = fromUnicode(found->hiragana, bytes, sizeof bytes, kShiftJIS, nullptr);
     kanji = word;
-    reading = sjisOf(mKanaDict->LastHiragana());
+    reading.assign(bytes, static_cast<size_t>(std::max<int64_t>(length, 0)));
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "dictset/StyledPlainText.h"
 #include "engine/prefs/EngineGlobals.h"
 #include "formats/edict/EngDict.h"
+#include "formats/edict/KanaDict.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "formats/udict/UDictTestSupport.h"
 #include "support/EngineTestSupport.h"
@@ -426,7 +427,8 @@ TEST(SearchService, AFileCutAfterLoadingNamesItsDictionaryAndTheOthersAnswer)
 TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGetAlone)
 {
     // Small dictionaries of the kinds the real data lacks, and of those it has, each searched
-    // by two threads at once (a StarDict shares its searches, the others take turns).
+    // by two threads at once (StarDict, EDICT and kana searches share the dictionary, the
+    // others take turns).
     using namespace yomira::test;
     TempDir folder;
     const std::string edictPath = folder.file("edict").string();
@@ -434,6 +436,9 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
     auto edict = std::make_unique<TEngDict>(edictPath.c_str());
     edict->SetKind(DictKind::Edict);
     ASSERT_NE(edict->MakeIndex(nullptr), 0);
+    ASSERT_TRUE(edict->SearchesAtOnce());
+    auto kana = std::make_unique<KanaDict>();
+    ASSERT_TRUE(kana->SearchesAtOnce());
 
     auto starDict = std::make_unique<StarDict>(
         writeStarDict(folder.path() / "stardict", "numbers", numberedEntries(500)).c_str());
@@ -453,6 +458,7 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
     };
     Case cases[] = {
         { "edict", std::move(edict), { u"dog"_s, u"日本"_s } },
+        { "kana", std::move(kana), { u"日本語"_s, u"食べる"_s } },
         { "stardict", std::move(starDict), { u"w001"_s, u"w0042"_s } },
         { "universal", std::move(universal), { u"cat1"_s, u"dog2"_s } },
     };

@@ -9,13 +9,14 @@
 //   dict.LoadIndex(&progress);                 // builds ".idxn" and ".idxl" when stale
 //   dict.Search(query, handler, nullptr, &fit, &total);   // rated, highlighted entries
 //
-// An index build runs on a worker thread and searches on the main thread, never both on one
-// dictionary at a time.
+// An index build never runs while the dictionary is searched; searches may run on several
+// threads at once: each keeps its ranked lines and its reader of the text to itself.
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -119,6 +120,25 @@ struct ClassifiedWord {
 
 // --- The dictionary ---
 
+// The entry lines one call reads: from the dictionary's held text when it is held, else through
+// a reader of the data file of the call's own, so that calls on several threads never share a
+// file position.
+class EntryLineReader {
+public:
+    // held: the held text, or null to read the file at path through a buffer of bufferSize.
+    EntryLineReader(HeldText* held, const char* path, int64_t bufferSize);
+    // Whether the text can be read.
+    bool IsReadable() const { return mHeld || mFile; }
+    // The line at offset as CZFile::ReadLine reads it: the bytes stored, -1 when none.
+    int64_t ReadLineAt(char* text, int64_t capacity, int64_t offset);
+    // Asks for the held bytes from offset on, ahead of a read (nothing without held text).
+    void Prefetch(int64_t offset, int64_t count) const;
+
+private:
+    HeldText* mHeld;
+    std::unique_ptr<CZFile> mFile;
+};
+
 class CDictIndex : public TDict {
 public:
     static constexpr int64_t kDictionaryBufferSize = 64000;
@@ -134,6 +154,8 @@ public:
 
     // LoadIndex: non-zero when the index is usable.
     int MakeIndex(CProgressT* progress) override;
+    // A search keeps its ranked lines and its reader to itself.
+    bool SearchesAtOnce() const override { return true; }
 
     // --- The index file ---
     const DictHeader& GetHeader() const { return mHeader; }
@@ -174,10 +196,17 @@ public:
     // the open dictionary, and prepares it: its length, negative at the end of the file.
     int64_t MatchLineAt(int64_t address, char* output, int64_t capacity, int16_t* partOfSpeech,
         bool* common, const ResultFormat& format);
-    // MatchLineAt for an address the index lists: a text that ends before it was cut after it
-    // was indexed, and the search fails (DictReadError) rather than finding nothing.
-    int64_t ListedLineAt(int64_t address, char* output, int64_t capacity, int16_t* partOfSpeech,
-        bool* common, const ResultFormat& format);
+    // The reader of one call's entry lines: the held text (held now unless too large), else
+    // the data file opened with a buffer of at most bufferSize bytes.
+    EntryLineReader OpenEntryLines(int64_t bufferSize);
+    // Reads the line at the address through the call's reader and prepares it: its length,
+    // negative when it cannot be read.
+    int64_t PreparedLineAt(EntryLineReader& lines, int64_t address, char* output,
+        int64_t capacity, int16_t* partOfSpeech, bool* common, const ResultFormat& format);
+    // PreparedLineAt for an address the index lists: a text that ends before it was cut after
+    // it was indexed, and the search fails (DictReadError) rather than finding nothing.
+    int64_t ListedLineAt(EntryLineReader& lines, int64_t address, char* output,
+        int64_t capacity, int16_t* partOfSpeech, bool* common, const ResultFormat& format);
     // Finds the normalised key (keyLength bytes) in the line of length bytes, comparing
     // normalised characters, symbols skipped and marked-up runs (byte 5 to ']') stepped over; a
     // match counts from minimum bytes. start and end receive its first and last byte, whole
@@ -185,18 +214,20 @@ public:
     int FindKeyInLine(const char* line, int64_t length, const char* key, int keyLength, int minimum,
         int64_t* start, int64_t* end, bool* whole, bool fold) const;
     // Reads, prepares, filters (the format's word type) and rates the entry at the address for
-    // one normalised key and adds it to the scrap; flags becomes 1 when the whole key matched.
-    // The bytes matched, 0 when the entry was filtered out.
-    int MatchSingleKey(int64_t address, const unsigned char* key, int32_t* flags, bool fold,
-        const ResultFormat& format);
+    // one normalised key and adds it to the search's scrap; flags becomes 1 when the whole key
+    // matched. The bytes matched, 0 when the entry was filtered out.
+    int MatchSingleKey(EntryLineReader& lines, CTextScrap& scrap, int64_t address,
+        const unsigned char* key, int32_t* flags, bool fold, const ResultFormat& format);
     // The same for several normalised keys, through MatchCandidatesInLine.
-    int MatchCandidatesAt(int64_t address, const QueryCandidates& candidates, int count,
-        int32_t* flags, bool fold, const SearchSettings& settings);
+    int MatchCandidatesAt(EntryLineReader& lines, CTextScrap& scrap, int64_t address,
+        const QueryCandidates& candidates, int count, int32_t* flags, bool fold,
+        const SearchSettings& settings);
     // Matches the keys in query order in the prepared line, rates the first range and adds the
     // entry to the scrap with its ranges: the bytes matched, 0 when the whole-word rule of the
     // whole-text modes rejected it.
-    int MatchCandidatesInLine(const char* line, int64_t length, const QueryCandidates& candidates,
-        int count, int32_t* flags, bool fold, bool common, int16_t partOfSpeech, SearchMode mode);
+    int MatchCandidatesInLine(CTextScrap& scrap, const char* line, int64_t length,
+        const QueryCandidates& candidates, int count, int32_t* flags, bool fold, bool common,
+        int16_t partOfSpeech, SearchMode mode);
 
     // --- Searching ---
     // Writes the entries matching the length-prefixed Shift-JIS query into output, best rated
@@ -254,11 +285,12 @@ public:
     // Line counts by script, leading kanji and kanji grade.
     EdictStatistics& DumpKanjiStatistics(EdictStatistics& statistics);
 
-    const CTextScrap& GetScrap() const { return mScrap; }
-
 protected:
     // The reader of the key index, holding a valid index in memory.
     CPart& IndexPart() { return mPart; }
+    // The data file's size, asked afresh without touching the file's own state (a search's
+    // progress reads it while other searches run).
+    int64_t DataFileSize() const;
 
 private:
     // Codes a word (kana folded unless it holds kanji) and looks it up in the section of its
@@ -270,16 +302,13 @@ private:
     // whole file, and one system call for each would cost more than the rest of the search;
     // reading the whole text up front would cost a one-off look-up far more.
     bool HoldText();
-    // Adds a rated entry with the matched range to the scrap.
-    void AddRatedEntry(const char* line, int64_t length, int matched, int rangeCount,
-        const int64_t* starts, const int64_t* ends, const MatchRating& rating);
 
     DictHeader mHeader;
     CDictCoder mCoder;
     std::unique_ptr<CSorter> mSorter; // only during a build
-    CTextScrap mScrap;
     CPart mPart;
     HeldText mHeldText; // until the next LoadIndex
+    std::mutex mHoldingText; // opening mHeldText
     bool mIsEdict = false;
     std::unique_ptr<IndexItem> mWord; // the word being collected by a build
     unsigned char mProgressText[kPascalBufferSize] = {};

@@ -43,12 +43,12 @@ template <typename Visit> bool forEachEntryLine(CDictIndex& dict, const QString&
     COffsetArray offsets;
     if (dict.FindWordOffsets(word, offsets, SearchMode::WholeWord) <= 0)
         return false;
-    CFileOpener opener(dict);
-    if (opener.Open(kLookupBuffer) < 0)
+    EntryLineReader lines = dict.OpenEntryLines(kLookupBuffer);
+    if (!lines.IsReadable())
         return false;
     for (int32_t i = 1; i <= offsets.GetCount(); ++i) {
         char line[kEntryLineSize];
-        const int64_t length = dict.ReadLineAt(line, sizeof line, offsets.OffsetAt(i));
+        const int64_t length = lines.ReadLineAt(line, sizeof line, offsets.OffsetAt(i));
         if (length > 0 && visit(line, length))
             break;
     }

@@ -126,10 +126,21 @@ int64_t CDictIndex::MatchLineAt(int64_t address, char* output, int64_t capacity,
     return EntryTextAt(line, length, output, capacity, partOfSpeech, common, format);
 }
 
-int64_t CDictIndex::ListedLineAt(int64_t address, char* output, int64_t capacity,
-    int16_t* partOfSpeech, bool* common, const ResultFormat& format)
+int64_t CDictIndex::PreparedLineAt(EntryLineReader& lines, int64_t address, char* output,
+    int64_t capacity, int16_t* partOfSpeech, bool* common, const ResultFormat& format)
 {
-    const int64_t length = MatchLineAt(address, output, capacity, partOfSpeech, common, format);
+    char line[kLineBufferSize];
+    const int64_t length = lines.ReadLineAt(line, sizeof line, address);
+    if (length < 0)
+        return length;
+    return EntryTextAt(line, length, output, capacity, partOfSpeech, common, format);
+}
+
+int64_t CDictIndex::ListedLineAt(EntryLineReader& lines, int64_t address, char* output,
+    int64_t capacity, int16_t* partOfSpeech, bool* common, const ResultFormat& format)
+{
+    const int64_t length
+        = PreparedLineAt(lines, address, output, capacity, partOfSpeech, common, format);
     if (length < 0 && address >= 0)
         throw DictReadError(GetPath());
     return length;
@@ -206,20 +217,26 @@ int CDictIndex::FindKeyInLine(const char* line, int64_t length, const char* key,
     return best;
 }
 
-void CDictIndex::AddRatedEntry(const char* line, int64_t length, int matched, int rangeCount,
-    const int64_t* starts, const int64_t* ends, const MatchRating& rating)
+namespace {
+
+// Adds a rated entry with the matched ranges to the scrap.
+void addRatedEntry(CTextScrap& scrap, const char* line, int64_t length, int matched,
+    int rangeCount, const int64_t* starts, const int64_t* ends, const MatchRating& rating)
 {
-    mScrap.AddMatch(
+    scrap.AddMatch(
         line, length, matched, rangeCount, starts, ends, rating, kStyleEntry, kEncodingMacJapanese);
 }
 
-int CDictIndex::MatchSingleKey(int64_t address, const unsigned char* key, int32_t* flags, bool fold,
-    const ResultFormat& format)
+} // namespace
+
+int CDictIndex::MatchSingleKey(EntryLineReader& lines, CTextScrap& scrap, int64_t address,
+    const unsigned char* key, int32_t* flags, bool fold, const ResultFormat& format)
 {
     char line[kLineBufferSize];
     int16_t partOfSpeech = 0;
     bool common = false;
-    const int64_t length = ListedLineAt(address, line, sizeof line, &partOfSpeech, &common, format);
+    const int64_t length
+        = ListedLineAt(lines, address, line, sizeof line, &partOfSpeech, &common, format);
     if (length < 0
         || !matchesPartOfSpeech(
             format.wordShown, line, static_cast<uint16_t>(partOfSpeech), common))
@@ -236,34 +253,35 @@ int CDictIndex::MatchSingleKey(int64_t address, const unsigned char* key, int32_
     // Most hits of a short key rank below the best lines already kept: the cheap part of the
     // rating shows it, and the rest is only worked out for lines that may still enter.
     if (matched > 0
-        && mScrap.RanksBelowAllHeld(
+        && scrap.RanksBelowAllHeld(
             boundOfEntryMatch(line, length, start, end, key[0], common), length)) {
-        mScrap.AddDroppedMatch(matched);
+        scrap.AddDroppedMatch(matched);
         return matched;
     }
     const MatchRating rating
         = rateEntryMatch(line, length, matched > 0 ? start : -1, end, key[0], common, partOfSpeech);
-    AddRatedEntry(line, length, matched, matched > 0 ? 1 : 0, &start, &end, rating);
+    addRatedEntry(scrap, line, length, matched, matched > 0 ? 1 : 0, &start, &end, rating);
     return matched;
 }
 
-int CDictIndex::MatchCandidatesAt(int64_t address, const QueryCandidates& candidates, int count,
-    int32_t* flags, bool fold, const SearchSettings& settings)
+int CDictIndex::MatchCandidatesAt(EntryLineReader& lines, CTextScrap& scrap, int64_t address,
+    const QueryCandidates& candidates, int count, int32_t* flags, bool fold,
+    const SearchSettings& settings)
 {
     char line[kLineBufferSize];
     int16_t partOfSpeech = 0;
     bool common = false;
-    const int64_t length
-        = ListedLineAt(address, line, sizeof line, &partOfSpeech, &common, settings.format);
+    const int64_t length = ListedLineAt(
+        lines, address, line, sizeof line, &partOfSpeech, &common, settings.format);
     if (length < 0
         || !matchesPartOfSpeech(
             settings.format.wordShown, line, static_cast<uint16_t>(partOfSpeech), common))
         return 0;
     return MatchCandidatesInLine(
-        line, length, candidates, count, flags, fold, common, partOfSpeech, settings.mode);
+        scrap, line, length, candidates, count, flags, fold, common, partOfSpeech, settings.mode);
 }
 
-int CDictIndex::MatchCandidatesInLine(const char* line, int64_t length,
+int CDictIndex::MatchCandidatesInLine(CTextScrap& scrap, const char* line, int64_t length,
     const QueryCandidates& candidates, int count, int32_t* flags, bool fold, bool common,
     int16_t partOfSpeech, SearchMode mode)
 {
@@ -334,6 +352,6 @@ int CDictIndex::MatchCandidatesInLine(const char* line, int64_t length,
     }
     if (!rated)
         rating = rateEntryMatch(line, length, -1, -1, 0, common, partOfSpeech);
-    AddRatedEntry(line, length, total, ranges, starts, ends, rating);
+    addRatedEntry(scrap, line, length, total, ranges, starts, ends, rating);
     return total;
 }

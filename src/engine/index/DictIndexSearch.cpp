@@ -5,6 +5,7 @@
 
 #include "engine/names/DictKinds.h"
 #include "util/containers/Int32Set.h"
+#include "util/files/FilePaths.h"
 #include "util/process/Progress.h"
 #include "util/process/Timing.h"
 #include "util/process/UserInput.h"
@@ -63,13 +64,47 @@ int32_t CDictIndex::LookUpWord(
     return mPart.FindWord(coded, first, last, bestKey, found, mode);
 }
 
+EntryLineReader::EntryLineReader(HeldText* held, const char* path, int64_t bufferSize)
+    : mHeld(held)
+{
+    if (mHeld)
+        return;
+    auto file = std::make_unique<CZFile>(path);
+    if (file->OpenRead(std::clamp<int64_t>(bufferSize, 0, CFileOpener::kMaxBufferSize)) >= 0)
+        mFile = std::move(file);
+}
+
+int64_t EntryLineReader::ReadLineAt(char* text, int64_t capacity, int64_t offset)
+{
+    if (mHeld)
+        return mHeld->readLineAt(text, capacity, offset);
+    return mFile ? mFile->ReadLineAt(text, capacity, offset) : -1;
+}
+
+void EntryLineReader::Prefetch(int64_t offset, int64_t count) const
+{
+    if (mHeld)
+        mHeld->prefetch(offset, count);
+}
+
+int64_t CDictIndex::DataFileSize() const
+{
+    return fileSize(GetDataPath());
+}
+
 bool CDictIndex::HoldText()
 {
+    const std::lock_guard holding(mHoldingText);
     if (mHeldText.isOpen())
         return true;
-    if (GetDataSize() > kMaxHeldTextSize)
+    if (DataFileSize() > kMaxHeldTextSize)
         return false;
     return mHeldText.open(GetPath());
+}
+
+EntryLineReader CDictIndex::OpenEntryLines(int64_t bufferSize)
+{
+    return EntryLineReader(HoldText() ? &mHeldText : nullptr, GetPath(), bufferSize);
 }
 
 int CDictIndex::NextQueryWord(const char* text, int count, unsigned char* word, SearchMode mode)
@@ -214,7 +249,7 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
 {
     const CStopwatch stopwatch;
     markSearchTime(stopwatch, 0);
-    mScrap.Clear();
+    CTextScrap scrap;
 
     QueryCandidates candidates {};
     unsigned char longest[kPascalBufferSize] = {};
@@ -247,9 +282,9 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     const bool rated = GetKind() != DictKind::Examples;
     // Rated entries are ranked as they come, so they are read in file order, where neighbours
     // share one read; examples keep the order of the index.
-    mScrap.SetKeepSorted(false);
+    scrap.SetKeepSorted(false);
     if (rated)
-        mScrap.StartRanking(settings.maxEntries);
+        scrap.StartRanking(settings.maxEntries);
     std::vector<int32_t> order(static_cast<size_t>(found));
     for (int32_t i = 1; i <= found; ++i)
         order[static_cast<size_t>(i - 1)] = addresses.OffsetAt(i);
@@ -260,11 +295,10 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     // together; spread over the file, they are read in smaller windows rather than a megabyte
     // around each.
     const int64_t span = addresses.GetSpan() + kEntryReadAhead;
-    CFileOpener opener(*this);
-    if (!HoldText())
-        opener.Open(span <= CPart::kMaxSectionBuffer ? span : kSpreadEntryBuffer);
+    EntryLineReader lines
+        = OpenEntryLines(span <= CPart::kMaxSectionBuffer ? span : kSpreadEntryBuffer);
     markSearchTime(stopwatch, 1);
-    const double sizeKB = static_cast<double>(GetDataSize()) / 1024;
+    const double sizeKB = static_cast<double>(DataFileSize()) / 1024;
     const float base = progress ? progress->GetValue() : 0;
     int32_t flags = 0;
     int64_t dropped = 0;
@@ -276,32 +310,33 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
         const int32_t address = order[static_cast<size_t>(i - 1)];
         // The entries lie far apart: the next one is fetched while this one is matched.
         if (i < found)
-            mHeldText.prefetch(order[static_cast<size_t>(i)], kEntryPrefetch);
+            lines.Prefetch(order[static_cast<size_t>(i)], kEntryPrefetch);
         if (address < 0)
             continue;
         int32_t flagWord = flags;
         const int matched = count == 1
-            ? MatchSingleKey(address, normalised, &flagWord, fold, settings.format)
-            : MatchCandidatesAt(address, candidates, count, &flagWord, fold, settings);
+            ? MatchSingleKey(lines, scrap, address, normalised, &flagWord, fold, settings.format)
+            : MatchCandidatesAt(
+                lines, scrap, address, candidates, count, &flagWord, fold, settings);
         if (flagWord != 0)
             flags = flagWord;
-        if (mScrap.GetCount() > settings.maxEntries) {
-            mScrap.RemoveItems(1, LArray::kLastIndex);
+        if (scrap.GetCount() > settings.maxEntries) {
+            scrap.RemoveItems(1, LArray::kLastIndex);
             ++dropped;
         }
         best = std::max(best, matched);
     }
     if (rated)
-        dropped += mScrap.FinishRanking();
+        dropped += scrap.FinishRanking();
     if (wholeMatch)
         *wholeMatch = flags != 0;
     if (progress)
         progress->Update(0, static_cast<float>(base + sizeKB));
     markSearchTime(stopwatch, 2);
 
-    const int written = mScrap.WriteResults(&output, settings, 0);
+    const int written = scrap.WriteResults(&output, settings, 0);
     if (total)
-        *total = mScrap.GetCount() + dropped;
+        *total = scrap.GetCount() + dropped;
     if (fit) {
         const int rest = std::max(queryWords - best, 0);
         *fit = static_cast<int16_t>(query[0] - rest);
@@ -352,11 +387,11 @@ int64_t CDictIndex::TryTranslateAsName(
     const int matchedLength = bestKey[0];
     if (matchedLength <= 1)
         return 0;
-    CFileOpener opener(*this);
-    if (opener.Open(kNameLookupBuffer) < 0)
+    EntryLineReader lines = OpenEntryLines(kNameLookupBuffer);
+    if (!lines.IsReadable())
         return 0;
     for (int32_t i = 1; i <= found.GetCount(); ++i) {
-        const int64_t length = ReadLineAt(output, capacity, found.OffsetAt(i));
+        const int64_t length = lines.ReadLineAt(output, capacity, found.OffsetAt(i));
         if (length >= matchedLength
             && std::strncmp(output, query, static_cast<size_t>(matchedLength)) == 0) {
             if (fit)

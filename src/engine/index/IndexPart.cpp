@@ -212,15 +212,20 @@ bool CPart::OpenIndex(const char* path, int mode)
 
 int CPart::OpenSection()
 {
+    return OpenRange(mFirst, mLast);
+}
+
+int CPart::OpenRange(int64_t first, int64_t last)
+{
     if (mSectionOpen)
         return 0;
     const int descriptor = OpenRead(0);
     if (descriptor < 0)
         return -1;
     // The section's end comes from the file's header: no buffer beyond what the file holds.
-    const int64_t sectionEnd = std::min(mLast, Size());
-    SetBufferSize(std::clamp<int64_t>(sectionEnd - mFirst, 0, kMaxSectionBuffer));
-    Seek(mFirst);
+    const int64_t sectionEnd = std::min(last, Size());
+    SetBufferSize(std::clamp<int64_t>(sectionEnd - first, 0, kMaxSectionBuffer));
+    Seek(first);
     mSectionOpen = true;
     return descriptor;
 }
@@ -237,22 +242,12 @@ void CPart::SetSection(int64_t first, int64_t last)
     mLast = last;
 }
 
-bool CPart::OpenForScan()
+bool CPart::OpenForScan(int64_t first, int64_t last)
 {
     if (mSectionOpen || mWholeFile)
         return false;
-    OpenSection();
+    OpenRange(first, last);
     return true;
-}
-
-inline const unsigned char* CPart::BytesAt(int64_t offset, int64_t count)
-{
-    if (!mWholeFile)
-        return ReadBytes(offset, count);
-    const int64_t size = mImage.size();
-    if (offset < 0 || count < 0 || offset > size || count > size - offset)
-        return nullptr;
-    return mImage.data() + offset;
 }
 
 const unsigned char* CPart::ReadBytes(int64_t offset, int64_t count)
@@ -267,17 +262,18 @@ const unsigned char* CPart::ReadBytes(int64_t offset, int64_t count)
     return mScratch.data();
 }
 
-const int32_t* CPart::AddressesOf(const Record& record)
+const int32_t* CPart::AddressesOf(const Record& record, std::vector<int32_t>& addresses)
 {
-    mAddresses.resize(static_cast<size_t>(record.count));
+    addresses.resize(static_cast<size_t>(record.count));
     const unsigned char* bytes = record.bytes + IndexItem::kFixedSize + record.bytes[2];
     for (int32_t i = 0; i < record.count; ++i)
-        mAddresses[i] = static_cast<int32_t>(readBigEndian32(bytes + 4 * i));
-    return mAddresses.data();
+        addresses[i] = static_cast<int32_t>(readBigEndian32(bytes + 4 * i));
+    return addresses.data();
 }
 
 template <typename Bytes, typename Visit>
-CPart::ScanEnd CPart::ScanRecordsOf(int64_t first, int64_t last, Bytes&& bytesAt, Visit&& visit)
+CPart::ScanEnd CPart::ScanRecordsOf(
+    int64_t first, int64_t last, Bytes&& bytesAt, Visit&& visit, int64_t& recordSize)
 {
     for (int64_t position = first; position < last - 3;) {
         const unsigned char* head = bytesAt(position, IndexItem::kFixedSize);
@@ -285,7 +281,7 @@ CPart::ScanEnd CPart::ScanRecordsOf(int64_t first, int64_t last, Bytes&& bytesAt
             return ScanEnd::Unreadable;
         const auto count = static_cast<int16_t>((head[0] << 8) | head[1]);
         const int64_t body = head[2] + 4 * int64_t(count);
-        mRecordSize = IndexItem::kFixedSize + body;
+        recordSize = IndexItem::kFixedSize + body;
         if (body < 0 || body > IndexItem::kMaxBodySize
             || body > last - position - IndexItem::kFixedSize)
             return ScanEnd::BadBodySize;
@@ -302,11 +298,25 @@ CPart::ScanEnd CPart::ScanRecordsOf(int64_t first, int64_t last, Bytes&& bytesAt
 }
 
 template <typename Visit>
-CPart::ScanEnd CPart::ScanRecords(int64_t first, int64_t last, Visit&& visit)
+CPart::ScanEnd CPart::ScanRecords(int64_t first, int64_t last, Visit&& visit, int64_t& recordSize)
 {
-    return ScanRecordsOf(
-        first, last, [this](int64_t offset, int64_t count) { return BytesAt(offset, count); },
-        std::forward<Visit>(visit));
+    if (mWholeFile) {
+        const auto imageBytes = [this](int64_t offset, int64_t count) -> const unsigned char* {
+            const int64_t size = mImage.size();
+            if (offset < 0 || count < 0 || offset > size || count > size - offset)
+                return nullptr;
+            return mImage.data() + offset;
+        };
+        return ScanRecordsOf(first, last, imageBytes, std::forward<Visit>(visit), recordSize);
+    }
+    const std::lock_guard reading(mLock);
+    const bool closeAfter = OpenForScan(first, last);
+    const ScanEnd end = ScanRecordsOf(
+        first, last, [this](int64_t offset, int64_t count) { return ReadBytes(offset, count); },
+        std::forward<Visit>(visit), recordSize);
+    if (closeAfter)
+        CloseSection();
+    return end;
 }
 
 CPart::IndexedSection::IndexedSection(
@@ -327,16 +337,18 @@ CPart::Record CPart::IndexedSection::RecordOf(int32_t k) const
     return Record { bytes, static_cast<int16_t>((bytes[0] << 8) | bytes[1]), first + offset };
 }
 
-const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last)
+const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last, bool& finished)
 {
     // A section is scanned key by key the first time it is searched and gets its pair lists
     // the second time: a one-off look-up does not pay for filing every key. Either step can
     // take long, so both stop at the job's cancel.
     CancelPoll cancelled;
+    const std::lock_guard filing(mLock);
     for (const auto& section : mSections) {
         if (section->first == first && section->last == last) {
             if (!section->keys.IsFinished() && !section->keys.Finish(std::ref(cancelled)))
                 return nullptr;
+            finished = true;
             return section.get();
         }
     }
@@ -351,10 +363,13 @@ const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last)
     if (mWholeFile) {
         block = mImage.data() + (blockSize > 0 ? first : 0);
     } else if (blockSize > 0) {
+        const bool closeAfter = OpenForScan(first, last);
         copy.resize(static_cast<size_t>(blockSize));
         if (GetChars(copy.data(), held, first) != 0)
             held = 0;
         copy.resize(static_cast<size_t>(held));
+        if (closeAfter)
+            CloseSection();
     }
     auto section = std::make_unique<IndexedSection>(first, last, std::move(copy), block);
     const auto inBlock = [&](int64_t offset, int64_t count) -> const unsigned char* {
@@ -364,14 +379,19 @@ const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last)
             : nullptr;
     };
     bool stopped = false;
-    section->end = ScanRecordsOf(first, last, inBlock, [&](const Record& record) {
-        stopped = cancelled();
-        if (!stopped)
-            section->keys.Add(static_cast<uint32_t>(record.offset - first + 2));
-        return !stopped;
-    });
+    int64_t recordSize = 0;
+    section->end = ScanRecordsOf(
+        first, last, inBlock,
+        [&](const Record& record) {
+            stopped = cancelled();
+            if (!stopped)
+                section->keys.Add(static_cast<uint32_t>(record.offset - first + 2));
+            return !stopped;
+        },
+        recordSize);
     if (stopped)
         return nullptr;
+    finished = false;
     mSections.push_back(std::move(section));
     return mSections.back().get();
 }
@@ -379,15 +399,12 @@ const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last)
 int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
     unsigned char* bestKey, COffsetArray& result, SearchMode mode)
 {
-    SetSection(first, last);
-    const bool closeAfter = OpenForScan();
-    const IndexedSection* const sectionKeys = SectionOf(first, last);
-    if (!sectionKeys) {
-        if (closeAfter)
-            CloseSection();
+    bool finished = false;
+    const IndexedSection* const sectionKeys = SectionOf(first, last, finished);
+    if (!sectionKeys)
         return result.GetCount();
-    }
     const IndexedSection& section = *sectionKeys;
+    std::vector<int32_t> addresses;
     const SectionKeys& keys = section.keys;
     Matcher matcher(query, mode, true);
     OffsetMerger merger(result);
@@ -407,7 +424,7 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
             merger.Reset();
         }
         const Record record = section.RecordOf(k);
-        merger.Merge(AddressesOf(record), record.count);
+        merger.Merge(AddressesOf(record, addresses), record.count);
     };
 
     // Only the keys of the longest match survive a scan. So first find the longest start of
@@ -416,7 +433,7 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
     // or the keys are not filed by pairs yet, every key is taken in order.
     CancelPoll cancelled;
     std::vector<int32_t> longest;
-    bool everyKey = !keys.IsFinished();
+    bool everyKey = !finished;
     if (!everyKey) {
         const unsigned char* queryBytes = query + 1;
         const int64_t top = keys.LongestHeldPrefix(queryBytes, query[0], matcher.Threshold());
@@ -436,11 +453,11 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
         everyKey = longest.empty() && !tied.empty();
     }
     if (!longest.empty()) {
-        int64_t addresses = 0;
+        int64_t addressCount = 0;
         for (const int32_t k : longest)
-            addresses += section.RecordOf(k).count;
+            addressCount += section.RecordOf(k).count;
         merger.Reserve(
-            std::min<int64_t>(addresses, kMaxMergedAddresses + IndexItem::kMaxAddresses));
+            std::min<int64_t>(addressCount, kMaxMergedAddresses + IndexItem::kMaxAddresses));
         for (const int32_t k : longest) {
             if (cancelled())
                 break;
@@ -454,23 +471,27 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
         logPrintf("CPart::FindWord bufItem.GetAddrBlockSize() < 0\n");
     else if (section.end == ScanEnd::NegativeCount)
         logPrintf("CPart::FindWord integrity check fails\n");
-    if (closeAfter)
-        CloseSection();
     return result.GetCount();
 }
 
 std::unique_ptr<COffsetArray> CPart::FindString(
     const unsigned char* query, int16_t* bestLength, CProgressT* progress, SearchMode mode)
 {
+    return FindString(query, mFirst, mLast, bestLength, progress, mode);
+}
+
+std::unique_ptr<COffsetArray> CPart::FindString(const unsigned char* query, int64_t first,
+    int64_t last, int16_t* bestLength, CProgressT* progress, SearchMode mode)
+{
     auto result = std::make_unique<COffsetArray>();
-    const bool closeAfter = OpenForScan();
     Matcher matcher(query, mode, false);
     OffsetMerger merger(*result);
-    const int64_t first = mFirst;
-    const int64_t span = std::max<int64_t>(mLast - mFirst, 1);
+    const int64_t span = std::max<int64_t>(last - first, 1);
     int64_t records = 0;
+    int64_t recordSize = 0;
+    std::vector<int32_t> addresses;
     CancelPoll cancelled;
-    const ScanEnd end = ScanRecords(mFirst, mLast, [&](const Record& record) {
+    const auto visit = [&](const Record& record) {
         if (cancelled())
             return false;
         if (++records % 100 == 0 && progress)
@@ -483,19 +504,18 @@ std::unique_ptr<COffsetArray> CPart::FindString(
             merger.Reset();
         }
         if (verdict >= 0)
-            merger.Merge(AddressesOf(record), record.count);
+            merger.Merge(AddressesOf(record, addresses), record.count);
         return true;
-    });
+    };
+    const ScanEnd end = ScanRecords(first, last, visit, recordSize);
     if (end == ScanEnd::BadBodySize || end == ScanEnd::NegativeCount) {
         char shown[5];
         for (int i = 0; i < 5; ++i)
             shown[i] = i < query[0] ? static_cast<char>(query[1 + i]) : ' ';
         logPrintf("CPart::FindString: %c%c%c%c%c itemSize=%ld, entries = %ld ", shown[0], shown[1],
-            shown[2], shown[3], shown[4], static_cast<long>(mRecordSize),
+            shown[2], shown[3], shown[4], static_cast<long>(recordSize),
             static_cast<long>(records));
     }
-    if (closeAfter)
-        CloseSection();
     if (bestLength)
         *bestLength = static_cast<int16_t>(matcher.best);
     return result;
@@ -505,10 +525,10 @@ int32_t CPart::DumpKeys(CZFile& output, const CDictCoder& coder)
 {
     if (output.Create(32000) < 0)
         return 0;
-    const bool closeAfter = OpenForScan();
     unsigned char previous[kPascalBufferSize] = {};
     int32_t written = 0;
-    ScanRecords(mFirst, mLast, [&](const Record& record) {
+    int64_t recordSize = 0;
+    const auto visit = [&](const Record& record) {
         unsigned char decoded[kPascalBufferSize];
         coder.MapKeyClasses(record.key(), decoded);
         if (written > 0 && isInflectedForm(decoded, previous))
@@ -518,9 +538,8 @@ int32_t CPart::DumpKeys(CZFile& output, const CDictCoder& coder)
         std::memcpy(previous, decoded, sizeof decoded);
         ++written;
         return true;
-    });
+    };
+    ScanRecords(mFirst, mLast, visit, recordSize);
     output.FlushAndClose();
-    if (closeAfter)
-        CloseSection();
     return written;
 }

@@ -12,9 +12,13 @@
 // Index files are untrusted: a record whose body is negative, larger than the largest legal
 // record or runs past the section's end, or whose count is negative, ends the scan (with a
 // line in the log file); what was collected until then is kept.
+//
+// Searches (FindWord, FindString with its section given) may run on several threads at once:
+// the gathered sections are filed under a lock, and every read of the file takes it too.
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/index/DictCoder.h"
@@ -115,6 +119,9 @@ public:
     // null) hears about every 100 records. bestLength receives the best match length.
     std::unique_ptr<COffsetArray> FindString(
         const unsigned char* query, int16_t* bestLength, CProgressT* progress, SearchMode mode);
+    // The same over the records from first to last, leaving the set section alone.
+    std::unique_ptr<COffsetArray> FindString(const unsigned char* query, int64_t first,
+        int64_t last, int16_t* bestLength, CProgressT* progress, SearchMode mode);
 
     void SetSection(int64_t first, int64_t last);
     int64_t GetFirst() const { return mFirst; }
@@ -142,31 +149,37 @@ private:
         ScanEnd end = ScanEnd::Finished; // how the scan that gathered them ended
     };
     // The section's keys, gathered or filed now when not yet: null when the job was cancelled
-    // meanwhile (nothing half-gathered is kept).
-    const IndexedSection* SectionOf(int64_t first, int64_t last);
+    // meanwhile (nothing half-gathered is kept). finished receives whether its pair lists are
+    // filed: a section handed out unfinished may be finished by another search meanwhile, so
+    // its holder reads the keys alone, never the lists.
+    const IndexedSection* SectionOf(int64_t first, int64_t last, bool& finished);
 
     // Calls visit(record) for each record from first to last, their bytes from
     // bytesAt(offset, count) (null when they cannot be had); visit answers false to stop.
+    // recordSize receives the size of the record looked at last.
     template <typename Bytes, typename Visit>
-    ScanEnd ScanRecordsOf(int64_t first, int64_t last, Bytes&& bytesAt, Visit&& visit);
-    // The same with the bytes of the index file.
-    template <typename Visit> ScanEnd ScanRecords(int64_t first, int64_t last, Visit&& visit);
-    // The bytes at offset of the index: in the whole-file image, or read into the scratch
-    // buffer. Null when they cannot be read whole.
-    const unsigned char* BytesAt(int64_t offset, int64_t count);
+    ScanEnd ScanRecordsOf(
+        int64_t first, int64_t last, Bytes&& bytesAt, Visit&& visit, int64_t& recordSize);
+    // The same with the bytes of the index file: from the whole-file image, or read under the
+    // lock.
+    template <typename Visit>
+    ScanEnd ScanRecords(int64_t first, int64_t last, Visit&& visit, int64_t& recordSize);
+    // The bytes at offset of the index file read into the scratch buffer (under the lock).
+    // Null when they cannot be read whole.
     const unsigned char* ReadBytes(int64_t offset, int64_t count);
-    // The record's addresses in host order.
-    const int32_t* AddressesOf(const Record& record);
-    // Opens the section unless open or whole; whether it needs closing afterwards.
-    bool OpenForScan();
+    // The record's addresses in host order, in addresses.
+    static const int32_t* AddressesOf(const Record& record, std::vector<int32_t>& addresses);
+    // Opens the file for the records from first to last unless open or whole; whether it
+    // needs closing afterwards.
+    bool OpenForScan(int64_t first, int64_t last);
+    int OpenRange(int64_t first, int64_t last);
 
     int64_t mFirst = 0;
     int64_t mLast = 0;
     bool mSectionOpen = false;
     bool mWholeFile = false;
     MappedFile mImage; // the whole file, in whole-file mode
+    std::mutex mLock; // the sections filed, and the file's reads
     std::vector<std::unique_ptr<IndexedSection>> mSections; // until the next OpenIndex
     std::vector<unsigned char> mScratch; // one record read from the file
-    std::vector<int32_t> mAddresses; // one record's addresses in host order
-    int64_t mRecordSize = 0; // of the record the scan looked at last
 };

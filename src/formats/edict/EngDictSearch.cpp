@@ -80,12 +80,9 @@ std::string TEngDict::SearchToString(
     int64_t first = 0;
     int64_t last = 0;
     GetScriptRange(script, &first, &last);
-    CPart& part = IndexPart();
-    part.SetSection(first, last);
     int16_t bestKeyLength = 0;
     const std::unique_ptr<COffsetArray> offsets
-        = part.FindString(normalised, &bestKeyLength, progress, settings.mode);
-    part.CloseSection();
+        = IndexPart().FindString(normalised, first, last, &bestKeyLength, progress, settings.mode);
     if (!offsets || offsets->GetCount() == 0)
         return {};
 
@@ -94,10 +91,8 @@ std::string TEngDict::SearchToString(
     const int filter = edict || settings.format.wordShown >= 7 ? settings.format.wordShown : 0;
     const bool partOfSpeechCounts
         = settings.format.partOfSpeechMarksWritten() && strcasecmp(GetName(), "edict") == 0;
-    CFileOpener opener(*this);
-    if (opener.Open(
-            std::min<int64_t>(offsets->GetSpan() + kLineBufferSize, CFileOpener::kMaxBufferSize))
-        < 0)
+    EntryLineReader lines = OpenEntryLines(offsets->GetSpan() + kLineBufferSize);
+    if (!lines.IsReadable())
         return {};
 
     CTextScrap scrap;
@@ -105,7 +100,7 @@ std::string TEngDict::SearchToString(
     int16_t found = 0;
     bool aborted = false;
     const float base = progress ? progress->GetValue() : 0;
-    const double sizeKB = static_cast<double>(GetDataSize()) / 1024;
+    const double sizeKB = static_cast<double>(DataFileSize()) / 1024;
     for (int32_t i = 1; i <= offsets->GetCount(); ++i) {
         if (progress)
             progress->Update(0, static_cast<float>(base + sizeKB * i / offsets->GetCount()));
@@ -116,8 +111,8 @@ std::string TEngDict::SearchToString(
         char line[kLineBufferSize];
         int16_t partOfSpeech = 0;
         bool common = false;
-        const int64_t length = MatchLineAt(
-            offsets->OffsetAt(i), line, sizeof line, &partOfSpeech, &common, settings.format);
+        const int64_t length = PreparedLineAt(lines, offsets->OffsetAt(i), line, sizeof line,
+            &partOfSpeech, &common, settings.format);
         if (length < 2)
             continue;
         int64_t start = -1;

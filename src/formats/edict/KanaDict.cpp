@@ -30,8 +30,8 @@ constexpr DictKindCode kKanaKind = fourcc('k', 'a', 'n', 'a');
 constexpr int kReadingStyle = 20;
 constexpr int kProgressInterval = 100;
 constexpr QChar kBullet = QChar(0x2022);
-// The remembered word, hiragana and romaji are kept only below this many bytes.
-constexpr qsizetype kMaxRemembered = 256;
+// A reading line shows at most this many characters of an index file's reading.
+constexpr qsizetype kMaxReadingShown = 256;
 
 QString fromShiftJIS(const std::string& bytes)
 {
@@ -123,24 +123,30 @@ KanaDict::KanaDict(const std::string& indexPath)
 
 KanaDict::~KanaDict() = default;
 
-int32_t KanaDict::Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,
-    int16_t* fit, int64_t* total, const SearchSettings& settings, bool*)
+std::optional<KanaDict::WordReading> KanaDict::ReadingOf(const unsigned char* query) const
 {
     if (!query || query[0] == 0 || query[1] <= 0x80 || !hasSJISKanji(query))
-        return 0;
+        return std::nullopt;
     const QString word
         = fromShiftJIS(std::string(reinterpret_cast<const char*>(query + 1), query[0]));
     const QString hiragana = hiraganaOf(word);
     if (word.isEmpty() || hiragana.isEmpty())
-        return 0;
+        return std::nullopt;
     const QString romaji = transliterateToRomaji(hiragana);
     if (romaji.isEmpty())
+        return std::nullopt;
+    return WordReading { word, hiragana, romaji.toLower() };
+}
+
+int32_t KanaDict::Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,
+    int16_t* fit, int64_t* total, const SearchSettings& settings, bool*)
+{
+    const std::optional<WordReading> reading = ReadingOf(query);
+    if (!reading)
         return 0;
-    if (word.size() < kMaxRemembered && hiragana.size() < kMaxRemembered) {
-        mLastWord = word;
-        mLastHiragana = hiragana;
-        mLastRomaji = romaji.toLower();
-    }
+    const QString& word = reading->word;
+    const QString& hiragana = reading->hiragana;
+    const QString& romaji = reading->romaji;
     const bool withRomaji = settings.format.romajiShown();
     const QString line
         = QStringLiteral("%1 %2 %3 %4 %5\r")
@@ -189,7 +195,7 @@ QString KanaDict::ReadingLine(const QString& word, bool withRomaji)
         return {};
     QString line = word + u' ' + kBullet + u' ';
     if (reading != word)
-        line += reading.left(kMaxRemembered);
+        line += reading.left(kMaxReadingShown);
     if (withRomaji)
         line += u' ' + QString(kBullet) + u' ' + romaji.toUpper();
     return line;
@@ -197,6 +203,7 @@ QString KanaDict::ReadingLine(const QString& word, bool withRomaji)
 
 QString KanaDict::FindReadingInText(const QString& word)
 {
+    const std::lock_guard reading(mIndexTextLock);
     if (!mIndexTextRead) {
         mIndexTextRead = true;
         QFile file(QString::fromStdString(mIndexPath));
@@ -320,6 +327,7 @@ int64_t KanaDict::WriteIndex()
         return -1;
     }
     mEntryCount = written;
+    const std::lock_guard reading(mIndexTextLock);
     mIndexText.clear();
     mIndexTextRead = false;
     return written;

@@ -14,6 +14,8 @@
 // same word with another reading) beside it.
 
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -30,17 +32,25 @@ class KanaDict : public CZDict {
 public:
     static constexpr int kMaxLineLength = 1023;
 
+    // A word with its hiragana and romaji (lower case).
+    struct WordReading {
+        QString word;
+        QString hiragana;
+        QString romaji;
+    };
+
     // Kind 'kana', Windows Japanese (CP932). With a path, the index file it reads and writes.
     explicit KanaDict(const std::string& indexPath = {});
     ~KanaDict() override;
 
     // A line "word • hiragana • ROMAJI" (romaji only with the settings' romaji on) for a
-    // Shift-JIS query that begins with a double-byte character and holds a kanji; the word,
-    // reading and romaji are remembered. 1 with fit the query's length and total 1; 0 and no
-    // output for any other query.
+    // Shift-JIS query that begins with a double-byte character and holds a kanji (ReadingOf).
+    // 1 with fit the query's length and total 1; 0 and no output for any other query.
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
         int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
         bool* wholeMatch = nullptr) override;
+    // The reading Search makes its line of: nothing for a query it makes none for.
+    std::optional<WordReading> ReadingOf(const unsigned char* query) const;
     // The word's readings from the kanji data, then its reading line: true when a line was made.
     bool LookupWord(const QString& word, CStyleTextHandler& output);
     // Appends the word's candidate readings from the application's KanjiKana dictionary
@@ -66,10 +76,8 @@ public:
     // Replaces the index file with the held entries, atomically: their number, -1 on failure.
     int64_t WriteIndex();
 
-    // The word, hiragana and romaji (lower case) of the last search that made a line.
-    const QString& LastWord() const { return mLastWord; }
-    const QString& LastHiragana() const { return mLastHiragana; }
-    const QString& LastRomaji() const { return mLastRomaji; }
+    // Searches keep nothing here (the index text is read once, under a lock).
+    bool SearchesAtOnce() const override { return true; }
     int64_t EntryCount() const { return mEntryCount; }
     const std::set<std::string>& Entries() const { return mEntries; }
     const std::string& IndexPath() const { return mIndexPath; }
@@ -82,9 +90,7 @@ private:
     // The entries in byte order, shorter first among equal starts: the file's order.
     std::set<std::string> mEntries;
     int64_t mEntryCount = 0;
-    QString mLastWord;
-    QString mLastHiragana;
-    QString mLastRomaji;
+    std::mutex mIndexTextLock; // over the next two
     std::string mIndexText; // the index file, once FindReadingInText read it
     bool mIndexTextRead = false;
 };

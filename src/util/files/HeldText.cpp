@@ -5,6 +5,10 @@
 
 #include <fcntl.h>
 
+HeldText::HeldText() = default;
+
+HeldText::~HeldText() = default;
+
 bool HeldText::open(const char* path)
 {
     close();
@@ -14,7 +18,7 @@ bool HeldText::open(const char* path)
     if (file->Open(path, O_RDONLY) < 0 || file->Size() <= 0)
         return false;
     mSize = file->Size();
-    mBlocks.resize(static_cast<size_t>((mSize + kBlockSize - 1) / kBlockSize));
+    mBlocks = std::make_unique<Block[]>(static_cast<size_t>((mSize + kBlockSize - 1) / kBlockSize));
     mFile = std::move(file);
     return true;
 }
@@ -22,27 +26,34 @@ bool HeldText::open(const char* path)
 void HeldText::close()
 {
     mFile.reset();
-    mBlocks.clear();
-    mBlocks.shrink_to_fit();
+    mBlocks.reset();
     mSize = 0;
     mHeldBytes = 0;
+}
+
+int64_t HeldText::blockLength(int64_t index) const
+{
+    return std::min(kBlockSize, mSize - index * kBlockSize);
 }
 
 const unsigned char* HeldText::block(int64_t index)
 {
     Block& held = mBlocks[static_cast<size_t>(index)];
-    if (held.bytes)
-        return held.bytes.get();
+    if (unsigned char* bytes = held.bytes.load(std::memory_order_acquire))
+        return bytes;
+    const std::lock_guard reading(mReading);
+    if (unsigned char* bytes = held.bytes.load(std::memory_order_relaxed))
+        return bytes;
     const int64_t start = index * kBlockSize;
-    const int64_t length = std::min(kBlockSize, mSize - start);
+    const int64_t length = blockLength(index);
     // Not zero-filled: only the bytes read are ever looked at.
     std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[length]);
     if (!bytes || mFile->positionalRead(start, bytes.get(), length) != length)
         return nullptr;
-    held.bytes = std::move(bytes);
-    held.length = length;
-    mHeldBytes += length;
-    return held.bytes.get();
+    held.owned = std::move(bytes);
+    held.bytes.store(held.owned.get(), std::memory_order_release);
+    mHeldBytes.fetch_add(length, std::memory_order_relaxed);
+    return held.owned.get();
 }
 
 int64_t HeldText::readLineAt(char* text, int64_t capacity, int64_t offset)
@@ -57,7 +68,7 @@ int64_t HeldText::readLineAt(char* text, int64_t capacity, int64_t offset)
         if (!bytes)
             break;
         const int64_t start = index * kBlockSize;
-        const int64_t end = start + mBlocks[static_cast<size_t>(index)].length;
+        const int64_t end = start + blockLength(index);
         for (; at < end; ++at) {
             const unsigned char byte = bytes[at - start];
             if (byte == 0 || byte == '\n' || byte == '\r') {
@@ -79,8 +90,10 @@ void HeldText::prefetch(int64_t offset, int64_t count) const
         return;
     const int64_t end = std::min(offset + count, mSize);
     for (int64_t at = offset; at < end; at += 64) {
-        const Block& held = mBlocks[static_cast<size_t>(at / kBlockSize)];
-        if (held.bytes && at % kBlockSize < held.length)
-            __builtin_prefetch(held.bytes.get() + at % kBlockSize);
+        const int64_t index = at / kBlockSize;
+        const unsigned char* bytes
+            = mBlocks[static_cast<size_t>(index)].bytes.load(std::memory_order_acquire);
+        if (bytes && at % kBlockSize < blockLength(index))
+            __builtin_prefetch(bytes + at % kBlockSize);
     }
 }

@@ -4,14 +4,16 @@
 // reaches it. A one-off look-up reads only the blocks its entries lie in (not the whole text),
 // and a run of searches soon reads from memory alone. Blocks are read with positional reads,
 // never mapped: the text is the user's file and may be cut while it is held. A block that
-// cannot be read whole ends the content where its bytes end.
+// cannot be read whole ends the content where its bytes end. Once open, any number of threads
+// may read lines at once: a block is read by the first that needs it, the others wait for it.
 //
 //     HeldText text;
 //     if (text.open("/data/Dicts/edict")) text.readLineAt(line, sizeof line, address);
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <mutex>
 
 #include "util/files/DZFile.h"
 
@@ -19,15 +21,20 @@ class HeldText {
 public:
     static constexpr int64_t kBlockSize = 4096;
 
+    HeldText();
+    ~HeldText();
+    HeldText(const HeldText&) = delete;
+    HeldText& operator=(const HeldText&) = delete;
+
     // Opens the path (plain or dictzip) after closing what was open: false when it cannot be
-    // opened or is empty.
+    // opened or is empty. Opening and closing are not to overlap a read.
     bool open(const char* path);
     // Drops the blocks and closes the file.
     void close();
     bool isOpen() const { return mFile != nullptr; }
     int64_t size() const { return mSize; }
     // The bytes of the blocks read so far.
-    int64_t heldBytes() const { return mHeldBytes; }
+    int64_t heldBytes() const { return mHeldBytes.load(std::memory_order_relaxed); }
 
     // The line at offset, as CZFile::ReadLine reads it: it ends at NUL, LF or CR, at most
     // capacity - 1 bytes are stored and a NUL after them. The bytes stored, -1 when the content
@@ -41,12 +48,16 @@ private:
     // can be read.
     const unsigned char* block(int64_t index);
 
+    int64_t blockLength(int64_t index) const;
+
+    // Published once whole: a reader that sees the pointer sees the bytes.
     struct Block {
-        std::unique_ptr<unsigned char[]> bytes;
-        int64_t length = 0;
+        std::atomic<unsigned char*> bytes { nullptr };
+        std::unique_ptr<unsigned char[]> owned;
     };
     std::unique_ptr<DZFile> mFile;
     int64_t mSize = 0;
-    int64_t mHeldBytes = 0;
-    std::vector<Block> mBlocks;
+    std::atomic<int64_t> mHeldBytes { 0 };
+    std::unique_ptr<Block[]> mBlocks;
+    std::mutex mReading; // one block read at a time (a dictzip file keeps a chunk cache)
 };

@@ -63,9 +63,12 @@ TEST(KanaDict, KanjiQueryGivesAReadingLine)
     EXPECT_EQ(total, 1);
     EXPECT_NE(outputText(output).find("日本語 • にほんご • NIHONGO"), std::string::npos)
         << outputText(output);
-    EXPECT_EQ(kana.LastWord(), u"日本語"_s);
-    EXPECT_EQ(kana.LastHiragana(), u"にほんご"_s);
-    EXPECT_EQ(kana.LastRomaji(), u"nihongo"_s);
+    const std::string pascal = char(query.size()) + query;
+    const auto reading = kana.ReadingOf(reinterpret_cast<const unsigned char*>(pascal.data()));
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->word, u"日本語"_s);
+    EXPECT_EQ(reading->hiragana, u"にほんご"_s);
+    EXPECT_EQ(reading->romaji, u"nihongo"_s);
 
     CStyleTextHandler plain(0x10000, 100);
     EXPECT_EQ(searchKana(kana, query, plain, nullptr, nullptr, false), 1);
@@ -169,7 +172,6 @@ TEST(KanaDict, AnswersTheArticlesReadingLookups)
     EXPECT_GT(KanaReadingLookup::current()->LookupWord(u"日本語"_s, output), 0);
     const std::string text = outputText(output);
     EXPECT_NE(utf8FromSjis(text).find("日本語 ・ にほんご ・ NIHONGO"), std::string::npos);
-    EXPECT_EQ(kana->LastRomaji(), u"nihongo"_s);
 
     CStyleTextHandler none(0x10000, 100);
     EXPECT_EQ(KanaReadingLookup::current()->LookupWord(u"cat"_s, none), 0);
