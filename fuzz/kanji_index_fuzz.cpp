@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t stamp = static_cast<int32_t>(
         (uint32_t { data[0] } << 24) | (uint32_t { data[1] } << 16) | (data[2] << 8) | data[3]);
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const auto content = decodeKanjiIndex(bytes, stamp, kKanjidicSize);
+    const auto content = decodeKanjiIndex(bytes, stamp, kKanjidicSize, gKanjiTables);
     if (!content)
         return 0;
     const int32_t n = content->counts.kanjiCount;

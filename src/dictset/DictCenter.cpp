@@ -76,6 +76,7 @@ DictCenter::DictCenter(QObject* parent)
 {
     profileMark("DictCenter::init in ", false);
     connect(mIndexer.get(), &Indexer::dictListIsModified, this, &DictCenter::dictListIsModified);
+    connect(mIndexer.get(), &Indexer::kanjidicRebuilt, this, &DictCenter::kanjidicRebuilt);
     connect(mIndexer.get(), &Indexer::runEnded, this, [this] {
         if (std::exchange(mFolderChangeWaiting, false))
             folderIsChanged();

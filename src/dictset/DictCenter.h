@@ -205,10 +205,11 @@ public:
     // The folder's first entry whose name holds ".dict" (ignoring case); empty when none.
     static QString mainStarDictFileInFolder(const QString& folder);
     // Rebuilds the index of the listed dictionary of that file name: a StarDict's catalog at
-    // once, the kanjidic's tables, any other on the indexer. False when none is listed.
+    // once, any other on the indexer (the kanji dictionary staying listed meanwhile). False
+    // when none is listed.
     bool reIndex(const QString& path);
     // Drops the indexes of the dictionaries at the positions (EPWING books and StarDict
-    // dictionaries left alone, the kanji dictionary rebuilt at once) and runs the indexer.
+    // dictionaries left alone, the kanji dictionary rebuilt apart) and runs the indexer.
     bool reIndexSet(const QList<int>& positions);
     bool canReIndexSet(const QList<int>& positions) const;
     // The extension is "zip", "bz2", "gz" or "tar", ignoring case.
@@ -224,6 +225,8 @@ private:
     // installDict's steps.
     bool installKanjidic(const QString& source, const QString& destination, CProgressT* progress);
     bool installDictd(const QString& source);
+    // The status line, or the alert and the end of the program, after a kanjidic rebuild.
+    void kanjidicRebuilt(Indexer::KanjiOutcome outcome);
     void convertAndCreate(const QString& source, const QString& destination,
         CFStringEncoding encoding, const QString& extractionFolder);
     // Copies the source into the destination's place in one step: false (after the copy-error

@@ -294,7 +294,17 @@ bool DictCenter::installKanjidic(
     if (kanjiDict && QFileInfo::exists(source)
         && (source == destination || copyIntoPlace(source, destination))) {
         removeIfThere(indexPathOf(destination));
-        updated = kanjiDict->Reindex(bytes(destination).constData(), progress);
+        // Built on this worker apart from the loaded tables, taken on the main thread, where
+        // the kanji panels read them.
+        const std::unique_ptr<TKanjiDict> built
+            = TKanjiDict::BuildApart(bytes(destination).constData(), progress);
+        if (built) {
+            mMainThread.run([&] {
+                const DictChangeHold change(*kanjiDict);
+                kanjiDict->AdoptIndex(*built);
+            });
+            updated = true;
+        }
     }
     if (!updated) {
         confirmAlert("Fail to update kanjidic.\nYomira will quit now.\nTry to replace kanjidic "
@@ -305,6 +315,18 @@ bool DictCenter::installKanjidic(
     }
     successAlert(QStringLiteral("kanjiDict"));
     return true;
+}
+
+void DictCenter::kanjidicRebuilt(Indexer::KanjiOutcome outcome)
+{
+    if (outcome == Indexer::KanjiOutcome::Rebuilt) {
+        toMainWindows(WindowMessage::SetStatus, yomiraText("Kanjidic is successfully re-indexed"));
+    } else if (outcome == Indexer::KanjiOutcome::Failed) {
+        confirmAlert("Fail to re-index kanjidic.\nYomira will quit now.\nTry to replace "
+                     "kanjidic file manually.",
+            "OK", nullptr);
+        quitApplication(kExitAfterKanjidicFailure);
+    }
 }
 
 bool DictCenter::installDictd(const QString& source)
@@ -386,9 +408,6 @@ bool DictCenter::reIndex(const QString& path)
     CZDict* dict = mOwner->FindDict(fileNamePart(pathBytes.constData()));
     if (!dict)
         return false;
-    const bool kanjidic
-        = QFileInfo(path).fileName().startsWith(QLatin1String("kanjidic"), Qt::CaseInsensitive);
-    bool rebuilt = false;
     {
         const DictChangeHold change(*dict);
         if (auto* starDict = dynamic_cast<StarDict*>(dict)) {
@@ -400,28 +419,10 @@ bool DictCenter::reIndex(const QString& path)
             return false;
         removeIfThere(QString::fromUtf8(indexFile));
         dict->RemoveIndexFiles(); // and the line-index cache
-        if (kanjidic) {
-            auto* kanjiDict = dynamic_cast<TKanjiDict*>(mOwner->FindDict("kanjidic"));
-            if (kanjiDict) {
-                // Mostly the dictionary held above: a hold is taken once per dictionary.
-                std::optional<DictChangeHold> kanjiChange;
-                if (kanjiDict != dict)
-                    kanjiChange.emplace(*kanjiDict);
-                rebuilt = kanjiDict->Reindex(kanjiDict->GetPath(), nullptr);
-            }
-        }
     }
-    if (kanjidic) {
-        if (rebuilt) {
-            toMainWindows(
-                WindowMessage::SetStatus, yomiraText("Kanjidic is successfully re-indexed"));
-        } else {
-            confirmAlert("Fail to re-index kanjidic.\nYomira will quit now.\nTry to replace "
-                         "kanjidic file manually.",
-                "OK", nullptr);
-            quitApplication(kExitAfterKanjidicFailure);
-        }
-        return rebuilt;
+    if (dynamic_cast<TKanjiDict*>(dict)) {
+        mIndexer->rebuildKanjidic(mOwner->SharedDict(mOwner->IndexOf(dict)));
+        return true;
     }
     mIndexer->initDict(mOwner->RemoveAt(mOwner->IndexOf(dict)));
     return true;
@@ -443,11 +444,12 @@ bool DictCenter::reIndexSet(const QList<int>& positions)
         CZDict* dict = mOwner->GetDict(position);
         if (!dict || dict->GetKind() == DictKind::Epwing || dict->GetKind() == DictKind::StarDict)
             continue;
+        if (dynamic_cast<TKanjiDict*>(dict)) {
+            mIndexer->rebuildKanjidic(mOwner->SharedDict(position));
+            continue;
+        }
         const DictChangeHold change(*dict);
-        if (auto* kanjiDict = dynamic_cast<TKanjiDict*>(dict))
-            kanjiDict->Reindex(kanjiDict->GetPath(), nullptr);
-        else
-            dict->RemoveIndexFiles();
+        dict->RemoveIndexFiles();
     }
     mIndexer->run();
     return true;

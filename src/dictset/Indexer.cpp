@@ -5,6 +5,7 @@
 #include "dictset/DictOwner.h"
 #include "dictset/DictSetLogging.h"
 #include "dictset/InstallAlerts.h"
+#include "kanji/KanjiDict.h"
 #include "util/process/Timing.h"
 #include "util/process/UiBridge.h"
 
@@ -64,6 +65,19 @@ void Indexer::initDict(std::shared_ptr<CZDict> dict)
     });
 }
 
+void Indexer::rebuildKanjidic(std::shared_ptr<CZDict> kanjiDict)
+{
+    if (!kanjiDict)
+        return;
+    if (mBusy) {
+        mKanjiWaiting = std::move(kanjiDict);
+        return;
+    }
+    const char* path = kanjiDict->GetPath();
+    mKanjiRebuild = KanjiRebuild { kanjiDict, path ? path : "", nullptr };
+    startRun({});
+}
+
 void Indexer::cancel()
 {
     mCancel.cancel();
@@ -77,6 +91,8 @@ void Indexer::startRun(std::vector<std::shared_ptr<CZDict>> dicts)
     mCancel = CancelToken();
     mThread.reset(QThread::create([this, cancel = mCancel] {
         const CancelScope run(cancel);
+        if (mKanjiRebuild)
+            mKanjiRebuild->built = TKanjiDict::BuildApart(mKanjiRebuild->path.c_str(), &mProgress);
         finishLoadDictionaries();
     }));
     connect(mThread.get(), &QThread::finished, this, &Indexer::endRun, Qt::QueuedConnection);
@@ -99,6 +115,7 @@ void Indexer::endRun()
 {
     mThread->wait();
     mThread.reset();
+    adoptKanjiRebuild();
 
     QString firstName;
     for (std::shared_ptr<CZDict>& dict : mDictList) {
@@ -122,13 +139,36 @@ void Indexer::endRun()
     mBusy = false;
     emit runEnded();
 
-    if (mWaiting.empty() && !mRunWaiting)
+    if (mWaiting.empty() && !mRunWaiting && !mKanjiWaiting)
         return;
     std::vector<std::shared_ptr<CZDict>> waiting = std::move(mWaiting);
     mWaiting.clear();
+    if (std::shared_ptr<CZDict> kanjiDict = std::move(mKanjiWaiting)) {
+        const char* path = kanjiDict->GetPath();
+        mKanjiRebuild = KanjiRebuild { std::move(kanjiDict), path ? path : "", nullptr };
+    }
     if (std::exchange(mRunWaiting, false))
         takeUnindexed(waiting);
     startRun(std::move(waiting));
+}
+
+void Indexer::adoptKanjiRebuild()
+{
+    if (!mKanjiRebuild)
+        return;
+    const KanjiRebuild rebuild = std::exchange(mKanjiRebuild, std::nullopt).value();
+    auto* kanjiDict = dynamic_cast<TKanjiDict*>(rebuild.dict.get());
+    KanjiOutcome outcome = KanjiOutcome::Failed;
+    if (!rebuild.built) {
+        if (mCancel.isCancelled())
+            outcome = KanjiOutcome::Cancelled;
+    } else if (kanjiDict) {
+        // Waits for the searches already in it; the kanji panels read on this thread.
+        const DictChangeHold change(*kanjiDict);
+        kanjiDict->AdoptIndex(*rebuild.built);
+        outcome = KanjiOutcome::Rebuilt;
+    }
+    emit kanjidicRebuilt(outcome);
 }
 
 void Indexer::start()

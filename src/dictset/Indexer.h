@@ -12,9 +12,15 @@
 //
 // A request made while a run is busy waits for its end and is then handled, together with the
 // other waiting requests, in one further run.
+//
+// The kanji dictionary is rebuilt apart (rebuildKanjidic): it stays listed and searchable with
+// its old tables while the run builds new ones, which it takes at the run's end on the main
+// thread, held alone for that moment.
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <QObject>
@@ -26,11 +32,17 @@
 
 class CDictOwner;
 class CZDict;
+class TKanjiDict;
 
 class Indexer : public ProgressTarget {
     Q_OBJECT
 
 public:
+    // The kanji dictionary took its rebuilt tables (Rebuilt), or kept its own because the run
+    // was cancelled (Cancelled) or the kanjidic could not be converted or indexed (Failed).
+    enum class KanjiOutcome { Rebuilt, Cancelled, Failed };
+    Q_ENUM(KanjiOutcome)
+
     explicit Indexer(CDictOwner& owner, QObject* parent = nullptr);
     // Waits for a running thread; the dictionaries it held are destroyed with it.
     ~Indexer() override;
@@ -47,6 +59,9 @@ public:
     void run();
     // Indexes the dictionary, which must not be in the list; null does nothing. Any thread.
     void initDict(std::shared_ptr<CZDict> dict);
+    // Rebuilds the kanji dictionary, which stays listed, from its kanjidic; null does nothing.
+    // kanjidicRebuilt tells the outcome. Main thread only.
+    void rebuildKanjidic(std::shared_ptr<CZDict> kanjiDict);
     // Asks the running run to stop (its own token: searches and other jobs go on); the
     // dictionaries not yet indexed are dropped as failed. Nothing when no run is busy.
     void cancel();
@@ -63,11 +78,15 @@ signals:
     void dictListIsModified(QObject* poster);
     // A run is over and its thread joined; isBusy is false.
     void runEnded();
+    // The outcome of rebuildKanjidic.
+    void kanjidicRebuilt(Indexer::KanjiOutcome outcome);
 
 private:
     // Takes the listed dictionaries without an index out of the list, last position first.
     void takeUnindexed(std::vector<std::shared_ptr<CZDict>>& dicts);
     void startRun(std::vector<std::shared_ptr<CZDict>> dicts);
+    // The kanji dictionary takes what the run built for it, held alone; on the main thread.
+    void adoptKanjiRebuild();
     // The thread body: builds each index, destroying the dictionaries that fail.
     void finishLoadDictionaries();
     // On the main thread once the thread is done: the dictionaries back into the list, the
@@ -81,7 +100,16 @@ private:
     std::unique_ptr<QThread> mThread;
     // The running run's token; each run gets a new one.
     CancelToken mCancel;
+    // The kanji dictionary rebuilt by the running run: the dictionary, its kanjidic's path and,
+    // once the run built it, the rebuild.
+    struct KanjiRebuild {
+        std::shared_ptr<CZDict> dict;
+        std::string path;
+        std::unique_ptr<TKanjiDict> built;
+    };
+    std::optional<KanjiRebuild> mKanjiRebuild;
     // Requests made while busy.
     std::vector<std::shared_ptr<CZDict>> mWaiting;
+    std::shared_ptr<CZDict> mKanjiWaiting;
     bool mRunWaiting = false;
 };

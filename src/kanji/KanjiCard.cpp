@@ -55,7 +55,8 @@ QStringList readingsOf(const char* segment)
 int32_t TKanjiDict::HtmlCard(int32_t kanji, std::string& card, bool withKanjiCell, size_t capacity)
 {
     card.clear();
-    char* line = kanji >= 0 && kanji < mEntryCount ? readEntryLine(*this, kanji) : nullptr;
+    KanjiLineBuffer buffer;
+    char* line = kanji >= 0 && kanji < mEntryCount ? readEntryLine(*this, kanji, buffer) : nullptr;
     if (!line)
         return -1;
     const auto k = static_cast<size_t>(kanji);
@@ -110,7 +111,8 @@ std::string TKanjiDict::HtmlCardString(int32_t kanji)
 
 std::optional<QStringList> TKanjiDict::ReadingList(int32_t kanji)
 {
-    char* line = kanji >= 0 && kanji < mEntryCount ? readEntryLine(*this, kanji) : nullptr;
+    KanjiLineBuffer buffer;
+    char* line = kanji >= 0 && kanji < mEntryCount ? readEntryLine(*this, kanji, buffer) : nullptr;
     if (!line)
         return std::nullopt;
     const EntrySplit split = splitEntry(*this, kanji, line, false);

@@ -8,6 +8,7 @@
 #include "kanji/RadTable.h"
 #include "util/files/MappedFile.h"
 #include "util/files/ReplacementFile.h"
+#include "util/process/CancelToken.h"
 #include "util/process/FatalError.h"
 #include "util/process/Progress.h"
 
@@ -36,8 +37,16 @@ std::string_view fieldView(const char* line)
 } // namespace
 
 TKanjiDict::TKanjiDict(const char* path)
-    : TDict(path)
+    : TKanjiDict(path, nullptr)
 {
+}
+
+TKanjiDict::TKanjiDict(const char* path, std::unique_ptr<KanjiTableSet> tables)
+    : TDict(path)
+    , mOwnTables(std::move(tables))
+{
+    if (mOwnTables)
+        mTables = mOwnTables.get();
     mKindCode = DictKind::Kanjidic;
     SetKind(DictKind::Kanjidic);
     InitTables();
@@ -59,18 +68,19 @@ void TKanjiDict::InitTables()
     mCodeAddr.assign(kCodeAddrCount + 1, 0);
     if (mLineOffsets.empty())
         mLineOffsets.assign(kMaxKanji, 0);
-    for (auto* list : { &kByGakken, &kByStrokes, &kByRadical, &kListBuffer })
+    for (auto* list : { &mTables->byGakken, &mTables->byStrokes, &mTables->byRadical })
         list->fill(-1);
 }
 
 void TKanjiDict::LoadJlptLevels()
 {
-    kJlptLevel.fill(0);
+    KanjiTable<int8_t>& jlptLevel = mTables->jlptLevel;
+    jlptLevel.fill(0);
     QFile file(QString::fromStdString(kanjiResourcePath("jlptlev")));
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray levels = file.read(kMaxKanji);
-    std::memcpy(kJlptLevel.data(), levels.constData(), static_cast<size_t>(levels.size()));
+    std::memcpy(jlptLevel.data(), levels.constData(), static_cast<size_t>(levels.size()));
 }
 
 int TKanjiDict::MakeIndex(CProgressT* progress)
@@ -83,40 +93,78 @@ int TKanjiDict::MakeIndex(CProgressT* progress)
     if (!isLoaded())
         FatalError("Can't open kanjidic");
     SetStamp(static_cast<int32_t>(GetDataSize() + 1));
-    if (ReadWriteIndex(1, progress) != 0) {
-        LoadKanjidic();
-        SortTables();
-        CountRadicalMembers();
-        ReadWriteIndex(2, progress);
-        if (ReadWriteIndex(1, progress) != 0)
-            return 0;
-    }
+    // The dictionary of a start is not dropped by a cancel: it goes on to the end.
+    if (ReadWriteIndex(1, progress) != 0 && !BuildTables(progress, false))
+        return 0;
     FinishIndexing();
     return 1;
 }
 
 bool TKanjiDict::Reindex(const char* path, CProgressT* progress)
 {
-    ClearIndexed();
-    SetPath(path);
-    mIndexPath = std::string(path ? path : "") + ".idxn";
-    if (!ConvertToShiftJIS(path, progress))
+    const std::unique_ptr<TKanjiDict> built = BuildApart(path, progress);
+    if (!built)
         return false;
-    LoadAll();
-    if (!isLoaded())
+    AdoptIndex(*built);
+    return true;
+}
+
+std::unique_ptr<TKanjiDict> TKanjiDict::BuildApart(const char* path, CProgressT* progress)
+{
+    auto built = std::make_unique<TKanjiDict>(path, std::make_unique<KanjiTableSet>());
+    built->mIndexPath = std::string(path ? path : "") + ".idxn";
+    const auto stopped = [&] {
+        if (progress)
+            progress->Stop();
+        return nullptr;
+    };
+    if (!built->ConvertToShiftJIS(path, progress))
+        return stopped();
+    built->LoadAll();
+    if (!built->isLoaded())
         FatalError("Can't open kanjidic");
-    SetStamp(static_cast<int32_t>(GetDataSize()));
-    LoadKanjidic();
-    SortTables();
-    CountRadicalMembers();
-    ReadWriteIndex(2, progress);
-    const bool read = ReadWriteIndex(1, progress) == 0;
+    built->SetStamp(static_cast<int32_t>(built->GetDataSize()));
+    if (!built->BuildTables(progress, true))
+        return stopped();
     if (progress)
         progress->Stop();
-    if (!read)
+    return built;
+}
+
+bool TKanjiDict::BuildTables(CProgressT* progress, bool cancellable)
+{
+    const auto cancelled = [cancellable] { return cancellable && isJobCancelled(); };
+    LoadKanjidic();
+    if (cancelled())
         return false;
+    SortTables();
+    CountRadicalMembers();
+    // A cancelled build writes no index: the one on disk stays whole.
+    if (cancelled())
+        return false;
+    ReadWriteIndex(2, progress);
+    return ReadWriteIndex(1, progress) == 0;
+}
+
+void TKanjiDict::AdoptIndex(TKanjiDict& built)
+{
+    ClearIndexed();
+    gKanjiTables = *built.mTables;
+    SetPath(built.GetPath());
+    mIndexPath = built.mIndexPath;
+    SetStamp(built.GetStamp());
+    mEntryCount = built.mEntryCount;
+    mLongestLine = built.mLongestLine;
+    mRadicalCount = built.mRadicalCount;
+    mMajorRadicals = built.mMajorRadicals;
+    mMaxStrokes = built.mMaxStrokes;
+    mLineOffsets = std::move(built.mLineOffsets);
+    mCodeAddr = std::move(built.mCodeAddr);
+    mCodeTable = std::move(built.mCodeTable);
+    mFoundIndex = 0;
+    // The file may have been replaced: its text is read again when next needed.
+    Close();
     FinishIndexing();
-    return true;
 }
 
 void TKanjiDict::FinishIndexing()
@@ -163,7 +211,8 @@ int16_t TKanjiDict::ReadIndexFile()
     if (!file.map(mIndexPath.c_str()) || file.size() > kLargestIndexFile)
         return -1;
     const QByteArrayView bytes(file.data(), file.size());
-    std::optional<KanjiIndexContent> content = decodeKanjiIndex(bytes, GetStamp(), GetDataSize());
+    std::optional<KanjiIndexContent> content
+        = decodeKanjiIndex(bytes, GetStamp(), GetDataSize(), *mTables);
     if (!content) {
         qCInfo(lcKanjiDict) << "the kanji index" << mIndexPath.c_str() << "is stale: rebuilding";
         return -1;
@@ -187,7 +236,8 @@ void TKanjiDict::WriteIndexFile(CProgressT* progress)
         FatalError("TKanjiDict: fail to create index table.");
     const KanjiIndexCounts counts { GetStamp(), mEntryCount, mLongestLine, mRadicalCount,
         mMajorRadicals, mMaxStrokes };
-    const QByteArray bytes = encodeKanjiIndex(counts, mLineOffsets, mCodeAddr, mCodeTable);
+    const QByteArray bytes
+        = encodeKanjiIndex(counts, *mTables, mLineOffsets, mCodeAddr, mCodeTable);
     QSaveFile file(QString::fromStdString(mIndexPath));
     if (!file.open(QIODevice::WriteOnly))
         FatalError("TKanjiDict: fail to create index file.");
@@ -226,23 +276,25 @@ const char* TKanjiDict::SkipIndexFields(const char* line) const
     return blank == std::string_view::npos ? nullptr : line + blank;
 }
 
-const char* TKanjiDict::LineOrKanjiLine(int32_t kanji, const char* line)
+const char* TKanjiDict::LineOrKanjiLine(int32_t kanji, const char* line, KanjiLineBuffer& buffer)
 {
     if (line)
         return line;
-    const int64_t size = std::min<int64_t>(mLongestLine, kLineBuffer.size());
-    return ReadKanjiLine(kanji, kLineBuffer.data(), size) < 0 ? nullptr : kLineBuffer.data();
+    const int64_t size = std::min<int64_t>(mLongestLine, buffer.size());
+    return ReadKanjiLine(kanji, buffer.data(), size) < 0 ? nullptr : buffer.data();
 }
 
 int32_t TKanjiDict::FieldValue(int32_t kanji, const char* line, uint16_t tag)
 {
-    line = LineOrKanjiLine(kanji, line);
+    KanjiLineBuffer buffer;
+    line = LineOrKanjiLine(kanji, line, buffer);
     return line ? kanjidicFieldValue(fieldView(line), tag) : 0;
 }
 
 int32_t TKanjiDict::AltStrokeCount(int32_t kanji, const char* line)
 {
-    line = LineOrKanjiLine(kanji, line);
+    KanjiLineBuffer buffer;
+    line = LineOrKanjiLine(kanji, line, buffer);
     return line ? kanjidicAltStrokeCount(fieldView(line)) : 0;
 }
 

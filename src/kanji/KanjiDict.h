@@ -39,6 +39,8 @@ public:
     // Title "Kanji Information File", both kind codes 'kdic', the JLPT levels from the
     // resource "jlptlev" (all 0 without it), the tables allocated.
     explicit TKanjiDict(const char* path);
+    // The same, filling tables of its own instead of the loaded ones (see BuildApart).
+    TKanjiDict(const char* path, std::unique_ptr<KanjiTableSet> tables);
     // Forgets the kanji hooks and gKanjiDict when they are this dictionary's.
     ~TKanjiDict() override;
 
@@ -49,10 +51,20 @@ public:
     // The key-code table, a zero-filled line table of kMaxKanji entries, the sorted lists at -1.
     void InitTables() override;
 
-    // Re-reads the kanjidic at the path and rebuilds everything; the stamp is left one short of
-    // what MakeIndex expects, so the next start rebuilds the index once. False when the
-    // conversion or reading the fresh index failed.
+    // Re-reads the kanjidic at the path and rebuilds everything: BuildApart, then AdoptIndex;
+    // the caller holds the dictionary alone. False when the build failed.
     virtual bool Reindex(const char* path, CProgressT* progress);
+    // The long part of a rebuild, on any thread, touching neither this dictionary nor the
+    // loaded tables: converts the kanjidic at the path, parses it into a dictionary with tables
+    // of its own and writes the index file; the stamp is left one short of what MakeIndex
+    // expects, so the next start rebuilds the index once. Nothing when the conversion or
+    // reading the fresh index failed, or the calling thread's job was cancelled.
+    static std::unique_ptr<TKanjiDict> BuildApart(const char* path, CProgressT* progress);
+    // Takes what BuildApart built: its tables become the loaded ones in one copy, its path,
+    // stamp, counts, lines and keys this dictionary's, the text is read again at its next use.
+    // The caller holds this dictionary alone (DictChangeHold), on the main thread, where the
+    // kanji panels read the tables outside any search.
+    void AdoptIndex(TKanjiDict& built);
     // Mode 1 reads the index file into the tables, mode 2 writes it (building the key table
     // first). 0, or -1 when the file is missing, stale or damaged (mode 1).
     virtual int16_t ReadWriteIndex(int16_t mode, CProgressT* progress);
@@ -74,7 +86,7 @@ public:
     // The blank before the readings of a kanjidic line; null when none.
     virtual const char* SkipIndexFields(const char* line) const;
     // The number of the field with the tag (kanjidicFieldValue) in the line, or in the kanji's
-    // line (read into kLineBuffer) when line is null.
+    // line (read into a buffer of the call) when line is null.
     virtual int32_t FieldValue(int32_t kanji, const char* line, uint16_t tag);
     // kanjidicAltStrokeCount of the line, or of the kanji's line when line is null.
     virtual int32_t AltStrokeCount(int32_t kanji, const char* line);
@@ -85,7 +97,7 @@ public:
     // The first kanji whose Unicode code is the unit, -1 when none.
     virtual int32_t IndexOfUnicode(char16_t unit) const;
 
-    // --- Entries as text. Each reads the kanji's line afresh into kLineBuffer (at most
+    // --- Entries as text. Each reads the kanji's line afresh into a buffer of its own (at most
     // kKanjiLineBufferSize - 1 bytes) and takes it apart there. ---
     // Appends the styled entry: "kanji:  " and the kanji, strokes, grade and JLPT level when
     // known, the radical, then the on, kun (okurigana coloured) and name readings and the
@@ -195,10 +207,14 @@ private:
     // hooks of the engine.
     void FinishIndexing();
     void LoadJlptLevels();
-    // The line given, else the kanji's line read into kLineBuffer; null when it cannot be read.
-    const char* LineOrKanjiLine(int32_t kanji, const char* line);
+    // The line given, else the kanji's line read into the buffer; null when it cannot be read.
+    const char* LineOrKanjiLine(int32_t kanji, const char* line, KanjiLineBuffer& buffer);
     int16_t ReadIndexFile();
     void WriteIndexFile(CProgressT* progress);
+    // Builds the tables, the key table and the index file from the text (LoadKanjidic,
+    // SortTables, CountRadicalMembers, ReadWriteIndex); false when the fresh index cannot be
+    // read back or, when cancellable, the calling thread's job was cancelled.
+    bool BuildTables(CProgressT* progress, bool cancellable);
 
     int32_t mRadicalCount = 0;
     int32_t mMaxStrokes = 0;
@@ -210,4 +226,7 @@ private:
     std::vector<int32_t> mCodeTable;
     std::unique_ptr<TRadTable> mRadTable;
     KanjiTable<int32_t> mHitList {};
+    // The tables the index build fills: gKanjiTables, or the rebuild's own.
+    std::unique_ptr<KanjiTableSet> mOwnTables;
+    KanjiTableSet* mTables = &gKanjiTables;
 };

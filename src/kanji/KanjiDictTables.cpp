@@ -15,7 +15,7 @@ namespace {
 constexpr int kMajorRadicalMembers = 11;
 
 struct FieldTable {
-    KanjiTable<int16_t>* table;
+    KanjiTable<int16_t> KanjiTableSet::*table;
     uint16_t tag;
 };
 
@@ -39,22 +39,26 @@ void appendWithValue(const KanjiTable<int32_t>& source, int64_t sourceCount,
 
 void TKanjiDict::LoadKanjidic()
 {
-    static const FieldTable kFields[] = { { &kGakken, kTagGakken }, { &kHalpern, kTagHalpern },
-        { &kNelson, kTagNelson }, { &kStrokes, kTagStrokes }, { &kRadical, kTagRadical },
-        { &kNelsonRadical, kTagNelsonRadical }, { &kFrequency, kTagFrequency },
-        { &kHaig, kTagHaig }, { &kHeisig, kTagHeisig }, { &kONeil, kTagONeil },
-        { &kGrade, kTagGrade } };
+    static const FieldTable kFields[] = { { &KanjiTableSet::gakken, kTagGakken },
+        { &KanjiTableSet::halpern, kTagHalpern }, { &KanjiTableSet::nelson, kTagNelson },
+        { &KanjiTableSet::strokes, kTagStrokes }, { &KanjiTableSet::radical, kTagRadical },
+        { &KanjiTableSet::nelsonRadical, kTagNelsonRadical },
+        { &KanjiTableSet::frequency, kTagFrequency }, { &KanjiTableSet::haig, kTagHaig },
+        { &KanjiTableSet::heisig, kTagHeisig }, { &KanjiTableSet::oNeil, kTagONeil },
+        { &KanjiTableSet::grade, kTagGrade } };
 
+    KanjiTableSet& t = *mTables;
     mLongestLine = 0;
     mEntryCount = 0;
-    clearKanjiTables();
+    t.clear();
     if (mLineOffsets.size() < kMaxKanji)
         mLineOffsets.assign(kMaxKanji, 0);
     if (!isLoaded())
         LoadAll();
     Seek(0);
+    KanjiLineBuffer buffer;
     while (mEntryCount < kMaxKanji) {
-        const int64_t length = ReadLine(kLineBuffer.data(), kLineBuffer.size());
+        const int64_t length = ReadLine(buffer.data(), static_cast<int64_t>(buffer.size()));
         if (length < 0)
             break;
         const int64_t start = lineStart();
@@ -64,15 +68,15 @@ void TKanjiDict::LoadKanjidic()
         if (start > std::numeric_limits<int32_t>::max())
             break;
         mLongestLine = std::max<int32_t>(mLongestLine, static_cast<int32_t>(length));
-        const char* line = kLineBuffer.data();
+        const char* line = buffer.data();
         const int32_t n = mEntryCount;
         for (const FieldTable& field : kFields)
-            (*field.table)[n] = static_cast<int16_t>(FieldValue(n, line, field.tag));
-        kAltStrokes[n] = static_cast<int16_t>(AltStrokeCount(n, line));
-        kUnicode[n] = static_cast<uint16_t>(FieldValue(n, line, kTagUnicode));
-        if (kRadical[n] == 0)
-            kRadical[n] = kNelsonRadical[n];
-        kSjisCode[n] = static_cast<uint16_t>(
+            (t.*field.table)[n] = static_cast<int16_t>(FieldValue(n, line, field.tag));
+        t.altStrokes[n] = static_cast<int16_t>(AltStrokeCount(n, line));
+        t.unicode[n] = static_cast<uint16_t>(FieldValue(n, line, kTagUnicode));
+        if (t.radical[n] == 0)
+            t.radical[n] = t.nelsonRadical[n];
+        t.sjisCode[n] = static_cast<uint16_t>(
             (static_cast<uint8_t>(line[0]) << 8) | static_cast<uint8_t>(line[1]));
         mLineOffsets[static_cast<size_t>(n)] = static_cast<int32_t>(start);
         mEntryCount = n + 1;
@@ -82,28 +86,29 @@ void TKanjiDict::LoadKanjidic()
 
 void TKanjiDict::SortTables()
 {
+    KanjiTableSet& t = *mTables;
     const int32_t n = mEntryCount;
     std::vector<int32_t> placed(static_cast<size_t>(n), -1);
 
-    // Position p of kByGakken holds the kanji with Gakken number p + 1; a kanji without a
+    // Position p of the Gakken list holds the kanji with Gakken number p + 1; a kanji without a
     // number, or with one another kanji took first, fills the next gap in kanji-number order.
-    kByGakken.fill(-1);
+    t.byGakken.fill(-1);
     for (int32_t i = 0; i < n; ++i) {
-        const int gakken = kGakken[i];
-        if (gakken < 1 || gakken > n || kByGakken[gakken - 1] != -1)
+        const int gakken = t.gakken[i];
+        if (gakken < 1 || gakken > n || t.byGakken[gakken - 1] != -1)
             continue;
-        kByGakken[gakken - 1] = i;
+        t.byGakken[gakken - 1] = i;
         placed[static_cast<size_t>(i)] = gakken - 1;
     }
     int32_t next = 0;
     for (int32_t j = 0; j < n; ++j) {
-        if (kByGakken[j] != -1)
+        if (t.byGakken[j] != -1)
             continue;
         while (next < n && placed[static_cast<size_t>(next)] != -1)
             ++next;
         if (next == n)
             break;
-        kByGakken[j] = next;
+        t.byGakken[j] = next;
         placed[static_cast<size_t>(next)] = j;
     }
 
@@ -111,38 +116,39 @@ void TKanjiDict::SortTables()
     const auto maximum = [n](const KanjiTable<int16_t>& table) {
         return n ? *std::max_element(table.begin(), table.begin() + n) : int16_t { 0 };
     };
-    mMaxStrokes = std::clamp<int32_t>(maximum(kStrokes), 0, kMaxStrokeCounts);
-    mRadicalCount = std::clamp<int32_t>(maximum(kRadical), 0, kMaxRadicals);
+    mMaxStrokes = std::clamp<int32_t>(maximum(t.strokes), 0, kMaxStrokeCounts);
+    mRadicalCount = std::clamp<int32_t>(maximum(t.radical), 0, kMaxRadicals);
 
-    kByStrokes.fill(-1);
-    firstOfStrokes.fill(-1);
+    t.byStrokes.fill(-1);
+    t.firstOfStrokes.fill(-1);
     size_t filled = 0;
     for (int strokes = 1; strokes <= mMaxStrokes; ++strokes)
         appendWithValue(
-            kByGakken, n, kStrokes, strokes, kByStrokes, filled, firstOfStrokes[strokes - 1]);
+            t.byGakken, n, t.strokes, strokes, t.byStrokes, filled, t.firstOfStrokes[strokes - 1]);
     const auto listedByStrokes = static_cast<int64_t>(filled);
 
-    kByRadical.fill(-1);
-    firstOfRadical.fill(-1);
+    t.byRadical.fill(-1);
+    t.firstOfRadical.fill(-1);
     filled = 0;
     for (int radical = 1; radical <= mRadicalCount; ++radical)
-        appendWithValue(kByStrokes, listedByStrokes, kRadical, radical, kByRadical, filled,
-            firstOfRadical[radical - 1]);
+        appendWithValue(t.byStrokes, listedByStrokes, t.radical, radical, t.byRadical, filled,
+            t.firstOfRadical[radical - 1]);
 }
 
 void TKanjiDict::CountRadicalMembers()
 {
-    radMembers.fill(0);
+    KanjiTableSet& t = *mTables;
+    t.radMembers.fill(0);
     for (int32_t k = 0; k < mEntryCount; ++k) {
-        const int radical = kRadical[k];
+        const int radical = t.radical[k];
         if (radical >= 1 && radical <= mRadicalCount)
-            ++radMembers[radical - 1];
+            ++t.radMembers[radical - 1];
     }
 
     // Radicals by descending member count, ties by the lower radical number; the radicals of
     // kMajorRadicalMembers kanji or more are the major ones.
-    std::vector<int> remaining(radMembers.begin(), radMembers.begin() + mRadicalCount);
-    radByMembers.fill(-1);
+    std::vector<int> remaining(t.radMembers.begin(), t.radMembers.begin() + mRadicalCount);
+    t.radByMembers.fill(-1);
     mMajorRadicals = 0;
     for (int i = 0; i < mRadicalCount; ++i) {
         int largest = remaining[static_cast<size_t>(i)];
@@ -153,7 +159,7 @@ void TKanjiDict::CountRadicalMembers()
                 index = j;
             }
         }
-        radByMembers[i] = firstOfRadical[index];
+        t.radByMembers[i] = t.firstOfRadical[index];
         remaining[static_cast<size_t>(index)] = -1;
         if (largest >= kMajorRadicalMembers)
             mMajorRadicals = i;

@@ -65,7 +65,8 @@ int32_t TKanjiDict::AppendEntry(int32_t kanji, CStyleTextHandler* output)
 {
     if (!output || kanji < 0 || kanji >= mEntryCount)
         return -1;
-    char* line = readEntryLine(*this, kanji);
+    KanjiLineBuffer buffer;
+    char* line = readEntryLine(*this, kanji, buffer);
     if (!line)
         return -1;
     const auto k = static_cast<size_t>(kanji);
@@ -129,7 +130,8 @@ int32_t TKanjiDict::AppendEntry(int32_t kanji, CStyleTextHandler* output)
 
 QString TKanjiDict::EntrySummary(int32_t kanji)
 {
-    char* line = kanji >= 0 && kanji < mEntryCount ? readEntryLine(*this, kanji) : nullptr;
+    KanjiLineBuffer buffer;
+    char* line = kanji >= 0 && kanji < mEntryCount ? readEntryLine(*this, kanji, buffer) : nullptr;
     if (!line)
         return {};
     QString summary = decoded(std::string_view(line, 2));
@@ -145,7 +147,8 @@ QString TKanjiDict::EntrySummary(int32_t kanji)
 
 QStringList TKanjiDict::EntryParts(int32_t kanji)
 {
-    char* line = kanji >= 0 && kanji < mEntryCount ? readEntryLine(*this, kanji) : nullptr;
+    KanjiLineBuffer buffer;
+    char* line = kanji >= 0 && kanji < mEntryCount ? readEntryLine(*this, kanji, buffer) : nullptr;
     if (!line)
         return {};
     const QString kanjiText = decoded(std::string_view(line, 2));
@@ -160,7 +163,8 @@ QStringList TKanjiDict::EntryParts(int32_t kanji)
 int32_t TKanjiDict::FormatLine(int32_t kanji, std::string& output, bool meaningOnOwnLine)
 {
     output.clear();
-    char* line = kanji >= 0 && kanji < mEntryCount ? readEntryLine(*this, kanji) : nullptr;
+    KanjiLineBuffer buffer;
+    char* line = kanji >= 0 && kanji < mEntryCount ? readEntryLine(*this, kanji, buffer) : nullptr;
     if (!line)
         return -1;
     output.assign(line, 2);

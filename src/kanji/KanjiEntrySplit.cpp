@@ -26,11 +26,11 @@ char* startBefore(char* line, char* at, bool ontoDash)
 
 } // namespace
 
-char* readEntryLine(TKanjiDict& dict, int32_t kanji)
+char* readEntryLine(TKanjiDict& dict, int32_t kanji, KanjiLineBuffer& buffer)
 {
-    if (dict.ReadKanjiLine(kanji, kLineBuffer.data(), kKanjiLineBufferSize) < 0)
+    if (dict.ReadKanjiLine(kanji, buffer.data(), kKanjiLineBufferSize) < 0)
         return nullptr;
-    return kLineBuffer.data();
+    return buffer.data();
 }
 
 QString decoded(std::string_view bytes)

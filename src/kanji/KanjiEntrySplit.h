@@ -20,8 +20,8 @@ struct EntrySplit {
     const char* meaning = nullptr; // begins with the blank that replaced the first "{"
 };
 
-// The kanji's line read into kLineBuffer; null when it cannot be read.
-char* readEntryLine(TKanjiDict& dict, int32_t kanji);
+// The kanji's line read into the caller's buffer; null when it cannot be read.
+char* readEntryLine(TKanjiDict& dict, int32_t kanji, KanjiLineBuffer& buffer);
 // Shift-JIS bytes as a string; empty when they do not decode.
 QString decoded(std::string_view bytes);
 // Splits the line in place; with startOnDash an on or kun start moves back onto a "-" before

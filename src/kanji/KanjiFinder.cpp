@@ -84,8 +84,9 @@ int TKanjiDict::TFinder(CProgressT* progress)
         for (int32_t k = 0; k < n; ++k) {
             const int64_t length = std::max<int64_t>(ReadKanjiLine(k, line.data(), lineSize), 0);
             KanjiKeys keys;
-            keys.add(kSjisCode[k]);
-            count(kSjisCode[k], k);
+            const uint16_t code = mTables->sjisCode[static_cast<size_t>(k)];
+            keys.add(code);
+            count(code, k);
             ++total;
             const char* readings = SkipIndexFields(line.data());
             char* p = readings ? line.data() + (readings - line.data()) - 1 : nullptr;

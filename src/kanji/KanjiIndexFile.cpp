@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 namespace {
 
@@ -13,18 +14,24 @@ constexpr int64_t kKeyCodes = 0x10000;
 
 // The 14 tables of 16-bit values in file order. (A signed and an unsigned 16-bit integer may
 // name the same storage.)
-std::array<std::span<int16_t>, 14> shortTables()
+template <typename Set>
+using Element = std::conditional_t<std::is_const_v<Set>, const int16_t, int16_t>;
+
+template <typename Set> std::array<std::span<Element<Set>>, 14> shortTables(Set& t)
 {
-    const auto asSigned = [](KanjiTable<uint16_t>& table) {
-        return std::span<int16_t>(reinterpret_cast<int16_t*>(table.data()), table.size());
+    const auto asSigned = [](auto& table) {
+        return std::span<Element<Set>>(
+            reinterpret_cast<Element<Set>*>(table.data()), table.size());
     };
-    return { asSigned(kSjisCode), kStrokes, kAltStrokes, kGakken, kHalpern, kNelson, kRadical,
-        kNelsonRadical, kFrequency, kHaig, kHeisig, kONeil, asSigned(kUnicode), kGrade };
+    return { asSigned(t.sjisCode), t.strokes, t.altStrokes, t.gakken, t.halpern, t.nelson,
+        t.radical, t.nelsonRadical, t.frequency, t.haig, t.heisig, t.oNeil, asSigned(t.unicode),
+        t.grade };
 }
 
-std::array<std::span<int32_t>, 3> sortedLists()
+template <typename Set> auto sortedLists(Set& t)
 {
-    return { kByStrokes, kByRadical, kByGakken };
+    using List = std::conditional_t<std::is_const_v<Set>, const int32_t, int32_t>;
+    return std::array<std::span<List>, 3> { t.byStrokes, t.byRadical, t.byGakken };
 }
 
 class BigEndianWriter {
@@ -144,8 +151,9 @@ template <typename T, size_t N> void assign(std::array<T, N>& table, const std::
 
 } // namespace
 
-QByteArray encodeKanjiIndex(const KanjiIndexCounts& counts, std::span<const int32_t> lineOffsets,
-    std::span<const int32_t> codeAddr, std::span<const int32_t> codeTable)
+QByteArray encodeKanjiIndex(const KanjiIndexCounts& counts, const KanjiTableSet& tables,
+    std::span<const int32_t> lineOffsets, std::span<const int32_t> codeAddr,
+    std::span<const int32_t> codeTable)
 {
     const size_t n = static_cast<size_t>(counts.kanjiCount);
     const auto tableCount = static_cast<int32_t>(codeTable.size());
@@ -156,14 +164,14 @@ QByteArray encodeKanjiIndex(const KanjiIndexCounts& counts, std::span<const int3
              counts.majorRadicals, counts.maxStrokes })
         out.put32(value);
     out.putAll(lineOffsets.first(n));
-    for (const auto table : shortTables())
-        out.putAll(std::span<const int16_t>(table.first(n)));
-    for (const auto list : sortedLists())
-        out.putAll(std::span<const int32_t>(list.first(n)));
-    out.putAll(std::span<const int32_t>(firstOfStrokes).first(counts.maxStrokes));
-    out.putAll(std::span<const int32_t>(firstOfRadical).first(counts.radicalCount));
-    out.putAll(std::span<const int16_t>(radMembers).first(counts.radicalCount));
-    out.putAll(std::span<const int32_t>(radByMembers).first(counts.majorRadicals));
+    for (const auto table : shortTables(tables))
+        out.putAll(table.first(n));
+    for (const auto list : sortedLists(tables))
+        out.putAll(list.first(n));
+    out.putAll(std::span<const int32_t>(tables.firstOfStrokes).first(counts.maxStrokes));
+    out.putAll(std::span<const int32_t>(tables.firstOfRadical).first(counts.radicalCount));
+    out.putAll(std::span<const int16_t>(tables.radMembers).first(counts.radicalCount));
+    out.putAll(std::span<const int32_t>(tables.radByMembers).first(counts.majorRadicals));
     out.put32(tableCount);
     out.putAll(codeAddr.first(kKeyCodes));
     out.putAll(codeTable);
@@ -172,7 +180,7 @@ QByteArray encodeKanjiIndex(const KanjiIndexCounts& counts, std::span<const int3
 }
 
 std::optional<KanjiIndexContent> decodeKanjiIndex(
-    QByteArrayView bytes, int32_t stamp, int64_t kanjidicSize)
+    QByteArrayView bytes, int32_t stamp, int64_t kanjidicSize, KanjiTableSet& tables)
 {
     const int64_t size = bytes.size();
     if (size < kHeaderSize)
@@ -224,16 +232,16 @@ std::optional<KanjiIndexContent> decodeKanjiIndex(
     if (!valid)
         return std::nullopt;
 
-    clearKanjiTables();
-    const auto tables = shortTables();
-    for (size_t i = 0; i < tables.size(); ++i)
-        std::copy(shorts[i].begin(), shorts[i].end(), tables[i].begin());
-    const auto sorted = sortedLists();
+    tables.clear();
+    const auto shortTarget = shortTables(tables);
+    for (size_t i = 0; i < shortTarget.size(); ++i)
+        std::copy(shorts[i].begin(), shorts[i].end(), shortTarget[i].begin());
+    const auto sorted = sortedLists(tables);
     for (size_t i = 0; i < sorted.size(); ++i)
         std::copy(lists[i].begin(), lists[i].end(), sorted[i].begin());
-    assign(firstOfStrokes, strokeFirsts);
-    assign(firstOfRadical, radicalFirsts);
-    assign(radMembers, members);
-    assign(radByMembers, byMembers);
+    assign(tables.firstOfStrokes, strokeFirsts);
+    assign(tables.firstOfRadical, radicalFirsts);
+    assign(tables.radMembers, members);
+    assign(tables.radByMembers, byMembers);
     return content;
 }

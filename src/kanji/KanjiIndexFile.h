@@ -33,7 +33,9 @@ struct KanjiIndexCounts {
     int32_t maxStrokes = 0;
 };
 
-// What a valid index file holds beside the global tables, which decoding fills.
+struct KanjiTableSet;
+
+// What a valid index file holds beside the kanji tables, which decoding fills.
 struct KanjiIndexContent {
     KanjiIndexCounts counts;
     std::vector<int32_t> lineOffsets;
@@ -41,13 +43,13 @@ struct KanjiIndexContent {
     std::vector<int32_t> codeTable;
 };
 
-// The file's bytes from the counts, the line table and the key table given and the global
-// kanji tables.
-QByteArray encodeKanjiIndex(const KanjiIndexCounts& counts, std::span<const int32_t> lineOffsets,
-    std::span<const int32_t> codeAddr, std::span<const int32_t> codeTable);
+// The file's bytes from the counts, the kanji tables, the line table and the key table given.
+QByteArray encodeKanjiIndex(const KanjiIndexCounts& counts, const KanjiTableSet& tables,
+    std::span<const int32_t> lineOffsets, std::span<const int32_t> codeAddr,
+    std::span<const int32_t> codeTable);
 
 // The content of the bytes when they form a valid index of a kanjidic with that stamp and
-// size; the global tables are then cleared and filled from it. Nothing (tables untouched) for
-// a stale or damaged file.
+// size; the tables are then cleared and filled from it. Nothing (tables untouched) for a stale
+// or damaged file.
 std::optional<KanjiIndexContent> decodeKanjiIndex(
-    QByteArrayView bytes, int32_t stamp, int64_t kanjidicSize);
+    QByteArrayView bytes, int32_t stamp, int64_t kanjidicSize, KanjiTableSet& tables);

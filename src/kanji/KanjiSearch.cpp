@@ -406,10 +406,11 @@ int32_t TKanjiDict::FindByCharacter()
         return 0;
     const auto code
         = static_cast<uint16_t>((static_cast<uint8_t>(key[0]) << 8) | static_cast<uint8_t>(key[1]));
+    KanjiLineBuffer line;
     for (const int32_t k : CodeTableEntries(code)) {
-        if (ReadKanjiLine(k, kLineBuffer.data(), kKanjiLineBufferSize) < 0)
+        if (ReadKanjiLine(k, line.data(), kKanjiLineBufferSize) < 0)
             continue;
-        if (std::string_view(kLineBuffer.data()).find(key) == std::string_view::npos)
+        if (std::string_view(line.data()).find(key) == std::string_view::npos)
             continue;
         if (mFoundIndex >= kMaxKanji)
             break;

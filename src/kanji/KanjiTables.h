@@ -32,40 +32,75 @@ extern TKanjiDict* gKanjiDict;
 
 template <typename T> using KanjiTable = std::array<T, kMaxKanji>;
 
-extern KanjiTable<uint16_t> kSjisCode; // the first two bytes of the kanji's line
-extern KanjiTable<int16_t> kStrokes; // the first S field
-extern KanjiTable<int16_t> kAltStrokes; // a second S field right after the first, else kStrokes
-extern KanjiTable<int16_t> kGakken; // K
-extern KanjiTable<int16_t> kHalpern; // H
-extern KanjiTable<int16_t> kNelson; // N
-extern KanjiTable<int16_t> kRadical; // C, or B when there is no C
-extern KanjiTable<int16_t> kNelsonRadical; // B
-extern KanjiTable<int16_t> kFrequency; // F
-extern KanjiTable<int16_t> kHaig; // V
-extern KanjiTable<int16_t> kHeisig; // L
-extern KanjiTable<int16_t> kONeil; // DO
-extern KanjiTable<uint16_t> kUnicode; // U, hexadecimal
-extern KanjiTable<int16_t> kGrade; // G
-extern KanjiTable<int8_t> kJlptLevel; // 1..5, 0 for none; from the resource "jlptlev"
+// The tables an index build fills. The loaded dictionary's are gKanjiTables, which the names
+// below stand for; a rebuild fills a set of its own and copies it in whole while the dictionary
+// is held alone, so no reader sees half of one build and half of another.
+struct KanjiTableSet {
+    KanjiTable<uint16_t> sjisCode; // the first two bytes of the kanji's line
+    KanjiTable<int16_t> strokes; // the first S field
+    KanjiTable<int16_t> altStrokes; // a second S field right after the first, else strokes
+    KanjiTable<int16_t> gakken; // K
+    KanjiTable<int16_t> halpern; // H
+    KanjiTable<int16_t> nelson; // N
+    KanjiTable<int16_t> radical; // C, or B when there is no C
+    KanjiTable<int16_t> nelsonRadical; // B
+    KanjiTable<int16_t> frequency; // F
+    KanjiTable<int16_t> haig; // V
+    KanjiTable<int16_t> heisig; // L
+    KanjiTable<int16_t> oNeil; // DO
+    KanjiTable<uint16_t> unicode; // U, hexadecimal
+    KanjiTable<int16_t> grade; // G
+    KanjiTable<int8_t> jlptLevel; // 1..5, 0 for none; from the resource "jlptlev"
 
-extern KanjiTable<int32_t> kByGakken; // position p: the kanji with Gakken number p + 1
-extern KanjiTable<int32_t> kByStrokes; // by stroke count, ties in Gakken order
-extern KanjiTable<int32_t> kByRadical; // by radical, then stroke count, then Gakken order
-// Per stroke count s (index s - 1) and per radical r (index r - 1): the first kanji of the
-// sorted list with that count or radical, -1 for none.
-extern std::array<int32_t, kMaxStrokeCounts> firstOfStrokes;
-extern std::array<int32_t, kMaxRadicals> firstOfRadical;
-// Per radical (index r - 1): how many kanji have it.
-extern std::array<int16_t, kRadMembersSize> radMembers;
-// firstOfRadical of the radicals in descending order of members.
-extern std::array<int32_t, kMaxRadicals> radByMembers;
+    KanjiTable<int32_t> byGakken; // position p: the kanji with Gakken number p + 1
+    KanjiTable<int32_t> byStrokes; // by stroke count, ties in Gakken order
+    KanjiTable<int32_t> byRadical; // by radical, then stroke count, then Gakken order
+    // Per stroke count s (index s - 1) and per radical r (index r - 1): the first kanji of the
+    // sorted list with that count or radical, -1 for none.
+    std::array<int32_t, kMaxStrokeCounts> firstOfStrokes;
+    std::array<int32_t, kMaxRadicals> firstOfRadical;
+    // Per radical (index r - 1): how many kanji have it.
+    std::array<int16_t, kRadMembersSize> radMembers;
+    // firstOfRadical of the radicals in descending order of members.
+    std::array<int32_t, kMaxRadicals> radByMembers;
 
-// Work list: scratch of the sorts, then a kanji-number buffer the searches and lists share.
-extern KanjiTable<int32_t> kListBuffer;
+    // Every table back to "no data" (numbers 0, lists and firsts -1) but the JLPT levels, which
+    // come from a resource, not from the kanjidic.
+    void clear();
+
+    friend bool operator==(const KanjiTableSet&, const KanjiTableSet&) = default;
+};
+
+extern KanjiTableSet gKanjiTables;
+
+inline KanjiTable<uint16_t>& kSjisCode = gKanjiTables.sjisCode;
+inline KanjiTable<int16_t>& kStrokes = gKanjiTables.strokes;
+inline KanjiTable<int16_t>& kAltStrokes = gKanjiTables.altStrokes;
+inline KanjiTable<int16_t>& kGakken = gKanjiTables.gakken;
+inline KanjiTable<int16_t>& kHalpern = gKanjiTables.halpern;
+inline KanjiTable<int16_t>& kNelson = gKanjiTables.nelson;
+inline KanjiTable<int16_t>& kRadical = gKanjiTables.radical;
+inline KanjiTable<int16_t>& kNelsonRadical = gKanjiTables.nelsonRadical;
+inline KanjiTable<int16_t>& kFrequency = gKanjiTables.frequency;
+inline KanjiTable<int16_t>& kHaig = gKanjiTables.haig;
+inline KanjiTable<int16_t>& kHeisig = gKanjiTables.heisig;
+inline KanjiTable<int16_t>& kONeil = gKanjiTables.oNeil;
+inline KanjiTable<uint16_t>& kUnicode = gKanjiTables.unicode;
+inline KanjiTable<int16_t>& kGrade = gKanjiTables.grade;
+inline KanjiTable<int8_t>& kJlptLevel = gKanjiTables.jlptLevel;
+
+inline KanjiTable<int32_t>& kByGakken = gKanjiTables.byGakken;
+inline KanjiTable<int32_t>& kByStrokes = gKanjiTables.byStrokes;
+inline KanjiTable<int32_t>& kByRadical = gKanjiTables.byRadical;
+inline std::array<int32_t, kMaxStrokeCounts>& firstOfStrokes = gKanjiTables.firstOfStrokes;
+inline std::array<int32_t, kMaxRadicals>& firstOfRadical = gKanjiTables.firstOfRadical;
+inline std::array<int16_t, kRadMembersSize>& radMembers = gKanjiTables.radMembers;
+inline std::array<int32_t, kMaxRadicals>& radByMembers = gKanjiTables.radByMembers;
+
 // Kanji number per Shift-JIS code (index code - kFirstKanjiSjisCode), -1 for none.
 extern std::array<int16_t, kSjisToKanjiSize> sjisToKanji;
-// The line buffer of the kanji dictionary.
-extern std::array<char, kKanjiLineBufferSize> kLineBuffer;
+// A buffer for one kanjidic line; each reader has its own.
+using KanjiLineBuffer = std::array<char, kKanjiLineBufferSize>;
 // The 0-based component position of each kanji's radical (see RadTable.h), -1 for none.
 extern KanjiTable<int16_t> kRadicalComponent;
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include <QStringList>
 
 #include "dictset/DictOwner.h"
+#include "dictset/Indexer.h"
 #include "dictset/SearchedAtOnce.h"
 #include "dictset/SearchService.h"
 #include "dictset/StyledPlainText.h"
@@ -327,6 +329,58 @@ TEST_F(DictSetRealData, TwoThreadsSearchingOneDictionaryEachGetTheirOwnResults)
         const CZDict* dict = owner().GetDict(static_cast<int>(at - sSet->loaded.begin()));
         EXPECT_EQ(yomira::test::searchesDifferingOnTwoThreads(owner(), dict, c.queries), 0);
     }
+}
+
+TEST_F(DictSetRealData, AKanjidicRebuildWhileAnotherThreadSearchesItGivesBothTheirResults)
+{
+    const auto at = std::find(sSet->loaded.begin(), sSet->loaded.end(), "kanjidic");
+    ASSERT_NE(at, sSet->loaded.end());
+    const int position = static_cast<int>(at - sSet->loaded.begin());
+    const std::shared_ptr<CZDict> kanjidic = owner().SharedDict(position);
+    const QString queries[] = { QStringLiteral("日本"), QStringLiteral("water") };
+    std::string alone[2];
+    for (int i = 0; i < 2; ++i)
+        alone[i] = searchedIn(owner(), kanjidic.get(), queries[i]);
+    const auto before = std::make_unique<KanjiTableSet>(gKanjiTables);
+    const int32_t kanjiCount = static_cast<TKanjiDict&>(*kanjidic).kanjiCount();
+
+    // A search taken at the moment of the swap is skipped and says so; any other answer is
+    // what the search gives alone.
+    std::atomic<bool> done = false;
+    int same = 0;
+    std::vector<std::string> other;
+    std::thread searcher([&] {
+        for (int round = 0; !done; ++round) {
+            const std::string found = searchedIn(owner(), kanjidic.get(), queries[round % 2]);
+            if (found == alone[round % 2])
+                ++same;
+            else if (found.find("re-indexed") == std::string::npos)
+                other.push_back(found);
+        }
+    });
+    Indexer indexer(owner());
+    std::optional<Indexer::KanjiOutcome> outcome;
+    QObject::connect(&indexer, &Indexer::kanjidicRebuilt,
+        [&](Indexer::KanjiOutcome result) { outcome = result; });
+    indexer.rebuildKanjidic(kanjidic);
+    // The kanji panels read the tables on this thread, outside any search, all along.
+    int64_t strokesRead = 0;
+    const bool rebuilt = waitUntil([&] {
+        strokesRead += std::accumulate(kStrokes.begin(), kStrokes.begin() + kanjiCount, 0);
+        return outcome.has_value();
+    });
+    done = true;
+    searcher.join();
+
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(outcome, Indexer::KanjiOutcome::Rebuilt);
+    EXPECT_GT(strokesRead, 0);
+    EXPECT_GT(same, 0);
+    EXPECT_TRUE(other.empty()) << other.front();
+    EXPECT_TRUE(*before == gKanjiTables) << "the same kanjidic gives the same tables";
+    EXPECT_EQ(owner().GetDict(position), kanjidic.get()) << "it stayed listed";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(searchedIn(owner(), kanjidic.get(), queries[i]), alone[i]);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "kanji/KanjiTables.h"
 #include "kanji/KanjidicFields.h"
 #include "util/files/ByteOrder.h"
+#include "util/process/CancelToken.h"
 #include "util/text/UniChars.h"
 
 #include <cstring>
@@ -353,6 +354,40 @@ TEST_F(KanjiDictTest, ReindexReadsANewKanjidicAndLeavesTheIndexForOneRebuild)
     ASSERT_EQ(next.MakeIndex(nullptr), 1);
     EXPECT_EQ(readBigEndian32(readFile(mDir.file("kanjidic2.idxn")).data()),
         std::filesystem::file_size(other) + 1);
+}
+
+TEST_F(KanjiDictTest, ARebuildApartLeavesTheLoadedTablesAloneUntilTheDictionaryTakesIt)
+{
+    const auto dict = load();
+    const auto loaded = std::make_unique<KanjiTableSet>(gKanjiTables);
+    const int32_t count = dict->kanjiCount();
+    const auto other = mDir.file("kanjidic2");
+    writeFile(other, sjis("# other\r葵 3030 U8475 B140 C140 S12 P2-3-9 キ あおい\r"));
+
+    // A cancelled build gives nothing and leaves no index behind.
+    CancelToken stop;
+    stop.cancel();
+    {
+        const CancelScope scope(stop);
+        EXPECT_EQ(TKanjiDict::BuildApart(other.c_str(), nullptr), nullptr);
+    }
+    EXPECT_FALSE(std::filesystem::exists(mDir.file("kanjidic2.idxn")));
+
+    const std::unique_ptr<TKanjiDict> built = TKanjiDict::BuildApart(other.c_str(), nullptr);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->kanjiCount(), 1);
+    EXPECT_TRUE(gKanjiTables == *loaded);
+    EXPECT_EQ(dict->kanjiCount(), count);
+    EXPECT_EQ(kanjiIndexOfSjisCode(static_cast<uint16_t>(key(sjis("葵")))), -1);
+
+    dict->AdoptIndex(*built);
+    EXPECT_EQ(dict->kanjiCount(), 1);
+    EXPECT_EQ(kUnicode[0], 0x8475);
+    EXPECT_EQ(kUnicode[1], 0);
+    EXPECT_EQ(kanjiIndexOfSjisCode(static_cast<uint16_t>(key(sjis("葵")))), 0);
+    EXPECT_STREQ(dict->GetPath(), other.c_str());
+    // The entries come from the new text.
+    EXPECT_TRUE(dict->EntrySummary(0).startsWith(QStringLiteral("葵"))) << dict->EntrySummary(0).toStdString();
 }
 
 TEST_F(KanjiDictTest, TheEngineHooksFollowTheLoadedDictionary)

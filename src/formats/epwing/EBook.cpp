@@ -18,6 +18,7 @@
 namespace {
 
 std::mutex gLibraryMutex;
+std::recursive_mutex gLibraryCalls;
 int gEBLibraryUses = 0;
 std::atomic<int32_t> gNextEBookNumber = 1;
 
@@ -89,6 +90,11 @@ int EBook::libraryUses()
     return gEBLibraryUses;
 }
 
+std::unique_lock<std::recursive_mutex> EBook::holdLibrary()
+{
+    return std::unique_lock(gLibraryCalls);
+}
+
 EBook::EBook()
     : mEBookNumber(gNextEBookNumber++)
 {
@@ -112,6 +118,7 @@ EBook::~EBook()
 
 void EBook::closeBook()
 {
+    const auto library = holdLibrary();
     if (eb_is_bound(&mBook))
         eb_finalize_book(&mBook);
     mActiveSubbook = -1;
@@ -120,6 +127,7 @@ void EBook::closeBook()
 
 bool EBook::bind(const QString& path)
 {
+    const auto library = holdLibrary();
     mEGaijiTableID = gaijiTableForPath(path);
     const QByteArray fileSystemForm = QFile::encodeName(path);
     if (fileSystemForm.isEmpty() || eb_bind(&mBook, fileSystemForm.constData()) != EB_SUCCESS)
@@ -134,6 +142,7 @@ bool EBook::bind(const QString& path)
 
 bool EBook::selectSubbook(int index)
 {
+    const auto library = holdLibrary();
     // Whatever happens below, the earlier subbook is no longer the one selected.
     mActiveSubbook = -1;
     if (index < 0 || index >= mSubbookNum)
@@ -160,6 +169,7 @@ const EB_Subbook* EBook::activeSubbook() const
 
 QString EBook::stringSubbookTitle() const
 {
+    const auto library = holdLibrary();
     if (!hasSubbook())
         return {};
     char title[EB_MAX_TITLE_LENGTH + 1] = {};
@@ -171,6 +181,7 @@ QString EBook::stringSubbookTitle() const
 
 QString EBook::directoryName() const
 {
+    const auto library = holdLibrary();
     if (!hasSubbook())
         return {};
     char directory[EB_MAX_DIRECTORY_NAME_LENGTH + 1] = {};
@@ -194,6 +205,7 @@ void EBook::setTagName(const QString& name)
 
 std::optional<EB_Position> EBook::copyright()
 {
+    const auto library = holdLibrary();
     if (!hasSubbook() || !eb_have_copyright(&mBook))
         return std::nullopt;
     EB_Position position {};
@@ -204,6 +216,7 @@ std::optional<EB_Position> EBook::copyright()
 
 EB_Error_Code EBook::searchKeyword(QByteArray& key)
 {
+    const auto library = holdLibrary();
     // Words are the runs between ASCII spaces; the spaces become the words' NULs.
     std::vector<const char*> words;
     words.reserve(size_t(key.size() / 2 + 2));
@@ -228,6 +241,7 @@ bool EBook::isDuplicate(const EB_Position& position, const QList<DictionaryEleme
 
 QList<DictionaryElement> EBook::search(const QString& query, uint8_t method, int32_t max)
 {
+    const auto library = holdLibrary();
     QList<DictionaryElement> list;
     std::optional<QByteArray> key = eucKey(query);
     if (!hasSubbook() || !key)
@@ -282,6 +296,7 @@ void EBook::appendHits(QList<DictionaryElement>& list, int32_t max)
 
 AttributedText EBook::stringHeading(const EB_Position& position)
 {
+    const auto library = holdLibrary();
     EBookContainer container(
         mEBookNumber, &HeadingAttributes::shared(), false, EBookReadMode::fromSwitches());
     container.setBook(this);
@@ -296,6 +311,7 @@ AttributedText EBook::stringHeading(const EB_Position& position)
 
 AttributedText EBook::readTextWithCode(bool showCode, EBookReadMode mode)
 {
+    const auto library = holdLibrary();
     EBookContainer container(mEBookNumber, &ContentAttributes::shared(), showCode, mode);
     container.setBook(this);
     if (!hasSubbook())
@@ -315,6 +331,7 @@ AttributedText EBook::readTextWithCode(bool showCode, EBookReadMode mode)
 
 AttributedText EBook::stringContent(EBLocation location, bool showCode, EBookReadMode mode)
 {
+    const auto library = holdLibrary();
     if (!hasSubbook())
         return {};
     const EB_Position position { location.page, location.offset };
@@ -329,6 +346,7 @@ AttributedText EBook::getEntry(EBLocation location, EBookReadMode mode)
 
 std::optional<AttributedText> EBook::getEntry2(EBLocation location, EBookReadMode mode)
 {
+    const auto library = holdLibrary();
     const EB_Position position { location.page, location.offset };
     if (!hasSubbook() || eb_seek_text(&mBook, &position) != EB_SUCCESS)
         return std::nullopt;
@@ -343,6 +361,7 @@ std::optional<AttributedText> EBook::getEntry2(EBLocation location, EBookReadMod
 
 QString EBook::getPlainTextForHit(const EB_Hit& hit)
 {
+    const auto library = holdLibrary();
     if (!hasSubbook() || eb_seek_text(&mBook, &hit.text) != EB_SUCCESS)
         return {};
     const EBookReadMode plain { true, true, true };

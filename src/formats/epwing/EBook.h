@@ -10,12 +10,14 @@
 //           if (element.isHeading()) book.getEntry(element.anchor());
 //
 // Every book takes a number of its own (1, 2, 3 ... in order of creation, never reused in a
-// run); the locations it produces carry it, so a link finds its book again. One book serves
-// one thread at a time: every search and read moves the library's positions in it.
+// run); the locations it produces carry it, so a link finds its book again. Any thread may
+// search and read a book: the library's positions in it move inside one hold of the library
+// lock per operation (see holdLibrary).
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include <QByteArray>
@@ -46,6 +48,12 @@ public:
     static void initializeLibrary(bool take);
     // The uses held now.
     static int libraryUses();
+    // The EB library is built without thread support and keeps process-wide caches (the index
+    // page the last search read, the last decompressed slice of a compressed file), so every
+    // call into it, for any book, is made in this hold. An operation that spans calls (a search
+    // and its hit list, a seek and its read) keeps one hold throughout, so a book's positions
+    // never interleave between threads. Recursive: the reading hooks read gaiji and graphics.
+    [[nodiscard]] static std::unique_lock<std::recursive_mutex> holdLibrary();
 
     // Binds the book folder and lists its subbooks.
     bool bind(const QString& path);

@@ -61,6 +61,10 @@ EBookFont FontAttributes::baseFont() const
 void FontAttributes::store(EBookFont base, QHash<QString, TextAttributes> table)
 {
     std::lock_guard lock(mMutex);
+    // Every article asks for a rebuild; while the font is unchanged nothing is written, so
+    // articles rendered on several threads only read.
+    if (base == mBaseFont && table == mContentAttributes)
+        return;
     mBaseFont = std::move(base);
     mContentAttributes = std::move(table);
 }

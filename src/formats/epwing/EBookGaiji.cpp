@@ -70,6 +70,7 @@ QString EBook::stringWithCode(int code, int kind) const
 
 void EBook::createFontTable(int kind)
 {
+    const auto library = holdLibrary();
     GaijiDictionary dictionary;
     if (hasSubbook() && eb_set_font(&mBook, EB_FONT_16) == EB_SUCCESS) {
         int character = -1;

@@ -83,6 +83,7 @@ QByteArray repairedWaveStart(const QByteArray& firstChunk)
 
 std::optional<QByteArray> EBook::soundFrom(EBLocation start, EBLocation end)
 {
+    const auto library = holdLibrary();
     const EB_Position from { start.page, start.offset };
     const EB_Position to { end.page, end.offset };
     EB_Error_Code error = eb_set_binary_wave(&mBook, &from, &to);
@@ -101,6 +102,7 @@ std::optional<QByteArray> EBook::soundFrom(EBLocation start, EBLocation end)
 
 std::optional<QByteArray> EBook::imageAt(EBLocation location, int type, SSize size)
 {
+    const auto library = holdLibrary();
     const EB_Position position { location.page, location.offset };
     EB_Error_Code error = type == 0
         ? eb_set_binary_color_graphic(&mBook, &position)
@@ -122,6 +124,7 @@ std::optional<QByteArray> EBook::imageAt(EBLocation location, int type, SSize si
 
 void EBook::setFontSize()
 {
+    const auto library = holdLibrary();
     mSmallFontType = EB_FONT_16;
     mLargeFontType = EB_FONT_16;
     std::array<EB_Font_Code, EB_MAX_FONTS> fonts {};
@@ -136,6 +139,7 @@ void EBook::setFontSize()
 
 std::optional<QByteArray> EBook::fontImageWithCode(int code, int kind, bool small)
 {
+    const auto library = holdLibrary();
     if (!hasSubbook() || eb_set_font(&mBook, small ? mSmallFontType : mLargeFontType) != EB_SUCCESS)
         return std::nullopt;
     const auto fail = [this](const char* format, EB_Error_Code error) {

@@ -123,11 +123,32 @@ void appendEpwingEntry(const AttributedText& entry, const QString& query, Attrib
     output.append(text);
 }
 
+namespace {
+
+// The subbook's text file, in the subbook's folder or its data folder; empty without a subbook.
+std::string textFilePathOf(EBook& book)
+{
+    const EB_Subbook* subbook = book.activeSubbook();
+    const char* bookPath = book.book()->path;
+    if (!subbook || !bookPath)
+        return {};
+    const std::string folder = std::strcmp(bookPath, "/") == 0 ? "" : bookPath;
+    std::string path = folder + '/' + subbook->directory_name + '/' + subbook->text_file_name;
+    if (!fileExists(path.c_str()))
+        path = folder + '/' + subbook->directory_name + '/' + subbook->data_directory_name + '/'
+            + subbook->text_file_name;
+    return path;
+}
+
+} // namespace
+
 EPWINGDict::EPWINGDict(std::unique_ptr<EBook> book)
     : mBook(std::move(book))
 {
     if (!mBook || !mBook->activeSubbook())
         return;
+    // Found once: searches on several threads ask for it.
+    mTextFilePath = textFilePathOf(*mBook);
     SetDefaultName(nullptr);
     if (const std::optional<EB_Position> copyright = mBook->copyright()) {
         const EBookReadMode plain { true, true, true };
@@ -223,16 +244,7 @@ int32_t EPWINGDict::GetBookCode() const
 
 const char* EPWINGDict::TextFilePath() const
 {
-    const EB_Subbook* subbook = mBook ? mBook->activeSubbook() : nullptr;
-    const char* bookPath = mBook ? mBook->book()->path : nullptr;
-    if (!subbook || !bookPath)
-        return nullptr;
-    const std::string folder = std::strcmp(bookPath, "/") == 0 ? "" : bookPath;
-    mTextFilePath = folder + '/' + subbook->directory_name + '/' + subbook->text_file_name;
-    if (!fileExists(mTextFilePath.c_str()))
-        mTextFilePath = folder + '/' + subbook->directory_name + '/' + subbook->data_directory_name
-            + '/' + subbook->text_file_name;
-    return mTextFilePath.c_str();
+    return mTextFilePath.empty() ? nullptr : mTextFilePath.c_str();
 }
 
 const char* EPWINGDict::GetPath() const
@@ -482,13 +494,14 @@ std::optional<int64_t> EPWINGDict::ReadViewerRange(
     const CFileBlock& block, int64_t first, int64_t count, bool, char* text, int64_t size)
 {
     const std::span<const EntryOffset> entries = block.entryOffsets();
+    const std::lock_guard viewer(mViewerMutex);
     if (mViewerRecordsOf != entries.data() || mViewerRecords.size() != entries.size()) {
         mViewerRecords.clear();
         for (const EntryOffset& entry : entries)
             mViewerRecords.push_back({ entry.page, entry.offset });
         mViewerRecordsOf = entries.data();
     }
-    return ReadViewerLines(mViewerRecords, first, count, text, size);
+    return ReadViewerLinesHeld(mViewerRecords, first, count, text, size);
 }
 
 bool EPWINGDict::SavesHeadwordRows() const
@@ -509,6 +522,13 @@ QByteArray EPWINGDict::ViewerLine(const HeadwordPosition& position)
 }
 
 int64_t EPWINGDict::ReadViewerLines(std::span<const HeadwordPosition> records, int64_t first,
+    int64_t count, char* output, int64_t size)
+{
+    const std::lock_guard viewer(mViewerMutex);
+    return ReadViewerLinesHeld(records, first, count, output, size);
+}
+
+int64_t EPWINGDict::ReadViewerLinesHeld(std::span<const HeadwordPosition> records, int64_t first,
     int64_t count, char* output, int64_t size)
 {
     if (!output || size <= 0 || first < 0 || count <= 0)

@@ -11,6 +11,7 @@
 //   if (dict.IsReady()) dict.FindEntries(u"食べる"_s, nullptr, &matched);
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -83,6 +84,9 @@ public:
     std::optional<int64_t> ReadViewerRange(const CFileBlock& block, int64_t first, int64_t count,
         bool formatted, char* text, int64_t size) override;
     bool SavesHeadwordRows() const override;
+    // Every read of the book is one hold of the library lock and the viewer's window of lines
+    // has its own lock: nothing of a search stays in the dictionary.
+    bool SearchesAtOnce() const override { return true; }
     // The subbook's text file; null without a selected subbook.
     const char* TextFilePath() const;
 
@@ -93,6 +97,8 @@ protected:
 
 private:
     void LoadHeadwordList();
+    int64_t ReadViewerLinesHeld(std::span<const HeadwordPosition> records, int64_t first,
+        int64_t count, char* output, int64_t size);
 
     struct LineCache {
         int64_t first = 0;
@@ -102,7 +108,9 @@ private:
     std::unique_ptr<EBook> mBook;
     bool mReady = false;
     int64_t mTextSize = 0;
-    mutable std::string mTextFilePath;
+    std::string mTextFilePath;
+    // Guards the viewer's window of lines and records, which readers on any thread share.
+    std::mutex mViewerMutex;
     LineCache mLineCache;
     bool mUseLineCache = true;
     // The records of the viewer block last read, as the book reads them.

@@ -197,6 +197,7 @@ public:
     {
         if (number < 1)
             return false;
+        const auto library = EBook::holdLibrary();
         const off_t at = off_t(number - 1) * kIndexPageSize;
         if (at + kIndexPageSize > mZio->file_size || zio_lseek(mZio, at, SEEK_SET) != at)
             return false;

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,55 @@ TEST(EPWINGDict, TheViewerServesRequestsInsideItsWindowFromTheCache)
     // Outside the window: read again.
     dict.ReadViewerLines(records, 2, 1, output, sizeof output);
     EXPECT_GT(dict.reads, 0);
+}
+
+TEST(EPWINGDict, BooksSearchedOnTwoThreadsAtOnceGiveWhatTheyGiveAlone)
+{
+    // The library keeps the index page of the last search and the last decompressed slice
+    // for the whole process: one book on two threads, and two books (one compressed) at once.
+    if (!QFile::exists(epwingBookPath("edict") + u"/catalogs"_s))
+        GTEST_SKIP() << "no edict book: Debian's edict is not installed";
+    const BookCopy edict("edict");
+    const BookCopy sample("testbook-ebzip");
+    EPWINGDict edictDict(edict.book(0));
+    EPWINGDict sampleDict(sample.book());
+    ASSERT_TRUE(edictDict.SearchesAtOnce());
+    const SearchSettings any = settingsWith(SearchMode::AnyMatch);
+    const auto searched = [&](EPWINGDict& dict, const QString& query) {
+        int16_t matched = 0;
+        const SearchResult rows = dict.FindEntries(query, nullptr, &matched, any);
+        const std::optional<AttributedText> article = dict.RenderHits(query, nullptr, any);
+        return headwords(rows.rows.get()).join(u'\n') + u"\n"_s
+            + withLinks(article.value_or(AttributedText()));
+    };
+    const struct {
+        const char* name;
+        EPWINGDict* dicts[2];
+        QString queries[2];
+    } cases[] = {
+        { "one book", { &edictDict, &edictDict }, { u"食べる"_s, u"条件付き"_s } },
+        { "one compressed book", { &sampleDict, &sampleDict }, { u"たべる"_s, u"みる"_s } },
+        { "two books", { &edictDict, &sampleDict }, { u"条件付"_s, u"たべる"_s } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString alone[2];
+        for (int i = 0; i < 2; ++i) {
+            alone[i] = searched(*c.dicts[i], c.queries[i]);
+            EXPECT_GT(alone[i].size(), 20) << alone[i].toStdString();
+        }
+        EXPECT_NE(alone[0], alone[1]);
+        int differing[2] = {};
+        const auto searchRepeatedly = [&](int i) {
+            for (int round = 0; round < 40; ++round)
+                differing[i] += searched(*c.dicts[i], c.queries[i]) != alone[i];
+        };
+        std::thread other(searchRepeatedly, 1);
+        searchRepeatedly(0);
+        other.join();
+        EXPECT_EQ(differing[0], 0);
+        EXPECT_EQ(differing[1], 0);
+    }
 }
 
 TEST(EPWINGDict, LanguagesFollowTheNameTitleAndPath)
