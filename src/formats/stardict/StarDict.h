@@ -198,6 +198,8 @@ public:
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
         int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
         bool* wholeMatch = nullptr) override;
+    // Every entry of the key is written whatever the fit; the fit returned is the key's length.
+    bool StyledSearchReadsFit() const override { return false; }
     SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
     // HTML of the entries whose headword holds the word as a whole word; nothing when the data
