@@ -144,6 +144,9 @@ void StarDict::WalkRanges(const std::vector<IdxRange>& ranges, Visit visit)
 {
     CancelPoll cancelled;
     for (size_t index = 0; index < ranges.size(); ++index) {
+        // A range may be the whole index (megabytes read at once): not read once cancelled.
+        if (cancelled())
+            return;
         const IdxRange& range = ranges[index];
         const auto bytes = ReadIdxRange(range.start, range.end);
         if (!bytes)
