@@ -352,7 +352,10 @@ void CancelLongSearch(benchmark::State& state)
         }
     }
     latencies.report(state);
-    state.counters["max_us"] = longest;
+    // Percentiles of a handful of searches say little: the count timed tells.
+    state.counters["timed"] = static_cast<double>(state.iterations()) - endedFirst;
+    if (longest > 0)
+        state.counters["max_us"] = longest;
     state.counters["ended_first"] = endedFirst;
     state.counters["process_peak_mb"] = statusMegabytes("VmHWM");
 }
