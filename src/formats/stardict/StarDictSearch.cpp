@@ -143,12 +143,13 @@ template <typename Visit>
 void StarDict::WalkRanges(const std::vector<IdxRange>& ranges, Visit visit)
 {
     CancelPoll cancelled;
+    IdxReads reads;
     for (size_t index = 0; index < ranges.size(); ++index) {
         // A range may be the whole index (megabytes read at once): not read once cancelled.
         if (cancelled())
             return;
         const IdxRange& range = ranges[index];
-        const auto bytes = ReadIdxRange(range.start, range.end);
+        const auto bytes = ReadIdxRange(range.start, range.end, &reads);
         if (!bytes)
             continue;
         IdxRecordWalker walker(bytes->data(), static_cast<int64_t>(bytes->size()));
@@ -171,6 +172,7 @@ void StarDict::WalkPositions(const std::vector<uint32_t>& positions, Visit visit
     constexpr int64_t kWindow = 4096;
     std::string window;
     int64_t windowStart = -1;
+    IdxReads reads;
     const auto recordAt = [&](uint32_t position) -> std::optional<IdxRecord> {
         const int64_t at = static_cast<int64_t>(position) - windowStart;
         if (windowStart < 0 || at < 0 || at >= static_cast<int64_t>(window.size()))
@@ -179,7 +181,7 @@ void StarDict::WalkPositions(const std::vector<uint32_t>& positions, Visit visit
         return walker.next();
     };
     const auto readFrom = [&](uint32_t position, int64_t end) {
-        auto bytes = ReadIdxRange(position, end);
+        auto bytes = ReadIdxRange(position, end, &reads);
         window = bytes ? std::move(*bytes) : std::string();
         windowStart = position;
     };
