@@ -12,6 +12,8 @@
 
 #include "BenchSupport.h"
 #include "dictset/DictOwner.h"
+#include "dictset/HeadwordMerge.h"
+#include "dictset/StyledSearch.h"
 #include "dictset/SearchService.h"
 #include "engine/dict/Dict.h"
 #include "engine/index/GramIndex.h"
@@ -26,6 +28,7 @@
 #include "util/process/Defaults.h"
 #include "util/process/Progress.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -242,6 +245,7 @@ void ServiceArticles(benchmark::State& state)
         next = (next + 1) % prefixes.size();
     }
     latencies.report(state);
+    state.counters["process_peak_mb"] = statusMegabytes("VmHWM");
 }
 
 // Two windows at once: two services (as two word pages have) each submit a styled request for
@@ -337,20 +341,26 @@ BENCHMARK(OneDictionaryArticles)->Apply(perDictionary);
 
 // The time from a search's cancel to its end, for each dictionary of the set (argument 1, in
 // list order) in long searches: contains or ends-with (argument 0), near keys (Alt) on, one
-// common character, which reaches many entries. Each search runs on a thread of its own under
-// its own token, as a service task does, and is cancelled after 5 ms; the searches over before
-// that count in "ended_first" and are not timed. Each is the first search of a freshly loaded
-// set (loaded outside the timing): what a dictionary builds on its first search is built then.
+// common character, which reaches many entries; the headword pass or the articles (argument 2:
+// 0 or 1), each as a task of the search service runs it (held for searching, under its own
+// token, on a thread of its own). Each search is cancelled 5 ms after it began; those over
+// before that count in "ended_first" and are not timed, so the row holds only searches the
+// cancel cut short (median, p95 and the longest, "max_us"). Each is the first search of a
+// freshly loaded set (loaded outside the timing): what a dictionary builds on its first search
+// is built then.
 void CancelLongSearch(benchmark::State& state)
 {
     if (!dictOfArgument(state, 1))
         return;
-    SearchSettings settings = SearchRequest::fromUser(QString()).settings;
-    settings.mode = static_cast<SearchMode>(state.range(0));
-    settings.nearKeys = true;
+    SearchRequest request = SearchRequest::fromUser(QString());
+    request.settings.mode = static_cast<SearchMode>(state.range(0));
+    request.settings.nearKeys = true;
+    request.languageFilter = false;
+    const bool articles = state.range(2) != 0;
     const char* const queries[] = { "a", "e", "o", "の", "ー", "人", "ア", "и" };
     using Clock = std::chrono::steady_clock;
     Latencies latencies;
+    double longest = 0;
     int endedFirst = 0;
     size_t next = 0;
     for (auto _ : state) {
@@ -358,17 +368,17 @@ void CancelLongSearch(benchmark::State& state)
         const std::unique_ptr<CDictOwner> cold = loadSet();
         CZDict* const dict = cold->GetDict(static_cast<int>(state.range(1)));
         state.ResumeTiming();
-        const QString query = QString::fromUtf8(queries[next]);
+        request.query = QString::fromUtf8(queries[next]);
         next = (next + 1) % std::size(queries);
         const CancelToken token;
         std::atomic<bool> began = false;
         Clock::time_point ended;
         std::thread search([&] {
             const CancelScope scope(token);
-            const auto held = dict->HoldForSearch();
             began = true;
-            int16_t fit = 1;
-            benchmark::DoNotOptimize(dict->FindEntries(query, nullptr, &fit, settings));
+            benchmark::DoNotOptimize(articles
+                    ? searchStyledInDict(*dict, request, kFirstStyledFit)
+                    : searchOneDict(*dict, request));
             ended = Clock::now();
         });
         while (!began)
@@ -377,21 +387,29 @@ void CancelLongSearch(benchmark::State& state)
         const Clock::time_point cancelled = Clock::now();
         token.cancel();
         search.join();
-        if (ended < cancelled)
+        if (ended < cancelled) {
             ++endedFirst;
-        else
-            latencies.add(std::chrono::duration<double, std::micro>(ended - cancelled).count());
+        } else {
+            const double micros = std::chrono::duration<double, std::micro>(ended - cancelled).count();
+            latencies.add(micros);
+            longest = std::max(longest, micros);
+        }
     }
     latencies.report(state);
+    // Percentiles of a handful of searches say little: the count timed tells.
+    state.counters["timed"] = static_cast<double>(state.iterations()) - endedFirst;
+    if (longest > 0)
+        state.counters["max_us"] = longest;
     state.counters["ended_first"] = endedFirst;
+    state.counters["process_peak_mb"] = statusMegabytes("VmHWM");
 }
 BENCHMARK(CancelLongSearch)
     ->Iterations(24)
     ->Unit(benchmark::kMillisecond)
-    ->ArgNames({ "mode", "dict" })
+    ->ArgNames({ "mode", "dict", "articles" })
     ->ArgsProduct({ { static_cast<int64_t>(SearchMode::Contains),
                         static_cast<int64_t>(SearchMode::EndsWith) },
-        { 0, 1, 2, 3, 4, 5 } });
+        { 0, 1, 2, 3, 4, 5 }, { 0, 1 } });
 
 // Building the character-pair index of each dictionary that has one (its file removed
 // first), one row per dictionary in list order (the argument): build time and file size.

@@ -243,7 +243,7 @@ bool SearchService::joinNext(Run& run)
         return true;
     }
     const int16_t fit = run.styled->fitFor(dict);
-    if (outcome.shortestFit != fit && !outcome.failure) {
+    if (outcome.shortestFit != fit && !outcome.failure && dict.StyledSearchReadsFit()) {
         // Searched ahead of the dictionaries before it, which now ask for a longer match.
         startTask(run, run.merged, fit);
         return false;

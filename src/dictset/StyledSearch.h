@@ -4,7 +4,8 @@
 // the other: the text written before any dictionary, one dictionary's entries as styled text,
 // and the join that takes the dictionaries' texts in list order. A dictionary's search counts
 // only matches at least as long as the best one before it found (its fit), so a dictionary
-// searched ahead of time with a shorter fit is searched again when the join needs a longer one.
+// searched ahead of time with a shorter fit is searched again when the join needs a longer one
+// (unless its text does not depend on the fit).
 //
 //   CStyleTextHandler output(0x20000, 10000);
 //   if (styledSearchReachesDicts(owner, request, output)) {

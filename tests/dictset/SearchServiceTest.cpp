@@ -350,6 +350,63 @@ TEST(SearchService, TheStyledTextIsWhatTheSearchOnTheCallingThreadWrites)
         << delivered.text;
 }
 
+TEST(SearchService, AStyledRequestSearchesADictionaryAgainOnlyWhenItsTextDependsOnTheFit)
+{
+    // The StarDict answers ahead of the slow first dictionary, with the shortest fit; when it
+    // joins, the first one asks for a fit of 5. Its text does not depend on the fit, so the
+    // search it made ahead serves; a dictionary that says its text does is searched again.
+    class CountingStarDict : public StarDict {
+    public:
+        CountingStarDict(const std::filesystem::path& path, bool readsFit)
+            : StarDict(path.c_str())
+            , mReadsFit(readsFit)
+        {
+        }
+        int32_t Search(const unsigned char* query, CStyleTextHandler& output,
+            CProgressT* progress, int16_t* fit, int64_t* total, const SearchSettings& settings,
+            bool* wholeMatch) override
+        {
+            ++searches;
+            return StarDict::Search(query, output, progress, fit, total, settings, wholeMatch);
+        }
+        bool StyledSearchReadsFit() const override { return mReadsFit; }
+        std::atomic<int> searches = 0;
+
+    private:
+        bool mReadsFit;
+    };
+    const ScopedGlobal headers(gShowDictHeaders, true);
+    yomira::test::TempDir folder;
+    const std::filesystem::path starPath = yomira::test::writeStarDict(folder.path() / "stardict",
+        "zoo", { { "table", "a table" }, { "stable", "a stable" }, { "cat", "a cat" } });
+    for (const bool readsFit : { false, true }) {
+        SCOPED_TRACE(readsFit);
+        ServiceOwner owner;
+        owner.add("first", 5, 60ms);
+        auto counted = std::make_unique<CountingStarDict>(starPath, readsFit);
+        ASSERT_NE(counted->MakeIndex(nullptr), 0);
+        CountingStarDict& star = *counted;
+        owner.AddDict(std::move(counted));
+        ASSERT_EQ(star.StyledSearchReadsFit(), readsFit);
+        CStyleTextHandler direct(0x20000, 10000);
+        SearchRequest request = requestFor(u"table"_s);
+        request.settings.mode = SearchMode::Contains;
+        const int64_t directEntries = owner.DoSearch(request, direct, nullptr);
+        ASSERT_EQ(star.searches, 1);
+
+        star.searches = 0;
+        SearchService service(owner);
+        const StyledDelivered delivered(service);
+        service.submitStyled(request);
+        ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty(); }));
+        EXPECT_EQ(star.searches, readsFit ? 2 : 1);
+        EXPECT_EQ(delivered.entries, directEntries);
+        EXPECT_EQ(delivered.text, styledPlainText(direct));
+        EXPECT_NE(delivered.text.find("a stable"), std::string::npos) << delivered.text;
+        EXPECT_NE(delivered.text.find("first 5"), std::string::npos) << delivered.text;
+    }
+}
+
 TEST(SearchService, OnlyTheNewestStyledRequestIsDeliveredAndCancelDeliversNothing)
 {
     ServiceOwner owner;

@@ -143,6 +143,9 @@ public:
         CProgressT* progress, int16_t* fit, int64_t* total,
         const SearchSettings& settings = currentSearchSettings(), bool* wholeMatch = nullptr)
         = 0;
+    // Whether what Search writes depends on the fit it is given on entry: the styled join
+    // searches such a dictionary again when the dictionaries before it ask for a longer match.
+    virtual bool StyledSearchReadsFit() const { return true; }
     // The headwords matching the query as a list the caller owns (rows null when none);
     // matched (may be null) holds the shortest match that counts on entry where the kind uses
     // one, and receives the result's fit. Base: nothing.

@@ -594,7 +594,20 @@ int64_t StarDict::CheckedIndexSize(const StarDictInfo& info)
     return real;
 }
 
-std::optional<std::string> StarDict::ReadIdxRange(int64_t start, int64_t end)
+StarDict::IdxReads::~IdxReads()
+{
+    if (mDescriptor >= 0)
+        ::close(mDescriptor);
+}
+
+int StarDict::IdxReads::descriptor(const std::string& path)
+{
+    if (mDescriptor < 0)
+        mDescriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return mDescriptor;
+}
+
+std::optional<std::string> StarDict::ReadIdxRange(int64_t start, int64_t end, IdxReads* reads)
 {
     if (mIndexSize <= 0) {
         mValid = false;
@@ -609,7 +622,8 @@ std::optional<std::string> StarDict::ReadIdxRange(int64_t start, int64_t end)
     int64_t read = 0;
     const std::string path = IdxPath();
     if (mIdxState == 0) {
-        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        IdxReads once;
+        const int descriptor = (reads ? *reads : once).descriptor(path);
         if (descriptor < 0)
             return std::nullopt;
         while (read < end - start) {
@@ -619,7 +633,6 @@ std::optional<std::string> StarDict::ReadIdxRange(int64_t start, int64_t end)
                 break;
             read += got;
         }
-        ::close(descriptor);
     } else {
         gzFile file = gzopen(path.c_str(), "rb");
         if (!file)

@@ -165,8 +165,22 @@ public:
     // The index's real size (the .idx's, or what the .idx.gz inflates to); a size the .ifo
     // claims that differs is reported. 0 when a compressed index has no claimed size.
     int64_t CheckedIndexSize(const StarDictInfo& info);
+    // The .idx held open for the reads of one walk: opened at its first read, closed with it.
+    class IdxReads {
+    public:
+        IdxReads() = default;
+        IdxReads(const IdxReads&) = delete;
+        IdxReads& operator=(const IdxReads&) = delete;
+        ~IdxReads();
+        // The descriptor of the path, opened now unless it is already: -1 when it cannot be.
+        int descriptor(const std::string& path);
+
+    private:
+        int mDescriptor = -1;
+    };
     // Index bytes [start, end), an end past the index cut to its size; nothing when unreadable.
-    std::optional<std::string> ReadIdxRange(int64_t start, int64_t end);
+    // A plain .idx is read through reads when given, else opened for this read alone.
+    std::optional<std::string> ReadIdxRange(int64_t start, int64_t end, IdxReads* reads = nullptr);
     std::optional<std::string> LoadIdx() { return ReadIdxRange(0, mIndexSize); }
     // The span of the records first to first + count (starCatalogSpan over this catalog).
     IdxSpan CatalogSpan(uint32_t first, uint32_t count);
@@ -198,6 +212,8 @@ public:
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
         int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
         bool* wholeMatch = nullptr) override;
+    // Every entry of the key is written whatever the fit; the fit returned is the key's length.
+    bool StyledSearchReadsFit() const override { return false; }
     SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
     // HTML of the entries whose headword holds the word as a whole word; nothing when the data

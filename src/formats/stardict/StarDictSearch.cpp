@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/dict/ArticlePlainText.h"
 #include "engine/index/DictIndex.h"
@@ -21,6 +25,19 @@ namespace {
 constexpr int64_t kSearchArticleLimit = 90000;
 constexpr int64_t kLinkArticleLimit = 32000;
 constexpr int kMaxKeyBytes = 256;
+// The most entry bytes a search holds before it writes them.
+constexpr int64_t kBatchBytes = 1 << 20;
+
+// A matched record whose entry is read later: its headword is kept, as the index bytes the
+// record pointed into may be gone by then.
+struct PendingEntry {
+    std::string headword;
+    uint32_t offset;
+    uint32_t size;
+    std::optional<std::string> text;
+
+    IdxRecord record() const { return IdxRecord { headword.c_str(), offset, size }; }
+};
 
 // Contains and EndsWith look inside headwords; the other modes match from their start.
 int headwordMatchClass(const char* headword, const QString& key, SearchMode mode)
@@ -126,9 +143,13 @@ template <typename Visit>
 void StarDict::WalkRanges(const std::vector<IdxRange>& ranges, Visit visit)
 {
     CancelPoll cancelled;
+    IdxReads reads;
     for (size_t index = 0; index < ranges.size(); ++index) {
+        // A range may be the whole index (megabytes read at once): not read once cancelled.
+        if (cancelled())
+            return;
         const IdxRange& range = ranges[index];
-        const auto bytes = ReadIdxRange(range.start, range.end);
+        const auto bytes = ReadIdxRange(range.start, range.end, &reads);
         if (!bytes)
             continue;
         IdxRecordWalker walker(bytes->data(), static_cast<int64_t>(bytes->size()));
@@ -151,6 +172,7 @@ void StarDict::WalkPositions(const std::vector<uint32_t>& positions, Visit visit
     constexpr int64_t kWindow = 4096;
     std::string window;
     int64_t windowStart = -1;
+    IdxReads reads;
     const auto recordAt = [&](uint32_t position) -> std::optional<IdxRecord> {
         const int64_t at = static_cast<int64_t>(position) - windowStart;
         if (windowStart < 0 || at < 0 || at >= static_cast<int64_t>(window.size()))
@@ -159,7 +181,7 @@ void StarDict::WalkPositions(const std::vector<uint32_t>& positions, Visit visit
         return walker.next();
     };
     const auto readFrom = [&](uint32_t position, int64_t end) {
-        auto bytes = ReadIdxRange(position, end);
+        auto bytes = ReadIdxRange(position, end, &reads);
         window = bytes ? std::move(*bytes) : std::string();
         windowStart = position;
     };
@@ -238,14 +260,10 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
         throw DictReadError(mDataPath.c_str());
     const bool promt
         = QString::fromUtf8(mName).contains(QLatin1String("promt"), Qt::CaseInsensitive);
-    int32_t count = 0;
-    const bool whole = ScanMatches(keyBytes, settings.mode, [&](const IdxRecord& record) {
-        auto text = ReadSearchEntry(*data, record);
-        if (!text)
-            return true;
-        dropRepeatedHeadword(*text, record.headword);
+    const auto write = [&](const IdxRecord& record, std::string& text) {
+        dropRepeatedHeadword(text, record.headword);
         std::string html
-            = formatStarDictArticle(*text, kSearchArticleLimit, mDataPath.c_str(), true);
+            = formatStarDictArticle(text, kSearchArticleLimit, mDataPath.c_str(), true);
         if (promt) {
             for (size_t at; (at = html.find(" ————————")) != std::string::npos;)
                 html.replace(at, std::strlen(" ————————"), " • ");
@@ -254,8 +272,42 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
             html += "<br>";
         output.AddTextWithColor(
             html.data(), static_cast<int64_t>(html.size()), kFontCodeHtml, 1, nullptr);
+    };
+    // The index order may jump about the data: the entries of a batch are read in the data's
+    // order, so that each compressed chunk is inflated once for them all, and written in the
+    // index's order.
+    std::vector<PendingEntry> batch;
+    int64_t batchBytes = 0;
+    CancelPoll cancelled;
+    const auto writeBatch = [&] {
+        std::vector<size_t> order(batch.size());
+        std::iota(order.begin(), order.end(), size_t { 0 });
+        std::stable_sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return batch[a].offset < batch[b].offset; });
+        for (const size_t index : order) {
+            if (cancelled())
+                break;
+            batch[index].text = ReadSearchEntry(*data, batch[index].record());
+        }
+        for (PendingEntry& entry : batch) {
+            if (entry.text)
+                write(entry.record(), *entry.text);
+        }
+        batch.clear();
+        batchBytes = 0;
+    };
+    int32_t count = 0;
+    const bool whole = ScanMatches(keyBytes, settings.mode, [&](const IdxRecord& record) {
+        // An oversized entry is passed over: it does not count.
+        if (record.size > kMaxEntrySize)
+            return true;
+        batch.push_back(PendingEntry { record.headword, record.offset, record.size, std::nullopt });
+        batchBytes += record.size;
+        if (batchBytes >= kBatchBytes)
+            writeBatch();
         return ++count < settings.maxEntries;
     });
+    writeBatch();
     if (wholeMatch)
         *wholeMatch = whole;
     // The fit counts key bytes, as the ranking across dictionaries divides it by them.
