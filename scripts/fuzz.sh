@@ -88,21 +88,28 @@ fi
 crashes="$build/crashes"
 mkdir -p "$crashes"
 
-# Runs one target (on the cores given, "" for any) and leaves its table row in
-# fuzz-NAME.row; fails when the run stopped at a finding.
-run_target() {
-  local name=$1 core=$2
+# Fuzzes or replays one target (on the core given, "" for any) and leaves its table row in
+# fuzz-NAME.row or replay-NAME.row; fails when the run stopped at a finding. The two steps
+# below read its locals.
+one_target() {
+  local name=$1 core=$2 kind=fuzz
+  $replay && kind=replay
   local program="$build/fuzz/${name}_fuzz"
-  local row="$build/fuzz-$name.row"
+  local row="$build/$kind-$name.row"
   rm -f "$row"
   if [[ ! -x $program ]]; then
     echo "$name: not built (see $build/build.log)" >&2
     return 0
   fi
-  local corpus="$build/corpus/$name" log="$build/fuzz-$name.log"
+  local corpus="$build/corpus/$name"
   mkdir -p "$corpus"
   local pin=()
   [[ -n $core ]] && pin=(taskset -c "$core")
+  if $replay; then replay_target; else run_target; fi
+}
+
+run_target() {
+  local log="$build/fuzz-$name.log"
   local before run_status=0 started=$SECONDS
   before=$(find "$crashes" -name "$name-*" | wc -l)
   # -print_funcs=0: naming each newly reached function starts the symbolizer on a large
@@ -132,21 +139,10 @@ run_target() {
   fi
 }
 
-# Runs one target once over its corpus (on the core given, "" for any) and leaves its table
-# row in replay-NAME.row.
+# Each input of the corpus once.
 replay_target() {
-  local name=$1 core=$2
-  local program="$build/fuzz/${name}_fuzz"
-  local row="$build/replay-$name.row"
-  rm -f "$row"
-  if [[ ! -x $program ]]; then
-    echo "$name: not built (see $build/build.log)" >&2
-    return 0
-  fi
-  local corpus="$build/corpus/$name" empty="$build/replay-empty"
-  mkdir -p "$corpus" "$empty"
-  local pin=()
-  [[ -n $core ]] && pin=(taskset -c "$core")
+  local empty="$build/replay-empty"
+  mkdir -p "$empty"
   local inputs start_up took run_status=0
   inputs=$(find "$corpus" "$top/fuzz/corpus/$name" -type f | wc -l)
   # -runs=0 runs each input of the folders once and writes nothing into them. Its processor
@@ -175,17 +171,15 @@ replay_target() {
 # --jobs N: N workers, each pinned to its own core, take every N-th target.
 read -ra queue <<<"$(echo $targets)"
 status=0
-each=run_target
-$replay && each=replay_target
 if ((jobs == 1)); then
-  for name in "${queue[@]}"; do $each "$name" "" || status=$?; done
+  for name in "${queue[@]}"; do one_target "$name" "" || status=$?; done
 else
   workers=()
   for ((worker = 0; worker < jobs; worker++)); do
     (
       worker_status=0
       for ((i = worker; i < ${#queue[@]}; i += jobs)); do
-        $each "${queue[i]}" "${cores[worker]}" || worker_status=$?
+        one_target "${queue[i]}" "${cores[worker]}" || worker_status=$?
       done
       exit "$worker_status"
     ) &
