@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CDictIndex dictionary(text.path().c_str());
     if (!dictionary.LoadIndex(&progress))
         return 0;
-    CStyleTextHandler handler(8192, 200);
+    // One output for the run, emptied per input: a fresh one clears its whole buffer.
+    static CStyleTextHandler handler(8192, 200);
+    handler.Reset();
     for (const char* query : { "\x03"
                                "dog",
              "\x02\x8C\xA2" }) {

@@ -2,12 +2,19 @@
 # Builds the fuzz tree (clang; every library instrumented for libFuzzer, ASan and UBSan)
 # and runs fuzz targets for a number of seconds each, starting from their committed seeds.
 # Usage: bash scripts/fuzz.sh [--jobs N] NAME[,NAME...]|--all SECONDS
+#        bash scripts/fuzz.sh [--jobs N] --replay NAME[,NAME...]|--all
 #   e.g. bash scripts/fuzz.sh dictzip 600
 #        bash scripts/fuzz.sh --all 600        every target in turn
 #        taskset -c 5-7 bash scripts/fuzz.sh --jobs 3 --all 600
 #                                              three at once, each pinned to one of the
 #                                              cores the script may use (here 5, 6 and 7)
-# Then a table of target, edges, inputs/s, seconds run and findings.
+#        taskset -c 7 bash scripts/fuzz.sh --replay --all
+#                                              each target once over its corpus, no fuzzing
+# Then a table of target, edges, inputs/s, seconds run and findings. A run's rate depends on
+# the inputs it happened to make; --replay runs every input of a target's corpus (the seeds
+# and what earlier runs kept) once and gives the corpus's inputs, the processor seconds they
+# took (the program's start, timed over an empty corpus, taken off) and inputs/s: the steady
+# measure of what one input costs, to compare builds or machines on the same corpus.
 # A run stops at an input that crashes, hangs (10 s) or allocates past 2 GB.
 # New inputs collect in build-fuzz/corpus/NAME; a finding is written to build-fuzz/crashes/
 # (build-fuzz/fuzz/NAME_fuzz FILE runs it again; commit it to fuzz/corpus/NAME with the fix,
@@ -18,7 +25,8 @@ build="$top/build-fuzz"
 all_targets=$(cd "$top/fuzz" && ls -- *_fuzz.cpp | sed 's/_fuzz\.cpp$//')
 
 usage() {
-  echo "usage: $0 [--jobs N] NAME[,NAME...]|--all SECONDS   (NAME: one of: $(echo $all_targets))" >&2
+  echo "usage: $0 [--jobs N] NAME[,NAME...]|--all SECONDS" >&2
+  echo "       $0 [--jobs N] --replay NAME[,NAME...]|--all   (NAME: one of: $(echo $all_targets))" >&2
   exit 2
 }
 jobs=1
@@ -27,8 +35,15 @@ if [[ ${1:-} == --jobs ]]; then
   jobs=$2
   shift 2
 fi
-(($# == 2)) && [[ $2 =~ ^[0-9]+$ ]] || usage
-seconds=$2
+replay=false
+if [[ ${1:-} == --replay ]]; then
+  replay=true
+  shift
+  (($# == 1)) || usage
+else
+  (($# == 2)) && [[ $2 =~ ^[0-9]+$ ]] || usage
+  seconds=$2
+fi
 if [[ $1 == --all ]]; then
   targets=$all_targets
 else
@@ -73,21 +88,28 @@ fi
 crashes="$build/crashes"
 mkdir -p "$crashes"
 
-# Runs one target (on the cores given, "" for any) and leaves its table row in
-# fuzz-NAME.row; fails when the run stopped at a finding.
-run_target() {
-  local name=$1 core=$2
+# Fuzzes or replays one target (on the core given, "" for any) and leaves its table row in
+# fuzz-NAME.row or replay-NAME.row; fails when the run stopped at a finding. The two steps
+# below read its locals.
+one_target() {
+  local name=$1 core=$2 kind=fuzz
+  $replay && kind=replay
   local program="$build/fuzz/${name}_fuzz"
-  local row="$build/fuzz-$name.row"
+  local row="$build/$kind-$name.row"
   rm -f "$row"
   if [[ ! -x $program ]]; then
     echo "$name: not built (see $build/build.log)" >&2
     return 0
   fi
-  local corpus="$build/corpus/$name" log="$build/fuzz-$name.log"
+  local corpus="$build/corpus/$name"
   mkdir -p "$corpus"
   local pin=()
   [[ -n $core ]] && pin=(taskset -c "$core")
+  if $replay; then replay_target; else run_target; fi
+}
+
+run_target() {
+  local log="$build/fuzz-$name.log"
   local before run_status=0 started=$SECONDS
   before=$(find "$crashes" -name "$name-*" | wc -l)
   # -print_funcs=0: naming each newly reached function starts the symbolizer on a large
@@ -117,18 +139,47 @@ run_target() {
   fi
 }
 
+# Each input of the corpus once.
+replay_target() {
+  local empty="$build/replay-empty"
+  mkdir -p "$empty"
+  local inputs start_up took run_status=0
+  inputs=$(find "$corpus" "$top/fuzz/corpus/$name" -type f | wc -l)
+  # -runs=0 runs each input of the folders once and writes nothing into them. Its processor
+  # seconds (user and system), which other load on the core changes less than the wall time.
+  timed() {
+    local TIMEFORMAT='%3U %3S' times
+    times=$({ time (cd "$build" && "${pin[@]}" "$program" -runs=0 -timeout=10 \
+      -rss_limit_mb=2048 -malloc_limit_mb=2048 -print_funcs=0 "$@" \
+      >"$build/replay-$name.log" 2>&1); } 2>&1) || return
+    awk -v times="$times" 'BEGIN { split(times, t, " "); printf "%.3f", t[1] + t[2] }'
+  }
+  # The start-up is timed twice over an empty folder, the first one filling the file cache.
+  timed "$empty" >/dev/null && start_up=$(timed "$empty") &&
+    took=$(timed "$corpus" "$top/fuzz/corpus/$name") || run_status=$?
+  if ((run_status != 0)); then
+    echo "$name: the replay failed (exit $run_status); log $build/replay-$name.log" >&2
+    return "$run_status"
+  fi
+  local rate
+  read -r took rate < <(awk -v all="$took" -v start="$start_up" -v inputs="$inputs" \
+    'BEGIN { t = all - start; if (t < 0.001) t = 0.001; printf "%.2f %d\n", t, inputs / t }')
+  echo "$name: $inputs inputs in $took s (processor seconds; start-up $start_up s taken off), $rate inputs/second"
+  printf '%-20s %8s %10s %10s\n' "$name" "$inputs" "$took" "$rate" >"$row"
+}
+
 # --jobs N: N workers, each pinned to its own core, take every N-th target.
 read -ra queue <<<"$(echo $targets)"
 status=0
 if ((jobs == 1)); then
-  for name in "${queue[@]}"; do run_target "$name" "" || status=$?; done
+  for name in "${queue[@]}"; do one_target "$name" "" || status=$?; done
 else
   workers=()
   for ((worker = 0; worker < jobs; worker++)); do
     (
       worker_status=0
       for ((i = worker; i < ${#queue[@]}; i += jobs)); do
-        run_target "${queue[i]}" "${cores[worker]}" || worker_status=$?
+        one_target "${queue[i]}" "${cores[worker]}" || worker_status=$?
       done
       exit "$worker_status"
     ) &
@@ -139,7 +190,12 @@ fi
 
 if ((${#queue[@]} > 1)); then
   echo
-  printf '%-20s %8s %10s %8s %9s\n' target edges inputs/s seconds findings
-  for name in "${queue[@]}"; do cat "$build/fuzz-$name.row" 2>/dev/null || true; done
+  if $replay; then
+    printf '%-20s %8s %10s %10s\n' target inputs cpu-s inputs/s
+    for name in "${queue[@]}"; do cat "$build/replay-$name.row" 2>/dev/null || true; done
+  else
+    printf '%-20s %8s %10s %8s %9s\n' target edges inputs/s seconds findings
+    for name in "${queue[@]}"; do cat "$build/fuzz-$name.row" 2>/dev/null || true; done
+  fi
 fi
 exit "$status"

@@ -15,9 +15,9 @@ int UConverter::SetEncoding(CFStringEncoding encoding)
         return -1;
     }
     mEncoding = encoding;
-    mToUnicode = TextDecoder::create(encoding);
-    mFromUnicode = mToUnicode ? TextEncoder::create(encoding) : nullptr;
-    mReady = mToUnicode && mFromUnicode;
+    // The thread's own converters: opening one costs more than a dictionary's short reads,
+    // and every conversion starts from a reset state, so a shared one gives the same text.
+    mReady = TextDecoder::forThisThread(encoding) && TextEncoder::forThisThread(encoding);
     return 0;
 }
 
@@ -25,10 +25,11 @@ char16_t UConverter::ToUnicode(const char* bytes, int64_t length, int64_t* sourc
 {
     if (sourceRead)
         *sourceRead = 0;
-    if (!mReady)
+    TextDecoder* const decoder = mReady ? TextDecoder::forThisThread(mEncoding) : nullptr;
+    if (!decoder)
         return 0;
     char16_t unit = 0;
-    const ConversionResult result = mToUnicode->decode(bytes, length, &unit, 1);
+    const ConversionResult result = decoder->decode(bytes, length, &unit, 1);
     if (result.produced == 0)
         return 0;
     if (sourceRead)
@@ -55,9 +56,10 @@ int64_t UConverter::FromUnicode(
 {
     if (charsRead)
         *charsRead = 0;
-    if (!mReady || !buffer)
+    TextEncoder* const encoder = mReady && buffer ? TextEncoder::forThisThread(mEncoding) : nullptr;
+    if (!encoder)
         return 0;
-    const ConversionResult result = mFromUnicode->encode(chars, count, buffer, bufferSize);
+    const ConversionResult result = encoder->encode(chars, count, buffer, bufferSize);
     if (charsRead)
         *charsRead = result.consumed;
     return result.produced;

@@ -4,12 +4,9 @@
 // time. In namespace yomira because ICU already declares a global struct UConverter.
 
 #include <cstdint>
-#include <memory>
 
 #include "japanese/EncodingTable.h"
 
-class TextDecoder;
-class TextEncoder;
 
 namespace yomira {
 
@@ -42,8 +39,6 @@ public:
 
 private:
     CFStringEncoding mEncoding = 0;
-    std::unique_ptr<TextDecoder> mToUnicode;
-    std::unique_ptr<TextEncoder> mFromUnicode;
     bool mReady = false;
 };
 

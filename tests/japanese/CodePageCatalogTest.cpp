@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -298,4 +299,37 @@ TEST(UConverter, ConvertsOneCharacterOrAStringInItsEncoding)
     EXPECT_EQ(converter.SetEncoding(Encoding::NextStepLatin), 0);
     EXPECT_FALSE(converter.IsReady());
     EXPECT_EQ(converter.FromUnicode(text.data(), 2, 8, buffer, &read), 0);
+}
+
+// Converters of different encodings used in turn, and one converter used from other threads
+// at once, each give the text of their own encoding.
+TEST(UConverter, ConvertersOfTwoEncodingsOnSeveralThreadsKeepTheirOwnEncoding)
+{
+    yomira::UConverter shiftJis;
+    yomira::UConverter eucJp;
+    ASSERT_EQ(shiftJis.SetEncoding(Encoding::ShiftJISX0213), 0);
+    ASSERT_EQ(eucJp.SetEncoding(Encoding::EUCJP), 0);
+    const auto convertsBoth = [&] {
+        int64_t read = 0;
+        char bytes[4] = {};
+        const char16_t kan = u'漢';
+        return shiftJis.ToUnicode("\x8A\xBF", 2, &read) == kan
+            && eucJp.ToUnicode("\xB4\xC1", 2, &read) == kan
+            && shiftJis.FromUnicode(&kan, 1, sizeof bytes, bytes, &read) == 2
+            && std::string(bytes, 2) == "\x8A\xBF"
+            && eucJp.FromUnicode(&kan, 1, sizeof bytes, bytes, &read) == 2
+            && std::string(bytes, 2) == "\xB4\xC1";
+    };
+    EXPECT_TRUE(convertsBoth());
+    std::vector<int> failures(4, 0);
+    std::vector<std::thread> threads;
+    for (int& failed : failures) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 200; ++i)
+                failed += convertsBoth() ? 0 : 1;
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, std::vector<int>(4, 0));
 }

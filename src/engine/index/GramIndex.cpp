@@ -104,6 +104,14 @@ std::string gramIndexPath(const std::string& indexPath)
     return indexPath + "-grams";
 }
 
+void GramIndexBuilder::reserve(size_t records, size_t codes)
+{
+    mPositions.reserve(records);
+    mRecordEnds.reserve(records);
+    // A code and the pair it starts: two hashes each.
+    mBuckets.reserve(2 * codes);
+}
+
 void GramIndexBuilder::add(uint32_t position, std::span<const uint64_t> codes)
 {
     // The hashes are kept here and bucketed at write time, when the table size is known.

@@ -42,6 +42,9 @@ struct IndexedFileStamp {
 
 class GramIndexBuilder {
 public:
+    // Room for about this many records and codes in all, so that a build grows no array
+    // record by record.
+    void reserve(size_t records, size_t codes);
     // The record at position (ascending from call to call) with the codes of its text.
     void add(uint32_t position, std::span<const uint64_t> codes);
     // Writes the index for the stamped file at path, replacing any older one whole: false

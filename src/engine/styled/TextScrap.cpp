@@ -367,8 +367,10 @@ private:
 
 // --- Scrap ---
 
+// The scratch line's 65 KB of text is written before it is read, so it is not cleared: every
+// index and dictionary object carries a scrap.
 CTextScrap::CTextScrap()
-    : mScratch(std::make_unique<TextString>())
+    : mScratch(std::make_unique_for_overwrite<TextString>())
 {
 }
 
@@ -391,6 +393,7 @@ TextString& CTextScrap::Scratch(const char* text, int64_t length, uint16_t style
         std::memcpy(line.text, text, static_cast<size_t>(line.textLength));
     else
         line.textLength = 0;
+    line.text[line.textLength] = '\0';
     return line;
 }
 

@@ -108,6 +108,9 @@ bool StarDict::LoadHeadwordGrams()
         if (!index)
             return false;
         GramIndexBuilder builder;
+        // A record holds a headword, its NUL and 8 bytes of offset and size, and each
+        // headword byte gives at most one code.
+        builder.reserve(index->size() / 9, index->size());
         std::vector<uint64_t> codes;
         IdxRecordWalker walker(index->data(), static_cast<int64_t>(index->size()));
         for (const char* at = walker.position(); const auto record = walker.next();
