@@ -19,7 +19,10 @@ class YomiraDocument;
 
 class KanjiSearchPage final : public MainWindowPage {
 public:
-    explicit KanjiSearchPage(YomiraDocument& document) : mDocument(document) { }
+    explicit KanjiSearchPage(YomiraDocument& document)
+        : mDocument(document)
+    {
+    }
     QString name() const override;
     // Dropped text is looked up as kanji.
     bool takeDroppedText(const QString& text) override;
@@ -30,7 +33,10 @@ private:
 
 class WordSearchPage final : public MainWindowPage {
 public:
-    explicit WordSearchPage(const YomiraDocument& document) : mDocument(document) { }
+    explicit WordSearchPage(const YomiraDocument& document)
+        : mDocument(document)
+    {
+    }
     QString name() const override;
     // Back follows the search field's recent searches; Get Info and the StarDict text export
     // name the selected row's dictionary.
@@ -44,7 +50,10 @@ private:
 
 class TextEditorPage final : public MainWindowPage {
 public:
-    explicit TextEditorPage(const YomiraDocument& document) : mDocument(document) { }
+    explicit TextEditorPage(const YomiraDocument& document)
+        : mDocument(document)
+    {
+    }
     // The text's file name, else "Untitled".
     QString name() const override;
     bool offersSaving() const override { return true; }
@@ -66,7 +75,10 @@ public:
 // The browser's menus, saving and printing act while this page shows.
 class WebBrowserPage final : public MainWindowPage {
 public:
-    explicit WebBrowserPage(BrowserPane& browser) : mBrowser(browser) { }
+    explicit WebBrowserPage(BrowserPane& browser)
+        : mBrowser(browser)
+    {
+    }
     // The page's title, else the last part of its address (query cut off), else "Yomira".
     QString name() const override;
     std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
