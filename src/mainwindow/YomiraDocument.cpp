@@ -1,8 +1,6 @@
 #include "mainwindow/YomiraDocument.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +25,7 @@
 #include "japanese/ScriptClasses.h"
 #include "kanji/DeveloperKanjiQuery.h"
 #include "mainwindow/ClipboardLookUp.h"
+#include "mainwindow/MainWindowPages.h"
 #include "mainwindow/WordSearch.h"
 #include "study/UserDictModel.h"
 #include "study/gui/UserDictPanel.h"
@@ -77,25 +76,13 @@ MyTextView* makeTextView(QWidget& parent, int viewTag, bool readOnly)
     return view;
 }
 
-// The last part of an address typed or shown, with a query cut off when something remains:
-// "http://a/b/page.php?x=1" gives "page.php".
-QString lastAddressComponent(QString address)
-{
-    while (address.endsWith(QLatin1Char('/')))
-        address.chop(1);
-    QString last = address.mid(address.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype query = last.indexOf(QLatin1Char('?'));
-    if (query > 0)
-        last.truncate(query);
-    return last;
-}
-
 } // namespace
 
 YomiraDocument::YomiraDocument()
     : Document(QStringLiteral("YomiraType"))
     , mWebPage(*this)
     , mTextPage(*this)
+    , mPages(makeMainWindowPages(*this))
     , mDictionaries(DictSetInUse::current()->center())
 {
     connect(&mWebPage, &BrowserPane::titleChanged, this, &YomiraDocument::updateTitle);
@@ -343,35 +330,14 @@ QWidget* YomiraDocument::pageWidget(int page) const
 
 void YomiraDocument::selectToolBarItem(int) { }
 
+MainWindowPage& YomiraDocument::currentPage() const
+{
+    return *mPages[static_cast<size_t>(std::clamp(page(), 0, kPageCount - 1))];
+}
+
 QString YomiraDocument::pageName() const
 {
-    switch (page()) {
-    case kKanjiPage:
-        return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Kanji Search"));
-    case kWordPage:
-        return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Word Search"));
-    case kTextPage: {
-        const QString name = QFileInfo(filePath()).fileName();
-        return name.isEmpty() ? yomiraText(QT_TRANSLATE_NOOP("Yomira", "Untitled")) : name;
-    }
-    case kUserDictPage:
-        return yomiraText(QT_TRANSLATE_NOOP("Yomira", "User Dictionary"));
-    case kWordListPage:
-        return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Word List"));
-    case kWebPage: {
-        if (!mWebPage.webTitle().isEmpty())
-            return mWebPage.webTitle();
-        const QComboBox* address = mWebPage.urlField();
-        const QString last = lastAddressComponent(address ? address->currentText() : QString());
-        return last.isEmpty() ? QStringLiteral("Yomira") : last;
-    }
-    case kDictionariesPage:
-        return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Dictionaries"));
-    case kViewerPage:
-        return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Viewer"));
-    default:
-        return QStringLiteral("Yomira");
-    }
+    return currentPage().name();
 }
 
 void YomiraDocument::updateTitle()
@@ -382,7 +348,7 @@ void YomiraDocument::updateTitle()
 
 QStringList YomiraDocument::writableTypes() const
 {
-    return page() == kWebPage ? BrowserPane::writableTypes() : TextPane::writableTypes();
+    return currentPage().writableTypes();
 }
 
 std::optional<QByteArray> YomiraDocument::dataOfType(const QString& type) const
@@ -393,25 +359,21 @@ std::optional<QByteArray> YomiraDocument::dataOfType(const QString& type) const
 void YomiraDocument::saveToFile(const QString& path, const QString& type, SaveOperation operation,
     const SaveCompletion& completion)
 {
-    // The text page's HTML is its text: only the web page is saved by the browser.
-    if (page() != kWebPage || !BrowserPane::writes(type)) {
-        Document::saveToFile(path, type, operation, completion);
-        return;
-    }
-    mWebPage.savePage(
+    // The text page's HTML is its text: only a page that writes itself (the web page) is
+    // saved by that page.
+    const bool written = currentPage().save(
         path, type, [this, path, type, operation, completion](bool saved, const QString& error) {
             finishSave(path, type, operation, saved, error, completion);
             if (saved)
                 updateTitle();
         });
+    if (!written)
+        Document::saveToFile(path, type, operation, completion);
 }
 
 bool YomiraDocument::print(bool modal)
 {
-    if (page() != kWebPage)
-        return mTextPage.print(modal);
-    mWebPage.printShowingPrintPanel(true);
-    return true;
+    return currentPage().print() || mTextPage.print(modal);
 }
 
 void YomiraDocument::openLocation()

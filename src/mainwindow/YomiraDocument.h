@@ -27,6 +27,7 @@
 #include "documents/MainWindowDocument.h"
 #include "documents/TextPane.h"
 #include "gui/core/WordSound.h"
+#include "mainwindow/MainWindowPage.h"
 #include "widgets/tabs/TabView.h"
 
 class DictCenter;
@@ -149,8 +150,8 @@ public:
     // The user-dictionary table reloads, unless the sender (a QObject*) is that table.
     void reloadUserDict(const QObject* sender) override;
 
-    // The browser's menu items and its printing and saving act while the web page shows;
-    // on the other pages the text editor's.
+    // The page showing answers first (MainWindowPages.h): the browser's menu items, printing
+    // and saving act while the web page shows, on the other pages the text editor's.
     std::optional<bool> validateUserInterfaceItem(QAction* item) override;
     QStringList writableTypes() const override;
     std::optional<QByteArray> dataOfType(const QString& type) const override;
@@ -217,6 +218,8 @@ protected:
 private:
     BrowserPane mWebPage;
     TextPane mTextPage;
+    // In tab order; made after the panes, which the web page uses.
+    std::vector<std::unique_ptr<MainWindowPage>> mPages;
     // The dictionary set handed to the window when it was made; its pages search and show it.
     DictCenter& mDictionaries;
 
@@ -226,9 +229,7 @@ private:
     bool showWebPageAfterRead(bool read);
     // An indexed dictionary shown in the viewer: true when it was.
     bool showDictInViewer(CZDict* dict);
-    // The validation of menu items the page decides (YomiraDocumentMenus.cpp).
-    std::optional<bool> inheritedValidation(QAction* item);
-    std::optional<bool> validateSaveItem(QAction* item);
-    bool validateGetInfo(QAction* item) const;
-    bool validateStarDictExport(QAction* item) const;
+    // The page showing, which the window asks first about its title, menus, saving, printing
+    // and dropped text.
+    MainWindowPage& currentPage() const;
 };

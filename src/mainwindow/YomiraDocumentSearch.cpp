@@ -151,20 +151,11 @@ void YomiraDocument::handleDroppedText(const QVariantMap& userInfo)
     const QString text = userInfo.value(QStringLiteral("NSStringPboardType")).toString();
     if (text.isEmpty() || !text.isValidUtf16() || text.size() > kLongestDroppedText)
         return;
-    switch (page()) {
-    case kKanjiPage:
-        doKanjiSearch(text);
-        break;
-    case kWebPage:
-        if (SearchField* field = mWebPage.webSearchField())
-            field->setText(text);
-        break;
-    default:
-        fSearchField->setText(text);
-        setPage(kWordPage);
-        searchWord(text);
-        break;
-    }
+    if (currentPage().takeDroppedText(text))
+        return;
+    fSearchField->setText(text);
+    setPage(kWordPage);
+    searchWord(text);
 }
 
 void YomiraDocument::showInViewer(const QString& shortName)

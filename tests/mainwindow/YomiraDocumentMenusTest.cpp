@@ -1,6 +1,7 @@
 // Which menu items the main window enables on each of its pages.
 
 #include <optional>
+#include <string>
 
 #include <QAction>
 
@@ -8,7 +9,9 @@
 
 #include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
+#include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
+#include "documents/TextPane.h"
 #include "mainwindow/YomiraDocument.h"
 #include "gui/core/GuiTestSupport.h"
 
@@ -76,6 +79,46 @@ TEST_F(YomiraDocumentMenusTest, ThePageShowingDecidesWhichItemsAreEnabled)
     for (const Case& c : cases) {
         EXPECT_EQ(validate(c.page, c.action, c.tag), c.enabled)
             << "page " << c.page << ", " << c.action << ", tag " << c.tag;
+    }
+}
+
+TEST_F(YomiraDocumentMenusTest, EachPageAnswersItsOwnCommandsAndOffersItsOwnSaveTypes)
+{
+    // Find has something to search on every page that allows it.
+    main.searchField()->setText(u"食べる"_s);
+    using Enabled = std::optional<bool>;
+    const Enabled left; // as the text document has it
+    const QStringList text = TextPane::writableTypes();
+    const QStringList web { DocumentTypes::kHtml, DocumentTypes::kWebArchive };
+    struct Row {
+        int page;
+        Enabled save, saveAs, encoding, find, browserMenu, unclaimed;
+        QStringList types;
+    };
+    using Y = YomiraDocument;
+    const Row rows[] = {
+        { Y::kKanjiPage, false, false, false, true, false, left, text },
+        { Y::kWordPage, false, false, false, true, false, left, text },
+        { Y::kTextPage, left, left, false, true, false, left, text },
+        { Y::kUserDictPage, false, false, false, true, false, left, text },
+        { Y::kWordListPage, false, false, false, true, false, left, text },
+        // No page loaded: nothing to save, and the browser's own answers.
+        { Y::kWebPage, false, false, true, true, true, false, web },
+        { Y::kDictionariesPage, false, false, false, false, false, left, text },
+        { Y::kViewerPage, false, false, false, true, false, left, text },
+    };
+    for (const Row& row : rows) {
+        const std::string where = "page " + std::to_string(row.page);
+        EXPECT_EQ(validate(row.page, "saveDocument"), row.save) << where;
+        EXPECT_EQ(validate(row.page, "saveDocumentAs"), row.saveAs) << where;
+        EXPECT_EQ(validate(row.page, "setEncoding"), row.encoding) << where;
+        EXPECT_EQ(validate(row.page, "performFindPanelAction"), row.find) << where;
+        EXPECT_EQ(validate(row.page, "", 530), row.browserMenu) << where;
+        // No StarDict row is selected, and no page reverts.
+        EXPECT_EQ(validate(row.page, "convertStarDict"), false) << where;
+        EXPECT_EQ(validate(row.page, "revertDocumentToSaved"), false) << where;
+        EXPECT_EQ(validate(row.page, "showSource"), row.unclaimed) << where;
+        EXPECT_EQ(main.writableTypes(), row.types) << where;
     }
 }
 

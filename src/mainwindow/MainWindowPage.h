@@ -1,0 +1,47 @@
+#pragma once
+
+// One page of the main window, which the window asks about what depends on the page showing:
+// its name in the title, its menu items, what Save writes, printing, and text dropped on it. A
+// page that says nothing about something leaves it to the window. The pages are made in
+// MainWindowPages.h; adding to a page's behaviour is a matter of its own class. Main thread only.
+//
+//   if (const std::optional<bool> enabled = page.validateUserInterfaceItem(*item))
+//       return enabled;   // else the window's own answer
+
+#include <functional>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+class QAction;
+
+class MainWindowPage {
+public:
+    using SaveDone = std::function<void(bool saved, const QString& error)>;
+
+    virtual ~MainWindowPage() = default;
+
+    // The window's title while the page shows.
+    virtual QString name() const = 0;
+
+    // The page's answer for a menu item, asked before the window's; none leaves it to the window.
+    virtual std::optional<bool> validateUserInterfaceItem(QAction&) const { return std::nullopt; }
+    // Asked last, for an item neither the page nor the window decided; none leaves the item as
+    // it is.
+    virtual std::optional<bool> validateUnclaimedItem(QAction&) const { return std::nullopt; }
+
+    // Whether Save and Save As may write while the page shows: only a page with something to
+    // save says yes, so that no other page writes what it does not show.
+    virtual bool offersSaving() const { return false; }
+    // The types Save As offers: the text page's, unless the page writes itself.
+    virtual QStringList writableTypes() const;
+    // True when the page writes a file of this type itself (and calls done with the outcome);
+    // false leaves the writing to the window, which writes the text page's text.
+    virtual bool save(const QString&, const QString&, const SaveDone&) { return false; }
+    // True when the page printed itself; false leaves printing to the window (the text page's).
+    virtual bool print() { return false; }
+
+    // True when the page took text dropped on the window; false lets the window search it.
+    virtual bool takeDroppedText(const QString&) { return false; }
+};

@@ -1,0 +1,204 @@
+#include "mainwindow/MainWindowPages.h"
+
+#include <filesystem>
+#include <string>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+
+#include "browser/BrowserPane.h"
+#include "browser/SearchField.h"
+#include "documents/TextPane.h"
+#include "engine/dict/ZDict.h"
+#include "mainwindow/YomiraDocument.h"
+#include "util/text/YomiraText.h"
+
+namespace {
+
+// The last part of an address typed or shown, with a query cut off when something remains:
+// "http://a/b/page.php?x=1" gives "page.php".
+QString lastAddressComponent(QString address)
+{
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    QString last = address.mid(address.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype query = last.indexOf(QLatin1Char('?'));
+    if (query > 0)
+        last.truncate(query);
+    return last;
+}
+
+} // namespace
+
+QStringList MainWindowPage::writableTypes() const
+{
+    return TextPane::writableTypes();
+}
+
+bool offerStarDictExport(QAction& item, const CDict* dict)
+{
+    item.setProperty("representedObject", dict ? QString::fromUtf8(dict->GetName()) : QString());
+    return dict != nullptr;
+}
+
+// --- Kanji ---
+
+QString KanjiSearchPage::name() const
+{
+    return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Kanji Search"));
+}
+
+bool KanjiSearchPage::takeDroppedText(const QString& text)
+{
+    mDocument.doKanjiSearch(text);
+    return true;
+}
+
+// --- Word search ---
+
+QString WordSearchPage::name() const
+{
+    return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Word Search"));
+}
+
+std::optional<bool> WordSearchPage::validateUserInterfaceItem(QAction& item) const
+{
+    const QString action = item.objectName();
+    if (item.data().toInt() == BrowserPane::kBackItemTag)
+        return !mDocument.searchField()->recentSearches().isEmpty();
+    if (action == QLatin1String("getInfo"))
+        return validateGetInfo(item);
+    if (action == QLatin1String("convertStarDict")) {
+        // The text export names the selected StarDict dictionary by its short name.
+        const CDict* selected = mDocument.selectedDict();
+        return offerStarDictExport(
+            item, selected && selected->GetKind() == DictKind::StarDict ? selected : nullptr);
+    }
+    return std::nullopt;
+}
+
+bool WordSearchPage::validateGetInfo(QAction& item) const
+{
+    const CDict* dict = mDocument.selectedDict();
+    if (!dict)
+        return false;
+    const std::string ifo = dict->InformationFilePath();
+    std::error_code failure;
+    if (ifo.empty() || !std::filesystem::is_regular_file(ifo, failure))
+        return false;
+    item.setProperty("representedObject", QString::fromStdString(ifo));
+    return true;
+}
+
+// --- Text editor ---
+
+QString TextEditorPage::name() const
+{
+    const QString name = QFileInfo(mDocument.filePath()).fileName();
+    return name.isEmpty() ? yomiraText(QT_TRANSLATE_NOOP("Yomira", "Untitled")) : name;
+}
+
+// --- User dictionary, word lists ---
+
+QString UserDictionaryPage::name() const
+{
+    return yomiraText(QT_TRANSLATE_NOOP("Yomira", "User Dictionary"));
+}
+
+QString WordListPage::name() const
+{
+    return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Word List"));
+}
+
+// --- Web ---
+
+QString WebBrowserPage::name() const
+{
+    if (!mBrowser.webTitle().isEmpty())
+        return mBrowser.webTitle();
+    const QComboBox* address = mBrowser.urlField();
+    const QString last = lastAddressComponent(address ? address->currentText() : QString());
+    return last.isEmpty() ? QStringLiteral("Yomira") : last;
+}
+
+std::optional<bool> WebBrowserPage::validateUserInterfaceItem(QAction& item) const
+{
+    const QString action = item.objectName();
+    if (action == QLatin1String("saveDocumentAs"))
+        return mBrowser.validateSave(&item).value_or(false);
+    // The browser's page is saved as a new file only.
+    if (action == QLatin1String("saveDocument"))
+        return false;
+    if (action == QLatin1String("setEncoding"))
+        return true;
+    // The browser's menus (tags 400 to 599).
+    const int tag = item.data().toInt();
+    if (tag / 100 == 4 || tag / 100 == 5)
+        return mBrowser.validateUserInterfaceItem(&item);
+    return std::nullopt;
+}
+
+std::optional<bool> WebBrowserPage::validateUnclaimedItem(QAction& item) const
+{
+    return mBrowser.validateUserInterfaceItem(&item);
+}
+
+QStringList WebBrowserPage::writableTypes() const
+{
+    return BrowserPane::writableTypes();
+}
+
+bool WebBrowserPage::save(const QString& path, const QString& type, const SaveDone& done)
+{
+    if (!BrowserPane::writes(type))
+        return false;
+    mBrowser.savePage(path, type, done);
+    return true;
+}
+
+bool WebBrowserPage::print()
+{
+    mBrowser.printShowingPrintPanel(true);
+    return true;
+}
+
+bool WebBrowserPage::takeDroppedText(const QString& text)
+{
+    if (SearchField* field = mBrowser.webSearchField())
+        field->setText(text);
+    return true;
+}
+
+// --- Dictionaries, viewer ---
+
+QString DictionariesPage::name() const
+{
+    return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Dictionaries"));
+}
+
+std::optional<bool> DictionariesPage::validateUserInterfaceItem(QAction& item) const
+{
+    if (item.objectName() == QLatin1String("performFindPanelAction"))
+        return false;
+    return std::nullopt;
+}
+
+QString DictViewerPage::name() const
+{
+    return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Viewer"));
+}
+
+std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument& document)
+{
+    std::vector<std::unique_ptr<MainWindowPage>> pages;
+    pages.push_back(std::make_unique<KanjiSearchPage>(document));
+    pages.push_back(std::make_unique<WordSearchPage>(document));
+    pages.push_back(std::make_unique<TextEditorPage>(document));
+    pages.push_back(std::make_unique<UserDictionaryPage>());
+    pages.push_back(std::make_unique<WordListPage>());
+    pages.push_back(std::make_unique<WebBrowserPage>(document.browserPane()));
+    pages.push_back(std::make_unique<DictionariesPage>());
+    pages.push_back(std::make_unique<DictViewerPage>());
+    return pages;
+}

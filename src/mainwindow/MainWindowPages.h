@@ -1,0 +1,113 @@
+#pragma once
+
+// The main window's eight pages as the window asks them (MainWindowPage), one class a page, in
+// the order of its tabs: kanji, word search, text editor, user dictionary, JLPT and word lists,
+// web, dictionaries, dictionary viewer. Each says only where it differs from the window's own
+// answer. Main thread only.
+//
+//   std::vector<std::unique_ptr<MainWindowPage>> pages = makeMainWindowPages(document);
+//   pages[YomiraDocument::kWordPage]->name();   // "Word Search"
+
+#include <memory>
+#include <vector>
+
+#include "mainwindow/MainWindowPage.h"
+
+class BrowserPane;
+class CDict;
+class YomiraDocument;
+
+class KanjiSearchPage final : public MainWindowPage {
+public:
+    explicit KanjiSearchPage(YomiraDocument& document)
+        : mDocument(document)
+    {
+    }
+    QString name() const override;
+    // Dropped text is looked up as kanji.
+    bool takeDroppedText(const QString& text) override;
+
+private:
+    YomiraDocument& mDocument;
+};
+
+class WordSearchPage final : public MainWindowPage {
+public:
+    explicit WordSearchPage(const YomiraDocument& document)
+        : mDocument(document)
+    {
+    }
+    QString name() const override;
+    // Back follows the search field's recent searches; Get Info and the StarDict text export
+    // name the selected row's dictionary.
+    std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
+
+private:
+    bool validateGetInfo(QAction& item) const;
+
+    const YomiraDocument& mDocument;
+};
+
+class TextEditorPage final : public MainWindowPage {
+public:
+    explicit TextEditorPage(const YomiraDocument& document)
+        : mDocument(document)
+    {
+    }
+    // The text's file name, else "Untitled".
+    QString name() const override;
+    bool offersSaving() const override { return true; }
+
+private:
+    const YomiraDocument& mDocument;
+};
+
+class UserDictionaryPage final : public MainWindowPage {
+public:
+    QString name() const override;
+};
+
+class WordListPage final : public MainWindowPage {
+public:
+    QString name() const override;
+};
+
+// The browser's menus, saving and printing act while this page shows.
+class WebBrowserPage final : public MainWindowPage {
+public:
+    explicit WebBrowserPage(BrowserPane& browser)
+        : mBrowser(browser)
+    {
+    }
+    // The page's title, else the last part of its address (query cut off), else "Yomira".
+    QString name() const override;
+    std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
+    std::optional<bool> validateUnclaimedItem(QAction& item) const override;
+    bool offersSaving() const override { return true; }
+    QStringList writableTypes() const override;
+    bool save(const QString& path, const QString& type, const SaveDone& done) override;
+    bool print() override;
+    // Dropped text goes into the web search field.
+    bool takeDroppedText(const QString& text) override;
+
+private:
+    BrowserPane& mBrowser;
+};
+
+class DictionariesPage final : public MainWindowPage {
+public:
+    QString name() const override;
+    // Find has nothing to search here.
+    std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
+};
+
+class DictViewerPage final : public MainWindowPage {
+public:
+    QString name() const override;
+};
+
+// The eight pages in tab order.
+std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument& document);
+
+// The StarDict text export names the dictionary (null: none) in the item and is enabled with one.
+bool offerStarDictExport(QAction& item, const CDict* dict);
