@@ -12,27 +12,27 @@
 <context>
     <name>Document</name>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="35"/>
+        <location filename="../../src/documents/Document.cpp" line="36"/>
         <source>Untitled</source>
         <translation>名称未設定</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="98"/>
+        <location filename="../../src/documents/Document.cpp" line="99"/>
         <source>Documents of type %1 cannot be read.</source>
         <translation>%1 形式の書類は読み込めません。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="117"/>
+        <location filename="../../src/documents/Document.cpp" line="118"/>
         <source>Documents of type %1 cannot be written.</source>
         <translation>%1 形式の書類は書き出せません。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="154"/>
+        <location filename="../../src/documents/Document.cpp" line="155"/>
         <source>The document &quot;%1&quot; could not be saved as &quot;%2&quot;. %3</source>
         <translation>書類“%1”を“%2”として保存できませんでした。%3</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="156"/>
+        <location filename="../../src/documents/Document.cpp" line="157"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -40,17 +40,17 @@
 <context>
     <name>DocumentController</name>
     <message>
-        <location filename="../../src/documents/DocumentController.cpp" line="192"/>
+        <location filename="../../src/documents/DocumentController.cpp" line="191"/>
         <source>Untitled</source>
         <translation>名称未設定</translation>
     </message>
     <message>
-        <location filename="../../src/documents/DocumentController.cpp" line="339"/>
+        <location filename="../../src/documents/DocumentController.cpp" line="330"/>
         <source>The document &quot;%1&quot; could not be opened. It is not a readable PDF file.</source>
         <translation>書類“%1”を開けませんでした。読み込み可能な PDF ファイルではありません。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/DocumentController.cpp" line="341"/>
+        <location filename="../../src/documents/DocumentController.cpp" line="332"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -700,48 +700,48 @@
         <translation>Yomira で検索: %1</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="144"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="145"/>
         <source>The document could not be saved as &quot;%1&quot;.</source>
         <translation>書類を“%1”として保存できませんでした。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="161"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="162"/>
         <source>Save As</source>
         <translation>別名で保存</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="161"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="162"/>
         <source>PDF documents (*.pdf)</source>
         <translation>PDF 書類 (*.pdf)</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="178"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="179"/>
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>“%1”はすでに存在します。置き換えますか?</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="179"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="180"/>
         <source>Replace</source>
         <translation>置き換える</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="179"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="180"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="188"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="189"/>
         <source>The text could not be saved as &quot;%1&quot;. %2</source>
         <translation>テキストを“%1”として保存できませんでした。%2</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="217"/>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="228"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="218"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="229"/>
         <source>The document could not be printed.</source>
         <translation>文書を印刷できませんでした。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="223"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="224"/>
         <source>Print</source>
         <translation>印刷</translation>
     </message>
@@ -775,7 +775,7 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="23"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="24"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -952,27 +952,27 @@
 <context>
     <name>TextDocument</name>
     <message>
-        <location filename="../../src/documents/TextDocument.cpp" line="152"/>
+        <location filename="../../src/documents/TextPane.cpp" line="133"/>
         <source>Flat RTFD data cannot be read; open the .rtfd package instead.</source>
         <translation>フラットな RTFD データは読み込めません。代わりに .rtfd パッケージを開いてください。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/TextDocument.cpp" line="154"/>
+        <location filename="../../src/documents/TextPane.cpp" line="138"/>
         <source>Documents of type %1 cannot be read.</source>
         <translation>%1 形式の書類は読み込めません。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/TextDocument.cpp" line="164"/>
+        <location filename="../../src/documents/TextPane.cpp" line="151"/>
         <source>A text document is read from a file.</source>
         <translation>テキスト書類はファイルから読み込む必要があります。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/TextDocument.cpp" line="170"/>
+        <location filename="../../src/documents/TextPane.cpp" line="159"/>
         <source>The text is in none of the encodings tried.</source>
         <translation>試したどのエンコーディングでもテキストを読み込めませんでした。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/TextDocument.cpp" line="183"/>
+        <location filename="../../src/documents/TextPane.cpp" line="173"/>
         <source>The file holds no HTML text that can be shown.</source>
         <translation>このファイルには表示できる HTML テキストがありません。</translation>
     </message>
@@ -980,7 +980,7 @@
 <context>
     <name>UserDictModel</name>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="375"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="391"/>
         <location filename="../../src/study/UserDictModel.cpp" line="80"/>
         <source>The user dictionary could not be saved to %1.</source>
         <translation>ユーザー辞書を %1 に保存できませんでした。</translation>
@@ -1097,67 +1097,67 @@
         </translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="358"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="374"/>
         <source>Nothing to import</source>
         <translation>取り込む単語はありません</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="363"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="379"/>
         <source>One word is succsesfully imported</source>
         <translation>1 語を取り込みました</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="364"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="380"/>
         <source>%1 words are succsesfully imported</source>
         <translation>%1 語を取り込みました</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="365"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="381"/>
         <source>Save UserDict</source>
         <translation>ユーザー辞書を保存</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="365"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="381"/>
         <source>Save later</source>
         <translation>後で保存</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="358"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="374"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="432"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="448"/>
         <source>Add Word</source>
         <translation>単語を追加</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="439"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="455"/>
         <source>Cut</source>
         <translation>カット</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="440"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="456"/>
         <source>Copy</source>
         <translation>コピー</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="441"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="457"/>
         <source>Paste</source>
         <translation>ペースト</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="442"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="458"/>
         <source>Delete</source>
         <translation>削除</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="349"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="365"/>
         <source>Import User Dictionary</source>
         <translation>ユーザー辞書の取り込み</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="349"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="365"/>
         <source>User dictionaries (*.utf8);;All files (*)</source>
         <translation>ユーザー辞書 (*.utf8);;すべてのファイル (*)</translation>
     </message>
@@ -1165,17 +1165,17 @@
 <context>
     <name>ViewerView</name>
     <message>
-        <location filename="../../src/documents/viewer/ViewerView.cpp" line="147"/>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="148"/>
         <source>The path is too long for the viewer.</source>
         <translation>パスが長すぎてビューアで開けません。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/viewer/ViewerView.cpp" line="178"/>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="179"/>
         <source>Can not be shown in viewer</source>
         <translation>ビューアでは表示できません</translation>
     </message>
     <message>
-        <location filename="../../src/documents/viewer/ViewerView.cpp" line="289"/>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="290"/>
         <source>error in line %1。Try to re-index dictionary.</source>
         <translation>%1 行目にエラーがあります。辞書のインデックスを作り直してください。</translation>
     </message>
@@ -1544,272 +1544,272 @@
 <context>
     <name>Yomira</name>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <location filename="../../src/app/MainMenu.cpp" line="135"/>
         <source>File</source>
         <translation>ファイル</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="45"/>
+        <location filename="../../src/app/MainMenu.cpp" line="59"/>
         <source>New</source>
         <translation>新規</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="46"/>
+        <location filename="../../src/app/MainMenu.cpp" line="60"/>
         <source>Open...</source>
         <translation>開く...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="47"/>
+        <location filename="../../src/app/MainMenu.cpp" line="61"/>
         <source>Open Location</source>
         <translation>場所を開く</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="353"/>
+        <location filename="../../src/app/MainMenu.cpp" line="402"/>
         <source>Export Dictionaries...</source>
         <translation>辞書を書き出す...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="49"/>
+        <location filename="../../src/app/MainMenu.cpp" line="63"/>
         <source>Close</source>
         <translation>閉じる</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="50"/>
+        <location filename="../../src/app/MainMenu.cpp" line="64"/>
         <source>Close All</source>
         <translation>すべてを閉じる</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="51"/>
+        <location filename="../../src/app/MainMenu.cpp" line="65"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="52"/>
+        <location filename="../../src/app/MainMenu.cpp" line="66"/>
         <source>Save As...</source>
         <translation>別名で保存...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="54"/>
+        <location filename="../../src/app/MainMenu.cpp" line="68"/>
         <source>Convert Text File...</source>
         <translation>テキストファイルを変換...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="56"/>
+        <location filename="../../src/app/MainMenu.cpp" line="70"/>
         <source>Print...</source>
         <translation>プリント...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="58"/>
+        <location filename="../../src/app/MainMenu.cpp" line="72"/>
         <source>Quit</source>
         <translation>終了</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="122"/>
+        <location filename="../../src/app/MainMenu.cpp" line="136"/>
         <source>Edit</source>
         <translation>編集</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="62"/>
+        <location filename="../../src/app/MainMenu.cpp" line="76"/>
         <source>Undo</source>
         <translation>取り消す</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="63"/>
+        <location filename="../../src/app/MainMenu.cpp" line="77"/>
         <source>Redo</source>
         <translation>やり直す</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="65"/>
+        <location filename="../../src/app/MainMenu.cpp" line="79"/>
         <source>Cut</source>
         <translation>カット</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="66"/>
+        <location filename="../../src/app/MainMenu.cpp" line="80"/>
         <source>Copy</source>
         <translation>コピー</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="67"/>
+        <location filename="../../src/app/MainMenu.cpp" line="81"/>
         <source>Paste</source>
         <translation>ペースト</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="68"/>
+        <location filename="../../src/app/MainMenu.cpp" line="82"/>
         <source>Select All</source>
         <translation>すべてを選択</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <location filename="../../src/app/MainMenu.cpp" line="84"/>
         <source>Find...</source>
         <translation>検索...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <location filename="../../src/app/MainMenu.cpp" line="85"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="32"/>
         <source>Find Next</source>
         <translation>次を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="72"/>
+        <location filename="../../src/app/MainMenu.cpp" line="86"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="31"/>
         <source>Find Previous</source>
         <translation>前を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="73"/>
+        <location filename="../../src/app/MainMenu.cpp" line="87"/>
         <source>Use Selection for Find</source>
         <translation>選択部分を検索に使用</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="76"/>
+        <location filename="../../src/app/MainMenu.cpp" line="90"/>
         <source>Preferences...</source>
         <translation>環境設定...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="105"/>
+        <location filename="../../src/app/MainMenu.cpp" line="119"/>
         <source>Stroke Colours</source>
         <translation>画の色</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="106"/>
+        <location filename="../../src/app/MainMenu.cpp" line="120"/>
         <source>Handwriting Recogniser</source>
         <translation>手書き認識</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="107"/>
+        <location filename="../../src/app/MainMenu.cpp" line="121"/>
         <source>Stroke Analyser</source>
         <translation>画分析</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="358"/>
+        <location filename="../../src/app/MainMenu.cpp" line="407"/>
         <source>Export StarDict As Text...</source>
         <translation>StarDict をテキストとして書き出す...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="365"/>
+        <location filename="../../src/app/MainMenu.cpp" line="414"/>
         <source>Start Speaking</source>
         <translation>読み上げを開始</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="372"/>
+        <location filename="../../src/app/MainMenu.cpp" line="420"/>
         <source>Romaji To Hiragana</source>
         <translation>ローマ字をひらがなに</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="123"/>
+        <location filename="../../src/app/MainMenu.cpp" line="137"/>
         <source>Display</source>
         <translation>表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="81"/>
+        <location filename="../../src/app/MainMenu.cpp" line="95"/>
         <source>Show Toolbar</source>
         <translation>ツールバーを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="82"/>
+        <location filename="../../src/app/MainMenu.cpp" line="96"/>
         <source>Make Text Bigger</source>
         <translation>文字を大きく</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="83"/>
+        <location filename="../../src/app/MainMenu.cpp" line="97"/>
         <source>Make Text Smaller</source>
         <translation>文字を小さく</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="84"/>
+        <location filename="../../src/app/MainMenu.cpp" line="98"/>
         <source>Reload Page</source>
         <translation>ページを再読み込み</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="86"/>
+        <location filename="../../src/app/MainMenu.cpp" line="100"/>
         <source>Show Downloads</source>
         <translation>ダウンロードを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="87"/>
+        <location filename="../../src/app/MainMenu.cpp" line="101"/>
         <source>Show Cache</source>
         <translation>キャッシュを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="178"/>
+        <location filename="../../src/app/MainMenu.cpp" line="194"/>
         <source>Text Encoding</source>
         <translation>テキストエンコーディング</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="181"/>
+        <location filename="../../src/app/MainMenu.cpp" line="197"/>
         <source>Web Browser</source>
         <translation>Web ブラウザ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="89"/>
+        <location filename="../../src/app/MainMenu.cpp" line="103"/>
         <source>Empty Cache...</source>
         <translation>キャッシュを空にする...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="124"/>
+        <location filename="../../src/app/MainMenu.cpp" line="138"/>
         <source>History</source>
         <translation>履歴</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="93"/>
+        <location filename="../../src/app/MainMenu.cpp" line="107"/>
         <source>Clear History</source>
         <translation>履歴を消去</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="126"/>
+        <location filename="../../src/app/MainMenu.cpp" line="140"/>
         <source>Bookmarks</source>
         <translation>ブックマーク</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="127"/>
+        <location filename="../../src/app/MainMenu.cpp" line="141"/>
         <source>Window</source>
         <translation>ウインドウ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="98"/>
+        <location filename="../../src/app/MainMenu.cpp" line="112"/>
         <source>Minimize</source>
         <translation>しまう</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="99"/>
+        <location filename="../../src/app/MainMenu.cpp" line="113"/>
         <source>Zoom</source>
         <translation>拡大/縮小</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="128"/>
+        <location filename="../../src/app/MainMenu.cpp" line="142"/>
         <source>Help</source>
         <translation>ヘルプ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="111"/>
+        <location filename="../../src/app/MainMenu.cpp" line="125"/>
         <source>Yomira Help</source>
         <translation>Yomira ヘルプ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="112"/>
+        <location filename="../../src/app/MainMenu.cpp" line="126"/>
         <source>Yomira Web Site</source>
         <translation>Yomira の Web サイト</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="113"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="119"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="273"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="362"/>
+        <location filename="../../src/app/MainMenu.cpp" line="127"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="177"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="266"/>
         <source>Dictionaries</source>
         <translation>辞書</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="114"/>
+        <location filename="../../src/app/MainMenu.cpp" line="128"/>
         <source>Download Dictionaries</source>
         <translation>辞書をダウンロード</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="116"/>
+        <location filename="../../src/app/MainMenu.cpp" line="130"/>
         <source>Check for Updates...</source>
         <translation>アップデートを確認...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="117"/>
+        <location filename="../../src/app/MainMenu.cpp" line="131"/>
         <source>About Yomira</source>
         <translation>Yomira について</translation>
     </message>
@@ -1832,7 +1832,7 @@
         <location filename="../../src/app/VersionChecker.cpp" line="317"/>
         <location filename="../../src/app/VersionChecker.cpp" line="426"/>
         <location filename="../../src/app/VersionChecker.cpp" line="448"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="559"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="502"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
         <source>OK</source>
@@ -1841,7 +1841,7 @@
     <message>
         <location filename="../../src/app/AppDelegate.cpp" line="193"/>
         <location filename="../../src/app/AppDelegate.cpp" line="244"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="773"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="41"/>
         <location filename="../../src/app/VersionChecker.cpp" line="347"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
@@ -1902,8 +1902,8 @@
         <translation>Yomira をアップデート中</translation>
     </message>
     <message>
-        <location filename="../../src/app/DocumentHooks.cpp" line="235"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1072"/>
+        <location filename="../../src/app/DocumentHooks.cpp" line="238"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="992"/>
         <source>Default</source>
         <translation>デフォルト</translation>
     </message>
@@ -1913,209 +1913,209 @@
         <translation>続ける</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="229"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="206"/>
         <source>Back</source>
         <translation>戻る</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="231"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="208"/>
         <source>Forward</source>
         <translation>進む</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="233"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="581"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="210"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="524"/>
         <source>Reload</source>
         <translation>再読み込み</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="236"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="213"/>
         <source>Home</source>
         <translation>ホーム</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="241"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="218"/>
         <location filename="../../src/documents/TextTranslation.cpp" line="26"/>
         <source>Translate</source>
         <translation>翻訳</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="77"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="78"/>
         <source>Double click finds the word</source>
         <translation>ダブルクリックで単語を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="78"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="79"/>
         <source>A click selects a whole word</source>
         <translation>クリックで単語全体を選択</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="79"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="80"/>
         <source>A word starts where clicked</source>
         <translation>クリックした位置から単語が始まる</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="80"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="81"/>
         <source>Double click searches in the drawer</source>
         <translation>ダブルクリックでドロワー内を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="81"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="82"/>
         <source>Show kana spelling</source>
         <translation>かな表記を表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="82"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="83"/>
         <source>Stop at the first dictionary that finds the word</source>
         <translation>単語が見つかった最初の辞書で止める</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="83"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="84"/>
         <source>Search only dictionaries of the query&apos;s language</source>
         <translation>検索語の言語の辞書だけを検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="84"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="85"/>
         <source>Show language flags</source>
         <translation>言語の国旗を表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="85"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="86"/>
         <source>Show dictionary sets</source>
         <translation>辞書セットを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="86"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="87"/>
         <source>Make sets by language pair</source>
         <translation>言語の組み合わせでセットを作る</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="87"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="88"/>
         <source>Install new dictionaries automatically</source>
         <translation>新しい辞書を自動的にインストール</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="88"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="89"/>
         <source>Alternate row colours</source>
         <translation>行の色を交互にする</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="89"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="90"/>
         <source>Write a log file</source>
         <translation>ログファイルを書き出す</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="90"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="91"/>
         <source>Gakken</source>
         <translation>学研</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="91"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="92"/>
         <source>Halpern</source>
         <translation>ハルパーン</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="92"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="93"/>
         <source>Heisig</source>
         <translation>ハイシグ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="93"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="94"/>
         <source>Haig</source>
         <translation>ヘイグ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="94"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="95"/>
         <source>Frequency</source>
         <translation>頻度</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="95"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="96"/>
         <source>Nelson</source>
         <translation>ネルソン</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="96"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="97"/>
         <source>Radical</source>
         <translation>部首</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="97"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="98"/>
         <source>Kanji number</source>
         <translation>漢字番号</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="98"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="99"/>
         <source>O&apos;Neill</source>
         <translation>オニール</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="99"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="100"/>
         <source>Radical frequency</source>
         <translation>部首の頻度</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="100"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="101"/>
         <source>Unicode</source>
         <translation>Unicode</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="101"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="102"/>
         <source>Four corner</source>
         <translation>四角号碼</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="102"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="103"/>
         <source>Pinyin</source>
         <translation>ピンイン</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="103"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="104"/>
         <source>Spahn</source>
         <translation>スパーン</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="104"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="105"/>
         <source>Korean</source>
         <translation>韓国語</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="105"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="106"/>
         <source>SKIP</source>
         <translation>SKIP</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="106"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="107"/>
         <source>Filter by stroke count</source>
         <translation>画数で絞り込む</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="107"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="108"/>
         <source>Show stroke counts</source>
         <translation>画数を表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="108"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="109"/>
         <source>Hide absent indices</source>
         <translation>ない索引を隠す</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="109"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="110"/>
         <source>Show stroke order</source>
         <translation>筆順を表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="110"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="111"/>
         <source>Dim rare kanji</source>
         <translation>まれな漢字を薄く表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="111"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="112"/>
         <source>Open links in one window</source>
         <translation>リンクを同じウインドウで開く</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="112"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="113"/>
         <source>Look up text selected on a page</source>
         <translation>ページで選択したテキストを調べる</translation>
     </message>
@@ -2130,478 +2130,478 @@
         <translation>Yomiraの次回起動時に有効になります</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="113"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="116"/>
         <source>Add the menu command</source>
         <translation>メニューコマンドを追加</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="114"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="117"/>
         <source>Put the command first</source>
         <translation>コマンドを先頭に置く</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="115"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="118"/>
         <source>Bring Yomira to the front</source>
         <translation>Yomira を前面に出す</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="116"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="119"/>
         <source>Look up on double click in texts</source>
         <translation>テキストでダブルクリックしたら調べる</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="117"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="120"/>
         <source>Look up on double click in web pages</source>
         <translation>Web ページでダブルクリックしたら調べる</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="118"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="121"/>
         <source>Skip English words</source>
         <translation>英単語を飛ばす</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="128"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="131"/>
         <source>Selection</source>
         <translation>選択範囲</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="129"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="132"/>
         <source>Romaji</source>
         <translation>ローマ字</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="130"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="210"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="417"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="133"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="213"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="422"/>
         <source>Kanji</source>
         <translation>漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="131"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="134"/>
         <source>Kanji background</source>
         <translation>漢字の背景</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="132"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="135"/>
         <source>Zoomed kanji</source>
         <translation>拡大した漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="133"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="136"/>
         <source>EPWING text</source>
         <translation>EPWING テキスト</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="134"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="137"/>
         <source>First language</source>
         <translation>第一言語</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="144"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="147"/>
         <source>Enable plug-ins</source>
         <translation>プラグインを有効にする</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="145"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="148"/>
         <source>Enable JavaScript</source>
         <translation>JavaScript を有効にする</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="146"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="149"/>
         <source>Block pop-up windows</source>
         <translation>ポップアップウインドウを開かない</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="147"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="150"/>
         <source>Load images automatically</source>
         <translation>イメージを自動的に読み込む</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="205"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="208"/>
         <source>Preferences</source>
         <translation>環境設定</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="208"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="305"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="418"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="211"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="308"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="423"/>
         <source>Text</source>
         <translation>テキスト</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="209"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="212"/>
         <source>Search</source>
         <translation>検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="211"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="214"/>
         <source>Web</source>
         <translation>Web</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="212"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="325"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="215"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="302"/>
         <source>Look-up</source>
         <translation>調べる</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="213"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="216"/>
         <source>Update</source>
         <translation>アップデート</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="258"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="261"/>
         <source>Text Font...</source>
         <translation>テキストのフォント...</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="259"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="262"/>
         <source>Kanji Font...</source>
         <translation>漢字のフォント...</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="299"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="304"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="302"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="307"/>
         <source>None</source>
         <translation>なし</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="299"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="302"/>
         <source>Plain</source>
         <translation>プレーン</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="300"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="303"/>
         <source>Coloured</source>
         <translation>カラー</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="304"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="307"/>
         <source>Mark</source>
         <translation>マーク</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="305"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="308"/>
         <source>Mark and text</source>
         <translation>マークとテキスト</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="308"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="311"/>
         <source>Romaji:</source>
         <translation>ローマ字:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="309"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="312"/>
         <source>Part of speech:</source>
         <translation>品詞:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="406"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="411"/>
         <source>Word history length:</source>
         <translation>単語の履歴の長さ:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="407"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="412"/>
         <source>Kanji history length:</source>
         <translation>漢字の履歴の長さ:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="408"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="413"/>
         <source>Maximum entries:</source>
         <translation>最大項目数:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="413"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="418"/>
         <source>EDICT archive folder:</source>
         <translation>EDICT アーカイブのフォルダ:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="416"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="421"/>
         <source>Start page:</source>
         <translation>開始ページ:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="417"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="422"/>
         <source>Words</source>
         <translation>単語</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="425"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="430"/>
         <source>Drawer text size:</source>
         <translation>ドロワーの文字サイズ:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="426"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="431"/>
         <source>Toolbar</source>
         <translation>ツールバー</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="427"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="432"/>
         <source>Tabs</source>
         <translation>タブ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="427"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="432"/>
         <source>Toolbar and tabs</source>
         <translation>ツールバーとタブ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="429"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="434"/>
         <source>Pages:</source>
         <translation>ページ:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="457"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="462"/>
         <source>Private browsing</source>
         <translation>プライベートブラウズ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="463"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="468"/>
         <source>Accept cookies:</source>
         <translation>Cookie を受け入れる:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="465"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="470"/>
         <source>Always</source>
         <translation>常に</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="465"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="470"/>
         <source>Never</source>
         <translation>しない</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="466"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="471"/>
         <source>Only from sites I visit</source>
         <translation>訪問したサイトのみ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="475"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="480"/>
         <source>Show Cookies...</source>
         <translation>Cookie を表示...</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="481"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="486"/>
         <source>New windows open:</source>
         <translation>新規ウインドウで開くページ:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="482"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="487"/>
         <source>Empty page</source>
         <translation>空白ページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="482"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="487"/>
         <source>Home page</source>
         <translation>ホームページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="483"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="488"/>
         <source>Last page</source>
         <translation>最後のページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="487"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="492"/>
         <source>Set to Current Page</source>
         <translation>現在のページに設定</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="492"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="497"/>
         <source>Home page:</source>
         <translation>ホームページ:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="493"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="498"/>
         <source>Remove download list items:</source>
         <translation>ダウンロードリストの項目を削除:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="494"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="499"/>
         <source>Manually</source>
         <translation>手動</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="495"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="500"/>
         <source>When Yomira quits</source>
         <translation>Yomira の終了時</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="496"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="501"/>
         <source>Upon successful download</source>
         <translation>ダウンロードが成功したとき</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="509"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="514"/>
         <source>Main window</source>
         <translation>メインウインドウ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="510"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="515"/>
         <source>Popup</source>
         <translation>ポップアップ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="510"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="515"/>
         <source>Translator window</source>
         <translation>翻訳ウインドウ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="512"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="517"/>
         <source>Show results in:</source>
         <translation>結果の表示先:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="527"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="532"/>
         <source>Check for updates automatically</source>
         <translation>アップデートを自動的に確認</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="536"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="541"/>
         <source>Daily</source>
         <translation>毎日</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="536"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="541"/>
         <source>Weekly</source>
         <translation>毎週</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="537"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="542"/>
         <source>Monthly</source>
         <translation>毎月</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="544"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="549"/>
         <source>Check:</source>
         <translation>確認:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="553"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="558"/>
         <source>Next check:</source>
         <translation>次回の確認:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="555"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="560"/>
         <source>Check Now</source>
         <translation>今すぐ確認</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="566"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="571"/>
         <source>unspecified</source>
         <translation>未指定</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="691"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="696"/>
         <source>Cookies</source>
         <translation>Cookie</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="694"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="699"/>
         <source>Website</source>
         <translation>Web サイト</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="695"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="700"/>
         <source>Name</source>
         <translation>名前</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="695"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="700"/>
         <source>Path</source>
         <translation>パス</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="696"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="701"/>
         <source>Expires</source>
         <translation>有効期限</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="701"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="706"/>
         <source>Remove</source>
         <translation>削除</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="702"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="707"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="773"/>
         <location filename="../../src/browser/CacheManager.cpp" line="151"/>
         <source>Remove All</source>
         <translation>すべて削除</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="741"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="746"/>
         <source>end of session</source>
         <translation>セッション終了時</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="763"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
         <source>Are you sure you want to remove all cookies?</source>
         <translation>すべての Cookie を削除してもよろしいですか?</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="765"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="770"/>
         <source>It removes all cookies stored by Yomira&apos;s web browser. You cannot undo this action.</source>
         <translation>Yomira の Web ブラウザが保存したすべての Cookie が削除されます。この操作は取り消せません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="475"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="423"/>
         <source>Loading...</source>
         <translation>読み込み中...</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="580"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="523"/>
         <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="681"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="592"/>
         <source>The file cannot be shown as a web page.</source>
         <translation>このファイルは Web ページとして表示できません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="829"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="768"/>
         <source>The page is not ready to be saved.</source>
         <translation>ページはまだ保存できる状態ではありません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="850"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="788"/>
         <source>Downloads are not available yet: %1</source>
         <translation>ダウンロードはまだ利用できません: %1</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="939"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="997"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="875"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="923"/>
         <source>Hide Bookmarks Bar</source>
         <translation>ブックマークバーを隠す</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="940"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="998"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="876"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="924"/>
         <source>Show Bookmarks Bar</source>
         <translation>ブックマークバーを表示</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1056"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="976"/>
         <source>Search Menu</source>
         <translation>検索メニュー</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1057"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="977"/>
         <source>Recent Searches:</source>
         <translation>最近の検索:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1059"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="979"/>
         <source>Recents</source>
         <translation>最近の検索</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1062"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="982"/>
         <source>Clear</source>
         <translation>消去</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="175"/>
+        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="188"/>
         <source>Disabled dictionaries</source>
         <translation>無効な辞書</translation>
     </message>
@@ -2616,70 +2616,70 @@
         <translation>語</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="110"/>
         <source>Kanji view</source>
         <translation>漢字</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
         <source>Word search</source>
         <translation>単語検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="114"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
         <source>Text editor</source>
         <translation>テキストエディタ</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
         <source>UserDict</source>
         <translation>ユーザー辞書</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
         <source>JLPT list</source>
         <translation>JLPT リスト</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="118"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
         <source>Web browser</source>
         <translation>Web ブラウザ</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="121"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="364"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="189"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="119"/>
         <source>Viewer</source>
         <translation>ビューア</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="159"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="344"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="49"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="158"/>
         <source>Kanji Search</source>
         <translation>漢字検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="202"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="201"/>
         <source>Pronounce</source>
         <translation>発音</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="255"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="354"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="111"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="254"/>
         <source>Word List</source>
         <translation>単語リスト</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="346"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="62"/>
         <source>Word Search</source>
         <translation>単語検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="349"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="99"/>
         <source>Untitled</source>
         <translation>名称未設定</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="352"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="106"/>
         <source>User Dictionary</source>
         <translation>ユーザー辞書</translation>
     </message>
@@ -2833,7 +2833,7 @@ Do you want to replace it?</source>
         <translation>検索:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="703"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="708"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="33"/>
         <source>Done</source>
         <translation>完了</translation>
@@ -2990,7 +2990,7 @@ Check your internet connection and/or try again later.</source>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="463"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="491"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>ユーザー辞書に行を追加しました &lt;%1&gt;</translation>
     </message>

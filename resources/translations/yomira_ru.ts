@@ -12,27 +12,27 @@
 <context>
     <name>Document</name>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="35"/>
+        <location filename="../../src/documents/Document.cpp" line="36"/>
         <source>Untitled</source>
         <translation>Без имени</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="98"/>
+        <location filename="../../src/documents/Document.cpp" line="99"/>
         <source>Documents of type %1 cannot be read.</source>
         <translation>Документы типа %1 не могут быть прочитаны.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="117"/>
+        <location filename="../../src/documents/Document.cpp" line="118"/>
         <source>Documents of type %1 cannot be written.</source>
         <translation>Документы типа %1 не могут быть записаны.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="154"/>
+        <location filename="../../src/documents/Document.cpp" line="155"/>
         <source>The document &quot;%1&quot; could not be saved as &quot;%2&quot;. %3</source>
         <translation>Не удалось сохранить документ «%1» как «%2». %3</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="156"/>
+        <location filename="../../src/documents/Document.cpp" line="157"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -40,17 +40,17 @@
 <context>
     <name>DocumentController</name>
     <message>
-        <location filename="../../src/documents/DocumentController.cpp" line="192"/>
+        <location filename="../../src/documents/DocumentController.cpp" line="191"/>
         <source>Untitled</source>
         <translation>Без имени</translation>
     </message>
     <message>
-        <location filename="../../src/documents/DocumentController.cpp" line="339"/>
+        <location filename="../../src/documents/DocumentController.cpp" line="330"/>
         <source>The document &quot;%1&quot; could not be opened. It is not a readable PDF file.</source>
         <translation>Не удалось открыть документ «%1». Это не читаемый файл PDF.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/DocumentController.cpp" line="341"/>
+        <location filename="../../src/documents/DocumentController.cpp" line="332"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -700,48 +700,48 @@
         <translation>Искать в Yomira: %1</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="144"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="145"/>
         <source>The document could not be saved as &quot;%1&quot;.</source>
         <translation>Не удалось сохранить документ как «%1».</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="161"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="162"/>
         <source>Save As</source>
         <translation>Сохранить как</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="161"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="162"/>
         <source>PDF documents (*.pdf)</source>
         <translation>Документы PDF (*.pdf)</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="178"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="179"/>
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>«%1» уже существует. Заменить его?</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="179"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="180"/>
         <source>Replace</source>
         <translation>Заменить</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="179"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="180"/>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="188"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="189"/>
         <source>The text could not be saved as &quot;%1&quot;. %2</source>
         <translation>Не удалось сохранить текст как «%1». %2</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="217"/>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="228"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="218"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="229"/>
         <source>The document could not be printed.</source>
         <translation>Не удалось напечатать документ.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="223"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="224"/>
         <source>Print</source>
         <translation>Печать</translation>
     </message>
@@ -775,7 +775,7 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="23"/>
+        <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="24"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -960,27 +960,27 @@
 <context>
     <name>TextDocument</name>
     <message>
-        <location filename="../../src/documents/TextDocument.cpp" line="152"/>
+        <location filename="../../src/documents/TextPane.cpp" line="133"/>
         <source>Flat RTFD data cannot be read; open the .rtfd package instead.</source>
         <translation>Плоские данные RTFD прочитать нельзя; откройте вместо них пакет .rtfd.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/TextDocument.cpp" line="154"/>
+        <location filename="../../src/documents/TextPane.cpp" line="138"/>
         <source>Documents of type %1 cannot be read.</source>
         <translation>Документы типа %1 не могут быть прочитаны.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/TextDocument.cpp" line="164"/>
+        <location filename="../../src/documents/TextPane.cpp" line="151"/>
         <source>A text document is read from a file.</source>
         <translation>Текстовый документ читается только из файла.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/TextDocument.cpp" line="170"/>
+        <location filename="../../src/documents/TextPane.cpp" line="159"/>
         <source>The text is in none of the encodings tried.</source>
         <translation>Текст не подходит ни к одной из опробованных кодировок.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/TextDocument.cpp" line="183"/>
+        <location filename="../../src/documents/TextPane.cpp" line="173"/>
         <source>The file holds no HTML text that can be shown.</source>
         <translation>В файле нет HTML-текста, который можно показать.</translation>
     </message>
@@ -988,7 +988,7 @@
 <context>
     <name>UserDictModel</name>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="375"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="391"/>
         <location filename="../../src/study/UserDictModel.cpp" line="80"/>
         <source>The user dictionary could not be saved to %1.</source>
         <translation>Не удалось сохранить пользовательский словарь в %1.</translation>
@@ -1107,67 +1107,67 @@
         </translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="358"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="374"/>
         <source>Nothing to import</source>
         <translation>Нечего импортировать</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="363"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="379"/>
         <source>One word is succsesfully imported</source>
         <translation>Импортировано одно слово</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="364"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="380"/>
         <source>%1 words are succsesfully imported</source>
         <translation>Импортировано слов: %1</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="365"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="381"/>
         <source>Save UserDict</source>
         <translation>Сохранить словарь</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="365"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="381"/>
         <source>Save later</source>
         <translation>Сохранить позже</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="358"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="374"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="432"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="448"/>
         <source>Add Word</source>
         <translation>Добавить слово</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="439"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="455"/>
         <source>Cut</source>
         <translation>Вырезать</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="440"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="456"/>
         <source>Copy</source>
         <translation>Копировать</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="441"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="457"/>
         <source>Paste</source>
         <translation>Вставить</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="442"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="458"/>
         <source>Delete</source>
         <translation>Удалить</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="349"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="365"/>
         <source>Import User Dictionary</source>
         <translation>Импорт пользовательского словаря</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/UserDictView.cpp" line="349"/>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="365"/>
         <source>User dictionaries (*.utf8);;All files (*)</source>
         <translation>Пользовательские словари (*.utf8);;Все файлы (*)</translation>
     </message>
@@ -1175,17 +1175,17 @@
 <context>
     <name>ViewerView</name>
     <message>
-        <location filename="../../src/documents/viewer/ViewerView.cpp" line="147"/>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="148"/>
         <source>The path is too long for the viewer.</source>
         <translation>Путь слишком длинный для просмотрщика.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/viewer/ViewerView.cpp" line="178"/>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="179"/>
         <source>Can not be shown in viewer</source>
         <translation>Невозможно показать в просмотрщике</translation>
     </message>
     <message>
-        <location filename="../../src/documents/viewer/ViewerView.cpp" line="289"/>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="290"/>
         <source>error in line %1。Try to re-index dictionary.</source>
         <translation>ошибка в строке %1. Попробуйте переиндексировать словарь.</translation>
     </message>
@@ -1554,272 +1554,272 @@
 <context>
     <name>Yomira</name>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <location filename="../../src/app/MainMenu.cpp" line="135"/>
         <source>File</source>
         <translation>Файл</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="45"/>
+        <location filename="../../src/app/MainMenu.cpp" line="59"/>
         <source>New</source>
         <translation>Новый</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="46"/>
+        <location filename="../../src/app/MainMenu.cpp" line="60"/>
         <source>Open...</source>
         <translation>Открыть...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="47"/>
+        <location filename="../../src/app/MainMenu.cpp" line="61"/>
         <source>Open Location</source>
         <translation>Открыть адрес</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="353"/>
+        <location filename="../../src/app/MainMenu.cpp" line="402"/>
         <source>Export Dictionaries...</source>
         <translation>Экспорт словарей...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="49"/>
+        <location filename="../../src/app/MainMenu.cpp" line="63"/>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="50"/>
+        <location filename="../../src/app/MainMenu.cpp" line="64"/>
         <source>Close All</source>
         <translation>Закрыть все</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="51"/>
+        <location filename="../../src/app/MainMenu.cpp" line="65"/>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="52"/>
+        <location filename="../../src/app/MainMenu.cpp" line="66"/>
         <source>Save As...</source>
         <translation>Сохранить как...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="54"/>
+        <location filename="../../src/app/MainMenu.cpp" line="68"/>
         <source>Convert Text File...</source>
         <translation>Перекодировать текстовый файл...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="56"/>
+        <location filename="../../src/app/MainMenu.cpp" line="70"/>
         <source>Print...</source>
         <translation>Печать...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="58"/>
+        <location filename="../../src/app/MainMenu.cpp" line="72"/>
         <source>Quit</source>
         <translation>Выход</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="122"/>
+        <location filename="../../src/app/MainMenu.cpp" line="136"/>
         <source>Edit</source>
         <translation>Правка</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="62"/>
+        <location filename="../../src/app/MainMenu.cpp" line="76"/>
         <source>Undo</source>
         <translation>Отменить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="63"/>
+        <location filename="../../src/app/MainMenu.cpp" line="77"/>
         <source>Redo</source>
         <translation>Повторить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="65"/>
+        <location filename="../../src/app/MainMenu.cpp" line="79"/>
         <source>Cut</source>
         <translation>Вырезать</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="66"/>
+        <location filename="../../src/app/MainMenu.cpp" line="80"/>
         <source>Copy</source>
         <translation>Копировать</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="67"/>
+        <location filename="../../src/app/MainMenu.cpp" line="81"/>
         <source>Paste</source>
         <translation>Вставить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="68"/>
+        <location filename="../../src/app/MainMenu.cpp" line="82"/>
         <source>Select All</source>
         <translation>Выделить все</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <location filename="../../src/app/MainMenu.cpp" line="84"/>
         <source>Find...</source>
         <translation>Найти...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <location filename="../../src/app/MainMenu.cpp" line="85"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="32"/>
         <source>Find Next</source>
         <translation>Найти далее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="72"/>
+        <location filename="../../src/app/MainMenu.cpp" line="86"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="31"/>
         <source>Find Previous</source>
         <translation>Найти ранее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="73"/>
+        <location filename="../../src/app/MainMenu.cpp" line="87"/>
         <source>Use Selection for Find</source>
         <translation>Искать выделенное</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="76"/>
+        <location filename="../../src/app/MainMenu.cpp" line="90"/>
         <source>Preferences...</source>
         <translation>Настройки...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="105"/>
+        <location filename="../../src/app/MainMenu.cpp" line="119"/>
         <source>Stroke Colours</source>
         <translation>Цвета черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="106"/>
+        <location filename="../../src/app/MainMenu.cpp" line="120"/>
         <source>Handwriting Recogniser</source>
         <translation>Распознавание рукописного ввода</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="107"/>
+        <location filename="../../src/app/MainMenu.cpp" line="121"/>
         <source>Stroke Analyser</source>
         <translation>Анализ черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="358"/>
+        <location filename="../../src/app/MainMenu.cpp" line="407"/>
         <source>Export StarDict As Text...</source>
         <translation>Экспортировать StarDict как текст...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="365"/>
+        <location filename="../../src/app/MainMenu.cpp" line="414"/>
         <source>Start Speaking</source>
         <translation>Начать чтение вслух</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="372"/>
+        <location filename="../../src/app/MainMenu.cpp" line="420"/>
         <source>Romaji To Hiragana</source>
         <translation>Ромадзи в хирагану</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="123"/>
+        <location filename="../../src/app/MainMenu.cpp" line="137"/>
         <source>Display</source>
         <translation>Вид</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="81"/>
+        <location filename="../../src/app/MainMenu.cpp" line="95"/>
         <source>Show Toolbar</source>
         <translation>Показать панель инструментов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="82"/>
+        <location filename="../../src/app/MainMenu.cpp" line="96"/>
         <source>Make Text Bigger</source>
         <translation>Крупнее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="83"/>
+        <location filename="../../src/app/MainMenu.cpp" line="97"/>
         <source>Make Text Smaller</source>
         <translation>Мельче</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="84"/>
+        <location filename="../../src/app/MainMenu.cpp" line="98"/>
         <source>Reload Page</source>
         <translation>Обновить страницу</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="86"/>
+        <location filename="../../src/app/MainMenu.cpp" line="100"/>
         <source>Show Downloads</source>
         <translation>Показать загрузки</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="87"/>
+        <location filename="../../src/app/MainMenu.cpp" line="101"/>
         <source>Show Cache</source>
         <translation>Показать кэш</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="178"/>
+        <location filename="../../src/app/MainMenu.cpp" line="194"/>
         <source>Text Encoding</source>
         <translation>Кодировка текста</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="181"/>
+        <location filename="../../src/app/MainMenu.cpp" line="197"/>
         <source>Web Browser</source>
         <translation>Веб-браузер</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="89"/>
+        <location filename="../../src/app/MainMenu.cpp" line="103"/>
         <source>Empty Cache...</source>
         <translation>Очистить кэш...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="124"/>
+        <location filename="../../src/app/MainMenu.cpp" line="138"/>
         <source>History</source>
         <translation>История</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="93"/>
+        <location filename="../../src/app/MainMenu.cpp" line="107"/>
         <source>Clear History</source>
         <translation>Очистить историю</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="126"/>
+        <location filename="../../src/app/MainMenu.cpp" line="140"/>
         <source>Bookmarks</source>
         <translation>Закладки</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="127"/>
+        <location filename="../../src/app/MainMenu.cpp" line="141"/>
         <source>Window</source>
         <translation>Окно</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="98"/>
+        <location filename="../../src/app/MainMenu.cpp" line="112"/>
         <source>Minimize</source>
         <translation>Свернуть</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="99"/>
+        <location filename="../../src/app/MainMenu.cpp" line="113"/>
         <source>Zoom</source>
         <translation>Изменить масштаб</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="128"/>
+        <location filename="../../src/app/MainMenu.cpp" line="142"/>
         <source>Help</source>
         <translation>Справка</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="111"/>
+        <location filename="../../src/app/MainMenu.cpp" line="125"/>
         <source>Yomira Help</source>
         <translation>Справка Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="112"/>
+        <location filename="../../src/app/MainMenu.cpp" line="126"/>
         <source>Yomira Web Site</source>
         <translation>Сайт Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="113"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="119"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="273"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="362"/>
+        <location filename="../../src/app/MainMenu.cpp" line="127"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="177"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="266"/>
         <source>Dictionaries</source>
         <translation>Словари</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="114"/>
+        <location filename="../../src/app/MainMenu.cpp" line="128"/>
         <source>Download Dictionaries</source>
         <translation>Загрузить словари</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="116"/>
+        <location filename="../../src/app/MainMenu.cpp" line="130"/>
         <source>Check for Updates...</source>
         <translation>Проверить обновления...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="117"/>
+        <location filename="../../src/app/MainMenu.cpp" line="131"/>
         <source>About Yomira</source>
         <translation>О программе Yomira</translation>
     </message>
@@ -1842,7 +1842,7 @@
         <location filename="../../src/app/VersionChecker.cpp" line="317"/>
         <location filename="../../src/app/VersionChecker.cpp" line="426"/>
         <location filename="../../src/app/VersionChecker.cpp" line="448"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="559"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="502"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
         <source>OK</source>
@@ -1851,7 +1851,7 @@
     <message>
         <location filename="../../src/app/AppDelegate.cpp" line="193"/>
         <location filename="../../src/app/AppDelegate.cpp" line="244"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="773"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="41"/>
         <location filename="../../src/app/VersionChecker.cpp" line="347"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
@@ -1912,8 +1912,8 @@
         <translation>Обновление Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/DocumentHooks.cpp" line="235"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1072"/>
+        <location filename="../../src/app/DocumentHooks.cpp" line="238"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="992"/>
         <source>Default</source>
         <translation>По умолчанию</translation>
     </message>
@@ -1923,209 +1923,209 @@
         <translation>Продолжить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="229"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="206"/>
         <source>Back</source>
         <translation>Назад</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="231"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="208"/>
         <source>Forward</source>
         <translation>Вперёд</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="233"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="581"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="210"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="524"/>
         <source>Reload</source>
         <translation>Обновить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="236"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="213"/>
         <source>Home</source>
         <translation>Домой</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="241"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="218"/>
         <location filename="../../src/documents/TextTranslation.cpp" line="26"/>
         <source>Translate</source>
         <translation>Перевести</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="77"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="78"/>
         <source>Double click finds the word</source>
         <translation>Двойной щелчок ищет слово</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="78"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="79"/>
         <source>A click selects a whole word</source>
         <translation>Щелчок выделяет слово целиком</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="79"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="80"/>
         <source>A word starts where clicked</source>
         <translation>Слово начинается там, где щёлкнули</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="80"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="81"/>
         <source>Double click searches in the drawer</source>
         <translation>Двойной щелчок ищет в выдвижной панели</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="81"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="82"/>
         <source>Show kana spelling</source>
         <translation>Показывать написание каной</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="82"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="83"/>
         <source>Stop at the first dictionary that finds the word</source>
         <translation>Останавливаться на первом словаре, нашедшем слово</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="83"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="84"/>
         <source>Search only dictionaries of the query&apos;s language</source>
         <translation>Искать только в словарях языка запроса</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="84"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="85"/>
         <source>Show language flags</source>
         <translation>Показывать флаги языков</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="85"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="86"/>
         <source>Show dictionary sets</source>
         <translation>Показывать наборы словарей</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="86"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="87"/>
         <source>Make sets by language pair</source>
         <translation>Составлять наборы по языковым парам</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="87"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="88"/>
         <source>Install new dictionaries automatically</source>
         <translation>Устанавливать новые словари автоматически</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="88"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="89"/>
         <source>Alternate row colours</source>
         <translation>Чередовать цвета строк</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="89"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="90"/>
         <source>Write a log file</source>
         <translation>Вести файл журнала</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="90"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="91"/>
         <source>Gakken</source>
         <translation>Гаккэн</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="91"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="92"/>
         <source>Halpern</source>
         <translation>Халперн</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="92"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="93"/>
         <source>Heisig</source>
         <translation>Хайсиг</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="93"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="94"/>
         <source>Haig</source>
         <translation>Хейг</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="94"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="95"/>
         <source>Frequency</source>
         <translation>Частотность</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="95"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="96"/>
         <source>Nelson</source>
         <translation>Нельсон</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="96"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="97"/>
         <source>Radical</source>
         <translation>Ключ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="97"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="98"/>
         <source>Kanji number</source>
         <translation>Номер кандзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="98"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="99"/>
         <source>O&apos;Neill</source>
         <translation>О&apos;Нил</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="99"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="100"/>
         <source>Radical frequency</source>
         <translation>Частотность ключа</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="100"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="101"/>
         <source>Unicode</source>
         <translation>Юникод</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="101"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="102"/>
         <source>Four corner</source>
         <translation>Четыре угла</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="102"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="103"/>
         <source>Pinyin</source>
         <translation>Пиньинь</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="103"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="104"/>
         <source>Spahn</source>
         <translation>Спан</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="104"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="105"/>
         <source>Korean</source>
         <translation>Корейский</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="105"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="106"/>
         <source>SKIP</source>
         <translation>SKIP</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="106"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="107"/>
         <source>Filter by stroke count</source>
         <translation>Фильтровать по числу черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="107"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="108"/>
         <source>Show stroke counts</source>
         <translation>Показывать число черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="108"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="109"/>
         <source>Hide absent indices</source>
         <translation>Скрывать отсутствующие индексы</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="109"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="110"/>
         <source>Show stroke order</source>
         <translation>Показывать порядок черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="110"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="111"/>
         <source>Dim rare kanji</source>
         <translation>Приглушать редкие кандзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="111"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="112"/>
         <source>Open links in one window</source>
         <translation>Открывать ссылки в одном окне</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="112"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="113"/>
         <source>Look up text selected on a page</source>
         <translation>Искать текст, выделенный на странице</translation>
     </message>
@@ -2140,478 +2140,478 @@
         <translation>Вступит в силу при следующем запуске Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="113"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="116"/>
         <source>Add the menu command</source>
         <translation>Добавить команду меню</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="114"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="117"/>
         <source>Put the command first</source>
         <translation>Поставить команду первой</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="115"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="118"/>
         <source>Bring Yomira to the front</source>
         <translation>Выводить Yomira на передний план</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="116"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="119"/>
         <source>Look up on double click in texts</source>
         <translation>Искать по двойному щелчку в текстах</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="117"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="120"/>
         <source>Look up on double click in web pages</source>
         <translation>Искать по двойному щелчку на веб-страницах</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="118"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="121"/>
         <source>Skip English words</source>
         <translation>Пропускать английские слова</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="128"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="131"/>
         <source>Selection</source>
         <translation>Выделение</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="129"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="132"/>
         <source>Romaji</source>
         <translation>Ромадзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="130"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="210"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="417"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="133"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="213"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="422"/>
         <source>Kanji</source>
         <translation>Кандзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="131"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="134"/>
         <source>Kanji background</source>
         <translation>Фон кандзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="132"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="135"/>
         <source>Zoomed kanji</source>
         <translation>Увеличенные кандзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="133"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="136"/>
         <source>EPWING text</source>
         <translation>Текст EPWING</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="134"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="137"/>
         <source>First language</source>
         <translation>Первый язык</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="144"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="147"/>
         <source>Enable plug-ins</source>
         <translation>Включить плагины</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="145"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="148"/>
         <source>Enable JavaScript</source>
         <translation>Включить JavaScript</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="146"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="149"/>
         <source>Block pop-up windows</source>
         <translation>Блокировать всплывающие окна</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="147"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="150"/>
         <source>Load images automatically</source>
         <translation>Загружать изображения автоматически</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="205"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="208"/>
         <source>Preferences</source>
         <translation>Настройки</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="208"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="305"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="418"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="211"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="308"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="423"/>
         <source>Text</source>
         <translation>Текст</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="209"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="212"/>
         <source>Search</source>
         <translation>Поиск</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="211"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="214"/>
         <source>Web</source>
         <translation>Веб</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="212"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="325"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="215"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="302"/>
         <source>Look-up</source>
         <translation>Искать</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="213"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="216"/>
         <source>Update</source>
         <translation>Обновление</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="258"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="261"/>
         <source>Text Font...</source>
         <translation>Шрифт текста...</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="259"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="262"/>
         <source>Kanji Font...</source>
         <translation>Шрифт кандзи...</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="299"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="304"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="302"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="307"/>
         <source>None</source>
         <translation>Нет</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="299"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="302"/>
         <source>Plain</source>
         <translation>Простой</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="300"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="303"/>
         <source>Coloured</source>
         <translation>Цветной</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="304"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="307"/>
         <source>Mark</source>
         <translation>Метка</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="305"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="308"/>
         <source>Mark and text</source>
         <translation>Метка и текст</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="308"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="311"/>
         <source>Romaji:</source>
         <translation>Ромадзи:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="309"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="312"/>
         <source>Part of speech:</source>
         <translation>Часть речи:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="406"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="411"/>
         <source>Word history length:</source>
         <translation>Длина истории слов:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="407"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="412"/>
         <source>Kanji history length:</source>
         <translation>Длина истории кандзи:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="408"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="413"/>
         <source>Maximum entries:</source>
         <translation>Максимум статей:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="413"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="418"/>
         <source>EDICT archive folder:</source>
         <translation>Папка архива EDICT:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="416"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="421"/>
         <source>Start page:</source>
         <translation>Начальная страница:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="417"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="422"/>
         <source>Words</source>
         <translation>Слова</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="425"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="430"/>
         <source>Drawer text size:</source>
         <translation>Размер текста панели:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="426"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="431"/>
         <source>Toolbar</source>
         <translation>Панель инструментов</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="427"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="432"/>
         <source>Tabs</source>
         <translation>Вкладки</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="427"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="432"/>
         <source>Toolbar and tabs</source>
         <translation>Панель инструментов и вкладки</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="429"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="434"/>
         <source>Pages:</source>
         <translation>Страницы:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="457"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="462"/>
         <source>Private browsing</source>
         <translation>Частный просмотр</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="463"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="468"/>
         <source>Accept cookies:</source>
         <translation>Принимать cookie:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="465"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="470"/>
         <source>Always</source>
         <translation>Всегда</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="465"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="470"/>
         <source>Never</source>
         <translation>Никогда</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="466"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="471"/>
         <source>Only from sites I visit</source>
         <translation>Только с посещаемых сайтов</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="475"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="480"/>
         <source>Show Cookies...</source>
         <translation>Показать cookie...</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="481"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="486"/>
         <source>New windows open:</source>
         <translation>Новые окна открывают:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="482"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="487"/>
         <source>Empty page</source>
         <translation>Пустую страницу</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="482"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="487"/>
         <source>Home page</source>
         <translation>Домашнюю страницу</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="483"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="488"/>
         <source>Last page</source>
         <translation>Последнюю страницу</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="487"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="492"/>
         <source>Set to Current Page</source>
         <translation>Текущая страница</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="492"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="497"/>
         <source>Home page:</source>
         <translation>Домашняя страница:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="493"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="498"/>
         <source>Remove download list items:</source>
         <translation>Удалять записи из списка загрузок:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="494"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="499"/>
         <source>Manually</source>
         <translation>Вручную</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="495"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="500"/>
         <source>When Yomira quits</source>
         <translation>При выходе из Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="496"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="501"/>
         <source>Upon successful download</source>
         <translation>После успешной загрузки</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="509"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="514"/>
         <source>Main window</source>
         <translation>Главное окно</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="510"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="515"/>
         <source>Popup</source>
         <translation>Всплывающее окно</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="510"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="515"/>
         <source>Translator window</source>
         <translation>Окно переводчика</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="512"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="517"/>
         <source>Show results in:</source>
         <translation>Показывать результаты в:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="527"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="532"/>
         <source>Check for updates automatically</source>
         <translation>Проверять обновления автоматически</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="536"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="541"/>
         <source>Daily</source>
         <translation>Ежедневно</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="536"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="541"/>
         <source>Weekly</source>
         <translation>Еженедельно</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="537"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="542"/>
         <source>Monthly</source>
         <translation>Ежемесячно</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="544"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="549"/>
         <source>Check:</source>
         <translation>Проверять:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="553"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="558"/>
         <source>Next check:</source>
         <translation>Следующая проверка:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="555"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="560"/>
         <source>Check Now</source>
         <translation>Проверить сейчас</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="566"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="571"/>
         <source>unspecified</source>
         <translation>не указано</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="691"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="696"/>
         <source>Cookies</source>
         <translation>Cookie</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="694"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="699"/>
         <source>Website</source>
         <translation>Сайт</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="695"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="700"/>
         <source>Name</source>
         <translation>Имя</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="695"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="700"/>
         <source>Path</source>
         <translation>Путь</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="696"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="701"/>
         <source>Expires</source>
         <translation>Истекает</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="701"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="706"/>
         <source>Remove</source>
         <translation>Удалить</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="702"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="707"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="773"/>
         <location filename="../../src/browser/CacheManager.cpp" line="151"/>
         <source>Remove All</source>
         <translation>Удалить все</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="741"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="746"/>
         <source>end of session</source>
         <translation>конец сеанса</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="763"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
         <source>Are you sure you want to remove all cookies?</source>
         <translation>Удалить все cookie?</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="765"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="770"/>
         <source>It removes all cookies stored by Yomira&apos;s web browser. You cannot undo this action.</source>
         <translation>Будут удалены все cookie, сохранённые веб-браузером Yomira. Это действие нельзя отменить.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="475"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="423"/>
         <source>Loading...</source>
         <translation>Загрузка...</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="580"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="523"/>
         <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
         <source>Stop</source>
         <translation>Остановить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="681"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="592"/>
         <source>The file cannot be shown as a web page.</source>
         <translation>Этот файл невозможно показать как веб-страницу.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="829"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="768"/>
         <source>The page is not ready to be saved.</source>
         <translation>Страница ещё не готова к сохранению.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="850"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="788"/>
         <source>Downloads are not available yet: %1</source>
         <translation>Загрузки пока недоступны: %1</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="939"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="997"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="875"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="923"/>
         <source>Hide Bookmarks Bar</source>
         <translation>Скрыть панель закладок</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="940"/>
-        <location filename="../../src/browser/WebBrowser.cpp" line="998"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="876"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="924"/>
         <source>Show Bookmarks Bar</source>
         <translation>Показать панель закладок</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1056"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="976"/>
         <source>Search Menu</source>
         <translation>Меню поиска</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1057"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="977"/>
         <source>Recent Searches:</source>
         <translation>Недавние запросы:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1059"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="979"/>
         <source>Recents</source>
         <translation>Недавние</translation>
     </message>
     <message>
-        <location filename="../../src/browser/WebBrowser.cpp" line="1062"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="982"/>
         <source>Clear</source>
         <translation>Очистить</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="175"/>
+        <location filename="../../src/mainwindow/ResultOutlineModel.cpp" line="188"/>
         <source>Disabled dictionaries</source>
         <translation>Отключённые словари</translation>
     </message>
@@ -2626,70 +2626,70 @@
         <translation>сл.</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="110"/>
         <source>Kanji view</source>
         <translation>Иероглифы</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
         <source>Word search</source>
         <translation>Поиск слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="114"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
         <source>Text editor</source>
         <translation>Редактор</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
         <source>UserDict</source>
         <translation>Мой словарь</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
         <source>JLPT list</source>
         <translation>Список JLPT</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="118"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
         <source>Web browser</source>
         <translation>Веб-браузер</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="121"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="364"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="189"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="119"/>
         <source>Viewer</source>
         <translation>Просмотр</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="159"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="344"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="49"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="158"/>
         <source>Kanji Search</source>
         <translation>Поиск иероглифов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="202"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="201"/>
         <source>Pronounce</source>
         <translation>Произнести</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="255"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="354"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="111"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="254"/>
         <source>Word List</source>
         <translation>Список слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="346"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="62"/>
         <source>Word Search</source>
         <translation>Поиск слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="349"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="99"/>
         <source>Untitled</source>
         <translation>Без имени</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="352"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="106"/>
         <source>User Dictionary</source>
         <translation>Пользовательский словарь</translation>
     </message>
@@ -2843,7 +2843,7 @@ Do you want to replace it?</source>
         <translation>Найти:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="703"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="708"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="33"/>
         <source>Done</source>
         <translation>Готово</translation>
@@ -3000,7 +3000,7 @@ Check your internet connection and/or try again later.</source>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="463"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="491"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>Строка добавлена в пользовательский словарь &lt;%1&gt;</translation>
     </message>
