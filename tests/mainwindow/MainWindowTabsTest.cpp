@@ -118,7 +118,8 @@ TEST_F(MainWindowTabs, TheWebTabShowsAndReloadsItsPage)
         // pixels show in the window.
         const auto pageDrawn = [&] {
             const QImage shot = main->window()->grab().toImage();
-            const QPoint heading = main->webEngineView()->mapTo(main->window(), QPoint(20, 30));
+            const QPoint heading = main->browserPane().webEngineView()->mapTo(
+                main->window(), QPoint(20, 30));
             for (int y = heading.y() - 20; y < heading.y() + 20; ++y) {
                 for (int x = heading.x() - 10; x < heading.x() + 40; ++x) {
                     if (shot.valid(x, y) && qGray(shot.pixel(x, y)) < 80) {
