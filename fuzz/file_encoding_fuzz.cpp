@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes as a dictionary source file to the whole-file encoding detection and
 // conversions: every guess must be a value, and every conversion must end with its output
-// whole or removed, never cut or left half-written.
+// whole or the target as it was, never cut or left half-written.
 
 #include "MemoryFile.h"
 #include "japanese/EncodingDetection.h"
@@ -9,7 +9,22 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+
+namespace {
+
+std::optional<std::string> fileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -21,11 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     detectFileEncoding(source.path().c_str());
     detectBytesEncoding(reinterpret_cast<const char*>(data), static_cast<int64_t>(size));
     for (const CFStringEncoding from : { guessed, Encoding::EUCJP, Encoding::UTF8 }) {
+        const std::optional<std::string> before = fileBytes(target);
         const int16_t status = convertFileEncoding(
             source.path().c_str(), from, target.c_str(), Encoding::ShiftJISX0213, nullptr, nullptr);
-        // A failed conversion leaves no output behind.
-        std::error_code error;
-        if (status != 0 && std::filesystem::exists(target, error))
+        // A failed conversion leaves the target as it was: an earlier output whole, or none.
+        if (status != 0 && fileBytes(target) != before)
             std::abort();
     }
     convertUnicodeFile(

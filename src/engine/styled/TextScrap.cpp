@@ -367,10 +367,8 @@ private:
 
 // --- Scrap ---
 
-// The scratch line's 65 KB of text is written before it is read, so it is not cleared: every
-// index and dictionary object carries a scrap.
 CTextScrap::CTextScrap()
-    : mScratch(std::make_unique_for_overwrite<TextString>())
+    : mScratch(std::make_unique<TextString>())
 {
 }
 
