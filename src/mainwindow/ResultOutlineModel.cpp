@@ -9,10 +9,13 @@
 #include "dictset/DictCenter.h"
 #include "engine/dict/ZDict.h"
 #include "util/process/Defaults.h"
+#include "util/process/DefaultsNotifier.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString kUseFlagKey = QStringLiteral("dict:useFlag");
 
 static_assert(sizeof(quintptr) >= 8, "a row is packed into the index's internal id");
 
@@ -39,8 +42,18 @@ ResultOutlineModel::ResultOutlineModel(DictCenter& center, QObject* parent)
     : QAbstractItemModel(parent)
     , mCenter(center)
     , mResults(std::make_shared<const RequestResults>())
+    , mUseFlag(defaultsBoolForKey(kUseFlagKey))
     , mDragToken(QUuid::createUuid().toByteArray())
 {
+    connect(&DefaultsNotifier::instance(), &DefaultsNotifier::valueChanged, this,
+        [this](const QString& key) {
+            if (key != kUseFlagKey)
+                return;
+            // Rows of every level draw flags and size themselves by them.
+            emit layoutAboutToBeChanged();
+            mUseFlag = defaultsBoolForKey(kUseFlagKey);
+            emit layoutChanged();
+        });
 }
 
 void ResultOutlineModel::reload()
@@ -283,7 +296,7 @@ QVariant ResultOutlineModel::data(const QModelIndex& index, int role) const
         const RowKind kind = kindOf(object);
         const CZDict* shown = dict(object);
         if (!shown || (kind != RowKind::Dictionary && kind != RowKind::Headword)
-            || !defaultsBoolForKey(u"dict:useFlag"_s))
+            || !mUseFlag)
             return {};
         return QVariant::fromValue(
             QList<int> { shown->GetSourceLanguage(), shown->GetTargetLanguage() });

@@ -130,6 +130,9 @@ private:
     // Shared with the search that delivered them; never null.
     std::shared_ptr<const RequestResults> mResults;
     QString mHeader;
+    // "dict:useFlag", read when it changes: the views ask for every row's flags at each
+    // layout and paint, and a settings read costs a file check.
+    bool mUseFlag;
     // Names drags of this outline, so a drop from another outline or program is refused.
     QByteArray mDragToken;
     mutable std::optional<DictObject> mDragged;

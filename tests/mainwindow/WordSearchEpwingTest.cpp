@@ -312,6 +312,13 @@ TEST_F(WordSearchEpwing, TheOutlineShowsTheLanguageFlagsOnlyWhileTheSettingIsOn)
             keepGrab(grabbed, u"outline-without-flags.png"_s);
         }
     }
+    // Turned on while the results stand: the rows follow without a new search.
+    const ResultOutlineModel& model = main->wordSearch()->model();
+    const QModelIndex first = model.index(0, 0);
+    ASSERT_TRUE(first.isValid());
+    ASSERT_TRUE(first.data(ResultOutlineModel::FlagLanguagesRole).isNull());
+    defaultsSetBoolForKey(true, u"dict:useFlag"_s);
+    EXPECT_FALSE(first.data(ResultOutlineModel::FlagLanguagesRole).isNull());
 }
 
 } // namespace
