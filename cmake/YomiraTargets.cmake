@@ -55,8 +55,8 @@ function(yomira_add_test target)
   yomira_unity_groups(${target} HEADERS "${PROJECT_SOURCE_DIR}/tests"
       SIZE ${YOMIRA_UNITY_BATCH_SIZE} SOURCES ${sources})
   # The code under test keeps the build's optimisation in its libraries; the tests' own files
-  # compile in about three quarters of the time at -O1.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+  # do little work of their own and compile fastest unoptimised.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O0>)
   if(NOT ARG_STANDALONE)
     target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/StartupTables.cpp")
   endif()
