@@ -11,7 +11,8 @@
 
 class QWidget;
 
-// The browser document: the web browser window and the main window that builds on it.
+// A document that shows web pages: the web browser window, and the main window through its web
+// page.
 class BrowserDocument {
 public:
     virtual ~BrowserDocument() = default;
