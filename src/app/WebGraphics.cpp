@@ -15,11 +15,12 @@ constexpr char kXcbGlIntegration[] = "QT_XCB_GL_INTEGRATION";
 
 WebGraphicsStart chooseWebGraphicsStart(bool useGraphicsCard, const QByteArray& xcbGlIntegration)
 {
-    if (useGraphicsCard)
-        return {};
-    // The user's own switch: "none" is what this would set; any other names a GL integration.
+    // The user's own switch wins: "none" is what this would set; any other names a GL
+    // integration. Asking for GL where the platform has none would crash the web views.
     if (!xcbGlIntegration.isEmpty())
         return { .withGl = xcbGlIntegration != "none", .turnOffXcbGl = false };
+    if (useGraphicsCard)
+        return {};
     return { .withGl = false, .turnOffXcbGl = true };
 }
 

@@ -21,7 +21,7 @@ struct StartCase {
 
 const StartCase kStartCases[] = {
     { "on, nothing in the environment: as always", true, nullptr, true, false },
-    { "on, the user turned GL off: the user's switch stays", true, "none", true, false },
+    { "on, the user turned GL off: the user's switch wins, no GL", true, "none", false, false },
     { "on, the user chose GLX", true, "xcb_glx", true, false },
     { "off, nothing in the environment: no GL", false, nullptr, false, true },
     { "off, an empty variable counts as unset", false, "", false, true },
@@ -55,7 +55,7 @@ TEST(WebGraphics, TheProcessReadsTheStoredPreferenceAndTheEnvironment)
         { false, std::nullopt, true, false },
         { true, std::nullopt, false, true },
         { std::nullopt, "xcb_glx", false, true },
-        { true, "none", false, true },
+        { true, "none", false, false },
     };
     const QString key = QString::fromLatin1(kUseGraphicsCardKey);
     for (const auto& c : cases) {
