@@ -66,6 +66,7 @@ bool openForReading(CZFile& file, const QString& path)
 
 int UserDictModel::load(const QString& path)
 {
+    const RowsChange change(*this);
     if (!path.isEmpty())
         mUserDictPath = path;
     mSortColumn = 0;

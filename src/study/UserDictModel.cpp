@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 
 #include "japanese/EncodingConversion.h"
@@ -46,6 +47,32 @@ UserDictModel::UserDictModel()
 }
 
 UserDictModel::~UserDictModel() = default;
+
+UserDictModel::RowsChange::RowsChange(UserDictModel& model)
+    : mModel(model)
+{
+    if (mModel.mChangeDepth++ == 0)
+        mModel.mRowsLock.lock();
+}
+
+UserDictModel::RowsChange::~RowsChange()
+{
+    if (--mModel.mChangeDepth == 0)
+        mModel.mRowsLock.unlock();
+}
+
+std::shared_lock<std::shared_mutex> UserDictModel::holdRowsForReading() const
+{
+    if (QThread::currentThread() == thread())
+        return {};
+    return std::shared_lock(mRowsLock);
+}
+
+QString UserDictModel::pathToDict() const
+{
+    const auto hold = holdRowsForReading();
+    return mUserDictPath;
+}
 
 std::shared_ptr<UserDictModel> UserDictModel::sharedInstance()
 {
@@ -90,6 +117,7 @@ bool UserDictModel::appendRow(UserDictRow row, bool markDirty)
         return false;
     for (QString& field : row)
         field = storedField(std::move(field));
+    const RowsChange change(*this);
     mRows.append(std::move(row));
     // Shown last until the order is rebuilt.
     mOrder[static_cast<size_t>(count() - 1)] = count() - 1;
@@ -158,7 +186,10 @@ bool UserDictModel::editEntryAtRow(int row, int column, const QString& text, con
     const int index = sortedItemAtRow(row);
     if (index < 0 || column < 1 || column > 5)
         return false;
-    mRows[index][static_cast<size_t>(column - 1)] = storedField(text);
+    {
+        const RowsChange change(*this);
+        mRows[index][static_cast<size_t>(column - 1)] = storedField(text);
+    }
     mDirty = true;
     changed(sender);
     return true;
@@ -168,6 +199,7 @@ bool UserDictModel::deleteRow(int row)
 {
     const int index = sortedItemAtRow(row);
     if (index >= 0) {
+        const RowsChange change(*this);
         mRows.removeAt(index);
         mDirty = true;
         resort();
@@ -181,7 +213,10 @@ bool UserDictModel::insertObject(const UserDictRow& row, int index, const QObjec
         return false;
     UserDictRow stored;
     std::transform(row.begin(), row.end(), stored.begin(), storedField);
-    mRows.insert(std::clamp(index, 0, count()), std::move(stored));
+    {
+        const RowsChange change(*this);
+        mRows.insert(std::clamp(index, 0, count()), std::move(stored));
+    }
     mDirty = true;
     resort();
     changed(sender);
@@ -199,6 +234,7 @@ QList<int> UserDictModel::moveRows(QList<int> indexes, int before)
     // The rows taken out above the target shift it up.
     const auto above = std::lower_bound(indexes.begin(), indexes.end(), before) - indexes.begin();
     const int target = before - static_cast<int>(above);
+    const RowsChange change(*this);
     QList<UserDictRow> moved;
     for (const int index : indexes)
         moved.append(mRows[index]);

@@ -11,13 +11,16 @@
 //   model->findWord(u"食べる"_s, &handler, SearchMode::AnyMatch);   // 1, the row written
 //   model->save();                                  // the rows written, or -3
 //
-// The model belongs to the thread that made it (the main thread): its rows are read and
-// changed there only. Rows are addressed by storage index, except where a name says "row": a
-// display row, mapped through the display order.
+// The model belongs to the thread that made it (the main thread): its rows are changed there
+// only, and read there except by the engine's searches (findWord, pathToDict), which may run on
+// any thread at once. A change holds the rows alone from its first write to its last, so a search
+// sees them before or after it, never half-written. Rows are addressed by storage index, except
+// where a name says "row": a display row, mapped through the display order.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <shared_mutex>
 #include <string_view>
 
 #include <QByteArray>
@@ -65,7 +68,7 @@ public:
     // Whether the window or application may close: a dirty list (an emptied one too) asks
     // "Save", "Cancel" or "Don't Save"; false for Cancel (and for a save that failed).
     bool shouldClose();
-    QString pathToDict() const override { return mUserDictPath; }
+    QString pathToDict() const override;
 
     // --- Rows ---
     int32_t count() const override { return static_cast<int32_t>(mRows.size()); }
@@ -150,6 +153,22 @@ public:
     int addLineWL(const char* line);
 
 private:
+    // Holds the rows alone while it lives; changes nested in a change share its hold, so the
+    // outermost one decides when searches see the rows again.
+    class RowsChange {
+    public:
+        explicit RowsChange(UserDictModel& model);
+        ~RowsChange();
+        RowsChange(const RowsChange&) = delete;
+        RowsChange& operator=(const RowsChange&) = delete;
+
+    private:
+        UserDictModel& mModel;
+    };
+    // Held shared for a search on another thread; not held on the model's own thread, which is
+    // the only one that changes the rows.
+    std::shared_lock<std::shared_mutex> holdRowsForReading() const;
+
     // Appends the row shown last: false (limit message) when the list is full.
     bool appendRow(UserDictRow row, bool markDirty = true);
     void changed(const QObject* sender);
@@ -162,6 +181,9 @@ private:
     bool mDirty = false;
     bool mLoadDroppedText = false; // the rows hold less than the file they came from
     std::array<int32_t, kMaxRows> mOrder {};
+    // The rows and the path searches read; written only under a RowsChange.
     QList<UserDictRow> mRows;
     QString mUserDictPath;
+    mutable std::shared_mutex mRowsLock;
+    int mChangeDepth = 0; // the model's thread only
 };

@@ -44,7 +44,7 @@ void UserDictModel::doSort(int column, int direction)
     if (mSortColumn >= 1 && mSortColumn <= 5) {
         std::vector<SortKey> keys(rows);
         for (size_t index = 0; index < rows; ++index)
-            keys[index] = sortKeyOf(mRows[static_cast<qsizetype>(index)][mSortColumn - 1]);
+            keys[index] = sortKeyOf(mRows.at(static_cast<qsizetype>(index))[mSortColumn - 1]);
         // Stable: texts equal in their key keep their storage order.
         std::stable_sort(byKey.begin(), byKey.end(),
             [&keys](int32_t a, int32_t b) { return keys[a] < keys[b]; });

@@ -47,6 +47,7 @@ int32_t UserDictModel::findWord(
     const QString key = trimDelimiters(word);
     if (key.toUtf8().isEmpty())
         return 0;
+    const auto hold = holdRowsForReading();
     int32_t found = 0;
     for (int index = 0; index < count(); ++index) {
         QByteArray line = getLineAtIndex(index);

@@ -119,6 +119,7 @@ int UserDictModel::loadWordList(const QString& fileName)
     CZFile file(path.c_str());
     if (path.empty() || file.OpenRead(kFileBufferSize) < 0)
         return -43;
+    const RowsChange change(*this);
     mRows.clear();
     setDefaultOrder();
     char line[kLineBufferSize];

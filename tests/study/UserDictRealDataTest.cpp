@@ -1,4 +1,8 @@
+#include <atomic>
 #include <fstream>
+#include <functional>
+#include <set>
+#include <thread>
 
 #include "UserDictSupport.h"
 #include "engine/dict/Results.h"
@@ -110,6 +114,76 @@ TEST_F(UserDictFixture, TheUserDictionaryAdapterSearchesTheModel)
     EXPECT_EQ(user.Search(pascal, output, nullptr, &fit, &total, settings), 1);
     EXPECT_EQ(std::string(output.GetText(), static_cast<size_t>(output.GetLength())),
         "子猫     [こねこ]  kitten  \n");
+}
+
+TEST_F(UserDictFixture, SearchesOnAnotherThreadSeeTheRowsBeforeOrAfterEachChange)
+{
+    // The window loads files and edits rows on the model's thread while another thread searches
+    // the user dictionary over and over: every search counts the rows of a whole state, and
+    // names one of the files.
+    const auto catRows = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "猫" + std::to_string(i) + "\tねこ\t\tcat\t\n";
+        return text;
+    };
+    const QString fewer = QString::fromStdString(mFolder.file("fewer.utf8").string());
+    const QString more = QString::fromStdString(mFolder.file("more.utf8").string());
+    yomira::test::writeFile(fewer.toStdString(), catRows(100));
+    yomira::test::writeFile(more.toStdString(), catRows(200));
+    ASSERT_EQ(model().load(more), 200);
+    const std::shared_ptr<UserDictModel> shared(mModel.get(), [](UserDictModel*) {});
+    const UserDictList::Installed installed(shared);
+    CUserDict user;
+    ASSERT_TRUE(user.SearchesAtOnce());
+
+    const auto flipFirstRow = [this] {
+        EXPECT_TRUE(model().editEntryAtRow(0, 4, u"dog"_s));
+        EXPECT_TRUE(model().editEntryAtRow(0, 4, u"cat"_s));
+        const UserDictRow first = model().wordArray()[model().sortedItemAtRow(0)];
+        EXPECT_TRUE(model().deleteRow(0));
+        EXPECT_TRUE(model().insertObject(first, 0));
+    };
+    const auto loadEach = [&] {
+        EXPECT_EQ(model().load(fewer), 100);
+        EXPECT_EQ(model().load(more), 200);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::set<int> counts;
+    } cases[] = {
+        { "a row edited, removed and put back", flipFirstRow, { 199, 200 } },
+        { "the rows loaded from one file, then another", loadEach, { 100, 200 } },
+    };
+    SearchSettings settings;
+    settings.mode = SearchMode::Contains;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> done = false;
+        std::atomic<int> searches = 0;
+        std::vector<std::string> wrong;
+        std::thread searcher([&] {
+            while (!done) {
+                const auto held = user.HoldForSearch();
+                const SearchResult found = user.FindEntries(u"cat"_s, nullptr, nullptr, settings);
+                Result row {};
+                const int items = found.rows->GetRow(0, row) ? row.items : 0;
+                const char* path = user.GetPath();
+                if (!c.counts.contains(items))
+                    wrong.push_back(std::to_string(items) + " rows");
+                if (!path || (QString::fromUtf8(path) != fewer && QString::fromUtf8(path) != more))
+                    wrong.push_back(path ? path : "no path");
+                ++searches;
+            }
+        });
+        for (int round = 0; round < 20 || (searches < 200 && round < 100000); ++round)
+            c.change();
+        done = true;
+        searcher.join();
+        EXPECT_GE(searches, 200);
+        EXPECT_TRUE(wrong.empty()) << wrong.size() << " searches, the first: " << wrong.front();
+    }
 }
 
 TEST_F(UserDictFixture, TheSharedModelIsLoadedAndInstalled)

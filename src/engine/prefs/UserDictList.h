@@ -2,7 +2,8 @@
 
 // The user's own dictionary as the study tools keep it: rows held in memory and saved in one
 // file. The study tools install their model at start-up; until then (and in the engine alone)
-// the default has no rows and no file.
+// the default has no rows and no file. Searches on any thread may call findWord and pathToDict
+// while the model is changed on its own thread: they see the rows before or after a change.
 //
 //   auto list = UserDictList::sharedInstance();
 //   list->findWord(u"ねこ"_s, &handler, SearchMode::AnyMatch);   // writes the matching rows
@@ -21,7 +22,7 @@ class UserDictList : public Service<UserDictList> {
 public:
     static std::shared_ptr<const UserDictList> sharedInstance() { return current(); }
 
-    // The rows held now.
+    // The rows held now (on the model's own thread).
     virtual int32_t count() const { return 0; }
     // Writes the rows matching the word in the mode into output (null: only counts them);
     // their number.

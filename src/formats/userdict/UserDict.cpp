@@ -60,10 +60,19 @@ SearchResult CUserDict::FindEntries(
     return result;
 }
 
+int32_t CUserDict::GetStamp()
+{
+    const std::lock_guard lock(mStampLock);
+    return CZDict::GetStamp();
+}
+
 const char* CUserDict::GetDataPath() const
 {
-    mModelPath = UserDictList::sharedInstance()->pathToDict().toStdString();
-    return mModelPath.empty() ? nullptr : mModelPath.c_str();
+    const std::string path = UserDictList::sharedInstance()->pathToDict().toStdString();
+    if (path.empty())
+        return nullptr;
+    const std::lock_guard lock(mModelPathsLock);
+    return mModelPaths.insert(path).first->c_str();
 }
 
 int64_t CUserDict::GetDataSize()

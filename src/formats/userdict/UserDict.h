@@ -1,13 +1,16 @@
 #pragma once
 
 // The user dictionary taking part in every search like any other dictionary: it holds no text
-// or index of its own and forwards to the study tools' model (UserDictList). A headword search
-// gives one row, items the matching rows; Search writes the rows.
+// or index of its own and forwards to the study tools' model (UserDictList), which any number of
+// searches may read at once. A headword search gives one row, items the matching rows; Search
+// writes the rows.
 //
 //   CUserDict user;
 //   CResults* rows = user.FindEntries(u"ねこ "_s, nullptr, nullptr);
 //   // a row of fitLen 3 and items n when n rows match; the list's level 2 (the blank not counted)
 
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "engine/dict/ZDict.h"
@@ -35,10 +38,17 @@ public:
     int MakeIndex(CProgressT* progress) override;
     // An empty text.
     const char* GetText(int64_t& length) override;
+    bool SearchesAtOnce() const override { return true; }
+    // Worked out again at each call while the model has no file; one caller at a time.
+    int32_t GetStamp() override;
     // The text search finds nothing here: the rows come through Search.
     int32_t SearchUnicode(const QString& query, CProgressT* progress, CUniBuffer& output,
         int16_t* length, const SearchSettings& settings = currentSearchSettings()) override;
 
 private:
-    mutable std::string mModelPath; // the model's path as last asked for
+    std::mutex mStampLock;
+    // Every path the model has named, so that a path handed out stays valid when the model
+    // names another.
+    mutable std::mutex mModelPathsLock;
+    mutable std::set<std::string> mModelPaths;
 };

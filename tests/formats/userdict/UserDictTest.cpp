@@ -6,6 +6,7 @@
 #include "engine/prefs/UserDictList.h"
 #include "japanese/EncodingTable.h"
 
+#include "formats/userdict/FakeUserDictList.h"
 #include "support/TestSupport.h"
 
 #include <cstring>
@@ -21,42 +22,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A model whose rows are "word\tgloss" strings; a row matches when it begins with the word.
-class FakeUserDictList : public UserDictList {
-public:
-    FakeUserDictList(std::vector<QString> rows, QString path)
-        : mRows(std::move(rows))
-        , mPath(std::move(path))
-    {
-    }
-    int32_t count() const override { return static_cast<int32_t>(mRows.size()); }
-    int32_t findWord(const QString& word, CStyleTextHandler* output, SearchMode) const override
-    {
-        int32_t found = 0;
-        for (const QString& row : mRows) {
-            if (word.isEmpty() || !row.startsWith(word.trimmed()))
-                continue;
-            ++found;
-            if (output) {
-                const QByteArray bytes = (row + u'\r').toUtf8();
-                output->AddText(bytes.constData(), bytes.size(), TextStyle {});
-            }
-        }
-        return found;
-    }
-    QString pathToDict() const override { return mPath; }
-
-private:
-    std::vector<QString> mRows;
-    QString mPath;
-};
-
 std::shared_ptr<const UserDictList> fakeModel(const QString& path = {})
 {
-    return std::make_shared<const FakeUserDictList>(
-        std::vector<QString> {
-            u"ねこ\tcat"_s, u"ねこじた\tcat's tongue"_s, u"ねこぜ\tstoop"_s, u"いぬ\tdog"_s },
-        path);
+    return yomira::test::fakeUserDictList(
+        { u"ねこ\tcat"_s, u"ねこじた\tcat's tongue"_s, u"ねこぜ\tstoop"_s, u"いぬ\tdog"_s }, path);
 }
 
 } // namespace
