@@ -27,6 +27,8 @@
 #include "dictset/SearchService.h"
 #include "dictset/StyledPlainText.h"
 #include "engine/dict/CFileBlock.h"
+#include "formats/cdic/CDictionary.h"
+#include "formats/dictzip/DictzipWriter.h"
 #include "formats/stardict/DictdToStarDict.h"
 #include "formats/stardict/StarDict.h"
 #include "engine/prefs/EngineGlobals.h"
@@ -328,6 +330,36 @@ TEST_F(DictSetRealData, TwoThreadsSearchingOneDictionaryEachGetTheirOwnResults)
         ASSERT_NE(at, sSet->loaded.end());
         const CZDict* dict = owner().GetDict(static_cast<int>(at - sSet->loaded.begin()));
         EXPECT_EQ(yomira::test::searchesDifferingOnTwoThreads(owner(), dict, c.queries), 0);
+    }
+
+    // freedict-jpn-eng made catalogued by the maker tool, as plain lines and as brace records
+    // compressed, in an owner of their own.
+    TempDir folder;
+    const std::string lines = folder.file("jpn-eng.dic").string();
+    const std::string brace = folder.file("jpn-eng-brace.dic").string();
+    const auto index = realDataFile("freedict-jpn-eng.index");
+    ASSERT_TRUE(index.has_value());
+    for (const QStringList& arguments :
+        { QStringList {
+              "--dictd", QString::fromStdString(index->string()), QString::fromStdString(lines) },
+            QStringList { "--brace", "--dictd", QString::fromStdString(index->string()),
+                QString::fromStdString(brace) } }) {
+        QProcess maker;
+        maker.start(QStringLiteral(YOMIRA_MKCDIC_PROGRAM), arguments);
+        ASSERT_TRUE(maker.waitForFinished(300000) && maker.exitCode() == 0)
+            << maker.readAllStandardError().toStdString();
+    }
+    ASSERT_EQ(dict_data_zip(brace.c_str(), (brace + ".dz").c_str(), false), 0);
+    CDictOwner catalogued;
+    for (const std::string& path : { lines, brace + ".dz" }) {
+        SCOPED_TRACE(path);
+        auto dict = std::make_unique<CDictionary>(path.c_str());
+        ASSERT_TRUE(dict->IsValid());
+        ASSERT_TRUE(dict->SearchesAtOnce());
+        const CZDict* searched = dict.get();
+        catalogued.AddDict(std::move(dict));
+        const QString queries[] = { QStringLiteral("食べる"), QStringLiteral("犬") };
+        EXPECT_EQ(yomira::test::searchesDifferingOnTwoThreads(catalogued, searched, queries), 0);
     }
 }
 

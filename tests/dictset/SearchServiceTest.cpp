@@ -19,11 +19,17 @@
 #include "dictset/SlowDict.h"
 #include "dictset/StyledPlainText.h"
 #include "engine/prefs/EngineGlobals.h"
+#include "formats/cdic/COxford.h"
+#include "formats/cdic/CdicWriter.h"
+#include "formats/dictzip/DictzipWriter.h"
 #include "formats/edict/EngDict.h"
 #include "formats/edict/KanaDict.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "formats/udict/UDictTestSupport.h"
+#include "formats/userdict/FakeUserDictList.h"
+#include "formats/userdict/UserDict.h"
 #include "support/EngineTestSupport.h"
+#include "util/files/DataFolder.h"
 #include "gui/core/GuiTestSupport.h"
 #include "util/process/CancelToken.h"
 
@@ -484,8 +490,8 @@ TEST(SearchService, AFileCutAfterLoadingNamesItsDictionaryAndTheOthersAnswer)
 TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGetAlone)
 {
     // Small dictionaries of the kinds the real data lacks, and of those it has, each searched
-    // by two threads at once (StarDict, EDICT and kana searches share the dictionary, the
-    // others take turns).
+    // by two threads at once (StarDict, EDICT, kana, catalogued and user dictionary searches
+    // share the dictionary, the others take turns).
     using namespace yomira::test;
     TempDir folder;
     const std::string edictPath = folder.file("edict").string();
@@ -508,6 +514,45 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
             + std::to_string(i) + " собака\n";
     auto universal = indexedDict(folder, "words.txt", words);
 
+    // Catalogued: Latin-1 lines with a sample every 1,000 bytes, and brace records compressed.
+    CdicOptions latin;
+    latin.encoding = "ISO-8859-1";
+    latin.language = "English-German";
+    latin.sampleDistance = 1000;
+    const std::string linesPath = folder.file("lines.dic").string();
+    ASSERT_TRUE(writeCdicFile(numberedEntries(2000), latin, linesPath.c_str()));
+    auto lines = std::make_unique<CDictionary>(linesPath.c_str());
+    ASSERT_TRUE(lines->IsValid());
+    ASSERT_GT(lines->GetSampleCount(), 0);
+    ASSERT_TRUE(lines->SearchesAtOnce());
+    CdicOptions brace;
+    brace.brace = true;
+    std::vector<std::pair<std::string, std::string>> articles;
+    for (const auto& [word, text] : numberedEntries(2000))
+        articles.emplace_back(word, "{s}{ss}" + text + "{/ss}{ss}second sense{/ss}{/s}");
+    const std::string bracePath = folder.file("articles.dic").string();
+    ASSERT_TRUE(writeCdicFile(articles, brace, bracePath.c_str()));
+    ASSERT_EQ(dict_data_zip(bracePath.c_str(), (bracePath + ".dz").c_str(), false), 0);
+    auto compressed = std::make_unique<CDictionary>((bracePath + ".dz").c_str());
+    ASSERT_TRUE(compressed->IsValid());
+
+    const ScopedGlobal<std::string> dictsFolder(gDictsFolder, folder.path().string() + "/");
+    std::string body;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string word = "w" + std::to_string(10000 + i).substr(1);
+        body += "<o:ent sortkey=\"" + word + "\"><o:hw>" + word + "</o:hw></o:ent>\n";
+    }
+    const std::string bodyPath = folder.file("dict_body").string();
+    writeFile(bodyPath, body);
+    auto oxford = std::make_unique<COxford>(bodyPath.c_str(), false);
+    RecordingProgress indexing;
+    ASSERT_EQ(oxford->MakeIndex(&indexing), 1);
+
+    const UserDictList::Installed userRows(fakeUserDictList(
+        { u"ねこ\tcat"_s, u"ねこじた\tcat's tongue"_s, u"ねこぜ\tstoop"_s, u"いぬ\tdog"_s }));
+    auto user = std::make_unique<CUserDict>();
+    ASSERT_TRUE(user->SearchesAtOnce());
+
     struct Case {
         const char* name;
         std::unique_ptr<CZDict> dict;
@@ -518,6 +563,10 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
         { "kana", std::move(kana), { u"日本語"_s, u"食べる"_s } },
         { "stardict", std::move(starDict), { u"w001"_s, u"w0042"_s } },
         { "universal", std::move(universal), { u"cat1"_s, u"dog2"_s } },
+        { "catalogued lines", std::move(lines), { u"w001"_s, u"w0042"_s } },
+        { "catalogued articles", std::move(compressed), { u"w001"_s, u"w0042"_s } },
+        { "sort-key entries", std::move(oxford), { u"w001"_s, u"w0042"_s } },
+        { "user", std::move(user), { u"ねこ"_s, u"いぬ"_s } },
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,9 +13,13 @@
 //
 // Plain records are lines; compressed records end in NUL and hold "headword LF body", the body
 // in brace-tag markup.
+//
+// Every search and read opens a file of its own on the path and keeps its counts to itself, so
+// any number of them may run at once; only opening the dictionary again changes it.
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,9 +54,19 @@ public:
     explicit CDictionary(const char* path);
     ~CDictionary() override;
 
+    // What a buffer search kept: the entries written, and whether a line matched the whole key
+    // as a word.
+    struct BufferHits {
+        int32_t count = 0;
+        bool exact = false;
+    };
+
     // Reads the catalog and the samples afresh; true when the dictionary is valid.
     virtual bool Open(const char* path);
     bool IsValid() const { return mValid; }
+    bool SearchesAtOnce() const override { return true; }
+    // Worked out by the first caller; the others wait for it.
+    int32_t GetStamp() override;
 
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
         int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
@@ -65,7 +79,8 @@ public:
     // The catalog's dict-lines, else the non-empty records counted once.
     int32_t GetEntryCount() const override;
     int32_t GetCount() const override { return GetEntryCount(); }
-    // The whole uncompressed file, read once and kept while the file's size is unchanged.
+    // The whole uncompressed file, read once and kept while the file's size is unchanged; a text
+    // handed out stays readable while the dictionary lives.
     const char* GetText(int64_t& length) override;
     // The buffer search of the query, its text appended to output (SearchUnicodeText).
     int32_t SearchUnicode(const QString& query, CProgressT* progress, CUniBuffer& output,
@@ -74,24 +89,28 @@ public:
     // The entries of the best match of the query as text appended to output: the entries
     // written, 0 when nothing matched. fit holds the least match on entry and the best on
     // return; exact (may be null) tells whether a hit matched the whole key as a word.
-    int32_t SearchUnicodeText(const QString& query, int16_t* fit, bool* exact, CUniBuffer& output);
+    int32_t SearchUnicodeText(const QString& query, int16_t* fit, bool* exact, CUniBuffer& output,
+        const ResultFormat& format = currentSearchSettings().format);
     // The entries of the best match of the key (in the dictionary's encoding) as highlighted
     // HTML lines, or as they are with kCopyAsIs, in at most capacity bytes with a NUL: the best
-    // match length in key bytes, 0 for none, -2 when the data cannot be positioned.
-    int64_t SearchText(const char* key, char* buffer, int64_t capacity, int64_t minimum, int flags);
+    // match length in key bytes, 0 for none, -2 when the data cannot be positioned. hits (may
+    // be null) receives what was kept.
+    int64_t SearchText(const char* key, char* buffer, int64_t capacity, int64_t minimum, int flags,
+        BufferHits* hits = nullptr, const ResultFormat& format = currentSearchSettings().format);
     // The record of the key's range whose search key shares the longest prefix with the key's
     // (the first on ties): its record number, 0 when there is none. best receives that prefix's
     // length, tail (may be null) at most 20 bytes after the record key's first 0x01 (':').
-    int64_t FindBestLine(const char* key, int64_t* best, std::string* tail);
-    // The headword of the next line of the open file into out (256 bytes): 1, 0 when the line
-    // has none, -1 at the end.
-    int ReadNextHeadword(char* out);
+    int64_t FindBestLine(const char* key, int64_t* best, std::string* tail) const;
+    // The headword of the next line of a file open on the dictionary into out (256 bytes): 1,
+    // 0 when the line has none, -1 at the end.
+    int ReadNextHeadword(CZFile& file, char* out) const;
 
     // The file range [start, end) holding the records whose search key may match key: between
     // the last sample below the key and the first above it; samples equal to the key widen it.
     // Without samples the whole data. The key is made a search key first unless normalised.
-    bool FindSampleRange(
-        const char* key, int64_t keyLength, int64_t* start, int64_t* end, bool normalised);
+    // firstRecord (may be null) receives the number of the range's first record.
+    bool FindSampleRange(const char* key, int64_t keyLength, int64_t* start, int64_t* end,
+        bool normalised, int64_t* firstRecord = nullptr) const;
     // The headword key of a record into out (at least 256 bytes): its length, 0 for none
     // (comments beginning with ';', keys shorter than 2 bytes).
     int64_t ExtractHeadword(const char* record, int64_t length, char* out) const;
@@ -118,18 +137,19 @@ public:
     const std::vector<Sample>& Samples() const { return mSamples; }
     int64_t DataStart() const { return mDictSize; }
     int64_t DataLength() const { return mDataLength; }
-    int32_t HitCount() const { return mHitCount; }
 
 protected:
     virtual bool ReadCatalog();
     virtual bool ReadSamples(int64_t offset);
     bool IsCompressed() const;
     bool IsOxford() const { return mDictKind == DictKind::Oxford; }
-    // Reads one record at the current position (NUL-ended when compressed, else a line).
-    int64_t ReadRecord(char* text, int64_t size);
-    // Opens the file over the key's sample range with a read-ahead buffer and seeks to its
-    // start: 1, 0 when the range is empty, -2 when it cannot be positioned (file closed).
-    int OpenRange(const char* key, int64_t keyLength, int64_t* start, int64_t* end);
+    // Reads one record at the file's position (NUL-ended when compressed, else a line).
+    int64_t ReadRecord(CZFile& file, char* text, int64_t size) const;
+    // Opens a file of the search's own over the key's sample range with a read-ahead buffer and
+    // seeks to its start: 1, 0 when the range is empty, -2 when it cannot be positioned (file
+    // closed).
+    int OpenRange(CZFile& file, const char* key, int64_t keyLength, int64_t* start, int64_t* end,
+        int64_t* firstRecord = nullptr) const;
     // The record formatted by language (EDICT, dictd, gloss lines; kanjidic lines by their
     // own layout) into out (kFormatSize + 2 bytes), sense digits blanked: its length.
     int64_t FormatByLanguage(
@@ -141,8 +161,8 @@ protected:
     // language, as it is with asIs, else as HTML with the match highlighted.
     virtual int16_t BufferKeyLanguage() const;
     virtual const char* BufferMatchText(const char* line, char* scratch, int64_t size) const;
-    virtual std::string BufferEntry(
-        const char* line, int64_t length, int64_t from, int64_t matched, bool asIs) const;
+    virtual std::string BufferEntry(const char* line, int64_t length, int64_t from, int64_t matched,
+        bool asIs, const ResultFormat& format) const;
     void FreeSamples() { mSamples.clear(); }
     // Reads sample records ("word ESC n offset number", ended by ESC '0') from the file's
     // position until one lacks ESC n, keeping at most limit samples. A sample outside the data
@@ -160,16 +180,19 @@ protected:
     int64_t mDictSize = 0; // file offset of the article data
     char mIgnoreChars[256] = {};
     bool mIsSokr = false;
-    bool mExactHit = false;
     bool mValid = false;
     std::vector<Sample> mSamples;
-    int64_t mRecordNumber = 0;
-    int32_t mHitCount = 0;
     int64_t mSampleCapacity = 0;
+    // Filled on first use by whichever caller comes first (Open clears the count).
+    std::mutex mStampLock;
+    mutable std::mutex mCountLock;
     mutable std::optional<int32_t> mCountedEntries; // when the catalog gave no dict-lines
+    std::mutex mWholeTextLock;
     std::unique_ptr<char[]> mWholeText;
     int64_t mWholeTextLength = 0;
     int64_t mWholeTextDataSize = -1; // the file size it was read at
+    // Texts replaced after the file changed size, kept for the callers still reading them.
+    std::vector<std::unique_ptr<char[]>> mRetiredTexts;
 
     static constexpr int64_t kSearchKeySize = 256;
     static constexpr int64_t kFormatSize = 64000;

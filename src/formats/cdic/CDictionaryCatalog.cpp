@@ -66,6 +66,12 @@ CDictionary::CDictionary(const char* path)
 
 CDictionary::~CDictionary() = default;
 
+int32_t CDictionary::GetStamp()
+{
+    const std::lock_guard lock(mStampLock);
+    return CZDict::GetStamp();
+}
+
 bool CDictionary::IsCompressed() const
 {
     const char* path = GetPath();
@@ -83,7 +89,10 @@ bool CDictionary::Open(const char* path)
     SetSeparator(" ");
     FreeSamples();
     SetCount(0);
-    mCountedEntries.reset();
+    {
+        const std::lock_guard lock(mCountLock);
+        mCountedEntries.reset();
+    }
     mValid = false;
     SetIndexed(false);
     if (!path)

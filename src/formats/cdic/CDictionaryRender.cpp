@@ -26,13 +26,6 @@ constexpr int kRussianStyle = 11;
 // Not a language: kanjidic lines have a layout of their own.
 constexpr int16_t kKanjidicLanguage = -1;
 
-// One renderer serves every article; rendering runs on one thread at a time.
-BraceTagRenderer& braceTagRenderer()
-{
-    static BraceTagRenderer renderer;
-    return renderer;
-}
-
 // Every empty attribute value closing a tag ("">) takes the link text that follows it.
 std::string fillEmptyLinkTargets(const std::string& body)
 {
@@ -97,7 +90,8 @@ void CDictionary::AddHtml(CStyleTextHandler& output, const std::string& html)
 
 int64_t CDictionary::RenderArticle(std::string& body, const std::string& headword) const
 {
-    BraceTagRenderer& renderer = braceTagRenderer();
+    // A renderer per article: articles are rendered on several threads at once.
+    BraceTagRenderer renderer;
     body = fillEmptyLinkTargets(renderer.Render(body, headword));
     if (renderer.WasCut())
         qCWarning(lcCDictionary) << "Dictionary" << GetPath() << "entry"
@@ -169,11 +163,12 @@ std::string CDictionary::PlainRecord(const char* record, int64_t length) const
 
 int64_t CDictionary::GetEntryTextAt(int64_t offset, char* buffer, int64_t capacity)
 {
-    if (!buffer || capacity < 3 || OpenRead(0) < 0)
+    CZFile file(GetPath());
+    if (!buffer || capacity < 3 || file.OpenRead(0) < 0)
         return 0;
     auto record = std::make_unique<char[]>(kRecordSize);
-    const int64_t length = Seek(offset) < 0 ? -1 : ReadRecord(record.get(), kRecordSize);
-    Close();
+    const int64_t length = file.Seek(offset) < 0 ? -1 : ReadRecord(file, record.get(), kRecordSize);
+    file.Close();
     if (length < 0)
         return 0;
     const std::string text = PlainRecord(record.get(), length);
@@ -189,16 +184,17 @@ int64_t CDictionary::ReadViewerLines(int64_t offset, int64_t count, char* buffer
     if (!buffer || capacity < 1)
         return 0;
     buffer[0] = 0;
-    if (OpenRead(0) < 0)
+    CZFile file(GetPath());
+    if (file.OpenRead(0) < 0)
         return 0;
-    if (Seek(offset) < 0) {
-        Close();
+    if (file.Seek(offset) < 0) {
+        file.Close();
         return 0;
     }
     auto record = std::make_unique<char[]>(kRecordSize);
     int64_t written = 0;
     for (int64_t i = 0; i <= count; ++i) {
-        const int64_t length = ReadRecord(record.get(), kRecordSize);
+        const int64_t length = ReadRecord(file, record.get(), kRecordSize);
         if (length < 0)
             break;
         if (length == 0)
@@ -212,7 +208,7 @@ int64_t CDictionary::ReadViewerLines(int64_t offset, int64_t count, char* buffer
         buffer[written++] = '\r';
     }
     buffer[written] = 0;
-    Close();
+    file.Close();
     return written;
 }
 

@@ -99,13 +99,13 @@ int16_t CDictionary::PairLanguage() const
     return chooseLanguageCode(mSourceLanguage, mTargetLanguage);
 }
 
-int64_t CDictionary::ReadRecord(char* text, int64_t size)
+int64_t CDictionary::ReadRecord(CZFile& file, char* text, int64_t size) const
 {
-    return IsCompressed() ? ReadUntil(text, size, 0) : ReadLine(text, size);
+    return IsCompressed() ? file.ReadUntil(text, size, 0) : file.ReadLine(text, size);
 }
 
-bool CDictionary::FindSampleRange(
-    const char* key, int64_t keyLength, int64_t* start, int64_t* end, bool normalised)
+bool CDictionary::FindSampleRange(const char* key, int64_t keyLength, int64_t* start, int64_t* end,
+    bool normalised, int64_t* firstRecord) const
 {
     if (!mValid || !start || !end)
         return false;
@@ -118,7 +118,7 @@ bool CDictionary::FindSampleRange(
     const int64_t dataEnd = mDictSize + mDataLength;
     *start = mDictSize;
     *end = dataEnd;
-    mRecordNumber = 1;
+    int64_t recordNumber = 1;
     const bool utf8 = GetEncoding() == Encoding::UTF8;
     // Sample keys are folded as the query's key was.
     const bool cyrillic
@@ -147,12 +147,14 @@ bool CDictionary::FindSampleRange(
         const int64_t candidate = sample.offset + mDictSize;
         if (order > 0) {
             *start = candidate;
-            mRecordNumber = sample.recordNumber;
+            recordNumber = sample.recordNumber;
         } else if (order < 0) {
             *end = candidate;
             break;
         }
     }
+    if (firstRecord)
+        *firstRecord = recordNumber;
     return *end > *start;
 }
 
@@ -168,14 +170,16 @@ bool CDictionary::MakeQuery(const unsigned char* query, Query& out) const
     return out.keyLength >= 2;
 }
 
-int CDictionary::OpenRange(const char* key, int64_t keyLength, int64_t* start, int64_t* end)
+int CDictionary::OpenRange(CZFile& file, const char* key, int64_t keyLength, int64_t* start,
+    int64_t* end, int64_t* firstRecord) const
 {
-    if (!FindSampleRange(key, keyLength, start, end, true))
+    if (!FindSampleRange(key, keyLength, start, end, true, firstRecord))
         return 0;
-    if (OpenRead(std::min(*end - *start, kMaxReadAhead)) < 0)
+    file.SetPath(GetPath());
+    if (file.OpenRead(std::min(*end - *start, kMaxReadAhead)) < 0)
         return -2;
-    if (Seek(*start) < 0) {
-        Close();
+    if (file.Seek(*start) < 0) {
+        file.Close();
         return -2;
     }
     return 1;
@@ -185,9 +189,10 @@ template <typename KeepRecord, typename OpenLevel>
 int CDictionary::WalkBestLevel(const Query& query, SearchMode mode, int64_t minimum,
     CProgressT* progress, KeepRecord keep, OpenLevel reset)
 {
+    CZFile file;
     int64_t start = 0;
     int64_t end = 0;
-    if (const int opened = OpenRange(query.key, query.keyLength, &start, &end); opened <= 0)
+    if (const int opened = OpenRange(file, query.key, query.keyLength, &start, &end); opened <= 0)
         return opened;
     const float base = progress ? progress->GetValue() : 1;
     const float scale = static_cast<float>(GetDataSize() / 1024) / static_cast<float>(end - start);
@@ -198,15 +203,14 @@ int CDictionary::WalkBestLevel(const Query& query, SearchMode mode, int64_t mini
     char sortKey[kSearchKeySize + 1];
     int64_t best = 0;
     bool levelAccepted = false;
-    while (position() < end) {
+    while (file.position() < end) {
         Match match;
-        match.recordStart = position();
-        const int64_t length = ReadRecord(record.get(), kRecordSize);
+        match.recordStart = file.position();
+        const int64_t length = ReadRecord(file, record.get(), kRecordSize);
         if (length < 0)
             break;
-        ++mRecordNumber;
         if (progress)
-            progress->Update(0, base + static_cast<float>(position() - start) * scale);
+            progress->Update(0, base + static_cast<float>(file.position() - start) * scale);
         const char* text = record.get();
         match.headword = text;
         match.body = text;
@@ -248,14 +252,13 @@ int CDictionary::WalkBestLevel(const Query& query, SearchMode mode, int64_t mini
         if (match.length > best || (accepted && !levelAccepted)) {
             best = match.length;
             levelAccepted = accepted;
-            mHitCount = 0;
             reset();
         } else if (!accepted && levelAccepted) {
             continue;
         }
         keep(record.get(), length, match);
     }
-    Close();
+    file.Close();
     return static_cast<int>(best);
 }
 
@@ -266,26 +269,27 @@ int32_t CDictionary::Search(const unsigned char* query, CStyleTextHandler& outpu
         *total = 0;
     if (!mValid)
         return 0;
-    mHitCount = 0;
     Query key;
     if (!MakeQuery(query, key))
         return 0;
     const int64_t minimum = fit ? *fit * key.keyLength / std::max<int64_t>(key.textLength, 1) : 0;
     output.SaveState();
     int64_t count = 0;
+    int32_t written = 0;
     const int best = WalkBestLevel(
         key, settings.mode, minimum, progress,
         [&](const char* record, int64_t length, const Match& match) {
             if (count++ == 0 && IsOxford())
                 AddHtml(output, kOxfordFontOpen);
-            if (mHitCount < settings.maxEntries) {
+            if (written < settings.maxEntries) {
                 RenderEntry(record, length, match, output, settings);
-                ++mHitCount;
+                ++written;
             }
         },
         [&] {
             output.RestoreState();
             count = 0;
+            written = 0;
         });
     if (best < 0)
         return best;
@@ -295,7 +299,7 @@ int32_t CDictionary::Search(const unsigned char* query, CStyleTextHandler& outpu
         *fit = static_cast<int16_t>(best * key.textLength / key.keyLength);
     if (total)
         *total = count;
-    return mHitCount;
+    return written;
 }
 
 SearchResult CDictionary::FindEntries(
@@ -311,7 +315,7 @@ SearchResult CDictionary::FindEntries(
     CResults& rows = *result.rows;
     if (!mValid)
         return result;
-    mHitCount = 0;
+    int32_t hits = 0;
     const int64_t minimum
         = matched ? *matched * key.keyLength / std::max<int64_t>(key.textLength, 1) : 0;
     int16_t largest = 0;
@@ -334,20 +338,21 @@ SearchResult CDictionary::FindEntries(
                     row.setUHeadword(*text);
             }
             rows.AddRow(row);
-            ++mHitCount;
+            ++hits;
         },
         [&] {
             rows.Clear();
             largest = 0;
+            hits = 0;
         });
     if (best < 0)
         return result;
     const int16_t level = std::min(largest, queryCharacters);
-    if (mHitCount > 0) {
+    if (hits > 0) {
         Result root;
         std::memset(&root, 0, sizeof root);
         root.dictID = GetStamp();
-        root.items = static_cast<int16_t>(std::min<int32_t>(mHitCount, INT16_MAX));
+        root.items = static_cast<int16_t>(std::min<int32_t>(hits, INT16_MAX));
         root.root = true;
         root.fitLen = std::min<int16_t>(level, 127);
         root.setUHeadword(query);

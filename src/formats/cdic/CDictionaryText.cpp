@@ -12,6 +12,7 @@
 #include "japanese/LanguageEncoding.h"
 #include "japanese/SearchKeys.h"
 #include "japanese/TextBuffers.h"
+#include "util/files/FilePaths.h"
 #include "util/text/CStrings.h"
 
 namespace {
@@ -23,14 +24,15 @@ constexpr size_t kTailBytes = 20;
 
 } // namespace
 
-int64_t CDictionary::SearchText(
-    const char* key, char* buffer, int64_t capacity, int64_t minimum, int flags)
+int64_t CDictionary::SearchText(const char* key, char* buffer, int64_t capacity, int64_t minimum,
+    int flags, BufferHits* hits, const ResultFormat& format)
 {
+    BufferHits kept;
+    if (hits)
+        *hits = kept;
     if (!mValid || !key || !buffer || capacity < 1)
         return 0;
     buffer[0] = 0;
-    mHitCount = 0;
-    mExactHit = false;
     capacity = std::min(capacity, kMaxTextCapacity);
     const int16_t language = BufferKeyLanguage();
     const auto keyLength = static_cast<int64_t>(std::strlen(key));
@@ -39,9 +41,10 @@ int64_t CDictionary::SearchText(
         key, keyLength, language, mIgnoreChars, normalised, kSearchKeySize, nullptr);
     if (normalisedLength < 2)
         return 0;
+    CZFile file;
     int64_t start = 0;
     int64_t end = 0;
-    if (const int opened = OpenRange(normalised, normalisedLength, &start, &end); opened <= 0)
+    if (const int opened = OpenRange(file, normalised, normalisedLength, &start, &end); opened <= 0)
         return opened;
 
     const bool whole = (flags & kWholeWordsOnly) != 0;
@@ -50,8 +53,8 @@ int64_t CDictionary::SearchText(
     char scratch[kSearchKeySize + 1];
     int64_t written = 0;
     int64_t best = 0;
-    while (position() < end) {
-        const int64_t length = ReadLine(line.get(), capacity);
+    while (file.position() < end) {
+        const int64_t length = file.ReadLine(line.get(), capacity);
         if (length < 0)
             break;
         uint64_t from = 0;
@@ -61,31 +64,33 @@ int64_t CDictionary::SearchText(
             normalised, language, mIgnoreChars, &from, &last, &boundary);
         const bool wholeKey = matched == normalisedLength && boundary;
         if (wholeKey)
-            mExactHit = true;
+            kept.exact = true;
         else if (whole)
             continue;
-        else if (mExactHit && stopAfterWhole)
+        else if (kept.exact && stopAfterWhole)
             break;
         if (matched < 2 || matched < best || matched < minimum)
             continue;
         if (matched > best) {
             best = matched;
-            mHitCount = 0;
+            kept.count = 0;
             written = 0;
         }
-        const std::string entry = BufferEntry(
-            line.get(), length, static_cast<int64_t>(from), matched, (flags & kCopyAsIs) != 0);
+        const std::string entry = BufferEntry(line.get(), length, static_cast<int64_t>(from),
+            matched, (flags & kCopyAsIs) != 0, format);
         const auto entryLength = static_cast<int64_t>(entry.size());
         if (entryLength > 0 && entryLength + written + 1 < capacity) {
             std::memcpy(buffer + written, entry.data(), entry.size());
             written += entryLength;
-            ++mHitCount;
+            ++kept.count;
             if (wholeKey && (flags & kStopAtWholeMatch))
                 break;
         }
     }
     buffer[written] = 0;
-    Close();
+    file.Close();
+    if (hits)
+        *hits = kept;
     return best * keyLength / normalisedLength;
 }
 
@@ -99,12 +104,12 @@ const char* CDictionary::BufferMatchText(const char* line, char*, int64_t) const
     return line;
 }
 
-std::string CDictionary::BufferEntry(
-    const char* line, int64_t length, int64_t from, int64_t matched, bool asIs) const
+std::string CDictionary::BufferEntry(const char* line, int64_t length, int64_t from,
+    int64_t matched, bool asIs, const ResultFormat& format) const
 {
     auto formatted = std::make_unique<char[]>(kFormatSize + 2);
-    const int64_t formattedLength = FormatByLanguage(line, length, PairLanguage(), formatted.get(),
-        currentSearchSettings().format.romajiShown());
+    const int64_t formattedLength
+        = FormatByLanguage(line, length, PairLanguage(), formatted.get(), format.romajiShown());
     if (asIs)
         return std::string(formatted.get(), static_cast<size_t>(formattedLength));
     const CFStringEncoding encoding
@@ -120,7 +125,7 @@ std::string CDictionary::BufferEntry(
 }
 
 int32_t CDictionary::SearchUnicodeText(
-    const QString& query, int16_t* fit, bool* exact, CUniBuffer& output)
+    const QString& query, int16_t* fit, bool* exact, CUniBuffer& output, const ResultFormat& format)
 {
     if (query.isEmpty())
         return 0;
@@ -130,11 +135,13 @@ int32_t CDictionary::SearchUnicodeText(
         return 0;
     key[std::min<int64_t>(keyLength, sizeof key - 1)] = 0;
     auto text = std::make_unique<char[]>(kUnicodeSearchBuffer);
-    const int64_t best = SearchText(key, text.get(), kUnicodeSearchBuffer, fit ? *fit : 0, 0);
-    if (best < 2 || mHitCount == 0)
+    BufferHits hits;
+    const int64_t best
+        = SearchText(key, text.get(), kUnicodeSearchBuffer, fit ? *fit : 0, 0, &hits, format);
+    if (best < 2 || hits.count == 0)
         return 0;
     if (exact)
-        *exact = mExactHit;
+        *exact = hits.exact;
     const auto length = static_cast<int64_t>(std::strlen(text.get()));
     const int16_t language = GetSearchLanguage();
     if (mIsSokr && HasLanguage(DictLanguage::French)) {
@@ -150,16 +157,16 @@ int32_t CDictionary::SearchUnicodeText(
     }
     if (fit)
         *fit = static_cast<int16_t>(best);
-    return mHitCount;
+    return hits.count;
 }
 
-int32_t CDictionary::SearchUnicode(
-    const QString& query, CProgressT*, CUniBuffer& output, int16_t* length, const SearchSettings&)
+int32_t CDictionary::SearchUnicode(const QString& query, CProgressT*, CUniBuffer& output,
+    int16_t* length, const SearchSettings& settings)
 {
-    return SearchUnicodeText(query, length, nullptr, output);
+    return SearchUnicodeText(query, length, nullptr, output, settings.format);
 }
 
-int64_t CDictionary::FindBestLine(const char* key, int64_t* best, std::string* tail)
+int64_t CDictionary::FindBestLine(const char* key, int64_t* best, std::string* tail) const
 {
     if (!mValid || !key)
         return 0;
@@ -167,17 +174,20 @@ int64_t CDictionary::FindBestLine(const char* key, int64_t* best, std::string* t
     char normalised[kSearchKeySize + 1];
     const int64_t normalisedLength = makeSearchKey(key, static_cast<int64_t>(std::strlen(key)),
         language, mIgnoreChars, normalised, kSearchKeySize, nullptr);
+    CZFile file;
     int64_t start = 0;
     int64_t end = 0;
-    if (const int opened = OpenRange(normalised, normalisedLength, &start, &end); opened <= 0)
+    int64_t firstRecord = 0;
+    if (const int opened
+        = OpenRange(file, normalised, normalisedLength, &start, &end, &firstRecord);
+        opened <= 0)
         return opened;
-    const int64_t firstRecord = mRecordNumber;
     auto record = std::make_unique<char[]>(kRecordSize);
     char lineKey[kSearchKeySize + 1];
     int64_t longest = -1;
     int64_t winner = 0;
-    for (int64_t index = 0; position() < end; ++index) {
-        const int64_t length = ReadRecord(record.get(), kRecordSize);
+    for (int64_t index = 0; file.position() < end; ++index) {
+        const int64_t length = ReadRecord(file, record.get(), kRecordSize);
         if (length < 0)
             break;
         const int64_t lineKeyLength = makeSearchKey(
@@ -201,17 +211,16 @@ int64_t CDictionary::FindBestLine(const char* key, int64_t* best, std::string* t
             }
         }
     }
-    Close();
+    file.Close();
     if (best)
         *best = std::max<int64_t>(longest, 0);
-    mRecordNumber = firstRecord + winner;
-    return mRecordNumber;
+    return firstRecord + winner;
 }
 
-int CDictionary::ReadNextHeadword(char* out)
+int CDictionary::ReadNextHeadword(CZFile& file, char* out) const
 {
     char line[kHeadwordLineSize + 1];
-    const int64_t length = ReadLine(line, sizeof line);
+    const int64_t length = file.ReadLine(line, sizeof line);
     if (length < 0)
         return -1;
     return ExtractHeadword(line, length, out) > 0 ? 1 : 0;
@@ -221,17 +230,15 @@ int32_t CDictionary::GetEntryCount() const
 {
     if (mEntryCount > 0 || !mValid)
         return mEntryCount;
+    const std::lock_guard lock(mCountLock);
     if (mCountedEntries)
         return *mCountedEntries;
-    // Counted through a file of its own: the dictionary's may be in the middle of a read.
     CZFile file(GetPath());
     int32_t count = 0;
     if (file.OpenRead(kRecordSize) >= 0 && file.Seek(mDictSize) >= 0) {
-        const bool compressed = IsCompressed();
         auto record = std::make_unique<char[]>(kRecordSize);
         for (;;) {
-            const int64_t length = compressed ? file.ReadUntil(record.get(), kRecordSize, 0)
-                                              : file.ReadLine(record.get(), kRecordSize);
+            const int64_t length = ReadRecord(file, record.get(), kRecordSize);
             if (length < 0)
                 break;
             count += length > 0;
@@ -244,8 +251,12 @@ int32_t CDictionary::GetEntryCount() const
 
 const char* CDictionary::GetText(int64_t& length)
 {
-    const int64_t size = GetDataSize();
+    // The file's size as it is now, not as it was when the dictionary was opened.
+    const int64_t size = fileSize(GetPath());
+    const std::lock_guard lock(mWholeTextLock);
     if (!mWholeText || mWholeTextDataSize != size) {
+        if (mWholeText)
+            mRetiredTexts.push_back(std::move(mWholeText));
         mWholeText = readWholeContent(GetPath(), mWholeTextLength);
         mWholeTextDataSize = mWholeText ? size : -1;
     }

@@ -206,7 +206,8 @@ const char* COxford::BufferMatchText(const char* line, char* scratch, int64_t si
     return scratch;
 }
 
-std::string COxford::BufferEntry(const char* line, int64_t length, int64_t, int64_t, bool) const
+std::string COxford::BufferEntry(
+    const char* line, int64_t length, int64_t, int64_t, bool, const ResultFormat&) const
 {
     return oxfordHtmlOfRecord(line, length) + "<br>";
 }

@@ -42,8 +42,8 @@ protected:
     // HTML followed by "<br>".
     int16_t BufferKeyLanguage() const override;
     const char* BufferMatchText(const char* line, char* scratch, int64_t size) const override;
-    std::string BufferEntry(
-        const char* line, int64_t length, int64_t from, int64_t matched, bool asIs) const override;
+    std::string BufferEntry(const char* line, int64_t length, int64_t from, int64_t matched,
+        bool asIs, const ResultFormat& format) const override;
 
 private:
     // The name, kind, languages, encoding and ignored characters of every sort-key dictionary.

@@ -509,8 +509,9 @@ TEST(CDictionary, TheBufferSearchWritesTheBestEntries)
         { "cow", CDictionary::kCopyAsIs, 0, 0, "" },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(dict.SearchText(c.key, text, sizeof text, 0, c.flags), c.best) << c.key;
-        EXPECT_EQ(dict.HitCount(), c.hits) << c.key;
+        CDictionary::BufferHits hits;
+        EXPECT_EQ(dict.SearchText(c.key, text, sizeof text, 0, c.flags, &hits), c.best) << c.key;
+        EXPECT_EQ(hits.count, c.hits) << c.key;
         EXPECT_STREQ(text, c.text) << c.key;
     }
     // Entries that do not fit are left out.
@@ -546,13 +547,14 @@ TEST(CDictionary, BestLinesAndHeadwordsOneByOne)
     EXPECT_EQ(dict.FindBestLine("xyz", &best, nullptr), 1) << "ties go to the first line";
     EXPECT_EQ(best, 0);
 
-    ASSERT_GE(dict.OpenRead(0), 0);
-    ASSERT_GE(dict.Seek(dict.DataStart()), 0);
+    CZFile file(dict.GetPath());
+    ASSERT_GE(file.OpenRead(0), 0);
+    ASSERT_GE(file.Seek(dict.DataStart()), 0);
     char headword[256];
     std::vector<std::string> read;
-    for (int result; (result = dict.ReadNextHeadword(headword)) >= 0;)
+    for (int result; (result = dict.ReadNextHeadword(file, headword)) >= 0;)
         read.push_back(result == 1 ? headword : "-");
-    dict.Close();
+    file.Close();
     EXPECT_EQ(read, (std::vector<std::string> { "-", "abc", "abd", "abd" }));
 }
 

@@ -181,8 +181,9 @@ TEST_F(OxfordFixture, SearchesMatchTheSortKeyAndRenderTheEntries)
         { CDictionary::kStopAtWholeMatch, 1, "<b><font size=+1>cat</b></font><i>noun</i><br>" },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(dict.SearchText("cat", text, sizeof text, 0, c.flags), 3);
-        EXPECT_EQ(dict.HitCount(), c.hits);
+        CDictionary::BufferHits hits;
+        EXPECT_EQ(dict.SearchText("cat", text, sizeof text, 0, c.flags, &hits), 3);
+        EXPECT_EQ(hits.count, c.hits);
         EXPECT_STREQ(text, c.html);
     }
     // Ignored characters drop out of the key.
