@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -286,6 +287,60 @@ void TwoWindowsArticles(benchmark::State& state)
     latencies.report(state);
 }
 
+// Where the slow keystrokes of the styled search spend their time: each dictionary searched
+// for each prefix in the mode as a service task does (ahead with the likely fit, again when
+// the join asks for another), one after the other on this thread; the row's latencies are the
+// sums, "searched_again" counts the second searches, and the slowest twelve keystrokes are
+// written to stderr with each dictionary's CPU milliseconds.
+void SlowKeystrokes(benchmark::State& state)
+{
+    struct Keystroke {
+        QString prefix;
+        double total = 0;
+        std::vector<std::pair<std::string, double>> dicts;
+    };
+    std::vector<Keystroke> keystrokes;
+    int searchedAgain = 0;
+    timeTypedPrefixes(state, [&](CDictOwner& owner, const SearchRequest& request) {
+        Keystroke& keystroke = keystrokes.emplace_back(Keystroke { request.query, 0, {} });
+        const auto timed = [&](const std::string& name, CZDict& dict, int16_t fit) {
+            const double start = threadCpuMicros();
+            DictOutcome outcome = searchStyledInDict(dict, request, fit);
+            const double spent = (threadCpuMicros() - start) / 1000;
+            keystroke.total += spent;
+            keystroke.dicts.emplace_back(name, spent);
+            return outcome;
+        };
+        CStyleTextHandler text(0x20000, 10000);
+        if (!styledSearchReachesDicts(owner, request, text))
+            return;
+        StyledJoin join(request, text);
+        const std::vector<std::shared_ptr<CZDict>> dicts = dictsToSearch(owner, request);
+        for (size_t position = 0; position < dicts.size(); ++position) {
+            CZDict& dict = *dicts[position];
+            const int16_t ahead = likelyStyledFit(request, dicts, position);
+            DictOutcome outcome = timed(dict.GetName(), dict, ahead);
+            const int16_t fit = join.fitFor(dict);
+            if (fit != ahead && dict.StyledSearchReadsFit()) {
+                outcome = timed("again", dict, fit);
+                ++searchedAgain;
+            }
+            join.add(dict, std::move(outcome));
+        }
+        join.finish(false);
+    });
+    state.counters["searched_again"] = searchedAgain;
+    std::sort(keystrokes.begin(), keystrokes.end(),
+        [](const Keystroke& a, const Keystroke& b) { return a.total > b.total; });
+    for (size_t index = 0; index < std::min<size_t>(12, keystrokes.size()); ++index) {
+        std::fprintf(stderr, "mode %d %-8s %6.2f ms:", static_cast<int>(state.range(0)),
+            keystrokes[index].prefix.toUtf8().constData(), keystrokes[index].total);
+        for (const auto& [name, spent] : keystrokes[index].dicts)
+            std::fprintf(stderr, " %.12s %.2f", name.c_str(), spent);
+        std::fprintf(stderr, "\n");
+    }
+}
+
 // Times search(owner, dict, request) of one dictionary (argument 1, in list order) for every
 // prefix in the mode (argument 0), the request in that dictionary alone.
 template <typename Search> void timeOneDictionary(benchmark::State& state, Search search)
@@ -452,6 +507,7 @@ BENCHMARK(TypedHeadwords)->Apply(perPrefix);
 BENCHMARK(TypedArticles)->Apply(perPrefix);
 BENCHMARK(ServiceArticles)->Apply(perPrefix);
 BENCHMARK(TwoWindowsArticles)->Apply(perPrefix);
+BENCHMARK(SlowKeystrokes)->Apply(perPrefix);
 
 // Loading and indexing the warm set in this process: what a start spends before its search.
 void LoadWarmSet(benchmark::State& state)

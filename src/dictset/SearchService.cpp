@@ -113,7 +113,8 @@ uint64_t SearchService::start(std::unique_ptr<Run> run)
     run->waiting.resize(run->dicts.size());
     const uint64_t id = run->id;
     for (size_t position = 0; position < run->dicts.size(); ++position)
-        startTask(*run, position, run->styled ? kFirstStyledFit : 0);
+        startTask(*run, position,
+            run->styled ? likelyStyledFit(run->request, run->dicts, position) : 0);
     mRun = std::move(run);
     if (!wasBusy)
         emit busyChanged(true);

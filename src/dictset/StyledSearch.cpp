@@ -49,6 +49,20 @@ bool styledSearchReachesDicts(
     return false;
 }
 
+int16_t likelyStyledFit(const SearchRequest& request,
+    const std::vector<std::shared_ptr<CZDict>>& dicts, size_t position)
+{
+    // The kanji dictionary never sets the bar.
+    const bool barBefore = std::any_of(dicts.begin(),
+        dicts.begin() + static_cast<std::ptrdiff_t>(std::min(position, dicts.size())),
+        [](const std::shared_ptr<CZDict>& dict) { return dict->GetKind() != DictKind::Kanjidic; });
+    if (!barBefore || position >= dicts.size())
+        return kFirstStyledFit;
+    unsigned char key[256] = {};
+    return static_cast<int16_t>(
+        std::max<int>(kFirstStyledFit, keyOf(request.query, *dicts[position], key)));
+}
+
 DictOutcome searchStyledInDict(CZDict& dict, const SearchRequest& request, int16_t fit)
 {
     DictOutcome outcome = outcomeOf(dict, [&](DictOutcome& hits) {

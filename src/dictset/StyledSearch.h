@@ -16,6 +16,8 @@
 //   }
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "dictset/HeadwordMerge.h"
 
@@ -28,6 +30,13 @@ inline constexpr int16_t kFirstStyledFit = 2;
 // note that every dictionary is off. False when no dictionary is to be searched then.
 bool styledSearchReachesDicts(
     const CDictOwner& owner, const SearchRequest& request, CStyleTextHandler& output);
+
+// The fit to search the dictionary at the position with before those ahead of it in the list
+// have answered: the whole key when one of them can set the bar (words typed are mostly found
+// whole there, and then the join asks for just that), else the shortest. A guess: the join
+// searches again with the fit it needs when they differ.
+int16_t likelyStyledFit(const SearchRequest& request,
+    const std::vector<std::shared_ptr<CZDict>>& dicts, size_t position);
 
 // The dictionary's entries for the request as styled text, counting matches of at least fit,
 // while the dictionary is held for searching. A search that throws gives the failure's text.

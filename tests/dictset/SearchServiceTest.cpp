@@ -358,9 +358,10 @@ TEST(SearchService, TheStyledTextIsWhatTheSearchOnTheCallingThreadWrites)
 
 TEST(SearchService, AStyledRequestSearchesADictionaryAgainOnlyWhenItsTextDependsOnTheFit)
 {
-    // The StarDict answers ahead of the slow first dictionary, with the shortest fit; when it
-    // joins, the first one asks for a fit of 5. Its text does not depend on the fit, so the
-    // search it made ahead serves; a dictionary that says its text does is searched again.
+    // The StarDict answers ahead of the slow first dictionary, searched for the whole key; when
+    // it joins, the first one asks for the fit it found. A text that does not depend on the fit
+    // serves whatever it was searched with; one that does is searched again unless the first
+    // one found the whole key (the fit searched ahead with).
     class CountingStarDict : public StarDict {
     public:
         CountingStarDict(const std::filesystem::path& path, bool readsFit)
@@ -385,15 +386,20 @@ TEST(SearchService, AStyledRequestSearchesADictionaryAgainOnlyWhenItsTextDepends
     yomira::test::TempDir folder;
     const std::filesystem::path starPath = yomira::test::writeStarDict(folder.path() / "stardict",
         "zoo", { { "table", "a table" }, { "stable", "a stable" }, { "cat", "a cat" } });
-    for (const bool readsFit : { false, true }) {
-        SCOPED_TRACE(readsFit);
+    const struct {
+        int16_t firstFit; // of the 5 bytes of "table"
+        bool readsFit;
+        int searches;
+    } cases[] = { { 5, false, 1 }, { 4, false, 1 }, { 5, true, 1 }, { 4, true, 2 } };
+    for (const auto& check : cases) {
+        SCOPED_TRACE(testing::Message() << check.firstFit << " " << check.readsFit);
         ServiceOwner owner;
-        owner.add("first", 5, 60ms);
-        auto counted = std::make_unique<CountingStarDict>(starPath, readsFit);
+        owner.add("first", check.firstFit, 60ms);
+        auto counted = std::make_unique<CountingStarDict>(starPath, check.readsFit);
         ASSERT_NE(counted->MakeIndex(nullptr), 0);
         CountingStarDict& star = *counted;
         owner.AddDict(std::move(counted));
-        ASSERT_EQ(star.StyledSearchReadsFit(), readsFit);
+        ASSERT_EQ(star.StyledSearchReadsFit(), check.readsFit);
         CStyleTextHandler direct(0x20000, 10000);
         SearchRequest request = requestFor(u"table"_s);
         request.settings.mode = SearchMode::Contains;
@@ -405,11 +411,10 @@ TEST(SearchService, AStyledRequestSearchesADictionaryAgainOnlyWhenItsTextDepends
         const StyledDelivered delivered(service);
         service.submitStyled(request);
         ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty(); }));
-        EXPECT_EQ(star.searches, readsFit ? 2 : 1);
+        EXPECT_EQ(star.searches, check.searches);
         EXPECT_EQ(delivered.entries, directEntries);
         EXPECT_EQ(delivered.text, styledPlainText(direct));
         EXPECT_NE(delivered.text.find("a stable"), std::string::npos) << delivered.text;
-        EXPECT_NE(delivered.text.find("first 5"), std::string::npos) << delivered.text;
     }
 }
 

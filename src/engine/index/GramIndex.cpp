@@ -58,10 +58,12 @@ uint64_t pairHash(uint64_t first, uint64_t second)
 }
 
 // The CRC-32 of the bytes, read in pieces: nothing when stop() answers true before a piece.
+// A piece of a mapped file not yet read in costs a page fault per page, slow on virtual
+// machines: small pieces let a stop be heard soon.
 template <typename Stop>
 std::optional<uint32_t> checksumOf(const unsigned char* bytes, int64_t length, Stop stop)
 {
-    constexpr int64_t kPiece = 256 * 1024;
+    constexpr int64_t kPiece = 32 * 1024;
     uLong crc = crc32(0L, Z_NULL, 0);
     while (length > 0) {
         if (stop())
@@ -258,21 +260,19 @@ bool GramIndex::intact() const
         return mIntact;
     const unsigned char* body = mFile.data() + sizeof(GramFileHeader);
     const int64_t length = mFile.size() - static_cast<int64_t>(sizeof(GramFileHeader));
+    // The first search pays for reading the whole file (tens of milliseconds for a large
+    // one, most of it faulting the pages in), so a cancelled search stops it and the next one
+    // checks again. The bucket table is walked after, when its pages are in.
+    const std::optional<uint32_t> checksum = checksumOf(body, length, isJobCancelled);
+    if (!checksum)
+        return false;
     const uint32_t buckets = 1u << mBucketBits;
     bool ordered = mBucketStarts[0] == 0;
     for (uint32_t b = 0; ordered && b < buckets; ++b)
         ordered = mBucketStarts[b] <= mBucketStarts[b + 1];
     const uint64_t postingBytes
         = static_cast<uint64_t>(length) - (uint64_t { buckets } + 1) * sizeof(uint32_t);
-    // The first search pays for reading the whole file (tens of milliseconds for a large
-    // one), so a cancelled search stops it and the next one checks again.
-    std::optional<uint32_t> checksum;
-    if (ordered && mBucketStarts[buckets] == postingBytes) {
-        checksum = checksumOf(body, length, isJobCancelled);
-        if (!checksum)
-            return false;
-    }
-    mIntact = checksum == mChecksum;
+    mIntact = ordered && mBucketStarts[buckets] == postingBytes && checksum == mChecksum;
     mChecked = true;
     if (!mIntact) {
         // Removed, so that the next load of the dictionary builds it again.

@@ -245,16 +245,30 @@ std::string formatStarDictArticle(
     const auto fits = [&](size_t more) { return static_cast<int64_t>(out.size() + more) < limit; };
     size_t at = 0;
     while (at < text.size() && static_cast<int64_t>(out.size()) < stop) {
+        // A run of plain characters is copied whole: each of them always fits while the
+        // output is short of stop, and the walk ends at the first that begins at or past it.
+        size_t plainEnd = at;
+        for (int64_t length = static_cast<int64_t>(out.size());
+             plainEnd < text.size() && length < stop && text[plainEnd] != '<'
+             && text[plainEnd] != '\n';) {
+            const auto first = static_cast<uint8_t>(text[plainEnd]);
+            const size_t taken = first >= 0xC0
+                ? std::min<size_t>(utf8SequenceLength(first), text.size() - plainEnd)
+                : 1;
+            plainEnd += taken;
+            length += static_cast<int64_t>(taken);
+        }
+        if (plainEnd > at) {
+            out.append(text.substr(at, plainEnd - at));
+            at = plainEnd;
+            continue;
+        }
         const std::string_view rest = text.substr(at);
-        const auto byte = static_cast<uint8_t>(rest[0]);
         std::string piece;
         size_t taken = 1;
-        if (byte == '\n') {
+        if (rest[0] == '\n') {
             piece = "<br>";
-        } else if (byte >= 0xC0) {
-            taken = std::min<size_t>(utf8SequenceLength(byte), rest.size());
-            piece = rest.substr(0, taken);
-        } else if (byte == '<') {
+        } else {
             std::optional<std::pair<std::string, int64_t>> replaced;
             if (rest.starts_with("<rref>"))
                 replaced = starDictResourceLink(
@@ -299,8 +313,6 @@ std::string formatStarDictArticle(
                     piece = rest.substr(0, taken);
                 }
             }
-        } else {
-            piece.assign(1, rest[0]);
         }
         if (!fits(piece.size()))
             break;

@@ -34,7 +34,7 @@ struct PendingEntry {
     std::string headword;
     uint32_t offset;
     uint32_t size;
-    std::optional<std::string> text;
+    std::optional<std::string> html;
 
     IdxRecord record() const { return IdxRecord { headword.c_str(), offset, size }; }
 };
@@ -263,22 +263,25 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
         throw DictReadError(mDataPath.c_str());
     const bool promt
         = QString::fromUtf8(mName).contains(QLatin1String("promt"), Qt::CaseInsensitive);
-    const auto write = [&](const IdxRecord& record, std::string& text) {
-        dropRepeatedHeadword(text, record.headword);
+    // The entry's HTML as the search shows it; nothing for an oversized one.
+    const auto articleOf = [&](const PendingEntry& entry) -> std::optional<std::string> {
+        auto text = ReadSearchEntry(*data, entry.record());
+        if (!text)
+            return std::nullopt;
+        dropRepeatedHeadword(*text, entry.headword);
         std::string html
-            = formatStarDictArticle(text, kSearchArticleLimit, mDataPath.c_str(), true);
+            = formatStarDictArticle(*text, kSearchArticleLimit, mDataPath.c_str(), true);
         if (promt) {
             for (size_t at; (at = html.find(" ————————")) != std::string::npos;)
                 html.replace(at, std::strlen(" ————————"), " • ");
         }
         if (static_cast<int64_t>(html.size()) < kSearchArticleLimit)
             html += "<br>";
-        output.AddTextWithColor(
-            html.data(), static_cast<int64_t>(html.size()), kFontCodeHtml, 1, nullptr);
+        return html;
     };
-    // The index order may jump about the data: the entries of a batch are read in the data's
-    // order, so that each compressed chunk is inflated once for them all, and written in the
-    // index's order.
+    // The index order may jump about the data: the entries of a batch are read (and formatted,
+    // so that a cancel is heard between any two) in the data's order, so that each compressed
+    // chunk is inflated once for them all, and written in the index's order.
     std::vector<PendingEntry> batch;
     int64_t batchBytes = 0;
     CancelPoll cancelled;
@@ -290,11 +293,13 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
         for (const size_t index : order) {
             if (cancelled())
                 break;
-            batch[index].text = ReadSearchEntry(*data, batch[index].record());
+            batch[index].html = articleOf(batch[index]);
         }
-        for (PendingEntry& entry : batch) {
-            if (entry.text)
-                write(entry.record(), *entry.text);
+        for (const PendingEntry& entry : batch) {
+            if (entry.html) {
+                output.AddTextWithColor(entry.html->data(),
+                    static_cast<int64_t>(entry.html->size()), kFontCodeHtml, 1, nullptr);
+            }
         }
         batch.clear();
         batchBytes = 0;
