@@ -12,18 +12,9 @@
 #include <vector>
 
 #include <malloc.h>
-#include <sys/resource.h>
 #include <time.h>
 
 #include <benchmark/benchmark.h>
-
-// The peak resident memory of the process so far, in megabytes.
-inline double peakResidentMegabytes()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
-}
 
 // A folder made on first use and removed when the process exits; empty when it cannot be made.
 inline const std::string& benchFolder()

@@ -41,6 +41,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -551,17 +552,19 @@ void ResidentAfterSearches(benchmark::State& state)
 }
 BENCHMARK(ResidentAfterSearches)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// `yomira-search --data COPY WORD` from spawn to exit, its output thrown away; the program is
-// $YOMIRA_SEARCH_PROGRAM when set (another build's, for paired runs), else this build's.
-void CommandLineSearch(benchmark::State& state, const char* word)
+// The program the command-line rows run: $YOMIRA_SEARCH_PROGRAM when set (another build's, for
+// paired runs), else this build's.
+std::string searchProgram()
 {
     const char* given = std::getenv("YOMIRA_SEARCH_PROGRAM");
-    const std::string program = given && *given ? given : YOMIRA_SEARCH_PROGRAM;
-    if (!usingCopiedFolder() || !fs::exists(program)) {
-        state.SkipWithError("yomira-search or the default data folder is missing");
-        return;
-    }
-    const std::string data = copiedDataFolder();
+    return given && *given ? given : YOMIRA_SEARCH_PROGRAM;
+}
+
+// Runs `PROGRAM --data DATA WORD`, its output thrown away, and waits for it: false when it did
+// not start. usage gets the child's resource use.
+bool runSearchProgram(const std::string& program, const std::string& data, const char* word,
+    rusage& usage)
+{
     std::vector<std::string> arguments { program, "--data", data, word };
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -570,25 +573,98 @@ void CommandLineSearch(benchmark::State& state, const char* word)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const bool started
+        = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (started)
+        ::wait4(child, &status, 0, &usage);
+    return started;
+}
+
+// `yomira-search --data COPY WORD` from spawn to exit.
+void CommandLineSearch(benchmark::State& state, const char* word)
+{
+    const std::string program = searchProgram();
+    if (!usingCopiedFolder() || !fs::exists(program)) {
+        state.SkipWithError("yomira-search or the default data folder is missing");
+        return;
+    }
+    const std::string data = copiedDataFolder();
     Latencies latencies;
     for (auto _ : state) {
         latencies.time([&] {
-            pid_t child = 0;
-            if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ)
-                != 0) {
+            rusage usage {};
+            if (!runSearchProgram(program, data, word, usage))
                 state.SkipWithError("yomira-search could not be started");
-                return;
-            }
-            int status = 0;
-            ::waitpid(child, &status, 0);
         });
     }
-    posix_spawn_file_actions_destroy(&actions);
     latencies.report(state);
 }
 BENCHMARK_CAPTURE(CommandLineSearch, water, "water")->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CommandLineSearch, taberu, "食べる")
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
+
+// A data folder as the set-up leaves it: the dictionaries of the source's Dicts without the
+// files the program makes beside them (indexes, key grams, StarDict's .ctl); edict and enamdict
+// as Debian ships them when installed (the program converts edict in place). False when there
+// is no source or the copy fails.
+bool copyFreshDataFolder(const fs::path& data)
+{
+    const fs::path source = fs::path(sourceDataFolder()) / "Dicts";
+    std::error_code error;
+    fs::remove_all(data, error);
+    if (!fs::is_directory(source, error) || !fs::create_directories(data / "Dicts", error))
+        return false;
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        const fs::path copy = data / "Dicts" / fs::relative(entry.path(), source);
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory()) {
+            fs::create_directories(copy, error);
+            continue;
+        }
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".idxn" || extension == ".idxl" || extension == ".idxn-grams"
+            || extension == ".idx-grams" || extension == ".ctl")
+            continue;
+        const fs::path shipped = fs::path("/usr/share/edict") / name;
+        const bool debian = (name == "edict" || name == "enamdict") && fs::exists(shipped);
+        fs::copy_file(debian ? shipped : entry.path(), copy, error);
+        if (error)
+            return false;
+    }
+    return true;
+}
+
+// The first `yomira-search --data FRESH 水` on a fresh data folder: every index is built by
+// this call. The copy is made outside the timing; max_rss_mb is the child's peak resident
+// memory.
+void FirstCommandLineSearch(benchmark::State& state)
+{
+    const std::string program = searchProgram();
+    const fs::path data = fs::path(benchFolder()) / "Fresh";
+    if (benchFolder().empty() || !fs::exists(program) || !copyFreshDataFolder(data)) {
+        state.SkipWithError("yomira-search or the default data folder is missing");
+        return;
+    }
+    Latencies latencies;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        copyFreshDataFolder(data);
+        state.ResumeTiming();
+        latencies.time([&] {
+            rusage usage {};
+            if (!runSearchProgram(program, data.string(), "水", usage))
+                state.SkipWithError("yomira-search could not be started");
+            peak = std::max(peak, static_cast<double>(usage.ru_maxrss) / 1024);
+        });
+    }
+    latencies.report(state);
+    state.counters["max_rss_mb"] = peak;
+}
+BENCHMARK(FirstCommandLineSearch)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -58,7 +58,7 @@ std::unique_ptr<UDict> openEnamdict(benchmark::State& state, bool indexed)
 // One whole build: every record read, the words collected, sorted and written.
 void BuildWordIndex(benchmark::State& state)
 {
-    const double before = peakResidentMegabytes();
+    const MemoryPeak memory;
     const auto dict = openEnamdict(state, false);
     if (!dict)
         return;
@@ -69,7 +69,8 @@ void BuildWordIndex(benchmark::State& state)
             return;
         }
     }
-    state.counters["build_memory_mb"] = peakResidentMegabytes() - before;
+    // The peak above what was resident before the dictionary was opened.
+    state.counters["build_memory_mb"] = memory.aboveStartMegabytes();
     state.SetBytesProcessed(state.iterations() * dict->GetDataSize());
 }
 BENCHMARK(BuildWordIndex)->Unit(benchmark::kMillisecond)->Iterations(3);

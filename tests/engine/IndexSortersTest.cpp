@@ -25,7 +25,8 @@ bool add(CSorter& sorter, const std::string& key, int64_t bucket, int32_t addres
     return sorter.Add(coded.data(), bucket, address);
 }
 
-std::vector<Filed> filed(CSorter& sorter)
+// Finishes a sorter (or a set of them) and lists what it holds in order.
+template <typename Sorter> std::vector<Filed> filed(Sorter& sorter)
 {
     sorter.Finish();
     std::vector<Filed> all;
@@ -80,4 +81,29 @@ TEST(IndexSorters, ManyKeysAndTheAddressLimit)
     ASSERT_NE(the, all.end());
     EXPECT_EQ(the->addresses.size(), static_cast<size_t>(IndexItem::kMaxAddresses));
     EXPECT_EQ(the->addresses.back(), 100000 + IndexItem::kMaxAddresses - 1);
+}
+
+// Keys spread over one to five sorters by bucket come out as one sorter gives them.
+TEST(IndexSorters, ShardsGiveTheOrderOfOneSorter)
+{
+    const auto addAll = [](const auto& addOne) {
+        for (int32_t line = 0; line < 3000; ++line) {
+            const std::string word = "w" + std::to_string(line % 450);
+            addOne(word, (line * 7919) % 700 + (line % 3) * 40000, line);
+            addOne(word + "s", 65534, line);
+        }
+    };
+    CSorter single;
+    addAll([&](const std::string& key, int64_t bucket, int32_t line) {
+        add(single, key, bucket, line);
+    });
+    const std::vector<Filed> expected = filed(single);
+    for (int count = 1; count <= 5; ++count) {
+        SCOPED_TRACE(count);
+        SorterShards shards(count);
+        addAll([&](const std::string& key, int64_t bucket, int32_t line) {
+            add(shards.Shard(shards.ShardOf(bucket)), key, bucket, line);
+        });
+        EXPECT_EQ(filed(shards), expected);
+    }
 }

@@ -175,11 +175,17 @@ public:
     // nothing was written (sorters unavailable, file unreadable, cancelled, write failed; no
     // index file is left then).
     int32_t BuildIndex(CProgressT* progress);
-    // Hands every indexable word of every line to ProcessItem and writes ".idxl": the words
-    // handed, -1 when the dictionary cannot be opened or the user cancelled.
+    struct CodedWord;
+    struct LineBatch;
+    // Files every indexable word of every line and writes ".idxl": the words filed, -1 when
+    // the dictionary cannot be opened or the user cancelled.
     int64_t ExtractWords(CProgressT* progress);
-    // Codes the word (its key changed in place) and files it with the address: its script.
-    int ProcessItem(IndexItem& word, int32_t address);
+    // Cuts the lines of a batch into indexable words and codes them; safe on several threads.
+    void CodeWords(LineBatch& batch) const;
+    // Codes the word (its key changed in place) into the batch with the address.
+    void CodeWord(IndexItem& word, int32_t address, LineBatch& batch) const;
+    // Files the batch's words of one sorter, adding what they count for the header to counts.
+    void FileWords(const LineBatch& batch, int shard, int32_t* counts);
     // Writes the sorted buckets behind the header: false (and no index file) on failure.
     bool WriteTable();
     bool CreateSorters();
@@ -305,11 +311,10 @@ private:
 
     DictHeader mHeader;
     CDictCoder mCoder;
-    std::unique_ptr<CSorter> mSorter; // only during a build
+    std::unique_ptr<SorterShards> mSorters; // only during a build
     CPart mPart;
     HeldText mHeldText; // until the next LoadIndex
     std::mutex mHoldingText; // opening mHeldText
     bool mIsEdict = false;
-    std::unique_ptr<IndexItem> mWord; // the word being collected by a build
     unsigned char mProgressText[kPascalBufferSize] = {};
 };

@@ -6,12 +6,14 @@
 #include "engine/names/DictKinds.h"
 #include "japanese/EncodingTable.h"
 #include "util/files/ReplacementFile.h"
+#include "util/process/ParallelWork.h"
 #include "util/process/Progress.h"
 #include "util/process/UserInput.h"
 #include "util/text/CharClasses.h"
 
 #include <QLoggingCategory>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +29,8 @@ constexpr const char* kHeadwordSeparator = " ";
 // The EDICT title line begins with an ideographic space and three full-width question marks.
 constexpr char kTitleLineMark[] = "\x81\x40\x81\x48\x81\x48\x81\x48";
 constexpr int64_t kProgressStep = 3000;
+// Bytes of lines cut into words on one worker at a time.
+constexpr size_t kBatchTextSize = 256 * 1024;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -137,14 +141,35 @@ int32_t CDictIndex::BuildIndex(CProgressT* progress)
     return written ? mHeader.fields[DictHeader::kDistinctKeys] : 0;
 }
 
+// One indexable word of a line, coded.
+struct CDictIndex::CodedWord {
+    size_t key = 0; // where its coded key (length-prefixed) starts in the batch's keys
+    int32_t address = 0;
+    uint16_t bucket = 0;
+    uint8_t script = 0;
+    uint8_t uncodedLength = 0;
+    int16_t characters = 0;
+};
+
+// Lines read for the key index, then the indexable words they hold, coded.
+struct CDictIndex::LineBatch {
+    struct Line {
+        size_t text = 0; // where its bytes start in texts
+        int64_t length = 0;
+        int32_t address = 0;
+    };
+    // Each line followed by two NULs: a word's end looks one character past the line.
+    std::string texts;
+    std::vector<Line> lines;
+    std::vector<std::vector<CodedWord>> words; // by the sorter that files them
+    std::vector<unsigned char> keys;
+};
+
 int64_t CDictIndex::ExtractWords(CProgressT* progress)
 {
     int32_t* fields = mHeader.fields;
-    if (!mSorter)
+    if (!mSorters)
         return -1; // no build running
-    if (!mWord)
-        mWord = std::make_unique<IndexItem>();
-    mWord->Clear();
     const bool examples = GetKind() == DictKind::Examples;
     fields[DictHeader::kLinesIndexed] = 0;
     fields[DictHeader::kLongestLine] = 4;
@@ -159,66 +184,83 @@ int64_t CDictIndex::ExtractWords(CProgressT* progress)
     int64_t words = 0;
     int64_t address = 0;
     int64_t reported = -1;
+    bool cancelled = false;
     char line[kLineBufferSize];
-    for (;;) {
-        const int64_t lineStart = position();
-        int64_t length = ReadLine(line, sizeof line);
-        if (length < 0)
-            break;
-        // An empty line's slot is taken by the next line.
-        const auto slot = static_cast<size_t>(fields[DictHeader::kLinesIndexed]);
-        if (lineStarts.size() <= slot)
-            lineStarts.resize(slot + 1);
-        lineStarts[slot] = static_cast<int32_t>(lineStart);
+    // Reading and filing stay on this thread, in file order; the lines of a batch are cut into
+    // coded words on a worker meanwhile.
+    const auto read = [&](LineBatch& batch) {
+        while (batch.texts.size() < kBatchTextSize) {
+            const int64_t lineStart = position();
+            int64_t length = ReadLine(line, sizeof line);
+            if (length < 0)
+                break;
+            // An empty line's slot is taken by the next line.
+            const auto slot = static_cast<size_t>(fields[DictHeader::kLinesIndexed]);
+            if (lineStarts.size() <= slot)
+                lineStarts.resize(slot + 1);
+            lineStarts[slot] = static_cast<int32_t>(lineStart);
 
-        const char* text = line;
-        if (examples) {
-            // "A:" lines hold the sentence, "B:" lines its words; both point to the A line.
-            if (line[0] == 'A' || line[1] == 'A')
+            const char* text = line;
+            if (examples) {
+                // "A:" lines hold the sentence, "B:" lines its words; both point to the A line.
+                if (line[0] == 'A' || line[1] == 'A')
+                    address = lineStart;
+                if ((line[0] == 'A' || line[0] == 'B') && length >= 2)
+                    text = line + 2;
+                if ((line[1] == 'A' || line[1] == 'B') && length >= 3)
+                    text = line + 3;
+                length -= text - line;
+            } else {
                 address = lineStart;
-            if ((line[0] == 'A' || line[0] == 'B') && length >= 2)
-                text = line + 2;
-            if ((line[1] == 'A' || line[1] == 'B') && length >= 3)
-                text = line + 3;
-            length -= text - line;
-        } else {
-            address = lineStart;
-        }
-        if (length == 0)
-            continue;
-        if (isUserAbort()) {
-            words = -1;
-            break;
-        }
-        if (fields[DictHeader::kLinesIndexed] == 0
-            && memmem(text, static_cast<size_t>(length), kTitleLineMark, sizeof kTitleLineMark - 1))
-            continue;
-        ++fields[DictHeader::kLinesIndexed];
-        fields[DictHeader::kLongestLine]
-            = std::max<int32_t>(fields[DictHeader::kLongestLine], static_cast<int32_t>(length));
-        if (progress) {
-            const int64_t rounded = position() / kProgressStep * kProgressStep;
-            if (rounded != reported) {
-                progress->Update(0, static_cast<float>(rounded));
-                reported = rounded;
             }
-        }
-
-        const char* end = text + length;
-        for (const char* p = text; p < end;) {
-            int width;
-            mWord->AppendChar(mCoder.NormalizeChar(p, false, &width));
-            if (isBreakAfter(p) || p + width >= end) {
-                if (isIndexableWord(mWord->GetKey())) {
-                    ProcessItem(*mWord, static_cast<int32_t>(address));
-                    ++words;
+            if (length == 0)
+                continue;
+            if (isUserAbort()) {
+                cancelled = true;
+                return false;
+            }
+            if (fields[DictHeader::kLinesIndexed] == 0
+                && memmem(
+                    text, static_cast<size_t>(length), kTitleLineMark, sizeof kTitleLineMark - 1))
+                continue;
+            ++fields[DictHeader::kLinesIndexed];
+            fields[DictHeader::kLongestLine]
+                = std::max<int32_t>(fields[DictHeader::kLongestLine], static_cast<int32_t>(length));
+            if (progress) {
+                const int64_t rounded = position() / kProgressStep * kProgressStep;
+                if (rounded != reported) {
+                    progress->Update(0, static_cast<float>(rounded));
+                    reported = rounded;
                 }
-                mWord->Clear();
             }
-            p += width;
+            batch.lines.push_back(
+                { batch.texts.size(), length, static_cast<int32_t>(address) });
+            batch.texts.append(text, static_cast<size_t>(length));
+            batch.texts.append(2, '\0');
         }
-    }
+        return !batch.lines.empty();
+    };
+    // Each sorter's words on a thread of its own, the batches one after another: a key's
+    // addresses stay in file order. What the words add to the header is counted by sorter.
+    std::vector<std::array<int32_t, DictHeader::kFieldCount>> counted(
+        static_cast<size_t>(mSorters->Count()));
+    const auto file = [&](const LineBatch& batch) {
+        runEach(mSorters->Count(), [&](int shard) {
+            FileWords(batch, shard, counted[static_cast<size_t>(shard)].data());
+        });
+        for (const std::vector<CodedWord>& filed : batch.words)
+            words += static_cast<int64_t>(filed.size());
+        return true;
+    };
+    runInOrder<LineBatch>(
+        workersFor(size), read, [&](LineBatch& batch) { CodeWords(batch); }, file);
     CZFile::Close();
+    if (cancelled)
+        words = -1;
+    for (const auto& counts : counted) {
+        for (size_t f = 0; f < counts.size(); ++f)
+            fields[f] += counts[f];
+    }
 
     const std::string linesPath = LineIndexPath();
     FilePointer lines(std::fopen(linesPath.c_str(), "w"));
@@ -228,11 +270,28 @@ int64_t CDictIndex::ExtractWords(CProgressT* progress)
     return words;
 }
 
-int CDictIndex::ProcessItem(IndexItem& word, int32_t address)
+void CDictIndex::CodeWords(LineBatch& batch) const
 {
-    int32_t* fields = mHeader.fields;
-    if (!mSorter)
-        return 0; // no build running
+    batch.words.resize(static_cast<size_t>(mSorters->Count()));
+    const auto word = std::make_unique<IndexItem>();
+    for (const LineBatch::Line& line : batch.lines) {
+        const char* text = batch.texts.data() + line.text;
+        const char* end = text + line.length;
+        for (const char* p = text; p < end;) {
+            int width;
+            word->AppendChar(mCoder.NormalizeChar(p, false, &width));
+            if (isBreakAfter(p) || p + width >= end) {
+                if (isIndexableWord(word->GetKey()))
+                    CodeWord(*word, line.address, batch);
+                word->Clear();
+            }
+            p += width;
+        }
+    }
+}
+
+void CDictIndex::CodeWord(IndexItem& word, int32_t address, LineBatch& batch) const
+{
     const int uncodedLength = word.GetKeyLength();
     const int script = mCoder.KeyScript(word.GetKey());
     const bool fold = script != kScriptKanji;
@@ -244,18 +303,28 @@ int CDictIndex::ProcessItem(IndexItem& word, int32_t address)
             reinterpret_cast<const char*>(word.GetKey() + 1), start, sizeof start, fold)));
     std::memcpy(normalised + 1, start, 2);
     const int64_t bucket = std::clamp<int64_t>(mCoder.BucketOf(normalised), 0, kBucketCount - 1);
-    const int characters = mCoder.NormalizeKey(word.GetKey(), word.GetKey(), fold);
+    const int16_t characters = mCoder.NormalizeKey(word.GetKey(), word.GetKey(), fold);
+    batch.words[static_cast<size_t>(mSorters->ShardOf(bucket))].push_back({ batch.keys.size(),
+        address, static_cast<uint16_t>(bucket), static_cast<uint8_t>(script),
+        static_cast<uint8_t>(uncodedLength), characters });
+    const unsigned char* key = word.GetKey();
+    batch.keys.insert(batch.keys.end(), key, key + 1 + key[0]);
+}
 
-    ++fields[DictHeader::kOccurrences];
-    fields[DictHeader::kOccurrenceBytes] += uncodedLength;
-    fields[DictHeader::kScriptCharacters + script] += characters;
-    ++fields[DictHeader::kScriptOccurrences + script];
-    if (mSorter->Add(word.GetKey(), bucket, address)) {
-        ++fields[DictHeader::kScriptKeys + script];
-        ++fields[DictHeader::kDistinctKeys];
-        fields[DictHeader::kDistinctKeyBytes] += uncodedLength;
+void CDictIndex::FileWords(const LineBatch& batch, int shard, int32_t* counts)
+{
+    CSorter& sorter = mSorters->Shard(shard);
+    for (const CodedWord& word : batch.words[static_cast<size_t>(shard)]) {
+        ++counts[DictHeader::kOccurrences];
+        counts[DictHeader::kOccurrenceBytes] += word.uncodedLength;
+        counts[DictHeader::kScriptCharacters + word.script] += word.characters;
+        ++counts[DictHeader::kScriptOccurrences + word.script];
+        if (sorter.Add(batch.keys.data() + word.key, word.bucket, word.address)) {
+            ++counts[DictHeader::kScriptKeys + word.script];
+            ++counts[DictHeader::kDistinctKeys];
+            counts[DictHeader::kDistinctKeyBytes] += word.uncodedLength;
+        }
     }
-    return script;
 }
 
 bool CDictIndex::WriteTable()
@@ -287,8 +356,8 @@ bool CDictIndex::WriteTable()
     fields[DictHeader::kSection1Start] = fields[DictHeader::kSection2Start]
         = fields[DictHeader::kSection3Start] = static_cast<int32_t>(position);
     std::vector<unsigned char> record;
-    mSorter->Finish();
-    mSorter->ForEachInOrder([&](int64_t bucket, std::string_view key, const int32_t* addresses,
+    mSorters->Finish();
+    mSorters->ForEachInOrder([&](int64_t bucket, std::string_view key, const int32_t* addresses,
                                 int32_t count) {
         if (!ok)
             return;
@@ -335,7 +404,9 @@ bool CDictIndex::WriteTable()
 bool CDictIndex::CreateSorters()
 {
     try {
-        mSorter = std::make_unique<CSorter>();
+        // As many sorters as the build has threads to spare; the index is the same for any
+        // number.
+        mSorters = std::make_unique<SorterShards>(workersFor(GetDataSize()) + 1);
     } catch (const std::bad_alloc&) {
         DeleteSorters();
         return false;
@@ -345,6 +416,5 @@ bool CDictIndex::CreateSorters()
 
 void CDictIndex::DeleteSorters()
 {
-    mSorter.reset();
-    mWord.reset();
+    mSorters.reset();
 }

@@ -1,6 +1,7 @@
 #include "engine/index/IndexSorters.h"
 
 #include "engine/index/DictCoder.h"
+#include "util/process/ParallelWork.h"
 
 #include <algorithm>
 #include <numeric>
@@ -140,6 +141,27 @@ void CSorter::Finish()
     for (const auto& [key, address] : mOccurrences)
         mAddresses[filled[static_cast<size_t>(key)]++] = address;
     mOccurrences = {};
+}
+
+CSorter::Filed CSorter::KeyInOrder(int64_t place) const
+{
+    const int32_t k = mOrder[static_cast<size_t>(place)];
+    const Key& key = mKeys[static_cast<size_t>(k)];
+    return { int64_t { key.bucket }, BytesOf(key), mAddresses.data() + mAddressStarts[k],
+        key.count };
+}
+
+// --- SorterShards ---
+
+SorterShards::SorterShards(int count)
+{
+    for (int s = 0; s < std::max(count, 1); ++s)
+        mShards.push_back(std::make_unique<CSorter>());
+}
+
+void SorterShards::Finish()
+{
+    runEach(Count(), [&](int shard) { Shard(shard).Finish(); });
 }
 
 // --- WordSorter ---

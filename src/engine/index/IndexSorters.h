@@ -1,8 +1,8 @@
 #pragma once
 
 // The sorters of an EDICT key index build and of its kanji sub-lists: the comparators of index
-// records and keys, the sorter that collects the addresses of each coded key, and the twelve
-// keep-sorted sub-lists.
+// records and keys, the sorter that collects the addresses of each coded key (and a set of them
+// that threads fill at once), and the twelve keep-sorted sub-lists.
 //
 //   CSorter sorter;
 //   sorter.Add(key, 0x646F, 120);  sorter.Add(key, 0x646F, 480);  sorter.Finish();
@@ -57,6 +57,16 @@ public:
     // Calls visit(bucket, key, addresses, count) for every key in order, once finished.
     template <typename Visit> void ForEachInOrder(Visit&& visit) const;
 
+    // A key with its addresses, as the finished sorter gives them.
+    struct Filed {
+        int64_t bucket;
+        std::string_view key;
+        const int32_t* addresses;
+        int32_t count;
+    };
+    // The key at a place (0 .. GetCount() - 1) of the order, once finished.
+    Filed KeyInOrder(int64_t place) const;
+
 private:
     struct Key {
         uint32_t start; // of its bytes in mKeyBytes
@@ -89,10 +99,60 @@ private:
 
 template <typename Visit> void CSorter::ForEachInOrder(Visit&& visit) const
 {
-    for (const int32_t k : mOrder) {
-        const Key& key = mKeys[static_cast<size_t>(k)];
-        visit(
-            int64_t { key.bucket }, BytesOf(key), mAddresses.data() + mAddressStarts[k], key.count);
+    for (int64_t place = 0; place < GetCount(); ++place) {
+        const Filed filed = KeyInOrder(place);
+        visit(filed.bucket, filed.key, filed.addresses, filed.count);
+    }
+}
+
+// The keys of one build spread over several sorters by bucket, so that threads can file them at
+// once: all keys of a bucket go to one sorter. Finished, the keys come merged by bucket, in the
+// order one sorter would give them.
+//
+//   SorterShards shards(4);
+//   shards.Shard(shards.ShardOf(0x646F)).Add(key, 0x646F, 120);  ...  shards.Finish();
+//   shards.ForEachInOrder([](int64_t bucket, std::string_view key, ...) {...});
+class SorterShards {
+public:
+    explicit SorterShards(int count);
+
+    int Count() const { return static_cast<int>(mShards.size()); }
+    int ShardOf(int64_t bucket) const { return static_cast<int>(bucket % Count()); }
+    CSorter& Shard(int shard) { return *mShards[static_cast<size_t>(shard)]; }
+    // Finishes every sorter, each on a thread of its own.
+    void Finish();
+    // As CSorter::ForEachInOrder, over the keys of every sorter.
+    template <typename Visit> void ForEachInOrder(Visit&& visit) const;
+
+private:
+    std::vector<std::unique_ptr<CSorter>> mShards;
+};
+
+template <typename Visit> void SorterShards::ForEachInOrder(Visit&& visit) const
+{
+    std::vector<int64_t> next(mShards.size(), 0);
+    for (;;) {
+        // The sorter whose next key has the lowest bucket gives that whole bucket.
+        int64_t bucket = -1;
+        size_t from = 0;
+        for (size_t s = 0; s < mShards.size(); ++s) {
+            if (next[s] == mShards[s]->GetCount())
+                continue;
+            const int64_t candidate = mShards[s]->KeyInOrder(next[s]).bucket;
+            if (bucket < 0 || candidate < bucket) {
+                bucket = candidate;
+                from = s;
+            }
+        }
+        if (bucket < 0)
+            return;
+        const CSorter& shard = *mShards[from];
+        for (; next[from] < shard.GetCount(); ++next[from]) {
+            const CSorter::Filed filed = shard.KeyInOrder(next[from]);
+            if (filed.bucket != bucket)
+                break;
+            visit(filed.bucket, filed.key, filed.addresses, filed.count);
+        }
     }
 }
 

@@ -307,14 +307,16 @@ private:
 
     // Index build steps (UDictIndexBuild.cpp).
     struct BuildCounts;
+    struct KeyBatch;
     // Reads the records into the collector; false when the user cancelled.
     bool CollectWords(WordCollector& collector, CProgressT& progress, BuildCounts& counts);
-    // Files the words of one record's key text; the last word before kana folding goes to
-    // lastWord.
-    void AddKeyWords(
-        WordCollector& collector, const QString& keyText, uint32_t offset, QString& lastWord) const;
-    // Files the readings between full-width braces of an EIJIRO record.
-    void AddBracedReadings(WordCollector& collector, const QString& record, uint32_t offset) const;
+    // The words of the key texts of a batch of records; safe on several threads at once.
+    void TakeKeysApart(KeyBatch& batch, bool cut) const;
+    // Adds the words of one record's key text (split in the work area) to the batch; the last
+    // word before kana folding becomes the batch's last word.
+    void AddKeyWords(KeyBatch& batch, const QString& keyText, QueryWords& split) const;
+    // Adds the readings between full-width braces of an EIJIRO record.
+    void AddBracedReadings(KeyBatch& batch, const QString& record) const;
     // The words of the key of a word index search, range of records to scan.
     bool WordRecordRange(
         const char* encodedWord, int64_t length, int catalogMode, int64_t& from, int64_t& to) const;

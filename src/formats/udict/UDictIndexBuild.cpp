@@ -13,6 +13,7 @@
 #include "util/files/CZFile.h"
 #include "util/files/FilePaths.h"
 #include "util/files/ReplacementFile.h"
+#include "util/process/ParallelWork.h"
 #include "util/process/Progress.h"
 #include "util/process/Timing.h"
 #include "util/process/UserInput.h"
@@ -43,7 +44,8 @@ constexpr int64_t kDictionaryReadBuffer = 128000;
 constexpr qsizetype kMaxKeyUnits = 1024;
 // Bytes of one word in the index.
 constexpr int64_t kMaxWordBytes = 127;
-constexpr int64_t kEntriesPerReport = 1000;
+// Records taken apart on one worker at a time; the progress line moves once per batch.
+constexpr size_t kRecordsPerBatch = 2000;
 constexpr const char* kIndexingStatus = "Indexing...";
 constexpr char16_t kReadingOpen = u'\uFF5B'; // ｛
 constexpr char16_t kReadingClose = u'\uFF5D'; // ｝
@@ -268,6 +270,31 @@ int UDict::BuildIndex(CProgressT* progress)
     return 0;
 }
 
+// Records read for the word collection, then what their key texts gave: each filed word as a
+// length byte and its bytes, the words of each record behind those of the one before.
+struct UDict::KeyBatch {
+    struct Record {
+        size_t text = 0; // where its NUL-terminated bytes start in texts
+        int64_t length = 0;
+        int64_t start = 0; // in the file
+        int64_t end = 0; // the file position after it
+        uint32_t offset = 0; // of the record its words are filed under
+        bool undecoded = false; // its key text is not in the dictionary's encoding
+        bool keyed = false; // it gave a key text
+        size_t keysEnd = 0; // its words end here in keys
+    };
+    std::string texts;
+    std::vector<Record> records;
+    std::vector<uint8_t> keys;
+    QString lastWord; // of the last record with words, for the progress line
+
+    void AddKey(const char* key, int64_t length)
+    {
+        keys.push_back(static_cast<uint8_t>(length));
+        keys.insert(keys.end(), key, key + length);
+    }
+};
+
 bool UDict::CollectWords(WordCollector& collector, CProgressT& progress, BuildCounts& counts)
 {
     const int64_t kilobytes = counts.dictionarySize / 1024;
@@ -283,89 +310,118 @@ bool UDict::CollectWords(WordCollector& collector, CProgressT& progress, BuildCo
     if (mSkipFirstRecord)
         ReadEntry(record, kRecordCapacity, mRecordSeparator);
     const char* tag = mRecordSeparator[0] == '\0' && mHtmlText ? kHtmlRecordTag : mRecordSeparator;
-    const DictKindCode kind = GetKind();
+    const bool examples = GetKind() == DictKind::Examples;
     CancelPoll cancelled;
+    bool userCancelled = false;
     int lastPercent = -1;
-    bool reportDue = false;
     int64_t recordOffset = 0;
-    for (;;) {
-        int64_t length = ReadEntry(record, kRecordCapacity, tag);
-        if (length < 0)
-            break;
-        if (length == 0)
-            continue;
-        if (cancelled())
-            return false;
-        length = std::min(length, kRecordCapacity - 1);
-        record[length] = '\0';
-        const int64_t recordStart = lineStart();
-        const std::optional<QString> recordText
-            = createCFStringFromBytes(record, length, GetEncoding());
 
-        if (kind == DictKind::Mjrd) {
-            if (const char* mark = static_cast<const char*>(
-                    std::memchr(record, '\x03', static_cast<size_t>(length))))
-                length = mark - record;
+    // Reading and filing stay on this thread, in file order; the key texts of a batch are
+    // taken apart on a worker meanwhile.
+    const auto read = [&](KeyBatch& batch) {
+        while (batch.records.size() < kRecordsPerBatch) {
+            int64_t length = ReadEntry(record, kRecordCapacity, tag);
+            if (length < 0)
+                break;
+            if (length == 0)
+                continue;
+            if (cancelled()) {
+                userCancelled = true;
+                return false;
+            }
+            length = std::min(length, kRecordCapacity - 1);
             record[length] = '\0';
-        } else if (kind == DictKind::Bjrd || kind == DictKind::Dsl8) {
-            length = stripDslKeyMarkup(record);
-        }
-        ++counts.entries;
-
-        char* keyText = record;
-        int64_t keyLength = length;
-        if (kind == DictKind::Examples) {
+            KeyBatch::Record& entry = batch.records.emplace_back();
+            entry.text = batch.texts.size();
+            entry.length = length;
+            entry.start = lineStart();
+            entry.end = position();
             // The words of an example's following lines belong to the example.
-            if (record[0] == 'A' || record[1] == 'A') {
-                recordOffset = recordStart;
-                if (char* tab
-                    = static_cast<char*>(std::memchr(record, '\t', static_cast<size_t>(length)))) {
-                    keyText = tab + 1;
-                    keyLength = length - (keyText - record);
-                }
-            }
-        } else {
-            recordOffset = recordStart;
+            if (!examples || record[0] == 'A' || record[1] == 'A')
+                recordOffset = entry.start;
+            entry.offset = static_cast<uint32_t>(recordOffset);
+            batch.texts.append(record, static_cast<size_t>(length));
+            batch.texts.push_back('\0');
         }
-        keyLength = extractKey(keyText, keyLength, mMarkup, cut, mKeySeparator);
-        if (keyLength == 0)
-            continue;
-        const std::optional<QString> key
-            = createCFStringFromBytes(keyText, keyLength, GetEncoding());
-        if (!key) {
-            if (counts.undecoded++ == 0)
-                counts.firstUndecodedAt = recordStart;
-            continue;
+        return !batch.records.empty();
+    };
+    const auto file = [&](KeyBatch& batch) {
+        size_t keyStart = 0;
+        for (const KeyBatch::Record& entry : batch.records) {
+            ++counts.entries;
+            if (entry.undecoded && counts.undecoded++ == 0)
+                counts.firstUndecodedAt = entry.start;
+            for (size_t k = keyStart; k < entry.keysEnd; k += 1 + batch.keys[k])
+                collector.AddKeyOffset(batch.keys.data() + k + 1, batch.keys[k], entry.offset);
+            keyStart = entry.keysEnd;
+            if (entry.keyed && !entry.undecoded)
+                mLongestEntry = std::max(mLongestEntry, entry.end - entry.offset);
         }
-        const auto offset = static_cast<uint32_t>(recordOffset);
-        QString lastWord;
-        AddKeyWords(collector, normaliseKey(*key, kNormaliseLowerCase), offset, lastWord);
-
-        if (reportDue) {
-            progress.Update(0, static_cast<float>(position() / 1024));
-            const int percent = wholePercent(
-                static_cast<double>(position()), static_cast<double>(kilobytes) * 1024);
-            if (percent != lastPercent) {
-                progress.SetInfo(
-                    QStringLiteral("Indexing %1: %2% - %3 elapsed - <%4>")
-                        .arg(name, QString::number(percent),
-                            QString::fromStdString(elapsedTimeString(stopwatch.GetElapsed())),
-                            lastWord));
-                lastPercent = percent;
-            }
-            reportDue = false;
+        const int64_t reached = batch.records.back().end;
+        progress.Update(0, static_cast<float>(reached / 1024));
+        const int percent
+            = wholePercent(static_cast<double>(reached), static_cast<double>(kilobytes) * 1024);
+        if (percent != lastPercent) {
+            progress.SetInfo(QStringLiteral("Indexing %1: %2% - %3 elapsed - <%4>")
+                                 .arg(name, QString::number(percent),
+                                     QString::fromStdString(
+                                         elapsedTimeString(stopwatch.GetElapsed())),
+                                     batch.lastWord));
+            lastPercent = percent;
         }
-        if (kind == DictKind::Eiji && recordText)
-            AddBracedReadings(collector, *recordText, offset);
-        if (counts.entries % kEntriesPerReport == 0)
-            reportDue = true;
-        mLongestEntry = std::max(mLongestEntry, position() - recordOffset);
-    }
-    return true;
+        return true;
+    };
+    runInOrder<KeyBatch>(
+        workersFor(counts.dictionarySize), read,
+        [&](KeyBatch& batch) { TakeKeysApart(batch, cut); }, file);
+    return !userCancelled;
 }
 
-void UDict::AddKeyWords(
-    WordCollector& collector, const QString& keyText, uint32_t offset, QString& lastWord) const
+void UDict::TakeKeysApart(KeyBatch& batch, bool cut) const
+{
+    const DictKindCode kind = GetKind();
+    QueryWords split;
+    for (KeyBatch::Record& entry : batch.records) {
+        char* text = batch.texts.data() + entry.text;
+        int64_t length = entry.length;
+        if (kind == DictKind::Mjrd) {
+            if (const char* mark
+                = static_cast<const char*>(std::memchr(text, '\x03', static_cast<size_t>(length))))
+                length = mark - text;
+            text[length] = '\0';
+        } else if (kind == DictKind::Bjrd || kind == DictKind::Dsl8) {
+            length = stripDslKeyMarkup(text);
+        }
+        char* keyText = text;
+        int64_t keyLength = length;
+        if (kind == DictKind::Examples && (text[0] == 'A' || text[1] == 'A')) {
+            if (char* tab
+                = static_cast<char*>(std::memchr(text, '\t', static_cast<size_t>(length)))) {
+                keyText = tab + 1;
+                keyLength = length - (keyText - text);
+            }
+        }
+        // The braces are read from the record as it was, before its key was cut out of it.
+        std::optional<QString> recordText;
+        if (kind == DictKind::Eiji)
+            recordText = createCFStringFromBytes(text, length, GetEncoding());
+        keyLength = extractKey(keyText, keyLength, mMarkup, cut, mKeySeparator);
+        entry.keyed = keyLength != 0;
+        if (entry.keyed) {
+            const std::optional<QString> key
+                = createCFStringFromBytes(keyText, keyLength, GetEncoding());
+            entry.undecoded = !key;
+            if (key) {
+                AddKeyWords(batch, normaliseKey(*key, kNormaliseLowerCase), split);
+                if (recordText)
+                    AddBracedReadings(batch, *recordText);
+            }
+        }
+        entry.keysEnd = batch.keys.size();
+    }
+}
+
+void UDict::AddKeyWords(KeyBatch& batch, const QString& keyText, QueryWords& split) const
 {
     qsizetype units = keyText.size();
     if (units > kMaxKeyUnits) {
@@ -374,26 +430,23 @@ void UDict::AddKeyWords(
         while (units > 0 && !isASCIINonLetter(keyText[units - 1].unicode()))
             --units;
     }
-    QueryWords split;
     const int count = splitWords(
         reinterpret_cast<const char16_t*>(keyText.constData()), units, split.words, split.joined);
     char key[kMaxWordBytes + 2];
     for (int i = 0; i < count; ++i) {
         const QString word = QString::fromUtf16(split.words[i]);
-        lastWord = word;
+        batch.lastWord = word;
         int64_t bytes = 0;
         cfStringToBytes(
             normaliseKey(word, kNormaliseToKatakana), key, kMaxWordBytes, GetEncoding(), &bytes);
         if (bytes <= 0)
             continue;
         key[bytes] = static_cast<char>(i);
-        collector.AddKeyOffset(
-            reinterpret_cast<const uint8_t*>(key), static_cast<int>(bytes + 1), offset);
+        batch.AddKey(key, bytes + 1);
     }
 }
 
-void UDict::AddBracedReadings(
-    WordCollector& collector, const QString& record, uint32_t offset) const
+void UDict::AddBracedReadings(KeyBatch& batch, const QString& record) const
 {
     char key[kMaxWordBytes + 2];
     for (qsizetype open = record.indexOf(QChar(kReadingOpen)); open >= 0;
@@ -408,8 +461,7 @@ void UDict::AddBracedReadings(
         if (bytes <= 0)
             continue;
         key[bytes] = 0; // the first position
-        collector.AddKeyOffset(
-            reinterpret_cast<const uint8_t*>(key), static_cast<int>(bytes + 1), offset);
+        batch.AddKey(key, bytes + 1);
         open = close;
     }
 }

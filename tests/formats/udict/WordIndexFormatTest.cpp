@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -288,4 +289,64 @@ TEST(WordCollector, FilesOffsetsByKey)
     // step's first was the last one stored.
     EXPECT_EQ(record.Count(), 20057u);
     EXPECT_LT(record.Count(), stored);
+}
+
+// Keys through the table's growth: one-byte keys, keys that are prefixes of others, keys alike
+// in their first ten bytes, low and high bytes. The buckets hold the records as filing them one
+// by one in the keys' byte order gives, each with its offsets in the order filed.
+TEST(WordCollector, MovesEveryKeyInByteOrderThroughTheTableGrowth)
+{
+    const uint8_t alphabet[] = { 0, 1, 'a', 'b', 0xA4, 0xFF };
+    const std::string sharedStart(10, 'a');
+    uint32_t state = 7;
+    const auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    WordCollector collector;
+    std::map<std::string, std::vector<uint32_t>> filed;
+    for (uint32_t offset = 0; offset < 40000; ++offset) {
+        std::string key = next() % 4 == 0 ? sharedStart : std::string();
+        for (uint32_t length = 1 + next() % 6; length > 0; --length)
+            key += static_cast<char>(alphabet[next() % std::size(alphabet)]);
+        // Some keys twice under one offset, as two words of one record.
+        for (int times = next() % 8 == 0 ? 2 : 1; times > 0; --times) {
+            collector.AddKeyOffset(reinterpret_cast<const uint8_t*>(key.data()),
+                static_cast<int>(key.size()), offset);
+            std::vector<uint32_t>& offsets = filed[key];
+            if (offsets.empty() || offsets.back() != offset)
+                offsets.push_back(offset);
+        }
+    }
+    ASSERT_EQ(collector.KeyCount(), static_cast<int64_t>(filed.size()));
+    ASSERT_GT(filed.size(), 5000u);
+
+    const auto comparator = [] { return std::make_unique<CUnivComparator>(1); };
+    USorter expected(comparator());
+    for (const auto& [key, offsets] : filed) {
+        const auto count = static_cast<uint32_t>(offsets.size());
+        std::string item(1, static_cast<char>(key.size()));
+        item += key;
+        item.append(reinterpret_cast<const char*>(&count), sizeof count);
+        item.append(reinterpret_cast<const char*>(offsets.data()), 4 * offsets.size());
+        const unsigned char bucket[2] = { static_cast<unsigned char>(key.size() > 1 ? key[0] : 0),
+            static_cast<unsigned char>(key.size() > 2 ? key[1] : 0) };
+        expected.BucketFor(bucket).AddItem(item.data(), static_cast<uint32_t>(item.size()));
+    }
+    USorter moved(comparator());
+    collector.MoveTo(moved);
+    EXPECT_EQ(collector.KeyCount(), 0);
+    const auto items = [](const USorter& sorter) {
+        std::vector<std::pair<int32_t, std::string>> all;
+        for (int32_t n = sorter.NextBucketFrom(0); n < USorter::BucketCount();
+             n = sorter.NextBucketFrom(n + 1)) {
+            LVariableArray* bucket = sorter.BucketAt(n);
+            for (int32_t i = 1; i <= bucket->GetCount(); ++i)
+                all.emplace_back(n,
+                    std::string(reinterpret_cast<const char*>(bucket->ItemPtr(i)),
+                        bucket->GetItemSize(i)));
+        }
+        return all;
+    };
+    EXPECT_TRUE(items(moved) == items(expected));
 }

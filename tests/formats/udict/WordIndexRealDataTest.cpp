@@ -4,6 +4,7 @@
 #include "formats/udict/UDictCreator.h"
 
 #include "WordIndexTestSupport.h"
+#include "support/Digest.h"
 #include "japanese/EncodingConversion.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include <QRegularExpression>
@@ -59,6 +61,17 @@ TEST(WordIndexRealData, BuildsLoadsAndSearchesEnamdict)
         for (const QString& text : progress.infos)
             EXPECT_TRUE(info.match(text).hasMatch()) << text.toStdString();
         EXPECT_EQ(progress.count("stop"), 1);
+    }
+    {
+        // The index bytes against those an earlier build wrote from the same ENAMDICT.
+        Digest source;
+        source.add("source", readFile(path));
+        Digest index;
+        index.add("index", readFile(indexPath));
+        std::cout << "digest source " << source.hex() << "\ndigest index " << index.hex() << "\n";
+        if (source.hex() == "124d44d0e7f582db0194ac625fd68c9a") {
+            EXPECT_EQ(index.hex(), "6a416a51e5b2bfd1b1591d8fc17d71bd");
+        }
     }
 
     // A fresh object loads the index as it is.

@@ -6,6 +6,7 @@
 #include "WordIndexTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeldKeys.h"
+#include "support/Digest.h"
 #include "support/MessageCapture.h"
 #include "support/TestSupport.h"
 #include "japanese/EncodingConversion.h"
@@ -69,6 +70,53 @@ TEST(WordIndex, WritesTheFileByteForByte)
     EXPECT_EQ(dict->GetEntryCount(), 2);
     EXPECT_EQ(dict->LongestEntry(), 8);
     EXPECT_EQ(dict->IndexWords(), 3);
+}
+
+// The index bytes of each record layout, and of a dictionary large enough to be read in several
+// pieces on several threads, against digests recorded from an earlier build: how the build
+// works may change, what it writes may not.
+TEST(WordIndex, IndexBytesMatchTheRecordedDigests)
+{
+    // Words met all through a file of 300 KB, one of them in every record.
+    std::string many;
+    for (int i = 0; i < 10000; ++i) {
+        many += "w" + std::to_string(i % 700) + " c" + std::to_string(i % 3) + " x"
+            + std::to_string(i) + " \u043A\u043E\u0442 (pet)\n";
+    }
+    const struct {
+        const char* file;
+        DictKindCode kind;
+        std::string text;
+        const char* digest;
+    } cases[] = {
+        { "words.txt", DictKind::Universal,
+            "cat \u043A\u043E\u0448\u043A\u0430; \u043A\u043E\u0442\ndog\nhot dog\n"
+            "the cat, the dog\nab ab ab\n",
+            "f187e3056505de89310782c5b9482943" },
+        { "words.dsl8", DictKind::Dsl8,
+            "cat [ref]dog[/ref] [c brown]mouse[/c]\r\rdog [*]a dog[/*] pup\r\r"
+            "[b]bird[/b] [c brown]note\r\r",
+            "0bea13bd73228be782ed4144259565fc" },
+        { "words.xdxf", DictKind::Xdxf,
+            "<xdxf>\n<ar><k>black cat</k> cat</ar>\n<ar><k>dog</k> hound</ar>\n", "d75a80cb3cd025b9391fc06756712c43" },
+        { "eiji-test.txt", DictKind::Eiji,
+            "cat : \u732B\uFF5B\u306D\u3053\u30FB\u3061\u3083\u3093\uFF5D\n"
+            "dog : \u72AC\uFF5B\u3044\u306C\uFF5D\n",
+            "c65fae3a3091b3ac7b1edccbbba17f36" },
+        { "examples.utf", DictKind::Examples,
+            "A: \u732B\u304C\u597D\u304D\tI like cats.\nB: \u732B \u597D\u304D\n"
+            "A: \u72AC\tA dog.\n",
+            "605059dacd6361b0c4178f982a79aa1e" },
+        { "many.txt", DictKind::Universal, many, "5593c430029e0bf17997582fc17e5703" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir folder;
+        indexedDict(folder, c.file, c.text, c.kind);
+        Digest digest;
+        digest.add("index", readFile(folder.file(std::string(c.file) + ".idxn")));
+        EXPECT_EQ(digest.hex(), c.digest);
+    }
 }
 
 TEST(WordIndex, RecordsWithoutWordsGiveAHeaderAlone)
