@@ -484,8 +484,8 @@ TEST(SearchService, AFileCutAfterLoadingNamesItsDictionaryAndTheOthersAnswer)
 TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGetAlone)
 {
     // Small dictionaries of the kinds the real data lacks, and of those it has, each searched
-    // by two threads at once (StarDict, EDICT and kana searches share the dictionary, the
-    // others take turns).
+    // by two threads at once (StarDict, EDICT, kana and universal searches share the
+    // dictionary, the others take turns).
     using namespace yomira::test;
     TempDir folder;
     const std::string edictPath = folder.file("edict").string();
@@ -507,6 +507,16 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
         words += "cat" + std::to_string(i) + " кошка " + std::to_string(i) + "\ndog"
             + std::to_string(i) + " собака\n";
     auto universal = indexedDict(folder, "words.txt", words);
+    ASSERT_TRUE(universal->SearchesAtOnce());
+    // Markup records, whose bodies hold their headwords too (the first entry of each search
+    // shows its body without its headword) and one longer than a search's entry buffer.
+    std::string articles = "<xdxf></xdxf>";
+    for (int i = 0; i < 200; ++i)
+        articles += "<ar><k>cat" + std::to_string(i) + "</k> a cat" + std::to_string(i)
+            + " кошка</ar><ar><k>dog" + std::to_string(i) + "</k> собака " + std::to_string(i)
+            + "</ar>";
+    articles += "<ar><k>dog2 long</k> " + repeated("dog2 ", 8000) + "</ar>";
+    auto xdxf = indexedDict(folder, "words.xdxf", articles, DictKind::Xdxf);
 
     struct Case {
         const char* name;
@@ -518,6 +528,7 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
         { "kana", std::move(kana), { u"日本語"_s, u"食べる"_s } },
         { "stardict", std::move(starDict), { u"w001"_s, u"w0042"_s } },
         { "universal", std::move(universal), { u"cat1"_s, u"dog2"_s } },
+        { "universal xdxf", std::move(xdxf), { u"cat1"_s, u"dog2"_s } },
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
