@@ -495,8 +495,8 @@ TEST(SearchService, AFileCutAfterLoadingNamesItsDictionaryAndTheOthersAnswer)
 TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGetAlone)
 {
     // Small dictionaries of the kinds the real data lacks, and of those it has, each searched
-    // by two threads at once (StarDict, EDICT, kana, catalogued and user dictionary searches
-    // share the dictionary, the others take turns).
+    // by two threads at once (StarDict, EDICT, kana, universal, catalogued and user dictionary
+    // searches share the dictionary, the others take turns).
     using namespace yomira::test;
     TempDir folder;
     const std::string edictPath = folder.file("edict").string();
@@ -518,6 +518,16 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
         words += "cat" + std::to_string(i) + " кошка " + std::to_string(i) + "\ndog"
             + std::to_string(i) + " собака\n";
     auto universal = indexedDict(folder, "words.txt", words);
+    ASSERT_TRUE(universal->SearchesAtOnce());
+    // Markup records, whose bodies hold their headwords too (the first entry of each search
+    // shows its body without its headword) and one longer than a search's entry buffer.
+    std::string articles = "<xdxf></xdxf>";
+    for (int i = 0; i < 200; ++i)
+        articles += "<ar><k>cat" + std::to_string(i) + "</k> a cat" + std::to_string(i)
+            + " кошка</ar><ar><k>dog" + std::to_string(i) + "</k> собака " + std::to_string(i)
+            + "</ar>";
+    articles += "<ar><k>dog2 long</k> " + repeated("dog2 ", 8000) + "</ar>";
+    auto xdxf = indexedDict(folder, "words.xdxf", articles, DictKind::Xdxf);
 
     // Catalogued: Latin-1 lines with a sample every 1,000 bytes, and brace records compressed.
     CdicOptions latin;
@@ -532,11 +542,11 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
     ASSERT_TRUE(lines->SearchesAtOnce());
     CdicOptions brace;
     brace.brace = true;
-    std::vector<std::pair<std::string, std::string>> articles;
+    std::vector<std::pair<std::string, std::string>> braceArticles;
     for (const auto& [word, text] : numberedEntries(2000))
-        articles.emplace_back(word, "{s}{ss}" + text + "{/ss}{ss}second sense{/ss}{/s}");
+        braceArticles.emplace_back(word, "{s}{ss}" + text + "{/ss}{ss}second sense{/ss}{/s}");
     const std::string bracePath = folder.file("articles.dic").string();
-    ASSERT_TRUE(writeCdicFile(articles, brace, bracePath.c_str()));
+    ASSERT_TRUE(writeCdicFile(braceArticles, brace, bracePath.c_str()));
     ASSERT_EQ(dict_data_zip(bracePath.c_str(), (bracePath + ".dz").c_str(), false), 0);
     auto compressed = std::make_unique<CDictionary>((bracePath + ".dz").c_str());
     ASSERT_TRUE(compressed->IsValid());
@@ -568,6 +578,7 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
         { "kana", std::move(kana), { u"日本語"_s, u"食べる"_s } },
         { "stardict", std::move(starDict), { u"w001"_s, u"w0042"_s } },
         { "universal", std::move(universal), { u"cat1"_s, u"dog2"_s } },
+        { "universal xdxf", std::move(xdxf), { u"cat1"_s, u"dog2"_s } },
         { "catalogued lines", std::move(lines), { u"w001"_s, u"w0042"_s } },
         { "catalogued articles", std::move(compressed), { u"w001"_s, u"w0042"_s } },
         { "sort-key entries", std::move(oxford), { u"w001"_s, u"w0042"_s } },

@@ -34,8 +34,6 @@ constexpr int64_t kLanguageSampleBuffer = 2048;
 constexpr int64_t kLanguageSampleSize = 2024;
 constexpr int64_t kLanguageSampleMinimum = 1000;
 
-constexpr const char* kFullWidthTilde = "\xEF\xBD\x9E"; // ～, U+FF5E
-
 constexpr std::array<DictKindCode, 5> kKindsWithWholeKeys { DictKind::JMdict, DictKind::Examples,
     DictKind::Bjrd, DictKind::Waro, DictKind::Mjrd };
 
@@ -118,7 +116,7 @@ void UDict::SetEncoding(CFStringEncoding encoding)
 void UDict::SetTextEncoding(CFStringEncoding encoding)
 {
     CZDict::SetEncoding(encoding);
-    UMatcher::mEncoding = encoding;
+    UMatchSettings::mEncoding = encoding;
 }
 
 std::string UDict::IndexPath() const
@@ -278,36 +276,6 @@ int UDict::DetectHtmlLayout()
     SetLanguages(DictLanguage::English, DictLanguage::Russian);
     SetIndexed(true);
     return 0;
-}
-
-int64_t UDict::ReadBracketEntryLine(char* text, int64_t capacity)
-{
-    const int64_t length = ReadEntryLine(text, capacity);
-    if (length < 1)
-        return length;
-    text[length] = '\0';
-    const std::string_view line(text, static_cast<size_t>(length));
-    const size_t bracket = line.find("] ");
-    if (bracket == std::string_view::npos)
-        return length;
-
-    size_t closing = std::string_view::npos;
-    if (line.back() == ')')
-        closing = line.size() - 1;
-    else if (line.size() >= 2 && line[line.size() - 2] == ')')
-        closing = line.size() - 2;
-    if (const size_t equals = line.find(") ="); equals != std::string_view::npos)
-        closing = equals;
-
-    text[bracket + 1] = ':';
-    const size_t opening = bracket + 2;
-    if (opening < line.size() && text[opening] == '(' && closing != std::string_view::npos) {
-        text[opening] = ' ';
-        text[closing] = ' ';
-    }
-    if (const size_t dots = line.find("..."); dots != std::string_view::npos)
-        std::memcpy(text + dots, kFullWidthTilde, 3);
-    return length;
 }
 
 bool UDict::CutsKeyAtSeparator(int64_t kilobytes) const

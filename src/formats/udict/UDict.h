@@ -10,7 +10,6 @@
 //   dict.GetKind();            // -> 'xdxf', records "<ar>", keys "<k>", markup on
 //   dict.GetSourceLanguage();  // -> 0 from the header's lang_from, target 7
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +26,7 @@
 #include "japanese/UConverter.h"
 #include "util/files/MappedFile.h"
 
+class URecordReader;
 class WordCollector;
 
 // What a word index search carries from word to word: the mode of the search, whether keys
@@ -40,7 +40,7 @@ struct WordSearchState {
     static WordSearchState startingWith(const SearchSettings& settings);
 };
 
-class UDict : public CZDict, public UMatcher {
+class UDict : public CZDict, public UMatchSettings {
 public:
     static constexpr int kRecordSeparatorSize = 32; // 31 bytes and a NUL
     static constexpr int kKeySeparatorSize = 20; // 19 bytes and a NUL
@@ -55,6 +55,11 @@ public:
     // ReadHeader); the creator may set more (createUDict).
     UDict(const char* path, DictKindCode kind);
     ~UDict() override;
+
+    // A search reads through a file of its own and keeps its words, entries and counts to
+    // itself; the word index is mapped and only read. The rows of the JIS X 0212 kanjidic are
+    // formatted through the kanji tables' one shared suffix buffer: its searches take turns.
+    bool SearchesAtOnce() const override { return GetKind() != DictKind::Kanjd212; }
 
     // The data path, its ".idxn" word index beside it and that index's length. The dictionary
     // counts as indexed as soon as a non-empty index file exists; a missing one leaves it not.
@@ -78,10 +83,6 @@ public:
     int DetectHtmlLayout();
     // Languages, title, some encodings and layout flags from the file's first bytes and name.
     void ReadHeader();
-    // ReadEntryLine for keys shown as "[key] article": "] " becomes "]:", parentheses around
-    // the article ("] (text)" to the line's end or to ") =") become blanks and the first "..."
-    // becomes "～". The line's length, which does not change; below 1 as ReadEntryLine gives.
-    int64_t ReadBracketEntryLine(char* text, int64_t capacity);
     // Whether index keys end at the key separator for a file of that many kilobytes: always
     // for names with "russkogo"; from kCutKeysFromKilobytes up unless the kind, the name or
     // the EDICT layout says that keys are whole lines' heads.
@@ -95,30 +96,15 @@ public:
     // IndexPath into text (size bytes), or empty when it does not fit; null for null.
     char* GetIndexFile(char* text, int64_t size) override;
 
-    // --- Records (UDictEntries.cpp; the kinds' own readers build on these) ---
-    // Readers read at the current position, store at most size - 1 bytes and a NUL, and note
-    // where the record began (lineStart). The length, or -1 at the end of the file.
+    // --- Records of the dictionary's own file (UDictEntries.cpp, read as URecordReader reads) ---
+    // At the file's current position; the record's start goes to lineStart(). The length, or
+    // -1 at the end of the file.
     //
     // The next non-empty record: up to the record separator, or a line when there is none.
     int64_t ReadEntryLine(char* text, int64_t size) override;
-    // ReadEntryLine, as plain text for HTML records (tags dropped, line breaks as tabs).
-    int64_t ReadTextRecord(char* text, int64_t size);
-    // The next non-empty line of Shift-JIS EIJIRO text (size - 2 bytes at most): a leading
-    // black square (81 A1) dropped, each black circle (81 9C) written as ", ".
-    int64_t ReadEijiroLine(char* text, int64_t size);
-    // The record at the current position as the dictionary reads its entries: UTF-16 lines
-    // two bytes at a time; names beginning "tuf" without their first "[...]" group and "[+対格]";
-    // with the key separator '|' the bars as blanks ("a|b|1c" gives "a b1:c"); HTML records under
-    // the end mark "text" as plain text; keys shown as "[key]" (ReadBracketEntryLine); EIJIRO text;
-    // plain records as they stand; and markup records byte by byte up to the end mark (or the
-    // line end without one), entities other than "&lt;"/"&gt;" decoded, a blank before each
-    // number in the first 63 bytes, "<br clear="all">" and "<hr...>" dropped from HTML text.
-    // A markup record that fills the buffer is cut at its last blank (EntryWasCut). The
-    // length, or -1 at the end of the file.
+    // The record as the dictionary reads its entries (URecordReader::ReadEntry).
     int64_t ReadEntry(char* text, int64_t size, const char* endMark);
     int64_t ReadNextEntry(char* text, int64_t size) override;
-    // Whether the last markup record read was cut to fit its buffer.
-    bool EntryWasCut() const { return mEntryCut; }
 
     // --- Entries by offset and by word (UDictEntries.cpp) ---
     // The entry at an offset of the data file as plain text (the file viewer's reader): read as
@@ -221,8 +207,7 @@ public:
     // The gram index in use; null when there is none.
     const GramIndex* KeyGrams() const { return mKeyGrams.get(); }
     // The headword search: one group row for the dictionary with the number of entries found
-    // and the matched length, the entries themselves in Offsets(). Null for no hit, and for a
-    // search that arrives while another search of this dictionary runs.
+    // and the matched length (FindWordHits gives the entries themselves). Null for no hit.
     SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
     // The offset of the first entry, in index order, whose key holds the whole word; -1 when
@@ -233,8 +218,8 @@ public:
     const UCatalog& Catalog() const { return mCatalog; }
     // "maxEntryLen" of the index: the longest record in bytes.
     int64_t LongestEntry() const { return mLongestEntry; }
-    // The last headword query, lower-cased, at most kMaxQueryUnits units.
-    const char16_t* LastQuery() const { return mLastQuery; }
+    // "headwords" of the loaded word index.
+    int IndexWords() const { return mIndexWords; }
 
     // The file name without up to two short extensions, which the name rules test.
     const std::string& BaseName() const { return mFileName; }
@@ -249,21 +234,6 @@ public:
     bool IsMagusLayout() const { return mMagusLayout; }
 
 private:
-    // Marks a search of this dictionary as running while it lives; false when one already runs
-    // (an event pump inside that search led here), which the new one then leaves alone.
-    class SearchRun {
-    public:
-        explicit SearchRun(UDict& dict);
-        ~SearchRun();
-        SearchRun(const SearchRun&) = delete;
-        SearchRun& operator=(const SearchRun&) = delete;
-        explicit operator bool() const { return mStarted; }
-
-    private:
-        UDict& mDict;
-        bool mStarted;
-    };
-
     // The lowest length of the word's leading part that a contains or ends-with search looks
     // for through the gram index; nothing when it reads every key instead (another mode, a
     // fuzzy search, no usable index).
@@ -271,11 +241,6 @@ private:
         int64_t wordLength, int64_t minimum, bool fuzzy, SearchMode mode) const;
 
     // Entry access steps (UDictEntries.cpp).
-    // Moves to an entry's offset through the read buffer; false when that fails.
-    bool SeekEntry(int64_t offset);
-    int64_t ReadMarkupRecord(char* text, int64_t size, const char* endMark);
-    int64_t ReadBarSeparatedLine(char* text, int64_t size);
-    int64_t ReadTufLine(char* text, int64_t size);
     // What FindWordOffsets looked up and matched, in units.
     struct WordLookup {
         int64_t units = 0;
@@ -286,15 +251,12 @@ private:
     // empty for an empty word).
     WordLookup FindWordOffsets(
         const QString& word, std::vector<int32_t>& offsets, const SearchSettings& settings);
-    // Looks the word up whole (FindWordOffsets into mOffsets) and, with the file open with a
-    // buffer of that size, hands each entry offset (negative ones logged and skipped) to visit
-    // until it returns true. False when the word did not match whole, the file does not open,
-    // or a search of this dictionary runs.
-    bool VisitEntriesOfWord(
-        const QString& word, int64_t bufferSize, const std::function<bool(int32_t)>& visit);
-    // The entry at the offset as a string in the dictionary's encoding, read with ReadEntry
-    // into the buffer; nothing when it cannot be read or converted. The file must be open.
-    std::optional<QString> EntryStringAt(int64_t offset, std::vector<char>& buffer);
+    // Looks the word up whole (FindWordOffsets) and, with a file of the call's own open with a
+    // buffer of that size, hands its reader and each entry offset (negative ones logged and
+    // skipped) to visit until it returns true. False when the word did not match whole or the
+    // file does not open.
+    bool VisitEntriesOfWord(const QString& word, int64_t bufferSize,
+        const std::function<bool(URecordReader&, int32_t)>& visit);
 
     // Rendering steps (UDictRender.cpp).
     struct RenderPass;
@@ -363,8 +325,5 @@ private:
     UCatalog mCatalog;
     int32_t mCatalogLength = 0;
     int64_t mLongestEntry = 0;
-    char16_t mLastQuery[kMaxQueryUnits + 1] = {};
-    // The last markup record read filled its buffer; a rendering pass stops after it.
-    bool mEntryCut = false;
-    std::atomic<bool> mSearchRunning { false };
+    int32_t mIndexWords = 0;
 };

@@ -81,18 +81,6 @@ WordSearchState WordSearchState::startingWith(const SearchSettings& settings)
     return { settings.mode, false, settings.nearKeys };
 }
 
-UDict::SearchRun::SearchRun(UDict& dict)
-    : mDict(dict)
-    , mStarted(!dict.mSearchRunning.exchange(true))
-{
-}
-
-UDict::SearchRun::~SearchRun()
-{
-    if (mStarted)
-        mDict.mSearchRunning = false;
-}
-
 int UDict::MakeIndex(CProgressT* progress)
 {
     bool ready = LoadIndex();
@@ -341,8 +329,8 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
         return 0;
 
     const float progressStart = progress ? progress->GetValue() : 0;
-    const double progressScale
-        = static_cast<double>(GetDataSize() / 1024) / static_cast<double>(to) / 2;
+    const double progressScale = static_cast<double>(std::max<int64_t>(knownLength(), 0) / 1024)
+        / static_cast<double>(to) / 2;
     CancelPoll cancelled;
     EditDistanceMatrix distances;
     std::vector<int32_t> found;
@@ -449,9 +437,6 @@ SearchResult UDict::FindEntries(
 {
     if (query.isEmpty())
         return {};
-    const SearchRun run(*this);
-    if (!run)
-        return {};
     const QString lowered = normaliseKey(query, kNormaliseLowerCase);
     char bytes[kWordSlotUnits];
     int64_t byteCount = 0;
@@ -459,20 +444,21 @@ SearchResult UDict::FindEntries(
     if (byteCount < 1)
         return {};
     const qsizetype units = std::min<qsizetype>(lowered.size(), kMaxQueryUnits);
-    std::copy(lowered.utf16(), lowered.utf16() + units, mLastQuery);
-    mLastQuery[units] = 0;
+    char16_t queryUnits[kMaxQueryUnits + 1] = {};
+    std::copy(lowered.utf16(), lowered.utf16() + units, queryUnits);
 
     QueryWords work;
     WordSearchState state = WordSearchState::startingWith(settings);
     int16_t length = 0;
-    FindQuery(mLastQuery, units, work, nullptr, &length, mOffsets, state);
-    if (mOffsets.empty())
+    std::vector<int32_t> offsets;
+    FindQuery(queryUnits, units, work, nullptr, &length, offsets, state);
+    if (offsets.empty())
         return {};
     Result row;
     std::memset(&row, 0, sizeof row);
     row.dictID = GetStamp();
     row.fitLen = static_cast<int16_t>(length & 0xFF);
-    row.items = static_cast<int16_t>(std::min<size_t>(mOffsets.size(), INT16_MAX));
+    row.items = static_cast<int16_t>(std::min<size_t>(offsets.size(), INT16_MAX));
     row.root = true;
     SearchResult found = SearchResult::emptyList();
     found.rows->SetLevel(length);
@@ -487,9 +473,6 @@ SearchResult UDict::FindEntries(
 int64_t UDict::LookupWordUTF16(const char16_t* word)
 {
     if (!mIndexImage.isMapped() || !word)
-        return -1;
-    const SearchRun run(*this);
-    if (!run)
         return -1;
     const int64_t wordLength = uniStrLen(word);
     char encoded[kWordSlotUnits];

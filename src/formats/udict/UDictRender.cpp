@@ -1,12 +1,13 @@
 // The full-entry search of a universal dictionary: the query looked up once more, every hit
-// entry read, cleaned up as its kind asks and written into styled result text.
+// entry read, cleaned up as its kind asks and written into styled result text. A pass keeps its
+// hits, its file and its matcher to itself.
 
 #include "formats/udict/UDict.h"
 
 #include "engine/dict/ArticlePlainText.h"
 #include "engine/names/DictNames.h"
-#include "engine/styled/EdictSenseFormat.h"
 #include "engine/prefs/EngineGlobals.h"
+#include "engine/styled/EdictSenseFormat.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "formats/udict/ArticleCleanups.h"
 #include "formats/udict/DslMarkup.h"
@@ -15,12 +16,12 @@
 #include "formats/udict/OxfordHtml.h"
 #include "formats/udict/StyleCodes.h"
 #include "formats/udict/UDictText.h"
+#include "formats/udict/URecordReader.h"
 #include "formats/udict/WordIndexKeys.h"
 #include "japanese/EdictEntries.h"
 #include "japanese/EdictFormat.h"
 #include "japanese/EncodingConversion.h"
 #include "kanji/KanjidicFormat.h"
-#include "util/files/FileOpener.h"
 #include "util/process/LogFile.h"
 #include "util/process/Progress.h"
 #include "util/process/UserInput.h"
@@ -65,14 +66,19 @@ const std::string& jmdictHeader()
 
 // What one rendering pass works with and counts.
 struct UDict::RenderPass {
-    RenderPass(CStyleTextHandler& out, const SearchSettings& searchSettings)
+    RenderPass(CStyleTextHandler& out, const SearchSettings& searchSettings, UMatcher& words,
+        URecordReader& reader)
         : output(out)
         , settings(searchSettings)
+        , matcher(words)
+        , records(reader)
     {
     }
 
     CStyleTextHandler& output;
     const SearchSettings& settings;
+    UMatcher& matcher;
+    URecordReader& records;
     QString query; // as the user typed it
     char queryBytes[kQueryBytesSize] = {}; // lower-cased, in the dictionary's encoding
     std::string queryUtf8; // lower-cased
@@ -124,70 +130,66 @@ int32_t UDict::SearchString(const QString& query, CStyleTextHandler& output, CPr
     const qsizetype units = std::min<qsizetype>(lowered.size(), kMaxQueryUnits);
     if (units == 0)
         return 0;
-    const SearchRun run(*this);
-    if (!run)
-        return 0;
-    // A cut entry of an earlier pass does not stop this one.
-    mEntryCut = false;
-
-    RenderPass pass(output, settings);
-    pass.query = query;
-    pass.queryUtf8 = lowered.toStdString();
-    int64_t byteCount = 0;
-    cfStringToBytes(lowered, pass.queryBytes, kQueryBytesSize - 1, GetEncoding(), &byteCount);
-    pass.queryBytes[std::clamp<int64_t>(byteCount, 0, kQueryBytesSize - 1)] = '\0';
 
     char16_t queryUnits[kMaxQueryUnits + 1] = {};
     std::copy(lowered.utf16(), lowered.utf16() + units, queryUnits);
     QueryWords work;
     WordSearchState state = WordSearchState::startingWith(settings);
-    pass.searchMatched = static_cast<int16_t>(minimumFitLength(
+    auto searchMatched = static_cast<int16_t>(minimumFitLength(
         units, matchedLength ? std::optional<int64_t>(*matchedLength) : std::nullopt));
-    FindQuery(queryUnits, units, work, progress, &pass.searchMatched, mOffsets, state);
+    std::vector<int32_t> offsets;
+    FindQuery(queryUnits, units, work, progress, &searchMatched, offsets, state);
     if (wholeMatch)
         *wholeMatch = state.wholeWordFound;
     if (hitCount)
-        *hitCount = static_cast<int64_t>(mOffsets.size());
+        *hitCount = static_cast<int64_t>(offsets.size());
 
-    CFileOpener opener(*this);
-    if (opener.Open(kWorkBufferSize) < 0)
+    UEntryFile file(*this, kWorkBufferSize);
+    if (!file.IsOpen())
         return 0;
     const size_t toRender
-        = std::min(mOffsets.size(), static_cast<size_t>(std::max<int16_t>(settings.maxEntries, 0)));
+        = std::min(offsets.size(), static_cast<size_t>(std::max<int16_t>(settings.maxEntries, 0)));
     std::vector<char> buffer(static_cast<size_t>(kWorkBufferSize));
     char* entry = buffer.data();
 
     const float base = progress ? progress->GetValue() : 1;
-    const double sizeKB = static_cast<double>(GetDataSize() / 1024);
+    const double sizeKB = static_cast<double>(std::max<int64_t>(knownLength(), 0) / 1024);
     const double step = toRender > 0 ? sizeKB / static_cast<double>(toRender) / 2 : 0;
 
-    if (work.wholeQuery)
-        LoadWords(&work.joined, 1, &output, GetEncoding());
-    else
-        LoadWords(work.words, work.wordCount, &output, GetEncoding());
+    UMatcher matcher(*this, work.wholeQuery ? &work.joined : work.words,
+        work.wholeQuery ? 1 : work.wordCount, output);
     const bool japanese
         = mSourceLanguage == DictLanguage::Japanese || mTargetLanguage == DictLanguage::Japanese;
-    SetNormalization(japanese ? kMatchLowerCaseAndKana : kMatchLowerCase);
+    matcher.SetNormalization(
+        japanese ? UMatcher::kMatchLowerCaseAndKana : UMatcher::kMatchLowerCase);
+
+    RenderPass pass(output, settings, matcher, file.Records());
+    pass.query = query;
+    pass.queryUtf8 = lowered.toStdString();
+    int64_t byteCount = 0;
+    cfStringToBytes(lowered, pass.queryBytes, kQueryBytesSize - 1, GetEncoding(), &byteCount);
+    pass.queryBytes[std::clamp<int64_t>(byteCount, 0, kQueryBytesSize - 1)] = '\0';
+    pass.searchMatched = searchMatched;
 
     const DictKindCode kind = GetKind();
-    if (!mOffsets.empty() && kind == DictKind::Mjrd)
+    if (!offsets.empty() && kind == DictKind::Mjrd)
         pass.AddHtml(pass.showMjrdExamples ? kMjrdHideExamples : kMjrdShowExamples, -1);
-    else if (!mOffsets.empty() && kind == DictKind::JMdict)
+    else if (!offsets.empty() && kind == DictKind::JMdict)
         pass.AddHtml(jmdictHeader().c_str(), static_cast<int64_t>(jmdictHeader().size()));
     const bool edictNamed = NameContains("valmon") || NameContains("edict-");
 
     for (size_t i = 0; i < toRender; ++i) {
-        if (checkUserCancel() || mEntryCut)
+        if (checkUserCancel() || pass.records.EntryWasCut())
             break;
-        const int32_t offset = mOffsets[i];
+        const int32_t offset = offsets[i];
         if (offset < 0) {
             logPrintf("UDict: offsetArray < 0 off =%ld i=%d ", static_cast<long>(offset),
                 static_cast<int>(i));
             continue;
         }
-        if (!SeekEntry(offset))
+        if (!pass.records.SeekEntry(offset))
             continue;
-        int64_t length = ReadEntry(entry, kEntryCapacity, mRecordSeparator);
+        int64_t length = pass.records.ReadEntry(entry, kEntryCapacity, mRecordSeparator);
         if (length < 0)
             continue;
         entry[length] = '\0';
@@ -214,7 +216,7 @@ int32_t UDict::SearchString(const QString& query, CStyleTextHandler& output, CPr
         progress->Update(0, static_cast<float>(base + sizeKB));
     if (matchedLength)
         *matchedLength = static_cast<int16_t>(std::max<int32_t>(pass.level, pass.searchMatched));
-    return pass.counted + MatchedEntries();
+    return pass.counted + matcher.MatchedEntries();
 }
 
 bool UDict::CleanUpEntry(RenderPass& pass, int hit, char* entry, int64_t& length)
@@ -228,7 +230,7 @@ bool UDict::CleanUpEntry(RenderPass& pass, int hit, char* entry, int64_t& length
             // The line after an example holds its words.
             std::vector<char> next(static_cast<size_t>(kNextLineBufferSize));
             const int64_t nextLength
-                = ReadEntry(next.data(), kNextLineBufferSize - 1, mRecordSeparator);
+                = pass.records.ReadEntry(next.data(), kNextLineBufferSize - 1, mRecordSeparator);
             if (nextLength > 0 && length + 1 + nextLength < kWorkBufferSize) {
                 entry[length++] = '\r';
                 std::memcpy(entry + length, next.data(), static_cast<size_t>(nextLength));
@@ -265,8 +267,8 @@ void UDict::RenderEntry(RenderPass& pass, char* entry, int64_t length)
 {
     char* converted = pass.converted.data();
     const auto matcher = [&](int language) {
-        const int result = AppendMatchedEntry(entry, length, kFontCodeUTF16, language);
-        pass.level = mMinTotal;
+        const int result = pass.matcher.AppendMatchedEntry(entry, length, kFontCodeUTF16, language);
+        pass.level = pass.matcher.MinimumTotal();
         return result;
     };
     switch (GetKind()) {
@@ -285,7 +287,7 @@ void UDict::RenderEntry(RenderPass& pass, char* entry, int64_t length)
         matcher(mSourceLanguage);
         return;
     case DictKind::Examples:
-        if (matcher(mSourceLanguage) == kWrittenWithoutMatch)
+        if (matcher(mSourceLanguage) == UMatcher::kWrittenWithoutMatch)
             pass.CountWhole();
         return;
     case DictKind::JMdict:
@@ -300,7 +302,7 @@ void UDict::RenderEntry(RenderPass& pass, char* entry, int64_t length)
         const int64_t readings = formatKanjidicReadings(entry, length, converted, kEntryCapacity);
         length = readings;
         entry = converted;
-        if (matcher(-1) != kNotWritten) {
+        if (matcher(-1) != UMatcher::kNotWritten) {
             const std::string rows = std::string(labels) + '\r' + values + "\r\r";
             pass.output.AddRecord(
                 rows.c_str(), static_cast<int64_t>(rows.size()), kKanjidicRowStyle);
@@ -325,7 +327,7 @@ void UDict::RenderEntry(RenderPass& pass, char* entry, int64_t length)
         }
         pass.output.AddHighlighted(converted, pass.queryBytes);
         ++pass.counted;
-        pass.level = mMinTotal;
+        pass.level = pass.matcher.MinimumTotal();
         return;
     }
     case DictKind::Sdic:
@@ -338,10 +340,10 @@ void UDict::RenderEntry(RenderPass& pass, char* entry, int64_t length)
         return;
     case DictKind::Xdxf:
         matcher(mSourceLanguage);
-        // The record text keeps its headword from now on when it matched on less than the
-        // search did; no further entry is written for it.
-        if (mExtractHeadword && mMinTotal < pass.searchMatched)
-            mExtractHeadword = false;
+        // The pass's record text keeps its headword from now on when it matched on less than
+        // the search did; no further entry is written for it.
+        if (pass.matcher.ExtractsHeadword() && pass.matcher.MinimumTotal() < pass.searchMatched)
+            pass.matcher.KeepHeadwords();
         return;
     default:
         break;

@@ -50,38 +50,38 @@ RGBColor firstLanguageColor()
     return gFirstLanguageColor;
 }
 
-int UMatcher::LoadWords(const char16_t (*words)[kWordSlotUnits], int count,
-    CStyleTextHandler* output, CFStringEncoding encoding)
+UMatcher::UMatcher(const UMatchSettings& settings, const char16_t (*words)[kWordSlotUnits],
+    int count, CStyleTextHandler& output)
+    : mSettings(settings)
+    , mOutput(output)
+    , mWordCount(words ? std::clamp(count, 0, kMaxQueryWords) : 0)
+    , mExtractHeadword(settings.ExtractsHeadword())
 {
-    mMinTotal = 0;
-    mMatchedEntries = 0;
-    mWordCount = words ? std::clamp(count, 0, kMaxQueryWords) : 0;
-    mEncoding = encoding;
-    mOutput = output;
-    mNormalization = kMatchLowerCase;
     for (int i = 0; i < mWordCount; ++i) {
         const int64_t length = std::min<int64_t>(uniStrLen(words[i]), kMaxWordUnits);
         std::copy(words[i], words[i] + length, mWords[i]);
         mWords[i][length] = 0;
     }
-    return mWordCount;
 }
 
 UMatcher::EntryMatch UMatcher::MatchEntry(char* bytes, int64_t length, bool extractHeadword) const
 {
     EntryMatch match;
-    if (mMarkup) {
+    if (mSettings.HasMarkup()) {
         char headword[kRecordKeySize] = {};
         length = stripRecordMarkup(bytes, length, extractHeadword ? headword : nullptr);
         if (length <= 0)
             return match;
     }
-    const std::optional<QString> string = createCFStringFromBytes(bytes, length, mEncoding);
+    const std::optional<QString> string
+        = createCFStringFromBytes(bytes, length, mSettings.EntryEncoding());
     if (!string || string->isEmpty())
         return match;
 
     // Matching runs on the normalised text; the positions carry over, unit for unit.
-    const std::u16string normalised = entryUnits(normaliseKey(*string, mNormalization), mHtmlText);
+    const bool htmlText = mSettings.IsHtmlText();
+    const char* delimiters = mSettings.Delimiters();
+    const std::u16string normalised = entryUnits(normaliseKey(*string, mNormalization), htmlText);
     const auto n = static_cast<int64_t>(normalised.size());
     int64_t* starts = match.starts.data();
     int64_t* ends = match.ends.data();
@@ -91,7 +91,7 @@ UMatcher::EntryMatch UMatcher::MatchEntry(char* bytes, int64_t length, bool extr
         const char16_t* word = mWords[w];
         const int64_t wordLength = uniStrLen(word);
         int64_t matched = matchWordInText(
-            normalised.data(), n, word, wordLength, mDelimiters, &starts[ranges], &ends[ranges]);
+            normalised.data(), n, word, wordLength, delimiters, &starts[ranges], &ends[ranges]);
         if (matched == 0)
             continue;
         int64_t covered = 0;
@@ -102,7 +102,7 @@ UMatcher::EntryMatch UMatcher::MatchEntry(char* bytes, int64_t length, bool extr
             int64_t start = 0;
             int64_t end = 0;
             const int64_t again = from < n ? matchWordInText(normalised.data() + from, n - from,
-                                      word, wordLength, mDelimiters, &start, &end)
+                                      word, wordLength, delimiters, &start, &end)
                                            : 0;
             if (again > 0 && again >= matched) {
                 matched = again;
@@ -116,7 +116,7 @@ UMatcher::EntryMatch UMatcher::MatchEntry(char* bytes, int64_t length, bool extr
         ranges = count;
     }
     match.converted = true;
-    match.text = entryUnits(*string, mHtmlText);
+    match.text = entryUnits(*string, htmlText);
     match.ranges = ranges;
     match.total = total;
     return match;
@@ -124,13 +124,13 @@ UMatcher::EntryMatch UMatcher::MatchEntry(char* bytes, int64_t length, bool extr
 
 int UMatcher::AppendMatchedEntry(char* bytes, int64_t length, int16_t fontCode, int language)
 {
-    if (!bytes || length <= 0 || !mOutput)
+    if (!bytes || length <= 0)
         return kNotWritten;
     const auto matches
         = [this](const EntryMatch& match) { return match.total >= mMinTotal && match.ranges > 0; };
     // The headword comes out only when the rest of the entry still holds the words: an entry
     // is never written without the word it was found by.
-    const bool extract = mMarkup && mExtractHeadword;
+    const bool extract = mSettings.HasMarkup() && mExtractHeadword;
     const std::string whole
         = extract ? std::string(bytes, static_cast<size_t>(length)) : std::string();
     EntryMatch match = MatchEntry(bytes, length, extract);
@@ -149,7 +149,7 @@ int UMatcher::AppendMatchedEntry(char* bytes, int64_t length, int16_t fontCode, 
     const auto size = static_cast<int64_t>(text.size());
 
     if (!matches(match)) {
-        appendUnits(*mOutput, text.data(), size, fontCode, kPlainStyle, nullptr);
+        appendUnits(mOutput, text.data(), size, fontCode, kPlainStyle, nullptr);
         return kWrittenWithoutMatch;
     }
     int64_t position = 0;
@@ -157,7 +157,7 @@ int UMatcher::AppendMatchedEntry(char* bytes, int64_t length, int16_t fontCode, 
         const int64_t start = std::clamp<int64_t>(match.starts[r], position, size);
         const int64_t end = std::clamp<int64_t>(match.ends[r] + 1, start, size);
         AppendPlain(text.data(), position, start, fontCode, language);
-        appendUnits(*mOutput, text.data() + start, end - start, fontCode, kMatchStyle, nullptr);
+        appendUnits(mOutput, text.data() + start, end - start, fontCode, kMatchStyle, nullptr);
         position = end;
     }
     AppendPlain(text.data(), position, size, fontCode, language);
@@ -171,7 +171,7 @@ void UMatcher::AppendPlain(
     if (from >= to)
         return;
     if (language == -1 || !hasFirstLanguageColor()) {
-        appendUnits(*mOutput, text + from, to - from, fontCode, kPlainStyle, nullptr);
+        appendUnits(mOutput, text + from, to - from, fontCode, kPlainStyle, nullptr);
         return;
     }
     // Runs of one language flag; a delimiter stays with the run before it.
@@ -184,7 +184,7 @@ void UMatcher::AppendPlain(
                 && !isAsciiDelimiterChar(text[i]));
         if (!ends)
             continue;
-        appendUnits(*mOutput, text + runStart, i - runStart, fontCode, kPlainStyle,
+        appendUnits(mOutput, text + runStart, i - runStart, fontCode, kPlainStyle,
             inLanguage ? &color : nullptr);
         runStart = i;
         if (i < to)

@@ -34,7 +34,7 @@ Found headwordSearch(UDict& dict, const QString& query, SearchMode mode)
 {
     Found found;
     found.items = headwordRow(dict, query, mode, &found.matched).items;
-    found.offsets = dict.Offsets();
+    found.offsets = entriesFound(dict, query, mode);
     return found;
 }
 

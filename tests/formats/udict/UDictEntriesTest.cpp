@@ -4,6 +4,7 @@
 #include "formats/udict/MjrdTranslation.h"
 #include "formats/udict/UDict.h"
 #include "formats/udict/UDictCreator.h"
+#include "formats/udict/URecordReader.h"
 
 #include "UDictTestSupport.h"
 #include "support/EngineTestSupport.h"
@@ -121,16 +122,19 @@ TEST(UDictEntries, MarkupRecordTooLongIsCutAtItsLastBlank)
     const auto dict = makeUDict(folder, "words.xdxf",
         "<xdxf></xdxf><ar><k>a</k> one two three four</ar><ar><k>b</k> x</ar>", DictKind::Xdxf);
     ASSERT_GE(dict->OpenRead(0), 0);
+    URecordReader records(*dict, *dict);
     char buffer[22];
-    dict->ReadEntry(buffer, sizeof buffer, "<ar>");
-    EXPECT_FALSE(dict->EntryWasCut());
-    EXPECT_EQ(dict->ReadEntry(buffer, sizeof buffer, "<ar>"), 17);
+    records.ReadEntry(buffer, sizeof buffer, "<ar>");
+    EXPECT_FALSE(records.EntryWasCut());
+    EXPECT_EQ(records.ReadEntry(buffer, sizeof buffer, "<ar>"), 17);
     EXPECT_STREQ(buffer, "<k>a</k> one two ");
-    EXPECT_TRUE(dict->EntryWasCut());
+    EXPECT_TRUE(records.EntryWasCut());
+    // The rest of the record, read next, fits.
+    EXPECT_GT(records.ReadEntry(buffer, sizeof buffer, "<ar>"), 0);
+    EXPECT_FALSE(records.EntryWasCut());
     dict->Close();
     EXPECT_EQ(dict->ReadTextAt(dict->GetDataSize() - 15, buffer, sizeof buffer), 3);
     EXPECT_STREQ(buffer, "b x");
-    EXPECT_FALSE(dict->EntryWasCut());
 }
 
 TEST(UDictEntries, EntryAtAnOffsetAsPlainText)
@@ -191,13 +195,11 @@ TEST(UDictEntries, WordOperations)
     EXPECT_EQ(dict->EntryTextForWord(u"cat"_qs, &split), u"cat кошка"_qs);
     EXPECT_EQ(split, 3);
 
-    // FindWordHits fills the caller's list only.
-    const std::vector<int32_t> before = dict->Offsets();
+    // FindWordHits fills the caller's list.
     std::vector<int32_t> hits;
     int32_t matched = 0;
     EXPECT_EQ(dict->FindWordHits(u"dog"_qs, hits, &matched), 2);
     EXPECT_EQ(matched, 3);
-    EXPECT_EQ(dict->Offsets(), before);
 
     EXPECT_EQ(dict->GetArticleText(u"dog"_qs, 1), u"dog собака"_qs);
     EXPECT_EQ(dict->GetArticleText(u"dog"_qs, 5), u"dog собака\rhot dog хот-дог"_qs);

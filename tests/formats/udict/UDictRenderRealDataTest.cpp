@@ -71,7 +71,8 @@ TEST(UDictRenderRealData, EdictSliceWritesOneRecordRunPerEntry)
     EXPECT_EQ(written, 300);
     ASSERT_EQ(output.GetRunCount(), 300);
     ASSERT_EQ(output.Records().size(), 300);
-    const std::vector<int32_t>& hits = dict.Offsets();
+    std::vector<int32_t> hits;
+    ASSERT_EQ(dict.FindWordHits(u"to"_qs, hits), total);
     const std::vector<std::string> lines = linesAt(slice, hits);
     for (int i = 0; i < 300; ++i) {
         const ScrpSTElement& run = output.GetRun(i);

@@ -141,10 +141,22 @@ TEST_F(UDictRender, XdxfHeadwordRuleKeepsTheFirstEntryWhole)
         DictKind::Xdxf);
     ASSERT_TRUE(dict->ExtractsHeadword());
     const Rendered found = search(*dict, u"cat"_qs);
-    // The flag is cleared after the first entry; the entry after a hit is not written.
+    // The search keeps the headwords after its first entry; the entry after a hit is not
+    // written. The dictionary's rule stays for the next search.
     EXPECT_EQ(found.written, 2);
-    EXPECT_FALSE(dict->ExtractsHeadword());
+    EXPECT_TRUE(dict->ExtractsHeadword());
     EXPECT_EQ(found.matcherText(), u"cat: кошка\r\rcat food: корм\r\r"_qs);
+
+    // A first entry whose text holds the word without its headword loses the headword, in
+    // every search alike.
+    const auto again = indexedDict(folder, "again.xdxf",
+        "<xdxf><description>database</description>\n"
+        "<ar><k>cat</k>\na cat, кошка</ar>\n<ar><k>cat food</k>\nкорм</ar>",
+        DictKind::Xdxf);
+    const QString first = search(*again, u"cat"_qs).matcherText();
+    EXPECT_EQ(first.toStdU16String(), u"a cat, кошка\r\rcat food: корм\r");
+    EXPECT_EQ(search(*again, u"food"_qs).written, 1);
+    EXPECT_EQ(search(*again, u"cat"_qs).matcherText(), first);
 }
 
 TEST_F(UDictRender, FontsAndHeadersOfTheKinds)
@@ -306,7 +318,7 @@ TEST_F(UDictRender, AnEntryCutToItsBufferStopsOnlyItsOwnPass)
         DictKind::Xdxf);
     const Rendered cut = search(*dict, u"long"_qs);
     EXPECT_EQ(cut.written, 1);
-    EXPECT_TRUE(dict->EntryWasCut());
+    EXPECT_LT(cut.matcherText().size(), static_cast<qsizetype>(longArticle.size()));
     // The next search starts afresh.
     const Rendered next = search(*dict, u"cat"_qs);
     EXPECT_EQ(next.written, 1);

@@ -251,11 +251,11 @@ TEST(UDict, BracketEntryLines)
     };
     for (const std::string& line : expected) {
         char text[256];
-        const int64_t length = dict->ReadBracketEntryLine(text, sizeof text);
+        const int64_t length = dict->ReadEntry(text, sizeof text, dict->RecordSeparator());
         EXPECT_EQ(std::string(text, static_cast<size_t>(length)), line);
     }
     char text[256];
-    EXPECT_EQ(dict->ReadBracketEntryLine(text, sizeof text), -1);
+    EXPECT_EQ(dict->ReadEntry(text, sizeof text, dict->RecordSeparator()), -1);
     dict->Close();
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr RGBColor kLanguageColor { 0x1111, 0x2222, 0x3333 };
 
-class TestMatcher : public UMatcher {
+class TestSettings : public UMatchSettings {
 public:
     void SetMarkup(bool markup, bool extractHeadword)
     {
@@ -79,13 +79,12 @@ TEST(UMatcher, HighlightsTheWordsInEntries)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         CStyleTextHandler output(4096, 100);
-        TestMatcher matcher;
+        const TestSettings settings;
         char16_t wordSlots[kMaxQueryWords][kWordSlotUnits] = {};
         for (size_t i = 0; i < c.words.size(); ++i)
             std::copy(c.words[i].begin(), c.words[i].end(), wordSlots[i]);
-        EXPECT_EQ(
-            matcher.LoadWords(wordSlots, static_cast<int>(c.words.size()), &output, Encoding::UTF8),
-            static_cast<int>(c.words.size()));
+        UMatcher matcher(settings, wordSlots, static_cast<int>(c.words.size()), output);
+        EXPECT_EQ(matcher.WordCount(), static_cast<int>(c.words.size()));
         matcher.SetNormalization(c.normalization);
         std::string entry = c.entry;
         EXPECT_EQ(matcher.AppendMatchedEntry(
@@ -99,11 +98,11 @@ TEST(UMatcher, HighlightsTheWordsInEntries)
 TEST(UMatcher, ReadsMarkupAndHtmlEntries)
 {
     CStyleTextHandler output(4096, 100);
-    TestMatcher matcher;
+    TestSettings settings;
     char16_t wordSlots[kMaxQueryWords][kWordSlotUnits] = { u"cat" };
-    matcher.LoadWords(wordSlots, 1, &output, Encoding::UTF8);
+    settings.SetMarkup(true, false);
+    UMatcher matcher(settings, wordSlots, 1, output);
 
-    matcher.SetMarkup(true, false);
     std::string xdxf = "<k>cat</k>\n<tr>kat</tr>кошка";
     EXPECT_EQ(matcher.AppendMatchedEntry(
                   xdxf.data(), static_cast<int64_t>(xdxf.size()), kFontCodeUTF16, -1),
@@ -116,20 +115,28 @@ TEST(UMatcher, ReadsMarkupAndHtmlEntries)
         { "<k>cat</k>\nкошка", "[cat]: кошка\r" },
         { "<k>cat</k>", "[cat]\r" },
     };
-    matcher.SetMarkup(true, true);
+    settings.SetMarkup(true, true);
     for (const auto& [record, expected] : extracted) {
         output.Reset();
+        UMatcher extracting(settings, wordSlots, 1, output);
         std::string bytes = record;
-        EXPECT_EQ(matcher.AppendMatchedEntry(
+        EXPECT_EQ(extracting.AppendMatchedEntry(
                       bytes.data(), static_cast<int64_t>(bytes.size()), kFontCodeUTF16, -1),
             1)
             << record;
         EXPECT_EQ(marked(output), expected) << record;
     }
+    // A search that keeps the headwords writes them from then on.
+    output.Reset();
+    UMatcher keeping(settings, wordSlots, 1, output);
+    keeping.KeepHeadwords();
+    std::string kept = "<k>cat</k>\nkitten, cat";
+    keeping.AppendMatchedEntry(kept.data(), static_cast<int64_t>(kept.size()), kFontCodeUTF16, -1);
+    EXPECT_EQ(marked(output), "[cat]: kitten, cat\r");
 
     output.Reset();
-    matcher.SetMarkup(false, false);
-    matcher.SetHtmlText(true);
+    settings.SetMarkup(false, false);
+    settings.SetHtmlText(true);
     std::string html = "caf&eacute; cat";
     EXPECT_EQ(matcher.AppendMatchedEntry(
                   html.data(), static_cast<int64_t>(html.size()), kFontCodeUTF16, -1),
@@ -161,9 +168,9 @@ TEST(UMatcher, ColoursTheFirstLanguageInPlainText)
         const ScopedGlobal color(gFirstLanguageColor, kLanguageColor);
         const ScopedGlobal colored(gHasFirstLanguageColor, c.on);
         CStyleTextHandler output(4096, 100);
-        TestMatcher matcher;
+        const TestSettings settings;
         char16_t wordSlots[kMaxQueryWords][kWordSlotUnits] = { u"кот" };
-        matcher.LoadWords(wordSlots, 1, &output, Encoding::UTF8);
+        UMatcher matcher(settings, wordSlots, 1, output);
         std::string entry = c.entry;
         matcher.AppendMatchedEntry(
             entry.data(), static_cast<int64_t>(entry.size()), kFontCodeUTF16, c.language);

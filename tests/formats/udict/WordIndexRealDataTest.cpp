@@ -93,7 +93,8 @@ TEST(WordIndexRealData, BuildsLoadsAndSearchesEnamdict)
     EXPECT_EQ(tanaka.fitLen, 6);
     EXPECT_EQ(matched, 6);
     EXPECT_EQ(tanaka.dictID, dict.GetStamp());
-    const std::vector<int32_t> latinHits = dict.Offsets();
+    const std::vector<int32_t> latinHits
+        = entriesFound(dict, QStringLiteral("tanaka"), SearchMode::AnyMatch);
     const std::string text = readFile(path);
     EXPECT_TRUE(
         eucLinesAt(text, latinHits).contains(QStringLiteral("田中 [たなか] /(p,s,f) Tanaka/")));
@@ -102,9 +103,11 @@ TEST(WordIndexRealData, BuildsLoadsAndSearchesEnamdict)
     const Result reading = headwordRow(dict, QStringLiteral("たなか"), SearchMode::AnyMatch);
     EXPECT_GT(reading.items, 0);
     EXPECT_EQ(reading.fitLen, 3);
-    EXPECT_TRUE(eucLinesAt(text, dict.Offsets())
-                    .contains(QStringLiteral("田中 [たなか] /(p,s,f) Tanaka/")));
-    EXPECT_NE(dict.Offsets(), latinHits);
+    const std::vector<int32_t> readingHits
+        = entriesFound(dict, QStringLiteral("たなか"), SearchMode::AnyMatch);
+    EXPECT_TRUE(
+        eucLinesAt(text, readingHits).contains(QStringLiteral("田中 [たなか] /(p,s,f) Tanaka/")));
+    EXPECT_NE(readingHits, latinHits);
 
     // The file viewer's reader gives the line at an offset from the index.
     for (const int32_t offset : latinHits) {

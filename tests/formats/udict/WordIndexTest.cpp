@@ -215,14 +215,12 @@ TEST(WordIndex, HeadwordSearchGivesOneGroupRow)
     EXPECT_EQ(row.offset, 0);
     EXPECT_EQ(row.uHeadword[0], 0);
     EXPECT_EQ(matched, 3);
-    EXPECT_EQ(std::u16string(dict->LastQuery()), u"cat");
     EXPECT_EQ(headwordRow(*dict, QStringLiteral("white")).items, 1);
 
     // Only the first 64 units of a query are looked at.
     const QString longQuery
         = QStringLiteral("dog") + QString(61, QLatin1Char(' ')) + QStringLiteral("cat");
     EXPECT_EQ(headwordRow(*dict, longQuery).items, 1);
-    EXPECT_EQ(std::u16string(dict->LastQuery()).size(), 64u);
     EXPECT_EQ(headwordRow(*dict, QStringLiteral("...")).items, -1);
 }
 
@@ -234,7 +232,8 @@ TEST(WordIndex, JapaneseDictionariesFindKatakanaKeysForHiragana)
         DictLanguage::Japanese, DictLanguage::English);
     for (const QString& query : { QStringLiteral("ねこ"), QStringLiteral("ネコ") }) {
         EXPECT_EQ(headwordRow(*dict, query).items, 1) << query.toStdString();
-        EXPECT_EQ(linesAt(text, dict->Offsets()), std::vector<std::string> { "猫 [ねこ] /cat/" });
+        EXPECT_EQ(linesAt(text, entriesFound(*dict, query)),
+            std::vector<std::string> { "猫 [ねこ] /cat/" });
     }
     EXPECT_EQ(dict->LookupWordUTF16(u"イヌ"), 19);
 }
@@ -429,45 +428,49 @@ TEST(WordIndex, DamagedIndexesAreRejectedOrReadWithinBounds)
     }
 }
 
-TEST(WordIndex, ASearchArrivingDuringAnotherOfTheSameDictionaryFindsNothing)
+TEST(WordIndex, ASearchArrivingDuringAnotherOfTheSameDictionaryGetsItsOwnResults)
 {
     TempDir folder;
     const auto dict = indexedDict(folder, "words.txt", kEnglish);
+    const auto rendered = [&](const QString& query, CProgressT* progress) {
+        CStyleTextHandler output(0x10000, 1000);
+        const int32_t written = dict->SearchString(query, output, progress, nullptr, nullptr);
+        return std::to_string(written) + ":"
+            + std::string(output.GetText(), static_cast<size_t>(output.GetLength()));
+    };
+    const std::string catAlone = rendered(QStringLiteral("cat"), nullptr);
+    const std::string whiteAlone = rendered(QStringLiteral("white"), nullptr);
 
-    // The first progress report runs a second search, as an event pump inside the first would.
+    // Every progress report of one search runs others of the same dictionary in its middle,
+    // between the entries it writes (and while it scans the word index without key pairs).
     class Reentering : public CProgressT {
     public:
-        explicit Reentering(UDict& dict)
-            : mDict(dict)
+        explicit Reentering(std::function<void()> nested)
+            : mNested(std::move(nested))
         {
         }
         int Update(int16_t kind, float value) override
         {
-            if (!asked) {
-                asked = true;
-                nested = mDict.FindEntries(QStringLiteral("dog"), nullptr, nullptr).rows != nullptr;
-                nestedLookup = mDict.LookupWordUTF16(u"dog");
-            }
+            ++reports;
+            mNested();
             return CProgressT::Update(kind, value);
         }
-        bool asked = false;
-        bool nested = true;
-        int64_t nestedLookup = 0;
+        int reports = 0;
 
     private:
-        UDict& mDict;
+        std::function<void()> mNested;
     };
-    Reentering progress(*dict);
-    CStyleTextHandler output(0x10000, 1000);
-    int16_t matched = 0;
-    int64_t hits = 0;
-    const int32_t written
-        = dict->SearchString(QStringLiteral("white"), output, &progress, &matched, &hits);
-    ASSERT_TRUE(progress.asked);
-    EXPECT_FALSE(progress.nested);
-    EXPECT_EQ(progress.nestedLookup, -1);
-    EXPECT_EQ(written, 1);
-    EXPECT_EQ(linesAt(kEnglish, dict->Offsets()), std::vector<std::string> { "white dog" });
+    int nestedWrong = 0;
+    Reentering progress([&] {
+        nestedWrong += dict->FindEntries(QStringLiteral("dog"), nullptr, nullptr).rows == nullptr;
+        nestedWrong += dict->LookupWordUTF16(u"dog") != 10;
+        nestedWrong += rendered(QStringLiteral("white"), nullptr) != whiteAlone;
+    });
+    EXPECT_EQ(rendered(QStringLiteral("cat"), &progress), catAlone);
+    EXPECT_GE(progress.reports, 1);
+    EXPECT_EQ(nestedWrong, 0);
+    EXPECT_EQ(catAlone.substr(0, 2), "2:");
+    EXPECT_EQ(whiteAlone.substr(0, 2), "1:");
 }
 
 TEST(WordIndex, NearKeysCountOnlyWhenTheRequestAsksForThem)

@@ -31,6 +31,17 @@ inline Result headwordRow(UDict& dict, const QString& query, SearchMode mode = S
     return row;
 }
 
+// The entries that the headword search of the query finds in that mode.
+inline std::vector<int32_t> entriesFound(
+    UDict& dict, const QString& query, SearchMode mode = SearchMode::Contains)
+{
+    SearchSettings settings = currentSearchSettings();
+    settings.mode = mode;
+    std::vector<int32_t> hits;
+    dict.FindWordHits(query, hits, nullptr, settings);
+    return hits;
+}
+
 // The record (line) of the dictionary file at each offset, up to its line end.
 inline std::vector<std::string> linesAt(
     const std::string& text, const std::vector<int32_t>& offsets)
