@@ -23,6 +23,8 @@
 #include "formats/edict/KanaDict.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "formats/udict/UDictTestSupport.h"
+#include "kanji/KanjiDict.h"
+#include "kanji/KanjiTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "gui/core/GuiTestSupport.h"
 #include "util/process/CancelToken.h"
@@ -484,8 +486,8 @@ TEST(SearchService, AFileCutAfterLoadingNamesItsDictionaryAndTheOthersAnswer)
 TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGetAlone)
 {
     // Small dictionaries of the kinds the real data lacks, and of those it has, each searched
-    // by two threads at once (StarDict, EDICT and kana searches share the dictionary, the
-    // others take turns).
+    // by two threads at once (StarDict, EDICT, kana and kanji searches share the dictionary,
+    // the others take turns).
     using namespace yomira::test;
     TempDir folder;
     const std::string edictPath = folder.file("edict").string();
@@ -508,6 +510,13 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
             + std::to_string(i) + " собака\n";
     auto universal = indexedDict(folder, "words.txt", words);
 
+    TempDir resources;
+    const ResourcesFolderGuard resourcesGuard(resources.path());
+    writeKanjiInfo(resources.path(), plainKanjiInfo(20));
+    writeFile(folder.file("kanjidic"), fixtureKanjidic());
+    std::unique_ptr<TKanjiDict> kanji = loadKanjiDictionary(folder.file("kanjidic"));
+    ASSERT_TRUE(kanji->SearchesAtOnce());
+
     struct Case {
         const char* name;
         std::unique_ptr<CZDict> dict;
@@ -518,6 +527,7 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
         { "kana", std::move(kana), { u"日本語"_s, u"食べる"_s } },
         { "stardict", std::move(starDict), { u"w001"_s, u"w0042"_s } },
         { "universal", std::move(universal), { u"cat1"_s, u"dog2"_s } },
+        { "kanji", std::move(kanji), { u"亜"_s, u"pathetic"_s } },
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
