@@ -197,9 +197,8 @@ int CDictOwner::DoKanjiSearch(const QString& query, std::span<int32_t> kanji)
         single.add(byIndex);
         return single.count();
     }
-    gKanjiDict->FindByReading(key);
     KanjiList byReading(kanji);
-    for (const int32_t found : gKanjiDict->hits())
+    for (const int32_t found : gKanjiDict->FindByReading(key))
         byReading.add(found);
     return byReading.count();
 }

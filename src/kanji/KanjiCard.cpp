@@ -30,10 +30,10 @@ constexpr const char* kKanwaFileName = "kanwaDict.txt";
 
 std::string radicalText(int32_t kanji)
 {
-    if (const char* variants = multiradText(multiradTable(), kanji)) {
+    if (const std::optional<std::string> variants = multiradText(multiradTable(), kanji)) {
         std::array<char, kRadicalTextLimit + 1> buffer {};
-        return stringToSjisBuffer(
-            QString::fromUtf8(variants), buffer.data(), static_cast<int64_t>(buffer.size()));
+        return stringToSjisBuffer(QString::fromStdString(*variants), buffer.data(),
+            static_cast<int64_t>(buffer.size()));
     }
     const uint16_t code = kanjiRadicalCode(kanji);
     return { static_cast<char>(code >> 8), static_cast<char>(code & 0xFF) };

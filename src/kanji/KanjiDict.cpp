@@ -86,11 +86,11 @@ void TKanjiDict::LoadJlptLevels()
 int TKanjiDict::MakeIndex(CProgressT* progress)
 {
     ClearIndexed();
+    // The file may be converted below: its text is read afresh.
+    DropText();
     if (!ConvertToShiftJIS(GetPath(), progress))
         return 0;
-    if (!isLoaded())
-        LoadAll();
-    if (!isLoaded())
+    if (int64_t length = 0; !GetText(length))
         FatalError("Can't open kanjidic");
     SetStamp(static_cast<int32_t>(GetDataSize() + 1));
     // The dictionary of a start is not dropped by a cancel: it goes on to the end.
@@ -120,8 +120,7 @@ std::unique_ptr<TKanjiDict> TKanjiDict::BuildApart(const char* path, CProgressT*
     };
     if (!built->ConvertToShiftJIS(path, progress))
         return stopped();
-    built->LoadAll();
-    if (!built->isLoaded())
+    if (int64_t length = 0; !built->GetText(length))
         FatalError("Can't open kanjidic");
     built->SetStamp(static_cast<int32_t>(built->GetDataSize()));
     if (!built->BuildTables(progress, true))
@@ -161,9 +160,10 @@ void TKanjiDict::AdoptIndex(TKanjiDict& built)
     mLineOffsets = std::move(built.mLineOffsets);
     mCodeAddr = std::move(built.mCodeAddr);
     mCodeTable = std::move(built.mCodeTable);
-    mFoundIndex = 0;
-    // The file may have been replaced: its text is read again when next needed.
+    // The file may have been replaced, with content of any length: its text is read again when
+    // next needed.
     Close();
+    DropText();
     FinishIndexing();
 }
 
@@ -259,13 +259,8 @@ int64_t TKanjiDict::ReadKanjiLine(int32_t kanji, char* text, int64_t size)
 {
     if (kanji < 0 || kanji >= mEntryCount || !text || size < 1)
         return -1;
-    if (!isLoaded())
-        LoadAll();
-    if (!isLoaded() || Seek(mLineOffsets[static_cast<size_t>(kanji)]) != 0) {
-        text[0] = '\0';
-        return -1;
-    }
-    return ReadLine(text, size);
+    // From the whole text, never through the file's position: readers on several threads.
+    return ReadTextLineAt(mLineOffsets[static_cast<size_t>(kanji)], text, size);
 }
 
 const char* TKanjiDict::SkipIndexFields(const char* line) const

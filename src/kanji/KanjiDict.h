@@ -145,7 +145,10 @@ public:
     virtual void AppendCompactEntry(int32_t kanji, CStyleTextHandler& output, const Rect& rect,
         const SearchSettings& settings = currentSearchSettings());
 
-    // --- Searches (KanjiSearch.cpp); main thread only, one at a time ---
+    // --- Searches (KanjiSearch.cpp); each keeps what it found in the caller's hands, so any
+    // number of threads may search at once ---
+    // True: a search keeps its hits and lines in the call, and reads the whole text loaded once.
+    bool SearchesAtOnce() const override { return true; }
     // Kanji of a key of kanji, else kanji whose entry line holds the longest prefix of the
     // reading or meaning key; their lines with the match highlighted.
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
@@ -158,35 +161,31 @@ public:
     std::string SearchToString(
         const char* query, int16_t* fit, int16_t* count, CProgressT* progress) override;
     // FindByCode.
-    int32_t StartSearch(int16_t type, const unsigned char* query) override;
+    TextSearchStep StartSearch(int16_t type, const unsigned char* query) override;
     // FindByCharacter: so NextMatch (FindLongestPrefix) shortens the key until a kanji line
     // holds it.
-    int32_t TryMatch() override;
-    int32_t FindLongestPrefix() { return NextMatch(); }
+    int32_t TryMatch(TextSearchStep& search) override;
+    int32_t FindLongestPrefix(TextSearchStep& search) { return NextMatch(search); }
 
     // Mode -10 Gakken number, -9 hexadecimal Shift-JIS code, -8 radical, -7 stroke count, any
-    // other FindLongestPrefix; the hits go to hits(). 0.
-    virtual int32_t FindByCode(int16_t mode, const unsigned char* key);
-    // The kanji of the search key's first two bytes whose line holds the whole key.
-    virtual int32_t FindByCharacter();
+    // other FindLongestPrefix. The search: its kanji in found, its key as shown (" radical #3").
+    virtual TextSearchStep FindByCode(int16_t mode, const unsigned char* key);
+    // The kanji of the search key's first two bytes whose line holds the whole key, into the
+    // search's found: their count.
+    virtual int32_t FindByCharacter(TextSearchStep& search);
     // The kanji whose entry line holds the longest prefix of the key at a word boundary; the
     // key's kana are switched for a second pass and stay switched.
-    virtual int32_t FindByReading(unsigned char* key);
+    virtual std::vector<int32_t> FindByReading(unsigned char* key);
     // The kanji listed under each kanji of a key of kanji only, their lines into output (may be
     // null); 0 for any other key. The hit list is not filled.
     virtual int32_t FindKanjiOfText(const unsigned char* key, CStyleTextHandler* output);
     // The kanji of the key code in the key table.
     std::span<const int32_t> CodeTableEntries(uint16_t code) const;
-    // FormatLine and the shown index numbers, "...Strokes 7. Gakken 1268. ...\r" (one buffer).
-    virtual const char* IndexLine(int32_t kanji);
+    // FormatLine and the shown index numbers, "...Strokes 7. Gakken 1268. ...\r", at most 2047
+    // bytes; empty outside the kanji.
+    virtual std::string IndexLine(int32_t kanji);
     // "Strokes 7  Rad 7 (二) Rate  29  Gakken 1268 ..." into output: the kanji's code.
     virtual uint16_t ShortInfo(int32_t kanji, std::string& output);
-    // The kanji found by the last search that fills the hit list.
-    std::span<const int32_t> hits() const
-    {
-        return std::span<const int32_t>(mHitList).first(static_cast<size_t>(mFoundIndex));
-    }
-
     int32_t kanjiCount() const { return mEntryCount; }
     int32_t radicalCount() const { return mRadicalCount; }
     int32_t maxStrokes() const { return mMaxStrokes; }
@@ -225,7 +224,6 @@ private:
     std::vector<int32_t> mCodeAddr;
     std::vector<int32_t> mCodeTable;
     std::unique_ptr<TRadTable> mRadTable;
-    KanjiTable<int32_t> mHitList {};
     // The tables the index build fills: gKanjiTables, or the rebuild's own.
     std::unique_ptr<KanjiTableSet> mOwnTables;
     KanjiTableSet* mTables = &gKanjiTables;

@@ -82,6 +82,8 @@ void TKanjiDict::LoadKanjidic()
         mEntryCount = n + 1;
     }
     mLongestLine += 1;
+    // Lines are read from the whole text from here on: the file's copy goes.
+    Close();
 }
 
 void TKanjiDict::SortTables()

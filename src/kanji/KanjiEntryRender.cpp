@@ -99,8 +99,8 @@ int32_t TKanjiDict::AppendEntry(int32_t kanji, CStyleTextHandler* output)
         addText(*output, digits, number);
     }
     addText(*output, "\rradical: ", label);
-    if (const char* variants = multiradText(multiradTable(), kanji))
-        addText(*output, variants, variant);
+    if (const std::optional<std::string> variants = multiradText(multiradTable(), kanji))
+        addText(*output, *variants, variant);
     else
         addText(*output, codeBytes(kanjiRadicalCode(kanji)), plain);
     addText(*output, "    \t", variant);

@@ -180,11 +180,10 @@ const MultiradTable& multiradTable()
     return *gMultiradTable;
 }
 
-const char* multiradText(const MultiradTable& table, int32_t kanji)
+std::optional<std::string> multiradText(const MultiradTable& table, int32_t kanji)
 {
-    static char text[kMultiradTextSize];
     if (!table.present || !isKanjiTableIndex(kanji))
-        return nullptr;
+        return std::nullopt;
     const int radical = kRadical[static_cast<size_t>(kanji)];
     const auto leadingNumber = [](std::string_view line) {
         line = line.substr(0, kMultiradNumberPrefix);
@@ -197,7 +196,7 @@ const char* multiradText(const MultiradTable& table, int32_t kanji)
     const std::string* candidate = nullptr;
     if (table.lines.size() == kClassicalRadicals) {
         if (radical < 1 || radical > static_cast<int>(kClassicalRadicals))
-            return nullptr;
+            return std::nullopt;
         candidate = &table.lines[static_cast<size_t>(radical - 1)];
     } else {
         const auto found = std::find_if(table.lines.begin(), table.lines.end(),
@@ -205,15 +204,12 @@ const char* multiradText(const MultiradTable& table, int32_t kanji)
         candidate = found == table.lines.end() ? nullptr : &*found;
     }
     if (!candidate || leadingNumber(*candidate) != radical)
-        return nullptr;
+        return std::nullopt;
     size_t start = 0;
     while (start < candidate->size()
         && (isSeparator((*candidate)[start])
             || ((*candidate)[start] >= '0' && (*candidate)[start] <= '9')))
         ++start;
     const std::string_view rest = std::string_view(*candidate).substr(start);
-    const size_t kept = utf8Prefix(rest, kMultiradTextSize - 1);
-    std::memcpy(text, rest.data(), kept);
-    text[kept] = '\0';
-    return text;
+    return std::string(rest.substr(0, utf8Prefix(rest, kMultiradTextSize - 1)));
 }

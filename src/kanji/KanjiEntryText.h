@@ -52,5 +52,5 @@ const MultiradTable& multiradTable();
 extern std::optional<MultiradTable> gMultiradTable;
 // The text shown for the kanji's radical (kRadical): with 214 lines the radical's own line,
 // else the first line of its number; null when the table is absent, has no line for it or
-// the line's number differs. One buffer (256 bytes) shared by every call.
-const char* multiradText(const MultiradTable& table, int32_t kanji);
+// the line's number differs. At most 255 bytes, cut at a character boundary.
+std::optional<std::string> multiradText(const MultiradTable& table, int32_t kanji);

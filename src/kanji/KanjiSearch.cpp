@@ -225,7 +225,6 @@ int32_t TKanjiDict::FindKanjiOfText(const unsigned char* key, CStyleTextHandler*
     for (int i = 1; i < key[0]; i += 2)
         if (!isSJISKanji(reinterpret_cast<const char*>(key) + i))
             return 0;
-    mFoundIndex = 0;
     int32_t hits = 0;
     std::string entry;
     for (int i = 1; i < key[0]; i += 2) {
@@ -347,11 +346,11 @@ std::string TKanjiDict::SearchToString(const char* query, int16_t* fit, int16_t*
     return scrap.FormatResultsAsShiftJIS(settings);
 }
 
-int32_t TKanjiDict::FindByReading(unsigned char* key)
+std::vector<int32_t> TKanjiDict::FindByReading(unsigned char* key)
 {
-    mFoundIndex = 0;
+    std::vector<int32_t> hits;
     if (!key || key[0] == 0)
-        return 0;
+        return hits;
     const auto keyLength = static_cast<int64_t>(key[0]);
     int64_t best = isKanjiKey(key) ? kKanjiKeyMinimum : std::min<int64_t>(keyLength, 4);
     const auto mode = static_cast<int16_t>(currentSearchSettings().mode);
@@ -382,26 +381,26 @@ int32_t TKanjiDict::FindByReading(unsigned char* key)
             if (!accepted)
                 return true;
             if (length > best) {
-                mFoundIndex = 0;
+                hits.clear();
                 best = length;
             }
-            if (mFoundIndex >= kMaxKanji - 1) {
+            if (hits.size() >= kMaxKanji - 1) {
                 full = true;
                 return false;
             }
-            mHitList[static_cast<size_t>(mFoundIndex++)] = k;
+            hits.push_back(k);
             return true;
         });
         if (full)
             break;
     }
-    return mFoundIndex;
+    return hits;
 }
 
-int32_t TKanjiDict::FindByCharacter()
+int32_t TKanjiDict::FindByCharacter(TextSearchStep& search)
 {
-    mFoundIndex = 0;
-    const std::string key(reinterpret_cast<const char*>(mQuery) + 1, mQuery[0]);
+    search.found.clear();
+    const std::string key(reinterpret_cast<const char*>(search.query) + 1, search.query[0]);
     if (key.size() < 2)
         return 0;
     const auto code
@@ -412,51 +411,48 @@ int32_t TKanjiDict::FindByCharacter()
             continue;
         if (std::string_view(line.data()).find(key) == std::string_view::npos)
             continue;
-        if (mFoundIndex >= kMaxKanji)
+        if (search.found.size() >= kMaxKanji)
             break;
-        mHitList[static_cast<size_t>(mFoundIndex++)] = k;
+        search.found.push_back(k);
     }
-    return mFoundIndex;
+    return static_cast<int32_t>(search.found.size());
 }
 
-int32_t TKanjiDict::TryMatch()
+int32_t TKanjiDict::TryMatch(TextSearchStep& search)
 {
-    return FindByCharacter();
+    return FindByCharacter(search);
 }
 
-int32_t TKanjiDict::StartSearch(int16_t type, const unsigned char* query)
+TDict::TextSearchStep TKanjiDict::StartSearch(int16_t type, const unsigned char* query)
 {
     return FindByCode(type, query);
 }
 
-int32_t TKanjiDict::FindByCode(int16_t mode, const unsigned char* key)
+TDict::TextSearchStep TKanjiDict::FindByCode(int16_t mode, const unsigned char* key)
 {
-    std::memset(mQuery, 0, sizeof mQuery);
-    if (key)
-        std::memcpy(mQuery, key, static_cast<size_t>(key[0]) + 1);
-    mSearchType = mode;
-    mFoundIndex = 0;
-    const auto setQueryText = [this](const char* format, long number) {
+    TextSearchStep search = TDict::StartSearch(mode, key);
+    unsigned char* query = search.query;
+    const auto setQueryText = [query](const char* format, long number) {
         char text[kPascalBufferSize];
         const int length = std::snprintf(text, sizeof text, format, number);
-        mQuery[0] = static_cast<unsigned char>(std::clamp(length, 0, 254));
-        std::memcpy(mQuery + 1, text, mQuery[0]);
-        mQuery[mQuery[0] + 1] = 0;
+        query[0] = static_cast<unsigned char>(std::clamp(length, 0, 254));
+        std::memcpy(query + 1, text, query[0]);
+        query[query[0] + 1] = 0;
     };
-    const auto addHit = [this](int32_t k) {
-        if (mFoundIndex < kMaxKanji)
-            mHitList[static_cast<size_t>(mFoundIndex++)] = k;
+    const auto addHit = [&search](int32_t k) {
+        if (search.found.size() < kMaxKanji)
+            search.found.push_back(k);
     };
     switch (mode) {
     case -10: {
-        const long n = numberOfKey(mQuery, 10);
+        const long n = numberOfKey(query, 10);
         setQueryText(" radical #%ld", n);
         if (n >= 1 && n < mEntryCount && isKanjiTableIndex(kByGakken[static_cast<size_t>(n - 1)]))
             addHit(kByGakken[static_cast<size_t>(n - 1)]);
         break;
     }
     case -9: {
-        const auto code = static_cast<uint16_t>(numberOfKey(mQuery, 16));
+        const auto code = static_cast<uint16_t>(numberOfKey(query, 16));
         const auto end = kSjisCode.begin() + mEntryCount;
         const auto found = std::find(kSjisCode.begin(), end, code);
         if (found != end)
@@ -464,7 +460,7 @@ int32_t TKanjiDict::FindByCode(int16_t mode, const unsigned char* key)
         break;
     }
     case -8: {
-        const long n = numberOfKey(mQuery, 10);
+        const long n = numberOfKey(query, 10);
         if (n >= 1 && n <= mRadicalCount)
             for (int32_t k = 0; k < mEntryCount; ++k)
                 if (kRadical[static_cast<size_t>(k)] == n)
@@ -473,7 +469,7 @@ int32_t TKanjiDict::FindByCode(int16_t mode, const unsigned char* key)
         break;
     }
     case -7: {
-        const long n = numberOfKey(mQuery, 10);
+        const long n = numberOfKey(query, 10);
         if (n >= 1 && n <= mMaxStrokes)
             for (int32_t k = 0; k < mEntryCount; ++k)
                 if (kStrokes[static_cast<size_t>(k)] == n)
@@ -482,19 +478,17 @@ int32_t TKanjiDict::FindByCode(int16_t mode, const unsigned char* key)
         break;
     }
     default:
-        FindLongestPrefix();
+        FindLongestPrefix(search);
         break;
     }
-    return 0;
+    return search;
 }
 
-const char* TKanjiDict::IndexLine(int32_t kanji)
+std::string TKanjiDict::IndexLine(int32_t kanji)
 {
-    static char line[kIndexLineSize];
-    line[0] = '\0';
     std::string entry;
     if (FormatLine(kanji, entry, false) < 0)
-        return line;
+        return {};
     const auto k = static_cast<size_t>(kanji);
     char part[96];
     std::string text = entry;
@@ -525,10 +519,8 @@ const char* TKanjiDict::IndexLine(int32_t kanji)
     addNumber(gShowUnicode, kUnicode[k], "Unicode %lx. ");
     addNumber(gShowGrade, kGrade[k], "Grade %ld. ");
     text += '\r';
-    const size_t kept = sjisPrefixLength(text, sizeof line - 1);
-    std::memcpy(line, text.data(), kept);
-    line[kept] = '\0';
-    return line;
+    text.resize(sjisPrefixLength(text, kIndexLineSize - 1));
+    return text;
 }
 
 uint16_t TKanjiDict::ShortInfo(int32_t kanji, std::string& output)
@@ -549,12 +541,12 @@ uint16_t TKanjiDict::ShortInfo(int32_t kanji, std::string& output)
     if (kGakken[k] != 0) {
         std::snprintf(text, sizeof text,
             "Strokes %ld %s Rad %ld (%c%c) Rate %ld  Gakken %ld Halpern %ld Nelson %ld.",
-            static_cast<long>(kStrokes[k]), altStrokesSuffix(kanji), static_cast<long>(radical),
+            static_cast<long>(kStrokes[k]), altStrokesSuffix(kanji).c_str(), static_cast<long>(radical),
             high, low, members, static_cast<long>(kGakken[k]), static_cast<long>(kHalpern[k]),
             static_cast<long>(kNelson[k]));
     } else {
         std::snprintf(text, sizeof text, "Strokes %ld %s Rad %ld (%c%c) Rate %3ld.",
-            static_cast<long>(kStrokes[k]), altStrokesSuffix(kanji), static_cast<long>(radical),
+            static_cast<long>(kStrokes[k]), altStrokesSuffix(kanji).c_str(), static_cast<long>(radical),
             high, low, members);
     }
     output = text;

@@ -221,16 +221,13 @@ int64_t padToWidth(char* text, int64_t width)
     return width;
 }
 
-const char* altStrokesSuffix(int64_t kanji)
+std::string altStrokesSuffix(int64_t kanji)
 {
-    static char suffix[32];
-    suffix[0] = '\0';
-    if (isLoadedKanji(kanji)) {
-        const auto k = static_cast<size_t>(kanji);
-        if (kAltStrokes[k] != kStrokes[k])
-            std::snprintf(suffix, sizeof suffix, " (%d)", kAltStrokes[k]);
-    }
-    return suffix;
+    if (!isLoadedKanji(kanji))
+        return {};
+    const auto k = static_cast<size_t>(kanji);
+    return kAltStrokes[k] != kStrokes[k] ? " (" + std::to_string(kAltStrokes[k]) + ")"
+                                         : std::string();
 }
 
 bool formatKanjidicColumns(const char* line, int64_t length, char* values, char* labels)
@@ -243,7 +240,7 @@ bool formatKanjidicColumns(const char* line, int64_t length, char* values, char*
     std::snprintf(value, sizeof value, "%ld ", static_cast<long>(number) + 1);
     appendColumn(values, value, labels, "Num  ", kKanjiColumnRowSize);
     std::snprintf(value, sizeof value, "%ld%s ",
-        static_cast<long>(kanjidicFieldValue(text, kTagStrokes)), altStrokesSuffix(number));
+        static_cast<long>(kanjidicFieldValue(text, kTagStrokes)), altStrokesSuffix(number).c_str());
     appendColumn(values, value, labels, "Strokes ", kKanjiColumnRowSize);
     const RadicalPair radical = radicalPair(
         kanjidicFieldValue(text, kTagRadical), kanjidicFieldValue(text, kTagNelsonRadical));
@@ -273,7 +270,7 @@ bool formatKanjiInfoColumns(int32_t kanji, char* values, char* labels)
         std::snprintf(value, sizeof value, "%ld ", static_cast<long>(kanji) + 1);
         appendColumn(values, value, labels, "Num  ", kKanjiColumnRowSize);
     }
-    std::snprintf(value, sizeof value, "%d%s ", kStrokes[k], altStrokesSuffix(kanji));
+    std::snprintf(value, sizeof value, "%d%s ", kStrokes[k], altStrokesSuffix(kanji).c_str());
     appendColumn(values, value, labels, "Strokes ", kKanjiColumnRowSize);
     if (gShowRadical) {
         const RadicalPair radical = radicalPair(kRadical[k], kNelsonRadical[k]);
@@ -316,7 +313,7 @@ QString formatKanjiInfoText(int32_t kanji, bool withKanji)
         appendCell(cells, text);
     }
     if (withKanji) {
-        std::snprintf(text, sizeof text, "Strokes: %d%s ", kStrokes[k], altStrokesSuffix(kanji));
+        std::snprintf(text, sizeof text, "Strokes: %d%s ", kStrokes[k], altStrokesSuffix(kanji).c_str());
         appendCell(cells, text);
     }
     if (gShowRadical) {

@@ -8,7 +8,7 @@
 //        "Num  Strokes Radical "
 //  - a list of 18-character cells ("Gakken:  1268", tab-padded) of a kanji's numbers.
 // Which numbers appear follows KanjiEntryPrefs.h. Rows are kKanjiColumnRowSize bytes: a column
-// that does not fit is left out. Main thread only (altStrokesSuffix shares one buffer).
+// that does not fit is left out.
 
 #include <array>
 #include <cstdint>
@@ -99,8 +99,8 @@ void appendHexField(int64_t value, const char* label, std::string& cells);
 int64_t padToWidth(char* text, int64_t width);
 
 // " (n)" when the kanji's alternative stroke count differs from its count, else "": empty too
-// for a number outside the loaded kanji. One buffer shared by every call.
-const char* altStrokesSuffix(int64_t kanji);
+// for a number outside the loaded kanji.
+std::string altStrokesSuffix(int64_t kanji);
 // Clears blanks and commas backwards from the byte before end, not before start.
 void trimTrailingSeparators(const char* start, char* end);
 // Marks an example-word line: a one- or two-character first word is filled to three characters

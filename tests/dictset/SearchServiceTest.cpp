@@ -28,6 +28,8 @@
 #include "formats/udict/UDictTestSupport.h"
 #include "formats/userdict/FakeUserDictList.h"
 #include "formats/userdict/UserDict.h"
+#include "kanji/KanjiDict.h"
+#include "kanji/KanjiTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "util/files/DataFolder.h"
 #include "gui/core/GuiTestSupport.h"
@@ -495,8 +497,7 @@ TEST(SearchService, AFileCutAfterLoadingNamesItsDictionaryAndTheOthersAnswer)
 TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGetAlone)
 {
     // Small dictionaries of the kinds the real data lacks, and of those it has, each searched
-    // by two threads at once (StarDict, EDICT, kana, universal, catalogued and user dictionary
-    // searches share the dictionary, the others take turns).
+    // by two threads at once: every kind's searches share the dictionary.
     using namespace yomira::test;
     TempDir folder;
     const std::string edictPath = folder.file("edict").string();
@@ -568,6 +569,13 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
     auto user = std::make_unique<CUserDict>();
     ASSERT_TRUE(user->SearchesAtOnce());
 
+    TempDir resources;
+    const ResourcesFolderGuard resourcesGuard(resources.path());
+    writeKanjiInfo(resources.path(), plainKanjiInfo(20));
+    writeFile(folder.file("kanjidic"), fixtureKanjidic());
+    std::unique_ptr<TKanjiDict> kanji = loadKanjiDictionary(folder.file("kanjidic"));
+    ASSERT_TRUE(kanji->SearchesAtOnce());
+
     struct Case {
         const char* name;
         std::unique_ptr<CZDict> dict;
@@ -583,6 +591,7 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
         { "catalogued articles", std::move(compressed), { u"w001"_s, u"w0042"_s } },
         { "sort-key entries", std::move(oxford), { u"w001"_s, u"w0042"_s } },
         { "user", std::move(user), { u"ねこ"_s, u"いぬ"_s } },
+        { "kanji", std::move(kanji), { u"亜"_s, u"pathetic"_s } },
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);

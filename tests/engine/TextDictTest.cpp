@@ -46,15 +46,10 @@ public:
         *count = 2;
         return hits;
     }
-    int32_t TryMatch() override
+    int32_t TryMatch(TextSearchStep& search) override
     {
-        triedLengths.push_back(mQuery[0]);
+        triedLengths.push_back(search.query[0]);
         return 0;
-    }
-    void SetQuery(const std::string& query)
-    {
-        mQuery[0] = static_cast<unsigned char>(query.size());
-        query.copy(reinterpret_cast<char*>(mQuery + 1), query.size());
     }
     void SetOffsets(std::vector<int32_t> offsets)
     {
@@ -199,8 +194,10 @@ TEST(TDict, NextMatchRetriesWithShorterQueries)
     const auto path = dir.file("kanji");
     writeFile(path, "x\n");
     HookedDict dict(path.c_str());
-    dict.SetQuery("abcdef");
-    EXPECT_EQ(dict.NextMatch(), 0);
+    const std::string query = std::string("\x06") + "abcdef";
+    TDict::TextSearchStep search
+        = dict.StartSearch(-6, reinterpret_cast<const unsigned char*>(query.c_str()));
+    EXPECT_EQ(dict.NextMatch(search), 0);
     EXPECT_EQ(dict.triedLengths, (std::vector<int> { 6, 5, 4, 3, 2 }));
 }
 
@@ -216,6 +213,49 @@ TEST(TDict, ReadingsStartAfterTheCodeFields)
     EXPECT_EQ(std::string(start), sjis(" ア つ.ぐ {Asia}"));
     EXPECT_EQ(dict.FindReadingsStart("short"), nullptr);
     EXPECT_EQ(dict.FindReadingsStart("abcdefgh Bx Cy"), nullptr);
+}
+
+TEST(TDict, LinesAreReadFromTheWholeTextAtAnOffset)
+{
+    TempDir dir;
+    const auto path = dir.file("dict");
+    writeFile(path, std::string("alpha\r\nbeta\0gamma", 17));
+    PlainTextDict dict(path.c_str());
+    struct Case {
+        int64_t offset;
+        int64_t size;
+        int64_t length; // -1: nothing read
+        const char* line;
+    };
+    for (const Case& c : {
+             Case { 0, 100, 5, "alpha" },
+             Case { 0, 3, 2, "al" }, // the rest of the line dropped
+             Case { 6, 100, 0, "" }, // the LF of a CR LF pair ends an empty line
+             Case { 7, 100, 4, "beta" }, // a NUL ends a line
+             Case { 12, 100, 5, "gamma" }, // the text's end ends the last line
+             Case { 17, 100, -1, "" },
+             Case { -1, 100, -1, "" },
+             Case { 0, 0, -1, "" },
+         }) {
+        char line[100] = "unchanged";
+        EXPECT_EQ(dict.ReadTextLineAt(c.offset, line, c.size), c.length) << c.offset;
+        if (c.size > 0) {
+            EXPECT_STREQ(line, c.line) << c.offset;
+        }
+    }
+
+    // At every offset, what the file reader gives.
+    CZFile file(path.c_str());
+    ASSERT_EQ(file.LoadAll(), 17);
+    for (int64_t offset = 0; offset <= 17; ++offset) {
+        for (const int64_t size : { 3, 100 }) {
+            char expected[100] = {};
+            char line[100] = {};
+            const int64_t length = file.ReadLineAt(expected, size, offset);
+            EXPECT_EQ(dict.ReadTextLineAt(offset, line, size), length) << offset << " " << size;
+            EXPECT_STREQ(line, expected) << offset << " " << size;
+        }
+    }
 }
 
 TEST(TDict, WholeTextIsLoadedOnce)

@@ -388,6 +388,22 @@ TEST_F(KanjiDictTest, ARebuildApartLeavesTheLoadedTablesAloneUntilTheDictionaryT
     EXPECT_STREQ(dict->GetPath(), other.c_str());
     // The entries come from the new text.
     EXPECT_TRUE(dict->EntrySummary(0).startsWith(QStringLiteral("葵"))) << dict->EntrySummary(0).toStdString();
+
+    // The file replaced in place by other content of the same length, as an install does: the
+    // whole text and the entries follow it, not the text held before.
+    const std::string replaced = sjis("# other\r葉 3030 U8449 B140 C140 S12 P2-3-9 キ あおい\r");
+    ASSERT_EQ(replaced.size(), sjis("# other\r葵 3030 U8475 B140 C140 S12 P2-3-9 キ あおい\r").size());
+    int64_t length = 0;
+    ASSERT_NE(dict->GetText(length), nullptr);
+    writeFile(other, replaced);
+    const std::unique_ptr<TKanjiDict> rebuilt = TKanjiDict::BuildApart(other.c_str(), nullptr);
+    ASSERT_NE(rebuilt, nullptr);
+    dict->AdoptIndex(*rebuilt);
+    const char* text = dict->GetText(length);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text, static_cast<size_t>(length)), replaced);
+    EXPECT_TRUE(dict->EntrySummary(0).startsWith(QStringLiteral("葉 on: キ kun: あおい")))
+        << dict->EntrySummary(0).toStdString();
 }
 
 TEST_F(KanjiDictTest, TheEngineHooksFollowTheLoadedDictionary)

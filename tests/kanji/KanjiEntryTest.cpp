@@ -9,8 +9,12 @@
 #include "kanji/KanjiTables.h"
 #include "kanji/KanjidicFormat.h"
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -147,33 +151,72 @@ TEST_F(KanjiEntry, TheRadicalVariantsTableNamesARadicalOnlyOnItsOwnLine)
     const MultiradTable shifted = tableWith(
         214, [](int r) { return r == 3 ? std::string("4 丶") : std::to_string(r) + "\t二 亠"; });
     EXPECT_EQ(shifted.lines.size(), 214u);
-    EXPECT_EQ(multiradText(shifted, 5), nullptr); // 丸, radical 3
-    ASSERT_NE(multiradText(shifted, 0), nullptr); // 亜, radical 7
-    EXPECT_STREQ(multiradText(shifted, 0), "二 亠");
+    EXPECT_EQ(multiradText(shifted, 5), std::nullopt); // 丸, radical 3
+    EXPECT_EQ(multiradText(shifted, 0), "二 亠"); // 亜, radical 7
 
     // Other lengths: the first line of the number; an empty line ends the table.
     const MultiradTable listed = tableWith(3, [](int r) {
         return r == 1 ? std::string("7: 二") : r == 2 ? std::string() : std::string("3 丶");
     });
     EXPECT_EQ(listed.lines.size(), 1u);
-    EXPECT_STREQ(multiradText(listed, 0), "二");
-    EXPECT_EQ(multiradText(listed, 5), nullptr);
+    EXPECT_EQ(multiradText(listed, 0), "二");
+    EXPECT_EQ(multiradText(listed, 5), std::nullopt);
 
     MultiradTable missing;
     loadMultiradTable(missing, QString::fromStdString(dir.file("none.txt").string()));
     EXPECT_FALSE(missing.present);
-    EXPECT_EQ(multiradText(missing, 0), nullptr);
+    EXPECT_EQ(multiradText(missing, 0), std::nullopt);
+}
+
+TEST_F(KanjiEntry, EntriesWrittenOnSeveralThreadsAtOnceAreWhatEachIsAlone)
+{
+    // Article builds write entries on search threads while the kanji panels write theirs: each
+    // radical's variants and each stroke suffix must stay the caller's own.
+    MultiradTable variants;
+    variants.present = true;
+    for (int r = 1; r <= 214; ++r)
+        variants.lines.push_back(std::to_string(r) + "\tvariant of " + std::to_string(r));
+    gMultiradTable = variants;
+    TKanjiDict& dict = mFixture.dict();
+    const int32_t kanji[] = { 0, 1, 4, 5 };
+    const auto written = [&](int32_t k) {
+        char values[kKanjiColumnRowSize];
+        char labels[kKanjiColumnRowSize];
+        // The number after the line's first blank names the kanji whose suffix it shows.
+        const std::string line = sjis("唖 " + std::to_string(k) + " B30 S10 ア {mute}");
+        formatKanjidicColumns(line.c_str(), static_cast<int64_t>(line.size()), values, labels);
+        return textOf(entryOf(dict, k)) + "|" + values;
+    };
+    std::map<int32_t, std::string> alone;
+    for (const int32_t k : kanji)
+        alone[k] = written(k);
+    ASSERT_NE(alone[0].find("variant of 7"), std::string::npos) << alone[0];
+    ASSERT_NE(alone[1].find("10 (11)"), std::string::npos) << alone[1];
+
+    std::atomic<int> differing = 0;
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < std::size(kanji); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 300; ++round) {
+                const int32_t k = kanji[(t + static_cast<size_t>(round)) % std::size(kanji)];
+                differing += written(k) != alone.at(k);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(KanjiEntry, TheAlternativeStrokeSuffixReadsOnlyLoadedKanji)
 {
-    EXPECT_STREQ(altStrokesSuffix(1), " (11)");
-    EXPECT_STREQ(altStrokesSuffix(0), "");
+    EXPECT_EQ(altStrokesSuffix(1), " (11)");
+    EXPECT_EQ(altStrokesSuffix(0), "");
     // The number after a line's first blank is whatever that dictionary put there: a JIS code
     // read as decimal lies far outside the loaded kanji.
     for (const int64_t outside :
         { int64_t { -1 }, int64_t { 7 }, int64_t { 7426 }, int64_t { 1 } << 40 })
-        EXPECT_STREQ(altStrokesSuffix(outside), "") << outside;
+        EXPECT_EQ(altStrokesSuffix(outside), "") << outside;
     const std::string line = sjis("唖 7426 B30 S10 ア {mute}");
     char values[kKanjiColumnRowSize];
     char labels[kKanjiColumnRowSize];
@@ -231,7 +274,7 @@ TEST(KanjiEntryLongLine, ALineLongerThanTheLineBufferIsCutNotOverrun)
     std::string line;
     EXPECT_GE(dict->FormatLine(longLine, line, true), 0);
     EXPECT_LT(line.size(), static_cast<size_t>(kKanjiLineBufferSize));
-    EXPECT_LT(std::strlen(dict->IndexLine(longLine)), 2048u);
+    EXPECT_LT(dict->IndexLine(longLine).size(), 2048u);
     EXPECT_FALSE(dict->EntrySummary(longLine).isNull());
     dict.reset();
     gKanjiDict = nullptr;

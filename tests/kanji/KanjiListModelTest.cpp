@@ -222,9 +222,8 @@ TEST_F(KanjiListRealData, GradeAndStrokeListsMatchTheKanjidic)
     key[0] = 2;
     key[1] = '1';
     key[2] = '2';
-    mDict->FindByCode(-7, key.data());
     // The same kanji as the search by stroke count, in Gakken order.
-    std::vector<int32_t> found(mDict->hits().begin(), mDict->hits().end());
+    std::vector<int32_t> found = mDict->FindByCode(-7, key.data()).found;
     std::vector<int32_t> listed = itemsOf(table);
     std::vector<size_t> gakkenPlaces;
     for (const int32_t kanji : listed)

@@ -23,11 +23,6 @@ std::vector<unsigned char> pascal(const std::string& bytes)
     return key;
 }
 
-std::vector<int32_t> hitsOf(const TKanjiDict& dict)
-{
-    return { dict.hits().begin(), dict.hits().end() };
-}
-
 class KanjiSearch : public testing::Test {
 protected:
     SearchSettings anyMatch() const
@@ -135,8 +130,7 @@ TEST_F(KanjiSearch, ALongerMatchFoundLaterDiscardsTheShorterHits)
 TEST_F(KanjiSearch, AKatakanaKeyIsAlsoTriedAsHiragana)
 {
     auto key = pascal(sjis("マル"));
-    EXPECT_EQ(mFixture.dict().FindByReading(key.data()), 1);
-    EXPECT_EQ(hitsOf(mFixture.dict()), std::vector<int32_t>({ 5 }));
+    EXPECT_EQ(mFixture.dict().FindByReading(key.data()), std::vector<int32_t>({ 5 }));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.data()) + 1, key[0]), sjis("まる"));
 
     int16_t matched = 0;
@@ -163,12 +157,11 @@ TEST_F(KanjiSearch, CodesFindKanjiByNumberAndTheLongestPrefixShortensTheKey)
              Case { -6, sjis("亜 30"), { 0 } },
          }) {
         const auto key = pascal(c.key);
-        EXPECT_EQ(dict.FindByCode(c.mode, key.data()), 0);
-        EXPECT_EQ(hitsOf(dict), c.hits) << c.mode << " " << c.key;
+        EXPECT_EQ(dict.FindByCode(c.mode, key.data()).found, c.hits) << c.mode << " " << c.key;
     }
     const auto one = pascal("a");
-    dict.FindByCode(-6, one.data());
-    EXPECT_EQ(dict.FindLongestPrefix(), 0);
+    TDict::TextSearchStep search = dict.FindByCode(-6, one.data());
+    EXPECT_EQ(dict.FindLongestPrefix(search), 0);
 }
 
 TEST_F(KanjiSearch, ShortInfoAndIndexLines)
@@ -191,10 +184,9 @@ TEST_F(KanjiSearch, ShortInfoAndIndexLines)
         "Nelson 43. Rate 1509. Grade 8. \r");
     gShowKNum = 0;
     gShowRadical = gShowUnicode = 1;
-    EXPECT_NE(
-        std::string(dict.IndexLine(4)).find("Strokes 9. Bushu 30 (8). Unicode 54c0. Grade 8. \r"),
+    EXPECT_NE(dict.IndexLine(4).find("Strokes 9. Bushu 30 (8). Unicode 54c0. Grade 8. \r"),
         std::string::npos);
-    EXPECT_STREQ(dict.IndexLine(-1), "");
+    EXPECT_EQ(dict.IndexLine(-1), "");
 }
 
 } // namespace

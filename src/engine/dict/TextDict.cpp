@@ -168,14 +168,49 @@ char* TDict::GetIndexFile(char* text, int64_t size)
 
 const char* TDict::GetText(int64_t& length)
 {
-    const int64_t size = GetDataSize();
-    if (mText && mTextLength >= size) {
-        length = size;
-        return mText.get();
+    if (!mTextLoaded.load(std::memory_order_acquire)) {
+        const std::lock_guard loading(mTextLoad);
+        if (!mTextLoaded.load(std::memory_order_relaxed)) {
+            int64_t loadedLength = 0;
+            std::unique_ptr<char[]> loaded = readWholeContent(GetDataPath(), loadedLength);
+            // A file that cannot be read now is tried again at the next call.
+            if (!loaded) {
+                length = 0;
+                return nullptr;
+            }
+            mText = std::move(loaded);
+            mTextLength = loadedLength;
+            mTextLoaded.store(true, std::memory_order_release);
+        }
     }
-    mText = readWholeContent(GetDataPath(), mTextLength);
     length = mTextLength;
     return mText.get();
+}
+
+int64_t TDict::ReadTextLineAt(int64_t offset, char* text, int64_t size)
+{
+    if (!text || size < 1)
+        return -1;
+    text[0] = '\0';
+    int64_t length = 0;
+    const char* whole = GetText(length);
+    if (!whole || offset < 0 || offset >= length)
+        return -1;
+    const std::string_view rest(whole + offset, static_cast<size_t>(length - offset));
+    const size_t end = std::min(rest.find_first_of(std::string_view("\0\n\r", 3)), rest.size());
+    // Bytes past the room are dropped up to the line end.
+    const size_t stored = std::min(end, static_cast<size_t>(size - 1));
+    std::memcpy(text, rest.data(), stored);
+    text[stored] = '\0';
+    return static_cast<int64_t>(stored);
+}
+
+void TDict::DropText()
+{
+    const std::lock_guard loading(mTextLoad);
+    mTextLoaded.store(false, std::memory_order_relaxed);
+    mText.reset();
+    mTextLength = 0;
 }
 
 int32_t TDict::SearchUnicode(const QString& query, CProgressT* progress, CUniBuffer& output,
@@ -187,16 +222,17 @@ int32_t TDict::SearchUnicode(const QString& query, CProgressT* progress, CUniBuf
 void TDict::ResetDict()
 {
     mEntryCount = 0;
-    mFoundIndex = 0;
-    mSearchType = kNoSearchType;
-    mQuery[0] = 0;
     mLineOffsets.clear();
     SetEncoding(Encoding::ShiftJISX0213);
 }
 
-int32_t TDict::StartSearch(int16_t, const unsigned char*)
+TDict::TextSearchStep TDict::StartSearch(int16_t type, const unsigned char* query)
 {
-    return 0;
+    TextSearchStep search;
+    search.type = type;
+    if (query)
+        std::memcpy(search.query, query, static_cast<size_t>(query[0]) + 1);
+    return search;
 }
 
 bool TDict::CanOpen()
@@ -259,7 +295,7 @@ const char* TDict::FindReadingsStart(const char* line) const
     return nullptr;
 }
 
-int32_t TDict::TryMatch()
+int32_t TDict::TryMatch(TextSearchStep&)
 {
     return 0;
 }
@@ -281,15 +317,15 @@ const unsigned char* TDict::GetNamePascal()
     return cToPascalString(GetName(), mNamePascal);
 }
 
-int32_t TDict::NextMatch()
+int32_t TDict::NextMatch(TextSearchStep& search)
 {
-    mFoundIndex = 0;
-    while (mQuery[0] >= 2 && mFoundIndex == 0) {
-        mFoundIndex = TryMatch();
-        if (mFoundIndex == 0)
-            --mQuery[0];
+    int32_t found = 0;
+    while (search.query[0] >= 2 && found == 0) {
+        found = TryMatch(search);
+        if (found == 0)
+            --search.query[0];
     }
-    return mFoundIndex;
+    return found;
 }
 
 void TDict::InitTables() { }

@@ -4,13 +4,16 @@
 // and the kanji dictionary): the ".idxn" key index path, the line-offset table, the title and
 // creation date from the first line, the whole text in memory, the conversion of a dictionary
 // file from another Japanese encoding into Shift-JIS, and the hooks of a stepwise search that
-// the subclasses fill in.
+// the subclasses fill in. A stepwise search's state is its caller's (TextSearchStep), so that
+// several searches may read one dictionary at once.
 //
 //   first line "？？？ /EDICT, ... Dictionary Files/.../Created: 2021-02-03/"
 //     -> title "EDICT, ... Dictionary Files", creation date "2021-02-03"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,14 @@
 class TDict : public CZDict {
 public:
     static constexpr int16_t kNoSearchType = -5;
+
+    // One stepwise search, held by its caller: the key (length-prefixed, shortened as the search
+    // retries), the search type and the entries found, in the order found.
+    struct TextSearchStep {
+        unsigned char query[kPascalBufferSize] = {};
+        int16_t type = kNoSearchType;
+        std::vector<int32_t> found;
+    };
 
     // Japanese-English, Shift_JIS X0213, the index path beside the data file, the display name
     // from the path and the title from the first line.
@@ -41,17 +52,24 @@ public:
     char* GetIndexFile(char* text, int64_t size) override;
     // Every subclass opens or builds its own index.
     int MakeIndex(CProgressT* progress) override = 0;
-    // The whole data file, read once and kept; null when it cannot be read.
+    // The whole data file, read once (by the first thread that asks; the others wait for it) and
+    // kept until the dictionary takes a rebuilt index (DropText); null when it cannot be read.
     const char* GetText(int64_t& length) override;
+    // The line at offset of the whole text, as CZFile::ReadLine reads it: it ends at NUL, LF or
+    // CR, at most size - 1 bytes are stored and a NUL after them. The bytes stored, -1 when the
+    // text ends before any byte, the offset lies outside it or the text cannot be read. Keeps no
+    // position: any number of threads may read at once.
+    int64_t ReadTextLineAt(int64_t offset, char* text, int64_t size);
     // A text dictionary's Unicode search is SearchString without the exact flag.
     int32_t SearchUnicode(const QString& query, CProgressT* progress, CUniBuffer& output,
         int16_t* length, const SearchSettings& settings = currentSearchSettings()) override;
 
-    // No entries, no search state (type kNoSearchType, empty query, found 0), no line offsets,
-    // Shift_JIS X0213. (Named apart from CZFile::Reset, which closes the file.)
+    // No entries, no line offsets, Shift_JIS X0213. (Named apart from CZFile::Reset, which
+    // closes the file.)
     virtual void ResetDict();
-    // Base: 0; the kanji dictionary stores type and query and starts a coded search.
-    virtual int32_t StartSearch(int16_t type, const unsigned char* query);
+    // A search of the type for the query (may be null); base: nothing found, the kanji
+    // dictionary runs a coded search.
+    virtual TextSearchStep StartSearch(int16_t type, const unsigned char* query);
     // Opens the data file read-only (it stays open): true when that works.
     virtual bool CanOpen();
     // The formatted hits of the NUL-terminated Shift-JIS query; fit holds the shortest match on
@@ -68,16 +86,16 @@ public:
     // The space before the readings of a kanji line: from the eighth byte, the first space not
     // followed by a code-field letter (B..Z other than D, J, R, T, V). Null when none.
     virtual const char* FindReadingsStart(const char* line) const;
-    // Base: 0; the kanji dictionary tries the current query.
-    virtual int32_t TryMatch();
+    // Base: 0; the kanji dictionary tries the search's query and records what it found.
+    virtual int32_t TryMatch(TextSearchStep& search);
     // lineOffsets[index] for 0 <= index < entry count (and inside the table), else -1.
     virtual int32_t LineOffset(int32_t index) const;
     virtual const char* GetDisplayName() const;
     // The name as a length-prefixed string, kept in this dictionary until the next call.
     virtual const unsigned char* GetNamePascal();
-    // TryMatch with ever shorter prefixes of the query (down to 2 bytes) until one matches:
-    // the found index, 0 when none did.
-    virtual int32_t NextMatch();
+    // TryMatch with ever shorter prefixes of the search's query (down to 2 bytes) until one
+    // matches: what that gave, 0 when none did.
+    virtual int32_t NextMatch(TextSearchStep& search);
     // Base: nothing; the kanji dictionary allocates its tables.
     virtual void InitTables();
     // Converts the file at path in place into Shift-JIS when it is in a Japanese encoding the
@@ -85,21 +103,25 @@ public:
     // whose addresses no longer fit. False when a conversion failed.
     virtual bool ConvertToShiftJIS(const char* path, CProgressT* progress);
     virtual int64_t GetTextSize();
-    // Base: 0; the EDICT dictionary answers the last found index.
+    // 0: a search's entries are its caller's (TextSearchStep).
     virtual int32_t GetFoundIndex() const;
 
     const std::string& GetIndexPathString() const { return mIndexPath; }
 
 protected:
+    // Forgets the whole text, which is read again at its next use: for a caller that holds the
+    // dictionary alone (its file replaced, its index rebuilt).
+    void DropText();
+
     std::vector<int32_t> mLineOffsets; // one per entry; filled by the subclasses
     uint32_t mKanjiValue = 0; // the kanji dictionary's own
-    int32_t mFoundIndex = 0;
-    int16_t mSearchType = kNoSearchType;
-    unsigned char mQuery[kPascalBufferSize] = {}; // the current search key, length-prefixed
     std::string mIndexPath; // the data path followed by ".idxn"
 
 private:
+    std::mutex mTextLoad; // one load of the text at a time
     std::unique_ptr<char[]> mText; // the whole file, once GetText loaded it
     int64_t mTextLength = 0;
+    // Set once mText and mTextLength are in place: a reader that sees it sees them.
+    std::atomic<bool> mTextLoaded { false };
     unsigned char mNamePascal[kPascalBufferSize] = {};
 };

@@ -133,8 +133,3 @@ int32_t TEngDict::SearchWord(const unsigned char* query, CStyleTextHandler& outp
 }
 
 void TEngDict::InitTables() { }
-
-int32_t TEngDict::GetFoundIndex() const
-{
-    return mFoundIndex;
-}

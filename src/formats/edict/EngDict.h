@@ -64,5 +64,4 @@ public:
 
     // Nothing to set up: the index is the table.
     void InitTables() override;
-    int32_t GetFoundIndex() const override;
 };
