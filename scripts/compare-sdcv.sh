@@ -2,7 +2,9 @@
 # Compares a whole yomira-search call on the user's data folder (the default set that
 # scripts/default-dicts.sh fills) with sdcv on freedict-jpn-eng alone, in the same run: the
 # two are called in turn for each word, RUNS times, and the wall-clock medians and 95th
-# percentiles are printed with the ratio of the medians.
+# percentiles are printed with the ratio of the medians. A last line times yomira-search called
+# without a word (a usage error, before any dictionary is read): the start of the process alone
+# (loader, Qt, static data), which every call pays whatever it searches.
 # Usage: bash scripts/compare-sdcv.sh [BUILD_FOLDER] [RUNS] [WORD...]
 # (default: build, 20 runs, 水 water 食べる). sdcv is installed with apt-get when missing and
 # this runs as root; the set-up does not need it. sdcv reads links to the converted
@@ -66,3 +68,9 @@ for word in "${words[@]}"; do
     -v sp="$sdcv_p95" 'BEGIN { printf "%s: yomira-search %d / %d ms, sdcv %d / %d ms (median / p95), ratio %.2f\n",
       w, ym, yp, sm, sp, (sm > 0 ? ym / sm : 0) }'
 done
+: >"$scratch/start"
+for ((run = 0; run < runs; ++run)); do
+  milliseconds "$search" >>"$scratch/start"
+done
+read -r start_median start_p95 < <(summary <"$scratch/start")
+echo "start alone (no word, a usage error): yomira-search $start_median / $start_p95 ms (median / p95)"

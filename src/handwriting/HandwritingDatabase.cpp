@@ -28,7 +28,9 @@ std::array<VariantEntry, 21> gVariantTable { {
 // clang-format on
 
 FullKanjiDatabase gFullKanjiDB;
-CKanjiDataBase gHandwritingDB;
+constinit CKanjiDataBase gHandwritingDB;
+// Its records live on the heap from the load on; the global itself stays small.
+static_assert(sizeof(CKanjiDataBase) < 256);
 
 namespace {
 
@@ -78,9 +80,9 @@ int64_t writeWholeFile(const std::string& path, std::span<const char> bytes)
     return written;
 }
 
-template <typename T> std::span<const char> bytesOf(const T& value, size_t count = 1)
+template <typename T> std::span<const char> bytesOf(const T* values, size_t count)
 {
-    return { reinterpret_cast<const char*>(&value), sizeof(T) * count };
+    return { reinterpret_cast<const char*>(values), sizeof(T) * count };
 }
 
 // Each entry's record index: the position of its kanji in the stroke-count order. Left as it
@@ -176,7 +178,7 @@ bool CKanjiDataBase::load(const HandwritingDatabasePaths& paths)
         count = kDatabaseWindow;
     }
     mKanjiCount = static_cast<int16_t>(count);
-    mStrokeCounts.fill(0);
+    mStrokeCounts.assign(static_cast<size_t>(count), 0);
     for (int i = 0; i < mKanjiCount; ++i) {
         const CompactKanjiData* record = GetRecord(i);
         mStrokeCounts[static_cast<size_t>(i)] = record ? record->strokeCount : 0;
@@ -188,7 +190,7 @@ bool CKanjiDataBase::load(const HandwritingDatabasePaths& paths)
 
 void CKanjiDataBase::loadVariants(const HandwritingDatabasePaths& paths)
 {
-    mVariantCount = 0;
+    mVariants.clear();
     QFile file(QString::fromStdString(paths.variants));
     if (!paths.variants.empty() && file.open(QIODevice::ReadOnly)) {
         int64_t count = file.size() / kCompactRecordSize;
@@ -198,18 +200,19 @@ void CKanjiDataBase::loadVariants(const HandwritingDatabasePaths& paths)
                 static_cast<long long>(count));
             count = kMaxVariants;
         }
+        mVariants.resize(static_cast<size_t>(count));
         const qint64 bytes
             = file.read(reinterpret_cast<char*>(mVariants.data()), count * kCompactRecordSize);
-        mVariantCount = static_cast<int16_t>(std::max<qint64>(bytes, 0) / kCompactRecordSize);
+        mVariants.resize(static_cast<size_t>(std::max<qint64>(bytes, 0) / kCompactRecordSize));
     }
-    if (mVariantCount < 1)
+    if (mVariants.empty())
         buildVariants(paths.variantsOutput);
 }
 
 void CKanjiDataBase::buildVariants(const std::string& output)
 {
     // An entry whose kanji the map lacks is skipped, so the later variants move up one place.
-    mVariantCount = 0;
+    mVariants.clear();
     for (const VariantEntry& entry : gVariantTable) {
         KanjiData record;
         if (!kanjiMapStrokes(gKanjiMap, entry.kanjiNumber, record))
@@ -217,10 +220,10 @@ void CKanjiDataBase::buildVariants(const std::string& output)
         record.variateKo(entry.stroke, entry.operation);
         record.compact.character = kanjiCharacter(entry.kanjiNumber);
         record.ComputeFeatures();
-        mVariants[static_cast<size_t>(mVariantCount++)] = record.compact;
+        mVariants.push_back(record.compact);
     }
     // Written even when empty: without the kanji map the build is tried again next time.
-    writeWholeFile(output, bytesOf(mVariants[0], static_cast<size_t>(mVariantCount)));
+    writeWholeFile(output, bytesOf(mVariants.data(), mVariants.size()));
 }
 
 const CompactKanjiData* CKanjiDataBase::GetRecord(int index)
@@ -237,8 +240,9 @@ const CompactKanjiData* CKanjiDataBase::GetRecord(int index)
     }
     if (!file.seek(static_cast<qint64>(index) * kCompactRecordSize))
         return nullptr;
-    const qint64 read
-        = file.read(reinterpret_cast<char*>(mWindow.data()), static_cast<qint64>(sizeof mWindow));
+    mWindow.resize(kDatabaseWindow);
+    const qint64 read = file.read(reinterpret_cast<char*>(mWindow.data()),
+        static_cast<qint64>(mWindow.size() * sizeof(CompactKanjiData)));
     // Records past the file's end are empty, not those of an earlier file.
     const auto records = static_cast<size_t>(std::max<qint64>(read, 0) / kCompactRecordSize);
     std::fill(
@@ -269,7 +273,7 @@ int64_t CKanjiDataBase::Write(
     const FullKanjiDatabase& fullDB, const std::string& fullPath, const std::string& compactPath)
 {
     const int64_t image
-        = writeWholeFile(fullPath.empty() ? fullDatabasePath() : fullPath, bytesOf(fullDB));
+        = writeWholeFile(fullPath.empty() ? fullDatabasePath() : fullPath, bytesOf(&fullDB, 1));
     if (image == 0)
         return 0;
     // Positions past the stroke-count order hold no kanji: the write ends there.
@@ -281,8 +285,6 @@ int64_t CKanjiDataBase::Write(
         compact.push_back(fullDB.records[static_cast<size_t>(kanji)].compact);
     }
     const std::string target = compactPath.empty() ? writableCompactDatabasePath() : compactPath;
-    const std::span<const char> bytes(
-        reinterpret_cast<const char*>(compact.data()), compact.size() * sizeof(CompactKanjiData));
-    const int64_t written = writeWholeFile(target, bytes);
+    const int64_t written = writeWholeFile(target, bytesOf(compact.data(), compact.size()));
     return written > 0 ? written : image;
 }

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "handwriting/KanjiData.h"
 
@@ -117,7 +118,7 @@ public:
     const CompactKanjiData* GetRecord(int index);
 
     int kanjiCount() const { return mKanjiCount; }
-    int variantCount() const { return mVariantCount; }
+    int variantCount() const { return static_cast<int>(mVariants.size()); }
     // The stroke count of record i (0 outside the loaded records).
     int strokeCountOf(int index) const;
     const CompactKanjiData& variant(int number) const
@@ -137,14 +138,16 @@ private:
     void loadVariants(const HandwritingDatabasePaths& paths);
     void buildVariants(const std::string& output);
 
+    // Held from the load on, not in the object: the process's database is a global, and
+    // a global holding megabytes of records is zero-filled at every start of the program.
     int16_t mKanjiCount = 0;
-    int16_t mVariantCount = 0;
     int mWindowBase = -1;
-    std::array<int16_t, kDatabaseWindow> mStrokeCounts {};
-    std::array<CompactKanjiData, kDatabaseWindow> mWindow {};
-    std::array<CompactKanjiData, kMaxVariants> mVariants {};
+    std::vector<int16_t> mStrokeCounts; // one per loaded record
+    std::vector<CompactKanjiData> mWindow; // kDatabaseWindow records from the first read on
+    std::vector<CompactKanjiData> mVariants;
     std::string mCompactPath;
 };
 
-// The process's compact database, loaded on the first recognition.
-extern CKanjiDataBase gHandwritingDB;
+// The process's compact database, loaded on the first recognition (constant-initialised: no
+// work at the program's start).
+extern constinit CKanjiDataBase gHandwritingDB;

@@ -123,6 +123,8 @@ public:
             || !std::filesystem::is_regular_file(data + "kanjiData.cdb", error))
             return;
         sFolder = std::make_unique<TempDir>();
+        // The load resolves the global variant table; later suites expect it unresolved.
+        sVariants = gVariantTable;
         std::filesystem::copy_file(*kanjidic, sFolder->file("kanjidic"));
         sDict = loadKanjiDictionary(sFolder->file("kanjidic"));
         if (loadKanjiMap(gKanjiMap) <= 0)
@@ -134,6 +136,8 @@ public:
         sDict.reset();
         removeKanjiHooks();
         gKanjiMap = KanjiMap {};
+        if (sFolder)
+            gVariantTable = sVariants;
         sFolder.reset();
     }
     static bool loaded() { return sDict != nullptr; }
@@ -141,6 +145,7 @@ public:
 private:
     static inline std::unique_ptr<TempDir> sFolder;
     static inline std::unique_ptr<TKanjiDict> sDict;
+    static inline std::array<VariantEntry, 21> sVariants;
 };
 
 // A test suite on the real handwriting data; its tests are skipped when it is missing.
