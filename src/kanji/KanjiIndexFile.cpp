@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -73,36 +74,56 @@ private:
     QByteArray mBytes;
 };
 
-// Reads a buffer whose size was checked against the counts first.
-class BigEndianReader {
+// Big-endian values of one type in place in the file's bytes, so that a file is checked
+// without copying it and a refused one allocates nothing.
+template <typename T> class BigEndianArray {
 public:
-    explicit BigEndianReader(QByteArrayView bytes)
+    BigEndianArray() = default;
+    BigEndianArray(const char* bytes, int64_t count)
+        : mBytes(bytes)
+        , mCount(count)
+    {
+    }
+    T operator[](int64_t index) const
+    {
+        if constexpr (sizeof(T) == 2)
+            return static_cast<T>(readBigEndian16(mBytes + 2 * index));
+        else
+            return static_cast<T>(readBigEndian32(mBytes + 4 * index));
+    }
+    int64_t size() const { return mCount; }
+    // The values into the target, which has room for them.
+    template <typename Target> void copyTo(Target& target) const
+    {
+        for (int64_t i = 0; i < mCount; ++i)
+            target[static_cast<size_t>(i)] = (*this)[i];
+    }
+    // The values appended to the vector.
+    void appendTo(std::vector<T>& values) const
+    {
+        for (int64_t i = 0; i < mCount; ++i)
+            values.push_back((*this)[i]);
+    }
+
+private:
+    const char* mBytes = nullptr;
+    int64_t mCount = 0;
+};
+
+// Takes the arrays of a buffer in turn; its size was checked against the counts first.
+class BigEndianCursor {
+public:
+    explicit BigEndianCursor(QByteArrayView bytes)
         : mBytes(bytes)
     {
     }
-    int32_t get32()
+    template <typename T> BigEndianArray<T> take(int64_t count)
     {
-        const auto value = static_cast<int32_t>(readBigEndian32(mBytes.data() + mOffset));
-        mOffset += 4;
-        return value;
-    }
-    int16_t get16()
-    {
-        const auto value = static_cast<int16_t>(readBigEndian16(mBytes.data() + mOffset));
-        mOffset += 2;
-        return value;
-    }
-    template <typename T> std::vector<T> getAll(int64_t count)
-    {
-        std::vector<T> values(static_cast<size_t>(count));
-        for (T& value : values) {
-            if constexpr (sizeof(T) == 2)
-                value = get16();
-            else
-                value = get32();
-        }
+        const BigEndianArray<T> values(mBytes.data() + mOffset, count);
+        mOffset += count * static_cast<int64_t>(sizeof(T));
         return values;
     }
+    int32_t get32() { return take<int32_t>(1)[0]; }
     int32_t peek32(int64_t offset) const
     {
         return static_cast<int32_t>(readBigEndian32(mBytes.data() + offset));
@@ -127,26 +148,35 @@ bool countsFitTheTables(const KanjiIndexCounts& c)
         && c.longestLine <= kKanjiLineBufferSize;
 }
 
-template <typename T> bool allWithin(const std::vector<T>& values, int64_t low, int64_t high)
+template <typename T> bool allWithin(const BigEndianArray<T>& values, int64_t low, int64_t high)
 {
-    return std::all_of(
-        values.begin(), values.end(), [&](T value) { return value >= low && value <= high; });
-}
-
-bool ascendingWithin(const std::vector<int32_t>& values, int64_t size)
-{
-    int64_t previous = -1;
-    for (const int32_t value : values) {
-        if (value <= previous || value >= size)
+    for (int64_t i = 0; i < values.size(); ++i) {
+        if (values[i] < low || values[i] > high)
             return false;
-        previous = value;
     }
     return true;
 }
 
-template <typename T, size_t N> void assign(std::array<T, N>& table, const std::vector<T>& values)
+bool ascendingWithin(const BigEndianArray<int32_t>& values, int64_t size)
 {
-    std::copy(values.begin(), values.end(), table.begin());
+    int64_t previous = -1;
+    for (int64_t i = 0; i < values.size(); ++i) {
+        if (values[i] <= previous || values[i] >= size)
+            return false;
+        previous = values[i];
+    }
+    return true;
+}
+
+bool ascendingFromZero(const BigEndianArray<int32_t>& values)
+{
+    int32_t previous = 0;
+    for (int64_t i = 0; i < values.size(); ++i) {
+        if (values[i] < previous)
+            return false;
+        previous = values[i];
+    }
+    return true;
 }
 
 } // namespace
@@ -185,9 +215,8 @@ std::optional<KanjiIndexContent> decodeKanjiIndex(
     const int64_t size = bytes.size();
     if (size < kHeaderSize)
         return std::nullopt;
-    BigEndianReader in(bytes);
-    KanjiIndexContent content;
-    KanjiIndexCounts& c = content.counts;
+    BigEndianCursor in(bytes);
+    KanjiIndexCounts c;
     c.stamp = in.get32();
     const int32_t length = in.get32();
     c.kanjiCount = in.get32();
@@ -205,43 +234,51 @@ std::optional<KanjiIndexContent> decodeKanjiIndex(
         return std::nullopt;
 
     const int64_t n = c.kanjiCount;
-    content.lineOffsets = in.getAll<int32_t>(n);
-    std::array<std::vector<int16_t>, 14> shorts;
+    const auto lineOffsets = in.take<int32_t>(n);
+    std::array<BigEndianArray<int16_t>, 14> shorts;
     for (auto& table : shorts)
-        table = in.getAll<int16_t>(n);
-    std::array<std::vector<int32_t>, 3> lists;
+        table = in.take<int16_t>(n);
+    std::array<BigEndianArray<int32_t>, 3> lists;
     for (auto& list : lists)
-        list = in.getAll<int32_t>(n);
-    const auto strokeFirsts = in.getAll<int32_t>(c.maxStrokes);
-    const auto radicalFirsts = in.getAll<int32_t>(c.radicalCount);
-    const auto members = in.getAll<int16_t>(c.radicalCount);
-    const auto byMembers = in.getAll<int32_t>(c.majorRadicals);
+        list = in.take<int32_t>(n);
+    const auto strokeFirsts = in.take<int32_t>(c.maxStrokes);
+    const auto radicalFirsts = in.take<int32_t>(c.radicalCount);
+    const auto members = in.take<int16_t>(c.radicalCount);
+    const auto byMembers = in.take<int32_t>(c.majorRadicals);
     in.get32();
-    content.codeAddr = in.getAll<int32_t>(kKeyCodes);
-    content.codeAddr.push_back(static_cast<int32_t>(tableCount));
-    content.codeTable = in.getAll<int32_t>(tableCount);
+    const auto codeAddr = in.take<int32_t>(kKeyCodes);
+    const auto codeTable = in.take<int32_t>(tableCount);
 
-    const bool valid = ascendingWithin(content.lineOffsets, kanjidicSize)
+    const bool valid = ascendingWithin(lineOffsets, kanjidicSize)
         && std::all_of(lists.begin(), lists.end(),
             [&](const auto& list) { return allWithin(list, -1, n - 1); })
         && allWithin(strokeFirsts, -1, n - 1) && allWithin(radicalFirsts, -1, n - 1)
         && allWithin(members, 0, n) && allWithin(byMembers, -1, n - 1)
-        && content.codeAddr.front() >= 0
-        && std::is_sorted(content.codeAddr.begin(), content.codeAddr.end())
-        && allWithin(content.codeTable, 0, n - 1);
+        && ascendingFromZero(codeAddr) && codeAddr[kKeyCodes - 1] <= tableCount
+        && allWithin(codeTable, 0, n - 1);
     if (!valid)
         return std::nullopt;
+
+    KanjiIndexContent content;
+    content.counts = c;
+    content.lineOffsets.reserve(static_cast<size_t>(n));
+    lineOffsets.appendTo(content.lineOffsets);
+    content.codeAddr.reserve(static_cast<size_t>(kKeyCodes) + 1);
+    codeAddr.appendTo(content.codeAddr);
+    content.codeAddr.push_back(static_cast<int32_t>(tableCount));
+    content.codeTable.reserve(static_cast<size_t>(tableCount));
+    codeTable.appendTo(content.codeTable);
 
     tables.clear();
     const auto shortTarget = shortTables(tables);
     for (size_t i = 0; i < shortTarget.size(); ++i)
-        std::copy(shorts[i].begin(), shorts[i].end(), shortTarget[i].begin());
+        shorts[i].copyTo(shortTarget[i]);
     const auto sorted = sortedLists(tables);
     for (size_t i = 0; i < sorted.size(); ++i)
-        std::copy(lists[i].begin(), lists[i].end(), sorted[i].begin());
-    assign(tables.firstOfStrokes, strokeFirsts);
-    assign(tables.firstOfRadical, radicalFirsts);
-    assign(tables.radMembers, members);
-    assign(tables.radByMembers, byMembers);
+        lists[i].copyTo(sorted[i]);
+    strokeFirsts.copyTo(tables.firstOfStrokes);
+    radicalFirsts.copyTo(tables.firstOfRadical);
+    members.copyTo(tables.radMembers);
+    byMembers.copyTo(tables.radByMembers);
     return content;
 }

@@ -305,6 +305,9 @@ TEST_F(KanjiDictTest, AStaleOrDamagedIndexIsRebuilt)
         { "a line past the kanjidic", set32(index, 28 + 4 * 8, 0x00FFFFFF) },
         { "a key entry that is no kanji", set32(index, tableOffset, 9) },
         { "a descending key address", set32(index, countOffset + 4 + 4 * 100, 0x00FFFFFF) },
+        { "a negative first key address", set32(index, countOffset + 4, 0xFFFFFFFF) },
+        { "a last key address past the key table",
+            set32(index, tableOffset - 4, readBigEndian32(index.data() + countOffset) + 1) },
         { "a sorted entry past the kanji", set32(index, 28 + 32 * n, 9) },
     };
     for (const Case& c : cases) {

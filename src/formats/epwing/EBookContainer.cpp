@@ -60,6 +60,9 @@ EBookContainer::EBookContainer(
     , mAttributes(attributes)
     , mShowCode(showCode)
     , mMode(mode)
+    , mTextAttributes(mode.plainText || !attributes
+              ? TextAttributes {}
+              : attributes->attributeForKey(QStringLiteral("eb:text")).value_or(TextAttributes {}))
 {
 }
 
@@ -124,13 +127,6 @@ int32_t EBookContainer::arg2ForKey(int key) const
     return key >= 0 && key < kStockCount ? mArgStock[1][size_t(key)] : 0;
 }
 
-TextAttributes EBookContainer::textAttributes() const
-{
-    if (mMode.plainText || !mAttributes)
-        return {};
-    return mAttributes->attributeForKey(QStringLiteral("eb:text")).value_or(TextAttributes {});
-}
-
 void EBookContainer::appendString(const std::optional<QString>& string)
 {
     if (!string) {
@@ -142,7 +138,7 @@ void EBookContainer::appendString(const std::optional<QString>& string)
 
 void EBookContainer::appendText(QStringView text)
 {
-    mString.append(text, textAttributes());
+    mString.append(text, mTextAttributes);
 }
 
 void EBookContainer::appendAttributedString(const AttributedText& text)

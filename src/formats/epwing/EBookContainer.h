@@ -130,7 +130,6 @@ public:
     QString string() const { return mString.text(); }
 
 private:
-    TextAttributes textAttributes() const;
     void logUndecodable();
 
     AttributedText mString;
@@ -140,6 +139,9 @@ private:
     const FontAttributes* mAttributes;
     bool mShowCode;
     EBookReadMode mMode;
+    // The provider's "eb:text" attributes, looked up once: a read appends text character by
+    // character.
+    TextAttributes mTextAttributes;
     std::array<int64_t, kMarkerCount> mMarker {};
     std::array<std::array<int32_t, kStockCount>, 2> mArgStock {};
     int64_t mUndecodable = 0;

@@ -703,18 +703,48 @@ std::optional<StarDict::IdxEntries> StarDict::ReadIdxEntries(uint32_t first, uin
     return IdxEntries { std::move(*bytes), span.firstEntry };
 }
 
+const std::string* StarDict::WholeIdx::bytes()
+{
+    if (!mRead) {
+        mRead = true;
+        mBytes = mDict.LoadIdx();
+    }
+    return mBytes ? &*mBytes : nullptr;
+}
+
+std::optional<int32_t> StarDict::WholeIdx::records()
+{
+    if (!mRecords) {
+        if (const std::string* index = bytes())
+            mRecords = countIdxRecords(*index);
+    }
+    return mRecords;
+}
+
 int32_t StarDict::CountEntries()
+{
+    WholeIdx index(*this);
+    return CountEntries(index);
+}
+
+int32_t StarDict::CountEntries(WholeIdx& index)
 {
     if (mEntryCount > 0)
         return mEntryCount;
-    const auto index = LoadIdx();
-    if (!index)
+    const auto records = index.records();
+    if (!records)
         return 0;
-    mEntryCount = countIdxRecords(*index);
+    mEntryCount = *records;
     return mEntryCount;
 }
 
 int StarDict::initCatalog(bool force)
+{
+    WholeIdx index(*this);
+    return initCatalog(force, index);
+}
+
+int StarDict::initCatalog(bool force, WholeIdx& wholeIdx)
 {
     const std::string ctl = CtlPath();
     if (!force && fileExists(ctl)
@@ -734,10 +764,10 @@ int StarDict::initCatalog(bool force)
         }
     }
     mCatalog = StarCatalog();
-    const auto index = LoadIdx();
+    const std::string* index = wholeIdx.bytes();
     if (!index)
         return 0;
-    if (const int32_t held = countIdxRecords(*index); held != mEntryCount) {
+    if (const int32_t held = *wholeIdx.records(); held != mEntryCount) {
         qCWarning(lcStarDict).noquote()
             << "StarDict" << QFile::decodeName(IfoPath().c_str()) << "claims wordcount"
             << mEntryCount << "but the index holds" << held << "entries; the real count is used";
@@ -803,11 +833,12 @@ int StarDict::MakeIndex(CProgressT*)
         std::tie(source, target) = starDictLanguagesFromName(mName);
         CompleteLanguages(source, target);
     }
-    mValid = CountEntries() > 0;
+    WholeIdx index(*this);
+    mValid = CountEntries(index) > 0;
     if (!mValid)
         return 0;
-    initCatalog(false);
-    LoadHeadwordGrams();
+    initCatalog(false, index);
+    LoadHeadwordGrams(index);
     if (mSourceLanguage < 0 || mTargetLanguage < 0)
         DetectLanguages();
     SetLanguages(std::max<int16_t>(mSourceLanguage, 0), std::max<int16_t>(mTargetLanguage, 0));

@@ -255,6 +255,29 @@ public:
         bool formatted, char* text, int64_t size) override;
 
 private:
+    // The whole index for the steps of MakeIndex: read by the first step that needs it and
+    // then shared, so that loading reads it and counts its records once.
+    class WholeIdx {
+    public:
+        explicit WholeIdx(StarDict& dict)
+            : mDict(dict)
+        {
+        }
+        // The index bytes; null when they cannot be read.
+        const std::string* bytes();
+        // The number of records they hold; nothing when they cannot be read.
+        std::optional<int32_t> records();
+
+    private:
+        StarDict& mDict;
+        bool mRead = false;
+        std::optional<std::string> mBytes;
+        std::optional<int32_t> mRecords;
+    };
+    int32_t CountEntries(WholeIdx& index);
+    int initCatalog(bool force, WholeIdx& index);
+    bool LoadHeadwordGrams(WholeIdx& index);
+
     enum class WalkStep { Next, EndRange, EndAll };
     // Reads each range and calls visit(record, range number) for its records in order.
     template <typename Visit> void WalkRanges(const std::vector<IdxRange>& ranges, Visit visit);

@@ -94,6 +94,12 @@ void headwordCodes(const char* headword, std::vector<uint64_t>& codes)
 
 bool StarDict::LoadHeadwordGrams()
 {
+    WholeIdx index(*this);
+    return LoadHeadwordGrams(index);
+}
+
+bool StarDict::LoadHeadwordGrams(WholeIdx& wholeIdx)
+{
     mHeadwordGrams.reset();
     // A compressed index is read whole by every search anyway.
     if (mIdxState != 0)
@@ -104,7 +110,7 @@ bool StarDict::LoadHeadwordGrams()
     auto grams = std::make_unique<GramIndex>();
     // A missing, stale or cut file is made again; a garbled one is found out on first use.
     if (!grams->open(path, stamp)) {
-        const auto index = LoadIdx();
+        const std::string* index = wholeIdx.bytes();
         if (!index)
             return false;
         GramIndexBuilder builder;
