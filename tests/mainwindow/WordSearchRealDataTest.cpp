@@ -275,8 +275,9 @@ TEST_F(WordSearchRealData, DrawerLookUpsLeaveTheWindowFreeAndOnlyTheNewestIsShow
     LateTicks ticks;
     int lateWhileBusy = 0;
     int busyTurns = 0;
+    // Every turn: the look-up of a word just searched may be over within a few milliseconds.
     QTimer probe;
-    probe.setInterval(4);
+    probe.setInterval(0);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         if (busy->isVisible()) {
             lateWhileBusy = ticks.late();
