@@ -270,8 +270,11 @@ private:
     // Index build steps (UDictIndexBuild.cpp).
     struct BuildCounts;
     struct KeyBatch;
-    // Reads the records into the collector; false when the user cancelled.
-    bool CollectWords(WordCollector& collector, CProgressT& progress, BuildCounts& counts);
+    // Reads the records into the collectors, each taking the words of the buckets
+    // WordCollector::BucketOf gives it (bucket modulo their number); false when the user
+    // cancelled.
+    bool CollectWords(
+        std::vector<WordCollector>& collectors, CProgressT& progress, BuildCounts& counts);
     // The words of the key texts of a batch of records; safe on several threads at once.
     void TakeKeysApart(KeyBatch& batch, bool cut) const;
     // Adds the words of one record's key text (split in the work area) to the batch; the last

@@ -44,6 +44,8 @@ constexpr int64_t kDictionaryReadBuffer = 128000;
 constexpr qsizetype kMaxKeyUnits = 1024;
 // Bytes of one word in the index.
 constexpr int64_t kMaxWordBytes = 127;
+// Collectors of one build's words.
+constexpr size_t kCollectors = 4;
 // Records taken apart on one worker at a time; the progress line moves once per batch.
 constexpr size_t kRecordsPerBatch = 2000;
 constexpr const char* kIndexingStatus = "Indexing...";
@@ -196,7 +198,9 @@ int UDict::BuildIndex(CProgressT* progress)
     if (!file || !writeAll(file, placeholder, sizeof placeholder))
         return -1;
 
-    WordCollector collector;
+    // The words by sorter bucket in a few collectors: moved into the sorter one after the
+    // other, only the sorter and the collectors not yet moved take memory.
+    std::vector<WordCollector> collectors(kCollectors);
     BuildCounts counts;
     counts.dictionarySize = fileSize(GetPath());
     if (counts.dictionarySize > INT32_MAX) {
@@ -219,7 +223,7 @@ int UDict::BuildIndex(CProgressT* progress)
             return -1;
         }
         ProgressStop stop(*progress);
-        const bool complete = CollectWords(collector, *progress, counts);
+        const bool complete = CollectWords(collectors, *progress, counts);
         Close();
         if (!complete)
             return -1;
@@ -234,7 +238,10 @@ int UDict::BuildIndex(CProgressT* progress)
     }
 
     USorter sorter(std::make_unique<CUnivComparator>(1));
-    collector.MoveTo(sorter);
+    for (WordCollector& collector : collectors)
+        collector.EndAdding();
+    for (WordCollector& collector : collectors)
+        collector.MoveTo(sorter);
     std::string catalogText;
     WordIndexHeader header;
     header.catItems = mCatalog.Build(sorter, catalogText);
@@ -295,7 +302,8 @@ struct UDict::KeyBatch {
     }
 };
 
-bool UDict::CollectWords(WordCollector& collector, CProgressT& progress, BuildCounts& counts)
+bool UDict::CollectWords(
+    std::vector<WordCollector>& allCollectors, CProgressT& progress, BuildCounts& counts)
 {
     const int64_t kilobytes = counts.dictionarySize / 1024;
     const bool cut = CutsKeyAtSeparator(kilobytes);
@@ -345,14 +353,21 @@ bool UDict::CollectWords(WordCollector& collector, CProgressT& progress, BuildCo
         }
         return !batch.records.empty();
     };
+    // Filed on this thread: collectors filled on threads of their own would spread their
+    // pieces over the memory pools of several threads and take more memory than they save time.
     const auto file = [&](KeyBatch& batch) {
+        const auto collectors = static_cast<int32_t>(allCollectors.size());
         size_t keyStart = 0;
         for (const KeyBatch::Record& entry : batch.records) {
             ++counts.entries;
             if (entry.undecoded && counts.undecoded++ == 0)
                 counts.firstUndecodedAt = entry.start;
-            for (size_t k = keyStart; k < entry.keysEnd; k += 1 + batch.keys[k])
-                collector.AddKeyOffset(batch.keys.data() + k + 1, batch.keys[k], entry.offset);
+            for (size_t k = keyStart; k < entry.keysEnd; k += 1 + batch.keys[k]) {
+                const uint8_t* key = batch.keys.data() + k + 1;
+                const int32_t bucket = WordCollector::BucketOf(key, batch.keys[k]);
+                allCollectors[static_cast<size_t>(bucket % collectors)].AddKeyOffset(
+                    key, batch.keys[k], entry.offset);
+            }
             keyStart = entry.keysEnd;
             if (entry.keyed && !entry.undecoded)
                 mLongestEntry = std::max(mLongestEntry, entry.end - entry.offset);

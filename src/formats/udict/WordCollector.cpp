@@ -56,6 +56,13 @@ WordCollector::WordCollector() = default;
 
 WordCollector::~WordCollector() = default;
 
+int32_t WordCollector::BucketOf(const uint8_t* key, int keyLength)
+{
+    const auto bytes = bucketBytesOf(
+        std::string_view(reinterpret_cast<const char*>(key), static_cast<size_t>(keyLength)));
+    return keyBucketSlot(bytes.data());
+}
+
 int WordCollector::AddKeyOffset(const uint8_t* key, int keyLength, uint32_t offset)
 {
     if (!key || keyLength <= 0)
@@ -64,14 +71,14 @@ int WordCollector::AddKeyOffset(const uint8_t* key, int keyLength, uint32_t offs
     const std::string_view bytes(reinterpret_cast<const char*>(key), static_cast<size_t>(keyLength));
     if (mRecords.size() * 2 >= mSlots.size())
         Grow();
-    const size_t hash = hashOf(bytes);
-    uint32_t& slot = mSlots[SlotOf(bytes, hash)];
-    if (slot == 0) {
+    const auto hash = static_cast<uint32_t>(hashOf(bytes));
+    Slot& slot = mSlots[SlotOf(bytes, hash)];
+    if (slot.record == 0) {
         mRecords.push_back({ StoreKey(bytes), 1, offset, 0 });
-        slot = static_cast<uint32_t>(mRecords.size());
+        slot = { static_cast<uint32_t>(mRecords.size()), hash };
         return keyLength + kNewRecordGrowth;
     }
-    Record& record = mRecords[slot - 1];
+    Record& record = mRecords[slot.record - 1];
     const int64_t capacity = capacityFor(record.count);
     if (recordBytes(keyLength, capacity) >= kMaxRecordBytes)
         return 0;
@@ -126,26 +133,26 @@ uint32_t WordCollector::StoreKey(std::string_view key)
     return position;
 }
 
-size_t WordCollector::SlotOf(std::string_view key, size_t hash) const
+size_t WordCollector::SlotOf(std::string_view key, uint32_t hash) const
 {
     const size_t mask = mSlots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const uint32_t slot = mSlots[i];
-        if (slot == 0 || KeyOf(mRecords[slot - 1]) == key)
+        const Slot& slot = mSlots[i];
+        if (slot.record == 0 || (slot.hash == hash && KeyOf(mRecords[slot.record - 1]) == key))
             return i;
     }
 }
 
 void WordCollector::Grow()
 {
-    std::vector<uint32_t> filed(std::max(mSlots.size() * 2, kFirstSlots));
+    std::vector<Slot> filed(std::max(mSlots.size() * 2, kFirstSlots));
     mSlots.swap(filed);
     const size_t mask = mSlots.size() - 1;
-    for (const uint32_t slot : filed) {
-        if (slot == 0)
+    for (const Slot& slot : filed) {
+        if (slot.record == 0)
             continue;
-        size_t i = hashOf(KeyOf(mRecords[slot - 1])) & mask;
-        while (mSlots[i] != 0)
+        size_t i = slot.hash & mask;
+        while (mSlots[i].record != 0)
             i = (i + 1) & mask;
         mSlots[i] = slot;
     }
@@ -195,13 +202,14 @@ std::vector<uint32_t> WordCollector::Ordered() const
 
 void WordCollector::MoveTo(USorter& sorter)
 {
-    mSlots = {};
+    EndAdding();
     const std::vector<uint32_t> order = Ordered();
     // Each bucket gets the room of all its records at once.
     std::vector<std::pair<int32_t, int32_t>> room(USorter::kBucketCount); // records, bytes
     for (const Record& record : mRecords) {
         const std::string_view key = KeyOf(record);
-        auto& [records, bytes] = room[static_cast<size_t>(keyBucketSlot(bucketBytesOf(key).data()))];
+        auto& [records, bytes] = room[static_cast<size_t>(
+            BucketOf(reinterpret_cast<const uint8_t*>(key.data()), static_cast<int>(key.size())))];
         ++records;
         bytes += static_cast<int32_t>(recordBytes(static_cast<int64_t>(key.size()), record.count));
     }

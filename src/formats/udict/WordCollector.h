@@ -12,6 +12,7 @@
 //   collector.MoveTo(sorter);                        // bucket 'c','a' holds [4]"cat\0"[1][120]
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -34,12 +35,18 @@ public:
     // the offset fitted, equalled the record's last one (not stored again) or was refused.
     int AddKeyOffset(const uint8_t* key, int keyLength, uint32_t offset);
 
+    // Lets go of the look-up table once every key is in: AddKeyOffset is not called after it.
+    void EndAdding() { mSlots = {}; }
+
     // Moves every record into the sorter's bucket of its word's first two bytes (the second 0
     // for a one-byte word), in key order (bytes as unsigned values, shorter prefixes first), and
     // empties the collector.
     void MoveTo(USorter& sorter);
 
     int64_t KeyCount() const { return static_cast<int64_t>(mRecords.size()); }
+
+    // The sorter bucket of a key: the slot of its word's first two bytes.
+    static int32_t BucketOf(const uint8_t* key, int keyLength);
 
 private:
     struct Record {
@@ -52,13 +59,17 @@ private:
         uint32_t offsets[kOffsetsPerStep];
         uint32_t next;
     };
+    struct Slot {
+        uint32_t record = 0; // its number + 1, 0 for a free slot
+        uint32_t hash = 0;
+    };
 
     std::string_view KeyOf(const Record& record) const;
     uint32_t LastOffset(const Record& record) const;
     void AppendOffset(Record& record, uint32_t offset);
     uint32_t StoreKey(std::string_view key);
     // The slot holding the key, or the free slot where it belongs.
-    size_t SlotOf(std::string_view key, size_t hash) const;
+    size_t SlotOf(std::string_view key, uint32_t hash) const;
     void Grow();
     // The record's offsets in the order filed.
     void OffsetsOf(const Record& record, std::vector<uint32_t>& offsets) const;
@@ -67,7 +78,8 @@ private:
 
     std::vector<std::unique_ptr<uint8_t[]>> mKeyBlocks;
     uint32_t mKeyBlockUsed = 0;
-    std::vector<Record> mRecords;
-    std::vector<Chunk> mChunks;
-    std::vector<uint32_t> mSlots; // record number + 1, 0 for a free slot; at most half full
+    // Numbered records and chunks, stored in pieces: growing never copies them all.
+    std::deque<Record> mRecords;
+    std::deque<Chunk> mChunks;
+    std::vector<Slot> mSlots; // at most half full
 };
