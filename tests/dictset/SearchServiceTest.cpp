@@ -529,6 +529,13 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
             + "</ar>";
     articles += "<ar><k>dog2 long</k> " + repeated("dog2 ", 8000) + "</ar>";
     auto xdxf = indexedDict(folder, "words.xdxf", articles, DictKind::Xdxf);
+    // Supplementary kanji: EUC-JP lines led by a JIS X 0212 kanji, whose rows are columns.
+    std::string supplementary;
+    for (int i = 0; i < 300; ++i)
+        supplementary += "\x8F\xB0\xA1 3021 U4e02 B1 S" + std::to_string(2 + i % 20) + " {cat"
+            + std::to_string(i) + "} {dog" + std::to_string(i) + "}\n";
+    auto kanjd212 = indexedDict(folder, "kanjd212", supplementary, DictKind::Kanjd212);
+    ASSERT_TRUE(kanjd212->SearchesAtOnce());
 
     // Catalogued: Latin-1 lines with a sample every 1,000 bytes, and brace records compressed.
     CdicOptions latin;
@@ -587,6 +594,7 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
         { "stardict", std::move(starDict), { u"w001"_s, u"w0042"_s } },
         { "universal", std::move(universal), { u"cat1"_s, u"dog2"_s } },
         { "universal xdxf", std::move(xdxf), { u"cat1"_s, u"dog2"_s } },
+        { "supplementary kanji", std::move(kanjd212), { u"cat1"_s, u"dog2"_s } },
         { "catalogued lines", std::move(lines), { u"w001"_s, u"w0042"_s } },
         { "catalogued articles", std::move(compressed), { u"w001"_s, u"w0042"_s } },
         { "sort-key entries", std::move(oxford), { u"w001"_s, u"w0042"_s } },

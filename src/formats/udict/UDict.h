@@ -57,9 +57,8 @@ public:
     ~UDict() override;
 
     // A search reads through a file of its own and keeps its words, entries and counts to
-    // itself; the word index is mapped and only read. The rows of the JIS X 0212 kanjidic are
-    // formatted through the kanji tables' one shared suffix buffer: its searches take turns.
-    bool SearchesAtOnce() const override { return GetKind() != DictKind::Kanjd212; }
+    // itself; the word index is mapped and only read.
+    bool SearchesAtOnce() const override { return true; }
 
     // The data path, its ".idxn" word index beside it and that index's length. The dictionary
     // counts as indexed as soon as a non-empty index file exists; a missing one leaves it not.
