@@ -119,8 +119,9 @@ TEST_F(YomiraDocumentPagesTest, EachPageShowsItsViewsUnderItsTitle)
             EXPECT_TRUE(view->isVisible());
         }
         for (int other = 0; other < YomiraDocument::kPageCount; ++other) {
-            if (other != look.page)
+            if (other != look.page) {
                 EXPECT_FALSE(main.pageWidget(other)->isVisible()) << other;
+            }
         }
         QTest::qWait(50);
         grabWhenAsked(*main.window(), QStringLiteral("main-page-%1").arg(look.page));
