@@ -145,6 +145,9 @@ protected:
     bool IsOxford() const { return mDictKind == DictKind::Oxford; }
     // Reads one record at the file's position (NUL-ended when compressed, else a line).
     int64_t ReadRecord(CZFile& file, char* text, int64_t size) const;
+    // Opens the dictionary's file as a reader of the caller's own (several searches read at
+    // once) and seeks to offset: false, with the file closed, when it cannot.
+    bool OpenOwnReaderAt(CZFile& file, int64_t offset, int64_t bufferSize) const;
     // Opens a file of the search's own over the key's sample range with a read-ahead buffer and
     // seeks to its start: 1, 0 when the range is empty, -2 when it cannot be positioned (file
     // closed).

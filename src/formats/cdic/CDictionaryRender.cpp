@@ -163,11 +163,11 @@ std::string CDictionary::PlainRecord(const char* record, int64_t length) const
 
 int64_t CDictionary::GetEntryTextAt(int64_t offset, char* buffer, int64_t capacity)
 {
-    CZFile file(GetPath());
-    if (!buffer || capacity < 3 || file.OpenRead(0) < 0)
+    CZFile file;
+    if (!buffer || capacity < 3 || !OpenOwnReaderAt(file, offset, 0))
         return 0;
     auto record = std::make_unique<char[]>(kRecordSize);
-    const int64_t length = file.Seek(offset) < 0 ? -1 : ReadRecord(file, record.get(), kRecordSize);
+    const int64_t length = ReadRecord(file, record.get(), kRecordSize);
     file.Close();
     if (length < 0)
         return 0;
@@ -184,13 +184,9 @@ int64_t CDictionary::ReadViewerLines(int64_t offset, int64_t count, char* buffer
     if (!buffer || capacity < 1)
         return 0;
     buffer[0] = 0;
-    CZFile file(GetPath());
-    if (file.OpenRead(0) < 0)
+    CZFile file;
+    if (!OpenOwnReaderAt(file, offset, 0))
         return 0;
-    if (file.Seek(offset) < 0) {
-        file.Close();
-        return 0;
-    }
     auto record = std::make_unique<char[]>(kRecordSize);
     int64_t written = 0;
     for (int64_t i = 0; i <= count; ++i) {

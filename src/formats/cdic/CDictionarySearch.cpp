@@ -175,14 +175,19 @@ int CDictionary::OpenRange(CZFile& file, const char* key, int64_t keyLength, int
 {
     if (!FindSampleRange(key, keyLength, start, end, true, firstRecord))
         return 0;
+    return OpenOwnReaderAt(file, *start, std::min(*end - *start, kMaxReadAhead)) ? 1 : -2;
+}
+
+bool CDictionary::OpenOwnReaderAt(CZFile& file, int64_t offset, int64_t bufferSize) const
+{
     file.SetPath(GetPath());
-    if (file.OpenRead(std::min(*end - *start, kMaxReadAhead)) < 0)
-        return -2;
-    if (file.Seek(*start) < 0) {
+    if (file.OpenRead(bufferSize) < 0)
+        return false;
+    if (file.Seek(offset) < 0) {
         file.Close();
-        return -2;
+        return false;
     }
-    return 1;
+    return true;
 }
 
 template <typename KeepRecord, typename OpenLevel>

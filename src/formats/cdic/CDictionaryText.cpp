@@ -233,9 +233,9 @@ int32_t CDictionary::GetEntryCount() const
     const std::lock_guard lock(mCountLock);
     if (mCountedEntries)
         return *mCountedEntries;
-    CZFile file(GetPath());
+    CZFile file;
     int32_t count = 0;
-    if (file.OpenRead(kRecordSize) >= 0 && file.Seek(mDictSize) >= 0) {
+    if (OpenOwnReaderAt(file, mDictSize, kRecordSize)) {
         auto record = std::make_unique<char[]>(kRecordSize);
         for (;;) {
             const int64_t length = ReadRecord(file, record.get(), kRecordSize);
