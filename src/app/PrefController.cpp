@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QLoggingCategory>
 
 #include "dictset/DictCenter.h"
@@ -260,24 +258,6 @@ QFont PrefController::kanjiFont()
 QFont PrefController::textFont()
 {
     return ::textFont();
-}
-
-bool initCheckBoxFromDefaults(QAbstractButton* control, const QString& key, bool defaultValue)
-{
-    const bool checked = storedOrDefaultBool(key, defaultValue);
-    if (control)
-        control->setChecked(checked);
-    return checked;
-}
-
-int initPopUpFromDefaults(QComboBox* popUp, const QString& key, int defaultValue)
-{
-    const int64_t stored = storedOrDefaultInteger(key, defaultValue);
-    const int items = popUp ? popUp->count() : 0;
-    const int index = stored >= 0 && stored < items ? static_cast<int>(stored) : 0;
-    if (popUp)
-        popUp->setCurrentIndex(index);
-    return index;
 }
 
 TextStyleAttributes defaultTextAttributes(const QFont& font)

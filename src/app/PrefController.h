@@ -18,11 +18,10 @@
 #include <QVariant>
 
 #include "app/DefaultsController.h"
+#include "gui/core/PreferenceButtons.h"
 #include "gui/core/StyleAttributes.h"
 
 class DictCenter;
-class QAbstractButton;
-class QComboBox;
 
 class PrefController : public DefaultsController {
 public:
@@ -66,15 +65,6 @@ private:
 
     int mSelectedTab = -1; // none while the window was not made
 };
-
-// Checks the control as the boolean setting says; when absent, the default, which is then
-// stored. The value shown.
-bool initCheckBoxFromDefaults(QAbstractButton* control, const QString& key, bool defaultValue);
-
-// Selects the pop-up's item of the integer setting; when absent, the default, which is then
-// stored. An index outside the items selects the first one and leaves the setting as it is
-// (a stored 7 with two items selects item 0 and stays 7). The index selected.
-int initPopUpFromDefaults(QComboBox* popUp, const QString& key, int defaultValue);
 
 // The attributes of plain captions (style 4 of the default style table) in the font.
 TextStyleAttributes defaultTextAttributes(const QFont& font);

@@ -44,7 +44,6 @@ namespace {
 
 const QString kStartPageKey = QStringLiteral("common:startPage");
 const QString kLastPageKey = QStringLiteral("common:lastPage");
-const QString kLastKanjiNumKey = QStringLiteral("kanji:lastKanjiNum");
 
 // The engine's own Japanese encoding, which the reading look-up takes.
 constexpr CFStringEncoding kShiftJIS = Encoding::ShiftJISX0213;
@@ -208,6 +207,7 @@ void YomiraDocument::setUpWordPage(QWidget& page)
     });
     row->addWidget(fSearchField, 1);
     row->addWidget(fSpeaker);
+    addSearchPopUps(page, *row);
     layout->addLayout(row);
 
     fInfo = new QLabel(&page);
@@ -283,13 +283,14 @@ void YomiraDocument::windowDidLoad()
 {
     window()->addFileMenu();
     mWebPage.windowDidLoad();
-    fSelKanjiNum = static_cast<int>(defaultsIntegerForKey(kLastKanjiNumKey));
+    setUpBeforeStartPage();
     setCanPronounce(fSearchField->text());
     fWordView->attachDocument(this);
     fKanjiInfo->attachDocument(this);
     mWebPage.drawerText()->attachDocument(this);
     const int start = startPage();
     setPage(start);
+    setUpAfterStartPage();
     window()->setFrameAutosaveName(kWindowAutosaveName);
     mWebPage.restoreTextZoom();
     if (page() == kWebPage)
@@ -426,6 +427,7 @@ void YomiraDocument::close()
 {
     if (fTabView) {
         defaultsSetIntegerForKey(page(), kLastPageKey);
+        saveState();
         userSettings().sync();
     }
     mWebPage.takeOffDuty();

@@ -16,6 +16,8 @@
 #include <span>
 #include <vector>
 
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QPointer>
 #include <QSplitter>
 #include <QTreeView>
@@ -134,8 +136,8 @@ public:
     void stringToUserDict(const QString& line, bool silently) override;
     bool stringToWordList(const QString& line) override;
     void changeTextFont() override;
-    void changeKanjiFont() override { }
-    void changeKanjiBack() override { }
+    void changeKanjiFont() override;
+    void changeKanjiBack() override;
     void refreshKanjiList() override { }
     void refreshView() override { }
     void initSearchInControl() override { }
@@ -146,6 +148,21 @@ public:
     }
     const std::vector<int32_t>& kanjiList() const { return fKanjiList; }
     void updateHandwriter() override { }
+
+    // --- Set-up, saved state and preference controls (YomiraDocumentSetUp.cpp) ---
+    // The word field takes the copied word (while clipboard monitoring is on), else its newest
+    // recent search; the recent-kanji pop-up takes the stored titles; the info line clears.
+    void initCombos();
+    // Brings the search preferences within what their controls offer (romaji 0 to 2, part of
+    // speech at least 1, word type and search mode items of their pop-ups, else the first)
+    // and shows them; stores the kanji page's and the clipboard's settings when absent.
+    void setPrefsControls();
+    // The JLPT page's fonts follow the preferences; nothing until that page has its views.
+    void commitFonts() { }
+    // The zoomed kanji keeps its own font.
+    void setZoomFont() { }
+    QComboBox* wordShownPopUp() const { return fWordShown; }
+    QComboBox* showCompoundPopUp() const { return fShowCompound; }
 
     // The user-dictionary table reloads, unless the sender (a QObject*) is that table.
     void reloadUserDict(const QObject* sender) override;
@@ -214,6 +231,27 @@ protected:
     QString fFoundString;
     std::vector<int32_t> fKanjiList;
     std::unique_ptr<WordSearch> mWordSearch;
+
+    // --- Set-up, saved state and preference controls (YomiraDocumentSetUp.cpp) ---
+    // The word page's pop-ups of the word-type filter and the search mode (item i is the
+    // setting's value i + 1).
+    void addSearchPopUps(QWidget& page, QBoxLayout& row);
+    // The set-up's steps after the pages exist, in their order; the rest of windowDidLoad
+    // runs between the two.
+    void setUpBeforeStartPage();
+    void setUpAfterStartPage();
+    // Writes what the next window starts from: the kanji shown, the last dictionary with
+    // results, the recent-kanji titles.
+    void saveState();
+    // The kanji page's matrices (kanji, then radicals), whose containers take the kanji
+    // background colour; none until that page has them.
+    virtual std::vector<QWidget*> kanjiMatrices() const { return {}; }
+    // The dictionary sets' menu, rebuilt at set-up; filled by the dictionary sets.
+    void loadSetMenu() { }
+    QPointer<QComboBox> fWordShown;
+    QPointer<QComboBox> fShowCompound;
+    // The recently shown kanji; made by the kanji page.
+    QPointer<QComboBox> fLastKanjiMenu;
 
 private:
     BrowserPane mWebPage;

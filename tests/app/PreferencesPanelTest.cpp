@@ -1,7 +1,6 @@
 #include "app/PreferencesPanel.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,18 +27,12 @@
 #include "dictset/FakeUiBridge.h"
 #include "documents/MyTextView.h"
 #include "engine/styled/StyleTextHandler.h"
+#include "gui/core/WindowGrab.h"
 #include "util/process/Defaults.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void grabWhenAsked(QWidget& window, const QString& name)
-{
-    if (const QString folder = qEnvironmentVariable("YOMIRA_GRAB_DIR"); !folder.isEmpty()) {
-        EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name + u".png"_s)));
-    }
-}
 
 class PreferencesPanelTest : public ::testing::Test {
 protected:

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,21 +9,12 @@
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
 #include "gui/core/GuiTestSupport.h"
+#include "gui/core/WindowGrab.h"
 #include "japanese/EdictMarkings.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/QStringPrinters.h"
 
 namespace {
-
-// Grabs the window to <YOMIRA_GRAB_DIR>/<name>.png when that variable names a folder, for
-// looking at the pages.
-void grabWhenAsked(QWidget& window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("YOMIRA_GRAB_DIR");
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    }
-}
 
 QString pageText(QWebEnginePage& page)
 {
