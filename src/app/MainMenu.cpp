@@ -66,6 +66,7 @@ const Item kFileItems[] = {
     { QT_TRANSLATE_NOOP("Yomira", "Save As..."), "saveDocumentAs", "Ctrl+Shift+S" },
     { nullptr },
     { QT_TRANSLATE_NOOP("Yomira", "Convert Text File..."), "transcode" },
+    { QT_TRANSLATE_NOOP("Yomira", "Get Info"), "getInfo" },
     { nullptr },
     { QT_TRANSLATE_NOOP("Yomira", "Print..."), "printDocument", "Ctrl+P" },
     { nullptr },

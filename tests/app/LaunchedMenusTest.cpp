@@ -35,6 +35,7 @@ const struct {
     { "saveDocument", Handler::Hook },
     { "saveDocumentAs", Handler::Hook },
     { "transcode", Handler::Hook },
+    { "getInfo", Handler::Waits }, // the dictionaries page
     { "printDocument", Handler::Hook },
     { "terminate", Handler::Hook },
     // Edit
