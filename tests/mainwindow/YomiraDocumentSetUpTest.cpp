@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTest>
 
 #include "browser/BrowserProfile.h"
@@ -216,6 +217,29 @@ TEST_F(YomiraDocumentSetUpTest, TheNextWindowStartsFromWhatTheLastOneStored)
     makeWindow()->close();
     EXPECT_EQ(gShowBLine, 0);
     EXPECT_EQ(gShowMJRDSamples, 0);
+}
+
+// Where the user left the division between the outline and the article, the next window has it.
+TEST_F(YomiraDocumentSetUpTest, TheWordPagesDivisionIsKeptForTheNextWindow)
+{
+    const auto splitOf = [](YomiraDocument& main) {
+        main.setPage(YomiraDocument::kWordPage);
+        main.window()->show();
+        return main.pageWidget(YomiraDocument::kWordPage)
+            ->findChild<QSplitter*>(u"HeadwordSplitView"_s);
+    };
+    const auto first = makeWindow();
+    QSplitter* split = splitOf(*first);
+    ASSERT_NE(split, nullptr);
+    const QList<int> before = split->sizes();
+    const QList<int> moved { before[0] + 120, before[1] - 120 };
+    split->setSizes(moved);
+    emit split->splitterMoved(moved[0], 1);
+    first->close();
+
+    const auto next = makeWindow();
+    EXPECT_EQ(splitOf(*next)->sizes(), moved);
+    next->close();
 }
 
 // The recent-kanji pop-up lists the stored titles that are neither empty nor begin with a
