@@ -16,7 +16,6 @@
 #include <span>
 #include <vector>
 
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QPointer>
 #include <QSplitter>
@@ -34,6 +33,7 @@
 
 class DictCenter;
 class FileController;
+class QBoxLayout;
 
 class HandWriter;
 class UserDictPanel;
@@ -248,6 +248,8 @@ protected:
     virtual std::vector<QWidget*> kanjiMatrices() const { return {}; }
     // The dictionary sets' menu, rebuilt at set-up; filled by the dictionary sets.
     void loadSetMenu() { }
+    // The kanji page shows the kanji again in the fonts now chosen; filled by the kanji page.
+    void showKanji(int /*kanji*/) { }
     QPointer<QComboBox> fWordShown;
     QPointer<QComboBox> fShowCompound;
     // The recently shown kanji; made by the kanji page.

@@ -113,6 +113,7 @@ void YomiraDocument::changeTextFont()
     }
     if (fWordView && !fWordView->document()->isEmpty())
         reloadText();
+    showKanji(fSelKanjiNum);
 }
 
 void YomiraDocument::searchWord(const QString& word)

@@ -8,7 +8,7 @@
 #include <array>
 #include <filesystem>
 
-#include <QFile>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
