@@ -23,6 +23,7 @@
 #include "mainwindow/WordSearch.h"
 #include "util/files/DataFolder.h"
 #include "util/process/Defaults.h"
+#include "util/process/Timing.h"
 #include "util/text/UniChars.h"
 #include "util/text/YomiraText.h"
 #include "widgets/TableFonts.h"
@@ -115,6 +116,7 @@ void YomiraDocument::addSearchPopUps(QWidget& page, QBoxLayout& row)
 
 void YomiraDocument::setUpBeforeStartPage()
 {
+    profileMark("YOMIRA::didLoadNib in", false);
     installPronunciationIcons();
     gShowBLine = static_cast<int>(defaultsIntegerForKey(QStringLiteral("ShowBLine")));
     commitFonts();
@@ -152,6 +154,7 @@ void YomiraDocument::setUpAfterStartPage()
     connect(fHeadwordSplit, &QSplitter::splitterMoved, this, [this] {
         defaultsSetObjectForKey(fHeadwordSplit->saveState(), kHeadwordSplitKey);
     });
+    profileMark("YOMIRA::didLoadNib out", false);
 }
 
 void YomiraDocument::initCombos()
