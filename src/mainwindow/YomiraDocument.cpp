@@ -427,7 +427,7 @@ void YomiraDocument::close()
 {
     if (fTabView) {
         defaultsSetIntegerForKey(page(), kLastPageKey);
-        saveState();
+        storeStateForNextWindow();
         userSettings().sync();
     }
     mWebPage.takeOffDuty();

@@ -242,7 +242,7 @@ protected:
     void setUpAfterStartPage();
     // Writes what the next window starts from: the kanji shown, the last dictionary with
     // results, the recent-kanji titles.
-    void saveState();
+    void storeStateForNextWindow();
     // The kanji page's matrices (kanji, then radicals), whose containers take the kanji
     // background colour; none until that page has them.
     virtual std::vector<QWidget*> kanjiMatrices() const { return {}; }

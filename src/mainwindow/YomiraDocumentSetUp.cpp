@@ -229,7 +229,7 @@ void YomiraDocument::changeKanjiBack()
     }
 }
 
-void YomiraDocument::saveState()
+void YomiraDocument::storeStateForNextWindow()
 {
     defaultsSetIntegerForKey(fSelKanjiNum, kLastKanjiNumKey);
     defaultsSetIntegerForKey(indexOfLastResultiveDict(), kLastResultiveDictKey);
