@@ -151,9 +151,8 @@ void YomiraDocument::setUpAfterStartPage()
     const QByteArray split = defaultsObjectForKey(kHeadwordSplitKey).toByteArray();
     if (!split.isEmpty())
         fHeadwordSplit->restoreState(split);
-    connect(fHeadwordSplit, &QSplitter::splitterMoved, this, [this] {
-        defaultsSetObjectForKey(fHeadwordSplit->saveState(), kHeadwordSplitKey);
-    });
+    connect(fHeadwordSplit, &QSplitter::splitterMoved, this,
+        [this] { defaultsSetObjectForKey(fHeadwordSplit->saveState(), kHeadwordSplitKey); });
     profileMark("YOMIRA::didLoadNib out", false);
 }
 

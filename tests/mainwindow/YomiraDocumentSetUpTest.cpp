@@ -62,10 +62,10 @@ TEST_F(YomiraDocumentSetUpTest, SearchSettingsAreBroughtWithinWhatTheirControlsO
         int romajiAfter, speechPartAfter, wordShownAfter, showCompoundAfter;
     } cases[] = {
         { 5, 0, 12, 7, 0, 1, 1, 1 }, // all out of range
-        { -1, -3, 0, 0, 0, 1, 1, 1 },
+        { -1, -3, 0, 0, 0, 1, 1, 1 }, // all below
         { 2, 3, 9, 6, 2, 3, 9, 6 }, // the last items
         { 0, 1, 1, 1, 0, 1, 1, 1 }, // the first
-        { 1, 2, 4, 3, 1, 2, 4, 3 },
+        { 1, 2, 4, 3, 1, 2, 4, 3 }, // within
         { 3, 1, 10, 2, 0, 1, 1, 2 }, // one past the last
     };
     for (const auto& row : cases) {
@@ -153,8 +153,8 @@ TEST_F(YomiraDocumentSetUpTest, ACopiedWordFillsTheSearchFieldWhenMonitoringIsOn
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.mode);
-        defaultsSetObjectForKey(row.mode < 0 ? QVariant() : QVariant(row.mode),
-            u"search:monitorClipboard"_s);
+        defaultsSetObjectForKey(
+            row.mode < 0 ? QVariant() : QVariant(row.mode), u"search:monitorClipboard"_s);
         const auto main = makeWindow();
         EXPECT_EQ(main->searchField()->text(), QString::fromUtf8(row.field));
         main->close();
@@ -191,9 +191,9 @@ TEST_F(YomiraDocumentSetUpTest, TheNextWindowStartsFromWhatTheLastOneStored)
         int kanji, dict;
         int kanjiAfter, dictAfter;
     } cases[] = {
-        { 40, 3, 40, 3 },
-        { 6354, 0, 6354, 0 },
-        { 99999, -9, 6354, -1 },
+        { 40, 3, 40, 3 }, // kept
+        { 6354, 0, 6354, 0 }, // the last kanji, the first dictionary
+        { 99999, -9, 6354, -1 }, // brought within
         { -7, 400, -1, 400 }, // a dictionary past the list names none
     };
     for (const auto& row : cases) {
@@ -247,8 +247,8 @@ TEST_F(YomiraDocumentSetUpTest, TheWordPagesDivisionIsKeptForTheNextWindow)
 TEST_F(YomiraDocumentSetUpTest, TheRecentKanjiPopUpListsTheStoredTitles)
 {
     defaultsSetIntegerForKey(12, u"kanji:lastKanjiNum"_s);
-    defaultsSetObjectForKey(QStringList { u"日 (4)"_s, u" 月"_s, QString() },
-        u"kanji:lastKanjiList"_s);
+    defaultsSetObjectForKey(
+        QStringList { u"日 (4)"_s, u" 月"_s, QString() }, u"kanji:lastKanjiList"_s);
     const auto main = makeWindow<KanjiControlsWindow>();
     QComboBox* menu = main->addLastKanjiMenu();
     main->initCombos();
