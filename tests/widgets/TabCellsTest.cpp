@@ -271,8 +271,8 @@ TEST(TabStyles, ALabelPictureIsScaledToTheLabelAndLeftOutOfATruncatedLabel)
         EXPECT_NEAR(shown.width() / shown.height(), qreal(c.image.width()) / c.image.height(), 1e-9)
             << c.name;
         EXPECT_DOUBLE_EQ(cell.stringWidth(), textWidth + shown.width()) << c.name;
-        EXPECT_EQ(StyledTabCell::displayWidthOfString(u"Word search"_s, picture)
-                - StyledTabCell::displayWidthOfString(u"Word search"_s),
+        EXPECT_EQ(StyledTabCell::displayWidthOfString(u"Word search"_s, picture, true)
+                - StyledTabCell::displayWidthOfString(u"Word search"_s, {}, true),
             float(shown.width()))
             << c.name;
 
@@ -285,7 +285,7 @@ TEST(TabStyles, ALabelPictureIsScaledToTheLabelAndLeftOutOfATruncatedLabel)
         if (image) {
             EXPECT_EQ(image->rect.size(), shown) << c.name;
             // The text follows the picture, whole.
-            EXPECT_DOUBLE_EQ(text->rect.x(), image->rect.right()) << c.name;
+            EXPECT_DOUBLE_EQ(text->rect.x(), image->rect.right() + 2) << c.name;
             EXPECT_EQ(text->text, u"Word search"_s) << c.name;
         } else {
             EXPECT_NE(text->text, u"Word search"_s) << c.name;

@@ -44,9 +44,10 @@ StyledTabCell::StyledTabCell(TabBarCellKeeper* keeper, const Metrics& metrics)
 {
 }
 
-float StyledTabCell::displayWidthOfString(const QString& label, const QPixmap& image)
+float StyledTabCell::displayWidthOfString(
+    const QString& label, const QPixmap& image, bool boldLabel)
 {
-    const QFontMetricsF metrics(systemLabelFont(false));
+    const QFontMetricsF metrics(systemLabelFont(boldLabel));
     const qreal text
         = metrics.horizontalAdvance(label) + imageSizeForLabel(image, metrics.height()).width();
     const qreal close = TabImages::named(TabImages::kClose).deviceIndependentSize().width();
@@ -135,8 +136,9 @@ void StyledTabCell::drawLabel(const QRectF& rect, TabCanvas& canvas) const
     if (!picture.isEmpty() && !truncated) {
         // The picture and the text side by side, centred together as the text alone is.
         const qreal left = rect.x() + (rect.width() - stringWidth()) / 2;
-        canvas.drawImage(
-            QRectF(QPointF(left, rect.y() + 2), picture), image(), QStringLiteral("labelImage"));
+        // Two points of the picture's width lie left of the label box, as a gap before the text.
+        canvas.drawImage(QRectF(QPointF(left - 2, rect.y() + 2), picture), image(),
+            QStringLiteral("labelImage"));
         drawLabelText(
             QRectF(left + picture.width(), rect.y(), mStringSize.width() + 1, rect.height()),
             canvas);

@@ -42,8 +42,9 @@ public:
     // loading tab, before the indicator.
     QRectF labelRect(const QRectF& frame) const;
 
-    // The width a tab needs for the label (both styles alike).
-    static float displayWidthOfString(const QString& label, const QPixmap& image = {});
+    // The width a tab needs for the label and its picture, in the style's label font.
+    static float displayWidthOfString(
+        const QString& label, const QPixmap& image = {}, bool boldLabel = false);
 
 protected:
     bool isPressed() const;
