@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWebEngineView>
@@ -54,10 +55,14 @@ bool YomiraDocument::handleScroll(const QKeyEvent& event)
     QWidget* focused = firstResponder();
     if (!focused || !yomiraWindow())
         return false;
+    const int key = event.key();
     // These views move their selection with the arrows themselves.
-    if ((event.key() == Qt::Key_Up || event.key() == Qt::Key_Down)
+    if ((key == Qt::Key_Up || key == Qt::Key_Down)
         && (isInside(focused, fSearchField) || isInside(focused, fHeadwordView)
             || isInside(focused, mWebPage.webSearchField())))
+        return false;
+    // Home and End move a text field's cursor here.
+    if ((key == Qt::Key_Home || key == Qt::Key_End) && qobject_cast<QLineEdit*>(focused))
         return false;
     QWidget* scrolled = nullptr;
     switch (page()) {

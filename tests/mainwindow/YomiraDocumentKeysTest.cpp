@@ -3,15 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 
+#include "browser/BrowserPane.h"
 #include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
 #include "documents/MyTextView.h"
+#include "documents/viewer/FileController.h"
 #include "gui/core/GuiTestSupport.h"
 #include "mainwindow/WindowSizing.h"
 #include "mainwindow/YomiraDocument.h"
@@ -60,27 +63,58 @@ TEST_F(YomiraDocumentKeysTest, PagingKeysScrollTheArticleWhileArrowsStayWithTheS
     ExtTextView* article = mMain.wordTextView();
     article->setPlainText(lines.join(u'\n'));
     QScrollBar* scroll = article->verticalScrollBar();
+    QWidget* field = mMain.searchField();
+    QWidget* outline = mMain.headwordView();
     const struct {
+        QWidget* focus;
         Qt::Key key;
         bool scrolls;
     } cases[] = {
-        { Qt::Key_Down, false },
-        { Qt::Key_Up, false },
-        { Qt::Key_PageDown, true },
-        { Qt::Key_End, true },
+        { field, Qt::Key_Down, false },
+        { field, Qt::Key_Up, false },
+        { field, Qt::Key_PageDown, true },
+        { field, Qt::Key_End, false }, // the field's cursor
+        { outline, Qt::Key_Down, false },
+        { outline, Qt::Key_PageDown, true },
+        { outline, Qt::Key_End, true },
     };
     for (const auto& c : cases) {
         scroll->setValue(0);
-        mMain.searchField()->setFocus();
+        c.focus->setFocus();
         press(c.key);
-        EXPECT_EQ(focused(), c.scrolls ? static_cast<QWidget*>(article) : mMain.searchField())
-            << c.key;
+        EXPECT_EQ(focused(), c.scrolls ? article : c.focus) << c.key;
         EXPECT_EQ(scroll->value() > 0, c.scrolls) << c.key;
     }
-    // In the outline the arrows are the outline's own.
-    mMain.headwordView()->setFocus();
+}
+
+// The other pages' main views take the paging keys from wherever the focus is; the web view
+// takes the focus, then the key from the window.
+TEST_F(YomiraDocumentKeysTest, PagingKeysGoToEachPagesMainView)
+{
+    mMain.setPage(YomiraDocument::kViewerPage);
+    FileController* viewer = mMain.dictViewer();
+    ASSERT_NE(viewer, nullptr);
+    viewer->searchLineEdit()->setFocus();
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(focused(), viewer->textView());
+
+    mMain.setPage(YomiraDocument::kUserDictPage);
+    QWidget* before = focused();
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(focused(), before) << "a page without a main view";
+
+    mMain.setPage(YomiraDocument::kWebPage);
+    QWidget* web = mMain.browserPane().webEngineView();
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->isVisible(); }));
+    QComboBox* address = mMain.browserPane().urlField();
+    ASSERT_NE(address, nullptr);
+    address->setFocus();
+    press(Qt::Key_PageDown);
+    EXPECT_TRUE(web->isAncestorOf(focused()) || focused() == web);
+    mMain.browserPane().webSearchField()->setFocus();
     press(Qt::Key_Down);
-    EXPECT_EQ(focused(), mMain.headwordView());
+    EXPECT_EQ(focused(), mMain.browserPane().webSearchField());
 }
 
 TEST_F(YomiraDocumentKeysTest, TabGoesFromTheSearchFieldToTheOutlineAndBack)
