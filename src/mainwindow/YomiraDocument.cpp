@@ -128,9 +128,8 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
         fTabView->addItem(yomiraText(spec.label), page);
     }
     // Text dropped on these pages' tabs is searched there.
-    for (const int page : { kKanjiPage, kWordPage, kWebPage }) {
+    for (const int page : { kKanjiPage, kWordPage, kWebPage })
         fTabView->itemAtIndex(page)->setAcceptDrag(TabDrop::kAcceptsText | TabDrop::kSelectsOnDrag);
-    }
     // Pages are addressed by their index: they are neither closed nor moved.
     fTabView->tabBarView().setHasCloseButton(false);
     fTabView->tabBarView().setTabsMovable(false);

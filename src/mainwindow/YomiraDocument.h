@@ -236,7 +236,8 @@ protected:
     QString fFoundString;
     std::vector<int32_t> fKanjiList;
     std::unique_ptr<WordSearch> mWordSearch;
-    // Controls the kanji, dictionaries and sets pages add; the steps above skip them while null.
+    // Controls the kanji, dictionaries and sets pages add; the keys and window sizing
+    // (YomiraDocumentKeys.cpp) skip them while null.
     QPointer<QLabel> fKanjiListInfo;
     QPointer<SegmentedControl> fStrokeSelector;
     QPointer<SearchField> fKanjiSearchField;
