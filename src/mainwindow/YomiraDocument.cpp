@@ -117,7 +117,7 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
             &YomiraDocument::setUpDictionariesPage },
         { "viewerTab", QT_TRANSLATE_NOOP("Yomira", "Viewer"), &YomiraDocument::setUpViewerPage },
     };
-    auto window = std::make_unique<DocumentWindow>();
+    auto window = std::make_unique<YomiraWindow>();
     fTabView = new TabView(window.get());
     fTabView->setObjectName(QStringLiteral("pages"));
     for (const PageSpec& spec : kPages) {
@@ -126,6 +126,9 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
         (this->*spec.setUp)(*page);
         fTabView->addItem(yomiraText(spec.label), page);
     }
+    // Text dropped on these pages' tabs is searched there.
+    for (const int page : { kKanjiPage, kWordPage, kWebPage })
+        fTabView->itemAtIndex(page)->setAcceptDrag(TabDrop::kAcceptsText | TabDrop::kSelectsOnDrag);
     // Pages are addressed by their index: they are neither closed nor moved.
     fTabView->tabBarView().setHasCloseButton(false);
     fTabView->tabBarView().setTabsMovable(false);

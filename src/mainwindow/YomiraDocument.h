@@ -13,6 +13,7 @@
 //       main->setPage(YomiraDocument::kWordPage);   // titled "Word Search"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -29,11 +30,15 @@
 #include "documents/TextPane.h"
 #include "gui/core/WordSound.h"
 #include "mainwindow/MainWindowPage.h"
+#include "mainwindow/YomiraWindow.h"
 #include "widgets/tabs/TabView.h"
 
 class DictCenter;
 class FileController;
+class QAbstractItemView;
 class QBoxLayout;
+class QComboBox;
+class SegmentedControl;
 
 class HandWriter;
 class UserDictPanel;
@@ -43,7 +48,8 @@ class WordSearch;
 class YomiraDocument : public Document,
                        public MainWindowDocument,
                        public BrowserDocument,
-                       public BrowserHost {
+                       public BrowserHost,
+                       public YomiraWindowDelegate {
     Q_OBJECT
 
 public:
@@ -186,6 +192,22 @@ public:
     // Stores the page and the kanji shown for the next window, then closes.
     void close() override;
 
+    // --- Window keys and sizing (YomiraDocumentKeys.cpp) ---
+    // Word page: Tab from the search field to the outline, from anywhere else back.
+    bool handleTab(const QKeyEvent& event) override;
+    // The page's main view takes the focus and the key (word, text, dictionaries, viewer
+    // pages); the web view takes the focus and then the key from the window.
+    bool handleScroll(const QKeyEvent& event) override;
+    // Left and Right on the word-list page, wherever the focus is.
+    bool keyRedirect(const QKeyEvent& event) override;
+    // The kanji list's information hides in narrow windows.
+    void windowWillResize(QSize size) override;
+    // The stroke selector and the set box fit the room; the article wraps its lines.
+    void windowDidResize() override;
+    // The word-list page's previous and next word, which that page sets.
+    std::function<void()> jlptPrev;
+    std::function<void()> jlptNext;
+
 protected:
     std::unique_ptr<DocumentWindow> createWindow() override;
     void windowDidLoad() override;
@@ -231,6 +253,15 @@ protected:
     QString fFoundString;
     std::vector<int32_t> fKanjiList;
     std::unique_ptr<WordSearch> mWordSearch;
+    // Controls the kanji, dictionaries and sets pages add; the keys and window sizing
+    // (YomiraDocumentKeys.cpp) skip them while null.
+    QPointer<QLabel> fKanjiListInfo;
+    QPointer<SegmentedControl> fStrokeSelector;
+    QPointer<SearchField> fKanjiSearchField;
+    QPointer<QComboBox> fDictSetCombo;
+    QPointer<QAbstractItemView> fDictList;
+    YomiraWindow* yomiraWindow() const;
+    QWidget* firstResponder() const;
 
     // --- Set-up, saved state and preference controls (YomiraDocumentSetUp.cpp) ---
     // The word page's pop-ups of the word-type filter and the search mode (item i is the

@@ -82,6 +82,20 @@ TEST(ProgressIndicator, SettersKeepMinimumValueMaximumInOrder)
     EXPECT_EQ(view.maxValue(), 100);
 }
 
+// Drags divider 0 from its handle's leading edge to the point (the split view's coordinates).
+void dragDivider(SplitView& split, QPoint to)
+{
+    QSplitterHandle* handle = split.handle(1);
+    // Off the corner: QTest presses (0, 0) at the handle's centre.
+    const QPoint start = split.orientation() == Qt::Horizontal ? QPoint(0, 1) : QPoint(1, 0);
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    const QPoint end = handle->mapFromParent(to);
+    QMouseEvent move(QEvent::MouseMove, end, handle->mapToGlobal(end), Qt::NoButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+}
+
 TEST(SplitView, DividerZeroKeepsBothPanesLimits)
 {
     SplitView split(Qt::Horizontal);
@@ -125,21 +139,49 @@ TEST(SplitView, DraggingTheDividerStopsAtTheLimits)
     split.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&split));
 
-    QSplitterHandle* handle = split.handle(1);
     const struct {
         int to;
         int firstPane;
     } cases[] = { { 580, 449 }, { 10, 120 }, { 200, 200 } };
     for (const auto& c : cases) {
-        const QPoint start(0, 10);
-        QTest::mousePress(handle, Qt::LeftButton, {}, start);
-        const QPoint end = handle->mapFromParent(QPoint(c.to, 10));
-        QMouseEvent move(QEvent::MouseMove, end, handle->mapToGlobal(end), Qt::NoButton,
-            Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(handle, &move);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+        dragDivider(split, QPoint(c.to, 10));
         EXPECT_EQ(split.sizes().at(0), c.firstPane) << c.to;
     }
+}
+
+// Over rows of 30 with an offset of 2, a drag stops at whole rows; a lower pane smaller than
+// its least size keeps its size while the view grows.
+TEST(SplitView, DraggingStopsAtWholeRowsAndASmallLowerPaneKeepsItsSize)
+{
+    SplitView split(Qt::Vertical);
+    split.addWidget(new QWidget);
+    split.addWidget(new QWidget);
+    split.setHandleWidth(1);
+    split.setMinimumSize1(47);
+    split.setMinimumSize2(232);
+    split.setRowSnapping([](const QSizeF&) { return 30.0; }, 2);
+    split.resize(300, 500);
+    split.setSizes({ 200, 299 });
+    split.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&split));
+
+    const struct {
+        int to;
+        int upperPane;
+    } cases[] = { { 100, 92 }, { 40, 47 }, { 125, 122 }, { 400, 267 } };
+    for (const auto& c : cases) {
+        dragDivider(split, QPoint(10, c.to));
+        EXPECT_EQ(split.sizes().at(0), c.upperPane) << c.to;
+    }
+
+    EXPECT_TRUE(split.shouldAdjustSizeOfSubview(0));
+    split.setSizes({ 299, 200 });
+    EXPECT_FALSE(split.shouldAdjustSizeOfSubview(1));
+    split.resize(300, 600);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return split.height() == 600; }));
+    EXPECT_EQ(split.sizes(), QList<int>({ 399, 200 }));
+    split.setSizes({ 249, 250 });
+    EXPECT_TRUE(split.shouldAdjustSizeOfSubview(1));
 }
 
 TEST(TextField, DragEnterFocusesTheParentAndRefusesTheDrop)

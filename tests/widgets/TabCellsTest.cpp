@@ -242,6 +242,60 @@ TEST(TabStyles, LoadingTabsMakeRoomOnlyForLongLabels)
     }
 }
 
+// A picture before the label: scaled down to the label's height when taller, widening the
+// label by its scaled width; left out when the label does not fit.
+TEST(TabStyles, ALabelPictureIsScaledToTheLabelAndLeftOutOfATruncatedLabel)
+{
+    FakeKeeper keeper;
+    auto made = TabStyles::defaultStyle().createCell(&keeper);
+    auto& cell = static_cast<StyledTabCell&>(*made);
+    cell.setStringValue(u"Word search"_s);
+    const qreal textWidth = cell.stringWidth();
+    const struct {
+        const char* name;
+        QSize image;
+        qreal tabWidth;
+        bool drawn;
+    } cases[] = {
+        { "taller than the label", { 40, 80 }, 200, true },
+        { "as low as the label", { 12, 6 }, 200, true },
+        { "label truncated", { 40, 80 }, 60, false },
+    };
+    for (const auto& c : cases) {
+        QPixmap picture(c.image);
+        picture.fill(Qt::red);
+        cell.setImage(picture);
+        const QSizeF shown = cell.imageSize();
+        EXPECT_LE(shown.height(), c.image.height()) << c.name;
+        // Proportions kept.
+        EXPECT_NEAR(shown.width() / shown.height(), qreal(c.image.width()) / c.image.height(), 1e-9)
+            << c.name;
+        EXPECT_DOUBLE_EQ(cell.stringWidth(), textWidth + shown.width()) << c.name;
+        EXPECT_EQ(StyledTabCell::displayWidthOfString(u"Word search"_s, picture, true)
+                - StyledTabCell::displayWidthOfString(u"Word search"_s, {}, true),
+            float(shown.width()))
+            << c.name;
+
+        cell.setFrame(QRectF(10, 0, c.tabWidth, 22));
+        const std::vector<TabDrawStep> steps = stepsOf(cell);
+        const TabDrawStep* image = findStep(steps, u"labelImage"_s);
+        const TabDrawStep* text = findStep(steps, u"label"_s);
+        ASSERT_NE(text, nullptr) << c.name;
+        EXPECT_EQ(image != nullptr, c.drawn) << c.name;
+        if (image) {
+            EXPECT_EQ(image->rect.size(), shown) << c.name;
+            // The text follows the picture, whole.
+            EXPECT_DOUBLE_EQ(text->rect.x(), image->rect.right() + 2) << c.name;
+            EXPECT_EQ(text->text, u"Word search"_s) << c.name;
+        } else {
+            EXPECT_NE(text->text, u"Word search"_s) << c.name;
+        }
+    }
+    EXPECT_EQ(StyledTabCell::imageSizeForLabel(QPixmap(40, 80), 20), QSizeF(10, 20));
+    EXPECT_EQ(StyledTabCell::imageSizeForLabel(QPixmap(12, 6), 20), QSizeF(12, 6));
+    EXPECT_EQ(StyledTabCell::imageSizeForLabel(QPixmap(), 20), QSizeF(0, 0));
+}
+
 TEST(TabStyles, RegistryFallsBackToTheFirstStyle)
 {
     ASSERT_EQ(TabStyles::all().size(), 2u);

@@ -1,8 +1,13 @@
 // The tab container and its bar together: pages, selection after a close, widths and style
 // from the preferences, presses, tab drags, context menus, keys and loading indicators.
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -23,6 +28,7 @@
 #include "widgets/tabs/LoadingSpinner.h"
 #include "widgets/tabs/TabBarLayout.h"
 #include "widgets/tabs/TabBarView.h"
+#include "widgets/tabs/TabCanvas.h"
 #include "widgets/tabs/TabStyles.h"
 #include "widgets/tabs/TabView.h"
 #include "widgets/tabs/TabViewItem.h"
@@ -312,6 +318,43 @@ TEST(TabBarView, TabDragsFromElsewhereAreRefused)
         EXPECT_EQ(t.order(), u"ABC"_s);
     }
     QTest::mouseRelease(&t.bar(), Qt::LeftButton, {}, t.inTab(0));
+}
+
+// A page's picture widens its tab when the tabs follow their labels, and is painted before
+// the label (the bar is kept as a picture when $YOMIRA_GRAB_DIR names a folder).
+TEST(TabBarView, APagePictureWidensItsTabAndIsDrawnBeforeTheLabel)
+{
+    Tabs t(2);
+    t.bar().setAccordingToLabelWidth(true);
+    t.tabs.setLabel(u"Word search"_s, 0);
+    t.bar().updateMatrixAndMenu();
+    const qreal plain = t.bar().cells().at(0)->frame().width();
+    // The label as wide as the style draws it: whole.
+    std::vector<TabDrawStep> steps;
+    TabCanvas canvas(nullptr, &steps, QApplication::palette());
+    t.bar().cells().at(0)->draw(canvas);
+    EXPECT_TRUE(std::any_of(steps.begin(), steps.end(),
+        [](const TabDrawStep& step) { return step.text == u"Word search"_s; }));
+
+    QPixmap picture(20, 40);
+    picture.fill(Qt::darkGreen);
+    t.tabs.itemAtIndex(0)->setImage(picture);
+    t.bar().updateMatrixAndMenu();
+    const TabBarItemCell& cell = *t.bar().cells().at(0);
+    EXPECT_FALSE(cell.image().isNull());
+    const qreal labelHeight = QFontMetricsF(QApplication::font()).height();
+    EXPECT_GT(cell.frame().width(), plain);
+    EXPECT_LE(cell.frame().width() - plain, 20 * labelHeight / 40 + 2);
+
+    QImage shown = t.bar().grab().toImage();
+    bool green = false;
+    for (int x = 0; x < shown.width() && !green; ++x) {
+        for (int y = 0; y < shown.height() && !green; ++y)
+            green = shown.pixelColor(x, y) == QColor(Qt::darkGreen);
+    }
+    EXPECT_TRUE(green) << "the picture is painted";
+    if (const QString folder = qEnvironmentVariable("YOMIRA_GRAB_DIR"); !folder.isEmpty())
+        EXPECT_TRUE(shown.save(QDir(folder).filePath(u"tab-bar-picture.png"_s)));
 }
 
 TEST(TabBarView, TextDropsFollowEachPagesFlags)

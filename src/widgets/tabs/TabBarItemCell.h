@@ -48,6 +48,9 @@ public:
 
     virtual void setStringValue(const QString& label) { mLabel = label; }
     const QString& stringValue() const { return mLabel; }
+    // The picture before the label.
+    const QPixmap& image() const { return mImage; }
+    void setImage(const QPixmap& image) { mImage = image; }
 
     int tag() const { return mTag; }
     void setTag(int tag) { mTag = tag; }
@@ -104,6 +107,7 @@ protected:
 private:
     TabBarCellKeeper* mKeeper;
     QString mLabel;
+    QPixmap mImage;
     QRectF mFrame;
     QColor mColor;
     int mTag = 0;

@@ -215,7 +215,8 @@ void TabBarView::updateMatrixAndMenu()
         .maxLabelWidth = kAccordingMaxWidth };
     for (int i = 0; i < count; ++i) {
         input.labelWidths.append(mAccordingToLabelWidth
-                ? mCellClass->displayWidthOfString(mParentTabView->labelAtIndex(i))
+                ? mCellClass->displayWidthOfString(
+                    mParentTabView->labelAtIndex(i), mParentTabView->itemAtIndex(i)->image())
                 : 0.0f);
     }
     const TabBarLayout layout = layOutTabs(input);
@@ -227,6 +228,7 @@ void TabBarView::updateMatrixAndMenu()
         auto cell = mCellClass->createCell(this);
         const TabViewItem* item = mParentTabView->itemAtIndex(i);
         cell->setStringValue(item->label());
+        cell->setImage(item->image());
         cell->setTag(i);
         cell->setHasCloseButton(closeButtons);
         cell->setColor(mColor);

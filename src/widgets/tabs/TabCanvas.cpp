@@ -68,6 +68,17 @@ void TabCanvas::drawImage(QPointF topLeft, const QPixmap& image, qreal opacity, 
         {} });
 }
 
+void TabCanvas::drawImage(const QRectF& rect, const QPixmap& image, const QString& name)
+{
+    if (mPainter) {
+        mPainter->save();
+        mPainter->setRenderHint(QPainter::SmoothPixmapTransform);
+        mPainter->drawPixmap(rect, image, QRectF(QPointF(), image.size()));
+        mPainter->restore();
+    }
+    note({ TabDrawStep::Kind::Image, name, {}, rect, {}, {} });
+}
+
 void TabCanvas::drawText(const QRectF& rect, const QString& text, const QFont& font,
     const QColor& color, const QColor& shadow, const QString& name)
 {

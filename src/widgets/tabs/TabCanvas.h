@@ -44,6 +44,8 @@ public:
     void strokeLine(QPointF from, QPointF to, const QColor& color, const QString& name);
     void strokePath(const QPolygonF& points, const QColor& color, const QString& name);
     void drawImage(QPointF topLeft, const QPixmap& image, qreal opacity, const QString& name);
+    // The image scaled into the rectangle.
+    void drawImage(const QRectF& rect, const QPixmap& image, const QString& name);
     // Text elided at its tail and centred in the rectangle; with a shadow colour, the same text
     // first drawn one point lower in that colour.
     void drawText(const QRectF& rect, const QString& text, const QFont& font, const QColor& color,

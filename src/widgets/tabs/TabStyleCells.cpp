@@ -44,11 +44,29 @@ StyledTabCell::StyledTabCell(TabBarCellKeeper* keeper, const Metrics& metrics)
 {
 }
 
-float StyledTabCell::displayWidthOfString(const QString& label)
+float StyledTabCell::displayWidthOfString(
+    const QString& label, const QPixmap& image, bool boldLabel)
 {
-    const qreal text = QFontMetricsF(systemLabelFont(false)).horizontalAdvance(label);
+    const QFontMetricsF metrics(systemLabelFont(boldLabel));
+    const qreal text
+        = metrics.horizontalAdvance(label) + imageSizeForLabel(image, metrics.height()).width();
     const qreal close = TabImages::named(TabImages::kClose).deviceIndependentSize().width();
     return float(17 + (text + close));
+}
+
+QSizeF StyledTabCell::imageSizeForLabel(const QPixmap& image, qreal labelHeight)
+{
+    if (image.isNull())
+        return { 0, 0 };
+    const QSizeF size = image.deviceIndependentSize();
+    if (size.height() <= labelHeight)
+        return size;
+    return { labelHeight / size.height() * size.width(), labelHeight };
+}
+
+QSizeF StyledTabCell::imageSize() const
+{
+    return imageSizeForLabel(image(), mStringSize.height());
 }
 
 QFont StyledTabCell::labelFont() const
@@ -113,6 +131,24 @@ void StyledTabCell::drawLabel(const QRectF& rect, TabCanvas& canvas) const
 {
     if (stringValue().isEmpty())
         return;
+    const QSizeF picture = imageSize();
+    const bool truncated = stringWidth() > rect.width();
+    if (!picture.isEmpty() && !truncated) {
+        // The picture and the text side by side, centred together as the text alone is.
+        const qreal left = rect.x() + (rect.width() - stringWidth()) / 2;
+        // Two points of the picture's width lie left of the label box, as a gap before the text.
+        canvas.drawImage(QRectF(QPointF(left - 2, rect.y() + 2), picture), image(),
+            QStringLiteral("labelImage"));
+        drawLabelText(
+            QRectF(left + picture.width(), rect.y(), mStringSize.width() + 1, rect.height()),
+            canvas);
+        return;
+    }
+    drawLabelText(rect, canvas);
+}
+
+void StyledTabCell::drawLabelText(const QRectF& rect, TabCanvas& canvas) const
+{
     QColor color = canvas.palette().color(QPalette::WindowText);
     color.setAlphaF(float(mMetrics.labelAlpha));
     QColor shadow;

@@ -27,7 +27,12 @@ public:
     StyledTabCell(TabBarCellKeeper* keeper, const Metrics& metrics);
 
     void setStringValue(const QString& label) override;
-    qreal stringWidth() const { return mStringSize.width(); }
+    // The label's width with its picture.
+    qreal stringWidth() const { return mStringSize.width() + imageSize().width(); }
+    // The picture's size before the label: a picture taller than the label is scaled to the
+    // label's height, keeping its proportions.
+    QSizeF imageSize() const;
+    static QSizeF imageSizeForLabel(const QPixmap& image, qreal labelHeight);
 
     QRectF closeButtonRect(const QRectF& frame) const override;
     QRectF indicatorRect(const QRectF& frame) const override;
@@ -37,16 +42,20 @@ public:
     // loading tab, before the indicator.
     QRectF labelRect(const QRectF& frame) const;
 
-    // The width a tab needs for the label (both styles alike).
-    static float displayWidthOfString(const QString& label);
+    // The width a tab needs for the label and its picture, in the style's label font.
+    static float displayWidthOfString(
+        const QString& label, const QPixmap& image = {}, bool boldLabel = false);
 
 protected:
     bool isPressed() const;
     QFont labelFont() const;
     void drawInterior(const QRectF& frame, TabCanvas& canvas) const;
+    // The picture, when the whole label fits, then the text (elided when it does not).
     void drawLabel(const QRectF& rect, TabCanvas& canvas) const;
 
 private:
+    void drawLabelText(const QRectF& rect, TabCanvas& canvas) const;
+
     Metrics mMetrics;
     QSizeF mStringSize;
 };

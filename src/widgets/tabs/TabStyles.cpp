@@ -15,7 +15,10 @@ const std::vector<TabStyle>& all()
             .cellHeight = 22,
             .canHaveCloseButton = true,
             .canHaveIndicator = true,
-            .displayWidthOfString = &StyledTabCell::displayWidthOfString,
+            .displayWidthOfString =
+                [](const QString& label, const QPixmap& image) {
+                    return StyledTabCell::displayWidthOfString(label, image, true);
+                },
             .createCell = [](TabBarCellKeeper* keeper) -> std::unique_ptr<TabBarItemCell> {
                 return std::make_unique<ShadedStyleCell>(keeper);
             } },
@@ -24,7 +27,10 @@ const std::vector<TabStyle>& all()
             .cellHeight = 26,
             .canHaveCloseButton = true,
             .canHaveIndicator = true,
-            .displayWidthOfString = &StyledTabCell::displayWidthOfString,
+            .displayWidthOfString =
+                [](const QString& label, const QPixmap& image) {
+                    return StyledTabCell::displayWidthOfString(label, image, false);
+                },
             .createCell = [](TabBarCellKeeper* keeper) -> std::unique_ptr<TabBarItemCell> {
                 return std::make_unique<ImageFrameStyleCell>(keeper);
             } },

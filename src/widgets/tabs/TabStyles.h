@@ -25,7 +25,7 @@ struct TabStyle {
     bool canHaveCloseButton = false;
     bool canHaveIndicator = false;
     bool reverseEnumerateWhenDraw = false;
-    std::function<float(const QString& label)> displayWidthOfString;
+    std::function<float(const QString& label, const QPixmap& image)> displayWidthOfString;
     std::function<std::unique_ptr<TabBarItemCell>(TabBarCellKeeper* keeper)> createCell;
 
     // The bar's height: the tabs and the margins above and below them.

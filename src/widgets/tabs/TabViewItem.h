@@ -1,12 +1,14 @@
 #pragma once
 
-// A page of a TabView: its label, its view and whether a view it follows is loading. The
+// A page of a TabView: its label with a picture before it, its view and whether a view it
+// follows is loading. The
 // followed view (a web view) reports its loading to the tab bar, which shows the indicators on
 // the page's tab.
 
 #include <functional>
 
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -24,6 +26,9 @@ public:
 
     const QString& label() const { return mLabel; }
     void setLabel(const QString& label) { mLabel = label; }
+    // Drawn before the label, at the label's height when taller; none by default.
+    const QPixmap& image() const { return mImage; }
+    void setImage(const QPixmap& image) { mImage = image; }
     QWidget* view() const { return mView; }
     void setView(QWidget* view) { mView = view; }
     // Follows the loading of a view with the web view's loadStarted(), loadProgress(int) and
@@ -62,6 +67,7 @@ private:
     void report(const std::function<void(TabBarView&, int index)>& toBar);
 
     QString mLabel;
+    QPixmap mImage;
     QPointer<QWidget> mView;
     QPointer<QWidget> mLoadingView;
     std::function<void()> mStopLoading;

@@ -1,4 +1,4 @@
-#include "app/TableKeys.h"
+#include "gui/core/TableKeys.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/TableKeys.h"
+#include "gui/core/TableKeys.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>

@@ -1,0 +1,140 @@
+// What the main window's keys do by page, and how its controls follow the window's size. The
+// window offers Tab and the scrolling keys here before the focused widget sees them, and every
+// key with a character after it did (YomiraWindow).
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWebEngineView>
+
+#include "browser/SearchField.h"
+#include "documents/MyTextView.h"
+#include "documents/viewer/FileController.h"
+#include "mainwindow/WindowSizing.h"
+#include "mainwindow/YomiraDocument.h"
+#include "mainwindow/YomiraWindow.h"
+#include "widgets/SegmentedControl.h"
+
+namespace {
+
+bool isInside(const QWidget* widget, const QWidget* view)
+{
+    return view && widget && (widget == view || view->isAncestorOf(widget));
+}
+
+} // namespace
+
+YomiraWindow* YomiraDocument::yomiraWindow() const
+{
+    return qobject_cast<YomiraWindow*>(window());
+}
+
+QWidget* YomiraDocument::firstResponder() const
+{
+    return window() ? window()->focusWidget() : nullptr;
+}
+
+bool YomiraDocument::handleTab(const QKeyEvent&)
+{
+    if (page() != kWordPage || !yomiraWindow())
+        return false;
+    // From the search field to the outline; from anywhere else back to the field.
+    QWidget* next = isInside(firstResponder(), fSearchField) ? static_cast<QWidget*>(fHeadwordView)
+                                                             : fSearchField;
+    yomiraWindow()->makeFirstResponder(next);
+    return true;
+}
+
+bool YomiraDocument::handleScroll(const QKeyEvent& event)
+{
+    QWidget* focused = firstResponder();
+    if (!focused || !yomiraWindow())
+        return false;
+    const int key = event.key();
+    // These views move their selection with the arrows themselves.
+    if ((key == Qt::Key_Up || key == Qt::Key_Down)
+        && (isInside(focused, fSearchField) || isInside(focused, fHeadwordView)
+            || isInside(focused, mWebPage.webSearchField())))
+        return false;
+    // Home and End move a text field's cursor here.
+    if ((key == Qt::Key_Home || key == Qt::Key_End) && qobject_cast<QLineEdit*>(focused))
+        return false;
+    QWidget* scrolled = nullptr;
+    switch (page()) {
+    case kWordPage:
+        scrolled = fWordView;
+        break;
+    case kTextPage:
+        scrolled = fTextView;
+        break;
+    case kDictionariesPage:
+        scrolled = fDictList;
+        break;
+    case kViewerPage:
+        scrolled = dictViewer() ? dictViewer()->textView() : nullptr;
+        break;
+    case kWebPage:
+        // The window hands the key on to the web view once it has the focus.
+        if (QWidget* web = mWebPage.webEngineView(); web && !isInside(focused, web))
+            yomiraWindow()->makeFirstResponder(web);
+        return false;
+    default:
+        return false;
+    }
+    if (!scrolled || !yomiraWindow()->makeFirstResponder(scrolled))
+        return false;
+    const std::unique_ptr<QEvent> copy(event.clone());
+    QCoreApplication::sendEvent(scrolled, copy.get());
+    return true;
+}
+
+bool YomiraDocument::keyRedirect(const QKeyEvent& event)
+{
+    if (page() != kWordListPage)
+        return false;
+    const std::function<void()>* step = event.key() == Qt::Key_Left ? &jlptPrev
+        : event.key() == Qt::Key_Right                              ? &jlptNext
+                                                                    : nullptr;
+    if (!step)
+        return false;
+    if (*step)
+        (*step)();
+    return true;
+}
+
+void YomiraDocument::windowWillResize(QSize size)
+{
+    if (fKanjiListInfo)
+        fKanjiListInfo->setVisible(WindowSizing::showsKanjiListInfo(size.width()));
+}
+
+void YomiraDocument::windowDidResize()
+{
+    if (fStrokeSelector && fKanjiSearchField && fStrokeSelector->segmentCount() > 0) {
+        const int segments = fStrokeSelector->segmentCount();
+        const QRect frame = fStrokeSelector->geometry();
+        if (const std::optional<int> width
+            = WindowSizing::strokeSegmentWidth(fKanjiSearchField->x(), frame.x(), frame.width(),
+                fStrokeSelector->segment(0)->width(), segments)) {
+            for (int i = 0; i < segments; ++i)
+                fStrokeSelector->segment(i)->setFixedWidth(*width);
+            fStrokeSelector->setFixedWidth(segments * *width + 2 * segments);
+        }
+    }
+    // The word page's row layout keeps the search field fitted to the window.
+    if (fDictSetCombo && fSearchField && window()) {
+        const auto rightEdge = [top = window()](const QWidget* widget) {
+            return widget->mapTo(top, QPoint(widget->width(), 0)).x();
+        };
+        if (const std::optional<int> width = WindowSizing::dictSetComboWidth(
+                rightEdge(fDictSetCombo), fDictSetCombo->width(), rightEdge(fSearchField)))
+            fDictSetCombo->setFixedWidth(*width);
+    }
+    if (fWordView)
+        fWordView->setLineWrap(true);
+}
