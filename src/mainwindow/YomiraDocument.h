@@ -13,6 +13,7 @@
 //       main->setPage(YomiraDocument::kWordPage);   // titled "Word Search"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -34,7 +35,10 @@ class DictCenter;
 class FileController;
 
 class HandWriter;
+class QPrinter;
+class QTableView;
 class UserDictPanel;
+class UserDictView;
 
 class WordSearch;
 
@@ -162,6 +166,35 @@ public:
     // The web page shows whatever loads.
     void loadURL(const QUrl& url);
 
+    // --- Saving, printing and the text commands by page (YomiraDocumentText.cpp) ---
+    // The text page's file; none while another page shows, so that saving there never writes
+    // over it.
+    QUrl fileURL() const override;
+    // The user-dictionary page saves the user dictionary's own file; any other page as the
+    // document does.
+    void save() override;
+    TextPane& textPane() { return mTextPage; }
+    // The word page's article as it is saved and printed.
+    TextPane& articlePane() { return mArticlePane; }
+    UserDictView* userDictView() const;
+    // Prints the table on its own after the print panel, beside the window: every row, laid
+    // out to the page's width with margins of 72 points left, 32 right, 72 top, 24 bottom.
+    void printAnyView(QTableView& view);
+    // The same onto a printer already chosen.
+    static void printAnyView(const QTableView& view, QPrinter& printer);
+    // The focused text view's selection, delimiters trimmed and lower-cased, transliterated:
+    // kana or kanji first to romaji, a to z first to hiragana. None for no text view, an empty
+    // selection, one of 100 characters or more, or any other first character.
+    std::optional<QString> transliteratedSelection() const;
+    // Replaces that selection with its transliteration and selects it, read-only view or not.
+    void transliterate();
+    // Edit ▸ "Romaji To Hiragana": enabled with a selection to transliterate and titled
+    // "Convert To: <its transliteration>", else "Romaji <=> Hiragana".
+    bool validateTransliteration(QAction& item) const;
+    // After a line joined the word list (its path given), the JLPT page registers the list,
+    // offers it in its list menu and shows it; empty until that page exists.
+    std::function<void(const QString& wordListPath)> jlptShowWordList;
+
     // --- BrowserDocument ---
     QWidget* openUrl(const QUrl& url) override;
     void openUrlString(const QString& address) override;
@@ -218,6 +251,8 @@ protected:
 private:
     BrowserPane mWebPage;
     TextPane mTextPage;
+    // The word page's article, saved and printed as the text page's text is.
+    TextPane mArticlePane { *this };
     // In tab order; made after the panes, which the web page uses.
     std::vector<std::unique_ptr<MainWindowPage>> mPages;
     // The dictionary set handed to the window when it was made; its pages search and show it.

@@ -50,7 +50,7 @@ const struct {
     { "useSelectionForFindAction", Handler::Hook },
     { "showPreferences", Handler::Hook },
     { "sayIt", Handler::Waits }, // speech of the main window
-    { "transliterateRomaji", Handler::Waits }, // the main window's romaji input
+    { "transliterateRomaji", Handler::Hook },
     // Display
     { "toggleToolbarShown", Handler::Waits }, // the main window's toolbar
     { "makeTextLarger", Handler::Hook },
