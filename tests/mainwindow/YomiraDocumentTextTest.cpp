@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -32,6 +33,13 @@ using namespace yomira::test;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The window as it looks, kept in $YOMIRA_GRAB_DIR when that names a folder.
+void keepLook(QWidget& window, const char* name)
+{
+    if (const QString folder = qEnvironmentVariable("YOMIRA_GRAB_DIR"); !folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+}
 
 class YomiraDocumentTextTest : public ::testing::Test {
 protected:
@@ -87,6 +95,10 @@ TEST_F(YomiraDocumentTextTest, SaveAndSaveAsFollowWhatThePageShowsAndHolds)
         main.setPage(c.page);
         EXPECT_EQ(validate("saveDocument"), c.save) << "page " << c.page;
         EXPECT_EQ(validate("saveDocumentAs"), c.saveAs) << "page " << c.page;
+        // Nor do the pages without anything to save print.
+        if (c.saveAs == false) {
+            EXPECT_FALSE(main.print(false)) << "page " << c.page;
+        }
     }
 
     // With the word-search page showing the dictionary viewer, Save As is disabled.
@@ -190,6 +202,7 @@ TEST_F(YomiraDocumentTextTest, ASelectionIsTransliteratedInPlaceWhenItIsKanaOrLa
     editor->setFocus();
     main.transliterate();
     EXPECT_EQ(editor->toPlainText(), u"I said ねこ."_s);
+    keepLook(*main.window(), "main-text-transliterated.png");
 
     // The search field is no text view.
     main.setPage(YomiraDocument::kWordPage);
@@ -238,6 +251,7 @@ TEST_F(WordListLines, ALineJoinsTheListOnItsOwnLineAndTheJlptPageShowsIt)
     EXPECT_TRUE(main.stringToWordList(u" \t猫\n"_s));
     EXPECT_EQ(readFile(list), "猫") << "the bare line, no line end";
     EXPECT_EQ(status(), u"Line is successfully added to wordList <猫>"_s);
+    keepLook(*main.window(), "main-word-list-line-added.png");
     EXPECT_TRUE(main.stringToWordList(u"犬"_s));
     EXPECT_EQ(readFile(list), "猫\r犬") << "a carriage return, then the line";
     const QString path = QString::fromStdString(list.string());
