@@ -214,6 +214,9 @@ void connectTransliteration(MainMenu& menu, DocumentController& documents)
         const YomiraDocument* main = mainWindow();
         item->setEnabled(main && main->validateTransliteration(*item));
     });
+    // The shortcut works on whatever is selected when it is pressed (without one it does
+    // nothing), not on what was selected when the menu last showed.
+    QObject::connect(edit, &QMenu::aboutToHide, item, [item] { item->setEnabled(true); });
 }
 
 namespace {

@@ -21,7 +21,7 @@ void connectBrowserMenus(AppDelegate& delegate, DocumentController& documents);
 // of the browser in front.
 void connectBrowserCommands(MainMenu& menu, DocumentController& documents);
 
-// Edit ▸ "Romaji To Hiragana" transliterates the selection in the open main window; before the
-// Edit menu shows, the item is titled with the transliteration and enabled with one. Once the
-// late items are made.
+// Edit ▸ "Romaji To Hiragana" transliterates the selection in the open main window; while the
+// Edit menu shows, the item is titled with the transliteration and enabled only with one. Once
+// the late items are made.
 void connectTransliteration(MainMenu& menu, DocumentController& documents);

@@ -154,12 +154,14 @@ public:
     // The user-dictionary table reloads, unless the sender (a QObject*) is that table.
     void reloadUserDict(const QObject* sender) override;
 
-    // The page showing answers first (MainWindowPages.h): the browser's menu items, printing
-    // and saving act while the web page shows, on the other pages the text editor's.
+    // The page showing answers first (MainWindowPages.h): the browser's menu items act while
+    // the web page shows; each page saves and prints what it shows (the article, the editor's
+    // text, the user dictionary, the web page), the others nothing.
     std::optional<bool> validateUserInterfaceItem(QAction* item) override;
     QStringList writableTypes() const override;
     std::optional<QByteArray> dataOfType(const QString& type) const override;
-    // The web page is written by the browser; any other page saves the text page's text.
+    // The web page is written by the browser, any other page's data by the document; only the
+    // text page's file becomes the window's.
     void saveToFile(const QString& path, const QString& type, SaveOperation operation,
         const SaveCompletion& completion = {}) override;
     bool print(bool modal) override;

@@ -183,6 +183,12 @@ TEST_F(LaunchedMenusTest, RomajiToHiraganaNamesAndReplacesTheMainWindowsSelectio
     showEditMenuOver(QString(100, u'a'));
     EXPECT_FALSE(item->isEnabled());
     EXPECT_EQ(item->text(), QStringLiteral("Romaji <=> Hiragana"));
+    // Its shortcut then acts on the selection of the moment.
+    emit edit->aboutToHide();
+    article->setPlainText(QStringLiteral("neko"));
+    article->selectAll();
+    item->trigger();
+    EXPECT_EQ(article->toPlainText(), QStringLiteral("ねこ"));
 
     documents.closeAllDocuments();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
