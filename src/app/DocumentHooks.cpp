@@ -19,6 +19,7 @@
 #include "documents/MyTextView.h"
 #include "engine/dict/ZDict.h"
 #include "japanese/EdictMarkings.h"
+#include "mainwindow/YomiraDocument.h"
 
 namespace {
 
@@ -194,6 +195,28 @@ void connectBrowserCommands(MainMenu& menu, DocumentController& documents)
         if (browser)
             browser->openLocation();
     });
+}
+
+void connectTransliteration(MainMenu& menu, DocumentController& documents)
+{
+    const auto mainWindow
+        = [&documents] { return dynamic_cast<YomiraDocument*>(documents.yomira()); };
+    const QString name = QStringLiteral("transliterateRomaji");
+    menu.setHook(name, [mainWindow](QAction*) {
+        if (YomiraDocument* main = mainWindow())
+            main->transliterate();
+    });
+    QAction* item = menu.command(name);
+    auto* edit = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
+    if (!edit)
+        return;
+    QObject::connect(edit, &QMenu::aboutToShow, item, [item, mainWindow] {
+        const YomiraDocument* main = mainWindow();
+        item->setEnabled(main && main->validateTransliteration(*item));
+    });
+    // The shortcut works on whatever is selected when it is pressed (without one it does
+    // nothing), not on what was selected when the menu last showed.
+    QObject::connect(edit, &QMenu::aboutToHide, item, [item] { item->setEnabled(true); });
 }
 
 namespace {

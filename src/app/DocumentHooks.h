@@ -20,3 +20,8 @@ void connectBrowserMenus(AppDelegate& delegate, DocumentController& documents);
 // front) and Display ▸ Make Text Bigger, Make Text Smaller and Reload Page, which act on the page
 // of the browser in front.
 void connectBrowserCommands(MainMenu& menu, DocumentController& documents);
+
+// Edit ▸ "Romaji To Hiragana" transliterates the selection in the open main window; while the
+// Edit menu shows, the item is titled with the transliteration and enabled only with one. Once
+// the late items are made.
+void connectTransliteration(MainMenu& menu, DocumentController& documents);

@@ -14,5 +14,6 @@ void connectMenus(AppDelegate& delegate, DocumentController& documents)
         NibStringsExtractor::localizeMenu(menu.get());
     connectPreferenceCommands(delegate);
     delegate.awakeFromNib();
+    connectTransliteration(delegate.mainMenu(), documents);
     connectBrowserMenus(delegate, documents);
 }

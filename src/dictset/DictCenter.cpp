@@ -43,20 +43,6 @@ bool containsNoCase(const char* text, const char* pattern)
     return text && strcasestrWrapper(text, pattern);
 }
 
-// Only these four: an ideographic space belongs to a Japanese entry.
-QString trimmedWord(const QString& word)
-{
-    const auto isTrimmed
-        = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
-    qsizetype first = 0;
-    qsizetype end = word.size();
-    while (first < end && isTrimmed(word[first]))
-        ++first;
-    while (end > first && isTrimmed(word[end - 1]))
-        --end;
-    return word.mid(first, end - first);
-}
-
 } // namespace
 
 DictCenter& DictCenter::sharedInstance()
@@ -404,10 +390,24 @@ void DictCenter::saveState()
     mOwner->SaveItems();
 }
 
+QString DictCenter::wordListLine(const QString& word)
+{
+    // Only these four: an ideographic space belongs to a Japanese entry.
+    const auto isTrimmed
+        = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    qsizetype first = 0;
+    qsizetype end = word.size();
+    while (first < end && isTrimmed(word[first]))
+        ++first;
+    while (end > first && isTrimmed(word[end - 1]))
+        --end;
+    return word.mid(first, end - first);
+}
+
 bool DictCenter::stringToWordList(const QString& word)
 {
     const std::string path = wordListFile();
-    const QByteArray text = trimmedWord(word).toUtf8();
+    const QByteArray text = wordListLine(word).toUtf8();
     if (path.empty() || text.isEmpty())
         return false;
     QByteArray content;

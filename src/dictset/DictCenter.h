@@ -181,6 +181,8 @@ public:
     // --- State and the word list ---
     // At termination: the status list, then the preferences.
     void saveState();
+    // The line as the word list takes it: blanks, tabs and line ends cut at both ends.
+    static QString wordListLine(const QString& line);
     // Appends the word, trimmed of blanks, tabs and line ends, to the word-list file, on a new
     // line when the file does not end with one; saved atomically. False when the word is
     // empty or the file cannot be written.

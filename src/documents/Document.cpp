@@ -27,6 +27,11 @@ void Document::setFilePath(const QString& path)
         mWindow->setWindowFilePath(path);
 }
 
+QUrl Document::fileURL() const
+{
+    return mFilePath.isEmpty() ? QUrl() : QUrl::fromLocalFile(mFilePath);
+}
+
 QString Document::displayName() const
 {
     if (!mDisplayName.isEmpty())
@@ -168,17 +173,18 @@ void Document::finishSave(const QString& path, const QString& type, SaveOperatio
 
 void Document::save()
 {
-    if (mFilePath.isEmpty()) {
+    const QString path = fileURL().toLocalFile();
+    if (path.isEmpty()) {
         saveAs();
         return;
     }
-    saveToFile(mFilePath, mTypeName, SaveOperation::Save);
+    saveToFile(path, mTypeName, SaveOperation::Save);
 }
 
 void Document::saveAs()
 {
-    const std::optional<SaveChoice> choice
-        = runSavePanel(mWindow.get(), writableTypes(), mFilePath, displayName(), mWriteEncoding);
+    const std::optional<SaveChoice> choice = runSavePanel(
+        mWindow.get(), writableTypes(), fileURL().toLocalFile(), displayName(), mWriteEncoding);
     if (!choice)
         return;
     mWriteEncoding = choice->encoding;

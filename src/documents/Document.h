@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include "japanese/EncodingTable.h"
 
@@ -39,6 +40,9 @@ public:
     // Empty for an untitled document.
     QString filePath() const { return mFilePath; }
     void setFilePath(const QString& path);
+    // The file Save writes and Save As proposes: the document's file. A window showing more
+    // than its file may answer none while it shows something else.
+    virtual QUrl fileURL() const;
     // The name set, else the file's name, else "Untitled".
     QString displayName() const;
     // Also the window's title.

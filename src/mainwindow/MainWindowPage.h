@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -31,16 +32,23 @@ public:
     // it is.
     virtual std::optional<bool> validateUnclaimedItem(QAction&) const { return std::nullopt; }
 
-    // Whether Save and Save As may write while the page shows: only a page with something to
-    // save says yes, so that no other page writes what it does not show.
-    virtual bool offersSaving() const { return false; }
-    // The types Save As offers: the text page's, unless the page writes itself.
+    // Whether Save or Save As (the item) may write while the page shows: only a page with
+    // something to save says yes, so that no page writes what it does not show.
+    virtual bool validateSave(QAction&) const { return false; }
+    // The types Save As offers: the text page's four, unless the page writes others.
     virtual QStringList writableTypes() const;
+    // What Save writes while the page shows, in the type; nothing for a type the page cannot
+    // write or a page with nothing to save.
+    virtual std::optional<QByteArray> dataOfType(const QString&) const { return std::nullopt; }
+    // True when Save saved what the page shows in its own place (the user dictionary its
+    // file); false leaves Save to the window.
+    virtual bool saveInPlace() { return false; }
     // True when the page writes a file of this type itself (and calls done with the outcome);
-    // false leaves the writing to the window, which writes the text page's text.
+    // false leaves the writing to the window, which writes dataOfType.
     virtual bool save(const QString&, const QString&, const SaveDone&) { return false; }
-    // True when the page printed itself; false leaves printing to the window (the text page's).
-    virtual bool print() { return false; }
+    // Prints what the page shows: modally (the result is whether it printed) or beside the
+    // window (true). False on a page with nothing to print.
+    virtual bool print(bool /*modal*/) { return false; }
 
     // True when the page took text dropped on the window; false lets the window search it.
     virtual bool takeDroppedText(const QString&) { return false; }

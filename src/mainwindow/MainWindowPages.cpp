@@ -9,9 +9,12 @@
 
 #include "browser/BrowserPane.h"
 #include "browser/SearchField.h"
+#include "documents/DocumentTypes.h"
+#include "documents/MyTextView.h"
 #include "documents/TextPane.h"
 #include "engine/dict/ZDict.h"
 #include "mainwindow/YomiraDocument.h"
+#include "study/gui/UserDictView.h"
 #include "util/text/YomiraText.h"
 
 namespace {
@@ -78,6 +81,24 @@ std::optional<bool> WordSearchPage::validateUserInterfaceItem(QAction& item) con
     return std::nullopt;
 }
 
+bool WordSearchPage::validateSave(QAction& item) const
+{
+    // The viewer showing in the article's place has nothing to save.
+    const MyTextView* article = mDocument.articlePane().textView();
+    return item.objectName() == QLatin1String("saveDocumentAs") && article && !article->isHidden()
+        && !article->document()->isEmpty();
+}
+
+std::optional<QByteArray> WordSearchPage::dataOfType(const QString& type) const
+{
+    return mDocument.articlePane().dataOfType(type);
+}
+
+bool WordSearchPage::print(bool modal)
+{
+    return mDocument.articlePane().print(modal);
+}
+
 bool WordSearchPage::validateGetInfo(QAction& item) const
 {
     const CDict* dict = mDocument.selectedDict();
@@ -99,11 +120,60 @@ QString TextEditorPage::name() const
     return name.isEmpty() ? yomiraText(QT_TRANSLATE_NOOP("Yomira", "Untitled")) : name;
 }
 
+bool TextEditorPage::validateSave(QAction&) const
+{
+    const MyTextView* editor = mDocument.textView();
+    return editor && !editor->document()->isEmpty();
+}
+
+std::optional<QByteArray> TextEditorPage::dataOfType(const QString& type) const
+{
+    return mDocument.textPane().dataOfType(type);
+}
+
+bool TextEditorPage::print(bool modal)
+{
+    return mDocument.textPane().print(modal);
+}
+
 // --- User dictionary, word lists ---
 
 QString UserDictionaryPage::name() const
 {
     return yomiraText(QT_TRANSLATE_NOOP("Yomira", "User Dictionary"));
+}
+
+bool UserDictionaryPage::validateSave(QAction& item) const
+{
+    const UserDictView* table = mDocument.userDictView();
+    return table && table->validateUserInterfaceItem(item.objectName(), item.data().toInt());
+}
+
+bool UserDictionaryPage::saveInPlace()
+{
+    if (UserDictView* table = mDocument.userDictView())
+        table->saveDocument();
+    return true;
+}
+
+QStringList UserDictionaryPage::writableTypes() const
+{
+    return { DocumentTypes::kUtf8 };
+}
+
+std::optional<QByteArray> UserDictionaryPage::dataOfType(const QString& type) const
+{
+    const UserDictView* table = mDocument.userDictView();
+    if (!table || type != DocumentTypes::kUtf8)
+        return std::nullopt;
+    return table->UTF8Data();
+}
+
+bool UserDictionaryPage::print(bool)
+{
+    if (UserDictView* table = mDocument.userDictView())
+        mDocument.printAnyView(*table);
+    return true;
 }
 
 QString WordListPage::name() const
@@ -122,14 +192,15 @@ QString WebBrowserPage::name() const
     return last.isEmpty() ? QStringLiteral("Yomira") : last;
 }
 
+bool WebBrowserPage::validateSave(QAction& item) const
+{
+    return item.objectName() == QLatin1String("saveDocumentAs")
+        && mBrowser.validateSave(&item).value_or(false);
+}
+
 std::optional<bool> WebBrowserPage::validateUserInterfaceItem(QAction& item) const
 {
     const QString action = item.objectName();
-    if (action == QLatin1String("saveDocumentAs"))
-        return mBrowser.validateSave(&item).value_or(false);
-    // The browser's page is saved as a new file only.
-    if (action == QLatin1String("saveDocument"))
-        return false;
     if (action == QLatin1String("setEncoding"))
         return true;
     // The browser's menus (tags 400 to 599).
@@ -157,7 +228,7 @@ bool WebBrowserPage::save(const QString& path, const QString& type, const SaveDo
     return true;
 }
 
-bool WebBrowserPage::print()
+bool WebBrowserPage::print(bool)
 {
     mBrowser.printShowingPrintPanel(true);
     return true;
@@ -195,7 +266,7 @@ std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument&
     pages.push_back(std::make_unique<KanjiSearchPage>(document));
     pages.push_back(std::make_unique<WordSearchPage>(document));
     pages.push_back(std::make_unique<TextEditorPage>(document));
-    pages.push_back(std::make_unique<UserDictionaryPage>());
+    pages.push_back(std::make_unique<UserDictionaryPage>(document));
     pages.push_back(std::make_unique<WordListPage>());
     pages.push_back(std::make_unique<WebBrowserPage>(document.browserPane()));
     pages.push_back(std::make_unique<DictionariesPage>());

@@ -31,9 +31,10 @@ private:
     YomiraDocument& mDocument;
 };
 
+// Saves and prints the article shown.
 class WordSearchPage final : public MainWindowPage {
 public:
-    explicit WordSearchPage(const YomiraDocument& document)
+    explicit WordSearchPage(YomiraDocument& document)
         : mDocument(document)
     {
     }
@@ -41,30 +42,53 @@ public:
     // Back follows the search field's recent searches; Get Info and the StarDict text export
     // name the selected row's dictionary.
     std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
+    // Save As only, while the article shows and holds text.
+    bool validateSave(QAction& item) const override;
+    std::optional<QByteArray> dataOfType(const QString& type) const override;
+    bool print(bool modal) override;
 
 private:
     bool validateGetInfo(QAction& item) const;
 
-    const YomiraDocument& mDocument;
+    YomiraDocument& mDocument;
 };
 
+// Saves and prints the editor's text, the window's own file.
 class TextEditorPage final : public MainWindowPage {
 public:
-    explicit TextEditorPage(const YomiraDocument& document)
+    explicit TextEditorPage(YomiraDocument& document)
         : mDocument(document)
     {
     }
     // The text's file name, else "Untitled".
     QString name() const override;
-    bool offersSaving() const override { return true; }
+    // Save and Save As while the editor holds text.
+    bool validateSave(QAction& item) const override;
+    std::optional<QByteArray> dataOfType(const QString& type) const override;
+    bool print(bool modal) override;
 
 private:
-    const YomiraDocument& mDocument;
+    YomiraDocument& mDocument;
 };
 
+// Saves the user dictionary as UTF-8 text and prints its table.
 class UserDictionaryPage final : public MainWindowPage {
 public:
+    explicit UserDictionaryPage(YomiraDocument& document)
+        : mDocument(document)
+    {
+    }
     QString name() const override;
+    // The table decides: Save As with rows, Save always.
+    bool validateSave(QAction& item) const override;
+    // Save writes the user dictionary's own file.
+    bool saveInPlace() override;
+    QStringList writableTypes() const override;
+    std::optional<QByteArray> dataOfType(const QString& type) const override;
+    bool print(bool modal) override;
+
+private:
+    YomiraDocument& mDocument;
 };
 
 class WordListPage final : public MainWindowPage {
@@ -83,10 +107,11 @@ public:
     QString name() const override;
     std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
     std::optional<bool> validateUnclaimedItem(QAction& item) const override;
-    bool offersSaving() const override { return true; }
+    // The page is saved as a new file only, when the browser can.
+    bool validateSave(QAction& item) const override;
     QStringList writableTypes() const override;
     bool save(const QString& path, const QString& type, const SaveDone& done) override;
-    bool print() override;
+    bool print(bool modal) override;
     // Dropped text goes into the web search field.
     bool takeDroppedText(const QString& text) override;
 

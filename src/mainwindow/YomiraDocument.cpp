@@ -222,6 +222,7 @@ void YomiraDocument::setUpWordPage(QWidget& page)
     fHeadwordView = new QTreeView(fHeadwordSplit);
     fHeadwordView->setHeaderHidden(true);
     fWordView = makeTextView(*fHeadwordSplit, 0, true);
+    mArticlePane.setTextView(fWordView);
     fHeadwordSplit->addWidget(fHeadwordView);
     fHeadwordSplit->addWidget(fWordView);
     fHeadwordSplit->setStretchFactor(1, 3);
@@ -357,27 +358,30 @@ QStringList YomiraDocument::writableTypes() const
 
 std::optional<QByteArray> YomiraDocument::dataOfType(const QString& type) const
 {
-    return mTextPage.dataOfType(type);
+    return currentPage().dataOfType(type);
 }
 
 void YomiraDocument::saveToFile(const QString& path, const QString& type, SaveOperation operation,
     const SaveCompletion& completion)
 {
+    // Only the text page's file is the window's: what another page saves is a copy, which
+    // leaves the window's file, type and edited mark alone.
+    const SaveOperation kept = page() == kTextPage ? operation : SaveOperation::SaveTo;
     // The text page's HTML is its text: only a page that writes itself (the web page) is
     // saved by that page.
     const bool written = currentPage().save(
-        path, type, [this, path, type, operation, completion](bool saved, const QString& error) {
-            finishSave(path, type, operation, saved, error, completion);
+        path, type, [this, path, type, kept, completion](bool saved, const QString& error) {
+            finishSave(path, type, kept, saved, error, completion);
             if (saved)
                 updateTitle();
         });
     if (!written)
-        Document::saveToFile(path, type, operation, completion);
+        Document::saveToFile(path, type, kept, completion);
 }
 
 bool YomiraDocument::print(bool modal)
 {
-    return currentPage().print() || mTextPage.print(modal);
+    return currentPage().print(modal);
 }
 
 void YomiraDocument::openLocation()
@@ -524,9 +528,4 @@ void YomiraDocument::loadTempSet(const QString&) { }
 void YomiraDocument::clipboardDidChanged(const QString& word)
 {
     takeCopiedText(*this, word);
-}
-
-bool YomiraDocument::stringToWordList(const QString&)
-{
-    return false;
 }

@@ -41,7 +41,10 @@ class QComboBox;
 class SegmentedControl;
 
 class HandWriter;
+class QPrinter;
+class QTableView;
 class UserDictPanel;
+class UserDictView;
 
 class WordSearch;
 
@@ -173,17 +176,48 @@ public:
     // The user-dictionary table reloads, unless the sender (a QObject*) is that table.
     void reloadUserDict(const QObject* sender) override;
 
-    // The page showing answers first (MainWindowPages.h): the browser's menu items, printing
-    // and saving act while the web page shows, on the other pages the text editor's.
+    // The page showing answers first (MainWindowPages.h): the browser's menu items act while
+    // the web page shows; each page saves and prints what it shows (the article, the editor's
+    // text, the user dictionary, the web page), the others nothing.
     std::optional<bool> validateUserInterfaceItem(QAction* item) override;
     QStringList writableTypes() const override;
     std::optional<QByteArray> dataOfType(const QString& type) const override;
-    // The web page is written by the browser; any other page saves the text page's text.
+    // The web page is written by the browser, any other page's data by the document; only the
+    // text page's file becomes the window's.
     void saveToFile(const QString& path, const QString& type, SaveOperation operation,
         const SaveCompletion& completion = {}) override;
     bool print(bool modal) override;
     // The web page shows whatever loads.
     void loadURL(const QUrl& url);
+
+    // --- Saving, printing and the text commands by page (YomiraDocumentText.cpp) ---
+    // The text page's file; none while another page shows, so that saving there never writes
+    // over it.
+    QUrl fileURL() const override;
+    // The user-dictionary page saves the user dictionary's own file; any other page as the
+    // document does.
+    void save() override;
+    TextPane& textPane() { return mTextPage; }
+    // The word page's article as it is saved and printed.
+    TextPane& articlePane() { return mArticlePane; }
+    UserDictView* userDictView() const;
+    // Prints the table on its own after the print panel, beside the window: every row, laid
+    // out to the page's width with margins of 72 points left, 32 right, 72 top, 24 bottom.
+    void printAnyView(QTableView& view);
+    // The same onto a printer already chosen.
+    static void printAnyView(const QTableView& view, QPrinter& printer);
+    // The focused text view's selection, delimiters trimmed and lower-cased, transliterated:
+    // kana or kanji first to romaji, a to z first to hiragana. None for no text view, an empty
+    // selection, one of 100 characters or more, or any other first character.
+    std::optional<QString> transliteratedSelection() const;
+    // Replaces that selection with its transliteration and selects it, read-only view or not.
+    void transliterate();
+    // Edit ▸ "Romaji To Hiragana": enabled with a selection to transliterate and titled
+    // "Convert To: <its transliteration>", else "Romaji <=> Hiragana".
+    bool validateTransliteration(QAction& item) const;
+    // After a line joined the word list (its path given), the JLPT page registers the list,
+    // offers it in its list menu and shows it; empty until that page exists.
+    std::function<void(const QString& wordListPath)> jlptShowWordList;
 
     // --- BrowserDocument ---
     QWidget* openUrl(const QUrl& url) override;
@@ -289,6 +323,8 @@ protected:
 private:
     BrowserPane mWebPage;
     TextPane mTextPage;
+    // The word page's article, saved and printed as the text page's text is.
+    TextPane mArticlePane { *this };
     // In tab order; made after the panes, which the web page uses.
     std::vector<std::unique_ptr<MainWindowPage>> mPages;
     // The dictionary set handed to the window when it was made; its pages search and show it.

@@ -31,8 +31,8 @@ std::optional<bool> YomiraDocument::validateUserInterfaceItem(QAction* item)
     if (isOneOf(action, { "toggleEditMode", "switchToWordSearch", "playNext" }))
         return true;
     // Saving from a page with nothing to save would write what that page does not show.
-    if (isOneOf(action, { "saveDocument", "saveDocumentAs" }) && !shown.offersSaving())
-        return false;
+    if (isOneOf(action, { "saveDocument", "saveDocumentAs" }))
+        return shown.validateSave(*item);
     if (tag == kCopyCellTag)
         return true;
     // A view not made yet is not hidden either.

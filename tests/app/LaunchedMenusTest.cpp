@@ -4,16 +4,24 @@
 #include <functional>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
 #include "app/MainMenu.h"
 #include "app/MenuWiring.h"
+#include "browser/BrowserProfile.h"
 #include "dictset/DictCenter.h"
 #include "documents/DocumentController.h"
+#include "documents/DocumentTypes.h"
+#include "documents/ExtTextView.h"
 #include "gui/core/GuiTestSupport.h"
+#include "mainwindow/MainWindowTypes.h"
+#include "mainwindow/YomiraDocument.h"
 
 namespace {
 
@@ -51,7 +59,7 @@ const struct {
     { "useSelectionForFindAction", Handler::Hook },
     { "showPreferences", Handler::Hook },
     { "sayIt", Handler::Waits }, // speech of the main window
-    { "transliterateRomaji", Handler::Waits }, // the main window's romaji input
+    { "transliterateRomaji", Handler::Hook },
     // Display
     { "toggleToolbarShown", Handler::Waits }, // the main window's toolbar
     { "makeTextLarger", Handler::Hook },
@@ -143,4 +151,49 @@ TEST_F(LaunchedMenusTest, NoEnabledCommandLacksAHandlerWhenItsMenuOpens)
                 delegate.mainMenu().hasHook(item->objectName()) || MainMenu::isEditCommand(item))
                 << item->objectName().toStdString();
     }
+}
+
+TEST_F(LaunchedMenusTest, RomajiToHiraganaNamesAndReplacesTheMainWindowsSelection)
+{
+    useOffTheRecordBrowserProfile();
+    DocumentController& documents = DocumentController::shared();
+    registerMainWindowTypes(documents);
+    auto* main = dynamic_cast<YomiraDocument*>(
+        documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kYomira, true));
+    ASSERT_NE(main, nullptr);
+    main->setPage(YomiraDocument::kWordPage);
+    QTextEdit* article = main->wordTextView();
+    QAction* item = delegate.mainMenu().command(QStringLiteral("transliterateRomaji"));
+    ASSERT_NE(item, nullptr);
+    auto* edit = qobject_cast<QMenu*>(item->parent());
+    ASSERT_NE(edit, nullptr);
+    const auto showEditMenuOver = [&](const QString& text) {
+        article->setPlainText(text);
+        article->selectAll();
+        article->setFocus();
+        emit edit->aboutToShow();
+    };
+
+    showEditMenuOver(QStringLiteral("toukyou"));
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text(), QStringLiteral("Convert To: とうきょう"));
+    item->trigger();
+    EXPECT_EQ(article->toPlainText(), QStringLiteral("とうきょう"));
+    EXPECT_EQ(article->textCursor().selectedText(), QStringLiteral("とうきょう"));
+
+    showEditMenuOver(QString(100, u'a'));
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_EQ(item->text(), QStringLiteral("Romaji <=> Hiragana"));
+    // Its shortcut then acts on the selection of the moment.
+    emit edit->aboutToHide();
+    article->setPlainText(QStringLiteral("neko"));
+    article->selectAll();
+    item->trigger();
+    EXPECT_EQ(article->toPlainText(), QStringLiteral("ねこ"));
+
+    documents.closeAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString& type :
+        { DocumentTypes::kYomira, DocumentTypes::kHtml, DocumentTypes::kWebArchive })
+        documents.unregisterType(type);
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPrinter>
 
 #include "browser/BrowserProfile.h"
 #include "dictset/FakeUiBridge.h"
@@ -58,6 +60,12 @@ protected:
     const yomira::test::TempDir folder;
     const yomira::test::ScopedGlobal<std::string> userDictFolder { gUserDictFolder,
         folder.path().string() + "/" };
+    YomiraDocument* openMainWindow()
+    {
+        return dynamic_cast<YomiraDocument*>(
+            controller.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kYomira, true));
+    }
+
     const UiBridge::Installed bridge { std::make_shared<MainWindowBridge>() };
     DocumentController& controller = DocumentController::shared();
 };
@@ -93,8 +101,7 @@ TEST_F(UserDictPage, EveryMainWindowShowsTheRowsAndReloadsOnAnotherWindowsChange
 
 TEST_F(UserDictPage, ALineSentFromATextViewBecomesARowQuietlyOrOnItsPage)
 {
-    auto* main = dynamic_cast<YomiraDocument*>(
-        controller.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kYomira, true));
+    YomiraDocument* main = openMainWindow();
     ASSERT_NE(main, nullptr);
     UserDictView* table = userDictTable(main);
     ASSERT_NE(table, nullptr);
@@ -117,4 +124,55 @@ TEST_F(UserDictPage, ALineSentFromATextViewBecomesARowQuietlyOrOnItsPage)
     EXPECT_EQ(table->userDict().count(), rows + 2);
     EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
 
+}
+
+TEST_F(UserDictPage, TheUserDictionaryIsSavedAsUtf8TextAndItsOwnFile)
+{
+    YomiraDocument* main = openMainWindow();
+    ASSERT_NE(main, nullptr);
+    UserDictView* table = userDictTable(main);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->addString(QStringLiteral("猫 [ねこ] /cat/")));
+    main->setPage(YomiraDocument::kUserDictPage);
+    EXPECT_EQ(main->writableTypes(), QStringList { DocumentTypes::kUtf8 });
+    QAction saveAs;
+    saveAs.setObjectName(QStringLiteral("saveDocumentAs"));
+    EXPECT_EQ(main->validateUserInterfaceItem(&saveAs), true) << "the table has rows";
+    EXPECT_EQ(main->dataOfType(DocumentTypes::kRtf), std::nullopt);
+
+    const QString copy = QString::fromStdString(folder.file("copy.txt").string());
+    main->saveToFile(copy, DocumentTypes::kUtf8, Document::SaveOperation::SaveAs);
+    EXPECT_EQ(QByteArray::fromStdString(yomira::test::readFile(folder.file("copy.txt"))),
+        table->UTF8Data());
+    EXPECT_EQ(main->filePath(), QString()) << "a copy, not the window's file";
+
+    // Save writes the user dictionary where it lives.
+    main->save();
+    const std::string saved = yomira::test::readFile(
+        std::filesystem::path(UserDictModel::userDictPath().toStdString()));
+    EXPECT_NE(saved.find("猫"), std::string::npos);
+}
+
+TEST_F(UserDictPage, TheTableIsPrintedWholeWithItsMarginsToThePageWidth)
+{
+    YomiraDocument* main = openMainWindow();
+    ASSERT_NE(main, nullptr);
+    UserDictView* table = userDictTable(main);
+    ASSERT_NE(table, nullptr);
+    // More rows than one page holds, most scrolled out of view.
+    for (int row = 0; row < 150; ++row)
+        ASSERT_TRUE(table->addString(QStringLiteral("語%1 [ご] /word %1/").arg(row)));
+    main->setPage(YomiraDocument::kUserDictPage);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = QString::fromStdString(folder.file("table.pdf").string());
+    printer.setOutputFileName(pdf);
+    YomiraDocument::printAnyView(*table, printer);
+    // QMarginsF runs left, top, right, bottom.
+    EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Point), QMarginsF(72, 72, 32, 24));
+    const QByteArray bytes
+        = QByteArray::fromStdString(yomira::test::readFile(folder.file("table.pdf")));
+    const qsizetype pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r");
+    EXPECT_GE(pages, 3) << "every row prints, on as many pages as it takes";
 }

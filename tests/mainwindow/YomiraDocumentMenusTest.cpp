@@ -12,8 +12,9 @@
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
 #include "documents/TextPane.h"
-#include "mainwindow/YomiraDocument.h"
 #include "gui/core/GuiTestSupport.h"
+#include "mainwindow/YomiraDocument.h"
+#include "study/UserDictModel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,12 +52,13 @@ TEST_F(YomiraDocumentMenusTest, ThePageShowingDecidesWhichItemsAreEnabled)
         { Y::kKanjiPage, "toggleEditMode", 0, true },
         { Y::kDictionariesPage, "switchToWordSearch", 0, true },
         { Y::kViewerPage, "playNext", 0, true },
-        { Y::kTextPage, "saveDocument", 0, std::nullopt },
-        { Y::kTextPage, "saveDocumentAs", 0, std::nullopt },
-        // Saving writes the text page's text: no other page offers it.
+        // Nothing to save in an empty editor or article.
+        { Y::kTextPage, "saveDocument", 0, false },
+        { Y::kTextPage, "saveDocumentAs", 0, false },
         { Y::kWordPage, "saveDocumentAs", 0, false },
         { Y::kKanjiPage, "saveDocument", 0, false },
-        { Y::kUserDictPage, "saveDocument", 0, false },
+        // The user dictionary saves its own file.
+        { Y::kUserDictPage, "saveDocument", 0, true },
         { Y::kWebPage, "saveDocument", 0, false },
         { Y::kWebPage, "saveDocumentAs", 0, false }, // no page loaded
         { Y::kKanjiPage, "copyCell", 1991, true },
@@ -89,6 +91,9 @@ TEST_F(YomiraDocumentMenusTest, EachPageAnswersItsOwnCommandsAndOffersItsOwnSave
     using Enabled = std::optional<bool>;
     const Enabled left; // as the text document has it
     const QStringList text = TextPane::writableTypes();
+    const QStringList utf8 { DocumentTypes::kUtf8 };
+    // The user dictionary is saved as a copy when it has rows (another test may have left some).
+    const bool userDictRows = UserDictModel::sharedInstance()->count() > 0;
     const QStringList web { DocumentTypes::kHtml, DocumentTypes::kWebArchive };
     struct Row {
         int page;
@@ -99,8 +104,9 @@ TEST_F(YomiraDocumentMenusTest, EachPageAnswersItsOwnCommandsAndOffersItsOwnSave
     const Row rows[] = {
         { Y::kKanjiPage, false, false, false, true, false, left, text },
         { Y::kWordPage, false, false, false, true, false, left, text },
-        { Y::kTextPage, left, left, false, true, false, left, text },
-        { Y::kUserDictPage, false, false, false, true, false, left, text },
+        { Y::kTextPage, false, false, false, true, false, left, text },
+        // Save writes the user dictionary's own file.
+        { Y::kUserDictPage, true, userDictRows, false, true, false, left, utf8 },
         { Y::kWordListPage, false, false, false, true, false, left, text },
         // No page loaded: nothing to save, and the browser's own answers.
         { Y::kWebPage, false, false, true, true, true, false, web },

@@ -1,0 +1,292 @@
+// What the main window saves by page, the transliteration of a selection and lines sent to the
+// word list.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include "browser/BrowserProfile.h"
+#include "browser/SearchField.h"
+#include "documents/DocumentTypes.h"
+#include "documents/DocumentWindow.h"
+#include "documents/ExtTextView.h"
+#include "documents/MyTextView.h"
+#include "gui/core/GuiTestSupport.h"
+#include "mainwindow/YomiraDocument.h"
+#include "support/EngineTestSupport.h"
+#include "support/QStringPrinters.h"
+#include "util/files/DataFolder.h"
+
+using namespace Qt::StringLiterals;
+using namespace yomira::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The window as it looks, kept in $YOMIRA_GRAB_DIR when that names a folder.
+void keepLook(QWidget& window, const char* name)
+{
+    if (const QString folder = qEnvironmentVariable("YOMIRA_GRAB_DIR"); !folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+}
+
+class YomiraDocumentTextTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { useOffTheRecordBrowserProfile(); }
+    void SetUp() override
+    {
+        main.makeWindowControllers();
+        main.showWindows();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.window()));
+    }
+    void TearDown() override { main.close(); }
+
+    std::optional<bool> validate(const char* action)
+    {
+        QAction item;
+        item.setObjectName(QString::fromLatin1(action));
+        return main.validateUserInterfaceItem(&item);
+    }
+
+    // The view shows the text, all of it selected, and has the window's focus.
+    static void selectAllIn(QTextEdit& view, const QString& text)
+    {
+        view.setPlainText(text);
+        view.selectAll();
+        view.setFocus();
+    }
+
+    QString status() const { return main.browserPane().statusField()->text(); }
+
+    PrivateSettings mSettings;
+    YomiraDocument main;
+};
+
+TEST_F(YomiraDocumentTextTest, SaveAndSaveAsFollowWhatThePageShowsAndHolds)
+{
+    main.wordTextView()->setPlainText(u"猫 cat"_s);
+    main.textView()->setPlainText(u"text"_s);
+    struct Case {
+        int page;
+        std::optional<bool> save, saveAs;
+    };
+    using Y = YomiraDocument;
+    const Case cases[] = {
+        { Y::kKanjiPage, false, false },
+        // The article is saved as a new file only.
+        { Y::kWordPage, false, true },
+        { Y::kTextPage, true, true },
+        { Y::kWordListPage, false, false },
+        { Y::kDictionariesPage, false, false },
+        { Y::kViewerPage, false, false },
+    };
+    for (const Case& c : cases) {
+        main.setPage(c.page);
+        EXPECT_EQ(validate("saveDocument"), c.save) << "page " << c.page;
+        EXPECT_EQ(validate("saveDocumentAs"), c.saveAs) << "page " << c.page;
+        // Nor do the pages without anything to save print.
+        if (c.saveAs == false) {
+            EXPECT_FALSE(main.print(false)) << "page " << c.page;
+        }
+    }
+
+    // With the word-search page showing the dictionary viewer, Save As is disabled.
+    main.setPage(Y::kWordPage);
+    main.showDictViewer();
+    EXPECT_EQ(validate("saveDocumentAs"), false);
+
+    // An empty article or editor has nothing to save.
+    main.wordTextView()->clear();
+    main.textView()->clear();
+    main.setPage(Y::kWordPage);
+    EXPECT_EQ(validate("saveDocumentAs"), false);
+    main.setPage(Y::kTextPage);
+    EXPECT_EQ(validate("saveDocumentAs"), false);
+}
+
+TEST_F(YomiraDocumentTextTest, EachPageSavesWhatItShowsAndOnlyTheTextPageKeepsTheFile)
+{
+    main.wordTextView()->setPlainText(u"猫 cat"_s);
+    main.textView()->setPlainText(u"my notes"_s);
+    const struct {
+        int page;
+        std::optional<QByteArray> utf8;
+    } pages[] = {
+        { YomiraDocument::kKanjiPage, std::nullopt },
+        { YomiraDocument::kWordPage, u"猫 cat"_s.toUtf8() },
+        { YomiraDocument::kTextPage, "my notes" },
+        { YomiraDocument::kWordListPage, std::nullopt },
+        { YomiraDocument::kDictionariesPage, std::nullopt },
+        { YomiraDocument::kViewerPage, std::nullopt },
+    };
+    for (const auto& shown : pages) {
+        main.setPage(shown.page);
+        EXPECT_EQ(main.dataOfType(DocumentTypes::kUtf8), shown.utf8) << "page " << shown.page;
+    }
+    main.setPage(YomiraDocument::kWordPage);
+    EXPECT_TRUE(main.dataOfType(DocumentTypes::kRtf).has_value());
+
+    const TempDir folder;
+    const QString article = QString::fromStdString(folder.file("article.txt").string());
+    const QString notes = QString::fromStdString(folder.file("notes.txt").string());
+    main.saveToFile(article, DocumentTypes::kUtf8, Document::SaveOperation::SaveAs);
+    EXPECT_EQ(readFile(folder.file("article.txt")), "猫 cat");
+    // The article's copy is no file of the window: the text page's Save would write over it.
+    EXPECT_EQ(main.filePath(), QString());
+
+    main.setPage(YomiraDocument::kTextPage);
+    main.saveToFile(notes, DocumentTypes::kUtf8, Document::SaveOperation::SaveAs);
+    EXPECT_EQ(readFile(folder.file("notes.txt")), "my notes");
+    EXPECT_EQ(main.fileURL(), QUrl::fromLocalFile(notes));
+    main.setPage(YomiraDocument::kWordPage);
+    EXPECT_EQ(main.fileURL(), QUrl()) << "no other page saves into the text's file";
+    EXPECT_EQ(main.filePath(), notes);
+}
+
+TEST_F(YomiraDocumentTextTest, ASelectionIsTransliteratedInPlaceWhenItIsKanaOrLatin)
+{
+    main.setPage(YomiraDocument::kWordPage);
+    auto* article = main.wordTextView();
+    MyTextView* editor = main.textView();
+    const QString hundred(100, u'a');
+    struct Case {
+        const char* what;
+        QTextEdit* view;
+        QString selected;
+        QString after; // null: left alone
+    };
+    const Case cases[] = {
+        { "Latin letters give hiragana", article, u"toukyou"_s, u"とうきょう"_s },
+        { "upper case is lowered first", article, u"Neko"_s, u"ねこ"_s },
+        { "kana give romaji", editor, u"とうきょう"_s, u"toukyou"_s },
+        { "katakana too", editor, u"ネコ"_s, u"neko"_s },
+        { "99 characters are converted", article, QString(99, u'a'), QString(99, u'あ') },
+        { "100 characters are left alone", article, hundred, QString() },
+        { "neither kana nor Latin", editor, u"123 abc"_s, QString() },
+        { "Cyrillic", editor, u"кошка"_s, QString() },
+        { "only blanks", editor, u"   "_s, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main.setPage(c.view == editor ? YomiraDocument::kTextPage : YomiraDocument::kWordPage);
+        const bool readOnly = c.view->isReadOnly();
+        selectAllIn(*c.view, c.selected);
+        ASSERT_EQ(main.window()->focusWidget(), c.view);
+        main.transliterate();
+        const QString expected = c.after.isNull() ? c.selected : c.after;
+        EXPECT_EQ(c.view->toPlainText(), expected);
+        if (!c.after.isNull()) {
+            EXPECT_EQ(c.view->textCursor().selectedText(), expected) << "the result is selected";
+        }
+        EXPECT_EQ(c.view->isReadOnly(), readOnly);
+    }
+
+    // Only the selection is replaced.
+    main.setPage(YomiraDocument::kTextPage);
+    editor->setPlainText(u"I said neko."_s);
+    QTextCursor word(editor->document());
+    word.setPosition(7);
+    word.setPosition(11, QTextCursor::KeepAnchor);
+    editor->setTextCursor(word);
+    editor->setFocus();
+    main.transliterate();
+    EXPECT_EQ(editor->toPlainText(), u"I said ねこ."_s);
+    keepLook(*main.window(), "main-text-transliterated.png");
+
+    // The search field is no text view.
+    main.setPage(YomiraDocument::kWordPage);
+    main.searchField()->setText(u"neko"_s);
+    main.searchField()->selectAll();
+    main.searchField()->setFocus();
+    main.transliterate();
+    EXPECT_EQ(main.searchField()->text(), u"neko"_s);
+    EXPECT_EQ(main.transliteratedSelection(), std::nullopt);
+}
+
+TEST_F(YomiraDocumentTextTest, TheMenuItemNamesTheTransliterationItWouldInsert)
+{
+    main.setPage(YomiraDocument::kWordPage);
+    ExtTextView* article = main.wordTextView();
+    QAction item(u"Romaji To Hiragana"_s);
+    selectAllIn(*article, u"toukyou"_s);
+    EXPECT_TRUE(main.validateTransliteration(item));
+    EXPECT_EQ(item.text(), u"Convert To: とうきょう"_s);
+
+    selectAllIn(*article, QString(100, u'a'));
+    EXPECT_FALSE(main.validateTransliteration(item));
+    EXPECT_EQ(item.text(), u"Romaji <=> Hiragana"_s);
+
+    article->setPlainText(u"toukyou"_s); // no selection
+    EXPECT_FALSE(main.validateTransliteration(item));
+}
+
+class WordListLines : public YomiraDocumentTextTest {
+protected:
+    void SetUp() override
+    {
+        YomiraDocumentTextTest::SetUp();
+        main.jlptShowWordList = [this](const QString& path) { shownLists << path; };
+    }
+
+    const TempDir folder;
+    const ScopedGlobal<std::string> dicts { gDictsFolder, folder.path().string() + "/" };
+    const fs::path list = folder.path() / "wordList.txt";
+    QStringList shownLists;
+};
+
+TEST_F(WordListLines, ALineJoinsTheListOnItsOwnLineAndTheJlptPageShowsIt)
+{
+    writeFile(list, "");
+    EXPECT_TRUE(main.stringToWordList(u" \t猫\n"_s));
+    EXPECT_EQ(readFile(list), "猫") << "the bare line, no line end";
+    EXPECT_EQ(status(), u"Line is successfully added to wordList <猫>"_s);
+    keepLook(*main.window(), "main-word-list-line-added.png");
+    EXPECT_TRUE(main.stringToWordList(u"犬"_s));
+    EXPECT_EQ(readFile(list), "猫\r犬") << "a carriage return, then the line";
+    const QString path = QString::fromStdString(list.string());
+    EXPECT_EQ(shownLists, QStringList({ path, path }));
+
+    // Nothing to add: no change, no message.
+    main.browserPane().setStatus(QString());
+    EXPECT_FALSE(main.stringToWordList(u" \r\n"_s));
+    EXPECT_EQ(readFile(list), "猫\r犬");
+    EXPECT_EQ(status(), QString());
+    EXPECT_EQ(shownLists.size(), 2);
+}
+
+TEST_F(WordListLines, AListThatCannotBeWrittenIsReported)
+{
+    // The word list's folder is a file.
+    writeFile(folder.file("file"), "x");
+    const ScopedGlobal<std::string> inFile { gDictsFolder, folder.file("file").string() + "/" };
+    EXPECT_FALSE(main.stringToWordList(u"猫"_s));
+    EXPECT_EQ(status(), u"The line could not be added to the word list."_s);
+    EXPECT_EQ(readFile(folder.file("file")), "x");
+    EXPECT_TRUE(shownLists.isEmpty());
+}
+
+TEST_F(WordListLines, AListInAReadOnlyFolderKeepsItsContent)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    writeFile(list, "猫");
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(main.stringToWordList(u"犬"_s));
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(status(), u"The line could not be added to the word list."_s);
+    EXPECT_EQ(readFile(list), "猫");
+    EXPECT_TRUE(shownLists.isEmpty());
+}
+
+} // namespace
