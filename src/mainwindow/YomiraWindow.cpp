@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QWindow>
 
+#include "documents/Document.h"
 #include "gui/core/TableKeys.h"
 #include "util/process/Defaults.h"
 
