@@ -290,6 +290,7 @@ void YomiraDocument::windowDidLoad()
     mWebPage.drawerText()->attachDocument(this);
     const int start = startPage();
     setPage(start);
+    installPagesToolbar();
     window()->setFrameAutosaveName(kWindowAutosaveName);
     mWebPage.restoreTextZoom();
     if (page() == kWebPage)
@@ -327,8 +328,6 @@ QWidget* YomiraDocument::pageWidget(int page) const
 {
     return fTabView ? fTabView->viewAtIndex(page) : nullptr;
 }
-
-void YomiraDocument::selectToolBarItem(int) { }
 
 MainWindowPage& YomiraDocument::currentPage() const
 {
