@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/DocumentHooks.h"
 #include "app/NibStringsExtractor.h"
+#include "app/PagesToolbarCommands.h"
 #include "app/PreferenceCommands.h"
 
 void connectMenus(AppDelegate& delegate, DocumentController& documents)
@@ -15,4 +16,5 @@ void connectMenus(AppDelegate& delegate, DocumentController& documents)
     connectPreferenceCommands(delegate);
     delegate.awakeFromNib();
     connectBrowserMenus(delegate, documents);
+    connectPagesToolbarCommands(delegate.mainMenu(), documents);
 }

@@ -185,7 +185,7 @@ public:
     void doSearchFrom(QLineEdit* sender);
     // The Find menu commands: findAction with the toolbar field, except on the web page, whose
     // browser finds in its page (false then).
-    bool performFindPanelAction();
+    bool performFindPanelAction() override;
     // The JLPT page's find, set by that page; nothing until then.
     void setJlptFind(std::function<void(const QString&)> find) { mJlptFind = std::move(find); }
 

@@ -52,7 +52,7 @@ const struct {
     { "sayIt", Handler::Waits }, // speech of the main window
     { "transliterateRomaji", Handler::Waits }, // the main window's romaji input
     // Display
-    { "toggleToolbarShown", Handler::Waits }, // the main window's toolbar
+    { "toggleToolbarShown", Handler::Hook },
     { "makeTextLarger", Handler::Hook },
     { "makeTextSmaller", Handler::Hook },
     { "reload", Handler::Hook },

@@ -2,6 +2,7 @@
 // place of the tab bar (or with the tab bar when "common:useTabView " is 0).
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <QAction>
@@ -169,20 +170,30 @@ protected:
 
 TEST_F(MainWindowToolbar, TheToolbarTakesTheTabBarsPlaceUnlessTheSettingIsZero)
 {
+    using Y = YomiraDocument;
     const struct {
         std::optional<int> useTabView; // none: never stored
+        int startPage;
+        int page; // opened
         bool toolbar;
-    } cases[] = { { std::nullopt, false }, { 0, false }, { 1, true }, { 2, true } };
+    } cases[] = {
+        { std::nullopt, 1, Y::kWordPage, false },
+        { 0, 1, Y::kWordPage, false },
+        { 1, 1, Y::kWordPage, true },
+        // The page saved at close, shown on the toolbar too.
+        { 2, 2, Y::kDictionariesPage, true },
+    };
     for (const auto& c : cases) {
         const std::string where = c.useTabView ? std::to_string(*c.useTabView) : "absent";
         const ScopedDefault useTabView(
             kUseTabView, c.useTabView ? QVariant(*c.useTabView) : QVariant());
-        const ScopedDefault startPage(u"common:startPage"_s, 1);
+        const ScopedDefault startPage(u"common:startPage"_s, c.startPage);
+        const ScopedDefault lastPage(u"common:lastPage"_s, Y::kDictionariesPage);
         const std::unique_ptr<YomiraDocument> main = makeWindow();
         main->window()->resize(1000, 600);
         main->window()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window())) << where;
-        EXPECT_EQ(main->page(), YomiraDocument::kWordPage) << where;
+        EXPECT_EQ(main->page(), c.page) << where;
         const auto* toolbar = main->window()->findChild<PagesToolbar*>();
         EXPECT_EQ(toolbar != nullptr, c.toolbar) << where;
         EXPECT_EQ(main->pagesToolbar(), toolbar) << where;
@@ -199,8 +210,9 @@ TEST_F(MainWindowToolbar, TheToolbarTakesTheTabBarsPlaceUnlessTheSettingIsZero)
             continue;
         }
         EXPECT_TRUE(toolbar->isVisible()) << where;
-        EXPECT_EQ(selected(*toolbar), QStringList { u"wordsTab"_s }) << where;
-        EXPECT_EQ(toolbar->lastToolbarItem(), toolbar->itemForPage(YomiraDocument::kWordPage));
+        EXPECT_EQ(selected(*toolbar), QStringList { PagesToolbar::tabIdentifierForIndex(c.page) })
+            << where;
+        EXPECT_EQ(toolbar->lastToolbarItem(), toolbar->itemForPage(c.page)) << where;
         // The toolbar's field is the one the viewer and the user dictionary search.
         SearchField* field = toolbar->searchField();
         EXPECT_EQ(main->searchFieldOutlet(), field) << where;
@@ -208,7 +220,8 @@ TEST_F(MainWindowToolbar, TheToolbarTakesTheTabBarsPlaceUnlessTheSettingIsZero)
         EXPECT_TRUE(main->dictViewer()->searchLineEdit()->isHidden()) << where;
         EXPECT_EQ(userDict.searchField(), field) << where;
         EXPECT_NE(main->searchField(), field) << "the word page keeps its own field";
-        yomira::test::keepGrab(main->window()->grab().toImage(), "main-window-toolbar.png");
+        if (c.page == Y::kWordPage)
+            yomira::test::keepGrab(main->window()->grab().toImage(), "main-window-toolbar.png");
         main->close();
     }
 }
