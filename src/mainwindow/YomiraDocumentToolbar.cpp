@@ -43,8 +43,7 @@ void YomiraDocument::installPagesToolbar()
         connect(fSearchFieldOutlet, &SearchField::searchRequested, this,
             [this] { findAction(fSearchFieldOutlet); });
         // Pages also change by key and by code: the toolbar follows.
-        connect(fTabView, &TabView::didSelectTabViewItem, this,
-            &YomiraDocument::selectToolBarItem);
+        connect(fTabView, &TabView::didSelectTabViewItem, this, &YomiraDocument::selectToolBarItem);
         selectToolBarItem(page());
     }
     // The user dictionary takes the toolbar's field when there is one (its own field hides).

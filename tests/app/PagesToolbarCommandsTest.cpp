@@ -88,8 +88,7 @@ TEST_F(PagesToolbarCommands, ShowToolbarAndSettingsActOnTheToolbarInFront)
     EXPECT_FALSE(toolbar->isHidden());
 
     main->setPage(YomiraDocument::kUserDictPage);
-    QTest::mouseClick(
-        toolbar->widgetForAction(toolbar->itemForPage(PagesToolbar::kSettingsIndex)),
+    QTest::mouseClick(toolbar->widgetForAction(toolbar->itemForPage(PagesToolbar::kSettingsIndex)),
         Qt::LeftButton);
     EXPECT_EQ(preferences, 1);
     EXPECT_EQ(main->page(), YomiraDocument::kUserDictPage);

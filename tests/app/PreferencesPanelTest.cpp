@@ -136,12 +136,14 @@ TEST_F(PreferencesPanelTest, ThePagesChoiceNamedTabsKeepsTheTabBar)
             pages = popUp;
     }
     ASSERT_NE(pages, nullptr);
-    for (const auto& [label, toolbar] : { std::pair(u"Tabs"_s, false), std::pair(u"Toolbar"_s, true) }) {
+    for (const auto& [label, toolbar] :
+        { std::pair(u"Tabs"_s, false), std::pair(u"Toolbar"_s, true) }) {
         const int index = pages->findText(label);
         ASSERT_GE(index, 0) << label.toStdString();
         pages->setCurrentIndex(index);
         emit pages->activated(index);
-        EXPECT_EQ(defaultsIntegerForKey(u"common:useTabView "_s) != 0, toolbar) << label.toStdString();
+        EXPECT_EQ(defaultsIntegerForKey(u"common:useTabView "_s) != 0, toolbar)
+            << label.toStdString();
     }
 }
 

@@ -62,8 +62,8 @@ TEST(PagesToolbarItems, IdentifiersAreFoundIgnoringCaseAndIndexesGiveThemBack)
         EXPECT_EQ(PagesToolbar::tabIndexForIdentifier(QString::fromLatin1(c.identifier)), c.index)
             << c.identifier;
     for (int index = 0; index <= PagesToolbar::kSearchFieldIndex; ++index)
-        EXPECT_EQ(PagesToolbar::tabIndexForIdentifier(PagesToolbar::tabIdentifierForIndex(index)),
-            index);
+        EXPECT_EQ(
+            PagesToolbar::tabIndexForIdentifier(PagesToolbar::tabIdentifierForIndex(index)), index);
     EXPECT_EQ(PagesToolbar::tabIdentifierForIndex(-1), QString());
     EXPECT_EQ(PagesToolbar::tabIdentifierForIndex(11), QString());
 }
