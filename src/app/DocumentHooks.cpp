@@ -157,9 +157,13 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
     menu.setHook(QStringLiteral("saveDocument"), onCurrent([](Document& d) { d.save(); }));
     menu.setHook(QStringLiteral("saveDocumentAs"), onCurrent([](Document& d) { d.saveAs(); }));
     menu.setHook(QStringLiteral("printDocument"), onCurrent([](Document& d) { d.print(false); }));
-    // The find commands search the front browser's page with its find bar.
+    // The find commands search the front browser's page with its find bar; the main window off
+    // its web page finds with its toolbar's field, where its page searches.
     const auto findInPage = [&documents](int tag) {
         return [&documents, tag](QAction*) {
+            if (auto* main = dynamic_cast<MainWindowDocument*>(documents.currentDocument());
+                main && main->performFindPanelAction())
+                return;
             if (auto* view = qobject_cast<WebViewEx*>(documents.topWebView()))
                 view->performFindPanelAction(tag);
         };

@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/DocumentHooks.h"
 #include "app/NibStringsExtractor.h"
+#include "app/PagesToolbarCommands.h"
 #include "app/PreferenceCommands.h"
 
 void connectMenus(AppDelegate& delegate, DocumentController& documents)
@@ -16,4 +17,5 @@ void connectMenus(AppDelegate& delegate, DocumentController& documents)
     delegate.awakeFromNib();
     connectTransliteration(delegate.mainMenu(), documents);
     connectBrowserMenus(delegate, documents);
+    connectPagesToolbarCommands(delegate.mainMenu(), documents);
 }

@@ -2,8 +2,8 @@
 
 // The launch's joins of the main menu, in the order they build on each other: the documents'
 // hooks and commands, the menus localised, the preference commands, the delegate's own
-// commands and late items, then the browser menus. Once, before any window shows the menus;
-// the tests call it to see the menus as a launch leaves them.
+// commands and late items, then the browser menus and the main window's toolbar. Once, before
+// any window shows the menus; the tests call it to see the menus as a launch leaves them.
 
 class AppDelegate;
 class DocumentController;

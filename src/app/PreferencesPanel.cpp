@@ -428,8 +428,9 @@ QWidget* PreferencesPanel::makeSearchTab()
         });
     drawerSize->setCurrentText(QString::number(storedOrDefaultInteger(QStringLiteral("search:drawerTextSize"), 12)));
     form->addRow(text(QT_TRANSLATE_NOOP("Yomira", "Drawer text size:")), drawerSize);
-    auto* pages = addPopUp(tab, { text(QT_TRANSLATE_NOOP("Yomira", "Toolbar")),
-        text(QT_TRANSLATE_NOOP("Yomira", "Tabs")), text(QT_TRANSLATE_NOOP("Yomira", "Toolbar and tabs")) },
+    // 0 keeps the tab bar; any other value puts the toolbar of pages in its place.
+    auto* pages = addPopUp(tab, { text(QT_TRANSLATE_NOOP("Yomira", "Tabs")),
+        text(QT_TRANSLATE_NOOP("Yomira", "Toolbar")), text(QT_TRANSLATE_NOOP("Yomira", "Toolbar and tabs")) },
         QStringLiteral("common:useTabView "), 2, [](QComboBox* popUp) { gUseTabView = popUp->currentIndex(); });
     form->addRow(text(QT_TRANSLATE_NOOP("Yomira", "Pages:")), pages);
     layout->addLayout(form);

@@ -77,6 +77,9 @@ public:
     virtual void clickedOnLink(const QUrl& link, int index) = 0;
     // Text dropped on a page tab; userInfo holds the string under "NSStringPboardType".
     virtual void handleDroppedText(const QVariantMap& userInfo) = 0;
+    // The Find menu commands: true when the window searched with its own field, false when
+    // they are left to the browser in front.
+    virtual bool performFindPanelAction() { return false; }
 
     // --- Kanji page ---
     // Shows the kanji numbers in the kanji list in the order given, unsorted; the handwriting

@@ -295,6 +295,7 @@ void YomiraDocument::windowDidLoad()
     const int start = startPage();
     setPage(start);
     setUpAfterStartPage();
+    installPagesToolbar();
     window()->setFrameAutosaveName(kWindowAutosaveName);
     mWebPage.restoreTextZoom();
     if (page() == kWebPage)
@@ -332,8 +333,6 @@ QWidget* YomiraDocument::pageWidget(int page) const
 {
     return fTabView ? fTabView->viewAtIndex(page) : nullptr;
 }
-
-void YomiraDocument::selectToolBarItem(int) { }
 
 MainWindowPage& YomiraDocument::currentPage() const
 {

@@ -30,6 +30,7 @@
 #include "documents/TextPane.h"
 #include "gui/core/WordSound.h"
 #include "mainwindow/MainWindowPage.h"
+#include "mainwindow/PagesToolbar.h"
 #include "mainwindow/YomiraWindow.h"
 #include "widgets/tabs/TabView.h"
 
@@ -95,7 +96,8 @@ public:
     TabView* tabView() const { return fTabView; }
     // The page's widget, which its set-up filled; null outside 0..7.
     QWidget* pageWidget(int page) const;
-    // The tab view's tabs stand in for the toolbar of pages: nothing to select yet.
+    // Shows the page's toolbar item as selected (tabSelected); nothing without a toolbar,
+    // and only the page changes when the user took its item off.
     void selectToolBarItem(int page);
     // A hook called after each page change.
     void memoryStatus() { }
@@ -218,6 +220,31 @@ public:
     // After a line joined the word list (its path given), the JLPT page registers the list,
     // offers it in its list menu and shows it; empty until that page exists.
     std::function<void(const QString& wordListPath)> jlptShowWordList;
+    // --- Toolbar of pages (YomiraDocumentToolbar.cpp) ---
+    // Installed while "common:useTabView " is not 0, in place of the tab bar; null otherwise.
+    PagesToolbar* pagesToolbar() const { return mPagesToolbar; }
+    // The field the toolbar's Find searches with: the toolbar's, else the word page's.
+    SearchField* searchFieldOutlet() const { return fSearchFieldOutlet; }
+    // A page's item selects its page and shows as selected; Settings opens the preferences and
+    // the page stays. Null and items of no page do nothing.
+    void tabSelected(QAction* item);
+    // Display > Show Toolbar: shows or hides the toolbar, remembered under "Yomira:toolbar".
+    void toggleToolbarShown();
+    // The toolbar field's search, by the page showing: the kanji and word pages look the text
+    // up, the user-dictionary page finds it in its table, the JLPT and viewer pages in the
+    // viewer's file; the other pages do nothing.
+    void findAction(QLineEdit* sender);
+    // doSearch with the field as sender (null: the word page's field). The toolbar's field
+    // goes to the user dictionary on page 3, to the JLPT find on page 4 and to the viewer on
+    // page 7; any other sender, or page, is looked up.
+    void doSearchFrom(QLineEdit* sender);
+    // The Find menu commands: findAction with the toolbar field, except on the web page, whose
+    // browser finds in its page (false then).
+    bool performFindPanelAction() override;
+    // The window's find command: the same, whatever its tag.
+    void performFindPanelAction(int tag) override;
+    // The JLPT page's find, set by that page; nothing until then.
+    void setJlptFind(std::function<void(const QString&)> find) { mJlptFind = std::move(find); }
 
     // --- BrowserDocument ---
     QWidget* openUrl(const QUrl& url) override;
@@ -329,6 +356,12 @@ private:
     std::vector<std::unique_ptr<MainWindowPage>> mPages;
     // The dictionary set handed to the window when it was made; its pages search and show it.
     DictCenter& mDictionaries;
+
+    // The toolbar of pages replaces the tab bar unless "common:useTabView " is 0; the viewer and
+    // the user dictionary then search with its field.
+    void installPagesToolbar();
+    QPointer<PagesToolbar> mPagesToolbar;
+    std::function<void(const QString&)> mJlptFind;
 
     // The page to open: "common:startPage" 0 or 1 (or below), else the page saved at close.
     int startPage() const;

@@ -61,7 +61,7 @@ const struct {
     { "sayIt", Handler::Waits }, // speech of the main window
     { "transliterateRomaji", Handler::Hook },
     // Display
-    { "toggleToolbarShown", Handler::Waits }, // the main window's toolbar
+    { "toggleToolbarShown", Handler::Hook },
     { "makeTextLarger", Handler::Hook },
     { "makeTextSmaller", Handler::Hook },
     { "reload", Handler::Hook },

@@ -1,6 +1,8 @@
 #include "app/PreferencesPanel.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +118,27 @@ TEST_F(PreferencesPanelTest, FieldsTabsAndFontsWriteTheirSettings)
     QTextCursor cursor(panel.textSample()->document());
     cursor.setPosition(2);
     EXPECT_EQ(cursor.charFormat().font().family(), u"DejaVu Serif"_s) << "the sample at once";
+}
+
+// The main window keeps its tab bar for 0 and shows the toolbar of pages for any other value.
+TEST_F(PreferencesPanelTest, ThePagesChoiceNamedTabsKeepsTheTabBar)
+{
+    PreferencesPanel panel;
+    QComboBox* pages = nullptr;
+    for (QComboBox* popUp : panel.findChildren<QComboBox*>()) {
+        if (popUp->findText(u"Tabs"_s) >= 0)
+            pages = popUp;
+    }
+    ASSERT_NE(pages, nullptr);
+    for (const auto& [label, toolbar] :
+        { std::pair(u"Tabs"_s, false), std::pair(u"Toolbar"_s, true) }) {
+        const int index = pages->findText(label);
+        ASSERT_GE(index, 0) << label.toStdString();
+        pages->setCurrentIndex(index);
+        emit pages->activated(index);
+        EXPECT_EQ(defaultsIntegerForKey(u"common:useTabView "_s) != 0, toolbar)
+            << label.toStdString();
+    }
 }
 
 TEST_F(PreferencesPanelTest, CookieSheetListsAndRemovesTheBrowsersCookies)

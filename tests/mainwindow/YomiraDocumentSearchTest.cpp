@@ -1,7 +1,9 @@
 // The search road through the main window: typed and dropped text reach the dictionary set,
 // and the word page shows what was found.
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QTextCursor>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -20,9 +23,14 @@
 #include "documents/DocumentWindow.h"
 #include "documents/MyTextView.h"
 #include "documents/viewer/FileController.h"
+#include "kanji/gui/ViewTestSupport.h"
 #include "handwriting/HandwritingDatabase.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
+#include "study/UserDictModel.h"
+#include "study/gui/UserDictPanel.h"
+#include "study/gui/UserDictView.h"
+#include "util/files/DataFolder.h"
 #include "handwriting/imaging/ShapeDetectors.h"
 #include "handwriting/imaging/StrokeFigures.h"
 #include "kanji/DeveloperKanjiQuery.h"
@@ -35,6 +43,7 @@
 using namespace Qt::StringLiterals;
 
 using namespace yomira::test;
+using yomira::test::ScopedDefault;
 
 namespace {
 
@@ -151,6 +160,105 @@ TEST_F(YomiraDocumentSearchTest, SearchingAWordAgainKeepsItsPlaceAndChecksItInTh
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(searchSettled(*main->wordSearch()));
     EXPECT_EQ(field->recentSearches(), QStringList { u"kuu"_s });
+}
+
+// The toolbar's field searches where the page showing searches: its Find (findAction, also
+// Return in the field and the Find menu commands) and doSearch with it as the sender.
+TEST_F(YomiraDocumentSearchTest, TheToolbarFieldSearchesByThePageShowing)
+{
+    const yomira::test::TempDir folder;
+    const ScopedGlobal<std::string> userDictFolder(gUserDictFolder, folder.path().string() + "/");
+    const ScopedDefault useTabView(u"common:useTabView "_s, 1);
+    const auto file = folder.file("notes.txt");
+    yomira::test::writeFile(file, "a\n食べる\nc\n");
+
+    const auto window = std::make_unique<YomiraDocument>();
+    window->makeWindowControllers();
+    window->window()->resize(1000, 700);
+    window->window()->show();
+    ASSERT_NE(window->pagesToolbar(), nullptr);
+    SearchField* field = window->pagesToolbar()->searchField();
+    UserDictView& userDict = window->pageWidget(YomiraDocument::kUserDictPage)
+                                 ->findChild<UserDictPanel*>()
+                                 ->view();
+    UserDictModel& rows = userDict.userDict();
+    ASSERT_TRUE(rows.insertObject({ "猫", "ねこ" }, 0));
+    ASSERT_TRUE(rows.insertObject({ "食べる", "たべる" }, 1));
+    FileController* viewer = window->dictViewer();
+    viewer->loadFile(QString::fromStdString(file.string()), Encoding::UTF8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->lineCount() == 3; }));
+    QStringList jlpt;
+    window->setJlptFind([&jlpt](const QString& text) { jlpt << text; });
+
+    enum Effect { Nothing, LookedUp, UserDictRow, JlptFind, ViewerLine };
+    // Where a search of the field went, each one reset first.
+    const auto whereItWent = [&](const std::function<void()>& search) {
+        const int searches = found->searches;
+        jlpt.clear();
+        userDict.selectStorageIndexes({ 0 });
+        QTextCursor start = viewer->textView()->textCursor();
+        start.movePosition(QTextCursor::Start);
+        viewer->textView()->setTextCursor(start);
+        search();
+        EXPECT_TRUE(searchSettled(*window->wordSearch()));
+        QList<Effect> effects;
+        if (found->searches > searches)
+            effects << LookedUp;
+        if (userDict.selectedStorageIndexes() == QList<int> { 1 })
+            effects << UserDictRow;
+        if (jlpt == QStringList { u"食べる"_s })
+            effects << JlptFind;
+        if (viewer->textView()->textCursor().selectedText() == u"食べる"_s)
+            effects << ViewerLine;
+        return effects.size() == 1 ? effects.first() : effects.isEmpty() ? Nothing : Effect(-1);
+    };
+    using Y = YomiraDocument;
+    const struct {
+        int page;
+        Effect find; // findAction, Return and the Find menu
+        Effect doSearch; // doSearch with the toolbar field
+    } cases[] = {
+        { Y::kKanjiPage, LookedUp, LookedUp },
+        { Y::kWordPage, LookedUp, LookedUp },
+        { Y::kTextPage, Nothing, LookedUp },
+        { Y::kUserDictPage, UserDictRow, UserDictRow },
+        { Y::kWordListPage, ViewerLine, JlptFind },
+        { Y::kWebPage, Nothing, LookedUp },
+        { Y::kDictionariesPage, Nothing, LookedUp },
+        { Y::kViewerPage, ViewerLine, ViewerLine },
+    };
+    for (const auto& c : cases) {
+        const std::string where = "page " + std::to_string(c.page);
+        field->setText(u"食べる"_s);
+        const auto onPage = [&](const std::function<void()>& search) {
+            return [&, search] {
+                window->setPage(c.page);
+                search();
+            };
+        };
+        EXPECT_EQ(whereItWent(onPage([&] { window->findAction(field); })), c.find) << where;
+        EXPECT_EQ(whereItWent(onPage([&] { QTest::keyClick(field, Qt::Key_Return); })), c.find)
+            << where;
+        // The web page's browser finds in its page itself.
+        EXPECT_EQ(whereItWent(onPage([&] {
+            EXPECT_EQ(window->performFindPanelAction(), c.page != Y::kWebPage) << where;
+        })),
+            c.find)
+            << where;
+        EXPECT_EQ(whereItWent(onPage([&] { window->doSearchFrom(field); })), c.doSearch)
+            << where;
+    }
+    // An empty field searches nothing anywhere.
+    field->clear();
+    for (const auto& c : cases) {
+        EXPECT_EQ(whereItWent([&] {
+            window->setPage(c.page);
+            window->doSearchFrom(field);
+        }),
+            Nothing)
+            << c.page;
+    }
+    window->close();
 }
 
 // The dictionary viewer of the main window, over dictionaries whose files exist.

@@ -1,0 +1,148 @@
+// The main window's toolbar of pages: installing it in place of the tab bar, selecting pages
+// from it, and its search field's find, which goes where the page showing searches.
+
+#include "mainwindow/YomiraDocument.h"
+
+#include "browser/SearchField.h"
+#include "documents/DocumentWindow.h"
+#include "documents/viewer/FileController.h"
+#include "mainwindow/PagesToolbar.h"
+#include "study/gui/UserDictPanel.h"
+#include "study/gui/UserDictView.h"
+#include "util/process/Defaults.h"
+
+namespace {
+
+// The trailing blank belongs to the key.
+const QString kUseTabViewKey = QStringLiteral("common:useTabView ");
+// Whether the toolbar shows.
+const QString kToolbarKey = QStringLiteral("Yomira:toolbar");
+// An arrangement stored under an earlier name of the toolbar.
+const QString kStaleToolbarKey = QStringLiteral("NSToolbar Configuration YomiraToolbar");
+
+} // namespace
+
+void YomiraDocument::installPagesToolbar()
+{
+    if (defaultsIntegerForKey(kUseTabViewKey) != 0) {
+        if (defaultsObjectForKey(kStaleToolbarKey).isValid())
+            defaultsSetObjectForKey(QVariant(), kStaleToolbarKey);
+        mPagesToolbar = new PagesToolbar(window());
+        window()->addToolBar(Qt::TopToolBarArea, mPagesToolbar);
+        fTabView->setTabShown(false);
+        if (const QVariant shown = defaultsObjectForKey(kToolbarKey); shown.isValid())
+            mPagesToolbar->setVisible(shown.toBool());
+        fSearchFieldOutlet = mPagesToolbar->searchField();
+        // The viewer searches what the toolbar's field holds; its own field would search the
+        // same and only confuse.
+        if (FileController* viewer = dictViewer()) {
+            viewer->setSearchField(fSearchFieldOutlet);
+            viewer->searchLineEdit()->hide();
+        }
+        connect(mPagesToolbar, &PagesToolbar::itemTriggered, this, &YomiraDocument::tabSelected);
+        connect(fSearchFieldOutlet, &SearchField::searchRequested, this,
+            [this] { findAction(fSearchFieldOutlet); });
+        // Pages also change by key and by code: the toolbar follows.
+        connect(fTabView, &TabView::didSelectTabViewItem, this, &YomiraDocument::selectToolBarItem);
+        selectToolBarItem(page());
+    }
+    // The user dictionary takes the toolbar's field when there is one (its own field hides).
+    if (fUserDictPanel) {
+        fUserDictPanel->view().searchField();
+        fUserDictPanel->view().selectLastRow();
+    }
+}
+
+void YomiraDocument::tabSelected(QAction* item)
+{
+    if (!item || !mPagesToolbar)
+        return;
+    const int index = PagesToolbar::tabIndexForIdentifier(item->objectName());
+    if (index == PagesToolbar::kSettingsIndex) {
+        PagesToolbar::showPreferences();
+        return;
+    }
+    if (index < 0 || index >= kPageCount)
+        return;
+    if (index < fTabView->numberOfItems() && index != fTabView->selectedIndex())
+        fTabView->selectItemAtIndex(index);
+    mPagesToolbar->markSelected(item);
+}
+
+void YomiraDocument::selectToolBarItem(int page)
+{
+    if (mPagesToolbar)
+        tabSelected(mPagesToolbar->itemForPage(page));
+}
+
+void YomiraDocument::toggleToolbarShown()
+{
+    if (!mPagesToolbar)
+        return;
+    const bool shown = mPagesToolbar->isHidden();
+    mPagesToolbar->setVisible(shown);
+    defaultsSetObjectForKey(shown, kToolbarKey);
+}
+
+void YomiraDocument::findAction(QLineEdit* sender)
+{
+    switch (page()) {
+    case kKanjiPage:
+    case kWordPage:
+        doSearchFrom(sender);
+        break;
+    case kUserDictPage:
+        // The table and the viewer find the text of their search field, which is the toolbar's
+        // when there is one.
+        if (fUserDictPanel)
+            fUserDictPanel->view().performFindPanelAction(UserDictView::kFindNextTag);
+        break;
+    case kWordListPage:
+    case kViewerPage:
+        if (FileController* viewer = dictViewer())
+            viewer->searchAction();
+        break;
+    default:
+        break;
+    }
+}
+
+void YomiraDocument::doSearchFrom(QLineEdit* sender)
+{
+    QLineEdit* field = sender ? sender : fSearchField.data();
+    const QString text = field ? field->text() : QString();
+    if (text.isEmpty())
+        return;
+    if (mPagesToolbar && field == mPagesToolbar->searchField()) {
+        switch (page()) {
+        case kUserDictPage:
+            if (fUserDictPanel)
+                fUserDictPanel->view().find(text);
+            return;
+        case kWordListPage:
+            if (mJlptFind)
+                mJlptFind(text);
+            return;
+        case kViewerPage:
+            if (FileController* viewer = dictViewer())
+                viewer->searchAction(text);
+            return;
+        default:
+            break;
+        }
+    }
+    doSearch(text);
+}
+
+bool YomiraDocument::performFindPanelAction()
+{
+    if (page() == kWebPage)
+        return false;
+    findAction(fSearchFieldOutlet);
+    return true;
+}
+
+void YomiraDocument::performFindPanelAction(int)
+{
+    performFindPanelAction();
+}
