@@ -360,6 +360,8 @@ private:
     // The toolbar of pages replaces the tab bar unless "common:useTabView " is 0; the viewer and
     // the user dictionary then search with its field.
     void installPagesToolbar();
+    // The toolbar shown, or hidden with the tab bar in its place.
+    void showToolbar(bool shown);
     QPointer<PagesToolbar> mPagesToolbar;
     std::function<void(const QString&)> mJlptFind;
 

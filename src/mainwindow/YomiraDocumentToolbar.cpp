@@ -29,9 +29,8 @@ void YomiraDocument::installPagesToolbar()
             defaultsSetObjectForKey(QVariant(), kStaleToolbarKey);
         mPagesToolbar = new PagesToolbar(window());
         window()->addToolBar(Qt::TopToolBarArea, mPagesToolbar);
-        fTabView->setTabShown(false);
-        if (const QVariant shown = defaultsObjectForKey(kToolbarKey); shown.isValid())
-            mPagesToolbar->setVisible(shown.toBool());
+        const QVariant shown = defaultsObjectForKey(kToolbarKey);
+        showToolbar(!shown.isValid() || shown.toBool());
         fSearchFieldOutlet = mPagesToolbar->searchField();
         // The viewer searches what the toolbar's field holds; its own field would search the
         // same and only confuse.
@@ -80,8 +79,15 @@ void YomiraDocument::toggleToolbarShown()
     if (!mPagesToolbar)
         return;
     const bool shown = mPagesToolbar->isHidden();
-    mPagesToolbar->setVisible(shown);
+    showToolbar(shown);
     defaultsSetObjectForKey(shown, kToolbarKey);
+}
+
+void YomiraDocument::showToolbar(bool shown)
+{
+    mPagesToolbar->setVisible(shown);
+    // Without the toolbar the pages are reached by their tabs again.
+    fTabView->setTabShown(!shown);
 }
 
 void YomiraDocument::findAction(QLineEdit* sender)

@@ -297,9 +297,10 @@ TEST_F(MainWindowToolbar, ShowToolbarIsRememberedForTheNextWindow)
     const std::unique_ptr<YomiraDocument> next = makeWindow();
     next->window()->show();
     EXPECT_FALSE(next->pagesToolbar()->isVisible());
-    EXPECT_FALSE(next->tabView()->tabBarView().isVisible()) << "still no tab bar";
+    EXPECT_TRUE(next->tabView()->tabBarView().isVisible()) << "the tabs reach the pages meanwhile";
     next->toggleToolbarShown();
     EXPECT_TRUE(next->pagesToolbar()->isVisible());
+    EXPECT_FALSE(next->tabView()->tabBarView().isVisible()) << "the toolbar takes their place again";
     EXPECT_EQ(defaultsObjectForKey(u"Yomira:toolbar"_s).toBool(), true);
     next->close();
 
