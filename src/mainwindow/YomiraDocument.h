@@ -27,6 +27,7 @@
 #include "documents/MainWindowDocument.h"
 #include "documents/TextPane.h"
 #include "gui/core/WordSound.h"
+#include "mainwindow/IndexingProgress.h"
 #include "mainwindow/MainWindowPage.h"
 #include "widgets/tabs/TabView.h"
 
@@ -150,6 +151,36 @@ public:
     // The user-dictionary table reloads, unless the sender (a QObject*) is that table.
     void reloadUserDict(const QObject* sender) override;
 
+    // --- Clipboard monitoring (ClipboardLookUp.cpp) ---
+    // Every search field takes copied words.
+    bool monitorOn(const SearchField* /*field*/) const { return true; }
+    // Whether the word-search field takes copies: when the first item of its search menu is
+    // titled "search:monitorClipboard", that item's check mark; else whenever the mode is not 0.
+    bool wordFieldMonitored() const;
+    // The item's check mark switches, and the first item of the word-search field's menu (an
+    // item with a tag, QAction::data, not 0) or the kanji search field's (tag 0) takes the same
+    // state, enabled. The check marks are not saved.
+    void setMonitoring(QAction& item);
+    void setMonitorForText(QAction& item);
+    void setMonitorForKanji(QAction& item);
+    // The field's menu becomes "Recents" (the recent searches), a separator and "Clear"; its
+    // font 12 points, its text left-aligned. Null does nothing.
+    void updateSearchFieldMenu(SearchField* field);
+    // The word-search, kanji and toolbar search fields' menus (set-up).
+    void updateSearchFieldMenus();
+    // The kanji page's search field; null until that page has one.
+    SearchField* kanjiSearchField() const { return fKanjiSearchField; }
+
+    // --- Indexing progress (IndexingProgress.cpp): the status bar's bar and status line ---
+    void startProgress(const QString& status) override;
+    void updateProgress(int percent) override;
+    void setStatus(const QString& status) override;
+    void finishProgress() override;
+    void updateDictList() override;
+    void clearInfo() override;
+    void selectDict(int row) override;
+    IndexingHooks& indexingHooks() { return mIndexingHooks; }
+
     // The page showing answers first (MainWindowPages.h): the browser's menu items, printing
     // and saving act while the web page shows, on the other pages the text editor's.
     std::optional<bool> validateUserInterfaceItem(QAction* item) override;
@@ -214,6 +245,10 @@ protected:
     QString fFoundString;
     std::vector<int32_t> fKanjiList;
     std::unique_ptr<WordSearch> mWordSearch;
+    // Indexing progress: the pages that come later act through these.
+    IndexingHooks mIndexingHooks;
+    // Clipboard monitoring: the kanji page's search field, which copies also fill.
+    QPointer<SearchField> fKanjiSearchField;
 
 private:
     BrowserPane mWebPage;

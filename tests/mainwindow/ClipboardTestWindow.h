@@ -1,7 +1,8 @@
 #pragma once
 
 // A main window over the shared dictionary set, which holds one fake dictionary that finds
-// every word, with its own preferences: what the clipboard tests hand copied words to.
+// every word, with its own preferences and a kanji search field: what the clipboard tests hand
+// copied words to.
 
 #include <memory>
 
@@ -9,11 +10,22 @@
 
 #include "FakeDict.h"
 #include "browser/BrowserProfile.h"
+#include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
 #include "gui/core/GuiTestSupport.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
 #include "util/process/Defaults.h"
+
+// A main window whose kanji page has a search field, as that page's set-up will give it.
+class MainWindowWithKanjiField : public YomiraDocument {
+public:
+    void addKanjiSearchField()
+    {
+        fKanjiSearchField = new SearchField(pageWidget(kKanjiPage));
+        updateSearchFieldMenu(fKanjiSearchField);
+    }
+};
 
 class ClipboardTestWindow {
 public:
@@ -27,8 +39,10 @@ public:
             FakeDict::Description { "/nowhere/words", "words" }, 3, "to eat");
         mFound = dict.get();
         center().owner().AddDict(std::move(dict));
-        main = std::make_unique<YomiraDocument>();
-        main->makeWindowControllers();
+        auto made = std::make_unique<MainWindowWithKanjiField>();
+        made->makeWindowControllers();
+        made->addKanjiSearchField();
+        main = std::move(made);
         started = std::make_unique<QSignalSpy>(main->wordSearch(), &WordSearch::searchStarted);
         searches = std::make_unique<QSignalSpy>(main->wordSearch(), &WordSearch::searchDone);
     }

@@ -8,6 +8,13 @@
 #include <QPushButton>
 
 #include "dictset/gui/ProgressBarWindow.h"
+#include "engine/gui/ProgressBar.h"
+#include "gui/core/MainThread.h"
+
+struct MessageBoxBridge::MainProgress {
+    CProgressBar reporter;
+    std::function<ProgressViews()> views;
+};
 
 void MessageBoxBridge::addMainWindow(QObject* window, Receiver receiver)
 {
@@ -63,6 +70,24 @@ void MessageBoxBridge::toMainWindows(const WindowCall& call) const
         if (window.window)
             window.receiver(call);
     }
+}
+
+void MessageBoxBridge::setMainProgressBar(std::function<ProgressViews()> views)
+{
+    mMainProgress = std::make_shared<MainProgress>();
+    mMainProgress->views = std::move(views);
+}
+
+CProgressT* MessageBoxBridge::mainProgressBar() const
+{
+    if (!mMainProgress)
+        return nullptr;
+    // Posted before anything the job reports, so its reports reach these views.
+    postToMainThread(QCoreApplication::instance(), [main = mMainProgress] {
+        const ProgressViews shown = main->views ? main->views() : ProgressViews();
+        main->reporter.SetViews(shown.indicator, shown.statusField);
+    });
+    return &mMainProgress->reporter;
 }
 
 void MessageBoxBridge::closeDownloadStatus(CProgressT* progress) const
