@@ -2,7 +2,6 @@
 // report of an index build, and installs report to the first main window's bar.
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +25,7 @@
 #include "documents/DocumentController.h"
 #include "gui/core/GuiTestSupport.h"
 #include "mainwindow/YomiraDocument.h"
+#include "support/DataSlice.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/process/Progress.h"
@@ -102,16 +102,6 @@ protected:
 // On the Debian data.
 class MainWindowIndexingRealData : public MainWindowIndexingTest { };
 
-// The first lines of the file, at most count.
-void writeHead(const fs::path& from, const fs::path& to, size_t count)
-{
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    std::string line;
-    for (size_t number = 0; number < count && std::getline(in, line); ++number)
-        out << line << '\n';
-}
-
 } // namespace
 
 TEST_F(MainWindowIndexingTest, ARunWithNothingToIndexStillSortsEveryMainWindowsTable)
@@ -159,7 +149,7 @@ TEST_F(MainWindowIndexingRealData, TwoMainWindowsShowTheSameProgressOfAnEnamdict
     const TempDir folder;
     const fs::path slice = folder.path() / "enamdict";
     // A slice: the whole file takes seconds; this still moves the bar in many steps.
-    writeHead(enamdict, slice, 30000);
+    writeSlice(enamdict, slice, {}, 30000);
     std::unique_ptr<CZDict> dict = center().owner().OpenDict(slice.c_str());
     ASSERT_TRUE(dict);
     ASSERT_FALSE(dict->IsIndexed());
