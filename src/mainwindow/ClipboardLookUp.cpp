@@ -104,10 +104,9 @@ void takeCopiedText(YomiraDocument& window, const QString& text)
     if (SearchField* kanjiField = window.kanjiSearchField())
         putSelected(*kanjiField, word);
     // Ready for the user to paste the word into the address too.
-    if (window.page() == YomiraDocument::kWebPage) {
-        if (QLineEdit* address = window.browserPane().urlField()->lineEdit())
-            address->selectAll();
-    }
+    if (const QComboBox* address = window.browserPane().urlField();
+        address && address->lineEdit() && window.page() == YomiraDocument::kWebPage)
+        address->lineEdit()->selectAll();
     logPrintf("clipboardDidChanged: clipboard is handled\n ");
 }
 

@@ -118,14 +118,14 @@ TEST_F(MainWindowIndexingTest, ARunWithNothingToIndexStillSortsEveryMainWindowsT
 
 TEST_F(MainWindowIndexingTest, InstallsReportToTheFirstMainWindowsBarAndOutliveIt)
 {
+    CProgressT* const progress = mainProgressBar();
+    ASSERT_NE(progress, nullptr);
     // An install asks from its own thread.
-    CProgressT* progress = nullptr;
-    std::thread install([&progress] {
-        progress = mainProgressBar();
+    std::thread install([progress] {
+        EXPECT_EQ(mainProgressBar(), progress);
         progress->Start(200, nullptr, nullptr);
     });
     install.join();
-    ASSERT_NE(progress, nullptr);
     ASSERT_TRUE(waitUntil([this] { return !windows[0].bar().isHidden(); }));
     EXPECT_EQ(windows[0].bar().maximum(), 200);
     progress->Update(0, 50);
@@ -139,8 +139,16 @@ TEST_F(MainWindowIndexingTest, InstallsReportToTheFirstMainWindowsBarAndOutliveI
     EXPECT_EQ(mainProgressBar(), progress);
     progress->Start(100, nullptr, nullptr);
     progress->Update(0, 70);
-    ASSERT_TRUE(waitUntil([this] { return windows[1].bar().value() == 70; }));
+    EXPECT_EQ(windows[1].bar().value(), 70);
     EXPECT_FALSE(windows[1].bar().isHidden());
+
+    // With no main window a job shows a progress window of its own; one still holding the
+    // reporter reaches no window.
+    closeWindow(windows[1]);
+    settle();
+    EXPECT_EQ(mainProgressBar(), nullptr);
+    progress->Update(0, 90);
+    settle();
 }
 
 TEST_F(MainWindowIndexingRealData, TwoMainWindowsShowTheSameProgressOfAnEnamdictIndexBuild)

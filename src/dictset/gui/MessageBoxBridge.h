@@ -32,14 +32,15 @@ public:
         QLabel* statusField = nullptr;
     };
     // From now on mainProgressBar answers a reporter of the bridge's own, which drives the
-    // views the function names, asked on the main thread at each mainProgressBar: a job never
-    // holds a reporter that goes with its window.
+    // views the function names, asked on the main thread at each mainProgressBar and each
+    // window call: a job never holds a reporter that goes with its window.
     void setMainProgressBar(std::function<ProgressViews()> views);
 
     int runAlert(const AlertRequest& alert) const override;
     bool continueAfterCopyError(const QString& message) const override;
     void toMainWindows(const WindowCall& call) const override;
-    // Null until setMainProgressBar. Any thread.
+    // Null until setMainProgressBar, and while no main window has a bar (on a worker: at the
+    // last look), so that a job shows its own progress window. Any thread.
     CProgressT* mainProgressBar() const override;
     // Closes the reporter's window when it is a download status window (DLStatusController).
     void closeDownloadStatus(CProgressT* progress) const override;
