@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -23,7 +24,9 @@
 #include "dictset/DictOwner.h"
 #include "dictset/gui/MessageBoxBridge.h"
 #include "documents/DocumentController.h"
+#include "documents/DocumentWindow.h"
 #include "gui/core/GuiTestSupport.h"
+#include "kanji/gui/ViewTestSupport.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/DataSlice.h"
 #include "support/EngineTestSupport.h"
@@ -163,6 +166,14 @@ TEST_F(MainWindowIndexingRealData, TwoMainWindowsShowTheSameProgressOfAnEnamdict
     ASSERT_FALSE(dict->IsIndexed());
     const CZDict* built = dict.get();
     center().owner().AddDict(std::move(dict));
+    DocumentWindow* shown = windows[0].main->window();
+    shown->resize(900, 500);
+    shown->show();
+    bool grabbed = false;
+    QObject::connect(&windows[0].bar(), &QProgressBar::valueChanged, shown, [&](int value) {
+        if (value >= 40 && !std::exchange(grabbed, true))
+            keepGrab(shown->grab().toImage(), "indexing-progress.png");
+    });
 
     center().runIndexerThread();
     ASSERT_TRUE(runEnded());
