@@ -102,6 +102,19 @@ INSTANTIATE_TEST_SUITE_P(Copies, ClipboardLookUpTest,
             "the selected text is not again", 2, u"食べる"_s, u"食べる"_s, u"食べる"_s, false }),
     caseName<CopyCase>);
 
+TEST(ClipboardLookUp, Mode3BringsTheWindowForwardOnlyWhenTheSearchFoundSomething)
+{
+    for (const auto& [fit, shown] : { std::pair { 3, true }, std::pair { 0, false } }) {
+        SCOPED_TRACE(fit);
+        ClipboardTestWindow window(3, static_cast<int16_t>(fit));
+        ASSERT_FALSE(window.main->window()->isVisible());
+        window.main->clipboardDidChanged(u"食べる"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.searches->isEmpty(); }, 20000));
+        EXPECT_EQ(window.main->searchField()->text(), u"食べる"_s);
+        EXPECT_EQ(window.main->window()->isVisible(), shown);
+    }
+}
+
 TEST(ClipboardLookUp, ACopyWhileTheUserTypesInTheFieldIsIgnoredUnlessPartOfItIsSelected)
 {
     ClipboardTestWindow window(1);

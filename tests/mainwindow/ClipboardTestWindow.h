@@ -29,14 +29,15 @@ public:
 
 class ClipboardTestWindow {
 public:
-    // The monitoring mode is stored unless it is negative (the key left absent).
-    explicit ClipboardTestWindow(int mode)
+    // The monitoring mode is stored unless it is negative (the key left absent); the fake
+    // dictionary finds nothing with a fit of 0.
+    explicit ClipboardTestWindow(int mode, int16_t fit = 3)
     {
         useOffTheRecordBrowserProfile();
         if (mode >= 0)
             storeDefault(QStringLiteral("search:monitorClipboard"), mode, false);
         auto dict = std::make_unique<RankedDict>(
-            FakeDict::Description { "/nowhere/words", "words" }, 3, "to eat");
+            FakeDict::Description { "/nowhere/words", "words" }, fit, "to eat");
         mFound = dict.get();
         center().owner().AddDict(std::move(dict));
         auto made = std::make_unique<MainWindowWithKanjiField>();
