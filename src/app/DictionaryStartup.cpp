@@ -4,6 +4,9 @@
 
 #include "dictset/DictCenter.h"
 #include "dictset/gui/MessageBoxBridge.h"
+#include "documents/DocumentController.h"
+#include "documents/MainWindowDocument.h"
+#include "engine/gui/ProgressBar.h"
 #include "engine/gui/ProgressWindow.h"
 
 std::shared_ptr<MessageBoxBridge> startDictionaryService(DictCenter& center)
@@ -26,4 +29,18 @@ void stopDictionaryService(DictCenter& center)
     center.cancelBackgroundWork();
     center.saveState();
     center.stopBackgroundWork();
+}
+
+void connectMainWindows(MessageBoxBridge& bridge, DocumentController& documents)
+{
+    bridge.addMainWindow(&documents, [&documents](const WindowCall& call) {
+        documents.forEachYomira(
+            [&call](MainWindowDocument& window) { deliverWindowCall(window, call); });
+    });
+    bridge.setMainProgressBar([&documents] {
+        const auto* reporter = dynamic_cast<const CProgressBar*>(documents.progressBar());
+        return reporter
+            ? MessageBoxBridge::ProgressViews { reporter->Indicator(), reporter->StatusField() }
+            : MessageBoxBridge::ProgressViews();
+    });
 }

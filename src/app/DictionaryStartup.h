@@ -15,6 +15,7 @@
 #include <memory>
 
 class DictCenter;
+class DocumentController;
 class MessageBoxBridge;
 
 // The bridge the main windows register with. stopDictionaryService runs when the application
@@ -22,3 +23,7 @@ class MessageBoxBridge;
 std::shared_ptr<MessageBoxBridge> startDictionaryService(DictCenter& center);
 // Cancels a running index build, saves the centre's state and waits for its background work.
 void stopDictionaryService(DictCenter& center);
+// Every main window of the controller hears each of the engine's window calls (indexing
+// progress, dictionaries table, user dictionary) as its method of the same name, and the first
+// main window's progress bar reports installs and conversions. Main thread only.
+void connectMainWindows(MessageBoxBridge& bridge, DocumentController& documents);

@@ -973,15 +973,7 @@ void BrowserPane::updateSearchMenu(SearchField* field)
 {
     if (!field)
         return;
-    auto menu = std::make_unique<QMenu>(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Search Menu")));
-    menu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Recent Searches:")))
-        ->setData(SearchField::kRecentsTitleTag);
-    menu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Recents")))
-        ->setData(SearchField::kRecentsTag);
-    menu->addSeparator()->setData(SearchField::kClearRecentsTag);
-    menu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Clear")))
-        ->setData(SearchField::kClearRecentsTag);
-    field->setSearchMenuTemplate(std::move(menu));
+    field->setSearchMenuTemplate(SearchField::makeRecentsMenuTemplate(true));
 }
 
 void BrowserPane::setEncoding(QAction* item)

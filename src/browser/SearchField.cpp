@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QStyle>
 
+#include "util/text/YomiraText.h"
+
 SearchField::SearchField(QWidget* parent)
     : QLineEdit(parent)
 {
@@ -25,6 +27,18 @@ SearchField::SearchField(QWidget* parent)
 }
 
 SearchField::~SearchField() = default;
+
+std::unique_ptr<QMenu> SearchField::makeRecentsMenuTemplate(bool titled)
+{
+    auto menu = std::make_unique<QMenu>(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Search Menu")));
+    if (titled)
+        menu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Recent Searches:")))
+            ->setData(kRecentsTitleTag);
+    menu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Recents")))->setData(kRecentsTag);
+    menu->addSeparator()->setData(kClearRecentsTag);
+    menu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Clear")))->setData(kClearRecentsTag);
+    return menu;
+}
 
 void SearchField::setSearchMenuTemplate(std::unique_ptr<QMenu> menu)
 {

@@ -30,6 +30,9 @@ public:
     explicit SearchField(QWidget* parent = nullptr);
     ~SearchField() override;
 
+    // A template titled "Search Menu": with titled, the "Recent Searches:" title first; then
+    // the recent searches, the separator and "Clear".
+    static std::unique_ptr<QMenu> makeRecentsMenuTemplate(bool titled);
     // The template the menu is built from; the field keeps it.
     void setSearchMenuTemplate(std::unique_ptr<QMenu> menu);
     QMenu* searchMenuTemplate() const { return mTemplate.get(); }

@@ -173,7 +173,12 @@ void Indexer::adoptKanjiRebuild()
 
 void Indexer::start()
 {
-    toMainWindows(WindowMessage::StartProgress, QString::fromStdString(mProgress.Message()));
+    // A status that is not UTF-8 goes as a null text: the windows keep the status they show.
+    const std::string status = mProgress.Message();
+    QString text;
+    if (QByteArrayView(status).isValidUtf8())
+        text = status.empty() ? QStringLiteral("") : QString::fromStdString(status);
+    toMainWindows(WindowMessage::StartProgress, text);
 }
 
 void Indexer::update()

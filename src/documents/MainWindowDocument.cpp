@@ -4,6 +4,7 @@
 
 #include "documents/ExtTextView.h"
 #include "gui/core/ArticleFontSource.h"
+#include "util/process/UiBridge.h"
 
 namespace {
 
@@ -44,4 +45,34 @@ MainWindowDocument::Registration::Registration(Provider provider)
 MainWindowDocument::Registration::~Registration()
 {
     theProvider() = std::move(mPrevious);
+}
+
+void deliverWindowCall(MainWindowDocument& window, const WindowCall& call)
+{
+    switch (call.message) {
+    case WindowMessage::StartProgress:
+        window.startProgress(call.text);
+        break;
+    case WindowMessage::UpdateProgress:
+        window.updateProgress(call.value);
+        break;
+    case WindowMessage::SetStatus:
+        window.setStatus(call.text);
+        break;
+    case WindowMessage::FinishProgress:
+        window.finishProgress();
+        break;
+    case WindowMessage::UpdateDictList:
+        window.updateDictList();
+        break;
+    case WindowMessage::ClearInfo:
+        window.clearInfo();
+        break;
+    case WindowMessage::SelectDict:
+        window.selectDict(call.value);
+        break;
+    case WindowMessage::UserDictChanged:
+        window.reloadUserDict(call.sender);
+        break;
+    }
 }

@@ -94,6 +94,23 @@ public:
     virtual void stringToUserDict(const QString& line, bool silently) = 0;
     virtual bool stringToWordList(const QString& line) = 0;
 
+    // --- Indexing progress: the indexer's reports, which every main window hears ---
+    // The bar from 0 to 100 at 0, the info field cleared, the dictionaries table re-sorted and
+    // the reporter's status shown (a null one, which was not UTF-8, leaves the status line).
+    virtual void startProgress(const QString& /*status*/) { }
+    // The whole percentage.
+    virtual void updateProgress(int /*percent*/) { }
+    // The status line.
+    virtual void setStatus(const QString& /*status*/) { }
+    // The bar hidden, the status cleared; the saved status list applied again; the dictionaries
+    // table enabled, reloaded and re-sorted.
+    virtual void finishProgress() { }
+    // The dictionaries table re-sorted.
+    virtual void updateDictList() { }
+    virtual void clearInfo() { }
+    // The dictionaries table's row selected.
+    virtual void selectDict(int /*row*/) { }
+
     // --- Refreshing after preference changes ---
     virtual void changeTextFont() = 0;
     virtual void changeKanjiFont() = 0;
@@ -102,3 +119,8 @@ public:
     virtual void refreshView() = 0;
     virtual void initSearchInControl() = 0;
 };
+
+struct WindowCall;
+
+// The window's method of the call's name, with the call's text, value or sender.
+void deliverWindowCall(MainWindowDocument& window, const WindowCall& call);

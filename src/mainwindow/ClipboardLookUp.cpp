@@ -1,6 +1,10 @@
 #include "mainwindow/ClipboardLookUp.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 
 #include "browser/SearchField.h"
@@ -13,6 +17,8 @@
 namespace {
 
 constexpr qsizetype kLongestText = 63;
+const QString kMonitorItemTitle = QStringLiteral("search:monitorClipboard");
+constexpr qreal kSearchFieldPointSize = 12;
 
 // Typing in the field of the active program: a copy the user makes meanwhile is not meant
 // as a look-up, unless part of the field is selected (about to be replaced).
@@ -20,6 +26,33 @@ bool userIsTyping(const SearchField& field)
 {
     return field.hasFocus() && QGuiApplication::applicationState() == Qt::ApplicationActive
         && !field.hasSelectedText();
+}
+
+void putSelected(SearchField& field, const QString& word)
+{
+    field.setText(word);
+    field.selectAll();
+}
+
+// The first item of the field's search menu, or null.
+QAction* firstMenuItem(const SearchField* field)
+{
+    const QMenu* menu = field ? field->searchMenuTemplate() : nullptr;
+    return menu && !menu->actions().isEmpty() ? menu->actions().first() : nullptr;
+}
+
+// The item's check mark switches (on becomes off, anything else on); the first item of the
+// field's search menu takes the same state and is enabled.
+void switchMonitoring(QAction& item, const SearchField* field)
+{
+    const bool on = !item.isChecked();
+    item.setCheckable(true);
+    item.setChecked(on);
+    if (QAction* first = firstMenuItem(field)) {
+        first->setCheckable(true);
+        first->setChecked(on);
+        first->setEnabled(true);
+    }
 }
 
 } // namespace
@@ -38,23 +71,26 @@ ClipboardMonitoring clipboardMonitoring()
 
 void takeCopiedText(YomiraDocument& window, const QString& text)
 {
-    logPrintf("clipboardDidChanged: new clipboard content is detected <%s>\n", qUtf8Printable(text));
+    // The copied text may be a password: only its length goes into the log.
+    logPrintf("clipboardDidChanged: new clipboard content is detected <%lld characters>\n",
+        static_cast<long long>(text.size()));
     const ClipboardMonitoring mode = clipboardMonitoring();
     SearchField* field = window.searchField();
-    if (!field || text.size() > kLongestText || mode == ClipboardMonitoring::Off)
+    if (!field || !text.isValidUtf16() || text.size() > kLongestText
+        || mode == ClipboardMonitoring::Off)
         return;
     const QString word = trimDelimiters(text);
-    if (word.isEmpty() || userIsTyping(*field))
+    if (word.isEmpty() || !window.wordFieldMonitored() || userIsTyping(*field))
         return;
     if (field->hasSelectedText() && (field->selectedText() == text || field->selectedText() == word))
         return;
-    field->setText(word);
-    field->selectAll();
+    putSelected(*field, word);
     if (QToolButton* speaker = window.speakerButton())
         speaker->hide();
     if (mode != ClipboardMonitoring::FillField) {
         if (mode == ClipboardMonitoring::SearchAndFront) {
-            // Only a word the dictionaries know brings the window forward.
+            // Only a word the dictionaries know brings the window forward; a window manager
+            // may still refuse to activate it.
             QObject::connect(
                 window.wordSearch(), &WordSearch::searchDone, field,
                 [&window](uint64_t, int entries) {
@@ -65,5 +101,52 @@ void takeCopiedText(YomiraDocument& window, const QString& text)
         }
         window.searchWord(word);
     }
+    if (SearchField* kanjiField = window.kanjiSearchField())
+        putSelected(*kanjiField, word);
+    // Ready for the user to paste the word into the address too.
+    if (const QComboBox* address = window.browserPane().urlField();
+        address && address->lineEdit() && window.page() == YomiraDocument::kWebPage)
+        address->lineEdit()->selectAll();
     logPrintf("clipboardDidChanged: clipboard is handled\n ");
+}
+
+bool YomiraDocument::wordFieldMonitored() const
+{
+    if (const QAction* first = firstMenuItem(fSearchField);
+        first && first->text() == kMonitorItemTitle)
+        return first->isChecked();
+    return clipboardMonitoring() != ClipboardMonitoring::Off;
+}
+
+void YomiraDocument::setMonitoring(QAction& item)
+{
+    switchMonitoring(item, item.data().toInt() != 0 ? fSearchField : fKanjiSearchField);
+}
+
+void YomiraDocument::setMonitorForText(QAction& item)
+{
+    switchMonitoring(item, fSearchField);
+}
+
+void YomiraDocument::setMonitorForKanji(QAction& item)
+{
+    switchMonitoring(item, fKanjiSearchField);
+}
+
+void YomiraDocument::updateSearchFieldMenu(SearchField* field)
+{
+    if (!field)
+        return;
+    field->setSearchMenuTemplate(SearchField::makeRecentsMenuTemplate(false));
+    QFont font = field->font();
+    font.setPointSizeF(kSearchFieldPointSize);
+    field->setFont(font);
+    field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void YomiraDocument::updateSearchFieldMenus()
+{
+    for (SearchField* field :
+        { fSearchField.data(), fKanjiSearchField.data(), fSearchFieldOutlet.data() })
+        updateSearchFieldMenu(field);
 }

@@ -302,6 +302,7 @@ void YomiraDocument::windowDidLoad()
         mWebPage.loadStartPage();
     if (mWebPage.loadPendingRead())
         setPage(kWebPage);
+    updateSearchFieldMenus();
     fSearchField->setFocus();
     updateTitle();
 }

@@ -55,9 +55,8 @@ void YomiraDocument::setUpWordSearch()
         fSearchField->selectAll();
     });
     connect(fSearchField, &SearchField::searchRequested, this, &YomiraDocument::doSearch);
-    // The field's menu lists the recent searches; the word searched last carries the check
-    // mark unless it is the newest.
-    mWebPage.updateSearchMenu(fSearchField);
+    // The field's menu (made at set-up) lists the recent searches; the word searched last
+    // carries the check mark unless it is the newest.
     connect(&search, &WordSearch::recentsChanged, this,
         [this](const QStringList& recents, int wordItem, bool checked) {
             fSearchField->setRecentSearches(recents);

@@ -184,6 +184,58 @@ TEST_F(CenterTest, ADictionaryWhoseIndexFailsIsDroppedAndNotNamed)
     EXPECT_EQ(posters[0], &center().indexer());
 }
 
+namespace {
+
+// A fake whose index build starts its reporter with that status.
+class StartsWithStatus : public FakeDict {
+public:
+    StartsWithStatus(const std::string& name, std::string status)
+        : FakeDict({ "/nowhere/" + name, name })
+        , mStatus(std::move(status))
+    {
+        SetIndexed(false);
+    }
+    int64_t GetDataSize() override { return 1; }
+    int MakeIndex(CProgressT* progress) override
+    {
+        progress->SetStatusCString(mStatus.c_str());
+        progress->Start(100, nullptr, nullptr);
+        SetIndexed(true);
+        return 1;
+    }
+
+private:
+    std::string mStatus;
+};
+
+} // namespace
+
+TEST_F(CenterTest, TheStartOfAnIndexBuildTellsTheWindowsItsStatusUnlessItIsNotUtf8)
+{
+    const struct {
+        const char* status;
+        QString sent; // null: the windows keep their status line
+    } cases[] = {
+        { "Indexing words", QStringLiteral("Indexing words") },
+        { "", QStringLiteral("") },
+        { "Indexing \xFF\xFE", QString() },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.status);
+        bridge->windowCalls.clear();
+        center().owner().AddDict(std::make_unique<StartsWithStatus>("words", row.status));
+        center().runIndexerThread();
+        ASSERT_TRUE(waitForRun());
+        settle();
+        const auto start = std::find_if(bridge->windowCalls.begin(), bridge->windowCalls.end(),
+            [](const WindowCall& call) { return call.message == WindowMessage::StartProgress; });
+        ASSERT_NE(start, bridge->windowCalls.end());
+        EXPECT_EQ(start->text, row.sent);
+        EXPECT_EQ(start->text.isNull(), row.sent.isNull());
+        center().deleteDictAtIndex(center().owner().IndexOfName("words"));
+    }
+}
+
 TEST_F(CenterTest, ShortNamesActivationByLanguageAndTheWordList)
 {
     CDictOwner& owner = center().owner();

@@ -1,7 +1,8 @@
 #pragma once
 
 // A main window over the shared dictionary set, which holds one fake dictionary that finds
-// every word, with its own preferences: what the clipboard tests hand copied words to.
+// every word, with its own preferences and a kanji search field: what the clipboard tests hand
+// copied words to.
 
 #include <memory>
 
@@ -9,26 +10,40 @@
 
 #include "FakeDict.h"
 #include "browser/BrowserProfile.h"
+#include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
 #include "gui/core/GuiTestSupport.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
 #include "util/process/Defaults.h"
 
+// A main window whose kanji page has a search field, as that page's set-up will give it.
+class MainWindowWithKanjiField : public YomiraDocument {
+public:
+    void addKanjiSearchField()
+    {
+        fKanjiSearchField = new SearchField(pageWidget(kKanjiPage));
+        updateSearchFieldMenu(fKanjiSearchField);
+    }
+};
+
 class ClipboardTestWindow {
 public:
-    // The monitoring mode is stored unless it is negative (the key left absent).
-    explicit ClipboardTestWindow(int mode)
+    // The monitoring mode is stored unless it is negative (the key left absent); the fake
+    // dictionary finds nothing with a fit of 0.
+    explicit ClipboardTestWindow(int mode, int16_t fit = 3)
     {
         useOffTheRecordBrowserProfile();
         if (mode >= 0)
             storeDefault(QStringLiteral("search:monitorClipboard"), mode, false);
         auto dict = std::make_unique<RankedDict>(
-            FakeDict::Description { "/nowhere/words", "words" }, 3, "to eat");
+            FakeDict::Description { "/nowhere/words", "words" }, fit, "to eat");
         mFound = dict.get();
         center().owner().AddDict(std::move(dict));
-        main = std::make_unique<YomiraDocument>();
-        main->makeWindowControllers();
+        auto made = std::make_unique<MainWindowWithKanjiField>();
+        made->makeWindowControllers();
+        made->addKanjiSearchField();
+        main = std::move(made);
         started = std::make_unique<QSignalSpy>(main->wordSearch(), &WordSearch::searchStarted);
         searches = std::make_unique<QSignalSpy>(main->wordSearch(), &WordSearch::searchDone);
     }

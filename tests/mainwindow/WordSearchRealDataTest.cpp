@@ -40,6 +40,7 @@
 #include "mainwindow/GatedDict.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
+#include "support/DataSlice.h"
 #include "support/LoadedDictionarySet.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
@@ -58,22 +59,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The lines of the file whose index is 0 or that begin with one of the prefixes, at most limit.
-void writeSlice(const fs::path& from, const fs::path& to,
-    std::initializer_list<std::string> prefixes, size_t limit)
-{
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    std::string line;
-    for (size_t number = 0; number < limit && std::getline(in, line); ++number) {
-        const bool wanted = number == 0 || prefixes.size() == 0
-            || std::any_of(prefixes.begin(), prefixes.end(),
-                [&](const std::string& prefix) { return line.starts_with(prefix); });
-        if (wanted)
-            out << line << '\n';
-    }
-}
 
 const char* const kFreedicts[] = { "freedict-jpn-eng", "freedict-jpn-rus", "freedict-eng-rus" };
 

@@ -21,7 +21,6 @@
 #include "dictset/MjrdArticleExport.h"
 #include "dictset/gui/MessageBoxBridge.h"
 #include "documents/DocumentController.h"
-#include "documents/MainWindowDocument.h"
 #include "documents/pdf/PdfDocument.h"
 #include "engine/gui/ProgressWindow.h"
 #include "handwriting/imaging/ShapeDetectors.h"
@@ -88,12 +87,7 @@ int main(int argc, char** argv)
     // The UI bridge and the progress windows become the engine's; the set loads and its
     // indexer starts.
     const auto windows = startDictionaryService(center);
-    // Each change of the user dictionary reloads every main window's table but the sender's.
-    windows->addMainWindow(&DocumentController::shared(), [](const WindowCall& call) {
-        if (call.message == WindowMessage::UserDictChanged)
-            DocumentController::shared().forEachYomira(
-                [&call](MainWindowDocument& window) { window.reloadUserDict(call.sender); });
-    });
+    connectMainWindows(*windows, DocumentController::shared());
 
     delegate.hooks().openUntitled();
     delegate.applicationDidFinishLaunching(bus);

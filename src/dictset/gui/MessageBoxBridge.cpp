@@ -1,5 +1,6 @@
 #include "dictset/gui/MessageBoxBridge.h"
 
+#include <atomic>
 #include <memory>
 
 #include <QAbstractButton>
@@ -8,6 +9,23 @@
 #include <QPushButton>
 
 #include "dictset/gui/ProgressBarWindow.h"
+#include "engine/gui/ProgressBar.h"
+#include "gui/core/MainThread.h"
+
+struct MessageBoxBridge::MainProgress {
+    CProgressBar reporter;
+    std::function<ProgressViews()> views;
+    // Whether the main window had a bar at the last look, which is read on any thread.
+    std::atomic<bool> hasBar { false };
+
+    // Main thread only.
+    void follow()
+    {
+        const ProgressViews shown = views ? views() : ProgressViews();
+        reporter.SetViews(shown.indicator, shown.statusField);
+        hasBar = shown.indicator != nullptr;
+    }
+};
 
 void MessageBoxBridge::addMainWindow(QObject* window, Receiver receiver)
 {
@@ -63,6 +81,25 @@ void MessageBoxBridge::toMainWindows(const WindowCall& call) const
         if (window.window)
             window.receiver(call);
     }
+    // Keeps mainProgressBar's answer on a worker up to date with the windows.
+    if (mMainProgress)
+        mMainProgress->follow();
+}
+
+void MessageBoxBridge::setMainProgressBar(std::function<ProgressViews()> views)
+{
+    mMainProgress = std::make_shared<MainProgress>();
+    mMainProgress->views = std::move(views);
+}
+
+CProgressT* MessageBoxBridge::mainProgressBar() const
+{
+    if (!mMainProgress)
+        return nullptr;
+    // Posted before anything the job reports, so its reports reach these views; on the main
+    // thread it runs at once.
+    postToMainThread(QCoreApplication::instance(), [main = mMainProgress] { main->follow(); });
+    return mMainProgress->hasBar ? &mMainProgress->reporter : nullptr;
 }
 
 void MessageBoxBridge::closeDownloadStatus(CProgressT* progress) const

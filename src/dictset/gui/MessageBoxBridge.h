@@ -16,7 +16,9 @@
 
 #include "util/process/UiBridge.h"
 
+class QLabel;
 class QMessageBox;
+class QProgressBar;
 
 class MessageBoxBridge : public UiBridge {
 public:
@@ -24,13 +26,22 @@ public:
 
     // The window hears every call while it exists. Main thread only.
     void addMainWindow(QObject* window, Receiver receiver);
-    // The reporter mainProgressBar answers; not owned.
-    void setMainProgressBar(CProgressT* progress) { mProgressBar = progress; }
+    // The main window's progress bar and status line of the moment; either may be null.
+    struct ProgressViews {
+        QProgressBar* indicator = nullptr;
+        QLabel* statusField = nullptr;
+    };
+    // From now on mainProgressBar answers a reporter of the bridge's own, which drives the
+    // views the function names, asked on the main thread at each mainProgressBar and each
+    // window call: a job never holds a reporter that goes with its window.
+    void setMainProgressBar(std::function<ProgressViews()> views);
 
     int runAlert(const AlertRequest& alert) const override;
     bool continueAfterCopyError(const QString& message) const override;
     void toMainWindows(const WindowCall& call) const override;
-    CProgressT* mainProgressBar() const override { return mProgressBar; }
+    // Null until setMainProgressBar, and while no main window has a bar (on a worker: at the
+    // last look), so that a job shows its own progress window. Any thread.
+    CProgressT* mainProgressBar() const override;
     // Closes the reporter's window when it is a download status window (DLStatusController).
     void closeDownloadStatus(CProgressT* progress) const override;
     void quit(int exitCode) const override;
@@ -48,5 +59,6 @@ private:
         Receiver receiver;
     };
     std::vector<Window> mWindows;
-    CProgressT* mProgressBar = nullptr;
+    struct MainProgress;
+    std::shared_ptr<MainProgress> mMainProgress;
 };

@@ -49,6 +49,11 @@ QProgressBar* CProgressBar::Indicator() const
     return mViews->indicator;
 }
 
+QLabel* CProgressBar::StatusField() const
+{
+    return mViews->statusField;
+}
+
 float CProgressBar::GetValue() const
 {
     return mHasIndicator ? mShownValue.load() : CProgressT::GetValue();

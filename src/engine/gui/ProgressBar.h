@@ -28,6 +28,8 @@ public:
     void SetViews(QProgressBar* indicator, QLabel* statusField);
     // The bar driven, null when none or gone. Main thread only.
     QProgressBar* Indicator() const;
+    // The status label driven, null when none or gone. Main thread only.
+    QLabel* StatusField() const;
 
     // With a bar, the value it was last set to; else the last value reported.
     float GetValue() const override;

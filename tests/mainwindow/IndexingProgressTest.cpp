@@ -1,0 +1,140 @@
+// What a main window shows of the indexer's reports, and what it asks of the dictionaries
+// table through its hooks.
+
+#include <memory>
+#include <vector>
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include "FakeDict.h"
+#include "browser/BrowserProfile.h"
+#include "dictset/DictCenter.h"
+#include "dictset/DictOwner.h"
+#include "gui/core/GuiTestSupport.h"
+#include "mainwindow/YomiraDocument.h"
+#include "support/QStringPrinters.h"
+#include "util/process/UiBridge.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the hooks were asked.
+struct TableCalls {
+    std::vector<bool> enabled;
+    int reloads = 0;
+    int sorts = 0;
+    int setInfos = 0;
+    std::vector<int> selected;
+
+    void attach(YomiraDocument& main)
+    {
+        IndexingHooks& hooks = main.indexingHooks();
+        hooks.setDictListEnabled = [this](bool on) { enabled.push_back(on); };
+        hooks.reloadDictList = [this] { ++reloads; };
+        hooks.sortDictList = [this] { ++sorts; };
+        hooks.selectDictRow = [this](int row) { selected.push_back(row); };
+        hooks.updateSetInfo = [this] { ++setInfos; };
+    }
+};
+
+class IndexingProgressTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { useOffTheRecordBrowserProfile(); }
+    void SetUp() override
+    {
+        main.makeWindowControllers();
+        calls.attach(main);
+    }
+    void TearDown() override { main.close(); }
+
+    DictCenter& center() { return DictCenter::sharedInstance(); }
+    QProgressBar& bar() { return *main.browserPane().progressView(); }
+    QLabel& status() { return *main.browserPane().statusField(); }
+    QLabel& info() { return *main.browserPane().infoField(); }
+
+    PrivateSettings settings;
+    YomiraDocument main;
+    TableCalls calls;
+};
+
+// One report and what the window shows after it, the reports before it included.
+struct Step {
+    WindowCall call;
+    bool barShown;
+    int barValue;
+    QString status;
+    bool infoCleared;
+    int sorts;
+    std::vector<bool> enabled;
+};
+
+} // namespace
+
+TEST_F(IndexingProgressTest, TheBarAndStatusFollowTheReportsAndTheTableIsDisabledUntilTheEnd)
+{
+    const QString null;
+    const std::vector<Step> steps {
+        { { WindowMessage::StartProgress, u"Indexing enamdict"_s }, true, 0, u"Indexing enamdict"_s,
+            true, 1, { false } },
+        { { WindowMessage::UpdateProgress, {}, 42 }, true, 42, u"Indexing enamdict"_s, false, 1,
+            { false } },
+        { { WindowMessage::UpdateProgress, {}, 250 }, true, 100, u"Indexing enamdict"_s, false, 1,
+            { false } },
+        { { WindowMessage::SetStatus, u"enamdict: 3 of 7"_s }, true, 100, u"enamdict: 3 of 7"_s,
+            false, 1, { false } },
+        // A status that was not UTF-8 arrives null: the line stays.
+        { { WindowMessage::StartProgress, null }, true, 0, u"enamdict: 3 of 7"_s, true, 2,
+            { false, false } },
+        { { WindowMessage::ClearInfo }, true, 0, u"enamdict: 3 of 7"_s, true, 2, { false, false } },
+        { { WindowMessage::UpdateDictList }, true, 0, u"enamdict: 3 of 7"_s, false, 3,
+            { false, false } },
+        { { WindowMessage::FinishProgress }, false, 0, u""_s, false, 4, { false, false, true } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.call.message));
+        info().setText(u"3 words, 0.01 s "_s);
+        deliverWindowCall(main, step.call);
+        EXPECT_EQ(bar().isHidden(), !step.barShown);
+        EXPECT_EQ(bar().maximum(), 100);
+        EXPECT_EQ(bar().value(), step.barValue);
+        EXPECT_EQ(status().text(), step.status);
+        EXPECT_EQ(info().text().isEmpty(), step.infoCleared);
+        EXPECT_EQ(calls.sorts, step.sorts);
+        EXPECT_EQ(calls.enabled, step.enabled);
+    }
+    EXPECT_EQ(calls.reloads, 1);
+    EXPECT_EQ(calls.setInfos, 1);
+
+    deliverWindowCall(main, { WindowMessage::SelectDict, {}, 4 });
+    EXPECT_EQ(calls.selected, std::vector<int> { 4 });
+}
+
+TEST_F(IndexingProgressTest, TheEndAppliesTheSavedStatusListToTheDictionariesIndexed)
+{
+    CDictOwner& owner = center().owner();
+    owner.AddDict(makeFakeDict("/nowhere/alpha", "alpha"));
+    owner.AddDict(makeFakeDict("/nowhere/beta", "beta"));
+    const auto position = [&owner](const char* name) { return owner.IndexOfName(name); };
+    owner.SetActive(position("alpha"), true);
+    owner.SetActive(position("beta"), false);
+    owner.SaveStatus();
+    // As an index build hands them back: at the end of the list, active.
+    for (const char* name : { "alpha", "beta" }) {
+        std::shared_ptr<CZDict> taken = owner.RemoveAt(position(name));
+        taken->SetActive(true);
+        owner.AddTakenDict(std::move(taken));
+    }
+    owner.AddTakenDict(owner.RemoveAt(position("alpha")));
+    ASSERT_LT(position("beta"), position("alpha"));
+
+    deliverWindowCall(main, { WindowMessage::FinishProgress });
+    EXPECT_LT(position("alpha"), position("beta"));
+    EXPECT_TRUE(owner.GetDict(position("alpha"))->IsActive());
+    EXPECT_FALSE(owner.GetDict(position("beta"))->IsActive());
+    for (const char* name : { "alpha", "beta" })
+        center().deleteDictAtIndex(position(name));
+}
