@@ -128,8 +128,9 @@ TEST_F(LaunchedMenusTest, EveryCommandOfTheMenusHasItsHookOrWaitsDisabled)
         ASSERT_NE(item, nullptr) << entry.command;
         EXPECT_EQ(menu.hasHook(name), entry.handler == Handler::Hook) << entry.command;
         EXPECT_EQ(MainMenu::isEditCommand(item), entry.handler == Handler::Edit) << entry.command;
-        if (entry.handler == Handler::Waits)
+        if (entry.handler == Handler::Waits) {
             EXPECT_FALSE(item->isEnabled()) << entry.command;
+        }
     }
     QStringList carried;
     for (const QAction* item : commandItems()) {
@@ -146,10 +147,11 @@ TEST_F(LaunchedMenusTest, NoEnabledCommandLacksAHandlerWhenItsMenuOpens)
     for (const std::unique_ptr<QMenu>& top : delegate.mainMenu().menus())
         emit top->aboutToShow();
     for (const QAction* item : commandItems()) {
-        if (item->isEnabled())
+        if (item->isEnabled()) {
             EXPECT_TRUE(
                 delegate.mainMenu().hasHook(item->objectName()) || MainMenu::isEditCommand(item))
                 << item->objectName().toStdString();
+        }
     }
 }
 
