@@ -3,6 +3,8 @@
 // once for most values, so that an input's work follows its size; 1 + 2048 × (value - 251)
 // times for the four highest, so that short inputs cross chunk boundaries too, up to a second
 // chunk and a part of a third (further chunks take the same path, at level 9 for a long time).
+// One writer serves the run, as a converter writing many files keeps one: setting up level 9's
+// tables per input cost more than compressing it.
 
 #include "MemoryFile.h"
 #include "formats/dictzip/DictzipWriter.h"
@@ -27,7 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    std::string content;
+    // Kept for the run (its room too): a fresh string of up to 118 KB per input is mapped and
+    // unmapped by the sanitizer's allocator each time. The read-back buffer below stays exact,
+    // so that a read past it is still caught.
+    static std::string content;
+    content.clear();
     const size_t repeats
         = data[0] < kFirstRepeating ? 1 : 1 + 2048 * size_t { data[0] - kFirstRepeating + 1u };
     content.reserve(std::min(kMaxContent, repeats * (size - 1)));
@@ -39,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!input.write(content.data(), content.size()))
         return 0;
     static const std::string output = scratchFolder() + "/roundtrip.dict.dz";
-    if (dict_data_zip(input.path().c_str(), output.c_str()) != 0)
+    static DictzipWriter writer;
+    if (writer.write(input.path().c_str(), output.c_str(), false) != 0)
         std::abort();
     DZFile file(true);
     if (file.Open(output.c_str(), O_RDONLY) < 0

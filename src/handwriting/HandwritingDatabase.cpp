@@ -164,9 +164,8 @@ bool CKanjiDataBase::load()
 
 bool CKanjiDataBase::load(const HandwritingDatabasePaths& paths)
 {
-    mCompactPath = paths.compact;
-    const int64_t size
-        = isFile(mCompactPath) ? QFileInfo(QString::fromStdString(mCompactPath)).size() : 0;
+    mCompactPath = QString::fromStdString(paths.compact);
+    const int64_t size = isFile(paths.compact) ? QFileInfo(mCompactPath).size() : 0;
     int64_t count = size / kCompactRecordSize;
     mWindowBase = -1;
     if (count > kKanjiInDictionary)
@@ -233,8 +232,8 @@ const CompactKanjiData* CKanjiDataBase::GetRecord(int index)
     const int offset = index - mWindowBase;
     if (mWindowBase >= 0 && offset >= 0 && offset < kDatabaseWindow)
         return &mWindow[static_cast<size_t>(offset)];
-    QFile file(QString::fromStdString(mCompactPath));
-    if (mCompactPath.empty() || !file.open(QIODevice::ReadOnly)) {
+    QFile file(mCompactPath);
+    if (mCompactPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         qCWarning(lcHandwriting, "CKanjiDataBase::file.OpenForRead ==-1");
         return nullptr;
     }

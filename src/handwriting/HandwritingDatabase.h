@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 #include "handwriting/KanjiData.h"
 
 inline constexpr int kCompactRecordSize = sizeof(CompactKanjiData);
@@ -145,7 +147,8 @@ private:
     std::vector<int16_t> mStrokeCounts; // one per loaded record
     std::vector<CompactKanjiData> mWindow; // kDatabaseWindow records from the first read on
     std::vector<CompactKanjiData> mVariants;
-    std::string mCompactPath;
+    // A QString: clang 14 cannot constant-initialise libstdc++'s std::string.
+    QString mCompactPath;
 };
 
 // The process's compact database, loaded on the first recognition (constant-initialised: no

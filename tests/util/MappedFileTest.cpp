@@ -14,9 +14,21 @@ using namespace std::string_literals;
 TEST(MappedFile, MapsAnyFileNameWholeAndNothingElse)
 {
     const TempDir dir;
-    const std::string bytes = "index bytes\0with a zero"s;
-    // A file name is bytes: one that is not UTF-8 maps as well.
-    for (const char* name : { "plain.idxn", "latin\xFF\xFE.idxn" }) {
+    const std::string small = "index bytes\0with a zero"s;
+    // Read rather than mapped up to a size: both ways give the same bytes.
+    std::string large = small;
+    large.resize(MappedFile::kReadNotMapped + 1, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        { "plain.idxn", small },
+        // A file name is bytes: one that is not UTF-8 maps as well.
+        { "latin\xFF\xFE.idxn", small },
+        { "large.idxn", large },
+        { "read whole.idxn", large.substr(0, MappedFile::kReadNotMapped) },
+    };
+    for (const auto& [name, bytes] : files) {
         const std::string path = dir.file(name).string();
         writeFile(path, bytes);
         MappedFile file;

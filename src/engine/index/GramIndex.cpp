@@ -182,10 +182,11 @@ bool GramIndexBuilder::write(const std::string& path, const IndexedFileStamp& st
             }
             previous = postings[i];
         }
-        if (encoded.size() > UINT32_MAX)
-            return false;
         offsets[b + 1] = static_cast<uint32_t>(encoded.size());
     }
+    // The offsets grow bucket by bucket: when the last fits 32 bits, every one did.
+    if (encoded.size() > UINT32_MAX)
+        return false;
 
     GramFileHeader header {};
     std::memcpy(header.magic, kMagic, sizeof kMagic);

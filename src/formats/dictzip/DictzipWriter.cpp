@@ -20,6 +20,36 @@
 
 Q_LOGGING_CATEGORY(lcDictzip, "yomira.dictzip")
 
+// On the heap, where it stays: zlib's state points back at its stream.
+struct DictzipWriter::Deflater {
+    z_stream stream {};
+    bool initialised = false;
+
+    ~Deflater()
+    {
+        if (initialised)
+            deflateEnd(&stream);
+    }
+
+    // The stream at the start of a new file: set up once, reset after; false (logged) when
+    // zlib refused.
+    bool ready()
+    {
+        if (initialised) {
+            if (deflateReset(&stream) == Z_OK)
+                return true;
+        } else if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9,
+                       Z_DEFAULT_STRATEGY)
+            == Z_OK) {
+            initialised = true;
+            return true;
+        }
+        qCWarning(lcDictzip, "Cannot initialize deflation engine: %s",
+            stream.msg ? stream.msg : "");
+        return false;
+    }
+};
+
 namespace {
 
 constexpr size_t kInputBufferSize = 65536;
@@ -53,17 +83,6 @@ public:
 
 private:
     int mDescriptor;
-};
-
-// deflateEnd on every way out.
-struct DeflateStream {
-    z_stream stream {};
-    bool initialised = false;
-    ~DeflateStream()
-    {
-        if (initialised)
-            deflateEnd(&stream);
-    }
 };
 
 void putLittleEndian16(unsigned char* at, uint32_t value)
@@ -141,9 +160,10 @@ std::optional<InputShape> inputShape(int input, const char* inputPath)
     return InputShape { size, static_cast<uint32_t>(info.st_mtime), static_cast<uint32_t>(chunks) };
 }
 
-// Compresses the open input into the open output; false (logged) on any failure.
-bool compress(
-    int input, int output, const char* inputPath, const InputShape& shape, bool printProgress)
+// Compresses the open input into the open output through the stream, which is at the start
+// of a file; false (logged) on any failure.
+bool compress(z_stream& stream, int input, int output, const char* inputPath,
+    const InputShape& shape, bool printProgress)
 {
     const uint64_t size = shape.size;
     const uint32_t chunkCount = shape.chunkCount;
@@ -161,15 +181,6 @@ bool compress(
     progress("(data = %d, extra = %d, header = %d)\n", static_cast<int>(2 * chunkCount),
         static_cast<int>(2 * chunkCount + 10), static_cast<int>(header.size()));
 
-    DeflateStream deflater;
-    if (deflateInit2(&deflater.stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY)
-        != Z_OK) {
-        qCWarning(lcDictzip, "Cannot initialize deflation engine: %s",
-            deflater.stream.msg ? deflater.stream.msg : "");
-        return false;
-    }
-    deflater.initialised = true;
-    z_stream& stream = deflater.stream;
     if (!writeAll(output, header.data(), header.size()))
         return false;
 
@@ -241,11 +252,6 @@ bool compress(
     putLittleEndian32(trailer + 4, static_cast<uint32_t>(size & 0xFFFFFFFF));
     if (!writeAll(output, trailer, sizeof trailer))
         return false;
-    deflater.initialised = false;
-    if (deflateEnd(&stream) != Z_OK) {
-        qCWarning(lcDictzip, "defalteEnd: %s", stream.msg ? stream.msg : "");
-        return false;
-    }
 
     // The header again, now with the chunk sizes.
     if (::lseek(output, 0, SEEK_SET) != 0) {
@@ -257,7 +263,19 @@ bool compress(
 
 } // namespace
 
+DictzipWriter::DictzipWriter()
+    : mDeflater(std::make_unique<Deflater>())
+{
+}
+
+DictzipWriter::~DictzipWriter() = default;
+
 int dict_data_zip(const char* inputPath, const char* outputPath, bool printProgress)
+{
+    return DictzipWriter().write(inputPath, outputPath, printProgress);
+}
+
+int DictzipWriter::write(const char* inputPath, const char* outputPath, bool printProgress)
 {
     if (!inputPath || !outputPath)
         return -1;
@@ -277,7 +295,9 @@ int dict_data_zip(const char* inputPath, const char* outputPath, bool printProgr
         qCWarning(lcDictzip, "Cannot open \"%s\"for write: %s", outputPath, std::strerror(errno));
         return -1;
     }
-    if (!compress(input.get(), output.get(), inputPath, *shape, printProgress))
+    if (!mDeflater->ready()
+        || !compress(mDeflater->stream, input.get(), output.get(), inputPath, *shape,
+            printProgress))
         return -1;
     if (output.close() != 0) {
         qCWarning(lcDictzip, "fclose(3) failed: %s", std::strerror(errno));

@@ -91,11 +91,13 @@ void EBookContainer::reset()
 {
     logUndecodable();
     mString = {};
+    mPendingText.clear();
     mImageReferences.clear();
 }
 
 void EBookContainer::setMarkerForKey(int key)
 {
+    flushText();
     if (key >= 0 && key < kMarkerCount)
         mMarker[size_t(key)] = mString.length();
 }
@@ -104,6 +106,7 @@ TextRange EBookContainer::markeredRangeForKey(int key) const
 {
     if (key < 0 || key >= kMarkerCount)
         return { 0, 0 };
+    flushText();
     // A marker beyond the text (set before a reset) gives the empty range at the end.
     const int64_t start = std::min<int64_t>(mMarker[size_t(key)], mString.length());
     return { start, mString.length() - start };
@@ -138,16 +141,33 @@ void EBookContainer::appendString(const std::optional<QString>& string)
 
 void EBookContainer::appendText(QStringView text)
 {
-    mString.append(text, mTextAttributes);
+    mPendingText += text;
+}
+
+void EBookContainer::flushText() const
+{
+    if (mPendingText.isEmpty())
+        return;
+    mString.append(mPendingText, mTextAttributes);
+    mPendingText.resize(0); // keeps its room for the next characters
+
+}
+
+const AttributedText& EBookContainer::attributedString() const
+{
+    flushText();
+    return mString;
 }
 
 void EBookContainer::appendAttributedString(const AttributedText& text)
 {
+    flushText();
     mString.append(text);
 }
 
 void EBookContainer::addAttributes(const QString& key, TextRange range)
 {
+    flushText();
     if (mMode.plainText || !mAttributes || !isInside(range, mString.length()))
         return;
     const std::optional<TextAttributes> added = mAttributes->attributeForKey(key);
@@ -159,6 +179,7 @@ void EBookContainer::addAttributes(const QString& key, TextRange range)
 
 void EBookContainer::addReference(const EBookReference& reference, TextRange range)
 {
+    flushText();
     if (mMode.plainText || !isInside(range, mString.length()))
         return;
     const QString url = reference.url();
@@ -170,6 +191,7 @@ void EBookContainer::addReference(const EBookReference& reference, TextRange ran
 
 void EBookContainer::setAttributes(TextRange range, const TextAttributes& attributes)
 {
+    flushText();
     if (mMode.plainText || !isInside(range, mString.length()))
         return;
     mString.editAttributes(
@@ -184,6 +206,7 @@ void EBookContainer::addImageReference(const EBookImageReference& reference)
 
 void EBookContainer::replaceInlineImage(const QByteArray& data, TextRange range)
 {
+    flushText();
     if (mMode.plainText || data.isEmpty() || !isInside(range, mString.length()))
         return;
     TextAttributes attributes = mString.attributesAt(range.location);

@@ -126,13 +126,18 @@ public:
     // to the first: a graphic longer than its placeholder shortens the text behind it only.
     void replaceImages(const std::function<QByteArray(const EBookImageReference&)>& imageFor);
 
-    const AttributedText& attributedString() const { return mString; }
-    QString string() const { return mString.text(); }
+    const AttributedText& attributedString() const;
+    QString string() const { return attributedString().text(); }
 
 private:
     void logUndecodable();
+    // Moves the text appended since the last read or edit into mString.
+    void flushText() const;
 
-    AttributedText mString;
+    // A book's text comes a character at a time: appendText gathers it in mPendingText, which
+    // joins mString as one run when the text is next read or edited.
+    mutable AttributedText mString;
+    mutable QString mPendingText;
     std::vector<EBookImageReference> mImageReferences;
     int32_t mEBookNumber;
     EBook* mBook = nullptr;

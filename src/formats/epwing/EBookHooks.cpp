@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <unordered_map>
 #include <vector>
 
 #include <eb/binary.h>
@@ -53,21 +54,43 @@ constexpr std::array<char16_t, 96> kNarrowRow1 = narrowRowTable(1);
 constexpr std::array<char16_t, 96> kNarrowRow3 = narrowRowTable(3);
 
 // The characters of a two-byte code, decoded into units (room for a surrogate pair and
-// more); none when the encoding has no character for it. Without a string per character:
-// a book's text is read one character at a time.
+// more); none when the encoding has no character for it.
 using PairUnits = std::array<char16_t, 4>;
-std::optional<QStringView> decodePair(
-    unsigned int code, CFStringEncoding encoding, PairUnits& units)
+struct DecodedPair {
+    PairUnits units {};
+    qsizetype length = 0;
+};
+std::optional<DecodedPair> decodePairUncached(unsigned int code, CFStringEncoding encoding)
 {
     TextDecoder* decoder = TextDecoder::forThisThread(encoding);
     if (!decoder)
         return std::nullopt;
     const char bytes[2] = { char((code >> 8) & 0xFF), char(code & 0xFF) };
+    DecodedPair pair;
     const ConversionResult result
-        = decoder->decode(bytes, 2, units.data(), static_cast<int64_t>(units.size()));
+        = decoder->decode(bytes, 2, pair.units.data(), static_cast<int64_t>(pair.units.size()));
     if (result.status != kConversionOK || result.consumed != 2)
         return std::nullopt;
-    return QStringView(units.data(), static_cast<qsizetype>(result.produced));
+    pair.length = static_cast<qsizetype>(result.produced);
+    return pair;
+}
+
+// decodePairUncached, remembered per thread: a book's text is read one character at a time
+// and repeats a few thousand characters, and each decode runs the codec chain (which keeps no
+// state from one call to the next, so the answer for a code never changes). At most 65,536
+// codes per encoding.
+std::optional<QStringView> decodePair(
+    unsigned int code, CFStringEncoding encoding, PairUnits& units)
+{
+    thread_local std::unordered_map<uint64_t, std::optional<DecodedPair>> decoded;
+    const uint64_t key = (uint64_t { encoding } << 16) | (code & 0xFFFF);
+    auto found = decoded.find(key);
+    if (found == decoded.end())
+        found = decoded.emplace(key, decodePairUncached(code & 0xFFFF, encoding)).first;
+    if (!found->second)
+        return std::nullopt;
+    units = found->second->units;
+    return QStringView(units.data(), found->second->length);
 }
 
 EB_Error_Code hookEucToUnicode(

@@ -114,6 +114,42 @@ TEST(DictzipWriter, EveryChunkInflatesAlone)
     }
 }
 
+// One writer kept over files of every shape, failures among them, writes each file's bytes
+// as a writer made for it alone does: nothing of one file's compression leaks into the next.
+TEST(DictzipWriter, AWriterKeptFromFileToFileWritesWhatAFreshOneWrites)
+{
+    TempDir dir;
+    std::mt19937 random(7);
+    std::string noise(kChunk + 999, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(random());
+    const std::string input = dir.file("in.dict").string();
+    const std::string kept = dir.file("kept.dz").string();
+    const std::string fresh = dir.file("fresh.dz").string();
+    const utimbuf times { kTime, kTime };
+    DictzipWriter writer;
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        { "two chunks of text", sampleText(kChunk + 5000) },
+        { "one byte", "x" },
+        { "noise", noise },
+        { "empty", "" },
+        { "the text again", sampleText(kChunk + 5000) },
+        { "a short text after noise", sampleText(300) },
+    };
+    for (const auto& c : cases) {
+        writeFile(input, c.content);
+        ::utime(input.c_str(), &times);
+        ASSERT_EQ(writer.write(input.c_str(), kept.c_str(), false), 0) << c.name;
+        ASSERT_EQ(dict_data_zip(input.c_str(), fresh.c_str(), false), 0) << c.name;
+        EXPECT_TRUE(readFile(kept) == readFile(fresh)) << c.name;
+        // A failure in the middle: the next file still starts afresh.
+        EXPECT_EQ(writer.write(dir.path().c_str(), kept.c_str(), false), -1) << c.name;
+    }
+}
+
 TEST(DictzipWriter, FailuresLeaveNothingBehind)
 {
     TempDir dir;
