@@ -120,6 +120,10 @@ public:
     // held in the order a sorted insertion gives them, a line dropped as soon as more are
     // held. Each insertion moves a few bytes per line held, not the lines themselves.
     void StartRanking(int32_t keep);
+    // Takes over the lines another scrap's ranking holds (for the same search, over entries
+    // that come after this one's) and its level: what the two rankings would hold had all
+    // those lines been added here, in turn. The other scrap's ranking ends.
+    void MergeRanking(CTextScrap& other);
     // Appends the ranked lines, best first, and keeps the scrap sorted from then on: the
     // number of lines dropped.
     int64_t FinishRanking();
