@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include <QThreadPool>
@@ -43,6 +45,29 @@ struct EntryMatches {
     int best = 0; // most bytes matched in one entry
     int64_t dropped = 0; // entries dropped beyond the most kept (unranked searches)
 };
+
+// The best of the rank keys the pieces of one search have reached with all their kept lines
+// held: each piece drops what sorts above it, as kept lines of another piece sort before.
+class SharedRankBound {
+public:
+    // Offers the scrap's last kept key and bounds its ranking by the best one offered.
+    void Share(CTextScrap& scrap)
+    {
+        const std::optional<LineRankKey> worst = scrap.WorstRankKey();
+        const std::lock_guard holding(mMutex);
+        if (worst && (!mBest || *worst < *mBest))
+            mBest = worst;
+        if (mBest)
+            scrap.BoundRanking(*mBest);
+    }
+
+private:
+    std::mutex mMutex;
+    std::optional<LineRankKey> mBest;
+};
+
+// Entries a piece matches between two looks at the shared bound.
+constexpr size_t kBoundShareInterval = 64;
 
 // The pieces a search's entries are matched in, each on a thread: no more than the threads
 // the process's shared pool may run.
@@ -326,11 +351,20 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     markSearchTime(stopwatch, 1);
     const double sizeKB = static_cast<double>(DataFileSize()) / 1024;
     const float base = progress ? progress->GetValue() : 0;
+    // Ranked entries matched one by one depend on nothing but the ranking, so long lists are
+    // cut into pieces matched at once, each ranked apart and then merged in order. The
+    // whole-text modes pass word flags from entry to entry when the query has several words.
+    const int pieces = rated && (count == 1 || !isWholeTextMode(settings.mode))
+        ? piecesFor(found)
+        : 1;
+    SharedRankBound shared;
     // Matches the entries order[from, to) into the scrap.
     const auto matchPiece = [&](CTextScrap& into, size_t from, size_t to, bool reports) {
         EntryMatches piece;
         EntryLineReader lines = OpenEntryLines(bufferSize);
         for (size_t i = from; i < to; ++i) {
+            if (pieces > 1 && (i - from) % kBoundShareInterval == kBoundShareInterval - 1)
+                shared.Share(into);
             const int32_t number = static_cast<int32_t>(i) + 1;
             if (reports && number % step == 1)
                 progress->Update(0, static_cast<float>(base + sizeKB * number / found));
@@ -357,12 +391,6 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
         }
         return piece;
     };
-    // Ranked entries matched one by one depend on nothing but the ranking, so long lists are
-    // cut into pieces matched at once, each ranked apart and then merged in order. The
-    // whole-text modes pass word flags from entry to entry when the query has several words.
-    const int pieces = rated && (count == 1 || !isWholeTextMode(settings.mode))
-        ? piecesFor(found)
-        : 1;
     std::vector<EntryMatches> matches(static_cast<size_t>(pieces));
     std::vector<std::unique_ptr<CTextScrap>> pieceScraps(static_cast<size_t>(pieces));
     const CancelToken token = currentJobToken();

@@ -11,6 +11,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,7 +256,9 @@ public:
 
     void Add(const TextString& line)
     {
-        if (WorseThanAllHeld(line)) {
+        LineRankKey key = lineRankKey(&line);
+        key.back() = storedTextLength(line);
+        if (WorseThanAllHeld(line, key) || (mOutside && *mOutside < key)) {
             // It would go in last and be dropped at once: nothing to store.
             ++mDropped;
             return;
@@ -309,19 +312,24 @@ public:
     bool KeyBelowAllHeld(const LineRankKey& key) const
     {
         const Slot* worst = WorstHeld();
-        return worst && worst->key < key;
+        return (worst && worst->key < key) || (mOutside && *mOutside < key);
     }
+    // The key of the last line held when all keep lines are.
+    std::optional<LineRankKey> WorstKey() const
+    {
+        const Slot* worst = WorstHeld();
+        return worst ? std::optional(worst->key) : std::nullopt;
+    }
+    void SetOutside(const LineRankKey& key) { mOutside = key; }
     void CountDropped() { ++mDropped; }
 
 private:
     // Whether all keep lines are held and the line sorts strictly after every one of them.
-    bool WorseThanAllHeld(const TextString& line) const
+    bool WorseThanAllHeld(const TextString& line, const LineRankKey& key) const
     {
         const Slot* held = WorstHeld();
         if (!held)
             return false;
-        LineRankKey key = lineRankKey(&line);
-        key.back() = storedTextLength(line);
         return TextStringComparator::CompareRanked(held->key, held->line.data(),
                    static_cast<uint32_t>(held->line.size()), key, &line,
                    static_cast<uint32_t>(storedSize(line)))
@@ -395,6 +403,9 @@ private:
     };
 
     int32_t mKeep;
+    // A key that keep lines held elsewhere sort before: a line whose key is above it cannot
+    // be among the best.
+    std::optional<LineRankKey> mOutside;
     int64_t mDropped = 0;
     std::vector<Slot> mSlots;
     std::vector<int32_t> mFree; // slots of dropped lines, used again
@@ -490,6 +501,17 @@ void CTextScrap::AddDroppedMatch(int matchLength)
         mLevel = static_cast<int16_t>(matchLength);
     if (mRanking)
         mRanking->CountDropped();
+}
+
+std::optional<LineRankKey> CTextScrap::WorstRankKey() const
+{
+    return mRanking ? mRanking->WorstKey() : std::nullopt;
+}
+
+void CTextScrap::BoundRanking(const LineRankKey& key)
+{
+    if (mRanking)
+        mRanking->SetOutside(key);
 }
 
 void CTextScrap::MergeRanking(CTextScrap& other)
