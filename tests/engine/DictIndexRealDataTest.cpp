@@ -12,6 +12,7 @@
 #include "util/process/UserInput.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -19,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +260,59 @@ TEST(DictIndexRealData, IndexAndResultsMatchTheRecordedDigests)
     if (recorded.at("source") != digests["source"])
         GTEST_SKIP() << "no digests recorded for this EDICT";
     EXPECT_EQ(digests, recorded);
+}
+
+// Long lists of entries are matched in pieces on several threads, each ranked apart and then
+// merged: the text, runs and counts are those of one thread, for short keys reaching thousands
+// of entries in each mode, with the usual number of kept entries and with few (the merge then
+// drops most of every piece).
+TEST(DictIndexRealData, LongSearchesOnSeveralThreadsWriteWhatOneThreadWrites)
+{
+    YOMIRA_REQUIRE_REAL_DATA(source, "edict");
+    const ConvertedEdict edict(source);
+    ASSERT_TRUE(edict.converted);
+    const std::unique_ptr<CDictIndex> loaded = loadedIndex(edict.path);
+    ASSERT_TRUE(loaded);
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    int64_t most = 0;
+    const auto searchOn = [&](int allowed, const std::string& query,
+                              const SearchSettings& settings) {
+        pool.setMaxThreadCount(allowed);
+        SearchOutcome outcome = searchFor(*loaded, query, settings);
+        most = std::max(most, outcome.total);
+        return outcome;
+    };
+    for (const char* word : { "た", "あ", "カ", "食", "st", "wa", "co", "com" }) {
+        for (const SearchMode mode : { SearchMode::BeginsWith, SearchMode::Contains,
+                 SearchMode::EndsWith, SearchMode::WholeWord }) {
+            for (const int16_t kept : { 1000, 40 }) {
+                SearchSettings settings;
+                settings.mode = mode;
+                settings.maxEntries = kept;
+                const std::string query = sjis(word);
+                const SearchOutcome alone = searchOn(1, query, settings);
+                const SearchOutcome pieces = searchOn(4, query, settings);
+                const std::string label
+                    = std::string(word) + " mode " + std::to_string(static_cast<int>(mode))
+                    + " keeping " + std::to_string(kept);
+                EXPECT_EQ(pieces.text(), alone.text()) << label;
+                EXPECT_EQ(pieces.written, alone.written) << label;
+                EXPECT_EQ(pieces.fit, alone.fit) << label;
+                EXPECT_EQ(pieces.total, alone.total) << label;
+                EXPECT_EQ(pieces.wholeMatch, alone.wholeMatch) << label;
+                ASSERT_EQ(pieces.handler->GetRunCount(), alone.handler->GetRunCount()) << label;
+                for (int32_t run = 0; run < alone.handler->GetRunCount(); ++run)
+                    EXPECT_EQ(std::memcmp(&pieces.handler->GetRun(run),
+                                  &alone.handler->GetRun(run), sizeof(ScrpSTElement)),
+                        0)
+                        << label << " run " << run;
+            }
+        }
+    }
+    pool.setMaxThreadCount(threads);
+    // Some lists were long enough for four pieces.
+    EXPECT_GT(most, 4 * 1024);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -191,6 +192,74 @@ TEST_F(TextScrapTest, RankingKeepsWhatSortedInsertionWithDropsKeeps)
                 << keep << " line " << i;
         }
     }
+}
+
+// A search cut into pieces: each piece ranks its own lines, bounded by the last kept key of
+// whichever piece is best so far (offered every few lines, the pieces taking turns), and the
+// pieces are merged in order: the lines, drops and level are those of one ranking of all lines
+// in turn. Many lines share a rank key, so a bound that also dropped equal keys, or came from a
+// ranking not yet full, would show.
+TEST_F(TextScrapTest, PiecesRankedApartAndMergedKeepWhatOneRankingKeeps)
+{
+    for (const int32_t keep : { 0, 1, 7, 40 }) {
+        for (const int pieceCount : { 1, 2, 3, 4 }) {
+            struct Line {
+                std::string text;
+                MatchRating rating;
+                int matched;
+            };
+            std::vector<Line> lines;
+            std::mt19937 random(static_cast<uint32_t>(keep * 10 + pieceCount));
+            for (int i = 0; i < 300; ++i)
+                lines.push_back({ std::string(1 + random() % 3, static_cast<char>('a' + random() % 2)),
+                    rating({ static_cast<int>(random() % 2), static_cast<int>(random() % 3) }),
+                    static_cast<int>(random() % 4) });
+            const int64_t start = 0;
+            const auto add = [&](CTextScrap& scrap, const Line& line) {
+                scrap.AddMatch(line.text.data(), static_cast<int64_t>(line.text.size()),
+                    line.matched, 1, &start, &start, line.rating, 1, 1);
+            };
+            CTextScrap alone;
+            alone.StartRanking(keep);
+            for (const Line& line : lines)
+                add(alone, line);
+
+            std::vector<CTextScrap> pieces(static_cast<size_t>(pieceCount));
+            for (CTextScrap& piece : pieces)
+                piece.StartRanking(keep);
+            std::optional<LineRankKey> best;
+            const size_t size = lines.size() / static_cast<size_t>(pieceCount);
+            for (size_t step = 0; step < size; ++step) {
+                for (size_t p = 0; p < pieces.size(); ++p) {
+                    CTextScrap& piece = pieces[p];
+                    if (step % 5 == 4) {
+                        const std::optional<LineRankKey> worst = piece.WorstRankKey();
+                        if (worst && (!best || *worst < *best))
+                            best = worst;
+                        if (best)
+                            piece.BoundRanking(*best);
+                    }
+                    add(piece, lines[p * size + step]);
+                }
+            }
+            for (size_t p = 1; p < pieces.size(); ++p)
+                pieces[0].MergeRanking(pieces[p]);
+            const std::string label
+                = std::to_string(keep) + " kept, " + std::to_string(pieceCount) + " pieces";
+            EXPECT_EQ(pieces[0].FinishRanking(), alone.FinishRanking()) << label;
+            EXPECT_EQ(pieces[0].GetLevel(), alone.GetLevel()) << label;
+            EXPECT_EQ(linesOf(pieces[0]), linesOf(alone)) << label;
+        }
+    }
+    // No key before the ranking holds all it keeps.
+    CTextScrap scrap;
+    scrap.StartRanking(2);
+    const int64_t start = 0;
+    EXPECT_FALSE(scrap.WorstRankKey());
+    scrap.AddMatch("held", 4, 2, 1, &start, &start, rating({ 1 }), 1, 1);
+    EXPECT_FALSE(scrap.WorstRankKey());
+    scrap.AddMatch("held", 4, 2, 1, &start, &start, rating({ 1 }), 1, 1);
+    EXPECT_EQ(scrap.WorstRankKey(), rankKeyOf(rating({ 1 }), 4));
 }
 
 // A line whose bound (its rating with the words, commas and parentheses parts at their best)

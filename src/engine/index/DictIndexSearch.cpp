@@ -6,6 +6,8 @@
 #include "engine/names/DictKinds.h"
 #include "util/containers/Int32Set.h"
 #include "util/files/FilePaths.h"
+#include "util/process/CancelToken.h"
+#include "util/process/ParallelWork.h"
 #include "util/process/Progress.h"
 #include "util/process/Timing.h"
 #include "util/process/UserInput.h"
@@ -13,6 +15,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <QThreadPool>
 
 thread_local std::array<float, 4> kSearchTimingMarks {};
 
@@ -25,6 +33,50 @@ constexpr int64_t kSpreadEntryBuffer = 65536;
 constexpr int64_t kNameLookupBuffer = 16000;
 // The bytes of an entry fetched ahead: most lines are shorter.
 constexpr int64_t kEntryPrefetch = 256;
+
+// Below this many entries per piece a search's entries are matched on its own thread: a
+// thread costs more than it saves.
+constexpr int32_t kEntriesPerPiece = 1024;
+constexpr int kMostPieces = 4;
+
+// What matching a piece of a search's entries found besides its lines.
+struct EntryMatches {
+    int32_t flags = 0; // the last nonzero word flags
+    int best = 0; // most bytes matched in one entry
+    int64_t dropped = 0; // entries dropped beyond the most kept (unranked searches)
+};
+
+// The best of the rank keys the pieces of one search have reached with all their kept lines
+// held: each piece drops what sorts above it, as kept lines of another piece sort before.
+class SharedRankBound {
+public:
+    // Offers the scrap's last kept key and bounds its ranking by the best one offered.
+    void Share(CTextScrap& scrap)
+    {
+        const std::optional<LineRankKey> worst = scrap.WorstRankKey();
+        const std::lock_guard holding(mMutex);
+        if (worst && (!mBest || *worst < *mBest))
+            mBest = worst;
+        if (mBest)
+            scrap.BoundRanking(*mBest);
+    }
+
+private:
+    std::mutex mMutex;
+    std::optional<LineRankKey> mBest;
+};
+
+// Entries a piece matches between two looks at the shared bound.
+constexpr size_t kBoundShareInterval = 64;
+
+// The pieces a search's entries are matched in, each on a thread: no more than the threads
+// the process's shared pool may run.
+int piecesFor(int32_t entries)
+{
+    return std::clamp(std::min(entries / kEntriesPerPiece,
+                          QThreadPool::globalInstance()->maxThreadCount()),
+        1, kMostPieces);
+}
 
 void markSearchTime(const CStopwatch& stopwatch, int mark)
 {
@@ -295,36 +347,74 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     // together; spread over the file, they are read in smaller windows rather than a megabyte
     // around each.
     const int64_t span = addresses.GetSpan() + kEntryReadAhead;
-    EntryLineReader lines
-        = OpenEntryLines(span <= CPart::kMaxSectionBuffer ? span : kSpreadEntryBuffer);
+    const int64_t bufferSize = span <= CPart::kMaxSectionBuffer ? span : kSpreadEntryBuffer;
     markSearchTime(stopwatch, 1);
     const double sizeKB = static_cast<double>(DataFileSize()) / 1024;
     const float base = progress ? progress->GetValue() : 0;
+    // Ranked entries matched one by one depend on nothing but the ranking, so long lists are
+    // cut into pieces matched at once, each ranked apart and then merged in order. The
+    // whole-text modes pass word flags from entry to entry when the query has several words.
+    const int pieces = rated && (count == 1 || !isWholeTextMode(settings.mode))
+        ? piecesFor(found)
+        : 1;
+    SharedRankBound shared;
+    // Matches the entries order[from, to) into the scrap.
+    const auto matchPiece = [&](CTextScrap& into, size_t from, size_t to, bool reports) {
+        EntryMatches piece;
+        EntryLineReader lines = OpenEntryLines(bufferSize);
+        for (size_t i = from; i < to; ++i) {
+            if (pieces > 1 && (i - from) % kBoundShareInterval == kBoundShareInterval - 1)
+                shared.Share(into);
+            const int32_t number = static_cast<int32_t>(i) + 1;
+            if (reports && number % step == 1)
+                progress->Update(0, static_cast<float>(base + sizeKB * number / found));
+            if (isUserAbort())
+                break;
+            const int32_t address = order[i];
+            // The entries lie far apart: the next one is fetched while this one is matched.
+            if (i + 1 < to)
+                lines.Prefetch(order[i + 1], kEntryPrefetch);
+            if (address < 0)
+                continue;
+            int32_t flagWord = piece.flags;
+            const int matched = count == 1
+                ? MatchSingleKey(lines, into, address, normalised, &flagWord, fold, settings.format)
+                : MatchCandidatesAt(
+                    lines, into, address, candidates, count, &flagWord, fold, settings);
+            if (flagWord != 0)
+                piece.flags = flagWord;
+            if (into.GetCount() > settings.maxEntries) {
+                into.RemoveItems(1, LArray::kLastIndex);
+                ++piece.dropped;
+            }
+            piece.best = std::max(piece.best, matched);
+        }
+        return piece;
+    };
+    std::vector<EntryMatches> matches(static_cast<size_t>(pieces));
+    std::vector<std::unique_ptr<CTextScrap>> pieceScraps(static_cast<size_t>(pieces));
+    const CancelToken token = currentJobToken();
+    runEach(pieces, [&](int piece) {
+        const size_t from = order.size() * static_cast<size_t>(piece) / pieces;
+        const size_t to = order.size() * static_cast<size_t>(piece + 1) / pieces;
+        if (piece == 0) {
+            matches[0] = matchPiece(scrap, from, to, progress != nullptr);
+            return;
+        }
+        const CancelScope scope(token);
+        auto& pieceScrap = pieceScraps[static_cast<size_t>(piece)];
+        pieceScrap = std::make_unique<CTextScrap>();
+        pieceScrap->StartRanking(settings.maxEntries);
+        matches[static_cast<size_t>(piece)] = matchPiece(*pieceScrap, from, to, false);
+    });
     int32_t flags = 0;
     int64_t dropped = 0;
-    for (int32_t i = 1; i <= found; ++i) {
-        if (progress && i % step == 1)
-            progress->Update(0, static_cast<float>(base + sizeKB * i / found));
-        if (isUserAbort())
-            break;
-        const int32_t address = order[static_cast<size_t>(i - 1)];
-        // The entries lie far apart: the next one is fetched while this one is matched.
-        if (i < found)
-            lines.Prefetch(order[static_cast<size_t>(i)], kEntryPrefetch);
-        if (address < 0)
-            continue;
-        int32_t flagWord = flags;
-        const int matched = count == 1
-            ? MatchSingleKey(lines, scrap, address, normalised, &flagWord, fold, settings.format)
-            : MatchCandidatesAt(
-                lines, scrap, address, candidates, count, &flagWord, fold, settings);
-        if (flagWord != 0)
-            flags = flagWord;
-        if (scrap.GetCount() > settings.maxEntries) {
-            scrap.RemoveItems(1, LArray::kLastIndex);
-            ++dropped;
-        }
-        best = std::max(best, matched);
+    for (size_t piece = 0; piece < matches.size(); ++piece) {
+        if (piece > 0)
+            scrap.MergeRanking(*pieceScraps[piece]);
+        flags |= matches[piece].flags;
+        dropped += matches[piece].dropped;
+        best = std::max(best, matches[piece].best);
     }
     if (rated)
         dropped += scrap.FinishRanking();

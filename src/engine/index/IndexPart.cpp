@@ -16,6 +16,10 @@
 
 namespace {
 
+// The bytes of the shortest record that lists an address: count, key length, a one-byte key
+// and one address.
+constexpr int64_t kShortRecordSize = IndexItem::kFixedSize + 1 + 4;
+
 // "dogs" after "dog", "walked" after "walk".
 bool isInflectedForm(const unsigned char* key, const unsigned char* previous)
 {
@@ -372,6 +376,9 @@ const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last, bool&
             CloseSection();
     }
     auto section = std::make_unique<IndexedSection>(first, last, std::move(copy), block);
+    // Room for as many keys as the shortest records would make: the offsets are not copied as
+    // they grow, and the pages of the room left over are never touched.
+    section->keys.Reserve(held / kShortRecordSize);
     const auto inBlock = [&](int64_t offset, int64_t count) -> const unsigned char* {
         const int64_t start = offset - first;
         return start >= 0 && count >= 0 && start <= held && count <= held - start

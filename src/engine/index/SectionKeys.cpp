@@ -55,6 +55,11 @@ SectionKeys::SectionKeys(const unsigned char* block)
 {
 }
 
+void SectionKeys::Reserve(int64_t keys)
+{
+    mKeyOffsets.reserve(static_cast<size_t>(std::max<int64_t>(keys, 0)));
+}
+
 void SectionKeys::Add(uint32_t keyOffset)
 {
     mKeyOffsets.push_back(keyOffset);

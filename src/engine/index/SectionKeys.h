@@ -23,6 +23,8 @@ public:
     // Over the block that holds the keys; it outlives this.
     explicit SectionKeys(const unsigned char* block);
 
+    // Room for that many keys, so that adding them does not copy the offsets again and again.
+    void Reserve(int64_t keys);
     // Appends the length-prefixed key at the offset of the block.
     void Add(uint32_t keyOffset);
     // Builds the lists of the byte pairs; Add is not called after it. Before it, the queries

@@ -11,6 +11,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,28 +256,41 @@ public:
 
     void Add(const TextString& line)
     {
-        if (WorseThanAllHeld(line)) {
+        LineRankKey key = lineRankKey(&line);
+        key.back() = storedTextLength(line);
+        if (WorseThanAllHeld(line, key) || (mOutside && *mOutside < key)) {
             // It would go in last and be dropped at once: nothing to store.
             ++mDropped;
             return;
         }
-        int32_t slot;
-        if (mFree.empty()) {
-            slot = static_cast<int32_t>(mSlots.size());
-            mSlots.emplace_back();
-        } else {
-            slot = mFree.back();
-            mFree.pop_back();
-        }
+        const int32_t slot = FreeSlot();
         Slot& stored = mSlots[static_cast<size_t>(slot)];
         storeLine(line, stored.line);
         stored.key = lineRankKey(stored.line.data());
-        mOrder.AddItem(&slot, sizeof slot);
-        if (mOrder.GetCount() > mKeep) {
-            int32_t dropped;
-            mOrder.PopLastItem(&dropped);
-            mFree.push_back(dropped);
-            ++mDropped;
+        Hold(slot);
+    }
+
+    // Takes the lines another ranking of the same search holds, as if they had been added
+    // here after this ranking's own (the other's drops counted here too).
+    void Merge(Ranking&& other)
+    {
+        mDropped += other.mDropped;
+        for (int32_t i = 1; i <= other.mOrder.GetCount(); ++i) {
+            int32_t from;
+            other.mOrder.GetItem(i, &from);
+            Slot& taken = other.mSlots[static_cast<size_t>(from)];
+            if (const Slot* held = WorstHeld(); held
+                && TextStringComparator::CompareRanked(held->key, held->line.data(),
+                       static_cast<uint32_t>(held->line.size()), taken.key, taken.line.data(),
+                       static_cast<uint32_t>(taken.line.size()))
+                    < 0) {
+                // The other's lines come best first: the rest sort after this one.
+                mDropped += other.mOrder.GetCount() - i + 1;
+                return;
+            }
+            const int32_t slot = FreeSlot();
+            mSlots[static_cast<size_t>(slot)] = std::move(taken);
+            Hold(slot);
         }
     }
 
@@ -298,19 +312,24 @@ public:
     bool KeyBelowAllHeld(const LineRankKey& key) const
     {
         const Slot* worst = WorstHeld();
-        return worst && worst->key < key;
+        return (worst && worst->key < key) || (mOutside && *mOutside < key);
     }
+    // The key of the last line held when all keep lines are.
+    std::optional<LineRankKey> WorstKey() const
+    {
+        const Slot* worst = WorstHeld();
+        return worst ? std::optional(worst->key) : std::nullopt;
+    }
+    void SetOutside(const LineRankKey& key) { mOutside = key; }
     void CountDropped() { ++mDropped; }
 
 private:
     // Whether all keep lines are held and the line sorts strictly after every one of them.
-    bool WorseThanAllHeld(const TextString& line) const
+    bool WorseThanAllHeld(const TextString& line, const LineRankKey& key) const
     {
         const Slot* held = WorstHeld();
         if (!held)
             return false;
-        LineRankKey key = lineRankKey(&line);
-        key.back() = storedTextLength(line);
         return TextStringComparator::CompareRanked(held->key, held->line.data(),
                    static_cast<uint32_t>(held->line.size()), key, &line,
                    static_cast<uint32_t>(storedSize(line)))
@@ -322,6 +341,31 @@ private:
         std::vector<uint8_t> line;
         LineRankKey key {};
     };
+
+    // A slot to store a line in: one freed by a drop, else a new one.
+    int32_t FreeSlot()
+    {
+        if (mFree.empty()) {
+            mSlots.emplace_back();
+            return static_cast<int32_t>(mSlots.size() - 1);
+        }
+        const int32_t slot = mFree.back();
+        mFree.pop_back();
+        return slot;
+    }
+
+    // Puts the stored line of the slot in its place; the last line goes when more than keep
+    // are held.
+    void Hold(int32_t slot)
+    {
+        mOrder.AddItem(&slot, sizeof slot);
+        if (mOrder.GetCount() > mKeep) {
+            int32_t dropped;
+            mOrder.PopLastItem(&dropped);
+            mFree.push_back(dropped);
+            ++mDropped;
+        }
+    }
 
     // The last of the lines held when all keep lines are; null otherwise.
     const Slot* WorstHeld() const
@@ -359,6 +403,9 @@ private:
     };
 
     int32_t mKeep;
+    // A key that keep lines held elsewhere sort before: a line whose key is above it cannot
+    // be among the best.
+    std::optional<LineRankKey> mOutside;
     int64_t mDropped = 0;
     std::vector<Slot> mSlots;
     std::vector<int32_t> mFree; // slots of dropped lines, used again
@@ -454,6 +501,25 @@ void CTextScrap::AddDroppedMatch(int matchLength)
         mLevel = static_cast<int16_t>(matchLength);
     if (mRanking)
         mRanking->CountDropped();
+}
+
+std::optional<LineRankKey> CTextScrap::WorstRankKey() const
+{
+    return mRanking ? mRanking->WorstKey() : std::nullopt;
+}
+
+void CTextScrap::BoundRanking(const LineRankKey& key)
+{
+    if (mRanking)
+        mRanking->SetOutside(key);
+}
+
+void CTextScrap::MergeRanking(CTextScrap& other)
+{
+    mLevel = std::max(mLevel, other.mLevel);
+    if (mRanking && other.mRanking)
+        mRanking->Merge(std::move(*other.mRanking));
+    other.mRanking.reset();
 }
 
 int64_t CTextScrap::FinishRanking()

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -120,6 +121,15 @@ public:
     // held in the order a sorted insertion gives them, a line dropped as soon as more are
     // held. Each insertion moves a few bytes per line held, not the lines themselves.
     void StartRanking(int32_t keep);
+    // While a ranking holds all the lines it keeps: the rank key of the last of them.
+    std::optional<LineRankKey> WorstRankKey() const;
+    // Tells the ranking of a key that as many lines as it keeps, held elsewhere for the same
+    // search, sort before: lines whose rank key is above it are dropped at once.
+    void BoundRanking(const LineRankKey& key);
+    // Takes over the lines another scrap's ranking holds (for the same search, over entries
+    // that come after this one's) and its level: what the two rankings would hold had all
+    // those lines been added here, in turn. The other scrap's ranking ends.
+    void MergeRanking(CTextScrap& other);
     // Appends the ranked lines, best first, and keeps the scrap sorted from then on: the
     // number of lines dropped.
     int64_t FinishRanking();

@@ -68,6 +68,11 @@ void cancelCurrentJob()
         tCurrent->cancel();
 }
 
+CancelToken currentJobToken()
+{
+    return tCurrent ? *tCurrent : CancelToken();
+}
+
 ForegroundJob::ForegroundJob()
     : mScope(CancelToken())
     , mOuter(exchangeForeground(std::make_shared<const CancelToken>(mScope.token())))

@@ -59,6 +59,9 @@ private:
 bool isJobCancelled();
 // Cancels the job running on the calling thread; nothing on a thread without a job token.
 void cancelCurrentJob();
+// The token of the job running on the calling thread, for a part of the job that runs on
+// another thread under its own CancelScope; a token nobody cancels on a thread without one.
+CancelToken currentJobToken();
 
 // A job the user waits for: while it lives it runs under a new token of its own (a CancelScope)
 // and is the foreground job that cancelForegroundJob reaches. The foreground job that was
