@@ -12,27 +12,27 @@
 <context>
     <name>Document</name>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="36"/>
+        <location filename="../../src/documents/Document.cpp" line="41"/>
         <source>Untitled</source>
         <translation>名称未設定</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="99"/>
+        <location filename="../../src/documents/Document.cpp" line="104"/>
         <source>Documents of type %1 cannot be read.</source>
         <translation>%1 形式の書類は読み込めません。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="118"/>
+        <location filename="../../src/documents/Document.cpp" line="123"/>
         <source>Documents of type %1 cannot be written.</source>
         <translation>%1 形式の書類は書き出せません。</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="155"/>
+        <location filename="../../src/documents/Document.cpp" line="160"/>
         <source>The document &quot;%1&quot; could not be saved as &quot;%2&quot;. %3</source>
         <translation>書類“%1”を“%2”として保存できませんでした。%3</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="157"/>
+        <location filename="../../src/documents/Document.cpp" line="162"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -821,7 +821,7 @@
 <context>
     <name>SearchField</name>
     <message>
-        <location filename="../../src/browser/SearchField.cpp" line="12"/>
+        <location filename="../../src/browser/SearchField.cpp" line="14"/>
         <source>Search</source>
         <translation>検索</translation>
     </message>
@@ -981,37 +981,37 @@
     <name>UserDictModel</name>
     <message>
         <location filename="../../src/study/gui/UserDictView.cpp" line="391"/>
-        <location filename="../../src/study/UserDictModel.cpp" line="80"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="107"/>
         <source>The user dictionary could not be saved to %1.</source>
         <translation>ユーザー辞書を %1 に保存できませんでした。</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="101"/>
         <source>User dictionary was modified. Do you want to save it?</source>
         <translation>ユーザー辞書が変更されています。保存しますか?</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="75"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="102"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="75"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="102"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="75"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="102"/>
         <source>Don&apos;t Save</source>
         <translation>保存しない</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="238"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="274"/>
         <source>Maximal size of userDict is 6000 entries.</source>
         <translation>ユーザー辞書に登録できるのは 6000 語までです。</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="245"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="281"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -1544,7 +1544,7 @@
 <context>
     <name>Yomira</name>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="135"/>
+        <location filename="../../src/app/MainMenu.cpp" line="136"/>
         <source>File</source>
         <translation>ファイル</translation>
     </message>
@@ -1564,7 +1564,7 @@
         <translation>場所を開く</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="402"/>
+        <location filename="../../src/app/MainMenu.cpp" line="403"/>
         <source>Export Dictionaries...</source>
         <translation>辞書を書き出す...</translation>
     </message>
@@ -1594,222 +1594,229 @@
         <translation>テキストファイルを変換...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <location filename="../../src/app/MainMenu.cpp" line="71"/>
         <source>Print...</source>
         <translation>プリント...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="72"/>
+        <location filename="../../src/app/MainMenu.cpp" line="73"/>
         <source>Quit</source>
         <translation>終了</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="136"/>
+        <location filename="../../src/app/MainMenu.cpp" line="137"/>
         <source>Edit</source>
         <translation>編集</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="76"/>
+        <location filename="../../src/app/MainMenu.cpp" line="77"/>
         <source>Undo</source>
         <translation>取り消す</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="77"/>
+        <location filename="../../src/app/MainMenu.cpp" line="69"/>
+        <source>Get Info</source>
+        <translation>情報を見る</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="78"/>
         <source>Redo</source>
         <translation>やり直す</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="79"/>
+        <location filename="../../src/app/MainMenu.cpp" line="80"/>
         <source>Cut</source>
         <translation>カット</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="80"/>
+        <location filename="../../src/app/MainMenu.cpp" line="81"/>
         <source>Copy</source>
         <translation>コピー</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="81"/>
+        <location filename="../../src/app/MainMenu.cpp" line="82"/>
         <source>Paste</source>
         <translation>ペースト</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="82"/>
+        <location filename="../../src/app/MainMenu.cpp" line="83"/>
         <source>Select All</source>
         <translation>すべてを選択</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="84"/>
+        <location filename="../../src/app/MainMenu.cpp" line="85"/>
         <source>Find...</source>
         <translation>検索...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="85"/>
+        <location filename="../../src/app/MainMenu.cpp" line="86"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="32"/>
         <source>Find Next</source>
         <translation>次を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="86"/>
+        <location filename="../../src/app/MainMenu.cpp" line="87"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="31"/>
         <source>Find Previous</source>
         <translation>前を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="87"/>
+        <location filename="../../src/app/MainMenu.cpp" line="88"/>
         <source>Use Selection for Find</source>
         <translation>選択部分を検索に使用</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="90"/>
+        <location filename="../../src/app/MainMenu.cpp" line="91"/>
         <source>Preferences...</source>
         <translation>環境設定...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="119"/>
+        <location filename="../../src/app/MainMenu.cpp" line="120"/>
         <source>Stroke Colours</source>
         <translation>画の色</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="120"/>
+        <location filename="../../src/app/MainMenu.cpp" line="121"/>
         <source>Handwriting Recogniser</source>
         <translation>手書き認識</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <location filename="../../src/app/MainMenu.cpp" line="122"/>
         <source>Stroke Analyser</source>
         <translation>画分析</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="407"/>
+        <location filename="../../src/app/MainMenu.cpp" line="408"/>
         <source>Export StarDict As Text...</source>
         <translation>StarDict をテキストとして書き出す...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="414"/>
+        <location filename="../../src/app/MainMenu.cpp" line="415"/>
         <source>Start Speaking</source>
         <translation>読み上げを開始</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="420"/>
+        <location filename="../../src/app/MainMenu.cpp" line="421"/>
         <source>Romaji To Hiragana</source>
         <translation>ローマ字をひらがなに</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="137"/>
+        <location filename="../../src/app/MainMenu.cpp" line="138"/>
         <source>Display</source>
         <translation>表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="95"/>
+        <location filename="../../src/app/MainMenu.cpp" line="96"/>
+        <location filename="../../src/app/PagesToolbarCommands.cpp" line="45"/>
         <source>Show Toolbar</source>
         <translation>ツールバーを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="96"/>
+        <location filename="../../src/app/MainMenu.cpp" line="97"/>
         <source>Make Text Bigger</source>
         <translation>文字を大きく</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="97"/>
+        <location filename="../../src/app/MainMenu.cpp" line="98"/>
         <source>Make Text Smaller</source>
         <translation>文字を小さく</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="98"/>
+        <location filename="../../src/app/MainMenu.cpp" line="99"/>
         <source>Reload Page</source>
         <translation>ページを再読み込み</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="100"/>
+        <location filename="../../src/app/MainMenu.cpp" line="101"/>
         <source>Show Downloads</source>
         <translation>ダウンロードを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="101"/>
+        <location filename="../../src/app/MainMenu.cpp" line="102"/>
         <source>Show Cache</source>
         <translation>キャッシュを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="194"/>
+        <location filename="../../src/app/MainMenu.cpp" line="195"/>
         <source>Text Encoding</source>
         <translation>テキストエンコーディング</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="197"/>
+        <location filename="../../src/app/MainMenu.cpp" line="198"/>
         <source>Web Browser</source>
         <translation>Web ブラウザ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="103"/>
+        <location filename="../../src/app/MainMenu.cpp" line="104"/>
         <source>Empty Cache...</source>
         <translation>キャッシュを空にする...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="138"/>
+        <location filename="../../src/app/MainMenu.cpp" line="139"/>
         <source>History</source>
         <translation>履歴</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="107"/>
+        <location filename="../../src/app/MainMenu.cpp" line="108"/>
         <source>Clear History</source>
         <translation>履歴を消去</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="140"/>
+        <location filename="../../src/app/MainMenu.cpp" line="141"/>
         <source>Bookmarks</source>
         <translation>ブックマーク</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="141"/>
+        <location filename="../../src/app/MainMenu.cpp" line="142"/>
         <source>Window</source>
         <translation>ウインドウ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="112"/>
+        <location filename="../../src/app/MainMenu.cpp" line="113"/>
         <source>Minimize</source>
         <translation>しまう</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="113"/>
+        <location filename="../../src/app/MainMenu.cpp" line="114"/>
         <source>Zoom</source>
         <translation>拡大/縮小</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="142"/>
+        <location filename="../../src/app/MainMenu.cpp" line="143"/>
         <source>Help</source>
         <translation>ヘルプ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="125"/>
+        <location filename="../../src/app/MainMenu.cpp" line="126"/>
         <source>Yomira Help</source>
         <translation>Yomira ヘルプ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="126"/>
+        <location filename="../../src/app/MainMenu.cpp" line="127"/>
         <source>Yomira Web Site</source>
         <translation>Yomira の Web サイト</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="127"/>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="177"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="266"/>
+        <location filename="../../src/app/MainMenu.cpp" line="128"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="248"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="40"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="270"/>
         <source>Dictionaries</source>
         <translation>辞書</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="128"/>
+        <location filename="../../src/app/MainMenu.cpp" line="129"/>
         <source>Download Dictionaries</source>
         <translation>辞書をダウンロード</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="130"/>
+        <location filename="../../src/app/MainMenu.cpp" line="131"/>
         <source>Check for Updates...</source>
         <translation>アップデートを確認...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="131"/>
+        <location filename="../../src/app/MainMenu.cpp" line="132"/>
         <source>About Yomira</source>
         <translation>Yomira について</translation>
     </message>
@@ -1841,7 +1848,7 @@
     <message>
         <location filename="../../src/app/AppDelegate.cpp" line="193"/>
         <location filename="../../src/app/AppDelegate.cpp" line="244"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="773"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="774"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="41"/>
         <location filename="../../src/app/VersionChecker.cpp" line="347"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
@@ -1902,13 +1909,13 @@
         <translation>Yomira をアップデート中</translation>
     </message>
     <message>
-        <location filename="../../src/app/DocumentHooks.cpp" line="238"/>
-        <location filename="../../src/browser/BrowserPane.cpp" line="992"/>
+        <location filename="../../src/app/DocumentHooks.cpp" line="265"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="984"/>
         <source>Default</source>
         <translation>デフォルト</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="53"/>
+        <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="71"/>
         <source>Continue</source>
         <translation>続ける</translation>
     </message>
@@ -2331,7 +2338,8 @@
         <translation>ドロワーの文字サイズ:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="431"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="433"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="75"/>
         <source>Toolbar</source>
         <translation>ツールバー</translation>
     </message>
@@ -2341,204 +2349,204 @@
         <translation>タブ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="432"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="433"/>
         <source>Toolbar and tabs</source>
         <translation>ツールバーとタブ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="434"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="435"/>
         <source>Pages:</source>
         <translation>ページ:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="462"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="463"/>
         <source>Private browsing</source>
         <translation>プライベートブラウズ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="468"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="469"/>
         <source>Accept cookies:</source>
         <translation>Cookie を受け入れる:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="470"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="471"/>
         <source>Always</source>
         <translation>常に</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="470"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="471"/>
         <source>Never</source>
         <translation>しない</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="471"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="472"/>
         <source>Only from sites I visit</source>
         <translation>訪問したサイトのみ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="480"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="481"/>
         <source>Show Cookies...</source>
         <translation>Cookie を表示...</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="486"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="487"/>
         <source>New windows open:</source>
         <translation>新規ウインドウで開くページ:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="487"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="488"/>
         <source>Empty page</source>
         <translation>空白ページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="487"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="488"/>
         <source>Home page</source>
         <translation>ホームページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="488"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="489"/>
         <source>Last page</source>
         <translation>最後のページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="492"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="493"/>
         <source>Set to Current Page</source>
         <translation>現在のページに設定</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="497"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="498"/>
         <source>Home page:</source>
         <translation>ホームページ:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="498"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="499"/>
         <source>Remove download list items:</source>
         <translation>ダウンロードリストの項目を削除:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="499"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="500"/>
         <source>Manually</source>
         <translation>手動</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="500"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="501"/>
         <source>When Yomira quits</source>
         <translation>Yomira の終了時</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="501"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="502"/>
         <source>Upon successful download</source>
         <translation>ダウンロードが成功したとき</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="514"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="515"/>
         <source>Main window</source>
         <translation>メインウインドウ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="515"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="516"/>
         <source>Popup</source>
         <translation>ポップアップ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="515"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="516"/>
         <source>Translator window</source>
         <translation>翻訳ウインドウ</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="517"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="518"/>
         <source>Show results in:</source>
         <translation>結果の表示先:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="532"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="533"/>
         <source>Check for updates automatically</source>
         <translation>アップデートを自動的に確認</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="541"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="542"/>
         <source>Daily</source>
         <translation>毎日</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="541"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="542"/>
         <source>Weekly</source>
         <translation>毎週</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="542"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="543"/>
         <source>Monthly</source>
         <translation>毎月</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="549"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="550"/>
         <source>Check:</source>
         <translation>確認:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="558"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="559"/>
         <source>Next check:</source>
         <translation>次回の確認:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="560"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="561"/>
         <source>Check Now</source>
         <translation>今すぐ確認</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="571"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="572"/>
         <source>unspecified</source>
         <translation>未指定</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="696"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="697"/>
         <source>Cookies</source>
         <translation>Cookie</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="699"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="700"/>
         <source>Website</source>
         <translation>Web サイト</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="700"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="701"/>
         <source>Name</source>
         <translation>名前</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="700"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="701"/>
         <source>Path</source>
         <translation>パス</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="701"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="702"/>
         <source>Expires</source>
         <translation>有効期限</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="706"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="707"/>
         <source>Remove</source>
         <translation>削除</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="707"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="773"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="708"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="774"/>
         <location filename="../../src/browser/CacheManager.cpp" line="151"/>
         <source>Remove All</source>
         <translation>すべて削除</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="746"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="747"/>
         <source>end of session</source>
         <translation>セッション終了時</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="769"/>
         <source>Are you sure you want to remove all cookies?</source>
         <translation>すべての Cookie を削除してもよろしいですか?</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="770"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="771"/>
         <source>It removes all cookies stored by Yomira&apos;s web browser. You cannot undo this action.</source>
         <translation>Yomira の Web ブラウザが保存したすべての Cookie が削除されます。この操作は取り消せません。</translation>
     </message>
@@ -2549,7 +2557,7 @@
     </message>
     <message>
         <location filename="../../src/browser/BrowserPane.cpp" line="523"/>
-        <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
+        <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="72"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
@@ -2581,22 +2589,22 @@
         <translation>ブックマークバーを表示</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="976"/>
+        <location filename="../../src/browser/SearchField.cpp" line="33"/>
         <source>Search Menu</source>
         <translation>検索メニュー</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="977"/>
+        <location filename="../../src/browser/SearchField.cpp" line="35"/>
         <source>Recent Searches:</source>
         <translation>最近の検索:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="979"/>
+        <location filename="../../src/browser/SearchField.cpp" line="37"/>
         <source>Recents</source>
         <translation>最近の検索</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="982"/>
+        <location filename="../../src/browser/SearchField.cpp" line="39"/>
         <source>Clear</source>
         <translation>消去</translation>
     </message>
@@ -2616,70 +2624,128 @@
         <translation>語</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="110"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="28"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="109"/>
         <source>Kanji view</source>
         <translation>漢字</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="29"/>
+        <source>kanji lookup page</source>
+        <translation>漢字検索ページ</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="30"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="110"/>
         <source>Word search</source>
         <translation>単語検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="31"/>
+        <source>words lookup page</source>
+        <translation>単語検索ページ</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="32"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
         <source>Text editor</source>
         <translation>テキストエディタ</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="33"/>
+        <source>text editor</source>
+        <translation>テキストエディタ</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="34"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
         <source>UserDict</source>
         <translation>ユーザー辞書</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="35"/>
+        <source>user dictionary</source>
+        <translation>ユーザー辞書</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="36"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="114"/>
         <source>JLPT list</source>
         <translation>JLPT リスト</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="37"/>
+        <source>JLPT list page</source>
+        <translation>JLPT リストページ</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="38"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="39"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
         <source>Web browser</source>
         <translation>Web ブラウザ</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="189"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="119"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="41"/>
+        <source>dictionaries selector</source>
+        <translation>辞書の選択</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="43"/>
+        <source>Dictionary Viewer</source>
+        <translation>辞書ビューア</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="45"/>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="46"/>
+        <source>Yomira Settings</source>
+        <translation>Yomira の設定</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="47"/>
+        <source>word search</source>
+        <translation>単語検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="260"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="42"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="118"/>
         <source>Viewer</source>
         <translation>ビューア</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="49"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="158"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="52"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="160"/>
         <source>Kanji Search</source>
         <translation>漢字検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="201"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="203"/>
         <source>Pronounce</source>
         <translation>発音</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="111"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="254"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="181"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="258"/>
         <source>Word List</source>
         <translation>単語リスト</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="62"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="65"/>
         <source>Word Search</source>
         <translation>単語検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="99"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="120"/>
         <source>Untitled</source>
         <translation>名称未設定</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="106"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="143"/>
         <source>User Dictionary</source>
         <translation>ユーザー辞書</translation>
     </message>
@@ -2704,7 +2770,7 @@
         <translation>陰影スタイル</translation>
     </message>
     <message>
-        <location filename="../../src/widgets/tabs/TabStyles.cpp" line="23"/>
+        <location filename="../../src/widgets/tabs/TabStyles.cpp" line="26"/>
         <source>ImageFrame Style</source>
         <translation>画像フレームスタイル</translation>
     </message>
@@ -2833,7 +2899,7 @@ Do you want to replace it?</source>
         <translation>検索:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="708"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="709"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="33"/>
         <source>Done</source>
         <translation>完了</translation>
@@ -2972,7 +3038,7 @@ Check your internet connection and/or try again later.</source>
         <translation>辞書は削除中か索引の作り直し中です</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/SearchService.cpp" line="209"/>
+        <location filename="../../src/dictset/SearchService.cpp" line="210"/>
         <source>no answer within %1 s</source>
         <translation>%1 秒以内に応答がありません</translation>
     </message>
@@ -2986,13 +3052,113 @@ Check your internet connection and/or try again later.</source>
         <source>cannot read %1</source>
         <translation>%1 を読み込めません</translation>
     </message>
+    <message>
+        <location filename="../../src/app/PagesToolbarCommands.cpp" line="44"/>
+        <source>Hide Toolbar</source>
+        <translation>ツールバーを隠す</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="43"/>
+        <source>All words</source>
+        <translation>すべての語</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="44"/>
+        <source>Common words</source>
+        <translation>常用語</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="45"/>
+        <source>Nouns</source>
+        <translation>名詞</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="46"/>
+        <source>Verbs</source>
+        <translation>動詞</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="47"/>
+        <source>Adjectives</source>
+        <translation>形容詞</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="48"/>
+        <source>Adverbs</source>
+        <translation>副詞</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="49"/>
+        <source>Kanji only</source>
+        <translation>漢字のみ</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="50"/>
+        <source>Without kanji</source>
+        <translation>漢字なし</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="51"/>
+        <source>Two kanji</source>
+        <translation>漢字二字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="56"/>
+        <source>Contains</source>
+        <translation>を含む</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="57"/>
+        <source>Begins with</source>
+        <translation>で始まる</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="58"/>
+        <source>Ends with</source>
+        <translation>で終わる</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="59"/>
+        <source>Whole word</source>
+        <translation>語全体</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="60"/>
+        <source>Whole word in phrases</source>
+        <translation>句の中の語全体</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="61"/>
+        <source>Whole text</source>
+        <translation>全文一致</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="103"/>
+        <source>Words shown</source>
+        <translation>表示する語</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="104"/>
+        <source>Search mode</source>
+        <translation>検索モード</translation>
+    </message>
 </context>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="491"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="500"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>ユーザー辞書に行を追加しました &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentText.cpp" line="185"/>
+        <source>The line could not be added to the word list.</source>
+        <translation>行を単語リストに追加できませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentText.cpp" line="190"/>
+        <source>Line is successfully added to wordList &lt;%1&gt;</source>
+        <translation>行を単語リストに追加しました &lt;%1&gt;</translation>
     </message>
 </context>
 <context>

@@ -12,27 +12,27 @@
 <context>
     <name>Document</name>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="36"/>
+        <location filename="../../src/documents/Document.cpp" line="41"/>
         <source>Untitled</source>
         <translation>Без имени</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="99"/>
+        <location filename="../../src/documents/Document.cpp" line="104"/>
         <source>Documents of type %1 cannot be read.</source>
         <translation>Документы типа %1 не могут быть прочитаны.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="118"/>
+        <location filename="../../src/documents/Document.cpp" line="123"/>
         <source>Documents of type %1 cannot be written.</source>
         <translation>Документы типа %1 не могут быть записаны.</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="155"/>
+        <location filename="../../src/documents/Document.cpp" line="160"/>
         <source>The document &quot;%1&quot; could not be saved as &quot;%2&quot;. %3</source>
         <translation>Не удалось сохранить документ «%1» как «%2». %3</translation>
     </message>
     <message>
-        <location filename="../../src/documents/Document.cpp" line="157"/>
+        <location filename="../../src/documents/Document.cpp" line="162"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -821,7 +821,7 @@
 <context>
     <name>SearchField</name>
     <message>
-        <location filename="../../src/browser/SearchField.cpp" line="12"/>
+        <location filename="../../src/browser/SearchField.cpp" line="14"/>
         <source>Search</source>
         <translation>Поиск</translation>
     </message>
@@ -989,37 +989,37 @@
     <name>UserDictModel</name>
     <message>
         <location filename="../../src/study/gui/UserDictView.cpp" line="391"/>
-        <location filename="../../src/study/UserDictModel.cpp" line="80"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="107"/>
         <source>The user dictionary could not be saved to %1.</source>
         <translation>Не удалось сохранить пользовательский словарь в %1.</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="74"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="101"/>
         <source>User dictionary was modified. Do you want to save it?</source>
         <translation>Пользовательский словарь изменён. Сохранить его?</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="75"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="102"/>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="75"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="102"/>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="75"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="102"/>
         <source>Don&apos;t Save</source>
         <translation>Не сохранять</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="238"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="274"/>
         <source>Maximal size of userDict is 6000 entries.</source>
         <translation>В пользовательском словаре может быть не более 6000 записей.</translation>
     </message>
     <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="245"/>
+        <location filename="../../src/study/UserDictModel.cpp" line="281"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -1554,7 +1554,7 @@
 <context>
     <name>Yomira</name>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="135"/>
+        <location filename="../../src/app/MainMenu.cpp" line="136"/>
         <source>File</source>
         <translation>Файл</translation>
     </message>
@@ -1574,7 +1574,7 @@
         <translation>Открыть адрес</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="402"/>
+        <location filename="../../src/app/MainMenu.cpp" line="403"/>
         <source>Export Dictionaries...</source>
         <translation>Экспорт словарей...</translation>
     </message>
@@ -1604,222 +1604,229 @@
         <translation>Перекодировать текстовый файл...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <location filename="../../src/app/MainMenu.cpp" line="71"/>
         <source>Print...</source>
         <translation>Печать...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="72"/>
+        <location filename="../../src/app/MainMenu.cpp" line="73"/>
         <source>Quit</source>
         <translation>Выход</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="136"/>
+        <location filename="../../src/app/MainMenu.cpp" line="137"/>
         <source>Edit</source>
         <translation>Правка</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="76"/>
+        <location filename="../../src/app/MainMenu.cpp" line="77"/>
         <source>Undo</source>
         <translation>Отменить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="77"/>
+        <location filename="../../src/app/MainMenu.cpp" line="69"/>
+        <source>Get Info</source>
+        <translation>Свойства</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="78"/>
         <source>Redo</source>
         <translation>Повторить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="79"/>
+        <location filename="../../src/app/MainMenu.cpp" line="80"/>
         <source>Cut</source>
         <translation>Вырезать</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="80"/>
+        <location filename="../../src/app/MainMenu.cpp" line="81"/>
         <source>Copy</source>
         <translation>Копировать</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="81"/>
+        <location filename="../../src/app/MainMenu.cpp" line="82"/>
         <source>Paste</source>
         <translation>Вставить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="82"/>
+        <location filename="../../src/app/MainMenu.cpp" line="83"/>
         <source>Select All</source>
         <translation>Выделить все</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="84"/>
+        <location filename="../../src/app/MainMenu.cpp" line="85"/>
         <source>Find...</source>
         <translation>Найти...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="85"/>
+        <location filename="../../src/app/MainMenu.cpp" line="86"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="32"/>
         <source>Find Next</source>
         <translation>Найти далее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="86"/>
+        <location filename="../../src/app/MainMenu.cpp" line="87"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="31"/>
         <source>Find Previous</source>
         <translation>Найти ранее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="87"/>
+        <location filename="../../src/app/MainMenu.cpp" line="88"/>
         <source>Use Selection for Find</source>
         <translation>Искать выделенное</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="90"/>
+        <location filename="../../src/app/MainMenu.cpp" line="91"/>
         <source>Preferences...</source>
         <translation>Настройки...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="119"/>
+        <location filename="../../src/app/MainMenu.cpp" line="120"/>
         <source>Stroke Colours</source>
         <translation>Цвета черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="120"/>
+        <location filename="../../src/app/MainMenu.cpp" line="121"/>
         <source>Handwriting Recogniser</source>
         <translation>Распознавание рукописного ввода</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <location filename="../../src/app/MainMenu.cpp" line="122"/>
         <source>Stroke Analyser</source>
         <translation>Анализ черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="407"/>
+        <location filename="../../src/app/MainMenu.cpp" line="408"/>
         <source>Export StarDict As Text...</source>
         <translation>Экспортировать StarDict как текст...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="414"/>
+        <location filename="../../src/app/MainMenu.cpp" line="415"/>
         <source>Start Speaking</source>
         <translation>Начать чтение вслух</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="420"/>
+        <location filename="../../src/app/MainMenu.cpp" line="421"/>
         <source>Romaji To Hiragana</source>
         <translation>Ромадзи в хирагану</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="137"/>
+        <location filename="../../src/app/MainMenu.cpp" line="138"/>
         <source>Display</source>
         <translation>Вид</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="95"/>
+        <location filename="../../src/app/MainMenu.cpp" line="96"/>
+        <location filename="../../src/app/PagesToolbarCommands.cpp" line="45"/>
         <source>Show Toolbar</source>
         <translation>Показать панель инструментов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="96"/>
+        <location filename="../../src/app/MainMenu.cpp" line="97"/>
         <source>Make Text Bigger</source>
         <translation>Крупнее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="97"/>
+        <location filename="../../src/app/MainMenu.cpp" line="98"/>
         <source>Make Text Smaller</source>
         <translation>Мельче</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="98"/>
+        <location filename="../../src/app/MainMenu.cpp" line="99"/>
         <source>Reload Page</source>
         <translation>Обновить страницу</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="100"/>
+        <location filename="../../src/app/MainMenu.cpp" line="101"/>
         <source>Show Downloads</source>
         <translation>Показать загрузки</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="101"/>
+        <location filename="../../src/app/MainMenu.cpp" line="102"/>
         <source>Show Cache</source>
         <translation>Показать кэш</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="194"/>
+        <location filename="../../src/app/MainMenu.cpp" line="195"/>
         <source>Text Encoding</source>
         <translation>Кодировка текста</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="197"/>
+        <location filename="../../src/app/MainMenu.cpp" line="198"/>
         <source>Web Browser</source>
         <translation>Веб-браузер</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="103"/>
+        <location filename="../../src/app/MainMenu.cpp" line="104"/>
         <source>Empty Cache...</source>
         <translation>Очистить кэш...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="138"/>
+        <location filename="../../src/app/MainMenu.cpp" line="139"/>
         <source>History</source>
         <translation>История</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="107"/>
+        <location filename="../../src/app/MainMenu.cpp" line="108"/>
         <source>Clear History</source>
         <translation>Очистить историю</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="140"/>
+        <location filename="../../src/app/MainMenu.cpp" line="141"/>
         <source>Bookmarks</source>
         <translation>Закладки</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="141"/>
+        <location filename="../../src/app/MainMenu.cpp" line="142"/>
         <source>Window</source>
         <translation>Окно</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="112"/>
+        <location filename="../../src/app/MainMenu.cpp" line="113"/>
         <source>Minimize</source>
         <translation>Свернуть</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="113"/>
+        <location filename="../../src/app/MainMenu.cpp" line="114"/>
         <source>Zoom</source>
         <translation>Изменить масштаб</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="142"/>
+        <location filename="../../src/app/MainMenu.cpp" line="143"/>
         <source>Help</source>
         <translation>Справка</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="125"/>
+        <location filename="../../src/app/MainMenu.cpp" line="126"/>
         <source>Yomira Help</source>
         <translation>Справка Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="126"/>
+        <location filename="../../src/app/MainMenu.cpp" line="127"/>
         <source>Yomira Web Site</source>
         <translation>Сайт Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="127"/>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="177"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="117"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="266"/>
+        <location filename="../../src/app/MainMenu.cpp" line="128"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="248"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="40"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="270"/>
         <source>Dictionaries</source>
         <translation>Словари</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="128"/>
+        <location filename="../../src/app/MainMenu.cpp" line="129"/>
         <source>Download Dictionaries</source>
         <translation>Загрузить словари</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="130"/>
+        <location filename="../../src/app/MainMenu.cpp" line="131"/>
         <source>Check for Updates...</source>
         <translation>Проверить обновления...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="131"/>
+        <location filename="../../src/app/MainMenu.cpp" line="132"/>
         <source>About Yomira</source>
         <translation>О программе Yomira</translation>
     </message>
@@ -1851,7 +1858,7 @@
     <message>
         <location filename="../../src/app/AppDelegate.cpp" line="193"/>
         <location filename="../../src/app/AppDelegate.cpp" line="244"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="773"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="774"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="41"/>
         <location filename="../../src/app/VersionChecker.cpp" line="347"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
@@ -1912,13 +1919,13 @@
         <translation>Обновление Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/DocumentHooks.cpp" line="238"/>
-        <location filename="../../src/browser/BrowserPane.cpp" line="992"/>
+        <location filename="../../src/app/DocumentHooks.cpp" line="265"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="984"/>
         <source>Default</source>
         <translation>По умолчанию</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="53"/>
+        <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="71"/>
         <source>Continue</source>
         <translation>Продолжить</translation>
     </message>
@@ -2341,7 +2348,8 @@
         <translation>Размер текста панели:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="431"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="433"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="75"/>
         <source>Toolbar</source>
         <translation>Панель инструментов</translation>
     </message>
@@ -2351,204 +2359,204 @@
         <translation>Вкладки</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="432"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="433"/>
         <source>Toolbar and tabs</source>
         <translation>Панель инструментов и вкладки</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="434"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="435"/>
         <source>Pages:</source>
         <translation>Страницы:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="462"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="463"/>
         <source>Private browsing</source>
         <translation>Частный просмотр</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="468"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="469"/>
         <source>Accept cookies:</source>
         <translation>Принимать cookie:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="470"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="471"/>
         <source>Always</source>
         <translation>Всегда</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="470"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="471"/>
         <source>Never</source>
         <translation>Никогда</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="471"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="472"/>
         <source>Only from sites I visit</source>
         <translation>Только с посещаемых сайтов</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="480"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="481"/>
         <source>Show Cookies...</source>
         <translation>Показать cookie...</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="486"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="487"/>
         <source>New windows open:</source>
         <translation>Новые окна открывают:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="487"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="488"/>
         <source>Empty page</source>
         <translation>Пустую страницу</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="487"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="488"/>
         <source>Home page</source>
         <translation>Домашнюю страницу</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="488"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="489"/>
         <source>Last page</source>
         <translation>Последнюю страницу</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="492"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="493"/>
         <source>Set to Current Page</source>
         <translation>Текущая страница</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="497"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="498"/>
         <source>Home page:</source>
         <translation>Домашняя страница:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="498"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="499"/>
         <source>Remove download list items:</source>
         <translation>Удалять записи из списка загрузок:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="499"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="500"/>
         <source>Manually</source>
         <translation>Вручную</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="500"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="501"/>
         <source>When Yomira quits</source>
         <translation>При выходе из Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="501"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="502"/>
         <source>Upon successful download</source>
         <translation>После успешной загрузки</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="514"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="515"/>
         <source>Main window</source>
         <translation>Главное окно</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="515"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="516"/>
         <source>Popup</source>
         <translation>Всплывающее окно</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="515"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="516"/>
         <source>Translator window</source>
         <translation>Окно переводчика</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="517"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="518"/>
         <source>Show results in:</source>
         <translation>Показывать результаты в:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="532"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="533"/>
         <source>Check for updates automatically</source>
         <translation>Проверять обновления автоматически</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="541"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="542"/>
         <source>Daily</source>
         <translation>Ежедневно</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="541"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="542"/>
         <source>Weekly</source>
         <translation>Еженедельно</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="542"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="543"/>
         <source>Monthly</source>
         <translation>Ежемесячно</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="549"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="550"/>
         <source>Check:</source>
         <translation>Проверять:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="558"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="559"/>
         <source>Next check:</source>
         <translation>Следующая проверка:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="560"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="561"/>
         <source>Check Now</source>
         <translation>Проверить сейчас</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="571"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="572"/>
         <source>unspecified</source>
         <translation>не указано</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="696"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="697"/>
         <source>Cookies</source>
         <translation>Cookie</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="699"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="700"/>
         <source>Website</source>
         <translation>Сайт</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="700"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="701"/>
         <source>Name</source>
         <translation>Имя</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="700"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="701"/>
         <source>Path</source>
         <translation>Путь</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="701"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="702"/>
         <source>Expires</source>
         <translation>Истекает</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="706"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="707"/>
         <source>Remove</source>
         <translation>Удалить</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="707"/>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="773"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="708"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="774"/>
         <location filename="../../src/browser/CacheManager.cpp" line="151"/>
         <source>Remove All</source>
         <translation>Удалить все</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="746"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="747"/>
         <source>end of session</source>
         <translation>конец сеанса</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="768"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="769"/>
         <source>Are you sure you want to remove all cookies?</source>
         <translation>Удалить все cookie?</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="770"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="771"/>
         <source>It removes all cookies stored by Yomira&apos;s web browser. You cannot undo this action.</source>
         <translation>Будут удалены все cookie, сохранённые веб-браузером Yomira. Это действие нельзя отменить.</translation>
     </message>
@@ -2559,7 +2567,7 @@
     </message>
     <message>
         <location filename="../../src/browser/BrowserPane.cpp" line="523"/>
-        <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="54"/>
+        <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="72"/>
         <source>Stop</source>
         <translation>Остановить</translation>
     </message>
@@ -2591,22 +2599,22 @@
         <translation>Показать панель закладок</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="976"/>
+        <location filename="../../src/browser/SearchField.cpp" line="33"/>
         <source>Search Menu</source>
         <translation>Меню поиска</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="977"/>
+        <location filename="../../src/browser/SearchField.cpp" line="35"/>
         <source>Recent Searches:</source>
         <translation>Недавние запросы:</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="979"/>
+        <location filename="../../src/browser/SearchField.cpp" line="37"/>
         <source>Recents</source>
         <translation>Недавние</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="982"/>
+        <location filename="../../src/browser/SearchField.cpp" line="39"/>
         <source>Clear</source>
         <translation>Очистить</translation>
     </message>
@@ -2626,70 +2634,128 @@
         <translation>сл.</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="110"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="28"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="109"/>
         <source>Kanji view</source>
         <translation>Иероглифы</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="29"/>
+        <source>kanji lookup page</source>
+        <translation>страница поиска иероглифов</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="30"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="110"/>
         <source>Word search</source>
         <translation>Поиск слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="31"/>
+        <source>words lookup page</source>
+        <translation>страница поиска слов</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="32"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
         <source>Text editor</source>
         <translation>Редактор</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="113"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="33"/>
+        <source>text editor</source>
+        <translation>текстовый редактор</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="34"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
         <source>UserDict</source>
         <translation>Мой словарь</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="35"/>
+        <source>user dictionary</source>
+        <translation>пользовательский словарь</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="36"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="114"/>
         <source>JLPT list</source>
         <translation>Список JLPT</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="37"/>
+        <source>JLPT list page</source>
+        <translation>страница списков JLPT</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="38"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="39"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
         <source>Web browser</source>
         <translation>Веб-браузер</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="189"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="119"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="41"/>
+        <source>dictionaries selector</source>
+        <translation>выбор словарей</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="43"/>
+        <source>Dictionary Viewer</source>
+        <translation>просмотр словаря</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="45"/>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="46"/>
+        <source>Yomira Settings</source>
+        <translation>Настройки Yomira</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="47"/>
+        <source>word search</source>
+        <translation>поиск слова</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="260"/>
+        <location filename="../../src/mainwindow/PagesToolbar.cpp" line="42"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="118"/>
         <source>Viewer</source>
         <translation>Просмотр</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="49"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="158"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="52"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="160"/>
         <source>Kanji Search</source>
         <translation>Поиск иероглифов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="201"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="203"/>
         <source>Pronounce</source>
         <translation>Произнести</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="111"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="254"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="181"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="258"/>
         <source>Word List</source>
         <translation>Список слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="62"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="65"/>
         <source>Word Search</source>
         <translation>Поиск слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="99"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="120"/>
         <source>Untitled</source>
         <translation>Без имени</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="106"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="143"/>
         <source>User Dictionary</source>
         <translation>Пользовательский словарь</translation>
     </message>
@@ -2714,7 +2780,7 @@
         <translation>Стиль с тенью</translation>
     </message>
     <message>
-        <location filename="../../src/widgets/tabs/TabStyles.cpp" line="23"/>
+        <location filename="../../src/widgets/tabs/TabStyles.cpp" line="26"/>
         <source>ImageFrame Style</source>
         <translation>Стиль с рамкой</translation>
     </message>
@@ -2843,7 +2909,7 @@ Do you want to replace it?</source>
         <translation>Найти:</translation>
     </message>
     <message>
-        <location filename="../../src/app/PreferencesPanel.cpp" line="708"/>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="709"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="33"/>
         <source>Done</source>
         <translation>Готово</translation>
@@ -2982,7 +3048,7 @@ Check your internet connection and/or try again later.</source>
         <translation>словарь удаляется или переиндексируется</translation>
     </message>
     <message>
-        <location filename="../../src/dictset/SearchService.cpp" line="209"/>
+        <location filename="../../src/dictset/SearchService.cpp" line="210"/>
         <source>no answer within %1 s</source>
         <translation>нет ответа за %1 с</translation>
     </message>
@@ -2996,13 +3062,113 @@ Check your internet connection and/or try again later.</source>
         <source>cannot read %1</source>
         <translation>не удаётся прочитать %1</translation>
     </message>
+    <message>
+        <location filename="../../src/app/PagesToolbarCommands.cpp" line="44"/>
+        <source>Hide Toolbar</source>
+        <translation>Скрыть панель инструментов</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="43"/>
+        <source>All words</source>
+        <translation>Все слова</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="44"/>
+        <source>Common words</source>
+        <translation>Частые слова</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="45"/>
+        <source>Nouns</source>
+        <translation>Существительные</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="46"/>
+        <source>Verbs</source>
+        <translation>Глаголы</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="47"/>
+        <source>Adjectives</source>
+        <translation>Прилагательные</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="48"/>
+        <source>Adverbs</source>
+        <translation>Наречия</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="49"/>
+        <source>Kanji only</source>
+        <translation>Только иероглифы</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="50"/>
+        <source>Without kanji</source>
+        <translation>Без иероглифов</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="51"/>
+        <source>Two kanji</source>
+        <translation>Два иероглифа</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="56"/>
+        <source>Contains</source>
+        <translation>Содержит</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="57"/>
+        <source>Begins with</source>
+        <translation>Начинается с</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="58"/>
+        <source>Ends with</source>
+        <translation>Заканчивается на</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="59"/>
+        <source>Whole word</source>
+        <translation>Слово целиком</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="60"/>
+        <source>Whole word in phrases</source>
+        <translation>Слово целиком в выражениях</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="61"/>
+        <source>Whole text</source>
+        <translation>Весь текст</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="103"/>
+        <source>Words shown</source>
+        <translation>Показываемые слова</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="104"/>
+        <source>Search mode</source>
+        <translation>Режим поиска</translation>
+    </message>
 </context>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="491"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="500"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>Строка добавлена в пользовательский словарь &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentText.cpp" line="185"/>
+        <source>The line could not be added to the word list.</source>
+        <translation>Не удалось добавить строку в список слов.</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentText.cpp" line="190"/>
+        <source>Line is successfully added to wordList &lt;%1&gt;</source>
+        <translation>Строка добавлена в список слов &lt;%1&gt;</translation>
     </message>
 </context>
 <context>

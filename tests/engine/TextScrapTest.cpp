@@ -291,8 +291,9 @@ TEST_F(TextScrapTest, LinesBoundBelowAllHeldAreCountedAsAddingWouldDropThem)
                 bounded.AddMatch(text.data(), length, matched, 1, &start, &start, r, 1, 1);
             }
         }
-        if (keep >= 7)
+        if (keep >= 7) {
             EXPECT_GT(skipped, 50) << keep;
+        }
         EXPECT_EQ(bounded.FinishRanking(), added.FinishRanking()) << keep;
         EXPECT_EQ(bounded.GetLevel(), added.GetLevel()) << keep;
         EXPECT_EQ(linesOf(bounded), linesOf(added)) << keep;

@@ -353,8 +353,9 @@ TEST(TabBarView, APagePictureWidensItsTabAndIsDrawnBeforeTheLabel)
             green = shown.pixelColor(x, y) == QColor(Qt::darkGreen);
     }
     EXPECT_TRUE(green) << "the picture is painted";
-    if (const QString folder = qEnvironmentVariable("YOMIRA_GRAB_DIR"); !folder.isEmpty())
+    if (const QString folder = qEnvironmentVariable("YOMIRA_GRAB_DIR"); !folder.isEmpty()) {
         EXPECT_TRUE(shown.save(QDir(folder).filePath(u"tab-bar-picture.png"_s)));
+    }
 }
 
 TEST(TabBarView, TextDropsFollowEachPagesFlags)
