@@ -58,7 +58,13 @@ URLComboBox::URLComboBox(QWidget* parent)
     });
 }
 
-URLComboBox::~URLComboBox() = default;
+URLComboBox::~URLComboBox()
+{
+    // The favicon's button is deleted with its action, after this object's members: its last
+    // events must not reach the filter of a field being torn down.
+    if (mFaviconButton)
+        mFaviconButton->removeEventFilter(this);
+}
 
 void URLComboBox::setImage(const QIcon& image)
 {
