@@ -1800,8 +1800,7 @@
         <location filename="../../src/app/MainMenu.cpp" line="128"/>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="248"/>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="40"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="270"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="263"/>
         <source>Dictionaries</source>
         <translation>辞書</translation>
     </message>
@@ -2625,7 +2624,6 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="28"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="109"/>
         <source>Kanji view</source>
         <translation>漢字</translation>
     </message>
@@ -2636,7 +2634,6 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="30"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="110"/>
         <source>Word search</source>
         <translation>単語検索</translation>
     </message>
@@ -2647,7 +2644,6 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="32"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
         <source>Text editor</source>
         <translation>テキストエディタ</translation>
     </message>
@@ -2658,7 +2654,6 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="34"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
         <source>UserDict</source>
         <translation>ユーザー辞書</translation>
     </message>
@@ -2669,7 +2664,6 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="36"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="114"/>
         <source>JLPT list</source>
         <translation>JLPT リスト</translation>
     </message>
@@ -2681,7 +2675,6 @@
     <message>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="38"/>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="39"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
         <source>Web browser</source>
         <translation>Web ブラウザ</translation>
     </message>
@@ -2713,24 +2706,23 @@
     <message>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="260"/>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="42"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="118"/>
         <source>Viewer</source>
         <translation>ビューア</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="52"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="160"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="153"/>
         <source>Kanji Search</source>
         <translation>漢字検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="203"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="196"/>
         <source>Pronounce</source>
         <translation>発音</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="181"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="258"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="251"/>
         <source>Word List</source>
         <translation>単語リスト</translation>
     </message>
@@ -3146,7 +3138,7 @@ Check your internet connection and/or try again later.</source>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="500"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="493"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>ユーザー辞書に行を追加しました &lt;%1&gt;</translation>
     </message>

@@ -1810,8 +1810,7 @@
         <location filename="../../src/app/MainMenu.cpp" line="128"/>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="248"/>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="40"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="116"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="270"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="263"/>
         <source>Dictionaries</source>
         <translation>Словари</translation>
     </message>
@@ -2635,7 +2634,6 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="28"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="109"/>
         <source>Kanji view</source>
         <translation>Иероглифы</translation>
     </message>
@@ -2646,7 +2644,6 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="30"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="110"/>
         <source>Word search</source>
         <translation>Поиск слов</translation>
     </message>
@@ -2657,7 +2654,6 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="32"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="111"/>
         <source>Text editor</source>
         <translation>Редактор</translation>
     </message>
@@ -2668,7 +2664,6 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="34"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="112"/>
         <source>UserDict</source>
         <translation>Мой словарь</translation>
     </message>
@@ -2679,7 +2674,6 @@
     </message>
     <message>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="36"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="114"/>
         <source>JLPT list</source>
         <translation>Список JLPT</translation>
     </message>
@@ -2691,7 +2685,6 @@
     <message>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="38"/>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="39"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="115"/>
         <source>Web browser</source>
         <translation>Веб-браузер</translation>
     </message>
@@ -2723,24 +2716,23 @@
     <message>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="260"/>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="42"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="118"/>
         <source>Viewer</source>
         <translation>Просмотр</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="52"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="160"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="153"/>
         <source>Kanji Search</source>
         <translation>Поиск иероглифов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="203"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="196"/>
         <source>Pronounce</source>
         <translation>Произнести</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="181"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="258"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="251"/>
         <source>Word List</source>
         <translation>Список слов</translation>
     </message>
@@ -3156,7 +3148,7 @@ Check your internet connection and/or try again later.</source>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="500"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="493"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>Строка добавлена в пользовательский словарь &lt;%1&gt;</translation>
     </message>

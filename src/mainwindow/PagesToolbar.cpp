@@ -110,6 +110,14 @@ QString PagesToolbar::tabIdentifierForIndex(int index)
     return QString::fromLatin1(kItems[static_cast<size_t>(index)].identifier);
 }
 
+QString PagesToolbar::tabLabelForIndex(int index)
+{
+    if (index < 0 || index >= static_cast<int>(kItems.size()))
+        return {};
+    const ItemSpec& spec = kItems[static_cast<size_t>(index)];
+    return itemText(spec, spec.label);
+}
+
 QAction* PagesToolbar::itemForIdentifier(const QString& identifier)
 {
     const int index = tabIndexForIdentifier(identifier);

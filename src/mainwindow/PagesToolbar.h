@@ -37,6 +37,9 @@ public:
     static int tabIndexForIdentifier(QStringView identifier);
     // The identifier of the index 0..10; empty for any other.
     static QString tabIdentifierForIndex(int index);
+    // The item's label of the index 0..10, translated; empty for any other. The tab bar's
+    // tabs carry the same labels.
+    static QString tabLabelForIndex(int index);
 
     // A new item for the identifier, owned by the toolbar and not yet on it. An identifier
     // without an index gives a bare item carrying only that identifier.

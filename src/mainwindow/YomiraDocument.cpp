@@ -50,12 +50,6 @@ constexpr CFStringEncoding kShiftJIS = Encoding::ShiftJISX0213;
 // A word for the look-up: at most 255 bytes.
 constexpr int kLongestSoundKey = 255;
 
-struct PageSpec {
-    const char* identifier;
-    const char* label;
-    void (YomiraDocument::*setUp)(QWidget&);
-};
-
 // A page whose views come later: its name in the middle, room for them below.
 void addPlaceholder(QWidget& page, const QString& name)
 {
@@ -105,26 +99,25 @@ YomiraDocument::~YomiraDocument()
 
 std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
 {
-    static const PageSpec kPages[kPageCount] = {
-        { "kanjiTab", QT_TRANSLATE_NOOP("Yomira", "Kanji view"), &YomiraDocument::setUpKanjiPage },
-        { "wordsTab", QT_TRANSLATE_NOOP("Yomira", "Word search"), &YomiraDocument::setUpWordPage },
-        { "docTab", QT_TRANSLATE_NOOP("Yomira", "Text editor"), &YomiraDocument::setUpTextPage },
-        { "userDictTab", QT_TRANSLATE_NOOP("Yomira", "UserDict"),
-            &YomiraDocument::setUpUserDictPage },
-        { "jlptTab", QT_TRANSLATE_NOOP("Yomira", "JLPT list"), &YomiraDocument::setUpWordListPage },
-        { "webTab", QT_TRANSLATE_NOOP("Yomira", "Web browser"), &YomiraDocument::setUpWebPage },
-        { "dictsTab", QT_TRANSLATE_NOOP("Yomira", "Dictionaries"),
-            &YomiraDocument::setUpDictionariesPage },
-        { "viewerTab", QT_TRANSLATE_NOOP("Yomira", "Viewer"), &YomiraDocument::setUpViewerPage },
+    // In page order; the identifiers and labels are the toolbar's.
+    static constexpr void (YomiraDocument::*kSetUps[kPageCount])(QWidget&) = {
+        &YomiraDocument::setUpKanjiPage,
+        &YomiraDocument::setUpWordPage,
+        &YomiraDocument::setUpTextPage,
+        &YomiraDocument::setUpUserDictPage,
+        &YomiraDocument::setUpWordListPage,
+        &YomiraDocument::setUpWebPage,
+        &YomiraDocument::setUpDictionariesPage,
+        &YomiraDocument::setUpViewerPage,
     };
     auto window = std::make_unique<YomiraWindow>();
     fTabView = new TabView(window.get());
     fTabView->setObjectName(QStringLiteral("pages"));
-    for (const PageSpec& spec : kPages) {
+    for (int index = 0; index < kPageCount; ++index) {
         auto* page = new QWidget(fTabView);
-        page->setObjectName(QString::fromLatin1(spec.identifier));
-        (this->*spec.setUp)(*page);
-        fTabView->addItem(yomiraText(spec.label), page);
+        page->setObjectName(PagesToolbar::tabIdentifierForIndex(index));
+        (this->*kSetUps[index])(*page);
+        fTabView->addItem(PagesToolbar::tabLabelForIndex(index), page);
     }
     // Text dropped on these pages' tabs is searched there.
     for (const int page : { kKanjiPage, kWordPage, kWebPage })
