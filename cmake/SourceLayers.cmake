@@ -28,7 +28,7 @@ set(YOMIRA_ENGINE_LAYERS
     util
     japanese
     engine
-    "kanji study"
+    "kanji study dictmanager/archive"
     "formats handwriting"
     "dictset handwriting/imaging")
 # View folders, lowest layer first.
