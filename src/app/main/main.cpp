@@ -15,6 +15,7 @@
 #include "app/PrefController.h"
 #include "app/WebGraphics.h"
 #include "app/YomiraApplication.h"
+#include "app/ZipExtractorService.h"
 #include "browser/BrowserPage.h"
 #include "dictset/DictCenter.h"
 #include "dictset/DictSetInUse.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     UserInputFilter::install();
     ProgressWindowFactory::install();
     TextMeasure::install(std::make_shared<const FontMetricsMeasure>());
+    ZipExtractor::install(std::make_shared<const UnzipThreadExtractor>());
 
     PrefController& preferences = PrefController::sharedController();
     preferences.applyStoredDefaults();

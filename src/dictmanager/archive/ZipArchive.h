@@ -22,6 +22,7 @@ inline constexpr int kZipNoArchive = -1; // no archive path, or it cannot be ope
 inline constexpr int kZipWriteFailed = -1; // a short write into an extracted file
 inline constexpr int kZipCannotCreate = -120; // an output file or folder could not be made
 inline constexpr int kZipUnsafeEntry = -121; // an entry name or link leaving the destination
+inline constexpr int kZipCancelled = -122; // the user cancelled through the reporter
 
 // The reporter of the folder operations, set and cleared by the caller on the main thread;
 // null by default.
@@ -34,8 +35,8 @@ extern int64_t gZipAddedCount;
 int unzipFirstEntryToFile(const char* archivePath, const char* outputPath);
 
 // Every entry below the destination (made when missing) with its folders, existing files
-// replaced; stops at the first failing entry. The reporter (may be null) counts the entries.
-// 0 when all went well, else the first error.
+// replaced; stops at the first failing entry, or when the user cancels through the reporter
+// (may be null), which counts the entries. 0 when all went well, else the first error.
 int unzipAllWithProgress(const char* archivePath, const char* destination, bool overwrite,
     const char* password, CProgressT* progress);
 

@@ -1,6 +1,5 @@
 #include "dictmanager/archive/ZipEntryNames.h"
 
-#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <vector>

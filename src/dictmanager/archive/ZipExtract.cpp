@@ -6,8 +6,11 @@
 #include "dictmanager/archive/ZipArchive.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,6 +247,12 @@ int extractEntry(unzFile archive, const Destination& destination, const Entry& e
     const std::string path = inside(destination, *relative);
     if (path.size() >= kZipPathCapacity || !makeFoldersInside(destination, parentOf(*relative)))
         return kZipCannotCreate;
+    OpenEntry open(archive, destination.password);
+    if (open.error() != UNZ_OK) {
+        std::printf("error %d with zipfile in unzOpenCurrentFilePassword\n", open.error());
+        return open.error();
+    }
+    // What is at the name goes only once the entry is known to be readable.
     struct stat existing {};
     if (lstat(path.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode))
@@ -251,11 +260,6 @@ int extractEntry(unzFile archive, const Destination& destination, const Entry& e
         if (!destination.overwrite)
             return 0;
         ::unlink(path.c_str());
-    }
-    OpenEntry open(archive, destination.password);
-    if (open.error() != UNZ_OK) {
-        std::printf("error %d with zipfile in unzOpenCurrentFilePassword\n", open.error());
-        return open.error();
     }
     if (destination.verbose)
         std::printf(" extracting: %s\n", entry.name.c_str());
@@ -385,8 +389,13 @@ int unzipAllWithProgress(const char* archivePath, const char* destinationPath, b
         result = extractEntry(archive.archive, *destination, entry, buffer);
         if (result != 0)
             break;
-        if (progress)
+        if (progress) {
             progress->Update(0, static_cast<float>(i));
+            if (progress->IsCancelled()) {
+                result = kZipCancelled;
+                break;
+            }
+        }
         if (i + 1 < count) {
             result = unzGoToNextFile(archive.archive);
             if (result != UNZ_OK) {

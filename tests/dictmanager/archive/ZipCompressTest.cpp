@@ -97,7 +97,7 @@ TEST(ZipCompress, AddingToAnArchiveKeepsWhatItHolds)
     EXPECT_NE(printed.find("Compress " + root.file("user.txt").string() + "...\n"), std::string::npos);
 
     // Other tools read our archives: Python's zipfile, when it is there, lists the same names.
-    if (std::system("python3 -c 'import zipfile' 2>/dev/null") == 0) {
+    if (std::system("command -v python3 >/dev/null") == 0) {
         const fs::path listing = root.file("listing.txt");
         const std::string command = "python3 -c 'import sys, zipfile; print(\"\\n\".join(sorted("
                                     "zipfile.ZipFile(sys.argv[1]).namelist())))' "

@@ -61,6 +61,18 @@ TEST_F(ZipExtract, FolderEntryThenFileCreatesTheFolderThenTheFile)
     char after[4096];
     ASSERT_TRUE(getcwd(after, sizeof after));
     EXPECT_STREQ(cwd, after);
+
+    // The user's Cancel stops after the entry in hand.
+    RecordingProgress cancelling;
+    cancelling.cancelAt = 0;
+    fs::remove_all(target());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(unzipAllWithProgress(archive().c_str(), target().c_str(), true, nullptr, &cancelling),
+        kZipCancelled);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(fs::is_directory(target() / "a"));
+    EXPECT_FALSE(fs::exists(target() / "a" / "b.txt"));
+    EXPECT_TRUE(cancelling.stopped);
 }
 
 TEST_F(ZipExtract, HostileEntriesWriteNothingOutsideTheTargetAndFail)

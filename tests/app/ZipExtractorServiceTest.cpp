@@ -1,0 +1,41 @@
+#include "app/ZipExtractorService.h"
+
+#include <filesystem>
+
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "dictmanager/archive/ZipArchive.h"
+#include "documents/DocumentController.h"
+#include "japanese/EncodingTable.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace yomira::test;
+
+namespace {
+
+TEST(ZipExtractorService, AZipOpenedAsADocumentUnpacksBesideItself)
+{
+    const ZipExtractor::Installed extractor(std::make_shared<const UnzipThreadExtractor>());
+    TempDir dir;
+    const fs::path book = dir.path() / "book";
+    fs::create_directories(book / "notes");
+    writeFile(book / "chapter.txt", "第一章");
+    writeFile(book / "notes" / "n.txt", "note");
+    const fs::path archive = dir.file("book.zip");
+    ASSERT_EQ(zipCompressPath(book.c_str(), archive.c_str(), 6), 1);
+    fs::remove_all(book);
+
+    DocumentController::shared().openFile(
+        QFile::decodeName(archive.c_str()), Encoding::DetectAutomatically);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(book / "notes" / "n.txt"); }, 30000));
+    EXPECT_EQ(readFile(book / "chapter.txt"), "第一章");
+    // The archive itself stays as it was.
+    EXPECT_TRUE(fs::exists(archive));
+}
+
+} // namespace
