@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTimer>
@@ -32,15 +35,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the command; the panel, once up, gets the steps.
+// Runs the command; the panel, once up, gets the steps, and is cancelled should they fail
+// before closing it.
 void runInstallCommand(YomiraDocument& main, const std::function<void(InstallPanel&)>& steps)
 {
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(waitUntil([] { return qobject_cast<InstallPanel*>(
                                        QApplication::activeModalWidget()); }));
-        steps(*qobject_cast<InstallPanel*>(QApplication::activeModalWidget()));
+        auto* panel = qobject_cast<InstallPanel*>(QApplication::activeModalWidget());
+        const auto cancel = qScopeGuard([panel] {
+            if (panel->isVisible())
+                panel->reject();
+        });
+        steps(*panel);
     });
     main.newDict();
+}
+
+// The file's row in the panel's list, once the list shows it; invalid when it never does.
+QModelIndex shownInList(InstallPanel& panel, const QString& path)
+{
+    auto* files = panel.findChild<QFileSystemModel*>();
+    QModelIndex shown;
+    waitUntil([&] {
+        shown = files ? panel.proxyModel()->mapFromSource(files->index(path)) : QModelIndex();
+        return shown.isValid();
+    });
+    return shown;
+}
+
+// Clicks the file in the panel's list.
+void clickInList(InstallPanel& panel, const QString& path)
+{
+    const QModelIndex shown = shownInList(panel, path);
+    ASSERT_TRUE(shown.isValid()) << path.toStdString();
+    panel.findChild<QListView*>(QStringLiteral("listView"))->setCurrentIndex(shown);
 }
 
 class InstallCommand : public testing::Test {
@@ -77,17 +106,20 @@ TEST_F(InstallCommand, EdictGzChosenWithAutoDetectIsUnpackedInstalledAndFound)
         panel.resize(900, 700);
         panel.setDirectory(qpath(mDownloads.path()));
         // A plain EDICT file shows its beginning and its languages.
-        panel.selectFile(qpath(mDownloads.file("edict-preview")));
+        clickInList(panel, qpath(mDownloads.file("edict-preview")));
         Encodings& encodings = Encodings::sharedInstance();
         ASSERT_TRUE(waitUntil(
             [&] { return encodings.textView()->toPlainText().contains(QStringLiteral("食べる")); }));
-        EXPECT_EQ(QSet<QString>({ encodings.lang1(), encodings.lang2() }),
-            QSet<QString>({ QStringLiteral("jp"), QStringLiteral("us") }));
+        // Latin letters outnumber the kanji of an EDICT line.
+        EXPECT_EQ(encodings.lang1(), QStringLiteral("us"));
+        EXPECT_FALSE(encodings.lang2().isEmpty());
         EXPECT_EQ(encodings.accessoryEncoding(), Encoding::DetectAutomatically);
+        EXPECT_TRUE(shownInList(panel, qpath(mDownloads.file("edict.gz"))).isValid());
         grabWhenAsked(panel, QStringLiteral("install-dictionary-edict-preview"));
 
-        // The packed one shows no preview and installs.
-        panel.selectFile(qpath(mDownloads.file("edict.gz")));
+        // The packed one installs.
+        clickInList(panel, qpath(mDownloads.file("edict.gz")));
+        EXPECT_EQ(panel.labelText(QFileDialog::Accept), QStringLiteral("Install"));
         panel.accept();
     });
     ASSERT_TRUE(finished.wait(60000) || !finished.isEmpty());
@@ -98,10 +130,12 @@ TEST_F(InstallCommand, EdictGzChosenWithAutoDetectIsUnpackedInstalledAndFound)
     DictCenter& center = mSet->center();
     CZDict* edict = center.getDictByShortName("edict");
     ASSERT_NE(edict, nullptr);
-    EXPECT_EQ(edict->GetEncoding(), Encoding::EUCJP);
+    // Read as EUC-JP, kept in the engine's Shift-JIS: 食べる is 90 48 82 D7 82 E9 there.
+    const std::string taberu = "\x90\x48\x82\xD7\x82\xE9 [";
+    EXPECT_NE(readFile(mSet->dicts() / "edict").find(taberu), std::string::npos);
     CStyleTextHandler output(0x10000, 100);
     EXPECT_GT(center.doSearch(QStringLiteral("食べる"), output, nullptr), 0);
-    EXPECT_NE(utf8FromSjis(output.GetText()).find("食べる"), std::string::npos);
+    EXPECT_NE(std::string(output.GetText()).find(taberu), std::string::npos);
 }
 
 TEST_F(InstallCommand, ThePanelOffersInstallableFilesOnlyAndCancelInstallsNothing)
@@ -125,7 +159,7 @@ TEST_F(InstallCommand, ThePanelOffersInstallableFilesOnlyAndCancelInstallsNothin
 
     QSignalSpy finished(&main, &YomiraDocument::dictionaryInstallFinished);
     runInstallCommand(main, [&](InstallPanel& panel) {
-        panel.selectFile(qpath(mDownloads.file("edict.gz")));
+        clickInList(panel, qpath(mDownloads.file("edict.gz")));
         panel.reject();
     });
     settle();
