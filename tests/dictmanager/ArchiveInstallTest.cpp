@@ -128,6 +128,12 @@ TEST_F(ArchiveInstall, CancellingTheReplaceQuestionLeavesTheInstalledDictionary)
     EXPECT_EQ(fs::last_write_time(installed), stamp);
     EXPECT_EQ(center().countDicts(), 1);
 
+    // "Replace" is asked once.
+    bridge->alerts.clear();
+    ASSERT_TRUE(installStarDictArchive(center(), qpath(archive)));
+    EXPECT_EQ(bridge->messages().filter(QStringLiteral("already installed")).size(), 1);
+    EXPECT_EQ(center().countDicts(), 1);
+
     // The largest-file install asks before replacing a dictionary of that name.
     fs::create_directories(mWork.file("words"));
     writeFile(mWork.file("words/animals.txt"), "cat\tkoshka\ndog\tsobaka\n");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveTools.h"
+#include "dictmanager/archive/DictNfo.h"
 #include "DictCenterSupport.h"
 #include "support/TestSupport.h"
 
@@ -44,6 +45,22 @@ TEST_F(DictionaryFileInstall, TextFilesAreNamedAndConvertedByTheirEncoding)
     ASSERT_TRUE(install(mDownloads.file("words.lst"), Encoding::EUCJP));
     EXPECT_EQ(readFile(dicts() / "words.euc"), readFile(mDownloads.file("words.lst")));
     EXPECT_EQ(listed(), (std::vector<std::string> { "animals.dsl8", "words.euc" }));
+}
+
+TEST_F(DictionaryFileInstall, AnEncodingTheUserChoseIsNotedInDictNfo)
+{
+    writeFile(mDownloads.file("animals.txt"), "cat\tkoshka\ndog\tsobaka\n");
+    writeFile(mDownloads.file("plants.txt"), "tree\tderevo\n");
+    ASSERT_TRUE(install(mDownloads.file("animals.txt"), Encoding::MacCyrillic));
+    ASSERT_TRUE(install(mDownloads.file("plants.txt")));
+
+    DictNfoRegistry registry;
+    readDictNfo(registry);
+    ASSERT_EQ(registry.count, 1) << "only the file whose encoding was chosen";
+    DictNfoRecord record;
+    ASSERT_GE(findDictNfoEntry(registry, mDownloads.file("animals.txt").c_str(), &record), 0);
+    EXPECT_EQ(record.encoding, Encoding::MacCyrillic);
+    EXPECT_EQ(std::string(record.firstLanguage, 2) + std::string(record.secondLanguage, 2), "enjp");
 }
 
 TEST_F(DictionaryFileInstall, BrokenAndRefusedFilesInstallNothing)

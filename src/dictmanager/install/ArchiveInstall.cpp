@@ -106,9 +106,8 @@ QString installedNameOf(const QString& file)
     return name ? QString::fromStdString(*name) : info.fileName();
 }
 
-} // namespace
-
-bool installStarDictFiles(DictCenter& center, const QString& path)
+// installStarDictFiles, without asking again about a target the user agreed to replace.
+bool copyStarDictFiles(DictCenter& center, const QString& path, const QString& agreedTarget)
 {
     const std::optional<std::string> data = findStarDictDataFile(path.toStdString());
     const std::optional<std::vector<std::string>> files
@@ -121,7 +120,7 @@ bool installStarDictFiles(DictCenter& center, const QString& path)
         ? QFileInfo(first).fileName()
         : QString::fromStdString(starDictBaseName(files->front()));
     const QString target = QDir(starDictFolder()).filePath(name);
-    if (QFileInfo::exists(target) && !userAgreesToReplace(target))
+    if (QFileInfo::exists(target) && target != agreedTarget && !userAgreesToReplace(target))
         return false;
 
     // Copied apart first, so that a failed copy leaves the installed dictionary alone.
@@ -161,6 +160,13 @@ bool installStarDictFiles(DictCenter& center, const QString& path)
     return center.installStartDict(target);
 }
 
+} // namespace
+
+bool installStarDictFiles(DictCenter& center, const QString& path)
+{
+    return copyStarDictFiles(center, path, {});
+}
+
 bool installStarDictArchive(DictCenter& center, const QString& archive)
 {
     if (!archive.endsWith(QLatin1String(".tar.bz2"), Qt::CaseInsensitive)
@@ -171,15 +177,15 @@ bool installStarDictArchive(DictCenter& center, const QString& archive)
     const QString name = fileName.left(fileName.lastIndexOf(QLatin1String(".tar"), -1,
         Qt::CaseInsensitive));
     const QString installed = QDir(starDictFolder()).filePath(name);
-    if (!name.isEmpty() && QFileInfo::exists(installed) && !userAgreesToReplace(installed))
+    const bool replacing = !name.isEmpty() && QFileInfo::exists(installed);
+    if (replacing && !userAgreesToReplace(installed))
         return false;
 
     const std::unique_ptr<QTemporaryDir> unpacking = unpackingFolderIn(starDictFolder());
     if (!unpacking || !extractTarArchive(archive, unpacking->path()))
         return false;
     const QString entry = starDictEntryOf(unpacking->path());
-    // The replace question was asked already for a folder of the archive's name.
-    return !entry.isEmpty() && installStarDictFiles(center, entry);
+    return !entry.isEmpty() && copyStarDictFiles(center, entry, replacing ? installed : QString());
 }
 
 QString archiveTempFolder(const QString& archive)
