@@ -30,7 +30,8 @@ set(YOMIRA_ENGINE_LAYERS
     engine
     "kanji study dictmanager/archive"
     "formats handwriting"
-    "dictset handwriting/imaging")
+    "dictset handwriting/imaging"
+    dictmanager/install)
 # View folders, lowest layer first.
 set(YOMIRA_VIEW_LAYERS
     "gui/core plugin"
@@ -39,6 +40,7 @@ set(YOMIRA_VIEW_LAYERS
     "documents study/gui"
     "browser handwriting/gui"
     handwriting/imaging/gui
+    dictmanager
     mainwindow
     app)
 

@@ -148,6 +148,10 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
     });
     menu.setHook(
         QStringLiteral("openDocument"), [&documents](QAction*) { documents.openDocument(); });
+    menu.setHook(QStringLiteral("newDict"), [&documents](QAction*) {
+        if (auto* main = dynamic_cast<YomiraDocument*>(mainWindow(documents)))
+            main->newDict();
+    });
     const auto onCurrent = [&documents](void (*action)(Document&)) {
         return [&documents, action](QAction*) {
             if (Document* document = documents.currentDocument())

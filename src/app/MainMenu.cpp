@@ -65,6 +65,7 @@ const Item kFileItems[] = {
     { QT_TRANSLATE_NOOP("Yomira", "Save"), "saveDocument", "Ctrl+S" },
     { QT_TRANSLATE_NOOP("Yomira", "Save As..."), "saveDocumentAs", "Ctrl+Shift+S" },
     { nullptr },
+    { QT_TRANSLATE_NOOP("Yomira", "Install Dictionary..."), "newDict" },
     { QT_TRANSLATE_NOOP("Yomira", "Convert Text File..."), "transcode" },
     { QT_TRANSLATE_NOOP("Yomira", "Get Info"), "getInfo" },
     { nullptr },

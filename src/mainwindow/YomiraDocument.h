@@ -300,6 +300,30 @@ public:
     std::function<void()> jlptPrev;
     std::function<void()> jlptNext;
 
+    // --- Installing a dictionary from a file (YomiraDocumentInstall.cpp) ---
+    // File > Install Dictionary...: the install panel with the encoding accessory set to Auto
+    // detect; the chosen file is installed on a worker (dictionaryInstallFinished tells the
+    // end), except that a name holding "jlpt" goes to installJLPTAudioArchive.
+    void newDict();
+    // The panel's list: folders and files that sniff as installable dictionaries, inside an
+    // EPWING book only its catalog file, nothing of the program's data folder.
+    bool shouldShowFilename(const QString& path) const;
+    // A file the panel accepts: one that sniffs as an installable dictionary.
+    bool isValidFilename(const QString& path) const;
+    // Empties the kept sample, then previews the file (not a folder).
+    void panelSelectionDidChange(const QString& path);
+    // The file's first bytes (an empty path: the kept sample) decoded in the accessory's
+    // encoding, detected when automatic, with the flag codes of the languages found; archives
+    // show nothing, folders an empty text.
+    void setPreview(const QString& path);
+    // The accessory's encoding changed: the kept sample shows again in it.
+    void encodingChanged();
+    // Installs a JLPT audio archive; set by the JLPT page, nothing until then.
+    std::function<void(const QString& path)> installJLPTAudioArchive;
+
+signals:
+    void dictionaryInstallFinished(bool installed);
+
 protected:
     std::unique_ptr<DocumentWindow> createWindow() override;
     void windowDidLoad() override;
@@ -398,6 +422,8 @@ private:
     void showToolbar(bool shown);
     QPointer<PagesToolbar> mPagesToolbar;
     std::function<void(const QString&)> mJlptFind;
+    // The first bytes of the file last previewed in the install panel.
+    QByteArray mPreviewSample;
 
     // The page to open: "common:startPage" 0 or 1 (or below), else the page saved at close.
     int startPage() const;

@@ -42,6 +42,7 @@ const struct {
     { "closeAllWindowsAction", Handler::Hook },
     { "saveDocument", Handler::Hook },
     { "saveDocumentAs", Handler::Hook },
+    { "newDict", Handler::Hook },
     { "transcode", Handler::Hook },
     { "getInfo", Handler::Waits }, // the dictionaries page
     { "printDocument", Handler::Hook },

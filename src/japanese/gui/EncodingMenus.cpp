@@ -242,6 +242,9 @@ QWidget* Encodings::createAccessoryView(QWidget* parent)
     mTextPreview->setReadOnly(true);
     layout->addWidget(labelled(view, tr("Dictionary encoding:"), mEncodingPopup));
     layout->addWidget(mTextPreview);
+    auto* languages = new QFormLayout;
+    addLanguageRows(*languages);
+    layout->addLayout(languages);
     connect(mEncodingPopup, &QComboBox::activated, this, [this, popup = mEncodingPopup.data()] {
         storeSelectedTitle(popup);
         emit encodingChanged(popup);
@@ -267,15 +270,20 @@ QWidget* Encodings::createTranscodeView(QWidget* parent)
     mInEncodingPopup = createPopup(view, false);
     mOutEncodingPopup = createPopup(view, false);
     mFileNameField = new QLineEdit(view);
-    mLang1Field = new QLineEdit(view);
-    mLang2Field = new QLineEdit(view);
     layout->addRow(tr("Input encoding:"), mInEncodingPopup);
     layout->addRow(tr("Output encoding:"), mOutEncodingPopup);
     layout->addRow(tr("Output file:"), mFileNameField);
-    layout->addRow(tr("First language:"), mLang1Field);
-    layout->addRow(tr("Second language:"), mLang2Field);
+    addLanguageRows(*layout);
     mTranscodeView = view;
     return view;
+}
+
+void Encodings::addLanguageRows(QFormLayout& layout)
+{
+    mLang1Field = new QLineEdit;
+    mLang2Field = new QLineEdit;
+    layout.addRow(tr("First language:"), mLang1Field);
+    layout.addRow(tr("Second language:"), mLang2Field);
 }
 
 CFStringEncoding Encodings::accessoryEncoding() const

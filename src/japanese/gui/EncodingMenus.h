@@ -23,6 +23,7 @@
 #include "japanese/EncodingTable.h"
 
 class QAction;
+class QFormLayout;
 class QMenu;
 class QWidget;
 
@@ -79,7 +80,8 @@ public:
 
     // --- The views of file panels; each is owned by its parent, the controller keeps only
     // a weak reference to the newest one. ---
-    // The dictionary-encoding list (with Auto detect) and a text preview.
+    // The dictionary-encoding list (with Auto detect), a text preview and the two language
+    // fields.
     QWidget* createAccessoryView(QWidget* parent);
     // The open-file encoding list (with Auto detect).
     QWidget* createOpenEncodingView(QWidget* parent);
@@ -121,6 +123,8 @@ private:
     // The user's pick in the open-file or dictionary list: stored as the default.
     static void storeSelectedTitle(const QComboBox* popup);
     static QComboBox* createPopup(QWidget* parent, bool withAutodetect);
+    // The two language fields, which the newest view with them owns.
+    void addLanguageRows(QFormLayout& layout);
 
     QPointer<QWidget> mAccessoryView;
     QPointer<QWidget> mOpenEncodingView;

@@ -1,0 +1,238 @@
+#include "dictmanager/install/DictionaryFileInstall.h"
+
+#include <array>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "dictmanager/install/DownloadCenter.h"
+#include "dictmanager/archive/DictNfo.h"
+#include "dictmanager/archive/ZipArchive.h"
+#include "dictmanager/install/ArchiveInstall.h"
+#include "dictmanager/install/DictionarySniffing.h"
+#include "dictmanager/install/GzipFile.h"
+#include "dictmanager/install/InstallLogging.h"
+#include "dictmanager/install/TarExtraction.h"
+#include "dictset/DictCenter.h"
+#include "dictset/InstallAlerts.h"
+#include "engine/dict/TextFileConversion.h"
+#include "engine/names/DictKinds.h"
+#include "formats/udict/BjrdConversion.h"
+#include "japanese/EncodingConversion.h"
+#include "japanese/EncodingDetection.h"
+#include "japanese/FileEncodingConversion.h"
+#include "util/files/DataFolder.h"
+#include "util/files/FileConverters.h"
+#include "util/files/FileManagerUtils.h"
+#include "util/process/MainThreadGate.h"
+
+namespace {
+
+constexpr int kSampleSize = 4096;
+
+QByteArray bytes(const QString& text)
+{
+    return text.toUtf8();
+}
+
+bool isAutomatic(CFStringEncoding encoding)
+{
+    return encoding == 0xFFFF || encoding == Encoding::DetectAutomatically;
+}
+
+// The path without its last extension, plus the suffix: "x.dsl" + "dsl8" -> "x.dsl8".
+QString withSuffix(const QString& path, const QString& suffix)
+{
+    const QFileInfo info(path);
+    return QDir(info.path()).filePath(info.completeBaseName() + QLatin1Char('.') + suffix);
+}
+
+QByteArray sampleOf(const QString& path)
+{
+    std::array<char, kSampleSize> buffer {};
+    const int64_t read = readFileText(bytes(path).constData(), buffer.data(), kSampleSize);
+    return read > 0 ? QByteArray(buffer.data(), static_cast<int>(read)) : QByteArray();
+}
+
+// The extension a text dictionary of no known kind gets from its encoding; empty for one
+// that is converted to UTF-8 first.
+QString suffixOfEncoding(CFStringEncoding encoding)
+{
+    switch (encoding) {
+    case Encoding::MacJapanese:
+    case Encoding::ShiftJISX0213:
+    case Encoding::ShiftJIS:
+        return QStringLiteral("sjs");
+    case Encoding::MacCyrillic:
+        return QStringLiteral("cyr");
+    case Encoding::EUCJP:
+        return QStringLiteral("euc");
+    case Encoding::UTF8:
+        return QStringLiteral("utf8");
+    default:
+        return {};
+    }
+}
+
+// A UTF-16 file as UTF-8 beside it ("x.dsl" -> "x.dsl8", others "x.utf8").
+std::optional<QString> convertedFromUtf16(const QString& path, CFStringEncoding encoding)
+{
+    const bool dsl = QFileInfo(path).suffix().compare(QLatin1String("dsl"), Qt::CaseInsensitive)
+        == 0;
+    const QString target = withSuffix(path, dsl ? QStringLiteral("dsl8") : QStringLiteral("utf8"));
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return std::nullopt;
+    if (convertUnicodeFile(bytes(path).constData(), encoding, bytes(target).constData(),
+            Encoding::UTF8, nullptr, nullptr)
+        != 0) {
+        QFile::remove(target);
+        return std::nullopt;
+    }
+    return target;
+}
+
+bool installTextDictionary(DictCenter& center, QString path, const QString& name,
+    CFStringEncoding encoding)
+{
+    const QByteArray nameBytes = bytes(name);
+    if (dictKindFromEdictName(nameBytes.constData()) != DictKind::Unknown)
+        return center.canInstallDict(name) && center.installDict(path, name, nullptr);
+    if (dictKindFromFileName(nameBytes.constData()) != DictKind::Unknown)
+        return center.canInstallDict(name) && center.installDict(path, name, nullptr);
+
+    QString installedName = QFileInfo(path).fileName();
+    const QString suffix = suffixOfEncoding(encoding);
+    if (suffix.isEmpty()) {
+        const QString converted = QDir(QString::fromStdString(gDictsFolder))
+                                      .filePath(QFileInfo(path).fileName() + ".utf8");
+        if (convertTextFile(bytes(path).constData(), encoding, bytes(converted).constData(),
+                Encoding::UTF8)
+            != TextFileConversion::kOK)
+            return false;
+        path = converted;
+        installedName = QFileInfo(converted).fileName();
+    } else {
+        installedName = QFileInfo(withSuffix(path, suffix)).fileName();
+    }
+    return center.installDict(path, installedName, nullptr);
+}
+
+// The user's choice, for the dictionary to open the file in it.
+void rememberChosenEncoding(const QString& path, CFStringEncoding encoding)
+{
+    DictNfoRegistry registry;
+    readDictNfo(registry);
+    if (setDictNfoEntry(registry, bytes(path).constData(), encoding, "en", "jp") < 0)
+        qCWarning(lcDictInstall) << "Could not note the encoding of" << path << "in dict.nfo";
+}
+
+} // namespace
+
+std::optional<QString> unpackDictionaryFile(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (QFileInfo(path).fileName().contains(QLatin1String("bjrd"), Qt::CaseInsensitive)) {
+        const QString target = withSuffix(path, QStringLiteral("utf8"));
+        if (QFileInfo::exists(target) && !QFile::remove(target))
+            return std::nullopt;
+        if (convertBjrdFile(bytes(path).constData(), bytes(target).constData()) != 0)
+            return std::nullopt;
+        return target;
+    }
+    if (suffix == QLatin1String("gz")) {
+        const QString target = path.chopped(3);
+        if (gunzipFile(bytes(path).constData(), false) != kGunzipOK
+            || !QFileInfo::exists(target)) {
+            confirmAlert("Fail to Unzip gz file..", nullptr, nullptr);
+            return std::nullopt;
+        }
+        return target;
+    }
+    if (suffix == QLatin1String("zip")) {
+        const QString target = path.chopped(4);
+        if (unzipFirstEntryToFile(bytes(path).constData(), bytes(target).constData()) != 0) {
+            confirmAlert("Fail to Unzip zip file..", nullptr, nullptr);
+            return std::nullopt;
+        }
+        return target;
+    }
+    return path;
+}
+
+bool installEpwingBook(DictCenter& center, const QString& bookFolder)
+{
+    if (!hasCatalogsFile(bookFolder))
+        return false;
+    const QString epwing = QDir(QString::fromStdString(gDictsFolder)).filePath("epwing");
+    const QString target = QDir(epwing).filePath(QDir(bookFolder).dirName());
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        confirmAlert(
+            bytes(QStringLiteral("A '%1' dictionary already exist").arg(bookFolder)).constData(),
+            nullptr, nullptr);
+        return false;
+    }
+    if (!QDir().mkpath(epwing) || !copyFileOrFolder(bookFolder, target))
+        return false;
+    bool loaded = false;
+    MainThreadGate mainThread;
+    mainThread.run([&] { loaded = center.owner().LoadEpwingBook(target); });
+    if (!loaded) {
+        qCWarning(lcDictInstall) << "No EPWING book in" << bookFolder;
+        FileManagerAdditions::removeDirectoryAtPath(target);
+    }
+    return loaded;
+}
+
+bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choice)
+{
+    const QString& chosen = choice.path;
+    const QFileInfo chosenInfo(chosen);
+    const QString chosenSuffix = chosenInfo.suffix().toLower();
+    if (chosenInfo.fileName().compare(QLatin1String("catalogs"), Qt::CaseInsensitive) == 0)
+        return installEpwingBook(center, chosenInfo.path());
+    if (isStarDictFolder(chosen))
+        return installStarDictFiles(center, chosen);
+    if (chosenSuffix == QLatin1String("bz2")) {
+        return chosenInfo.fileName().startsWith(QLatin1String("stardict"), Qt::CaseInsensitive)
+            ? installStarDictArchive(center, chosen)
+            : installDictionaryArchive(center, chosen);
+    }
+    if (chosenSuffix == QLatin1String("xz"))
+        return installDictionaryArchive(center, chosen);
+
+    const std::optional<QString> unpacked = unpackDictionaryFile(chosen);
+    if (!unpacked)
+        return false;
+    QString path = *unpacked;
+    QString name = QFileInfo(path).fileName();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (dictKindFromFileName(bytes(name).constData()) == DictKind::Dictd)
+        return center.canInstallDict(name) && center.installDict(path, name, nullptr);
+
+    // Archives show no preview: their sample comes from what they unpacked to.
+    const QByteArray sample = choice.sample.isEmpty() ? sampleOf(path) : choice.sample;
+    const CFStringEncoding detected = detectBytesEncoding(sample.constData(), sample.size());
+    CFStringEncoding encoding = isAutomatic(choice.encoding) ? detected : choice.encoding;
+    if (encoding != detected)
+        rememberChosenEncoding(path, encoding);
+    if (isUTF16Encoding(encoding)) {
+        const std::optional<QString> converted = convertedFromUtf16(path, encoding);
+        if (!converted)
+            return false;
+        path = *converted;
+        name = QFileInfo(path).fileName();
+        encoding = Encoding::UTF8;
+    }
+    encoding = encodingFromFileSuffix(bytes(path).constData(), encoding);
+
+    if (suffix == QLatin1String("bz2") || suffix == QLatin1String("tar"))
+        return installDictionaryArchive(center, path);
+    if (suffix == QLatin1String("xdxf"))
+        return center.installDict(path, {}, nullptr);
+    if (suffix == QLatin1String("gz") || suffix == QLatin1String("zip"))
+        return DownloadCenter(center).handleEDICT(path, name, encoding);
+    return installTextDictionary(center, path, name, encoding);
+}

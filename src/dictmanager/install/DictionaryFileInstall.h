@@ -1,0 +1,40 @@
+#pragma once
+
+// Installing one dictionary file the user chose, whatever its form: a plain text dictionary in
+// some encoding, an EDICT-family file, a dictd file, an XDXF file, a StarDict dictionary, an
+// EPWING book (its catalog file), or any of these packed as ".gz", ".zip", ".bz2", ".xz" or
+// ".tar". The name, extension and content decide the installer. Runs on a worker: questions and
+// alerts wait on the main thread.
+//
+//   installDictionaryFile(center, { "/dl/edict.gz", 0xF000, {} });
+//   // -> /dl/edict unpacked beside it, installed as the EDICT dictionary
+
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+
+#include "japanese/EncodingTable.h"
+
+class DictCenter;
+
+struct DictionaryFileChoice {
+    QString path;
+    // The panel's encoding: 0xF000 or 0xFFFF to detect it.
+    CFStringEncoding encoding = Encoding::DetectAutomatically;
+    // The first bytes of the file as the panel previewed them; read from the file when empty.
+    QByteArray sample;
+};
+
+// False when nothing was installed (declined, refused, or failed; the service reports why).
+bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choice);
+
+// The file to install from the chosen one: a "bjrd" file converted to UTF-8 beside it, a ".gz"
+// unpacked beside it (the ".gz" stays), a ".zip"'s first entry beside it; any other unchanged.
+// Nothing, after an alert for an archive, when unpacking failed.
+std::optional<QString> unpackDictionaryFile(const QString& path);
+
+// Copies the book folder into the Dicts folder's "epwing" folder and loads its subbooks; false
+// when it holds no catalog, a book of that name is there already (after an alert), or the copy
+// or the loading failed.
+bool installEpwingBook(DictCenter& center, const QString& bookFolder);

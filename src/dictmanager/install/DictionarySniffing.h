@@ -1,0 +1,35 @@
+#pragma once
+
+// What a chosen file is, before anything is unpacked: the open panel shows and accepts a file
+// only when it looks like an installable dictionary, and the installers tell StarDict
+// dictionaries and EPWING books from the rest.
+//
+//   sniffDictionaryKind("/dl/edict.gz")                 // DictKind::Edict
+//   sniffDictionaryKind("/dl/stardict-foo.tar.bz2")     // DictKind::StarDict
+//   sniffDictionaryKind("/books/genius/CATALOGS")       // kEpwingBookKind
+//   sniffDictionaryKind("/dl/photo.jpg")                // 0
+
+#include <optional>
+
+#include <QString>
+
+#include "engine/names/DictKinds.h"
+
+// An EPWING book's folder or catalog file.
+inline constexpr DictKindCode kEpwingBookKind = fourcc('e', 'p', 'w', 'g');
+// A StarDict data file with and without its index beside it.
+inline constexpr DictKindCode kStarDictWithIndex = 1;
+inline constexpr DictKindCode kNoDictionary = 0;
+
+// The folder's "CATALOGS" file, else its "catalogs" file; nothing when neither exists.
+std::optional<QString> catalogsPath(const QString& folder);
+// The path exists and is a folder with a catalog file.
+bool hasCatalogsFile(const QString& path);
+
+// The kind code of a file or folder, kEpwingBookKind, kStarDictWithIndex, or kNoDictionary for
+// anything no installer takes. Compressed tars (".bz2", ".xz") are told by their names.
+DictKindCode sniffDictionaryKind(const QString& path);
+
+// A StarDict dictionary at the path: its own kind is StarDict, or the folder (the path's
+// parent for a file) holds a ".dict"/".dict.dz" file and an "idx"/"idx.gz" file.
+bool isStarDictFolder(const QString& path);

@@ -1,0 +1,174 @@
+#include "dictmanager/install/DownloadCenter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "dictmanager/archive/ZipArchive.h"
+#include "dictmanager/install/ArchiveInstall.h"
+#include "dictmanager/install/GzipFile.h"
+#include "dictmanager/install/InstallLogging.h"
+#include "dictmanager/install/TarMember.h"
+#include "dictset/DictCenter.h"
+#include "dictset/InstallAlerts.h"
+#include "engine/names/DictKinds.h"
+#include "util/files/Bzip2Data.h"
+#include "util/files/DataFolder.h"
+#include "util/process/Defaults.h"
+
+namespace {
+
+const QStringList kDefaultEdictHosts { QStringLiteral("ftp.edrdg.org"),
+    QStringLiteral("www.edrdg.org") };
+const QStringList kDefaultXdxfHosts { QStringLiteral("downloads.sourceforge.net") };
+
+QByteArray bytes(const QString& text)
+{
+    return text.toUtf8();
+}
+
+bool endsWithNoCase(const QString& text, const char* suffix)
+{
+    return text.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
+
+QString withoutSuffix(const QString& text, const char* suffix)
+{
+    return endsWithNoCase(text, suffix) ? text.chopped(static_cast<int>(qstrlen(suffix))) : text;
+}
+
+// The hosts of a list setting, or the defaults while it is unset.
+QStringList hostsOf(const QString& key, const QStringList& defaults)
+{
+    const QVariant stored = defaultsObjectForKey(key);
+    QStringList hosts = stored.isValid() ? stored.toStringList() : defaults;
+    for (QString& host : hosts)
+        host = host.trimmed().toLower();
+    hosts.removeAll(QString());
+    return hosts;
+}
+
+bool hasHost(const QUrl& url, const QStringList& hosts)
+{
+    return !url.host().isEmpty() && hosts.contains(url.host().toLower());
+}
+
+} // namespace
+
+QStringList DownloadCenter::edictHosts()
+{
+    QStringList hosts = hostsOf(QStringLiteral("downloads:edictHosts"), kDefaultEdictHosts);
+    const QString monash
+        = QUrl(defaultsObjectForKey(QStringLiteral("MonashURL")).toString()).host().toLower();
+    if (!monash.isEmpty())
+        hosts << monash;
+    return hosts;
+}
+
+QStringList DownloadCenter::xdxfHosts()
+{
+    return hostsOf(QStringLiteral("downloads:xdxfHosts"), kDefaultXdxfHosts);
+}
+
+bool DownloadCenter::handleDictionary(const QUrl& url, const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (path.isEmpty() || suffix == QLatin1String("htm") || suffix == QLatin1String("html")
+        || !storedOrDefaultBool(QStringLiteral("dict:autoInstall"), true))
+        return false;
+    const QString address = url.toString();
+    const QString name = url.fileName();
+    if (hasHost(url, xdxfHosts()) && url.path().contains(QLatin1String("/xdxf/")))
+        return handleXDXF(path);
+    if (address.contains(QLatin1String(".dic.dz"), Qt::CaseInsensitive))
+        return handleDIC(path, name);
+    if ((isKnownDictionaryFileName(bytes(name).constData())
+            || name.startsWith(QLatin1String("buddhdic"), Qt::CaseInsensitive))
+        && hasHost(url, edictHosts()))
+        return handleEDICT(path, name, Encoding::MacJapanese);
+    if (address.contains(QLatin1String("tar.bz2"), Qt::CaseInsensitive)
+        && address.contains(QLatin1String("star"), Qt::CaseInsensitive))
+        return installStarDictArchive(mDictionaries, path);
+    return false;
+}
+
+bool DownloadCenter::handleXDXF(const QString& givenPath)
+{
+    const QString path = withoutSuffix(givenPath, ".gz");
+    if (path.isEmpty())
+        return false;
+    if (endsWithNoCase(path, ".xdxf"))
+        return mDictionaries.installDict(path, {}, nullptr);
+    if (!endsWithNoCase(path, ".tar.bz2"))
+        return false;
+    const QString tar = path.chopped(4);
+    if (BZIP::decompressBzip2File(path, tar) < 0) {
+        QFile::remove(tar);
+        return false;
+    }
+    const XdxfTarMember member = findXdxfTarMember(tar);
+    if (member.dataOffset == 0)
+        return false;
+    const QString destination
+        = QDir(QString::fromStdString(gDictsFolder)).filePath(QString::fromStdString(member.name));
+    if (!mDictionaries.canInstallDict(destination)
+        || !extractTarMember(tar, destination, member.dataOffset))
+        return false;
+    return mDictionaries.installDict(destination, {}, nullptr);
+}
+
+bool DownloadCenter::handleDIC(const QString& path, const QString& givenName)
+{
+    QString name = withoutSuffix(givenName, ".gz");
+    if (QFileInfo(path).suffix() == QLatin1String("gz")) {
+        if (!QFileInfo::exists(path.chopped(3)))
+            return false;
+        name = withoutSuffix(name, ".gz");
+    }
+    return mDictionaries.canInstallDict(name) && mDictionaries.installDict(path, name, nullptr);
+}
+
+bool DownloadCenter::handleEDICT(
+    const QString& givenPath, const QString& givenName, CFStringEncoding /*encoding*/)
+{
+    if (givenPath.isEmpty())
+        return false;
+    const QString name = DictCenter::isArchivePath(givenName)
+        ? givenName.left(givenName.lastIndexOf(QLatin1Char('.')))
+        : givenName;
+    if (!mDictionaries.canInstallDict(name))
+        return false;
+    QString path = givenPath;
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix == QLatin1String("gz")) {
+        path.chop(3);
+        if (gunzipFile(bytes(givenPath).constData(), false) != kGunzipOK
+            || !QFileInfo::exists(path)) {
+            confirmAlert("Fail to Unzip gz file..", nullptr, nullptr);
+            return false;
+        }
+    } else if (suffix == QLatin1String("zip")) {
+        path.chop(4);
+        if (unzipFirstEntryToFile(bytes(givenPath).constData(), bytes(path).constData()) != 0) {
+            confirmAlert("Fail to Unzip zip file..", nullptr, nullptr);
+            return false;
+        }
+    }
+    // The installed dictionary detects its encoding when it opens.
+    return mDictionaries.installDict(path, name, nullptr);
+}
+
+bool DownloadCenter::isDictionary(const QString& path)
+{
+    return dictKindFromFileName(bytes(path).constData()) != DictKind::Unknown;
+}
+
+bool DownloadCenter::isCompressedDictionary(const QString& path)
+{
+    if (endsWithNoCase(path, "xdxf.tar.bz2"))
+        return true;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    if (suffix != QLatin1String("gz") && suffix != QLatin1String("zip"))
+        return false;
+    return isDictionary(info.fileName().chopped(suffix.size() + 1));
+}

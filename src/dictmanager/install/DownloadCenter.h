@@ -1,0 +1,49 @@
+#pragma once
+
+// Recognises the dictionaries that finished downloads bring (XDXF archives, dictd ".dic.dz"
+// files, files of the EDICT family, StarDict archives) and installs them through the dictionary
+// service; the main window's install command uses its EDICT installer too. A download counts
+// as coming from the EDICT archive or the XDXF repository only when its URL's host is one of
+// the hosts in the settings ("downloads:edictHosts", "downloads:xdxfHosts", plus the host of
+// "MonashURL"). Any thread: questions and alerts run on the main thread.
+//
+//   DownloadCenter downloads(DictCenter::sharedInstance());
+//   downloads.handleDictionary(QUrl("http://ftp.edrdg.org/pub/Nihongo/edict.gz"), "/dl/edict.gz");
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include "japanese/EncodingTable.h"
+
+class DictCenter;
+
+class DownloadCenter {
+public:
+    explicit DownloadCenter(DictCenter& dictionaries) : mDictionaries(dictionaries) { }
+
+    // False for a page (".htm", ".html"), while "dict:autoInstall" is off, and for anything no
+    // installer recognises; else the installer's answer.
+    bool handleDictionary(const QUrl& url, const QString& path);
+    // A ".tar.bz2" XDXF archive (its "dict.xdxf" member extracted into the Dicts folder under
+    // its folder's name) or a plain ".xdxf" file; a final ".gz" is ignored.
+    bool handleXDXF(const QString& path);
+    // A dictd ".dic.dz" file, installed under the file name without a final ".gz".
+    bool handleDIC(const QString& path, const QString& fileName);
+    // An EDICT-family file, plain, ".gz" or ".zip" (unpacked beside itself), installed under the
+    // file name without its archive extension. The encoding comes from the name and kind; the
+    // given one is not consulted.
+    bool handleEDICT(const QString& path, const QString& fileName, CFStringEncoding encoding);
+
+    // The name gives a dictionary kind.
+    static bool isDictionary(const QString& path);
+    // "...xdxf.tar.bz2", or a ".gz" or ".zip" whose name without it is a dictionary.
+    static bool isCompressedDictionary(const QString& path);
+
+    // The hosts whose downloads count as the EDICT archive's and the XDXF repository's.
+    static QStringList edictHosts();
+    static QStringList xdxfHosts();
+
+private:
+    DictCenter& mDictionaries;
+};

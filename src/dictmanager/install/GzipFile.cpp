@@ -1,0 +1,85 @@
+#include "dictmanager/install/GzipFile.h"
+
+#include <array>
+#include <string>
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "dictmanager/install/InstallLogging.h"
+
+namespace {
+
+constexpr int kPieceSize = 16384;
+
+bool endsWithGz(const std::string& path)
+{
+    return path.size() >= 4 && path.compare(path.size() - 3, 3, ".gz") == 0;
+}
+
+} // namespace
+
+bool gunzipStreamToFile(gzFile stream, QIODevice& output)
+{
+    std::array<char, kPieceSize> piece {};
+    for (;;) {
+        const int read = gzread(stream, piece.data(), kPieceSize);
+        if (read == 0)
+            break;
+        if (read < 0) {
+            int code = Z_OK;
+            qCWarning(lcDictInstall) << "gzerror" << gzerror(stream, &code);
+            return false;
+        }
+        if (output.write(piece.data(), read) != read) {
+            qCWarning(lcDictInstall) << "failed fwrite";
+            return false;
+        }
+    }
+    // gzread answers 0 also when the stream stops before its trailer.
+    int code = Z_OK;
+    gzerror(stream, &code);
+    if (code != Z_OK) {
+        qCWarning(lcDictInstall) << "gzerror" << gzerror(stream, &code);
+        return false;
+    }
+    return true;
+}
+
+int gunzipFile(const char* path, bool deleteSource)
+{
+    if (!path)
+        return kGunzipCannotOpenSource;
+    const std::string given(path);
+    const bool packed = endsWithGz(given);
+    const std::string source = packed ? given : given + ".gz";
+    const std::string target = packed ? given.substr(0, given.size() - 3) : given;
+
+    gzFile stream = gzopen(source.c_str(), "rb");
+    if (!stream) {
+        qCWarning(lcDictInstall, "can't gzopen %s", source.c_str());
+        return kGunzipCannotOpenSource;
+    }
+    QSaveFile output(QString::fromStdString(target));
+    if (!output.open(QIODevice::WriteOnly)) {
+        qCWarning(lcDictInstall) << target.c_str() << output.errorString();
+        gzclose(stream);
+        return kGunzipCannotCreateTarget;
+    }
+    bool whole = gunzipStreamToFile(stream, output);
+    if (gzclose(stream) != Z_OK) {
+        qCWarning(lcDictInstall) << "failed gzclose";
+        whole = false;
+    }
+    if (!whole) {
+        output.cancelWriting();
+        return kGunzipFailed;
+    }
+    if (!output.commit()) {
+        qCWarning(lcDictInstall) << "failed fclose" << output.errorString();
+        return kGunzipFailed;
+    }
+    if (deleteSource)
+        QFile::remove(QString::fromStdString(source));
+    return kGunzipOK;
+}

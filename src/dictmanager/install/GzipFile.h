@@ -1,0 +1,29 @@
+#pragma once
+
+// Unpacking a ".gz" file beside itself, as the EDICT installers do:
+//
+//   gunzipFile("/dl/edict.gz", false)   // writes /dl/edict, keeps edict.gz: 0
+//   gunzipFile("/dl/edict", false)      // reads /dl/edict.gz, writes /dl/edict: 0
+
+
+#include <zlib.h>
+
+class QIODevice;
+
+enum GunzipResult : int {
+    kGunzipOK = 0,
+    kGunzipCannotOpenSource = -1,
+    kGunzipCannotCreateTarget = -2,
+    // A corrupt or truncated stream, or a failed write: nothing is left at the target.
+    kGunzipFailed = -3,
+};
+
+// The source is the path when it ends in ".gz" (and is longer than that), else the path plus
+// ".gz"; the target the other one. The target takes its place only when the whole stream was
+// unpacked; an existing target stays as it was on failure. With deleteSource the ".gz" goes
+// after a success.
+int gunzipFile(const char* path, bool deleteSource);
+
+// Copies the stream into the output in 16384-byte pieces; false on a read error, a stream
+// that ends before its trailer, or a short write.
+bool gunzipStreamToFile(gzFile stream, QIODevice& output);

@@ -1,0 +1,105 @@
+#include "dictmanager/install/TarExtraction.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "dictmanager/install/InstallLogging.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path fsPath(const QString& path)
+{
+    return fs::path(path.toStdString());
+}
+
+} // namespace
+
+bool extractTarArchive(const QString& archive, const QString& folder)
+{
+    const QString tar = QStandardPaths::findExecutable(QStringLiteral("tar"));
+    if (tar.isEmpty()) {
+        qCWarning(lcDictInstall) << "No tar program to unpack" << archive;
+        return false;
+    }
+    const QStringList arguments { QStringLiteral("-x"), QStringLiteral("-f"),
+        QFileInfo(archive).absoluteFilePath(), QStringLiteral("-C"), folder,
+        QStringLiteral("--no-same-owner"), QStringLiteral("--no-same-permissions") };
+    qCInfo(lcDictInstall) << tar << arguments;
+    QProcess process;
+    process.start(tar, arguments);
+    const bool done = process.waitForFinished(-1);
+    const bool unpacked = done && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+    if (!unpacked)
+        qCWarning(lcDictInstall) << "tar failed on" << archive << process.exitCode()
+                                 << process.readAllStandardError().trimmed();
+    dropSpecialEntries(folder);
+    return unpacked;
+}
+
+void dropSpecialEntries(const QString& folder)
+{
+    std::error_code error;
+    std::vector<fs::path> dropped;
+    for (auto it = fs::recursive_directory_iterator(fsPath(folder), error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        const fs::file_status status = it->symlink_status(error);
+        if (error)
+            break;
+        if (!fs::is_regular_file(status) && !fs::is_directory(status))
+            dropped.push_back(it->path());
+    }
+    for (const fs::path& path : dropped) {
+        qCWarning(lcDictInstall) << "Dropped" << path.c_str() << "(neither file nor folder)";
+        fs::remove(path, error);
+    }
+}
+
+QString chosenArchiveEntry(const QString& folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            return entry.filePath();
+    }
+    return entries.isEmpty() ? QString() : entries.last().filePath();
+}
+
+bool isTarArchiveName(const QString& path)
+{
+    for (const char* suffix : { ".tar", ".tar.bz2", ".tar.xz" }) {
+        if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+bool copyFileOrFolder(const QString& source, const QString& target)
+{
+    std::error_code error;
+    const fs::path from = fsPath(source);
+    const fs::path to = fsPath(target);
+    if (fs::exists(fs::symlink_status(to, error)))
+        return false;
+    if (fs::is_directory(fs::symlink_status(from, error))) {
+        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::skip_symlinks, error);
+    } else {
+        fs::copy_file(from, to, error);
+    }
+    if (error) {
+        qCWarning(lcDictInstall) << "Copying" << source << "to" << target << "failed:"
+                                 << error.message().c_str();
+        std::error_code ignored;
+        fs::remove_all(to, ignored);
+        return false;
+    }
+    return true;
+}

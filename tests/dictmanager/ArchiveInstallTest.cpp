@@ -1,0 +1,233 @@
+#include "dictmanager/install/ArchiveInstall.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "ArchiveTools.h"
+#include "DictCenterSupport.h"
+#include "RawTar.h"
+#include "dictmanager/install/DownloadCenter.h"
+#include "support/TestSupport.h"
+#include "util/files/Bzip2Data.h"
+
+using namespace yomira::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The "wordcount=" of a StarDict ".ifo" file; -1 without one.
+int ifoWordCount(const fs::path& ifo)
+{
+    std::ifstream in(ifo);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("wordcount="))
+            return std::stoi(line.substr(10));
+    }
+    return -1;
+}
+
+// A small XDXF dictionary of the public repository's layout.
+std::string smallXdxf()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+           "<xdxf lang_from=\"ENG\" lang_to=\"RUS\" format=\"visual\">\n"
+           "<full_name>English-Russian</full_name>\n"
+           "<ar><k>cat</k>\xD0\xBA\xD0\xBE\xD1\x88\xD0\xBA\xD0\xB0</ar>\n"
+           "<ar><k>dog</k>\xD1\x81\xD0\xBE\xD0\xB1\xD0\xB0\xD0\xBA\xD0\xB0</ar>\n"
+           "</xdxf>\n";
+}
+
+class ArchiveInstall : public CenterTest {
+protected:
+    // freedict-eng-rus converted by the project's converter into work/<name>/.
+    std::optional<fs::path> convertedFreedict()
+    {
+        const auto index = realDataFile("freedict-eng-rus.index");
+        const auto data = realDataFile("freedict-eng-rus.dict.dz");
+        if (!index || !data)
+            return std::nullopt;
+        if (!runTool(QStringLiteral(YOMIRA_DICTD2STARDICT_PROGRAM),
+                { qpath(*index), qpath(*data), qpath(mWork.path()) }))
+            return std::nullopt;
+        for (const auto& entry : fs::directory_iterator(mWork.path())) {
+            if (entry.is_directory())
+                return entry.path();
+        }
+        return std::nullopt;
+    }
+
+    TempDir mWork;
+    TempDir mDownloads;
+};
+
+} // namespace
+
+TEST_F(ArchiveInstall, AStarDictArchiveInstallsAsOneFolderWhetherPackedInOneOrLoose)
+{
+    const std::optional<fs::path> converted = convertedFreedict();
+    if (!converted)
+        GTEST_SKIP() << "freedict-eng-rus is missing: run scripts/setup.sh";
+    const std::string name = converted->filename().string();
+    std::string ifoName;
+    std::vector<std::string> loose;
+    for (const auto& entry : fs::directory_iterator(*converted)) {
+        loose.push_back(entry.path().filename().string());
+        if (entry.path().extension() == ".ifo")
+            ifoName = entry.path().filename().string();
+    }
+    const std::string base = ifoName.substr(0, ifoName.size() - 4);
+
+    const struct {
+        const char* archive;
+        bool packedInAFolder;
+    } cases[] = { { "stardict-eng-rus.tar.bz2", true }, { "stardict-loose.tar.xz", false } };
+    for (const auto& c : cases) {
+        const fs::path archive = mDownloads.file(c.archive);
+        ASSERT_TRUE(c.packedInAFolder ? makeTar(archive, mWork.path(), { name })
+                                      : makeTar(archive, *converted, loose));
+        ASSERT_TRUE(installStarDictArchive(center(), qpath(archive))) << c.archive;
+        const fs::path installed = dicts() / "stardict" / (c.packedInAFolder ? name : base);
+        ASSERT_TRUE(fs::exists(installed / ifoName)) << c.archive;
+        ASSERT_EQ(center().countDicts(), 1) << c.archive;
+        EXPECT_EQ(center().getDict(0)->GetEntryCount(), ifoWordCount(installed / ifoName));
+        EXPECT_EQ(folderEntryNames(dicts() / "stardict"), std::vector<std::string> { installed.filename() })
+            << "no unpacking folder left";
+        fs::remove_all(installed);
+        center().deleteDictAtIndex(0);
+    }
+}
+
+TEST_F(ArchiveInstall, CancellingTheReplaceQuestionLeavesTheInstalledDictionary)
+{
+    const std::optional<fs::path> converted = convertedFreedict();
+    if (!converted)
+        GTEST_SKIP() << "freedict-eng-rus is missing: run scripts/setup.sh";
+    const std::string name = converted->filename().string();
+    const fs::path archive = mDownloads.file(name + ".tar.bz2");
+    ASSERT_TRUE(makeTar(archive, mWork.path(), { name }));
+    ASSERT_TRUE(installStarDictArchive(center(), qpath(archive)));
+    const fs::path installed = dicts() / "stardict" / name;
+    const auto stamp = fs::last_write_time(installed);
+
+    // Each routine that finds the dictionary there asks; "Cancel" stops it.
+    bridge->alerts.clear();
+    bridge->answers = { kAlertSecondButton };
+    EXPECT_FALSE(installStarDictArchive(center(), qpath(archive)));
+    bridge->answers = { kAlertSecondButton };
+    EXPECT_FALSE(installDictionaryArchive(center(), qpath(archive)));
+    bridge->answers = { kAlertSecondButton };
+    EXPECT_FALSE(installStarDictFiles(center(), qpath(*converted)));
+    EXPECT_EQ(bridge->alerts.size(), 3u);
+    EXPECT_EQ(fs::last_write_time(installed), stamp);
+    EXPECT_EQ(center().countDicts(), 1);
+
+    // "Replace" is asked once.
+    bridge->alerts.clear();
+    ASSERT_TRUE(installStarDictArchive(center(), qpath(archive)));
+    EXPECT_EQ(bridge->messages().filter(QStringLiteral("already installed")).size(), 1);
+    EXPECT_EQ(center().countDicts(), 1);
+
+    // The largest-file install asks before replacing a dictionary of that name.
+    fs::create_directories(mWork.file("words"));
+    writeFile(mWork.file("words/animals.txt"), "cat\tkoshka\ndog\tsobaka\n");
+    writeFile(dicts() / "animals.txt", "cat\tkoshka\n");
+    const fs::path words = mDownloads.file("words.tar");
+    ASSERT_TRUE(makeTar(words, mWork.path(), { "words" }));
+    bridge->answers = { kAlertSecondButton };
+    EXPECT_FALSE(installDictionaryArchive(center(), qpath(words)));
+    EXPECT_EQ(readFile(dicts() / "animals.txt"), "cat\tkoshka\n");
+}
+
+TEST_F(ArchiveInstall, AnXdxfArchiveInstallsItsMemberUnderItsFolderName)
+{
+    fs::create_directories(mWork.file("eng-rus"));
+    writeFile(mWork.file("eng-rus/dict.xdxf"), smallXdxf());
+    writeFile(mWork.file("eng-rus/ABOUT"), "about\n");
+    const fs::path archive = mDownloads.file("comn_dict_eng-rus.tar.bz2");
+    ASSERT_TRUE(makeTar(archive, mWork.path(), { "eng-rus/dict.xdxf", "eng-rus/ABOUT" }));
+
+    // From the repository, by the member reader; chosen in the panel, through tar.
+    const struct {
+        const char* route;
+        std::function<bool()> install;
+    } routes[] = {
+        { "download", [&] { return DownloadCenter(center()).handleXDXF(qpath(archive)); } },
+        { "archive", [&] { return installDictionaryArchive(center(), qpath(archive)); } },
+    };
+    for (const auto& route : routes) {
+        ASSERT_TRUE(route.install()) << route.route;
+        EXPECT_EQ(readFile(dicts() / "eng-rus.xdxf"), smallXdxf()) << route.route;
+        EXPECT_EQ(listed(), std::vector<std::string> { "eng-rus.xdxf" }) << route.route;
+    }
+}
+
+TEST_F(ArchiveInstall, MalformedArchivesInstallNothingOutsideTheirFolder)
+{
+    // A member leaving the folder: tar refuses it, the archive fails.
+    RawTar evil;
+    evil.add("../evil", "outside\n");
+    evil.add("eng-rus/dict.xdxf", smallXdxf());
+    const fs::path evilTar = mDownloads.file("evil.tar.bz2");
+    writeFile(evilTar, BZIP::compressBzip2(QByteArray::fromStdString(evil.bytes()))->toStdString());
+    EXPECT_FALSE(installDictionaryArchive(center(), qpath(evilTar)));
+    EXPECT_FALSE(installStarDictArchive(center(), qpath(evilTar)));
+    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "evil"));
+    EXPECT_FALSE(fs::exists(dicts() / "evil"));
+    EXPECT_FALSE(fs::exists(dicts().parent_path() / "evil"));
+    EXPECT_EQ(center().countDicts(), 0);
+
+    // Links are dropped: the largest file is the dictionary, not what a link points at.
+    RawTar links;
+    links.add("d/words.txt", "cat\tkoshka\n");
+    links.addLink("d/passwd", "/etc/passwd");
+    links.addLink("d/etc", "/etc");
+    const fs::path linksTar = mDownloads.file("links.tar");
+    writeFile(linksTar, links.bytes());
+    EXPECT_TRUE(installDictionaryArchive(center(), qpath(linksTar)));
+    EXPECT_EQ(listed(), std::vector<std::string> { "words.txt" });
+
+    // Broken compression and plain junk.
+    const fs::path junk = mDownloads.file("junk.tar.bz2");
+    writeFile(junk, "BZh9 not really");
+    EXPECT_FALSE(installDictionaryArchive(center(), qpath(junk)));
+    EXPECT_FALSE(DownloadCenter(center()).handleXDXF(qpath(junk)));
+    EXPECT_FALSE(installDictionaryArchive(center(), qpath(mDownloads.file("none.zip"))));
+    EXPECT_EQ(listed(), std::vector<std::string> { "words.txt" });
+}
+
+TEST_F(ArchiveInstall, DownloadsAreRecognisedByPageNameAndHost)
+{
+    writeFile(mDownloads.file("edict.gz"), "");
+    const QString edictGz = qpath(mDownloads.file("edict.gz"));
+    DownloadCenter downloads(center());
+    const struct {
+        const char* url;
+        const char* path;
+    } refused[] = {
+        { "http://ftp.edrdg.org/pub/Nihongo/edict.html", "edict.html" },
+        { "http://evil.example/edict.gz?host=ftp.edrdg.org", "edict.gz" },
+        { "http://ftp.edrdg.org.evil.example/edict.gz", "edict.gz" },
+        { "http://ftp.edrdg.org/pub/Nihongo/photo.gz", "edict.gz" },
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(downloads.handleDictionary(QUrl(c.url), qpath(mDownloads.file(c.path))))
+            << c.url;
+    }
+    EXPECT_TRUE(bridge->alerts.empty()) << "nothing was asked";
+    EXPECT_EQ(center().countDicts(), 0);
+
+    const struct {
+        const char* path;
+        bool compressed;
+    } compressed[] = { { "eng-rus.XDXF.tar.bz2", true }, { "edict.gz", true },
+        { "enamdict.zip", true }, { "photo.gz", false }, { "edict", false } };
+    for (const auto& c : compressed)
+        EXPECT_EQ(DownloadCenter::isCompressedDictionary(c.path), c.compressed) << c.path;
+}

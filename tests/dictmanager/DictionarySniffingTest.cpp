@@ -1,0 +1,68 @@
+#include "dictmanager/install/DictionarySniffing.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "ArchiveTools.h"
+#include "support/TestSupport.h"
+
+using namespace yomira::test;
+namespace fs = std::filesystem;
+
+TEST(DictionarySniffing, KindsByNameAndContent)
+{
+    TempDir work;
+    fs::create_directories(work.file("book"));
+    writeFile(work.file("book/CATALOGS"), "");
+    for (const char* name : { "foo.dict", "foo.idx", "bar.dict", "edict", "x.dsl", "photo.jpg" })
+        writeFile(work.file(name), "");
+
+    const struct {
+        const char* name;
+        DictKindCode kind;
+    } cases[] = {
+        { "book", kEpwingBookKind },
+        { "stardict-foo-2.4.2.tar.bz2", DictKind::StarDict },
+        { "StarDict-foo.tar.xz", DictKind::StarDict },
+        { "foo.dict.dz", DictKind::StarDict },
+        { "comn_dict_eng-rus.tar.bz2", DictKind::Xdxf },
+        { "edict.gz", DictKind::Edict },
+        { "enamdict.zip", DictKind::Enamdic },
+        { "x.dsl", DictKind::Unknown },
+        { "X.DSL", DictKind::Unknown },
+        { "foo.dict", kStarDictWithIndex },
+        { "bar.dict", kNoDictionary },
+        { "photo.jpg", kNoDictionary },
+        { "photo.jpg.gz", kNoDictionary },
+        { "eng-rus.tar.bz2", kNoDictionary },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sniffDictionaryKind(qpath(work.file(c.name))), c.kind) << c.name;
+}
+
+TEST(DictionarySniffing, StarDictFoldersAndCatalogs)
+{
+    TempDir work;
+    fs::create_directories(work.file("sd"));
+    fs::create_directories(work.file("half"));
+    fs::create_directories(work.file("book"));
+    writeFile(work.file("sd/foo.dict.dz"), "");
+    writeFile(work.file("sd/foo.idx.gz"), "");
+    writeFile(work.file("sd/foo.ifo"), "");
+    writeFile(work.file("half/foo.dict"), "");
+    writeFile(work.file("book/catalogs"), "");
+
+    const struct {
+        const char* path;
+        bool starDict;
+    } cases[] = { { "sd", true }, { "sd/foo.ifo", true }, { "half", false },
+        { "half/foo.dict", true }, { "book", false }, { "x.dict.dz", true } };
+    for (const auto& c : cases)
+        EXPECT_EQ(isStarDictFolder(qpath(work.file(c.path))), c.starDict) << c.path;
+
+    EXPECT_EQ(catalogsPath(qpath(work.file("book"))), qpath(work.file("book/catalogs")));
+    EXPECT_TRUE(hasCatalogsFile(qpath(work.file("book"))));
+    EXPECT_FALSE(hasCatalogsFile(qpath(work.file("book/catalogs"))));
+    EXPECT_FALSE(catalogsPath(qpath(work.file("sd"))));
+}

@@ -1,0 +1,168 @@
+// The install command as the user meets it: File > Install Dictionary... on the main window,
+// the panel driven in code, the installation on its worker, the dictionary found afterwards.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QScopeGuard>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "ArchiveTools.h"
+#include "FakeUiBridge.h"
+#include "dictmanager/InstallPanel.h"
+#include "dictset/DictCenter.h"
+#include "documents/DocumentWindow.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "gui/core/GuiTestSupport.h"
+#include "gui/core/WindowGrab.h"
+#include "japanese/gui/EncodingMenus.h"
+#include "mainwindow/YomiraDocument.h"
+#include "support/DataSlice.h"
+#include "support/LoadedDictionarySet.h"
+#include "support/TestSupport.h"
+
+using namespace yomira::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the command; the panel, once up, gets the steps, and is cancelled should they fail
+// before closing it.
+void runInstallCommand(YomiraDocument& main, const std::function<void(InstallPanel&)>& steps)
+{
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(waitUntil([] { return qobject_cast<InstallPanel*>(
+                                       QApplication::activeModalWidget()); }));
+        auto* panel = qobject_cast<InstallPanel*>(QApplication::activeModalWidget());
+        const auto cancel = qScopeGuard([panel] {
+            if (panel->isVisible())
+                panel->reject();
+        });
+        steps(*panel);
+    });
+    main.newDict();
+}
+
+// The file's row in the panel's list, once the list shows it; invalid when it never does.
+QModelIndex shownInList(InstallPanel& panel, const QString& path)
+{
+    auto* files = panel.findChild<QFileSystemModel*>();
+    QModelIndex shown;
+    waitUntil([&] {
+        shown = files ? panel.proxyModel()->mapFromSource(files->index(path)) : QModelIndex();
+        return shown.isValid();
+    });
+    return shown;
+}
+
+// Clicks the file in the panel's list.
+void clickInList(InstallPanel& panel, const QString& path)
+{
+    const QModelIndex shown = shownInList(panel, path);
+    ASSERT_TRUE(shown.isValid()) << path.toStdString();
+    panel.findChild<QListView*>(QStringLiteral("listView"))->setCurrentIndex(shown);
+}
+
+class InstallCommand : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto edict = realDataFile("edict");
+        if (!edict)
+            GTEST_SKIP() << "edict is missing: run scripts/setup.sh";
+        // EUC-JP: 食べ is BF A9 A4 D9.
+        writeSlice(*edict, mDownloads.file("edict"), { "\xBF\xA9\xA4\xD9" }, SIZE_MAX);
+        ASSERT_TRUE(gzipFile(mDownloads.file("edict")));
+        fs::rename(mDownloads.file("edict"), mDownloads.file("edict-preview"));
+        mSet = std::make_unique<LoadedDictionarySet>([](const fs::path&) { });
+    }
+
+    TempDir mDownloads;
+    std::shared_ptr<FakeUiBridge> mBridge = std::make_shared<FakeUiBridge>();
+    UiBridge::Installed mInstalledBridge { mBridge };
+    std::unique_ptr<LoadedDictionarySet> mSet;
+};
+
+} // namespace
+
+TEST_F(InstallCommand, EdictGzChosenWithAutoDetectIsUnpackedInstalledAndFound)
+{
+    YomiraDocument main;
+    main.makeWindowControllers();
+    main.window()->resize(900, 600);
+    main.window()->show();
+    QSignalSpy finished(&main, &YomiraDocument::dictionaryInstallFinished);
+
+    runInstallCommand(main, [&](InstallPanel& panel) {
+        panel.resize(900, 700);
+        panel.setDirectory(qpath(mDownloads.path()));
+        // A plain EDICT file shows its beginning and its languages.
+        clickInList(panel, qpath(mDownloads.file("edict-preview")));
+        Encodings& encodings = Encodings::sharedInstance();
+        ASSERT_TRUE(waitUntil(
+            [&] { return encodings.textView()->toPlainText().contains(QStringLiteral("食べる")); }));
+        // Latin letters outnumber the kanji of an EDICT line.
+        EXPECT_EQ(encodings.lang1(), QStringLiteral("us"));
+        EXPECT_FALSE(encodings.lang2().isEmpty());
+        EXPECT_EQ(encodings.accessoryEncoding(), Encoding::DetectAutomatically);
+        EXPECT_TRUE(shownInList(panel, qpath(mDownloads.file("edict.gz"))).isValid());
+        grabWhenAsked(panel, QStringLiteral("install-dictionary-edict-preview"));
+
+        // The packed one installs.
+        clickInList(panel, qpath(mDownloads.file("edict.gz")));
+        EXPECT_EQ(panel.labelText(QFileDialog::Accept), QStringLiteral("Install"));
+        panel.accept();
+    });
+    ASSERT_TRUE(finished.wait(60000) || !finished.isEmpty());
+    EXPECT_TRUE(finished.front().front().toBool());
+
+    EXPECT_TRUE(fs::exists(mDownloads.file("edict"))) << "unpacked beside itself";
+    EXPECT_TRUE(fs::exists(mDownloads.file("edict.gz"))) << "the packed file stays";
+    DictCenter& center = mSet->center();
+    CZDict* edict = center.getDictByShortName("edict");
+    ASSERT_NE(edict, nullptr);
+    // Read as EUC-JP, kept in the engine's Shift-JIS: 食べる is 90 48 82 D7 82 E9 there.
+    const std::string taberu = "\x90\x48\x82\xD7\x82\xE9 [";
+    EXPECT_NE(readFile(mSet->dicts() / "edict").find(taberu), std::string::npos);
+    CStyleTextHandler output(0x10000, 100);
+    EXPECT_GT(center.doSearch(QStringLiteral("食べる"), output, nullptr), 0);
+    EXPECT_NE(std::string(output.GetText()).find(taberu), std::string::npos);
+}
+
+TEST_F(InstallCommand, ThePanelOffersInstallableFilesOnlyAndCancelInstallsNothing)
+{
+    YomiraDocument main;
+    main.makeWindowControllers();
+    fs::create_directories(mDownloads.file("book"));
+    writeFile(mDownloads.file("book/CATALOGS"), "");
+    writeFile(mDownloads.file("book/HONMON"), "");
+    writeFile(mDownloads.file("photo.jpg"), "");
+    const struct {
+        const char* path;
+        bool shown;
+    } cases[] = { { "edict.gz", true }, { "edict-preview", true }, { "photo.jpg", false },
+        { "book", true }, { "book/CATALOGS", true }, { "book/HONMON", false } };
+    for (const auto& c : cases)
+        EXPECT_EQ(main.shouldShowFilename(qpath(mDownloads.file(c.path))), c.shown) << c.path;
+    EXPECT_FALSE(main.shouldShowFilename(QString::fromStdString(gDictsFolder) + "edict"))
+        << "the program's own data stay out of sight";
+    EXPECT_FALSE(main.isValidFilename(qpath(mDownloads.file("photo.jpg"))));
+
+    QSignalSpy finished(&main, &YomiraDocument::dictionaryInstallFinished);
+    runInstallCommand(main, [&](InstallPanel& panel) {
+        clickInList(panel, qpath(mDownloads.file("edict.gz")));
+        panel.reject();
+    });
+    settle();
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_FALSE(fs::exists(mDownloads.file("edict")));
+}
