@@ -1,11 +1,8 @@
 // The dictionaries table's context menu: which items a row's dictionary gets, and what the
 // pair, toggle and statistics commands do.
 
-#include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QMenu>
@@ -15,6 +12,7 @@
 
 #include "DictCenterSupport.h"
 #include "FakeDict.h"
+#include "HeldIndexDict.h"
 #include "dictset/DictOwner.h"
 #include "engine/index/EdictStatistics.h"
 #include "mainwindow/dictionaries/DictListData.h"
@@ -24,20 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A dictionary whose index build waits until it is let through.
-class BlockingDict : public FakeDict {
-public:
-    using FakeDict::FakeDict;
-    int MakeIndex(CProgressT*) override
-    {
-        while (!open)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        SetIndexed(true);
-        return 1;
-    }
-    static inline std::atomic<bool> open { false };
-};
 
 class DictTableMenuTest : public CenterTest {
 protected:
@@ -158,13 +142,13 @@ TEST_F(DictTableMenuTest, DeleteOpenAndReIndexFollowTheDictionary)
 TEST_F(DictTableMenuTest, NoReIndexWhileTheIndexerIsBusy)
 {
     addPair("words", 1, 0, true);
-    BlockingDict::open = false;
-    center().owner().AddDict(std::make_unique<BlockingDict>(
+    HeldIndexDict::open = false;
+    center().owner().AddDict(std::make_unique<HeldIndexDict>(
         FakeDict::Description { gDictsFolder + "slow", "slow", 1, 0, DictKind::Edict, true, false }));
     center().indexer().run();
     ASSERT_FALSE(center().canIndex());
     EXPECT_FALSE(menuOf(0).names.contains(u"reIndex"_s));
-    BlockingDict::open = true;
+    HeldIndexDict::open = true;
     ASSERT_TRUE(waitForRun());
     EXPECT_TRUE(menuOf(0).names.contains(u"reIndex"_s));
 }
