@@ -1,7 +1,6 @@
 #include "mainwindow/MainWindowPages.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include <QAction>

@@ -149,6 +149,9 @@ TEST_F(DictListDataTest, SortingByAColumnIsSavedAndANewTableSortsTheSameWay)
     addSized("gamma", 200, "Feb 2 2022");
     {
         DictListData rows(center());
+        // Nothing stored yet: the set's order, in which rows can be dragged.
+        rows.loadSortDescriptors();
+        EXPECT_TRUE(rows.isSortedByIndex());
         EXPECT_EQ(rowNames(rows), (QStringList { u"Beta"_s, u"alpha"_s, u"gamma"_s }));
         rows.sort(DictListData::kSize, Qt::AscendingOrder);
         EXPECT_EQ(rowNames(rows), (QStringList { u"alpha"_s, u"gamma"_s, u"Beta"_s }));
@@ -156,7 +159,8 @@ TEST_F(DictListDataTest, SortingByAColumnIsSavedAndANewTableSortsTheSameWay)
         rows.sort(DictListData::kName, Qt::DescendingOrder);
         EXPECT_EQ(rowNames(rows), (QStringList { u"gamma"_s, u"Beta"_s, u"alpha"_s }));
         EXPECT_EQ(rows.sortDescriptors(),
-            (std::vector<DictListData::SortDescriptor> { { u"name"_s, false }, { u"size"_s, true } }));
+            (std::vector<DictListData::SortDescriptor> {
+                { u"name"_s, false }, { u"size"_s, true }, { u"index"_s, true } }));
     }
     DictListData relaunched(center());
     relaunched.loadSortDescriptors();

@@ -525,12 +525,14 @@ TEST_F(WordSearchRealData, TaberuWithAClassDigitShowsTheConjugationTableWithoutA
     main.close();
 }
 
-// The whole screen, with the menus open on it, for looking at.
-void keepScreenGrab(const QString& name)
+// The window as the screen shows it, with the menu open on it, for looking at.
+void keepScreenGrab(const QWidget& window, const QString& name)
 {
     QCoreApplication::processEvents();
+    const QRect frame = window.frameGeometry();
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        keepGrab(screen->grabWindow(0).toImage(), name);
+        keepGrab(screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage(),
+            name);
 }
 
 // The rows of the dictionaries page by the names they show.
@@ -564,12 +566,16 @@ TEST_F(WordSearchRealData, TheDictionariesPageListsEveryDictionaryWithItsMarkerA
     main.setPage(YomiraDocument::kDictionariesPage);
     DictListData& rows = *main.dictListData();
     ASSERT_EQ(rows.rowCount(), sCenter->countDicts());
+    const QString dictsFolder = QString::fromStdString(sSet->dicts().string());
     EXPECT_EQ(main.pageWidget(YomiraDocument::kDictionariesPage)->findChild<QLabel*>(u"placeholder"_s),
         nullptr);
     int starDicts = 0;
     for (int row = 0; row < rows.rowCount(); ++row) {
         CZDict* dict = rows.dictAtRow(row);
         ASSERT_NE(dict, nullptr);
+        // Only the set-up's files: earlier tests of the program may leave others in the set.
+        if (!dict->GetPath() || !QString::fromUtf8(dict->GetPath()).startsWith(dictsFolder))
+            continue;
         const QString marker = rows.index(row, DictListData::kType).data().toString();
         const QString words = rows.index(row, DictListData::kWord).data().toString();
         EXPECT_TRUE(QStringList({ u"⦾"_s, u"★"_s, u"⦁"_s, u"-"_s, u"✽"_s }).contains(marker))
@@ -597,7 +603,7 @@ TEST_F(WordSearchRealData, TheDictionariesPageListsEveryDictionaryWithItsMarkerA
     const QRect cell = table.visualRect(rows.index(edictRow, DictListData::kName));
     menu->popup(table.viewport()->mapToGlobal(cell.center()));
     QTest::qWait(50);
-    keepScreenGrab(u"dictionaries-page-table-menu.png"_s);
+    keepScreenGrab(*main.window(), u"dictionaries-page-table-menu.png"_s);
     menu->hide();
     main.close();
 }
@@ -639,20 +645,23 @@ TEST_F(WordSearchRealData, DisablingEdictThroughItsRowRemovesItsResults)
     main.makeWindowControllers();
     main.window()->resize(1000, 600);
     main.window()->show();
-    const auto countedTitles = [&main] {
+    // The counted rows whose titles begin with "edict" ("FreeDict" holds it too).
+    const auto countedEdicts = [&main] {
         QStringList titles;
         const ResultOutlineModel& model = main.wordSearch()->model();
         for (int row = 0; row < model.rowCount(); ++row) {
             const QModelIndex index = model.index(row, 0);
-            if (index.data(ResultOutlineModel::CountRole).isValid())
-                titles << index.data(ResultOutlineModel::TitleRole).toString();
+            const QString title = index.data(ResultOutlineModel::TitleRole).toString();
+            if (index.data(ResultOutlineModel::CountRole).isValid()
+                && title.startsWith(u"edict"_s, Qt::CaseInsensitive))
+                titles << title;
         }
         return titles;
     };
     main.searchField()->setText(u"食べる"_s);
     main.searchWord(u"食べる"_s);
     ASSERT_TRUE(searchSettled(*main.wordSearch()));
-    ASSERT_FALSE(countedTitles().filter(u"edict"_s, Qt::CaseInsensitive).isEmpty());
+    ASSERT_FALSE(countedEdicts().isEmpty());
     const ResultOutlineModel& model = main.wordSearch()->model();
     QModelIndex edictRow;
     for (int row = 0; row < model.rowCount() && !edictRow.isValid(); ++row) {
@@ -669,7 +678,7 @@ TEST_F(WordSearchRealData, DisablingEdictThroughItsRowRemovesItsResults)
     const QRect rect = main.headwordView()->visualRect(edictRow);
     menu->popup(main.headwordView()->viewport()->mapToGlobal(rect.center()));
     QTest::qWait(50);
-    keepScreenGrab(u"word-page-outline-row-menu.png"_s);
+    keepScreenGrab(*main.window(), u"word-page-outline-row-menu.png"_s);
     menu->hide();
 
     CZDict* edict = sCenter->getDictByShortName("edict");
@@ -679,8 +688,7 @@ TEST_F(WordSearchRealData, DisablingEdictThroughItsRowRemovesItsResults)
     EXPECT_FALSE(edict->IsActive());
     main.searchWord(u"食べる"_s);
     ASSERT_TRUE(searchSettled(*main.wordSearch()));
-    EXPECT_TRUE(countedTitles().filter(u"edict"_s, Qt::CaseInsensitive).isEmpty())
-        << countedTitles().join(u", "_s).toStdString();
+    EXPECT_TRUE(countedEdicts().isEmpty()) << countedEdicts().join(u", "_s).toStdString();
     main.close();
 }
 

@@ -283,7 +283,11 @@ void DictListData::setSortDescriptors(std::vector<SortDescriptor> descriptors)
 void DictListData::loadSortDescriptors()
 {
     mDescriptors.clear();
-    for (const QVariant& entry : defaultsObjectForKey(kSavedDescriptorsKey).toList()) {
+    const QVariant saved = defaultsObjectForKey(kSavedDescriptorsKey);
+    // Until the user sorts, the rows stand in the set's order, where they can be dragged.
+    if (!saved.isValid())
+        mDescriptors.push_back({ kKeys[kIndex], true });
+    for (const QVariant& entry : saved.toList()) {
         const QVariantMap map = entry.toMap();
         const QString key = map.value(QStringLiteral("key")).toString();
         if (columnOfKey(key) < 0) {

@@ -82,7 +82,8 @@ public:
     const std::vector<SortDescriptor>& sortDescriptors() const { return mDescriptors; }
     // Stores them under "savedDescriptors" and sorts the rows.
     void setSortDescriptors(std::vector<SortDescriptor> descriptors);
-    // The stored descriptors (entries without a known key skipped), then doSort.
+    // The stored descriptors (entries without a known key skipped; "index" ascending while none
+    // are stored), then doSort.
     void loadSortDescriptors();
     // Rows brought up to date with the set, sorted, reloaded.
     void doSort();

@@ -60,6 +60,10 @@ public:
     // The menu of the row on top of the base menu; null as above.
     std::unique_ptr<QMenu> menuForRow(int row, std::unique_ptr<QMenu> base);
 
+    // What the menu asks of the window; a later part fills in what it provides (the EDICT
+    // update's download).
+    DictTableCommands& commands() { return mCommands; }
+
     // --- Commands ---
     // The dictionaries of the pair (first language x 65536 + second) take the flag; with both,
     // also the explanatory dictionaries of the second language.
