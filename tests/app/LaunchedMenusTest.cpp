@@ -43,7 +43,7 @@ const struct {
     { "saveDocument", Handler::Hook },
     { "saveDocumentAs", Handler::Hook },
     { "transcode", Handler::Hook },
-    { "getInfo", Handler::Waits }, // the dictionaries page
+    { "getInfo", Handler::Hook },
     { "printDocument", Handler::Hook },
     { "terminate", Handler::Hook },
     // Edit
