@@ -1,11 +1,13 @@
 #include "mainwindow/MainWindowPages.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <string>
 
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QTableView>
 
 #include "browser/BrowserPane.h"
 #include "browser/SearchField.h"
@@ -14,6 +16,7 @@
 #include "documents/TextPane.h"
 #include "engine/dict/ZDict.h"
 #include "mainwindow/YomiraDocument.h"
+#include "mainwindow/dictionaries/DictListData.h"
 #include "study/gui/UserDictView.h"
 #include "util/text/YomiraText.h"
 
@@ -76,7 +79,7 @@ std::optional<bool> WordSearchPage::validateUserInterfaceItem(QAction& item) con
         // The text export names the selected StarDict dictionary by its short name.
         const CDict* selected = mDocument.selectedDict();
         return offerStarDictExport(
-            item, selected && selected->GetKind() == DictKind::StarDict ? selected : nullptr);
+            item, selected && DictListData::isKind(*selected, DictKind::StarDict) ? selected : nullptr);
     }
     return std::nullopt;
 }
@@ -101,14 +104,10 @@ bool WordSearchPage::print(bool modal)
 
 bool WordSearchPage::validateGetInfo(QAction& item) const
 {
-    const CDict* dict = mDocument.selectedDict();
-    if (!dict)
+    const std::optional<QString> ifo = DictListData::informationFile(mDocument.selectedDict());
+    if (!ifo)
         return false;
-    const std::string ifo = dict->InformationFilePath();
-    std::error_code failure;
-    if (ifo.empty() || !std::filesystem::is_regular_file(ifo, failure))
-        return false;
-    item.setProperty("representedObject", QString::fromStdString(ifo));
+    item.setProperty("representedObject", *ifo);
     return true;
 }
 
@@ -252,6 +251,21 @@ std::optional<bool> DictionariesPage::validateUserInterfaceItem(QAction& item) c
 {
     if (item.objectName() == QLatin1String("performFindPanelAction"))
         return false;
+    // Get Info names the first selected row's StarDict information file.
+    if (item.objectName() == QLatin1String("getInfo")) {
+        const DictListData* rows = mDocument.dictListData();
+        const QTableView* table = mDocument.dictListView();
+        if (!rows || !table)
+            return false;
+        QList<int> selected;
+        for (const QModelIndex& index : table->selectionModel()->selectedRows())
+            selected.append(index.row());
+        std::sort(selected.begin(), selected.end());
+        const std::optional<QString> ifo = rows->ifoFilePath(selected);
+        if (ifo)
+            item.setProperty("representedObject", *ifo);
+        return ifo.has_value();
+    }
     return std::nullopt;
 }
 
@@ -269,7 +283,7 @@ std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument&
     pages.push_back(std::make_unique<UserDictionaryPage>(document));
     pages.push_back(std::make_unique<WordListPage>());
     pages.push_back(std::make_unique<WebBrowserPage>(document.browserPane()));
-    pages.push_back(std::make_unique<DictionariesPage>());
+    pages.push_back(std::make_unique<DictionariesPage>(document));
     pages.push_back(std::make_unique<DictViewerPage>());
     return pages;
 }

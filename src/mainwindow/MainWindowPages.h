@@ -121,9 +121,16 @@ private:
 
 class DictionariesPage final : public MainWindowPage {
 public:
+    explicit DictionariesPage(YomiraDocument& document)
+        : mDocument(document)
+    {
+    }
     QString name() const override;
-    // Find has nothing to search here.
+    // Find has nothing to search here; Get Info names the selected StarDict dictionary.
     std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
+
+private:
+    YomiraDocument& mDocument;
 };
 
 class DictViewerPage final : public MainWindowPage {

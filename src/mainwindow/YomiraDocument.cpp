@@ -135,6 +135,7 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
         // The web engine starts when its page is first shown, not with the window.
         if (index == kWebPage)
             mWebPage.ensureWebView();
+        pageSelected(index);
         updateTitle();
         memoryStatus();
     });
@@ -203,6 +204,10 @@ void YomiraDocument::setUpWordPage(QWidget& page)
     });
     row->addWidget(fSearchField, 1);
     row->addWidget(fSpeaker);
+    // The dictionary sets to search with, filled by the sets.
+    fDictSetCombo = new QComboBox(&page);
+    fDictSetCombo->setObjectName(QStringLiteral("fDictSetCombo"));
+    row->addWidget(fDictSetCombo);
     addSearchPopUps(page, *row);
     layout->addLayout(row);
 
@@ -221,6 +226,7 @@ void YomiraDocument::setUpWordPage(QWidget& page)
     fHeadwordSplit->setStretchFactor(1, 3);
     layout->addWidget(fHeadwordSplit, 1);
     setUpWordSearch();
+    setUpDictRowMenu();
 }
 
 void YomiraDocument::setUpTextPage(QWidget& page)
@@ -256,11 +262,6 @@ void YomiraDocument::setUpWebPage(QWidget& page)
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mWebPage.makePane(&page));
-}
-
-void YomiraDocument::setUpDictionariesPage(QWidget& page)
-{
-    addPlaceholder(page, yomiraText(QT_TRANSLATE_NOOP("Yomira", "Dictionaries")));
 }
 
 void YomiraDocument::setUpViewerPage(QWidget& page)

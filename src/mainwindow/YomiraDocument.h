@@ -36,10 +36,15 @@
 #include "widgets/tabs/TabView.h"
 
 class DictCenter;
+class DictListData;
+class DictTableMenu;
 class FileController;
 class QAbstractItemView;
 class QBoxLayout;
 class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
 class SegmentedControl;
 
 class HandWriter;
@@ -127,6 +132,32 @@ public:
     // a name that names no dictionary, and only the stop for one without its index.
     void showInViewer(const QString& shortName);
     WordSearch* wordSearch() const { return mWordSearch.get(); }
+
+    // --- Dictionaries page (YomiraDocumentDictionaries.cpp) ---
+    QTableView* dictListView() const;
+    DictListData* dictListData() const;
+    DictTableMenu* dictTableMenu() const;
+
+    // --- Dictionary rows and their menu (YomiraDocumentDictRows.cpp) ---
+    // The menu of an outline row's dictionary: enable or disable it, search in it alone, show
+    // it in the viewer, reveal its file, open it in a viewer window, a StarDict's information,
+    // and a line naming its kind and entries. Null for no row or the separator.
+    std::unique_ptr<QMenu> headwordRowMenu(const QModelIndex& index);
+    // The dictionary of that short name active (1) or not (0), the outline reloaded; nothing
+    // for a name that names none.
+    void setDictStatus(int state, const QString& name);
+    // A new viewer window with the indexed dictionary at the path; nothing for none.
+    void openInYomira(const QString& path);
+    // The information file's text: "<br>" as line ends (\r), HTML stripped, at most 1024
+    // characters cut at a natural break. Nothing when the file does not read as UTF-8.
+    static std::optional<QString> ifoInfoText(const QString& ifoPath);
+    // An alert with that text, named after the file; none when it does not read.
+    void getInfo(const QString& ifoPath);
+    // After a page was selected: the JLPT audio note, the info and status lines emptied, the
+    // page's toolbar item selected.
+    void pageSelected(int index);
+    // Shows (true, on the word-list page) or removes the JLPT audio's note; set by that page.
+    std::function<void(bool onWordListPage)> jlptAudioNote;
 
     // --- MainWindowDocument ---
     bool shouldTerminate() const override { return true; }
@@ -339,6 +370,10 @@ protected:
     void setUpWordListPage(QWidget& page);
     void setUpWebPage(QWidget& page);
     void setUpDictionariesPage(QWidget& page);
+    // The table's behaviour: sorting, dragging, selection, its menu and the indexing hooks.
+    void setUpDictList(QTableView& table);
+    // The outline's menu of a dictionary row.
+    void setUpDictRowMenu();
     void setUpViewerPage(QWidget& page);
     // The word page's search road over its outline and article.
     void setUpWordSearch();
@@ -376,6 +411,22 @@ protected:
     QPointer<SearchField> fKanjiSearchField;
     QPointer<QComboBox> fDictSetCombo;
     QPointer<QAbstractItemView> fDictList;
+
+    // --- Dictionaries page (YomiraDocumentDictionaries.cpp) ---
+    // The table's rows and its menu; the table is fDictList.
+    QPointer<DictListData> mDictListData;
+    QPointer<DictTableMenu> mDictTableMenu;
+    // The dictionary sets' controls, filled by the sets: the sets' pop-up, the name to save or
+    // delete, its save and delete buttons, and the extra dictionary folder's pop-up.
+    QPointer<QComboBox> fSetPopup;
+    QPointer<QLineEdit> fSetName;
+    QPointer<QPushButton> fSaveSetButton;
+    QPointer<QPushButton> fDeleteSetButton;
+    QPointer<QComboBox> fDictsFolderPopup;
+    // Re-indexes the selected rows; enabled while they can be.
+    QPointer<QPushButton> fReindexButton;
+    // Room for the language-pair buttons, beside the table.
+    QPointer<QWidget> fDictSelectorView;
     YomiraWindow* yomiraWindow() const;
     QWidget* firstResponder() const;
 

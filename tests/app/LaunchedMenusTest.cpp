@@ -44,7 +44,7 @@ const struct {
     { "saveDocumentAs", Handler::Hook },
     { "newDict", Handler::Hook },
     { "transcode", Handler::Hook },
-    { "getInfo", Handler::Waits }, // the dictionaries page
+    { "getInfo", Handler::Hook },
     { "printDocument", Handler::Hook },
     { "terminate", Handler::Hook },
     // Edit

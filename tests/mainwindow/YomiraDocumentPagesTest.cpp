@@ -92,7 +92,7 @@ TEST_F(YomiraDocumentPagesTest, EachPageShowsItsViewsUnderItsTitle)
         { YomiraDocument::kUserDictPage, "User Dictionary", nullptr },
         { YomiraDocument::kWordListPage, "Word List", "placeholder" },
         { YomiraDocument::kWebPage, "Yomira", "browserToolbar" },
-        { YomiraDocument::kDictionariesPage, "Dictionaries", "placeholder" },
+        { YomiraDocument::kDictionariesPage, "Dictionaries", "fDictList" },
         { YomiraDocument::kViewerPage, "Viewer", nullptr },
     };
     for (const PageLook& look : pages) {

@@ -29,6 +29,8 @@
 
 #include <unistd.h>
 
+#include <QUrl>
+
 namespace {
 
 constexpr int64_t kScanLineCapacity = 8192;
@@ -414,19 +416,24 @@ int64_t CDict::HeadwordLength(const char* text) const
     return text ? static_cast<int64_t>(std::strlen(text)) : 0;
 }
 
-bool CDict::LoadCustomName(const char* path)
+QString customNameKey(const char* path)
 {
-    if (!path)
-        path = GetPath();
-    if (!path)
-        return false;
-    const char* folder = std::strstr(path, kCustomNameFolder);
+    const char* folder = path ? std::strstr(path, kCustomNameFolder) : nullptr;
     if (!folder)
-        return false;
+        return {};
     const char* key = folder + std::strlen(kCustomNameFolder);
     if (*key == '\0')
+        return {};
+    return QStringLiteral("dictNames/")
+        + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(key)));
+}
+
+bool CDict::LoadCustomName(const char* path)
+{
+    const QString key = customNameKey(path ? path : GetPath());
+    if (key.isEmpty())
         return false;
-    const QString name = defaultsObjectForKey(QString::fromUtf8(key)).toString();
+    const QString name = defaultsObjectForKey(key).toString();
     if (name.isEmpty())
         return false;
     cfStringToUTF8(name, mName, kNameSize);

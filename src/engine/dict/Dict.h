@@ -67,6 +67,12 @@ uint32_t decodeChar(const char* text, int64_t available, int language, int* leng
 int64_t formatEntryCount(
     int64_t count, int64_t total, const char* name, char* text, int64_t size, const char* suffix);
 
+// The preferences key of the user's name for the dictionary at the path: "dictNames/" and the
+// part of the path after "/Dicts/", percent-encoded (it holds '/', which the preferences would
+// read as groups). Empty when the path has no such part.
+//   customNameKey("/home/u/Dicts/stardict/x.ifo")   // -> "dictNames/stardict%2Fx.ifo"
+QString customNameKey(const char* path);
+
 class DictLanguages {
 public:
     DictLanguages(int16_t source, int16_t target);
@@ -174,8 +180,9 @@ public:
     virtual int64_t ReadHeadwordAt(int64_t offset, char* text, int64_t size);
     // strlen; the kinds narrow it.
     virtual int64_t HeadwordLength(const char* text) const;
-    // The user's name for the dictionary, stored in the preferences under the part of the path
-    // after "/Dicts/" (GetPath when path is null), becomes the name: true when one was found.
+    // The user's name for the dictionary, stored in the preferences under customNameKey of the
+    // path (GetPath when path is null), becomes the name, cut to whole characters within the
+    // name's 64 bytes: true when one was found.
     virtual bool LoadCustomName(const char* path);
     // Empties the output, then Search(query, output, no progress, fit 255, total).
     virtual int32_t SearchInto(const unsigned char* query, int64_t* total,
