@@ -143,6 +143,13 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
                 shortName = QString::fromUtf8(dict->GetName());
         exportStarDictAsText(shortName);
     });
+    // File > Get Info: the StarDict information file the main window's page named when it
+    // validated the item.
+    menu.setHook(QStringLiteral("getInfo"), [&documents](QAction* item) {
+        const QString ifoPath = item->property("representedObject").toString();
+        if (auto* main = dynamic_cast<YomiraDocument*>(documents.yomira()); main && !ifoPath.isEmpty())
+            main->getInfo(ifoPath);
+    });
     menu.setHook(QStringLiteral("newDocument"), [&documents, &hooks](QAction*) {
         // A new main window once there is one to open; a text window until then.
         if (documents.hasType(DocumentTypes::kYomira))

@@ -80,7 +80,7 @@ std::optional<bool> WordSearchPage::validateUserInterfaceItem(QAction& item) con
         // The text export names the selected StarDict dictionary by its short name.
         const CDict* selected = mDocument.selectedDict();
         return offerStarDictExport(
-            item, selected && selected->GetKindCode() == DictKind::StarDict ? selected : nullptr);
+            item, selected && DictListData::isKind(*selected, DictKind::StarDict) ? selected : nullptr);
     }
     return std::nullopt;
 }

@@ -127,7 +127,7 @@ std::unique_ptr<QMenu> YomiraDocument::headwordRowMenu(const QModelIndex& index)
         add(QStringLiteral("Show in File Manager"), "showInFinder", path, [path] { revealInFinder(path); });
         add(QStringLiteral("Open in Yomira"), "openInYomira", path, [this, path] { openInYomira(path); });
     }
-    if (dict->GetKindCode() == DictKind::StarDict) {
+    if (DictListData::isKind(*dict, DictKind::StarDict)) {
         if (const std::optional<QString> ifoPath = DictListData::informationFile(dict))
             add(QStringLiteral("Get Info"), "getInfo", *ifoPath, [this, path = *ifoPath] { getInfo(path); });
     }

@@ -322,14 +322,26 @@ TEST(CDict, CustomNameFromThePreferences)
     const auto path = dir.file("Dicts/jp/edict");
     writeFile(path, "x\n");
 
-    defaultsSetObjectForKey(QString::fromUtf8("My EDICT 辞書"), "jp/edict");
+    // The key holds the '/' of the path, which would make a group of the preferences.
+    const QString key = customNameKey(path.c_str());
+    EXPECT_EQ(key, QStringLiteral("dictNames/jp%2Fedict"));
+    defaultsSetObjectForKey(QString::fromUtf8("My EDICT 辞書"), key);
     CZDict named(path.c_str());
     EXPECT_STREQ(named.GetName(), "My EDICT 辞書");
 
-    defaultsSetObjectForKey(QVariant(), "jp/edict");
+    // A name longer than 64 bytes is cut before the character that would not fit whole.
+    const QString longName(22, u'辞'); // 66 bytes
+    defaultsSetObjectForKey(longName, key);
+    CZDict cut(path.c_str());
+    EXPECT_EQ(QString::fromUtf8(cut.GetName()), QString(21, u'辞'));
+    EXPECT_EQ(defaultsObjectForKey(key).toString(), longName);
+
+    defaultsSetObjectForKey(QVariant(), key);
     CZDict plain(path.c_str());
     EXPECT_STREQ(plain.GetName(), "edict");
     EXPECT_FALSE(plain.LoadCustomName(nullptr));
+    for (const char* outside : { "/tmp/edict", "/home/u/Dicts/", static_cast<const char*>(nullptr) })
+        EXPECT_TRUE(customNameKey(outside).isEmpty()) << (outside ? outside : "null");
 }
 
 TEST(CDict, IndexPathsRemovalAndRebuild)

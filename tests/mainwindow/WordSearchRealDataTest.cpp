@@ -14,6 +14,11 @@
 #include <utility>
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScreen>
+#include <QTableView>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
@@ -40,6 +45,9 @@
 #include "mainwindow/GatedDict.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
+#include "mainwindow/dictionaries/DictListData.h"
+#include "mainwindow/dictionaries/DictTableMenu.h"
+#include "widgets/TableFonts.h"
 #include "support/DataSlice.h"
 #include "support/LoadedDictionarySet.h"
 #include "support/EngineTestSupport.h"
@@ -517,5 +525,163 @@ TEST_F(WordSearchRealData, TaberuWithAClassDigitShowsTheConjugationTableWithoutA
     main.close();
 }
 
-} // namespace
+// The whole screen, with the menus open on it, for looking at.
+void keepScreenGrab(const QString& name)
+{
+    QCoreApplication::processEvents();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        keepGrab(screen->grabWindow(0).toImage(), name);
+}
 
+// The rows of the dictionaries page by the names they show.
+QStringList dictPageNames(const DictListData& rows)
+{
+    QStringList names;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        names << rows.index(row, DictListData::kName).data().toString();
+    return names;
+}
+
+// The "wordcount" of a StarDict information file.
+std::optional<int> ifoWordCount(const std::string& ifo)
+{
+    std::ifstream in(ifo);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("wordcount=", 0) == 0)
+            return std::stoi(line.substr(10));
+    }
+    return std::nullopt;
+}
+
+// Page 6 lists every dictionary with its marker, size and count; a StarDict dictionary's count
+// is the "wordcount" of its ".ifo".
+TEST_F(WordSearchRealData, TheDictionariesPageListsEveryDictionaryWithItsMarkerAndCount)
+{
+    YomiraDocument main;
+    main.makeWindowControllers();
+    main.window()->resize(1100, 640);
+    main.window()->show();
+    main.setPage(YomiraDocument::kDictionariesPage);
+    DictListData& rows = *main.dictListData();
+    ASSERT_EQ(rows.rowCount(), sCenter->countDicts());
+    EXPECT_EQ(main.pageWidget(YomiraDocument::kDictionariesPage)->findChild<QLabel*>(u"placeholder"_s),
+        nullptr);
+    int starDicts = 0;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        CZDict* dict = rows.dictAtRow(row);
+        ASSERT_NE(dict, nullptr);
+        const QString marker = rows.index(row, DictListData::kType).data().toString();
+        const QString words = rows.index(row, DictListData::kWord).data().toString();
+        EXPECT_TRUE(QStringList({ u"⦾"_s, u"★"_s, u"⦁"_s, u"-"_s, u"✽"_s }).contains(marker))
+            << dict->GetPath() << " " << marker.toStdString();
+        EXPECT_FALSE(rows.index(row, DictListData::kSize).data().toString().isEmpty());
+        if (marker != u"★"_s)
+            continue;
+        ++starDicts;
+        const std::optional<int> count = ifoWordCount(dict->InformationFilePath());
+        ASSERT_TRUE(count) << dict->InformationFilePath();
+        EXPECT_EQ(QString(words).remove(u','), QString::number(*count)) << dict->GetPath();
+    }
+    EXPECT_EQ(starDicts, 3);
+
+    // The menu of the edict row, open on the page.
+    const int edictRow = static_cast<int>(dictPageNames(rows).indexOf(u"edict"_s));
+    ASSERT_GE(edictRow, 0);
+    QTableView& table = *main.dictListView();
+    table.selectRow(edictRow);
+    std::unique_ptr<QMenu> menu
+        = main.dictTableMenu()->menuForRow(edictRow, TableFonts::contextMenuWithSeparator(table));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->findChild<QAction*>(u"deleteDictAction"_s), nullptr) << "edict is protected";
+    EXPECT_NE(menu->findChild<QAction*>(u"getInfo"_s), nullptr) << "statistics of an EDICT file";
+    const QRect cell = table.visualRect(rows.index(edictRow, DictListData::kName));
+    menu->popup(table.viewport()->mapToGlobal(cell.center()));
+    QTest::qWait(50);
+    keepScreenGrab(u"dictionaries-page-table-menu.png"_s);
+    menu->hide();
+    main.close();
+}
+
+TEST_F(WordSearchRealData, SortingTheDictionariesByNameSurvivesARelaunch)
+{
+    const auto restore = qScopeGuard(
+        [] { defaultsSetObjectForKey(QVariant(), DictListData::kSavedDescriptorsKey); });
+    QStringList sorted;
+    {
+        YomiraDocument main;
+        main.makeWindowControllers();
+        main.window()->show();
+        main.setPage(YomiraDocument::kDictionariesPage);
+        QHeaderView& header = *main.dictListView()->horizontalHeader();
+        const int x = header.sectionViewportPosition(DictListData::kName) + 5;
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, QPoint(x, header.height() / 2));
+        sorted = dictPageNames(*main.dictListData());
+        QStringList expected = sorted;
+        std::sort(expected.begin(), expected.end(),
+            [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
+        EXPECT_EQ(sorted, expected);
+        // Dragging is refused while sorted by name.
+        EXPECT_EQ(main.dictListData()->supportedDragActions(), Qt::IgnoreAction);
+        main.close();
+    }
+    YomiraDocument relaunched;
+    relaunched.makeWindowControllers();
+    EXPECT_EQ(dictPageNames(*relaunched.dictListData()), sorted);
+    EXPECT_EQ(relaunched.dictListView()->horizontalHeader()->sortIndicatorSection(),
+        DictListData::kName);
+    relaunched.close();
+}
+
+// Disabling edict through its outline row leaves it out of the next 食べる search.
+TEST_F(WordSearchRealData, DisablingEdictThroughItsRowRemovesItsResults)
+{
+    YomiraDocument main;
+    main.makeWindowControllers();
+    main.window()->resize(1000, 600);
+    main.window()->show();
+    const auto countedTitles = [&main] {
+        QStringList titles;
+        const ResultOutlineModel& model = main.wordSearch()->model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row, 0);
+            if (index.data(ResultOutlineModel::CountRole).isValid())
+                titles << index.data(ResultOutlineModel::TitleRole).toString();
+        }
+        return titles;
+    };
+    main.searchField()->setText(u"食べる"_s);
+    main.searchWord(u"食べる"_s);
+    ASSERT_TRUE(searchSettled(*main.wordSearch()));
+    ASSERT_FALSE(countedTitles().filter(u"edict"_s, Qt::CaseInsensitive).isEmpty());
+    const ResultOutlineModel& model = main.wordSearch()->model();
+    QModelIndex edictRow;
+    for (int row = 0; row < model.rowCount() && !edictRow.isValid(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        if (index.data(ResultOutlineModel::TitleRole).toString().startsWith(u"edict"_s, Qt::CaseInsensitive))
+            edictRow = index;
+    }
+    ASSERT_TRUE(edictRow.isValid());
+    std::unique_ptr<QMenu> menu = main.headwordRowMenu(edictRow);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->findChild<QAction*>(u"doSearchInDict"_s), nullptr);
+    QAction* disable = menu->findChild<QAction*>(u"doDisableDict"_s);
+    ASSERT_NE(disable, nullptr);
+    const QRect rect = main.headwordView()->visualRect(edictRow);
+    menu->popup(main.headwordView()->viewport()->mapToGlobal(rect.center()));
+    QTest::qWait(50);
+    keepScreenGrab(u"word-page-outline-row-menu.png"_s);
+    menu->hide();
+
+    CZDict* edict = sCenter->getDictByShortName("edict");
+    ASSERT_NE(edict, nullptr);
+    const auto reEnable = qScopeGuard([edict] { edict->SetActive(true); });
+    disable->trigger();
+    EXPECT_FALSE(edict->IsActive());
+    main.searchWord(u"食べる"_s);
+    ASSERT_TRUE(searchSettled(*main.wordSearch()));
+    EXPECT_TRUE(countedTitles().filter(u"edict"_s, Qt::CaseInsensitive).isEmpty())
+        << countedTitles().join(u", "_s).toStdString();
+    main.close();
+}
+
+} // namespace

@@ -82,7 +82,7 @@ QString thousands(int64_t number)
 int64_t wordCount(const CZDict& dict)
 {
     const int64_t count = dict.GetCount();
-    return dict.GetKindCode() == DictKind::Examples ? count / 2 : count;
+    return DictListData::isKind(dict, DictKind::Examples) ? count / 2 : count;
 }
 
 QString creationDate(CZDict& dict)
@@ -194,6 +194,11 @@ QString DictListData::dictTypeMarker(CZDict& dict)
     return QStringLiteral("⦁");
 }
 
+bool DictListData::isKind(const CDict& dict, DictKindCode kind)
+{
+    return dict.GetKindCode() == kind || dict.GetKind() == kind;
+}
+
 std::optional<QString> DictListData::informationFile(const CDict* dict)
 {
     const std::string path = dict ? dict->InformationFilePath() : std::string();
@@ -228,7 +233,7 @@ QString DictListData::cellText(CZDict& dict, int number, const QString& key)
         return titleText(dict);
     if (key == kKeys[kLang]) {
         const int second
-            = dict.GetKindCode() == DictKind::Wadoku ? DictLanguage::German : dict.GetTargetLanguage();
+            = isKind(dict, DictKind::Wadoku) ? DictLanguage::German : dict.GetTargetLanguage();
         return QStringLiteral("%1 %2").arg(dict.GetSourceLanguage()).arg(second);
     }
     if (key == kKeys[kType])
@@ -368,9 +373,10 @@ bool DictListData::canDeleteDict(const CZDict* dict)
         if (name.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
             return false;
     }
-    const DictKindCode kind = dict->GetKindCode();
-    if (kind == DictKind::Mdic || kind == DictKind::Epwing || kind == DictKind::Oxford)
-        return false;
+    for (const DictKindCode kind : { DictKind::Mdic, DictKind::Epwing, DictKind::Oxford }) {
+        if (isKind(*dict, kind))
+            return false;
+    }
     const char* path = dict->GetPath();
     return path && !gDictsFolder.empty() && std::strstr(path, gDictsFolder.c_str());
 }

@@ -22,6 +22,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "engine/names/DictKinds.h"
+
 class CDict;
 class CZDict;
 class DictCenter;
@@ -59,6 +61,9 @@ public:
     CZDict* dictAtRow(int row) const;
 
     // --- Cells and sort values of one dictionary ---
+    // The dictionary is of the kind: its class's kind code (StarDict, EPWING) or the kind its
+    // loader gave it (EDICT, Wadoku, examples...).
+    static bool isKind(const CDict& dict, DictKindCode kind);
     // The display name as UTF-8, else EUC-JP; empty when neither decodes.
     static QString displayName(const CDict& dict);
     // The title as UTF-8, else Windows Cyrillic, else Shift-JIS.

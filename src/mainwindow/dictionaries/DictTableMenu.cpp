@@ -120,8 +120,8 @@ std::unique_ptr<QMenu> DictTableMenu::menuForRow(int row, std::unique_ptr<QMenu>
         carrying(addItem(menu, tr("Open in Text Editor"), QStringLiteral("openInEditor"),
             [this, path] { openInEditor(path); }));
     }
-    const DictKindCode kind = dict->GetKindCode();
-    if (mRows.center().canIndex() && kind != DictKind::Epwing && kind != DictKind::StarDict) {
+    const auto isKind = [dict](DictKindCode kind) { return DictListData::isKind(*dict, kind); };
+    if (mRows.center().canIndex() && !isKind(DictKind::Epwing) && !isKind(DictKind::StarDict)) {
         carrying(addItem(
             menu, tr("Re-index"), QStringLiteral("reIndex"), [this, path] { reIndex(path); }));
     }
@@ -134,14 +134,14 @@ std::unique_ptr<QMenu> DictTableMenu::menuForRow(int row, std::unique_ptr<QMenu>
             [this, name] { mCommands.updateEdict(name); });
         update->setProperty("representedObject", name);
     }
-    if (kind == DictKind::StarDict) {
+    if (isKind(DictKind::StarDict)) {
         if (const std::optional<QString> ifoPath = DictListData::informationFile(dict)) {
             addItem(menu, QStringLiteral("Get Info"), QStringLiteral("getInfo"), [this, ifoPath] {
                 if (mCommands.getInfo)
                     mCommands.getInfo(*ifoPath);
             })->setProperty("representedObject", *ifoPath);
         }
-    } else if (kind == DictKind::Edict && fileExists(filePath)) {
+    } else if (isKind(DictKind::Edict) && fileExists(filePath)) {
         carrying(addItem(menu, QStringLiteral("Get Info"), QStringLiteral("getInfo"),
             [this, path] { showStatistics(path); }));
     }
