@@ -256,7 +256,7 @@ TEST_F(DictSetWindowTest, DeletingKeepsBuiltInNamesAndAppliesTheStartupSet)
 
 TEST_F(DictSetWindowTest, TheTemporarySetAndAStoredSetSegmentSearchTheirDictionaries)
 {
-    add({ { "a" }, { "b", 1, 0, false }, { "c" } });
+    add({ { "a" }, { "b", 1, 0, false }, { "c", 7, 0 } });
     open();
     // The plug-in's set: searched by the next look-up alone, the user's flags untouched.
     DictSets::store(u"plugin"_s, "a\t0\nb\t1\n");
@@ -281,6 +281,15 @@ TEST_F(DictSetWindowTest, TheTemporarySetAndAStoredSetSegmentSearchTheirDictiona
     ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearch()));
     EXPECT_EQ(searched(), ".s.");
     EXPECT_EQ(flags(), "+++") << "without a held key the flags stay, b found something";
+
+    // Tag 0: the set chosen in the pop-up is applied, and stays.
+    for (RankedDict* dict : dicts)
+        dict->searches = 0;
+    main->setPopup()->setCurrentIndex(main->setPopup()->findText(u"Russian"_s));
+    main->searchIn(0);
+    ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearch()));
+    EXPECT_EQ(searched(), "..s");
+    EXPECT_EQ(flags(), "--+");
 }
 
 TEST_F(DictSetWindowTest, TheSelectorOffersTheServedLanguagesAndIsHiddenWhenOff)
