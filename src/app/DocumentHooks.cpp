@@ -111,6 +111,10 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
         if (auto* host = dynamic_cast<BrowserHost*>(documents.currentDocument()))
             host->browserPane().openURLWithDesktopEntry(desktopFile);
     };
+    delegate.pluginRequests().loadTempSet = [&documents](const QString& setName) {
+        if (MainWindowDocument* main = mainWindow(documents))
+            main->loadTempSet(setName);
+    };
     delegate.pluginRequests().showInMainWindow = [&documents](const QString& word) {
         MainWindowDocument* main = mainWindow(documents);
         if (!main)

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include "dictset/DictCenter.h"
+#include "dictset/DictSets.h"
 #include "dictset/SearchService.h"
 #include "documents/StyleConverter.h"
 #include "engine/styled/StyleTextHandler.h"
@@ -76,8 +77,13 @@ void PluginRequestHandler::handle(const QVariantMap& userInfo, Reply reply)
 
     // Plug-in look-ups always keep to the dictionaries of the word's language.
     SearchRequest request = SearchRequest::fromUser(word, true);
+    const QString setName = QString::fromLatin1(kPluginSetName);
+    if (const std::optional<QByteArray> set = DictSets::data(setName))
+        request.chosenDictionaries = DictSets::dictsOfSet(mCenter.owner(), *set);
     switch (mode) {
     case PluginMode::ShowInMainWindow:
+        if (loadTempSet)
+            loadTempSet(setName);
         if (showInMainWindow)
             showInMainWindow(word);
         break;

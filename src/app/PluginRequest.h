@@ -7,8 +7,11 @@
 //   1  the results go back to the caller as HTML, in the method's reply,
 //   2  the results are shown in the translator window (through the hook).
 // The search's request has the language filter on and, in mode 1, at most 20 entries and the
-// e-books' text as plain text; no process-wide setting or active flag changes. Each request
-// searches off the main thread on its own, so two callers at once each get their own answer.
+// e-books' text as plain text. When the user saved a dictionary set named "plugin", the
+// request searches those dictionaries (in mode 0 the main window is asked to, loadTempSet);
+// no process-wide setting or active flag changes, so the user's choice stays as it was. Each
+// request searches off the main thread on its own, so two callers at once each get their own
+// answer.
 //
 //   PluginRequestHandler handler(DictCenter::sharedInstance());
 //   handler.handle(userInfo, [](const QVariantMap& reply) { ... });
@@ -32,6 +35,9 @@ class SearchService;
 inline constexpr char kRequestWordKey[] = "NSStringPboardType";
 inline constexpr char kRequestParentWindowKey[] = "yomiraYomiraParentWindowID";
 inline constexpr char kReplyResultsKey[] = "yomiraMutableAttributedString";
+
+// The name of the dictionary set the plug-in's look-ups search.
+inline constexpr char kPluginSetName[] = "plugin";
 
 // The plug-in's modes ("plugin:translateIn").
 enum class PluginMode { ShowInMainWindow = 0, ReplyToCaller = 1, ShowInTranslator = 2 };
@@ -57,7 +63,9 @@ public:
     // one; otherwise an empty map.
     void handle(const QVariantMap& userInfo, Reply reply);
 
-    // Mode 0 and 2 hooks, set by the windows that show results; unset hooks do nothing.
+    // Mode 0 and 2 hooks, set by the windows that show results; unset hooks do nothing. In
+    // mode 0 loadTempSet comes first, with the set's name, for the main window's next search.
+    std::function<void(const QString& setName)> loadTempSet;
     std::function<void(const QString& word)> showInMainWindow;
     std::function<void(const QString& html)> showInTranslator;
 

@@ -5,7 +5,7 @@
 // state, the status list: one line per dictionary, its display name, a tab and "1" (active) or
 // "0", in list order, then the lines of dictionaries not loaded now. The status list and the
 // named sets are bytes (display names may be Shift-JIS or Latin-1) kept in the preferences
-// under "CDictOwner:dictsStatusList" and "dictSet:" + name.
+// under "CDictOwner:dictsStatusList" and in the sets of "dictSet".
 //
 // Dictionaries are found three ways: by position (0 to Count() - 1); by file, the part of the
 // path after its last "/" (case-sensitive, so "/a/edict" and "/b/edict" are one dictionary;
@@ -138,10 +138,9 @@ public:
     // The status list becomes a line per dictionary, then the old lines of dictionaries not in
     // the list, in their old order with their old flags. Writes nothing to the preferences. 0.
     int SaveStatus();
-    // Stores the status list as it stands under "dictSet:" + name: 0, -1 for a null name.
+    // Stores the status list as it stands as the named set of "dictSet" (DictSets): 0, -1 for
+    // a null name.
     int SaveDictSet(const char* name);
-    // The preference key of the named set.
-    static QString DictSetKey(const char* name);
     // The status list bytes.
     const std::string& StatusList() const { return mStatusList; }
     // Whether LoadStatus found a names dictionary ("enamdict" or "j_places").

@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 
+#include "dictset/DictSets.h"
 #include "dictset/LineList.h"
-#include "util/process/Defaults.h"
 
 int32_t CDictOwner::LoadItems()
 {
@@ -69,15 +69,10 @@ int CDictOwner::SaveStatus()
     return 0;
 }
 
-QString CDictOwner::DictSetKey(const char* name)
-{
-    return QStringLiteral("dictSet:") + QString::fromUtf8(name);
-}
-
 int CDictOwner::SaveDictSet(const char* name)
 {
     if (!name)
         return -1;
-    defaultsSetObjectForKey(QByteArray::fromStdString(mStatusList), DictSetKey(name));
+    DictSets::store(QString::fromUtf8(name), QByteArray::fromStdString(mStatusList));
     return 0;
 }

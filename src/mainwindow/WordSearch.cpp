@@ -1,5 +1,7 @@
 #include "mainwindow/WordSearch.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +17,7 @@
 #include "dictset/BookLinks.h"
 #include "dictset/DictCenter.h"
 #include "dictset/DictSearch.h"
+#include "dictset/DictSets.h"
 #include "dictset/SystemDataFolders.h"
 #include "documents/MyTextView.h"
 #include "documents/ResourcePackAudio.h"
@@ -188,8 +191,18 @@ uint64_t WordSearch::searchIn(int tag, bool keep, const QString& text)
         { DictCenter::kNamesLanguage, false } };
     if (tag > 10 && tag < 100)
         return 0;
-    // No dictionary sets yet (0, 100 on): the current choice is searched.
-    if (tag < 1 || tag > 10)
+    if (tag >= 100) {
+        const std::optional<QByteArray> set = DictSets::dataAtIndex(tag - 100);
+        if (!set)
+            return search(text, std::nullopt);
+        if (!keep)
+            return search(text, DictSets::dictsOfSet(mCenter.owner(), *set));
+        // Announced by the centre: the outline reloads with every other view.
+        mCenter.loadDictStatus(set->constData(), false);
+        return search(text, std::nullopt);
+    }
+    // The window has loaded the chosen set: the current choice is searched.
+    if (tag < 1)
         return search(text, std::nullopt);
     const LanguageFilter& filter = kFilters[tag - 1];
     if (!keep)
@@ -223,8 +236,12 @@ void WordSearch::reloadKeepingSelection()
 
 uint64_t WordSearch::searchString(const QString& text, const QTextEdit* output)
 {
+    // A set loaded for one look-up goes with this search, whether it runs or not.
+    std::optional<std::vector<const CZDict*>> tempSet = std::exchange(mTempSet, std::nullopt);
     if (text.isEmpty() || output != &mArticle || mOutline.width() <= kCollapsedWidth)
         return 0;
+    if (tempSet)
+        return startHeadwordSearch(text, std::move(tempSet), false);
     return searchHeadword(text);
 }
 
@@ -250,7 +267,7 @@ uint64_t WordSearch::searchHeadword(const QString& text)
 }
 
 uint64_t WordSearch::startHeadwordSearch(
-    const QString& text, std::optional<std::vector<const CZDict*>> dicts)
+    const QString& text, std::optional<std::vector<const CZDict*>> dicts, bool activatesFound)
 {
     if (text.isEmpty())
         return 0;
@@ -278,7 +295,7 @@ uint64_t WordSearch::startHeadwordSearch(
         mOutline.selectionModel()->clearSelection();
     }
     const double started = elapsedSeconds();
-    mPending = Pending { mService.submit(request), text, trimmed, started, nullptr };
+    mPending = Pending { mService.submit(request), text, trimmed, started, nullptr, activatesFound };
     return mPending->request;
 }
 
@@ -346,7 +363,7 @@ void WordSearch::resultsFinished(uint64_t request, const SearchService::Results&
     const double elapsed = elapsedSeconds() - mPending->started;
     const int entries = results->merged->GetCachedTotal();
     if (entries > 0) {
-        if (activateResultativeDicts(*results))
+        if (mPending->activatesFound && activateResultativeDicts(*results))
             emit mCenter.dictListIsModified(this);
         applyRecents(mPending->trimmed);
         emit pageRequested(kWordPage);

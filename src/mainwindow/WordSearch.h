@@ -73,11 +73,15 @@ public:
     uint64_t doSearch(const QString& text);
     // The text searched with a temporary choice of dictionaries by the selector segment's tag:
     // 1 all, 2 Japanese, 3 Russian, 4 to 6 the explanatory Japanese, English and Russian ones,
-    // 7 French, 8 German, 9 Spanish, 10 the names dictionaries; 0 and 100 on (the dictionary
-    // sets) keep the current choice; 11 to 99 do nothing. With keep the choice becomes the
-    // active one; without, the active flags stay as they are, and the dictionaries that found
-    // something are activated when the results are in.
+    // 7 French, 8 German, 9 Spanish, 10 the names dictionaries; 100 on the stored dictionary
+    // set number tag - 100 (DictSets::dataAtIndex; without one the current choice); 0 keeps the
+    // current choice (the window loads the chosen set first); 11 to 99 do nothing. With keep
+    // the choice becomes the active one; without, the active flags stay as they are, and the
+    // dictionaries that found something are activated when the results are in.
     uint64_t searchIn(int tag, bool keep, const QString& text);
+    // The next searchString runs over these dictionaries alone (a set loaded for one look-up),
+    // and no active flag changes for it, not even for those that found something.
+    void loadTempSet(std::vector<const CZDict*> dicts) { mTempSet = std::move(dicts); }
     // searchHeadword for the article view while the result pane is wider than
     // kCollapsedWidth; else 0.
     uint64_t searchString(const QString& text, const QTextEdit* output);
@@ -157,11 +161,13 @@ private:
         double started = 0;
         // The dictionary whose article this search showed; the outline keeps its row.
         const CZDict* shown = nullptr;
+        // Dictionaries that found something become active once the results are in.
+        bool activatesFound = true;
     };
 
     uint64_t search(const QString& text, std::optional<std::vector<const CZDict*>> dicts);
-    uint64_t startHeadwordSearch(
-        const QString& text, std::optional<std::vector<const CZDict*>> dicts);
+    uint64_t startHeadwordSearch(const QString& text,
+        std::optional<std::vector<const CZDict*>> dicts, bool activatesFound = true);
     void resultsProgressed(uint64_t request, const SearchService::Results& results);
     void resultsFinished(uint64_t request, const SearchService::Results& results);
     // Rows of the results into the outline, the article's row selected again (quietly when it
@@ -194,6 +200,8 @@ private:
     std::unique_ptr<CSound> mSound;
     QString mFoundString;
     QStringList mRecents;
+    // Loaded for the next searchString alone.
+    std::optional<std::vector<const CZDict*>> mTempSet;
     int mIndexOfLastResultiveDict = -1;
     bool mSeparatorExpanded = false;
     SearchService mService;

@@ -204,12 +204,9 @@ void YomiraDocument::setUpWordPage(QWidget& page)
     });
     row->addWidget(fSearchField, 1);
     row->addWidget(fSpeaker);
-    // The dictionary sets to search with, filled by the sets.
-    fDictSetCombo = new QComboBox(&page);
-    fDictSetCombo->setObjectName(QStringLiteral("fDictSetCombo"));
-    row->addWidget(fDictSetCombo);
     addSearchPopUps(page, *row);
     layout->addLayout(row);
+    addSearchScopeRow(page, *layout);
 
     fInfo = new QLabel(&page);
     fInfo->setObjectName(QStringLiteral("info"));
@@ -516,8 +513,6 @@ void YomiraDocument::doKanjiSearch(const QString& text)
     }
     setPage(kKanjiPage);
 }
-
-void YomiraDocument::loadTempSet(const QString&) { }
 
 void YomiraDocument::clipboardDidChanged(const QString& word)
 {

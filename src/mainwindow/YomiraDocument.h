@@ -14,10 +14,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include <QComboBox>
+#include <QMenu>
 #include <QPointer>
 #include <QSplitter>
 #include <QTreeView>
@@ -39,11 +42,11 @@ class DictCenter;
 class DictListData;
 class DictTableMenu;
 class FileController;
+class QAbstractButton;
 class QAbstractItemView;
 class QBoxLayout;
 class QComboBox;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class SegmentedControl;
 
@@ -183,7 +186,7 @@ public:
     void changeKanjiBack() override;
     void refreshKanjiList() override { }
     void refreshView() override { }
-    void initSearchInControl() override { }
+    void initSearchInControl() override;
     // Until the kanji page's list lands, the numbers handed to it are only recorded.
     void initKanjiListNoSorting(std::span<const int32_t> kanji) override
     {
@@ -308,6 +311,77 @@ public:
     // The JLPT page's find, set by that page; nothing until then.
     void setJlptFind(std::function<void(const QString&)> find) { mJlptFind = std::move(find); }
 
+    // --- Dictionary sets (YomiraDocumentSets.cpp) ---
+    // A set is a named snapshot of which dictionaries are active, kept in "dictSet"
+    // (DictSets); applying one never changes the order. Built in: "All", "None", the language
+    // groups and "Startup set" (the activation at the window's set-up).
+    struct LangGroup {
+        QString name; // empty past the table
+        int first = 0;
+        int second = 0;
+    };
+    // 0 "Japanese" (1, 0), 1 "Names Japanese" (4, 1), 2 "Russian" (7, 0), 3 "rr Russian
+    // Explanatory" (7, 7), 4 "ee English Explanatory" (0, 0), 5 "Chinese" (110, 0); the first
+    // language's dictionaries, explanatory ones when both are equal.
+    static LangGroup langGroupAtIndex(int index);
+    // A group name, "All", "None", or a name beginning with "Startup set".
+    static bool isReservedSetName(const QString& name);
+    // "New set", else "New set 1", "New set 2" ..., the first that names no stored set.
+    static QString uniqueSetName();
+    // The stored set at that position of the key order; none past the end.
+    static std::optional<QByteArray> dictSetDataAtIndex(int index);
+    // Stores the current activation as "Startup set" and fills the set pop-up: the built-in
+    // names, a separator, the stored sets.
+    void loadSetMenu();
+    // Stores the current activation under the name typed (nothing for none); the pop-up
+    // gains the name once.
+    void saveSet();
+    // Deletes the set named (not a built-in one) and applies the startup set.
+    void deleteSet();
+    // Applies the set of that name; nothing for an empty name or a stored name without data.
+    void loadSet(const QString& name);
+    // loadTempSet (declared with the MainWindowDocument calls): the next search of the main
+    // window (the plug-in's look-up) runs over the stored set's dictionaries alone; the active
+    // flags and the window's controls stay as they are.
+    // The combo box's choice is applied as the pop-up's.
+    void chooseDictSet();
+    // The set menu and the combo box take the pop-up's names but "None"; the applied set
+    // carries the check mark.
+    void updateDictSetMenu();
+    // The delete button is enabled for a stored name, the set menus rebuilt, and, unless a
+    // temporary set is loaded, the change announced.
+    void updateSetInfo();
+    // The extra dictionary folder: its pop-up's first item shows it, the second chooses
+    // another one (a folder dialog); the first item is shown again either way.
+    void chooseDictFolder();
+    QComboBox* setPopup() const { return fSetPopup; }
+    QLineEdit* setNameField() const { return fSetName; }
+    QComboBox* dictSetCombo() const { return fDictSetCombo; }
+    QMenu* setMenu() const { return fSetMenu.get(); }
+
+    // --- Search-scope selector and language-pair buttons (YomiraDocumentSelector.cpp) ---
+    // The selector beside the word field: "♡" (the set menu), a segment per language group
+    // the dictionaries serve (when "dict:sCreateLangSets" is on, at most 6), "All"; hidden
+    // while "search:showDictSets" is off. A rerun starts again from the set segment.
+    // initSearchInControl is declared with the other MainWindowDocument calls.
+    // Appends the language segments that the dictionaries serve, at most that many: the count.
+    int addLangDicts(int most);
+    // One segment more: the new count.
+    int appendSegmentWithTag(int tag, const QString& label);
+    // The word field's text searched with the segment's scope: 0 the chosen set, 1 all, 2 to
+    // 10 a language group, 100 on the stored set number tag - 100. Shift, Alt or Ctrl held
+    // keeps the scope active afterwards; the set (0) is kept always.
+    void searchIn(int tag);
+    // The "All", "None" and language-pair buttons (pairs of at least 3 dictionaries, most
+    // first, 12 buttons at most) in columns of the view.
+    void createDictSelectorInView(QWidget& view);
+    // "All" and "None" switch every dictionary; a pair's button switches its pair: on when
+    // fewer than half less one are active, off when more than half and one, else as the
+    // button shows.
+    void activateLang(QAbstractButton& button);
+    SegmentedControl* searchControl() const;
+    QWidget* dictSelectorView() const { return fDictSelectorView; }
+
     // --- BrowserDocument ---
     QWidget* openUrl(const QUrl& url) override;
     void openUrlString(const QString& address) override;
@@ -427,6 +501,14 @@ protected:
     QPointer<QPushButton> fReindexButton;
     // Room for the language-pair buttons, beside the table.
     QPointer<QWidget> fDictSelectorView;
+    // Dictionary sets and the search-scope selector (YomiraDocumentSets.cpp,
+    // YomiraDocumentSelector.cpp).
+    QPointer<SegmentedControl> fSearchControl;
+    std::unique_ptr<QMenu> fSetMenu;
+    // The word page's row of the selector and the set box.
+    void addSearchScopeRow(QWidget& page, QBoxLayout& column);
+    // The set controls' actions, once at set-up.
+    void connectSetControls();
     YomiraWindow* yomiraWindow() const;
     QWidget* firstResponder() const;
 
@@ -444,8 +526,6 @@ protected:
     // The kanji page's matrices (kanji, then radicals), whose containers take the kanji
     // background colour; none until that page has them.
     virtual std::vector<QWidget*> kanjiMatrices() const { return {}; }
-    // The dictionary sets' menu, rebuilt at set-up; filled by the dictionary sets.
-    void loadSetMenu() { }
     // The kanji page shows the kanji again in the fonts now chosen; filled by the kanji page.
     void showKanji(int /*kanji*/) { }
     QPointer<QComboBox> fWordShown;

@@ -136,9 +136,12 @@ void YomiraDocument::setUpBeforeStartPage()
 
 void YomiraDocument::setUpAfterStartPage()
 {
+    connectSetControls();
     loadSetMenu();
     updateHandwriter();
     setPrefsControls();
+    if (fDictSelectorView)
+        createDictSelectorInView(*fDictSelectorView);
 
     // The outline's one column fills its pane; a long headword is cut, never scrolled to.
     fHeadwordView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QPair>
 
 #include "engine/names/DictNames.h"
+#include "widgets/ImageAdditions.h"
 #include "util/files/FileManagerUtils.h"
 
 namespace {
@@ -48,4 +50,20 @@ FlagImage flagImageForLang(int language)
     if (!flag)
         flag = namedFlag(QStringLiteral("world"));
     return flag ? *flag : FlagImage {};
+}
+
+QPixmap flagImageForLangPair(int first, int second)
+{
+    static QHash<QPair<int, int>, QPixmap> composed;
+    const QPair<int, int> pair(first, second);
+    if (const auto found = composed.constFind(pair); found != composed.constEnd())
+        return found.value();
+    const FlagImage left = flagImageForLang(first);
+    const FlagImage right = flagImageForLang(second);
+    if (left.image.isNull() || right.image.isNull())
+        return {};
+    const QPixmap image = QPixmap::fromImage(
+        ImageAdditions::composeFlagImage(left.image.toImage(), right.image.toImage(), 0));
+    composed.insert(pair, image);
+    return image;
 }

@@ -17,5 +17,12 @@ struct FlagImage {
 
 FlagImage flagImageForLang(int language);
 
+// The two flags of a language pair side by side (ImageAdditions::composeFlagImage, no
+// border): the language-pair items and buttons. Null when either flag is missing. Shared by
+// pair, as the single flags are.
+//
+//   flagImageForLangPair(1, 0).size() == QSize(30, 10)   // jp and us, trimmed and joined
+QPixmap flagImageForLangPair(int first, int second);
+
 // The folders searched for "<name>.png", in order.
 QStringList flagImageFolders();

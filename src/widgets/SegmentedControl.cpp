@@ -1,5 +1,7 @@
 #include "widgets/SegmentedControl.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -27,7 +29,30 @@ int SegmentedControl::addSegment(const QString& label, const QIcon& icon)
     const int index = segmentCount();
     mGroup->addButton(button, index);
     mLayout->addWidget(button);
+    mTags.resize(size_t(index) + 1);
     return index;
+}
+
+void SegmentedControl::removeSegmentsFrom(int index)
+{
+    for (int last = segmentCount() - 1; last >= std::max(index, 0); --last) {
+        QToolButton* button = segment(last);
+        mGroup->removeButton(button);
+        mLayout->removeWidget(button);
+        delete button;
+    }
+    mTags.resize(size_t(segmentCount()));
+}
+
+void SegmentedControl::setSegmentTag(int index, int tag)
+{
+    if (index >= 0 && index < segmentCount())
+        mTags[size_t(index)] = tag;
+}
+
+int SegmentedControl::segmentTag(int index) const
+{
+    return index >= 0 && index < segmentCount() ? mTags[size_t(index)] : 0;
 }
 
 int SegmentedControl::segmentCount() const

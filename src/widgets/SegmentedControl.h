@@ -7,6 +7,8 @@
 //   modes.addSegment(tr("Radical")); modes.addSegment(tr("Strokes"));
 //   connect(&modes, &SegmentedControl::segmentSelected, ...);
 
+#include <vector>
+
 #include <QWidget>
 
 class QButtonGroup;
@@ -25,6 +27,13 @@ public:
     int addSegment(const QString& label, const QIcon& icon = {});
     int segmentCount() const;
     QToolButton* segment(int index) const;
+    // Removes the segments from that index on; nothing for an index past the last.
+    void removeSegmentsFrom(int index);
+
+    // A number the owner keeps with a segment (what the segment stands for); 0 until set and
+    // for an index with no segment.
+    void setSegmentTag(int index, int tag);
+    int segmentTag(int index) const;
 
     // The checked segment, -1 for none.
     int selectedSegment() const;
@@ -37,4 +46,5 @@ signals:
 private:
     QHBoxLayout* mLayout;
     QButtonGroup* mGroup;
+    std::vector<int> mTags;
 };

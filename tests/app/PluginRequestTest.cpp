@@ -14,6 +14,7 @@
 
 #include "app/YomiraBusService.h"
 #include "dictset/DictCenter.h"
+#include "dictset/DictSets.h"
 #include "dictset/FakeDict.h"
 #include "engine/prefs/EngineGlobals.h"
 #include "engine/prefs/PreferenceGlobals.h"
@@ -34,6 +35,7 @@ struct RecordingSearch {
     bool plainBookText = false;
     int16_t globalLimit = -1;
     bool globalLanguage = true;
+    std::optional<std::vector<const CZDict*>> chosen;
     int calls = 0;
 
     PluginRequestHandler::Search function(DictCenter&)
@@ -45,6 +47,7 @@ struct RecordingSearch {
             plainBookText = request.settings.format.plainBookText;
             globalLimit = gMaxReturnedEntries;
             globalLanguage = gUseLanguage;
+            chosen = request.chosenDictionaries;
             CStyleTextHandler output(0x1000, 100);
             if (request.query != QLatin1String("cat")) {
                 done(0, output);
@@ -194,6 +197,41 @@ TEST_F(PluginRequestTest, TwoRequestsAtOnceEachGetTheirOwnAnswerAfterTheirSearch
     EXPECT_FALSE(cat.received[0].contains(QLatin1String(kRequestParentWindowKey)));
     // The dictionary's active flag is the user's: the look-up left it alone.
     EXPECT_TRUE(owned.getDict(0)->IsActive());
+}
+
+TEST_F(PluginRequestTest, AStoredPluginSetIsSearchedAndTheUsersChoiceStays)
+{
+    for (const char* name : { "A", "B", "C" })
+        center.owner().AddDict(makeFakeDict(std::string("/d/") + name, name));
+    center.setActive(1, false); // the user's choice: A and C
+    const auto flags = [this] {
+        std::string active;
+        for (int index = 0; index < center.countDicts(); ++index)
+            active += center.getDict(index)->IsActive() ? '+' : '-';
+        return active;
+    };
+
+    // Without a set of that name the active dictionaries are searched.
+    request(QStringLiteral("cat"), 1);
+    EXPECT_EQ(search.chosen, std::nullopt);
+
+    DictSets::store(QStringLiteral("other"), "A\t0\nC\t0\n");
+    DictSets::store(QString::fromLatin1(kPluginSetName), "A\t0\nB\t1\n");
+    const std::vector<const CZDict*> pluginSet { center.getDict(1), center.getDict(2) };
+    for (const int mode : { 1, 2 }) {
+        search.chosen.reset();
+        request(QStringLiteral("cat"), mode);
+        EXPECT_EQ(search.chosen, pluginSet) << "mode " << mode;
+        EXPECT_EQ(flags(), "+-+") << "mode " << mode;
+    }
+
+    // Mode 0: the main window is told to load the set for its search, then searches.
+    QStringList calls;
+    handler.loadTempSet = [&calls](const QString& name) { calls << "load " + name; };
+    handler.showInMainWindow = [&calls](const QString& word) { calls << "show " + word; };
+    request(QStringLiteral("cat"), 0);
+    EXPECT_EQ(calls, QStringList({ QStringLiteral("load plugin"), QStringLiteral("show cat") }));
+    EXPECT_EQ(flags(), "+-+");
 }
 
 class BusServiceTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "dictset/DictSets.h"
 #include "dictset/FakeDict.h"
 #include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
@@ -107,9 +108,11 @@ TEST_F(DictOwnerStatus, SaveDictSetStoresTheStatusListAsItStands)
     add({ "A" });
     owner.LoadStatus("A\t0\nX\t1\n", false);
     owner.SetActive(0, true); // not in the stored text until SaveStatus
+    DictSets::store(QStringLiteral("Other"), "B\t1\n");
     EXPECT_EQ(owner.SaveDictSet("plugin"), 0);
-    EXPECT_EQ(defaultsObjectForKey(QStringLiteral("dictSet:plugin")).toByteArray(),
-        QByteArray("A\t0\nX\t1\n"));
-    EXPECT_EQ(CDictOwner::DictSetKey("plugin"), QStringLiteral("dictSet:plugin"));
+    // One map holds every set: the window's sets stay beside the new one.
+    const QVariantMap sets = defaultsObjectForKey(QStringLiteral("dictSet")).toMap();
+    EXPECT_EQ(sets.keys(), QStringList({ QStringLiteral("Other"), QStringLiteral("plugin") }));
+    EXPECT_EQ(sets.value(QStringLiteral("plugin")).toByteArray(), QByteArray("A\t0\nX\t1\n"));
     EXPECT_EQ(owner.SaveDictSet(nullptr), -1);
 }

@@ -1,0 +1,265 @@
+// The search-scope selector beside the word field and the language-pair buttons of the
+// dictionaries page.
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QToolButton>
+
+#include "dictset/DictCenter.h"
+#include "mainwindow/LangPairTable.h"
+#include "mainwindow/YomiraDocument.h"
+#include "mainwindow/WordSearch.h"
+#include "util/process/Defaults.h"
+#include "util/process/UserInput.h"
+#include "util/text/YomiraText.h"
+#include "widgets/FlagImages.h"
+#include "widgets/SegmentedControl.h"
+
+namespace {
+
+constexpr int kSegmentWidth = 23;
+constexpr int kSetSegmentTag = 0;
+constexpr int kAllSegmentTag = 1;
+constexpr int kLanguageSegments = 6;
+// Between the selector and the set box.
+constexpr int kComboGap = 10;
+const QString kSetSegmentLabel = QStringLiteral("\u2661"); // ♡
+
+// The keys that keep a scope active after its search: Shift, Alt, Ctrl and the command key.
+constexpr int kKeyCodeControl = 59;
+bool keepsScope()
+{
+    const int16_t key = firstPressedKeyCode();
+    return key == kKeyCodeShift || key == kKeyCodeOption || key == kKeyCodeCommand
+        || key == kKeyCodeControl;
+}
+
+// A language segment of the selector and whether the dictionaries serve it.
+struct LanguageSegment {
+    int tag;
+    const char* label;
+    std::function<bool(const DictCenter&)> present;
+};
+
+const std::vector<LanguageSegment>& languageSegments()
+{
+    static const std::vector<LanguageSegment> segments {
+        { 3, "Ru", [](const DictCenter& c) { return c.hasDictsWithLang(0, 7); } },
+        { 2, "JE", [](const DictCenter& c) { return c.hasDictsWithLang(0, 1); } },
+        { 7, "Fr", [](const DictCenter& c) { return c.hasDictsWithLang(101); } },
+        { 8, "De", [](const DictCenter& c) { return c.hasDictsWithLang(102); } },
+        { 9, "Es", [](const DictCenter& c) { return c.hasDictsWithLang(141); } },
+        { 10, "名", [](const DictCenter& c) { return c.countDicts(DictCenter::kNamesLanguage) > 0; } },
+        { 4, "日", [](const DictCenter& c) { return c.countExplDicts(1) > 0; } },
+        { 6, "RR", [](const DictCenter& c) { return c.countExplDicts(7) > 0; } },
+        { 5, "EE", [](const DictCenter& c) { return c.countExplDicts(0) > 0; } },
+    };
+    return segments;
+}
+
+// The pair buttons: 52 x 22, in columns from the top left, 12 at most.
+constexpr int kPairButtonWidth = 52;
+constexpr int kPairButtonHeight = 22;
+constexpr int kPairButtonMargin = 4;
+constexpr int kPairColumnStep = kPairButtonWidth + 2 * kPairButtonMargin;
+constexpr int kMostPairButtons = 12;
+constexpr int kLeastPairTotal = 3;
+constexpr int kAllButtonTag = -2;
+constexpr int kNoneButtonTag = -1;
+// The button's tag: -2 all, -1 none, else the packed pair.
+constexpr char kPairTagProperty[] = "pairTag";
+
+// The control as wide as its segments, and at least 23 per segment; the set box takes the
+// rest of the row.
+void fitSearchControl(SegmentedControl& control)
+{
+    int width = 0;
+    for (int i = 0; i < control.segmentCount(); ++i)
+        width += control.segment(i)->width();
+    control.setFixedWidth(std::max(width, control.segmentCount() * kSegmentWidth));
+}
+
+} // namespace
+
+SegmentedControl* YomiraDocument::searchControl() const
+{
+    return fSearchControl;
+}
+
+void YomiraDocument::addSearchScopeRow(QWidget& page, QBoxLayout& column)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(kComboGap);
+    fSearchControl = new SegmentedControl(&page);
+    fSearchControl->setObjectName(QStringLiteral("searchControl"));
+    // The set segment is there from the start, as the window was drawn.
+    appendSegmentWithTag(kSetSegmentTag, kSetSegmentLabel);
+    fitSearchControl(*fSearchControl);
+    connect(fSearchControl, &SegmentedControl::segmentSelected, this,
+        [this](int index) { searchIn(fSearchControl->segmentTag(index)); });
+    row->addWidget(fSearchControl);
+    // The set box follows the selector and ends under the search field's end (windowDidResize).
+    fDictSetCombo = new QComboBox(&page);
+    fDictSetCombo->setObjectName(QStringLiteral("fDictSetCombo"));
+    row->addWidget(fDictSetCombo, 1);
+    // Room the set box leaves once it is fitted stays at the row's end.
+    row->addStretch(0);
+    column.addLayout(row);
+}
+
+int YomiraDocument::appendSegmentWithTag(int tag, const QString& label)
+{
+    const int count = fSearchControl->segmentCount();
+    int width = kSegmentWidth;
+    if (count == 0) {
+        const int fitted = static_cast<int>(
+            std::trunc(QFontMetricsF(fSearchControl->font()).horizontalAdvance(label) + 8));
+        if (fitted > kSegmentWidth - 1)
+            width = fitted;
+    }
+    const int index = fSearchControl->addSegment(label);
+    fSearchControl->setSegmentTag(index, tag);
+    QToolButton* segment = fSearchControl->segment(index);
+    segment->setFixedWidth(width);
+    segment->setMenu(fSetMenu.get());
+    // A click searches; holding the button down opens the set menu.
+    segment->setPopupMode(QToolButton::DelayedPopup);
+    return index + 1;
+}
+
+int YomiraDocument::addLangDicts(int most)
+{
+    if (!defaultsBoolForKey(QStringLiteral("dict:sCreateLangSets")))
+        return 0;
+    int added = 0;
+    for (const LanguageSegment& segment : languageSegments()) {
+        if (added >= most)
+            break;
+        if (!segment.present(mDictionaries))
+            continue;
+        appendSegmentWithTag(segment.tag, QString::fromUtf8(segment.label));
+        ++added;
+    }
+    return added;
+}
+
+void YomiraDocument::initSearchInControl()
+{
+    if (!fSearchControl)
+        return;
+    if (!defaultsBoolForKey(QStringLiteral("search:showDictSets"))) {
+        fSearchControl->hide();
+        return;
+    }
+    fSearchControl->show();
+    // A rerun (a preference changed) starts again from the set segment.
+    fSearchControl->removeSegmentsFrom(1);
+    if (fSetMenu && !fSetMenu->isEmpty()) {
+        QToolButton* segment = fSearchControl->segment(0);
+        fSearchControl->setSegmentTag(0, kSetSegmentTag);
+        segment->setText(kSetSegmentLabel);
+        segment->setMenu(fSetMenu.get());
+        segment->setPopupMode(QToolButton::DelayedPopup);
+    }
+    addLangDicts(kLanguageSegments);
+    appendSegmentWithTag(kAllSegmentTag, yomiraText(QT_TRANSLATE_NOOP("Yomira", "All")));
+    fitSearchControl(*fSearchControl);
+}
+
+void YomiraDocument::searchIn(int tag)
+{
+    const bool keep = keepsScope();
+    fTempSetLoaded = true;
+    if (tag == kSetSegmentTag && fSetPopup)
+        loadSet(fSetPopup->currentText());
+    // The chosen set is the active one from now on.
+    mWordSearch->searchIn(tag, keep || tag == kSetSegmentTag, fSearchField->text());
+    fTempSetLoaded = false;
+    updateSetInfo();
+}
+
+void YomiraDocument::createDictSelectorInView(QWidget& view)
+{
+    LangPairTable table;
+    table.rebuild(mDictionaries);
+    // A view not laid out yet has no height of its own: one column then, and the view keeps
+    // room for it.
+    const int room = view.testAttribute(Qt::WA_Resized)
+        ? view.height()
+        : kMostPairButtons * kPairButtonHeight + 2 * kPairButtonMargin;
+    int x = kPairButtonMargin;
+    int y = kPairButtonMargin;
+    int bottom = 0;
+    int made = 0;
+    const auto addButton = [&](int tag, const QString& title, const QPixmap& image) {
+        auto* button = new QToolButton(&view);
+        button->setObjectName(QStringLiteral("pair%1").arg(tag));
+        button->setProperty(kPairTagProperty, tag);
+        button->setText(title);
+        if (!image.isNull()) {
+            button->setIcon(image);
+            button->setIconSize(image.size());
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            button->setCheckable(true);
+        }
+        QFont font = button->font();
+        font.setPointSize(10);
+        button->setFont(font);
+        // New columns start at the top once a button would pass the bottom.
+        if (y + kPairButtonHeight > room + 2 && made > 0) {
+            x += kPairColumnStep;
+            y = kPairButtonMargin;
+        }
+        button->setGeometry(x, y, kPairButtonWidth, kPairButtonHeight);
+        y += kPairButtonHeight;
+        bottom = std::max(bottom, y);
+        connect(button, &QToolButton::clicked, this, [this, button] { activateLang(*button); });
+        button->show();
+        ++made;
+    };
+    addButton(kAllButtonTag, QStringLiteral("All"), {});
+    addButton(kNoneButtonTag, QStringLiteral("None"), {});
+    for (const LangPairUsage& pair : table.records()) {
+        if (made >= kMostPairButtons || pair.total < kLeastPairTotal)
+            break;
+        addButton(packLangPair(pair.first, pair.second), QString(),
+            flagImageForLangPair(pair.first, pair.second));
+    }
+    view.setMinimumHeight(std::min(bottom, room) + kPairButtonMargin);
+}
+
+void YomiraDocument::activateLang(QAbstractButton& button)
+{
+    const int tag = button.property(kPairTagProperty).toInt();
+    bool on = button.isChecked();
+    LangPairTable table;
+    table.rebuild(mDictionaries);
+    const LangPairUsage pair = table.Find(firstOfLangPair(tag), secondOfLangPair(tag));
+    const int half = pair.total / 2;
+    // A pair mostly off is switched on, one mostly on off; in between the button decides.
+    if (pair.active < half - 1)
+        on = true;
+    else if (pair.active > half + 1)
+        on = false;
+    for (int index = 0; index < mDictionaries.countDicts(); ++index) {
+        const CZDict* dict = mDictionaries.getDict(index);
+        if (!dict)
+            continue;
+        if (tag == kAllButtonTag)
+            mDictionaries.setActive(index, true);
+        else if (tag == kNoneButtonTag)
+            mDictionaries.setActive(index, false);
+        else if (tag >= 0 && dict->GetSourceLanguage() == firstOfLangPair(tag)
+            && dict->GetTargetLanguage() == secondOfLangPair(tag))
+            mDictionaries.setActive(index, on);
+    }
+    if (button.isCheckable())
+        button.setChecked(on);
+    emit mDictionaries.dictListIsModified(nullptr);
+}
