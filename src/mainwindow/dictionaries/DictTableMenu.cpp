@@ -15,20 +15,15 @@
 #include "engine/index/EdictStatistics.h"
 #include "engine/names/DictNames.h"
 #include "gui/core/FileManagerReveal.h"
+#include "mainwindow/LangPairTable.h"
 #include "mainwindow/dictionaries/DictListData.h"
 #include "util/process/UiBridge.h"
+#include "widgets/FlagImages.h"
 #include "widgets/TableFonts.h"
 
 Q_LOGGING_CATEGORY(lcDictTableMenu, "yomira.dictlist.menu")
 
 namespace {
-
-constexpr int kPairShift = 16;
-
-int pairTag(int first, int second)
-{
-    return first * 65536 + second;
-}
 
 bool fileExists(const std::string& path)
 {
@@ -152,19 +147,22 @@ void DictTableMenu::addLangPairItems(QMenu& menu, const CZDict& dict)
 {
     const int first = dict.GetSourceLanguage();
     const int second = dict.GetTargetLanguage();
-    const LangPairCount forward = langPairCount(first, second);
-    const LangPairCount reverse = langPairCount(second, first);
+    LangPairTable pairs;
+    pairs.rebuild(mRows.center());
+    const LangPairUsage forward = pairs.Find(first, second);
+    const LangPairUsage reverse = pairs.Find(second, first);
     const std::optional<QString> a = pairName(first);
     const std::optional<QString> b = pairName(second);
     if ((forward.total <= 2 && reverse.total <= 2) || !a || !b)
         return;
     const auto pairItem = [this, &menu](const QString& title, const char* name, int tag,
                               bool active, bool both) {
-        addItem(menu, title, QLatin1String(name),
-            [this, tag, active, both] { setLangPairActive(tag, active, both); })
-            ->setData(tag);
+        QAction* item = addItem(menu, title, QLatin1String(name),
+            [this, tag, active, both] { setLangPairActive(tag, active, both); });
+        item->setData(tag);
+        item->setIcon(flagImageForLangPair(firstOfLangPair(tag), secondOfLangPair(tag)));
     };
-    const int tag = pairTag(first, second);
+    const int tag = packLangPair(first, second);
     const bool canEnable = forward.total > 2 && forward.total != forward.active;
     const bool canDisable = forward.total > 2 && forward.active > 0;
     if (*a == *b) {
@@ -186,7 +184,7 @@ void DictTableMenu::addLangPairItems(QMenu& menu, const CZDict& dict)
             true, true);
         pairItem(QStringLiteral("Disable All %1-%2-%1").arg(*a, *b), "disableLangPairBoth", tag,
             false, true);
-        const int reverseTag = pairTag(second, first);
+        const int reverseTag = packLangPair(second, first);
         if (reverse.total > 2 && reverse.total != reverse.active) {
             pairItem(QStringLiteral("Enable All %1-%2").arg(*b, *a), "enableLangPair", reverseTag,
                 true, false);
@@ -199,24 +197,10 @@ void DictTableMenu::addLangPairItems(QMenu& menu, const CZDict& dict)
     menu.addSeparator();
 }
 
-LangPairCount DictTableMenu::langPairCount(int first, int second) const
-{
-    LangPairCount count;
-    const DictCenter& center = mRows.center();
-    for (int index = 0; index < center.countDicts(); ++index) {
-        const CZDict* dict = center.getDict(index);
-        if (dict && dict->GetSourceLanguage() == first && dict->GetTargetLanguage() == second) {
-            ++count.total;
-            count.active += dict->IsActive() ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 void DictTableMenu::setLangPairActive(int tag, bool active, bool both)
 {
-    const int first = tag >> kPairShift;
-    const int second = tag & 0xFFFF;
+    const int first = firstOfLangPair(tag);
+    const int second = secondOfLangPair(tag);
     DictCenter& center = mRows.center();
     for (int index = 0; index < center.countDicts(); ++index) {
         CZDict* dict = center.getDict(index);

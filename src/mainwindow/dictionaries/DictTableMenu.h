@@ -39,12 +39,6 @@ struct DictTableCommands {
     std::function<void()> reIndexStarted;
 };
 
-// The active and total number of dictionaries of one language pair.
-struct LangPairCount {
-    int active = 0;
-    int total = 0;
-};
-
 // The statistics of an EDICT file as its information alert shows them.
 QString dictStatisticsText(const EdictStatistics& statistics);
 
@@ -75,9 +69,6 @@ public:
     void openInEditor(const QString& path);
     // The line statistics of the EDICT file at the path, in an alert.
     void showStatistics(const QString& path);
-
-    // The counts of the pair among the loaded dictionaries.
-    LangPairCount langPairCount(int first, int second) const;
 
 private:
     void addLangPairItems(QMenu& menu, const CZDict& dict);
