@@ -193,8 +193,9 @@ bool EBook::selectSubbook(int index)
         return false;
     }
     if (textEndsInsideControl(mBook)) {
-        qCWarning(lcEPWING, "%s, subbook %s: the text ends inside a control sequence (a cut or "
-                            "damaged book); the subbook is not opened",
+        qCWarning(lcEPWING,
+            "%s, subbook %s: the text ends inside a control sequence (a cut or "
+            "damaged book); the subbook is not opened",
             mBook.path, mBook.subbook_current->directory_name);
         eb_unset_subbook(&mBook);
         return false;

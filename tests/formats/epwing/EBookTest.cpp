@@ -119,11 +119,12 @@ TEST(EBookBinding, ASubbookWhoseTextEndsInsideAControlSequenceIsRefusedWithItsNa
         { "\x1f"_ba, true },
     };
     for (const auto& c : cases) {
-        const std::string shown = c.tail.left(2).toHex().toStdString() + " + "
-            + std::to_string(c.tail.size() - 2);
+        const std::string shown
+            = c.tail.left(2).toHex().toStdString() + " + " + std::to_string(c.tail.size() - 2);
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
-        const std::filesystem::path path = std::filesystem::path(folder.path().toStdString()) / "book";
+        const std::filesystem::path path
+            = std::filesystem::path(folder.path().toStdString()) / "book";
         std::filesystem::copy(epwingBookPath("testbook").toStdString(), path,
             std::filesystem::copy_options::recursive);
         QFile text(QString::fromStdString((path / "sample" / "data" / "honmon").string()));
@@ -138,7 +139,8 @@ TEST(EBookBinding, ASubbookWhoseTextEndsInsideAControlSequenceIsRefusedWithItsNa
         EXPECT_EQ(book.selectSubbook(kSampleSubbook), c.opens) << shown;
         if (c.opens) {
             // The library reads the whole sequence and ends the text there.
-            book.getEntry({ book.ebookNumber(), int(end / EB_SIZE_PAGE + 1), int(end % EB_SIZE_PAGE) });
+            book.getEntry(
+                { book.ebookNumber(), int(end / EB_SIZE_PAGE + 1), int(end % EB_SIZE_PAGE) });
             EXPECT_TRUE(messages.lines().isEmpty()) << shown;
         } else {
             EXPECT_EQ(book.activeSubbook(), nullptr);
