@@ -50,6 +50,41 @@ QString decodeEuc(const char* text)
         .value_or(QString::fromLatin1(text));
 }
 
+// The library steps over these control sequences (0x1f, code, arguments) by their whole
+// length without checking that the text still holds it. At the end of the text file it then
+// walks on past its read buffer until the process faults, so a text that ends inside one is
+// refused before anything reads it.
+struct ControlLength {
+    uint8_t code;
+    int64_t length;
+};
+constexpr ControlLength kUncheckedControls[] = { { 0x14, 4 }, { 0x39, 46 } };
+constexpr int64_t kLongestUncheckedControl = 46;
+
+// True when the selected subbook's text file ends inside one of the sequences above. A tail
+// that cannot be read is not reported: the library's reads there fail with an error too.
+bool textEndsInsideControl(EB_Book& book)
+{
+    const int64_t size = book.subbook_current->text_zio.file_size;
+    const int64_t tailStart = std::max<int64_t>(0, size - kLongestUncheckedControl);
+    const EB_Position position { int(tailStart / EB_SIZE_PAGE + 1), int(tailStart % EB_SIZE_PAGE) };
+    std::array<uint8_t, kLongestUncheckedControl> tail {};
+    ssize_t length = 0;
+    if (eb_seek_text(&book, &position) != EB_SUCCESS
+        || eb_read_rawtext(&book, tail.size(), reinterpret_cast<char*>(tail.data()), &length)
+            != EB_SUCCESS)
+        return false;
+    for (ssize_t i = 0; i + 1 < length; ++i) {
+        if (tail[size_t(i)] != 0x1f)
+            continue;
+        for (const ControlLength& control : kUncheckedControls) {
+            if (tail[size_t(i + 1)] == control.code && length - i < control.length)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int32_t gaijiTableForPath(const QString& path)
@@ -154,6 +189,14 @@ bool EBook::selectSubbook(int index)
         return false;
     }
     if (!eb_have_word_search(&mBook) && !eb_have_multi_search(&mBook)) {
+        eb_unset_subbook(&mBook);
+        return false;
+    }
+    if (textEndsInsideControl(mBook)) {
+        qCWarning(lcEPWING,
+            "%s, subbook %s: the text ends inside a control sequence (a cut or "
+            "damaged book); the subbook is not opened",
+            mBook.path, mBook.subbook_current->directory_name);
         eb_unset_subbook(&mBook);
         return false;
     }

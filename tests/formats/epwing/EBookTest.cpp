@@ -2,7 +2,14 @@
 
 #include "EBookTestSupport.h"
 #include "formats/epwing/EBookAttributes.h"
+#include "support/MessageCapture.h"
 #include "support/QStringPrinters.h"
+
+#include <filesystem>
+#include <string>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace yomira::test;
 using namespace Qt::StringLiterals;
@@ -94,6 +101,54 @@ TEST(EBookBinding, AKeywordOnlySubbookIsNotSelectedAndLeavesNoneSelected)
     EXPECT_FALSE(book.copyright());
     EXPECT_FALSE(book.selectSubbook(2));
     EXPECT_FALSE(book.selectSubbook(-1));
+}
+
+// The EB library steps over some control sequences by their full length without checking
+// that the text holds them; a text file cut inside one made it read past its buffer and fault.
+TEST(EBookBinding, ASubbookWhoseTextEndsInsideAControlSequenceIsRefusedWithItsName)
+{
+    const struct {
+        QByteArray tail;
+        bool opens;
+    } cases[] = {
+        { "\x1f\x14"_ba, false },
+        { "\x1f\x14\x00"_ba, false },
+        { "\x1f\x39"_ba + QByteArray(40, '\0'), false },
+        { "\x1f\x14\x00\x00"_ba, true },
+        { "\x1f\x39"_ba + QByteArray(44, '\0'), true },
+        { "\x1f"_ba, true },
+    };
+    for (const auto& c : cases) {
+        const std::string shown
+            = c.tail.left(2).toHex().toStdString() + " + " + std::to_string(c.tail.size() - 2);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const std::filesystem::path path
+            = std::filesystem::path(folder.path().toStdString()) / "book";
+        std::filesystem::copy(epwingBookPath("testbook").toStdString(), path,
+            std::filesystem::copy_options::recursive);
+        QFile text(QString::fromStdString((path / "sample" / "data" / "honmon").string()));
+        ASSERT_TRUE(text.open(QIODevice::Append));
+        const qint64 end = text.size();
+        ASSERT_EQ(text.write(c.tail), c.tail.size());
+        text.close();
+
+        MessageCapture messages;
+        EBook book;
+        ASSERT_TRUE(book.bind(QString::fromStdString(path.string()))) << shown;
+        EXPECT_EQ(book.selectSubbook(kSampleSubbook), c.opens) << shown;
+        if (c.opens) {
+            // The library reads the whole sequence and ends the text there.
+            book.getEntry(
+                { book.ebookNumber(), int(end / EB_SIZE_PAGE + 1), int(end % EB_SIZE_PAGE) });
+            EXPECT_TRUE(messages.lines().isEmpty()) << shown;
+        } else {
+            EXPECT_EQ(book.activeSubbook(), nullptr);
+            ASSERT_EQ(messages.lines().size(), 1) << shown;
+            EXPECT_TRUE(messages.lines()[0].contains(QString::fromStdString(path.string())))
+                << messages.lines()[0].toStdString();
+        }
+    }
 }
 
 TEST_F(SampleBookTest, NamesTheBookByItsTagOrItsTitle)
