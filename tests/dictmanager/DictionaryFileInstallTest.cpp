@@ -85,8 +85,9 @@ TEST_F(DictionaryFileInstall, BrokenAndRefusedFilesInstallNothing)
         bridge->alerts.clear();
         writeFile(mDownloads.file(c.name), c.bytes);
         EXPECT_FALSE(install(mDownloads.file(c.name))) << c.name;
-        if (c.alert)
+        if (c.alert) {
             EXPECT_EQ(bridge->messages(), QStringList { c.alert }) << c.name;
+        }
         EXPECT_EQ(readFile(mDownloads.file(c.name)), c.bytes) << c.name << ": the source stays";
     }
     EXPECT_FALSE(fs::exists(mDownloads.file("edict"))) << "no half-unpacked file";

@@ -51,8 +51,9 @@ TEST(TarMember, TheFolderNameIsOnePlainFileName)
     for (const auto& c : cases) {
         const std::optional<std::string> name = xdxfFileNameOfFolder(c.folder);
         EXPECT_EQ(name.has_value(), c.name != nullptr) << c.folder;
-        if (name && c.name)
+        if (name && c.name) {
             EXPECT_EQ(*name, c.name);
+        }
     }
 }
 
