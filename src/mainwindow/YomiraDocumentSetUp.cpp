@@ -168,6 +168,8 @@ void YomiraDocument::initCombos()
         if (fSearchField->text().isEmpty() && !fSearchField->recentSearches().isEmpty())
             fSearchField->setText(fSearchField->recentSearches().first());
     }
+    if (fKanjiSearchField && !fKanjiSearchField->recentSearches().isEmpty())
+        fKanjiSearchField->setText(fKanjiSearchField->recentSearches().first());
     if (fLastKanjiMenu) {
         fLastKanjiMenu->clear();
         const QStringList stored = defaultsObjectForKey(kLastKanjiListKey).toStringList();

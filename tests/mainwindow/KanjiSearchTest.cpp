@@ -184,6 +184,19 @@ TEST_F(KanjiPageRealData, ThePageHoldsItsControlsAboveAndItsViewsBelowTheSplit)
     EXPECT_TRUE(split->widget(1)->isAncestorOf(main->handWriter()));
     EXPECT_EQ(split->minimumSize1(), 47);
     EXPECT_EQ(split->minimumSize2(), 232);
+    // The divider stops at whole rows of kanji cells, two points below them.
+    main->window()->resize(1100, 760);
+    main->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    ASSERT_GT(split->height(), 500);
+    const qreal proposed = 150;
+    const qreal cell = main->fKanjiList
+                           ->cellSizeForFrameSize(
+                               { main->fKanjiList->getFrameSize().width(), proposed }, nullptr)
+                           .height();
+    ASSERT_GT(cell, 0);
+    EXPECT_NEAR(split->constrainSplitPosition(proposed, 0),
+        std::max(47.0, 2 + std::trunc(proposed / cell + 0.5) * cell), 0.01);
     // The first lists: the 80 first-grade kanji, the components of 10 strokes, an empty filter
     // of six cells.
     EXPECT_EQ(main->fKanjiList->count(), 80);
@@ -370,10 +383,12 @@ TEST_F(KanjiPageRealData, WithTheFilterOffAComponentListsItsKanjiAndADoubleClick
     EXPECT_EQ(main->fGraphFilter->countNonEmpty(), 1);
     EXPECT_EQ(main->kanjiItems(), std::vector<int32_t> { 0 });
     EXPECT_TRUE(main->fGraphControl->segment(2)->isEnabled());
-    // A label cell of the component matrix is no component.
-    main->fRadicalList->setRadicalList(5);
-    main->fRadicalList->selectKanjiAtIndex(0);
-    ASSERT_GE(main->fRadicalList->selectedItem(), kStrokeLabelItemBase);
+    // The fuzzy check box is stored and switches the matcher.
+    const ScopedGlobal fuzzy(gFuzzyMatch, int16_t { 1 });
+    main->fFuzzyMatchButton->setChecked(true);
+    main->fFuzzyMatchButton->click();
+    EXPECT_EQ(gFuzzyMatch, 0);
+    EXPECT_FALSE(defaultsBoolForKey(u"kanji:fuzzyMatch"_s));
 }
 
 TEST_F(KanjiPageRealData, TheStrokeComboListsExactlyAtLeastOrAllKanji)
@@ -434,6 +449,23 @@ TEST_F(KanjiPageRealData, ScanningWrapsAndFollowsTheScanMode)
     EXPECT_EQ(main->fSelKanjiNum, 30);
     main->scanPrev();
     EXPECT_EQ(main->fSelKanjiNum, 10);
+
+    // Among the recent kanji: going on shows the oldest; going back turns the newest to the
+    // front and shows the one before it.
+    defaultsSetIntegerForKey(2, u"kanji:scanMode"_s);
+    main->fLastKanjiMenu->clear();
+    main->fLastKanjiMenu->addItems({ u"日"_s, u"月"_s, u"火"_s });
+    main->scanNext();
+    EXPECT_EQ(main->fSelKanjiNum, kanjiIndexOfUnicode(u'日'));
+    main->fLastKanjiMenu->clear();
+    main->fLastKanjiMenu->addItems({ u"日"_s, u"月"_s, u"火"_s });
+    main->scanPrev();
+    EXPECT_EQ(main->fSelKanjiNum, kanjiIndexOfUnicode(u'月'));
+    EXPECT_EQ(main->fLastKanjiMenu->itemText(0), u"火"_s);
+    // Without recent kanji nothing moves.
+    main->fLastKanjiMenu->clear();
+    main->scanNext();
+    EXPECT_EQ(main->fSelKanjiNum, kanjiIndexOfUnicode(u'月'));
 }
 
 // A "mnn" text names a list file of the data folder's kanji folder, and only a bare name of a
