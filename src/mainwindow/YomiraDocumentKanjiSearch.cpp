@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QToolButton>
@@ -77,7 +78,8 @@ std::optional<std::filesystem::path> kanjiListFile(const QString& name)
     const fs::path folder = fs::weakly_canonical(fs::path(folderPath), failed);
     if (failed)
         return std::nullopt;
-    const fs::path file = fs::weakly_canonical(folder / fs::path(name.toStdString()), failed);
+    const fs::path file
+        = fs::weakly_canonical(folder / fs::path(QFile::encodeName(name).constData()), failed);
     if (failed || file.parent_path() != folder)
         return std::nullopt;
     return file;
@@ -106,8 +108,10 @@ void YomiraDocument::doKanjiSearch(const QString& text)
         const std::optional<std::filesystem::path> file = kanjiListFile(text);
         if (!file) {
             qCWarning(lcKanjiSearch) << "kanji list file refused:" << text;
-            setStatus(tr("The kanji list \"%1\" was refused: only a file of the data folder's "
-                         "kanji folder can be read")
+            setStatus(yomiraText(
+                QT_TRANSLATE_NOOP("Yomira",
+                    "The kanji list \"%1\" was refused: only a file of the data folder's kanji "
+                    "folder can be read"))
                           .arg(text));
             return;
         }
@@ -258,7 +262,9 @@ bool YomiraDocument::updateControls()
     fGraphControl->segment(0)->setEnabled(picked);
     fGraphControl->segment(1)->setEnabled(picked);
     fGraphControl->segment(kGraphControlApply)->setEnabled(valid);
-    setStatus(picked && !valid ? tr("There is no kanji with selected components") : QString());
+    setStatus(picked && !valid
+            ? yomiraText(QT_TRANSLATE_NOOP("Yomira", "There is no kanji with selected components"))
+            : QString());
     return valid;
 }
 
