@@ -61,15 +61,15 @@ void addPlaceholder(QWidget& page, const QString& name)
     layout->addWidget(label, 1);
 }
 
-MyTextView* makeTextView(QWidget& parent, int viewTag, bool readOnly)
+} // namespace
+
+MyTextView* YomiraDocument::makeTextView(QWidget& parent, int viewTag, bool readOnly)
 {
     auto* view = new MyTextView(&parent);
     view->setViewTag(viewTag);
     view->setReadOnly(readOnly);
     return view;
 }
-
-} // namespace
 
 YomiraDocument::YomiraDocument()
     : Document(QStringLiteral("YomiraType"))
@@ -145,21 +145,6 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
                 handleDroppedText({ { QStringLiteral("NSStringPboardType"), text } });
         });
     return window;
-}
-
-void YomiraDocument::setUpKanjiPage(QWidget& page)
-{
-    auto* layout = new QVBoxLayout(&page);
-    auto* name = new QLabel(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Kanji Search")), &page);
-    name->setObjectName(QStringLiteral("placeholder"));
-    layout->addWidget(name);
-    auto* split = new QSplitter(Qt::Horizontal, &page);
-    split->addWidget(makeHandwritingPad(*split));
-    fKanjiInfo = makeTextView(*split, 2, true);
-    fRadicalInfo = makeTextView(*split, -2, true);
-    split->addWidget(fKanjiInfo);
-    split->addWidget(fRadicalInfo);
-    layout->addWidget(split, 1);
 }
 
 HandWriter* YomiraDocument::handWriter() const

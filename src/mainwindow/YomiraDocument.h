@@ -29,6 +29,7 @@
 #include "documents/MainWindowDocument.h"
 #include "documents/TextPane.h"
 #include "gui/core/WordSound.h"
+#include "kanji/gui/DragMatrix.h"
 #include "mainwindow/IndexingProgress.h"
 #include "mainwindow/MainWindowPage.h"
 #include "mainwindow/PagesToolbar.h"
@@ -37,6 +38,9 @@
 
 class DictCenter;
 class FileController;
+class KvgView;
+class QCheckBox;
+class SplitView;
 class QAbstractItemView;
 class QBoxLayout;
 class QComboBox;
@@ -153,12 +157,23 @@ public:
     void refreshKanjiList() override { }
     void refreshView() override { }
     void initSearchInControl() override { }
-    // Until the kanji page's list lands, the numbers handed to it are only recorded.
+    // Until the kanji lists land, the numbers handed to the matrix are also recorded.
     void initKanjiListNoSorting(std::span<const int32_t> kanji) override
     {
-        fKanjiList.assign(kanji.begin(), kanji.end());
+        mRecordedKanji.assign(kanji.begin(), kanji.end());
+        if (fKanjiList)
+            fKanjiList->initKanjiList(kanji.data(), static_cast<int32_t>(kanji.size()));
     }
-    const std::vector<int32_t>& kanjiList() const { return fKanjiList; }
+    // The same, sorted by the order pop-up.
+    void initKanjiList(std::span<const int32_t> kanji)
+    {
+        initKanjiListNoSorting(kanji);
+        if (!kanji.empty() && fKanjiList && fKanjiListOrder)
+            fKanjiList->sortKanjiList(fKanjiListOrder->currentIndex());
+    }
+    const std::vector<int32_t>& kanjiList() const { return mRecordedKanji; }
+    // The line about the list under the matrix; filled by the kanji lists.
+    void showKanjiListInfo() { }
     void updateHandwriter() override { }
 
     // --- Set-up, saved state and preference controls (YomiraDocumentSetUp.cpp) ---
@@ -305,8 +320,19 @@ protected:
     void windowDidLoad() override;
     void updateTitle();
 
+    // A text view with the tag that names its font and line-spacing keys.
+    static MyTextView* makeTextView(QWidget& parent, int viewTag, bool readOnly);
     // One function per page; each fills the page's widget.
     void setUpKanjiPage(QWidget& page);
+    // The kanji page's parts (YomiraDocumentKanjiPage.cpp): the row of the component strokes,
+    // the search field and the scan buttons; the row of the list, order and stroke pop-ups;
+    // the grapheme filter over the component matrix; the lower pane.
+    QBoxLayout* makeKanjiSearchRow(QWidget& parent);
+    QBoxLayout* makeKanjiListRow(QWidget& parent);
+    QBoxLayout* makeComponentColumn(QWidget& parent);
+    QWidget* makeKanjiInfoPane(QWidget& parent);
+    // The first lists: the components of 10 strokes, the first-grade kanji, an empty filter.
+    void fillKanjiMatrices();
     // The handwriting pad with its candidates field below it.
     QWidget* makeHandwritingPad(QWidget& parent);
     void setUpWordPage(QWidget& page);
@@ -343,19 +369,19 @@ protected:
     CSound mSpeaker;
     CSound mJLPTPlayer;
     QString fFoundString;
-    std::vector<int32_t> fKanjiList;
+    std::vector<int32_t> mRecordedKanji;
     std::unique_ptr<WordSearch> mWordSearch;
-    // Controls the kanji, dictionaries and sets pages add; the keys and window sizing
+    // Controls the dictionaries and sets pages add; the keys and window sizing
     // (YomiraDocumentKeys.cpp) skip them while null.
-    QPointer<QLabel> fKanjiListInfo;
-    QPointer<SegmentedControl> fStrokeSelector;
-    QPointer<SearchField> fKanjiSearchField;
     QPointer<QComboBox> fDictSetCombo;
     QPointer<QAbstractItemView> fDictList;
     YomiraWindow* yomiraWindow() const;
     QWidget* firstResponder() const;
 
     // --- Set-up, saved state and preference controls (YomiraDocumentSetUp.cpp) ---
+    // A pop-up of the items, translated, named after its field.
+    static QComboBox* makePopUp(
+        QWidget& parent, const char* name, std::span<const char* const> items);
     // The word page's pop-ups of the word-type filter and the search mode (item i is the
     // setting's value i + 1).
     void addSearchPopUps(QWidget& page, QBoxLayout& row);
@@ -367,16 +393,43 @@ protected:
     // results, the recent-kanji titles.
     void storeStateForNextWindow();
     // The kanji page's matrices (kanji, then radicals), whose containers take the kanji
-    // background colour; none until that page has them.
-    virtual std::vector<QWidget*> kanjiMatrices() const { return {}; }
+    // background colour.
+    virtual std::vector<QWidget*> kanjiMatrices() const { return { fKanjiList, fRadicalList }; }
     // The dictionary sets' menu, rebuilt at set-up; filled by the dictionary sets.
     void loadSetMenu() { }
     // The kanji page shows the kanji again in the fonts now chosen; filled by the kanji page.
     void showKanji(int /*kanji*/) { }
     QPointer<QComboBox> fWordShown;
     QPointer<QComboBox> fShowCompound;
-    // The recently shown kanji; made by the kanji page.
+
+    // --- Kanji page (YomiraDocumentKanjiPage.cpp): its split and its controls ---
+    // The upper pane holds the matrices and the controls that choose what they list; the
+    // lower one the handwriting pad, the stroke order and the kanji's texts.
+    QPointer<SplitView> fKanjiSplit;
+    // The kanji matrix, the component matrix and the grapheme filter (the picked components).
+    QPointer<DragMatrix> fKanjiList;
+    QPointer<DragMatrix> fRadicalList;
+    QPointer<DragMatrix> fGraphFilter;
+    // Segment 0 removes the last picked component, 1 clears the filter, 2 applies it.
+    QPointer<SegmentedControl> fGraphControl;
+    // Components by stroke count: 1 to 10, 11 or more, any.
+    QPointer<SegmentedControl> fStrokeSelector;
+    // The kanji of a stroke count: "12", "12+" (or more), "all".
+    QPointer<QComboBox> fStrokePopup;
+    QPointer<QComboBox> fKanjiListOrder;
+    QPointer<QComboBox> fScanModePopup;
+    QPointer<QComboBox> fMonitorClipboard;
+    QPointer<QCheckBox> fFilterOnButton;
+    QPointer<QCheckBox> fFuzzyMatchButton;
+    QPointer<QToolButton> fScanPrevButton;
+    QPointer<QToolButton> fScanNextButton;
+    QPointer<SearchField> fKanjiSearchField;
+    // The named kanji lists, the line under the matrix about the list shown, the recently
+    // shown kanji and the stroke order of the kanji shown.
+    QPointer<QComboBox> fKanjiListPopup;
+    QPointer<QLabel> fKanjiListInfo;
     QPointer<QComboBox> fLastKanjiMenu;
+    QPointer<KvgView> fKvgView;
 
     // Indexing progress: the pages that come later act through these.
     IndexingHooks mIndexingHooks;

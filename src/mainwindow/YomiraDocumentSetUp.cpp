@@ -61,16 +61,6 @@ constexpr std::array kSearchModes = {
     QT_TRANSLATE_NOOP("Yomira", "Whole text"),
 };
 
-template <size_t N>
-QComboBox* makePopUp(QWidget& page, const char* name, const std::array<const char*, N>& items)
-{
-    auto* popUp = new QComboBox(&page);
-    popUp->setObjectName(QString::fromLatin1(name));
-    for (const char* item : items)
-        popUp->addItem(yomiraText(item));
-    return popUp;
-}
-
 // A 1-based setting within the pop-up's items, else 1.
 int16_t withinItems(int value, const QComboBox* popUp)
 {
@@ -95,6 +85,16 @@ void installPronunciationIcons()
 }
 
 } // namespace
+
+QComboBox* YomiraDocument::makePopUp(
+    QWidget& parent, const char* name, std::span<const char* const> items)
+{
+    auto* popUp = new QComboBox(&parent);
+    popUp->setObjectName(QString::fromLatin1(name));
+    for (const char* item : items)
+        popUp->addItem(yomiraText(item));
+    return popUp;
+}
 
 void YomiraDocument::addSearchPopUps(QWidget& page, QBoxLayout& row)
 {

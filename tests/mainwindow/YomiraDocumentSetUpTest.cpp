@@ -185,7 +185,7 @@ TEST_F(YomiraDocumentSetUpTest, TheNextWindowStartsFromWhatTheLastOneStored)
         first->close();
         EXPECT_EQ(defaultsIntegerForKey(u"kanji:lastKanjiNum"_s), 0);
         EXPECT_EQ(defaultsIntegerForKey(u"IndexOfLastResultiveDict"_s), -1);
-        EXPECT_FALSE(defaultsObjectForKey(u"kanji:lastKanjiList"_s).isValid());
+        EXPECT_TRUE(defaultsObjectForKey(u"kanji:lastKanjiList"_s).toStringList().isEmpty());
     }
     const struct {
         int kanji, dict;
