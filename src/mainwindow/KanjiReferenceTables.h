@@ -8,9 +8,15 @@
 //                              a line per form with the form's English name last
 // Engine text: Shift-JIS bytes, CR line ends.
 
+#include <cstdint>
 #include <string>
 
 class CStyleTextHandler;
+
+// The styled text of the kanji page and of these tables: one kanji's entry and example words,
+// or one table, fit.
+inline constexpr int64_t kKanjiPageTextBytes = 0x20000;
+inline constexpr int64_t kKanjiPageTextRuns = 10000;
 
 // A chart shorter than 50 bytes is no chart: false, nothing appended.
 bool appendKanaTable(const std::string& sjisChart, CStyleTextHandler& output);

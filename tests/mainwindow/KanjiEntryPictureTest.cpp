@@ -92,7 +92,7 @@ TEST(KanjiReferenceTables, TheKanaChartShowsTwiceAndAShortOneNotAtAll)
         GTEST_SKIP() << "the generated \"hiragana.txt\" is missing: build yomira_kanji_data";
     ASSERT_GE(chart.size(), 50u);
 
-    CStyleTextHandler table(0x20000, 10000);
+    CStyleTextHandler table(kKanjiPageTextBytes, kKanjiPageTextRuns);
     ASSERT_TRUE(appendKanaTable(chart, table));
     const QString text = textOf(table);
     EXPECT_TRUE(text.startsWith(u"HIRAGANA\rあ　い　う　え　お\r"_s)) << text.toStdString();
@@ -102,14 +102,14 @@ TEST(KanjiReferenceTables, TheKanaChartShowsTwiceAndAShortOneNotAtAll)
     EXPECT_TRUE(text.mid(katakana).contains(u"キャ"_s));
     EXPECT_FALSE(text.mid(katakana).contains(u"あ"_s));
 
-    CStyleTextHandler shortTable(0x20000, 10000);
+    CStyleTextHandler shortTable(kKanjiPageTextBytes, kKanjiPageTextRuns);
     EXPECT_FALSE(appendKanaTable(chart.substr(0, 49), shortTable));
     EXPECT_EQ(shortTable.GetLength(), 0);
 }
 
 TEST(KanjiReferenceTables, TheVerbTableHasAColumnAVerbAndALineAForm)
 {
-    CStyleTextHandler table(0x20000, 10000);
+    CStyleTextHandler table(kKanjiPageTextBytes, kKanjiPageTextRuns);
     appendVerbConjugationTable(table);
     const QStringList lines = textOf(table).split(u'\r');
     ASSERT_GT(lines.size(), 10);

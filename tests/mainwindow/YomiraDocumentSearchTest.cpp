@@ -355,7 +355,8 @@ TEST_F(YomiraDocumentSearchTest, ShapeQueriesInTheKanjiSearchOnlyWithTheDevelope
         main->initKanjiListNoSorting({});
         main->setPage(YomiraDocument::kDictionariesPage);
         main->doKanjiSearch(QString::fromUtf8(c.text));
-        EXPECT_EQ(main->kanjiList(), c.listed) << c.text;
+        const std::span<int32_t> listed = main->kanjiMatrix()->list();
+        EXPECT_EQ(std::vector<int32_t>(listed.begin(), listed.end()), c.listed) << c.text;
         EXPECT_EQ(main->page(),
             c.listed.empty() ? YomiraDocument::kKanjiPage : YomiraDocument::kDictionariesPage)
             << c.text;
