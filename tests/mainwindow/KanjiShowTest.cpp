@@ -269,6 +269,26 @@ TEST_F(KanjiPageRealData, TheLastKanjiCommandListsTheMenusKanji)
     main->close();
 }
 
+// The handwriting pad's candidates keep the pad's order; a single one is shown at once.
+TEST_F(KanjiPageRealData, CandidatesShowUnsortedAndASingleOneIsShown)
+{
+    const auto main = openWindow();
+    const std::vector<int32_t> candidates { kanjiOf(u"語"_s), kanjiOf(u"一"_s), kanjiOf(u"食"_s) };
+    main->initKanjiListNoSorting(candidates);
+    EXPECT_EQ(matrixOf(*main), candidates);
+    EXPECT_EQ(main->kanjiListInfo()->text(), u"3 kanji sorted by"_s);
+    EXPECT_TRUE(main->lastKanjiTitles().isEmpty());
+    const int32_t single = kanjiOf(u"語"_s);
+    main->initKanjiListNoSorting(std::span(&single, 1));
+    EXPECT_EQ(main->selectedKanjiNumber(), single);
+    EXPECT_EQ(main->lastKanjiTitles(), QStringList { u"語"_s });
+    // An empty list empties the matrix and its line.
+    main->initKanjiListNoSorting({});
+    EXPECT_EQ(main->kanjiMatrix()->count(), 0);
+    EXPECT_EQ(main->kanjiListInfo()->text(), QString());
+    main->close();
+}
+
 TEST_F(KanjiPageRealData, WithoutTheReadingTableNoListIsMade)
 {
     const auto main = openWindow();
