@@ -18,7 +18,6 @@
 #include "dictset/DictSetInUse.h"
 #include "documents/DocumentWindow.h"
 #include "documents/MyTextView.h"
-#include "documents/Speech.h"
 #include "documents/viewer/FileController.h"
 #include "handwriting/gui/HandWriter.h"
 #include "japanese/EncodingConversion.h"
@@ -179,12 +178,14 @@ void YomiraDocument::setUpWordPage(QWidget& page)
     fSpeaker->setIcon(page.style()->standardIcon(QStyle::SP_MediaVolume));
     fSpeaker->setToolTip(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Pronounce")));
     fSpeaker->setAutoRaise(true);
-    connect(fSpeaker, &QToolButton::clicked, this, [this] {
-        if (mSpeaker.IsLoaded())
-            mSpeaker.Play();
-        else
-            speakTextWithLanguageVoices(fSearchField->text());
-    });
+    connect(fSpeaker, &QToolButton::clicked, this, &YomiraDocument::doPronounce);
+    auto* back = new QToolButton(&page);
+    back->setObjectName(QStringLiteral("goBack"));
+    back->setIcon(page.style()->standardIcon(QStyle::SP_ArrowBack));
+    back->setToolTip(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Back")));
+    back->setAutoRaise(true);
+    connect(back, &QToolButton::clicked, this, &YomiraDocument::goBack);
+    row->addWidget(back);
     row->addWidget(fSearchField, 1);
     row->addWidget(fSpeaker);
     addSearchPopUps(page, *row);

@@ -45,6 +45,8 @@ class SplitView;
 class QAbstractItemView;
 class QBoxLayout;
 class QComboBox;
+class QTextDocument;
+class CStyleTextHandler;
 class SegmentedControl;
 
 class HandWriter;
@@ -157,26 +159,56 @@ public:
     void changeKanjiBack() override;
     // The kanji matrix redraws in the kanji font and colours.
     void refreshKanjiList() override;
-    void refreshView() override { }
     void initSearchInControl() override { }
-    // Until the kanji lists land, the numbers handed to the matrix are also recorded.
-    void initKanjiListNoSorting(std::span<const int32_t> kanji) override
-    {
-        mRecordedKanji.assign(kanji.begin(), kanji.end());
-        if (fKanjiList)
-            fKanjiList->initKanjiList(kanji.data(), static_cast<int32_t>(kanji.size()));
-    }
-    // The same, sorted by the order pop-up.
-    void initKanjiList(std::span<const int32_t> kanji)
-    {
-        initKanjiListNoSorting(kanji);
-        if (!kanji.empty() && fKanjiList && fKanjiListOrder)
-            fKanjiList->sortKanjiList(fKanjiListOrder->currentIndex());
-    }
-    const std::vector<int32_t>& kanjiList() const { return mRecordedKanji; }
-    // The line about the list under the matrix; filled by the kanji lists.
-    void showKanjiListInfo() { }
     void updateHandwriter() override { }
+
+    // --- Kanji page: the kanji shown (YomiraDocumentKanjiShow.cpp) ---
+    // Shows the kanji's entry with its components picture, its example words and its stroke
+    // order, selects it in the matrix and puts it last in the last-kanji menu (at most 21
+    // kanji, each once). A number outside the kanji only becomes the selected number.
+    void showKanji(int kanji);
+    // The kanji of the last-kanji menu's item; nothing for an item that is no kanji.
+    void doLastKanji(int item);
+    // Once at set-up: shows the newest kanji of the last-kanji menu, fits the text views.
+    void updateKanjiInfoView();
+    // The kanji's summary line and its user-dictionary rows: 1; 0 without output.
+    int getKanjiInfo(int16_t kanji, CStyleTextHandler* output) const;
+    // The kanji's entry for the width of the bounds, with its components picture; null outside
+    // the kanji or without a kanji dictionary.
+    std::unique_ptr<QTextDocument> getKanjiInfo(int kanji, const QRectF& bounds) const;
+    // The web page goes back; the word page searches the recent search after the one searched
+    // last, and does nothing with fewer than two.
+    void goBack();
+    // The word field's text as the user edits it: its recording is looked for.
+    void controlTextDidChange(const QString& text);
+    // The English recording of the word, else the speech voice; nothing for no text.
+    void sayText(const QString& text);
+    // The speaker: the recording, unless the article has a selection; else the voice.
+    void doPronounce();
+    void refreshView() override;
+    int selectedKanjiNumber() const { return fSelKanjiNum; }
+    QStringList lastKanjiTitles() const;
+    QComboBox* lastKanjiMenu() const { return fLastKanjiMenu; }
+    // The kanji number of a title that is one kanji, else -1.
+    static int kanjiOfTitle(const QString& title);
+
+    // --- Kanji page: the named lists (YomiraDocumentKanjiLists.cpp) ---
+    // The pop-up's items, told apart by their English titles (item data).
+    void createKanjiListMenu(QComboBox& popUp);
+    // Builds and shows the list of the pop-up's item; an empty list changes nothing but the
+    // status line, and without the reading table no list is made.
+    void showKanjiList(int item);
+    // "n kanji sorted by" under the matrix; the pop-up names no list unless one was just
+    // chosen from it.
+    void showKanjiListInfo();
+    // The matrix shows the kanji, sorted by the order pop-up or as given; a single one is shown.
+    void initKanjiList(std::span<const int32_t> kanji);
+    void initKanjiListNoSorting(std::span<const int32_t> kanji) override;
+    // The Kanji menu's commands by tag (1401 to 1437); each ends by sorting the matrix.
+    void displayMenuActions(int tag);
+    DragMatrix* kanjiMatrix() const { return fKanjiList; }
+    QComboBox* kanjiListPopUp() const { return fKanjiListPopup; }
+    QLabel* kanjiListInfo() const { return fKanjiListInfo; }
 
     // --- Set-up, saved state and preference controls (YomiraDocumentSetUp.cpp) ---
     // The word field takes the copied word (while clipboard monitoring is on), else its newest
@@ -371,7 +403,6 @@ protected:
     CSound mSpeaker;
     CSound mJLPTPlayer;
     QString fFoundString;
-    std::vector<int32_t> mRecordedKanji;
     std::unique_ptr<WordSearch> mWordSearch;
     // Controls the dictionaries and sets pages add; the keys and window sizing
     // (YomiraDocumentKeys.cpp) skip them while null.
@@ -399,8 +430,6 @@ protected:
     virtual std::vector<QWidget*> kanjiMatrices() const { return { fKanjiList, fRadicalList }; }
     // The dictionary sets' menu, rebuilt at set-up; filled by the dictionary sets.
     void loadSetMenu() { }
-    // The kanji page shows the kanji again in the fonts now chosen; filled by the kanji page.
-    void showKanji(int /*kanji*/) { }
     QPointer<QComboBox> fWordShown;
     QPointer<QComboBox> fShowCompound;
 
@@ -515,6 +544,21 @@ protected:
     bool stepRecentKanji(int step);
     void connectKanjiControls();
     StrokeMask mStrokeMask;
+
+    // --- Kanji page: the kanji shown and the named lists ---
+    // The last-kanji menu, the stroke-order view, the list pop-up and the word field's
+    // pronunciation, joined at set-up.
+    void connectKanjiShowControls();
+    void rememberLastKanji(const QString& character);
+    void showListInMatrix(std::span<const int32_t> kanji, bool sorted);
+    void sortKanjiMatrix();
+    void showKanaTable();
+    void showVerbConjugationTable();
+    void showReferenceTable(const CStyleTextHandler& table);
+    // The pop-up item chosen last, while its list is built; 0 otherwise.
+    int mKanjiListPopupTag = 0;
+    // The item the pop-up showed after the last list, put back when a list is empty.
+    int mKanjiListShown = 0;
 
     // Indexing progress: the pages that come later act through these.
     IndexingHooks mIndexingHooks;

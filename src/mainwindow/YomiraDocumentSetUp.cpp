@@ -125,6 +125,7 @@ void YomiraDocument::setUpBeforeStartPage()
     // No kanji before the first, none past the last: the next close stores what is shown.
     fSelKanjiNum = static_cast<int>(
         std::clamp<int64_t>(defaultsIntegerForKey(kLastKanjiNumKey), -1, kKanjiCount - 1));
+    connectKanjiShowControls();
     initCombos();
     // Absent, no dictionary had results yet; a number past the list names none.
     if (defaultsObjectForKey(kLastResultiveDictKey).isValid()) {
@@ -141,6 +142,7 @@ void YomiraDocument::setUpAfterStartPage()
     applyFilter();
     updateHandwriter();
     setPrefsControls();
+    updateKanjiInfoView();
 
     // The outline's one column fills its pane; a long headword is cut, never scrolled to.
     fHeadwordView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -177,13 +179,14 @@ void YomiraDocument::initCombos()
             if (!title.isEmpty() && !title.front().isSpace())
                 fLastKanjiMenu->addItem(title);
         }
-        // The pop-up lists the kanji without naming one; the matrix shows the last kanji alone.
-        fLastKanjiMenu->setCurrentIndex(-1);
+        // The matrix shows the kanji shown at the last close alone; the set-up's end shows
+        // the menu's newest kanji.
         if (!stored.isEmpty() && fSelKanjiNum >= 0) {
             const int32_t shown = fSelKanjiNum;
-            initKanjiListNoSorting(std::span(&shown, 1));
+            initKanjiList(std::span(&shown, 1));
             fSelKanjiNum = -1;
         }
+        fLastKanjiMenu->setCurrentIndex(-1);
     }
     if (fInfo)
         fInfo->clear();
@@ -238,10 +241,6 @@ void YomiraDocument::storeStateForNextWindow()
 {
     defaultsSetIntegerForKey(fSelKanjiNum, kLastKanjiNumKey);
     defaultsSetIntegerForKey(indexOfLastResultiveDict(), kLastResultiveDictKey);
-    if (fLastKanjiMenu) {
-        QStringList titles;
-        for (int item = 0; item < fLastKanjiMenu->count(); ++item)
-            titles.append(fLastKanjiMenu->itemText(item));
-        defaultsSetObjectForKey(titles, kLastKanjiListKey);
-    }
+    if (fLastKanjiMenu)
+        defaultsSetObjectForKey(lastKanjiTitles(), kLastKanjiListKey);
 }

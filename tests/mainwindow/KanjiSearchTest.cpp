@@ -87,9 +87,9 @@ std::vector<int32_t> codesOf(const std::vector<int32_t>& components)
     return codes;
 }
 
-class KanjiPageRealData : public KanjidicRealData {
+class KanjiSearchRealData : public KanjidicRealData {
 protected:
-    KanjiPageRealData()
+    KanjiSearchRealData()
         : KanjidicRealData({ "kanji_info/patTab.res" })
     {
     }
@@ -161,7 +161,7 @@ protected:
 
 // Every control of the page is made and named; the matrices sit above the divider, the pad,
 // the stroke order and the texts below it, and the divider keeps both panes usable.
-TEST_F(KanjiPageRealData, ThePageHoldsItsControlsAboveAndItsViewsBelowTheSplit)
+TEST_F(KanjiSearchRealData, ThePageHoldsItsControlsAboveAndItsViewsBelowTheSplit)
 {
     QWidget* page = main->pageWidget(YomiraDocument::kKanjiPage);
     SplitView* split = main->fKanjiSplit;
@@ -210,7 +210,7 @@ TEST_F(KanjiPageRealData, ThePageHoldsItsControlsAboveAndItsViewsBelowTheSplit)
     EXPECT_TRUE(main->fGraphFilter->isEmptySelector());
 }
 
-TEST_F(KanjiPageRealData, AnEmptyFilterListsTheComponentsOfTheStrokeCountWithEverySegmentOn)
+TEST_F(KanjiSearchRealData, AnEmptyFilterListsTheComponentsOfTheStrokeCountWithEverySegmentOn)
 {
     selectStrokes(5);
     main->applyFilter();
@@ -229,7 +229,7 @@ TEST_F(KanjiPageRealData, AnEmptyFilterListsTheComponentsOfTheStrokeCountWithEve
 
 // With the filter on, a click on a component picks it: the kanji matrix keeps the kanji that
 // hold it, the component matrix the components still found with them.
-TEST_F(KanjiPageRealData, PickingAComponentNarrowsBothMatrices)
+TEST_F(KanjiSearchRealData, PickingAComponentNarrowsBothMatrices)
 {
     main->setFilterOn(true);
     const int32_t common = commonComponent();
@@ -253,7 +253,7 @@ TEST_F(KanjiPageRealData, PickingAComponentNarrowsBothMatrices)
 
 // Components that no kanji holds together: both matrices empty, no applying, and the status
 // line says so.
-TEST_F(KanjiPageRealData, ComponentsThatNoKanjiHoldsEmptyTheMatricesAndSaySo)
+TEST_F(KanjiSearchRealData, ComponentsThatNoKanjiHoldsEmptyTheMatricesAndSaySo)
 {
     const std::vector<int32_t> none = componentsOfNoKanji();
     ASSERT_EQ(none.size(), 2u);
@@ -279,7 +279,7 @@ TEST_F(KanjiPageRealData, ComponentsThatNoKanjiHoldsEmptyTheMatricesAndSaySo)
 }
 
 // A filter whose every cell holds a component is not valid: applying changes nothing.
-TEST_F(KanjiPageRealData, AFullFilterIsNotAppliedAndCountsAsNotValid)
+TEST_F(KanjiSearchRealData, AFullFilterIsNotAppliedAndCountsAsNotValid)
 {
     main->setFilterOn(false);
     for (int32_t component = 0; component < main->fGraphFilter->count(); ++component)
@@ -295,7 +295,7 @@ TEST_F(KanjiPageRealData, AFullFilterIsNotAppliedAndCountsAsNotValid)
 // The stroke segments after a pick: the counts that have free components stay enabled; a
 // count without any shows them all and selects the last segment; the or-more segment keeps
 // the components of at least its count.
-TEST_F(KanjiPageRealData, TheStrokeSegmentsFollowTheFreeComponents)
+TEST_F(KanjiSearchRealData, TheStrokeSegmentsFollowTheFreeComponents)
 {
     main->setFilterOn(true);
     const int orMore = segments() - 1;
@@ -363,7 +363,7 @@ TEST_F(KanjiPageRealData, TheStrokeSegmentsFollowTheFreeComponents)
 
 // With the filter off a click on a component lists the kanji that hold it; a double click
 // adds it to the filter without applying it.
-TEST_F(KanjiPageRealData, WithTheFilterOffAComponentListsItsKanjiAndADoubleClickOnlyAddsIt)
+TEST_F(KanjiSearchRealData, WithTheFilterOffAComponentListsItsKanjiAndADoubleClickOnlyAddsIt)
 {
     main->setFilterOn(false);
     const int32_t common = commonComponent();
@@ -391,7 +391,7 @@ TEST_F(KanjiPageRealData, WithTheFilterOffAComponentListsItsKanjiAndADoubleClick
     EXPECT_FALSE(defaultsBoolForKey(u"kanji:fuzzyMatch"_s));
 }
 
-TEST_F(KanjiPageRealData, TheStrokeComboListsExactlyAtLeastOrAllKanji)
+TEST_F(KanjiSearchRealData, TheStrokeComboListsExactlyAtLeastOrAllKanji)
 {
     const auto count = [](auto test) {
         int n = 0;
@@ -419,7 +419,7 @@ TEST_F(KanjiPageRealData, TheStrokeComboListsExactlyAtLeastOrAllKanji)
 
 // Scanning by kanji number wraps at both ends; in the matrix it follows the list; among the
 // recent kanji it runs through all of them.
-TEST_F(KanjiPageRealData, ScanningWrapsAndFollowsTheScanMode)
+TEST_F(KanjiSearchRealData, ScanningWrapsAndFollowsTheScanMode)
 {
     const int last = gKanjiDict->kanjiCount() - 1;
     const struct {
@@ -471,7 +471,7 @@ TEST_F(KanjiPageRealData, ScanningWrapsAndFollowsTheScanMode)
 // A "mnn" text names a list file of the data folder's kanji folder, and only a bare name of a
 // file that stays there is read: "../", absolute paths and links out are refused and change
 // nothing. A missing list file empties the matrix.
-TEST_F(KanjiPageRealData, OnlyABareMnnNameInTheKanjiFolderIsReadAsAListFile)
+TEST_F(KanjiSearchRealData, OnlyABareMnnNameInTheKanjiFolderIsReadAsAListFile)
 {
     const TemporaryDataFolder data;
     data.write("kanji/mnnok", "食飲食 and 飲");
@@ -515,7 +515,7 @@ TEST_F(KanjiPageRealData, OnlyABareMnnNameInTheKanjiFolderIsReadAsAListFile)
 
 // A kanji search lists what the dictionary set finds and shows the kanji page; a search
 // without hits changes nothing. Text dropped on the kanji page's tab is searched there.
-TEST_F(KanjiPageRealData, AKanjiSearchWithoutHitsChangesNothing)
+TEST_F(KanjiSearchRealData, AKanjiSearchWithoutHitsChangesNothing)
 {
     const std::vector<int32_t> before { 1, 2 };
     main->initKanjiListNoSorting(before);
@@ -540,7 +540,7 @@ TEST_F(KanjiPageRealData, AKanjiSearchWithoutHitsChangesNothing)
 
 // The order pop-up's choice is stored and sorts the matrix; a double click on a kanji looks it
 // up as a word.
-TEST_F(KanjiPageRealData, TheOrderPopUpSortsTheMatrixAndKeepsItsChoice)
+TEST_F(KanjiSearchRealData, TheOrderPopUpSortsTheMatrixAndKeepsItsChoice)
 {
     const int byNumber = 2;
     main->fKanjiListOrder->setCurrentIndex(byNumber);

@@ -355,7 +355,8 @@ TEST_F(YomiraDocumentSearchTest, ShapeQueriesInTheKanjiSearchOnlyWithTheDevelope
         main->initKanjiListNoSorting({});
         main->setPage(YomiraDocument::kDictionariesPage);
         main->doKanjiSearch(QString::fromUtf8(c.text));
-        EXPECT_EQ(main->kanjiList(), c.listed) << c.text;
+        const std::span<int32_t> listed = main->kanjiMatrix()->list();
+        EXPECT_EQ(std::vector<int32_t>(listed.begin(), listed.end()), c.listed) << c.text;
         // Neither a shape query nor a search without hits changes the page.
         EXPECT_EQ(main->page(), YomiraDocument::kDictionariesPage) << c.text;
     }
