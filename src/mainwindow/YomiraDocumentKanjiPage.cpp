@@ -163,6 +163,8 @@ QBoxLayout* YomiraDocument::makeKanjiListRow(QWidget& parent)
     auto* row = new QHBoxLayout;
     fKanjiListPopup = new QComboBox(&parent);
     fKanjiListPopup->setObjectName(QStringLiteral("fKanjiListPopup"));
+    // Wide enough for the list names it shows as its title.
+    fKanjiListPopup->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row->addWidget(fKanjiListPopup);
     fKanjiListOrder = makePopUp(parent, "fKanjiListOrder", kKanjiOrders);
     fKanjiListOrder->setToolTip(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Sort order")));
