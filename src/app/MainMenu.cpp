@@ -27,6 +27,8 @@ struct Item {
     const char* command = nullptr;
     const char* shortcut = nullptr;
     std::optional<EditCommand> edit = std::nullopt;
+    // An item of a tagged menu (the Kanji menu): its tag as data instead of a command.
+    int tag = 0;
 };
 
 struct Menu {
@@ -51,6 +53,9 @@ constexpr const char* kLateCommands[] = {
     "showWordList",
     "showEdictList",
 };
+
+// The one command of the Kanji menu's items, which reads each item's tag.
+constexpr char kKanjiMenuCommand[] = "displayMenuActions";
 
 // Where the Display menu's submenus go, after the items of the table.
 constexpr int kDisplaySubmenuIndex = 7;
@@ -105,6 +110,41 @@ const Item kDisplayItems[] = {
     { QT_TRANSLATE_NOOP("Yomira", "Empty Cache..."), "emptyCacheAction" },
 };
 
+// A tagged item: no command, no shortcut, no editing.
+constexpr Item tagged(const char* title, int tag)
+{
+    return { title, nullptr, nullptr, std::nullopt, tag };
+}
+
+const Item kKanjiItems[] = {
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Last Kanji"), 1401),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "All Kanji"), 1402),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Most Used Kanji"), 1403),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Radicals"), 1404),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Kanji of the Components"), 1407),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Kanji with Stroke Order"), 1408),
+    { nullptr },
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Grade 1 Kanji"), 1411),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Grade 2 Kanji"), 1412),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Grade 3 Kanji"), 1413),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Grade 4 Kanji"), 1414),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Grade 5 Kanji"), 1415),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Grade 6 Kanji"), 1416),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "General Use Kanji"), 1418),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Kanji Used in Names"), 1419),
+    { nullptr },
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Kana Table"), 1405),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Verb Conjugation Table"), 1406),
+    { nullptr },
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Kanji Search Page"), 1431),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Word Search Page"), 1432),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Text Page"), 1433),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "User Dictionary Page"), 1434),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Word List Page"), 1435),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Web Page"), 1436),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Dictionaries Page"), 1437),
+};
+
 const Item kHistoryItems[] = {
     { QT_TRANSLATE_NOOP("Yomira", "Clear History"), "clearHistory" },
     { nullptr },
@@ -137,6 +177,7 @@ const Menu kMenus[] = {
     { QT_TRANSLATE_NOOP("Yomira", "File"), 0, kFileItems },
     { QT_TRANSLATE_NOOP("Yomira", "Edit"), 0, kEditItems },
     { QT_TRANSLATE_NOOP("Yomira", "Display"), kViewMenuTag, kDisplayItems },
+    { QT_TRANSLATE_NOOP("Yomira", "Kanji"), kKanjiMenuTag, kKanjiItems },
     { QT_TRANSLATE_NOOP("Yomira", "History"), kHistoryMenuTag, kHistoryItems },
     // filled by the bookmarks' menu builder
     { QT_TRANSLATE_NOOP("Yomira", "Bookmarks"), kBookmarkMenuTag, {} },
@@ -204,6 +245,12 @@ MainMenu::MainMenu()
                 menu->addSeparator();
                 continue;
             }
+            if (item.tag != 0) {
+                QAction* action = menu->addAction(QString::fromUtf8(item.title));
+                action->setData(item.tag);
+                action->setProperty(kEnglishTitle, action->text());
+                continue;
+            }
             QAction* action = addCommand(menu.get(), item.title, item.command, item.shortcut);
             if (item.edit) {
                 // The editing commands work in any text field: enabled from the start, so
@@ -219,6 +266,8 @@ MainMenu::MainMenu()
             for (const Item& item : kDeveloperItems)
                 addCommand(developer, item.title, item.command, item.shortcut);
         }
+        if (spec.tag == kKanjiMenuTag)
+            addMenuCommand(menu.get(), QString::fromLatin1(kKanjiMenuCommand));
         QMenu* shown = menu.get();
         QObject::connect(shown, &QMenu::aboutToShow, shown, [this, shown] { validate(shown); });
         mMenus.push_back(std::move(menu));
@@ -255,12 +304,16 @@ QAction* MainMenu::makeEdictListsMenu(QMenu* parent)
         lists->addAction(QString::fromLatin1(title));
     lists->addSeparator();
     lists->addAction(QString::fromLatin1(kEdictSubListsTitle));
-    const QString name = QStringLiteral("showEdictList");
-    QAction* item = lists->menuAction();
+    return addMenuCommand(lists, QStringLiteral("showEdictList"));
+}
+
+QAction* MainMenu::addMenuCommand(QMenu* menu, const QString& name)
+{
+    QAction* item = menu->menuAction();
     item->setObjectName(name);
-    item->setProperty(kEnglishTitle, lists->title());
+    item->setProperty(kEnglishTitle, menu->title());
     item->setEnabled(mHooks.contains(name));
-    QObject::connect(lists, &QMenu::triggered, lists, [this, name](QAction* chosen) {
+    QObject::connect(menu, &QMenu::triggered, menu, [this, name](QAction* chosen) {
         if (const Command hook = mHooks.value(name))
             hook(chosen);
     });
@@ -346,6 +399,8 @@ bool MainMenu::isCommandName(const QString& name)
         if (name == QLatin1String(item.command))
             return true;
     }
+    if (name == QLatin1String(kKanjiMenuCommand))
+        return true;
     for (const char* late : kLateCommands) {
         if (name == QLatin1String(late))
             return true;

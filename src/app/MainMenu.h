@@ -1,13 +1,14 @@
 #pragma once
 
-// The application's main menu, built in code: one set of menus (File, Edit, Display, History,
-// Bookmarks, Window, Help) that every document window's menu bar shows. The items that other
-// code looks for carry their tag as data: 400 the Display menu, inside it 440 the text
-// encodings and 450 the web browsers (whose items carry 451); 500 History, 600 Bookmarks, 700
-// Window, inside it 710 the Developer submenu. Each command is named after its action ("transcode",
-// "showMarkup", ...) and stays disabled until its hook is set (the editing commands also go to
-// the focus widget that does them). Titles are English; the localiser
-// translates them once the menu is finished. Main thread only.
+// The application's main menu, built in code: one set of menus (File, Edit, Display, Kanji,
+// History, Bookmarks, Window, Help) that every document window's menu bar shows. The items that
+// other code looks for carry their tag as data: 400 the Display menu, inside it 440 the text
+// encodings and 450 the web browsers (whose items carry 451); 1400 the Kanji menu, whose items
+// carry 1401 to 1437 and all go to the command "displayMenuActions"; 500 History, 600
+// Bookmarks, 700 Window, inside it 710 the Developer submenu. Each command is named after its
+// action ("transcode", "showMarkup", ...) and stays disabled until its hook is set (the
+// editing commands also go to the focus widget that does them). Titles are English; the
+// localiser translates them once the menu is finished. Main thread only.
 //
 //   MainMenu menu;
 //   menu.setHook("showWordList", [](QAction*) { wordList->show(); });
@@ -31,6 +32,7 @@ inline constexpr int kViewMenuTag = 400;
 inline constexpr int kTextEncodingMenuTag = 440;
 inline constexpr int kBrowserMenuTag = 450;
 inline constexpr int kBrowserItemTag = 451;
+inline constexpr int kKanjiMenuTag = 1400;
 inline constexpr int kHistoryMenuTag = 500;
 inline constexpr int kBookmarkMenuTag = 600;
 inline constexpr int kWindowMenuTag = 700;
@@ -89,6 +91,8 @@ private:
     QAction* addCommand(QMenu* menu, const char* title, const char* name, const char* shortcut);
     // The submenu of the EDICT word lists, whose items the command "showEdictList" gets.
     QAction* makeEdictListsMenu(QMenu* parent);
+    // Makes the menu the item of the command: the item chosen in it goes to the hook.
+    QAction* addMenuCommand(QMenu* menu, const QString& name);
     QAction* makeCommand(const QString& title, const QString& name, const QString& shortcut);
 
     std::vector<std::unique_ptr<QMenu>> mMenus;

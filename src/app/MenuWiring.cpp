@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DocumentHooks.h"
+#include "app/KanjiMenuCommands.h"
 #include "app/NibStringsExtractor.h"
 #include "app/PagesToolbarCommands.h"
 #include "app/PreferenceCommands.h"
@@ -18,4 +19,5 @@ void connectMenus(AppDelegate& delegate, DocumentController& documents)
     connectTransliteration(delegate.mainMenu(), documents);
     connectBrowserMenus(delegate, documents);
     connectPagesToolbarCommands(delegate.mainMenu(), documents);
+    connectKanjiMenuCommands(delegate.mainMenu(), documents);
 }

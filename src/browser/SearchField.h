@@ -45,6 +45,7 @@ public:
     void setMaximumRecents(int maximum);
     // The recent search whose item carries the check mark; none when empty.
     void setCheckedSearch(const QString& search) { mCheckedSearch = search; }
+    QString checkedSearch() const { return mCheckedSearch; }
 
     // The menu as it shows now, built from the template; the caller owns it.
     std::unique_ptr<QMenu> makeSearchMenu();

@@ -18,12 +18,10 @@
 #include "dictset/DictSetInUse.h"
 #include "documents/DocumentWindow.h"
 #include "documents/MyTextView.h"
-#include "documents/Speech.h"
 #include "documents/viewer/FileController.h"
 #include "handwriting/gui/HandWriter.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/ScriptClasses.h"
-#include "kanji/DeveloperKanjiQuery.h"
 #include "mainwindow/ClipboardLookUp.h"
 #include "mainwindow/MainWindowPages.h"
 #include "mainwindow/WordSearch.h"
@@ -61,15 +59,15 @@ void addPlaceholder(QWidget& page, const QString& name)
     layout->addWidget(label, 1);
 }
 
-MyTextView* makeTextView(QWidget& parent, int viewTag, bool readOnly)
+} // namespace
+
+MyTextView* YomiraDocument::makeTextView(QWidget& parent, int viewTag, bool readOnly)
 {
     auto* view = new MyTextView(&parent);
     view->setViewTag(viewTag);
     view->setReadOnly(readOnly);
     return view;
 }
-
-} // namespace
 
 YomiraDocument::YomiraDocument()
     : Document(QStringLiteral("YomiraType"))
@@ -148,21 +146,6 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
     return window;
 }
 
-void YomiraDocument::setUpKanjiPage(QWidget& page)
-{
-    auto* layout = new QVBoxLayout(&page);
-    auto* name = new QLabel(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Kanji Search")), &page);
-    name->setObjectName(QStringLiteral("placeholder"));
-    layout->addWidget(name);
-    auto* split = new QSplitter(Qt::Horizontal, &page);
-    split->addWidget(makeHandwritingPad(*split));
-    fKanjiInfo = makeTextView(*split, 2, true);
-    fRadicalInfo = makeTextView(*split, -2, true);
-    split->addWidget(fKanjiInfo);
-    split->addWidget(fRadicalInfo);
-    layout->addWidget(split, 1);
-}
-
 HandWriter* YomiraDocument::handWriter() const
 {
     return fHandWriter;
@@ -196,12 +179,14 @@ void YomiraDocument::setUpWordPage(QWidget& page)
     fSpeaker->setIcon(page.style()->standardIcon(QStyle::SP_MediaVolume));
     fSpeaker->setToolTip(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Pronounce")));
     fSpeaker->setAutoRaise(true);
-    connect(fSpeaker, &QToolButton::clicked, this, [this] {
-        if (mSpeaker.IsLoaded())
-            mSpeaker.Play();
-        else
-            speakTextWithLanguageVoices(fSearchField->text());
-    });
+    connect(fSpeaker, &QToolButton::clicked, this, &YomiraDocument::doPronounce);
+    auto* back = new QToolButton(&page);
+    back->setObjectName(QStringLiteral("goBack"));
+    back->setIcon(page.style()->standardIcon(QStyle::SP_ArrowBack));
+    back->setToolTip(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Back")));
+    back->setAutoRaise(true);
+    connect(back, &QToolButton::clicked, this, &YomiraDocument::goBack);
+    row->addWidget(back);
     row->addWidget(fSearchField, 1);
     row->addWidget(fSpeaker);
     addSearchPopUps(page, *row);
@@ -499,19 +484,6 @@ void YomiraDocument::stringToUserDict(const QString& line, bool silently)
 ExtTextView* YomiraDocument::wordTextView()
 {
     return fWordView;
-}
-
-void YomiraDocument::doKanjiSearch(const QString& text)
-{
-    // Texts beginning below "0" may be developer queries, which the application installs; they
-    // answer 0 for any other text and whenever the developer tools are off.
-    std::vector<int32_t> found(1000);
-    const int count = DeveloperKanjiQuery::current()->search(text, found);
-    if (count > 0) {
-        initKanjiListNoSorting(std::span(found).first(static_cast<size_t>(count)));
-        return;
-    }
-    setPage(kKanjiPage);
 }
 
 void YomiraDocument::clipboardDidChanged(const QString& word)

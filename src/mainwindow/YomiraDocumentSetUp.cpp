@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
@@ -61,16 +62,6 @@ constexpr std::array kSearchModes = {
     QT_TRANSLATE_NOOP("Yomira", "Whole text"),
 };
 
-template <size_t N>
-QComboBox* makePopUp(QWidget& page, const char* name, const std::array<const char*, N>& items)
-{
-    auto* popUp = new QComboBox(&page);
-    popUp->setObjectName(QString::fromLatin1(name));
-    for (const char* item : items)
-        popUp->addItem(yomiraText(item));
-    return popUp;
-}
-
 // A 1-based setting within the pop-up's items, else 1.
 int16_t withinItems(int value, const QComboBox* popUp)
 {
@@ -95,6 +86,16 @@ void installPronunciationIcons()
 }
 
 } // namespace
+
+QComboBox* YomiraDocument::makePopUp(
+    QWidget& parent, const char* name, std::span<const char* const> items)
+{
+    auto* popUp = new QComboBox(&parent);
+    popUp->setObjectName(QString::fromLatin1(name));
+    for (const char* item : items)
+        popUp->addItem(yomiraText(item));
+    return popUp;
+}
 
 void YomiraDocument::addSearchPopUps(QWidget& page, QBoxLayout& row)
 {
@@ -124,6 +125,7 @@ void YomiraDocument::setUpBeforeStartPage()
     // No kanji before the first, none past the last: the next close stores what is shown.
     fSelKanjiNum = static_cast<int>(
         std::clamp<int64_t>(defaultsIntegerForKey(kLastKanjiNumKey), -1, kKanjiCount - 1));
+    connectKanjiShowControls();
     initCombos();
     // Absent, no dictionary had results yet; a number past the list names none.
     if (defaultsObjectForKey(kLastResultiveDictKey).isValid()) {
@@ -138,10 +140,12 @@ void YomiraDocument::setUpAfterStartPage()
 {
     connectSetControls();
     loadSetMenu();
+    applyFilter();
     updateHandwriter();
     setPrefsControls();
     if (fDictSelectorView)
         createDictSelectorInView(*fDictSelectorView);
+    updateKanjiInfoView();
 
     // The outline's one column fills its pane; a long headword is cut, never scrolled to.
     fHeadwordView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -169,6 +173,8 @@ void YomiraDocument::initCombos()
         if (fSearchField->text().isEmpty() && !fSearchField->recentSearches().isEmpty())
             fSearchField->setText(fSearchField->recentSearches().first());
     }
+    if (fKanjiSearchField && !fKanjiSearchField->recentSearches().isEmpty())
+        fKanjiSearchField->setText(fKanjiSearchField->recentSearches().first());
     if (fLastKanjiMenu) {
         fLastKanjiMenu->clear();
         const QStringList stored = defaultsObjectForKey(kLastKanjiListKey).toStringList();
@@ -176,13 +182,14 @@ void YomiraDocument::initCombos()
             if (!title.isEmpty() && !title.front().isSpace())
                 fLastKanjiMenu->addItem(title);
         }
-        // The pop-up lists the kanji without naming one; the matrix shows the last kanji alone.
-        fLastKanjiMenu->setCurrentIndex(-1);
+        // The matrix shows the kanji shown at the last close alone; the set-up's end shows
+        // the menu's newest kanji.
         if (!stored.isEmpty() && fSelKanjiNum >= 0) {
             const int32_t shown = fSelKanjiNum;
-            initKanjiListNoSorting(std::span(&shown, 1));
+            initKanjiList(std::span(&shown, 1));
             fSelKanjiNum = -1;
         }
+        fLastKanjiMenu->setCurrentIndex(-1);
     }
     if (fInfo)
         fInfo->clear();
@@ -199,19 +206,21 @@ void YomiraDocument::setPrefsControls()
         fWordShown->setCurrentIndex(gWordShown - 1);
     if (fShowCompound)
         fShowCompound->setCurrentIndex(gShowCompound.load() - 1);
-    // The kanji page's check boxes and pop-ups come with that page; their settings are read
-    // (and stored when absent) already.
-    fFilterOn = initCheckBoxFromDefaults(nullptr, QStringLiteral("kanji:filterOn"), true);
-    gFuzzyMatch = initCheckBoxFromDefaults(nullptr, QStringLiteral("kanji:fuzzyMatch"), true);
-    initPopUpFromDefaults(nullptr, QStringLiteral("kanji:scanMode"), 0);
-    initPopUpFromDefaults(nullptr, QStringLiteral("search:monitorClipboard"), 1);
-    initPopUpFromDefaults(nullptr, QStringLiteral("kanji:kanjiListOrder"), 0);
+    fFilterOn = initCheckBoxFromDefaults(fFilterOnButton, QStringLiteral("kanji:filterOn"), true);
+    gFuzzyMatch
+        = initCheckBoxFromDefaults(fFuzzyMatchButton, QStringLiteral("kanji:fuzzyMatch"), true);
+    initPopUpFromDefaults(fScanModePopup, QStringLiteral("kanji:scanMode"), 0);
+    initPopUpFromDefaults(fMonitorClipboard, QStringLiteral("search:monitorClipboard"), 1);
+    initPopUpFromDefaults(fKanjiListOrder, QStringLiteral("kanji:kanjiListOrder"), 0);
+    if (fGraphFilter)
+        fGraphFilter->setEnabled(true);
     initSearchInControl();
 }
 
-// The kanji matrices and the JLPT word take the kanji font with their pages.
+// The JLPT word takes the kanji font with its page.
 void YomiraDocument::changeKanjiFont()
 {
+    refreshKanjiList();
     setZoomFont();
 }
 
@@ -235,10 +244,6 @@ void YomiraDocument::storeStateForNextWindow()
 {
     defaultsSetIntegerForKey(fSelKanjiNum, kLastKanjiNumKey);
     defaultsSetIntegerForKey(indexOfLastResultiveDict(), kLastResultiveDictKey);
-    if (fLastKanjiMenu) {
-        QStringList titles;
-        for (int item = 0; item < fLastKanjiMenu->count(); ++item)
-            titles.append(fLastKanjiMenu->itemText(item));
-        defaultsSetObjectForKey(titles, kLastKanjiListKey);
-    }
+    if (fLastKanjiMenu)
+        defaultsSetObjectForKey(lastKanjiTitles(), kLastKanjiListKey);
 }

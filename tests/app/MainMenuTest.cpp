@@ -271,3 +271,31 @@ TEST(MainMenuTest, EditingCommandsGoToTheFocusWidgetOrTheNearestParentThatDoesTh
     menu.command(u"undo"_s)->trigger();
     EXPECT_EQ(editor->toPlainText(), u"abc"_s);
 }
+
+TEST(MainMenuTest, TheKanjiMenusItemsCarryTheirTagsToOneCommand)
+{
+    MainMenu menu;
+    QMenu* kanji = menu.menuWithTag(kKanjiMenuTag);
+    ASSERT_NE(kanji, nullptr);
+    QAction* command = menu.command(u"displayMenuActions"_s);
+    ASSERT_EQ(command, kanji->menuAction());
+    EXPECT_FALSE(command->isEnabled());
+    QList<int> tags;
+    for (const QAction* item : kanji->actions()) {
+        if (!item->isSeparator())
+            tags << item->data().toInt();
+    }
+    EXPECT_TRUE(tags.contains(1401));
+    EXPECT_TRUE(tags.contains(1437));
+    for (const int tag : tags)
+        EXPECT_TRUE(tag >= 1401 && tag <= 1437) << tag;
+
+    QList<int> sent;
+    menu.setHook(u"displayMenuActions"_s, [&sent](QAction* item) { sent << item->data().toInt(); });
+    EXPECT_TRUE(command->isEnabled());
+    for (QAction* item : kanji->actions()) {
+        if (!item->isSeparator())
+            item->trigger();
+    }
+    EXPECT_EQ(sent, tags);
+}

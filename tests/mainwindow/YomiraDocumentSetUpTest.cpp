@@ -185,7 +185,7 @@ TEST_F(YomiraDocumentSetUpTest, TheNextWindowStartsFromWhatTheLastOneStored)
         first->close();
         EXPECT_EQ(defaultsIntegerForKey(u"kanji:lastKanjiNum"_s), 0);
         EXPECT_EQ(defaultsIntegerForKey(u"IndexOfLastResultiveDict"_s), -1);
-        EXPECT_FALSE(defaultsObjectForKey(u"kanji:lastKanjiList"_s).isValid());
+        EXPECT_TRUE(defaultsObjectForKey(u"kanji:lastKanjiList"_s).toStringList().isEmpty());
     }
     const struct {
         int kanji, dict;
@@ -254,7 +254,8 @@ TEST_F(YomiraDocumentSetUpTest, TheRecentKanjiPopUpListsTheStoredTitles)
     main->initCombos();
     ASSERT_EQ(menu->count(), 1);
     EXPECT_EQ(menu->itemText(0), u"日 (4)"_s);
-    EXPECT_EQ(main->kanjiList(), std::vector<int32_t> { 12 });
+    const std::span<int32_t> listed = main->kanjiMatrix()->list();
+    EXPECT_EQ(std::vector<int32_t>(listed.begin(), listed.end()), std::vector<int32_t> { 12 });
     menu->addItem(u"木 (4)"_s);
     main->close();
     EXPECT_EQ(defaultsObjectForKey(u"kanji:lastKanjiList"_s).toStringList(),

@@ -236,7 +236,9 @@ TEST_F(YomiraDocumentTest, TheTypesMakeRealWindowsThatTheControllerFinds)
     EXPECT_TRUE(yomira->pageWidget(YomiraDocument::kKanjiPage)->isAncestorOf(yomira->handWriter()));
     const std::array<int32_t, 2> kanji { 2979, 12 };
     MainWindowDocument::current()->initKanjiListNoSorting(kanji);
-    EXPECT_EQ(yomira->kanjiList(), std::vector<int32_t>(kanji.begin(), kanji.end()));
+    const std::span<int32_t> listed = yomira->kanjiMatrix()->list();
+    EXPECT_EQ(std::vector<int32_t>(listed.begin(), listed.end()),
+        std::vector<int32_t>(kanji.begin(), kanji.end()));
 
     // A local page opens in a browser window of its own, loaded once shown.
     QTemporaryDir folder;

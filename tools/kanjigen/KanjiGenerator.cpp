@@ -8,6 +8,8 @@
 //   kanji_info/patTab.res, compounds.res, patNum.res   the component tables
 //   kanjiSamples.txt                  example words
 //   graphemes.png                     the pictures of the components (GraphemeSheet.h)
+//   kanji-reading-info, hiragana.txt  reading counts per kanji and the kana chart
+//                                     (ReadingResources.h)
 // An input given as "" or missing is skipped with a warning, and so are the files made from it;
 // without the radkfile the kanji list only their radicals, without KanjiVG no component has
 // parts. A failure to write, or components that do not fit their table, fail the program.
@@ -18,6 +20,7 @@
 #include "KanjiVgParts.h"
 #include "KanjidicSource.h"
 #include "Radkfile.h"
+#include "ReadingResources.h"
 #include "UnicodeRadicals.h"
 
 #include "OutputFile.h"
@@ -146,11 +149,15 @@ int main(int argc, char** argv)
     std::unique_ptr<KanjidicSource> kanjidic;
     if (!kanjidicPath.empty()) {
         kanjidic = KanjidicSource::load(kanjidicPath);
-        if (!kanjidic)
+        if (!kanjidic) {
             warn("the kanjidic cannot be read: no kanji resources");
-        else
+        } else {
             written = writeJlptFiles(output, *kanjidic) && written;
+            written = writeOutput(output / "kanji-reading-info", kanjiReadingInfo(*kanjidic))
+                && written;
+        }
     }
+    written = writeOutput(output / "hiragana.txt", hiraganaChart()) && written;
 
     const auto radicals = unicodeFolder.empty() ? std::nullopt : loadUnicodeRadicals(unicodeFolder);
     if (!unicodeFolder.empty() && !radicals)

@@ -58,33 +58,45 @@ int32_t KanjidicSource::kanjiOf(char32_t character) const
     return found == mKanjiOfCharacter.end() ? -1 : found->second;
 }
 
-QString KanjidicSource::firstReading(int32_t kanji) const
+KanjidicSource::Readings KanjidicSource::readings(int32_t kanji) const
 {
+    Readings found;
     char line[kKanjiLineBufferSize];
     if (mDict->ReadKanjiLine(kanji, line, sizeof line) <= 0)
-        return {};
+        return found;
     const char* start = mDict->SkipIndexFields(line);
     if (!start)
-        return {};
-    const QString readings = createCFStringFromBytes(
+        return found;
+    const QString text = createCFStringFromBytes(
         start, static_cast<int64_t>(std::strlen(start)), Encoding::ShiftJISX0213)
-                                 .value_or(QString());
-    QString kun;
-    QString on;
-    for (QString word : readings.split(u' ', Qt::SkipEmptyParts)) {
+                             .value_or(QString());
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
         // The readings end where the name readings or the meanings begin.
         if (word.startsWith(u'{') || word.startsWith(u'T'))
             break;
+        // A suffix reading ("-つ.ぐ") is marked before its first kana.
+        const qsizetype first = word.startsWith(u'-') ? 1 : 0;
+        if (first >= word.size())
+            continue;
+        if (isHiragana(word[first]))
+            found.kun.append(word);
+        else if (isKatakana(word[first]))
+            found.on.append(word);
+    }
+    return found;
+}
+
+QString KanjidicSource::firstReading(int32_t kanji) const
+{
+    const Readings all = readings(kanji);
+    const QStringList& chosen = all.kun.isEmpty() ? all.on : all.kun;
+    for (QString word : chosen) {
         word.remove(u'-');
         word = word.section(u'.', 0, 0);
-        if (word.isEmpty())
-            continue;
-        if (kun.isEmpty() && isHiragana(word[0]))
-            kun = word;
-        else if (on.isEmpty() && isKatakana(word[0]))
-            on = word;
+        if (!word.isEmpty())
+            return word;
     }
-    return kun.isEmpty() ? on : kun;
+    return {};
 }
 
 int32_t KanjidicSource::fieldValue(int32_t kanji, uint16_t tag) const

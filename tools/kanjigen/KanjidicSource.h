@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class TKanjiDict;
@@ -28,6 +29,13 @@ public:
     // The kanji's first kun reading, else its first on reading, without the okurigana after
     // '.' and without '-': 人 -> "ひと". Empty when it has neither.
     QString firstReading(int32_t kanji) const;
+    // The kanji's ON readings (katakana) and KUN readings (hiragana) before its name readings
+    // and meanings, with their "-" and "." marks; both empty when the line cannot be read.
+    struct Readings {
+        QStringList on;
+        QStringList kun;
+    };
+    Readings readings(int32_t kanji) const;
     // The kanji's field with the tag (kanjidicFieldValue), 0 when absent.
     int32_t fieldValue(int32_t kanji, uint16_t tag) const;
 

@@ -1,0 +1,54 @@
+#pragma once
+
+// The named kanji lists of the kanji page's list pop-up, built from the reading information
+// table (KanjiReadingInfo.h) and the loaded kanji tables' grades and JLPT levels. A title
+// names its list by a part of it, compared without case: "KUN-only Kanji" the kanji without
+// an ON reading, "JLPT-3 Kanji" the kanji of level 3, "GRADE-2 Kanji" those of grade 2.
+// Main thread only.
+//
+//   kanjiListForTitle(u"JLPT-3 Kanji"_s).kanji     // 181 kanji with the Debian kanjidic
+//   kanjiListForTitle(u"Most Used Kanji"_s).menuTag   // 1403: a menu command builds it
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <QString>
+
+// The pop-up's titles, item 0 first; an empty title stands for a separator.
+inline constexpr std::array<const char*, 24> kKanjiListTitles = {
+    "Select Kanji List...",
+    "All Kanji",
+    "Most Used Kanji",
+    "",
+    "One Reading Kanji",
+    "KUN-only Kanji",
+    "ON-only Kanji",
+    "1-ON & 1-KUN Kanji",
+    "JOUYOU Kanji",
+    "General Use Non-Kyouiku Kanjii",
+    "Kanji Used in Name",
+    "",
+    "JLPT-1 Kanji",
+    "JLPT-2 Kanji",
+    "JLPT-3 Kanji",
+    "JLPT-4 Kanji",
+    "JLPT-5 Kanji",
+    "",
+    "GRADE-1 Kanji",
+    "GRADE-2 Kanji",
+    "GRADE-3 Kanji",
+    "GRADE-4 Kanji",
+    "GRADE-5 Kanji",
+    "GRADE-6 Kanji",
+};
+
+struct KanjiListChoice {
+    // In kanji-number order; empty for a title that names no list or a list without kanji.
+    std::vector<int32_t> kanji;
+    // The menu command (displayMenuActions) that builds the list instead, else 0.
+    int menuTag = 0;
+};
+
+// The list the title names; the reading table must be loaded for the lists by readings.
+KanjiListChoice kanjiListForTitle(const QString& title);

@@ -1,0 +1,209 @@
+// The kanji page's named lists: the list pop-up, the information line under the matrix, the
+// ways a list reaches the matrix, and the Kanji menu's commands, which also show the kana and
+// verb tables on the word page.
+
+#include "mainwindow/YomiraDocument.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLoggingCategory>
+
+#include "dictset/DictCenter.h"
+#include "documents/MyTextView.h"
+#include "engine/names/DictKinds.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "kanji/KanjiResources.h"
+#include "kanji/gui/DragMatrix.h"
+#include "mainwindow/KanjiLists.h"
+#include "mainwindow/KanjiReadingInfo.h"
+#include "mainwindow/KanjiReferenceTables.h"
+#include "util/text/YomiraText.h"
+
+Q_LOGGING_CATEGORY(lcKanjiLists, "yomira.mainwindow.kanjilists")
+
+namespace {
+
+constexpr int kFirstPageTag = 1431;
+constexpr int kLastPageTag = 1437;
+constexpr int kGradeTagBase = 1410;
+
+// Each list of the matrix's own, by its menu tag.
+int64_t matrixListOfTag(int tag)
+{
+    switch (tag) {
+    case 1402:
+        return fourcc('A', 'L', 'L', 'K');
+    case 1403:
+        return fourcc('M', 'O', 'S', 'T');
+    case 1404:
+        return fourcc('B', 'R', 'A', 'D');
+    case 1407:
+        return fourcc('B', 'G', 'R', 'A');
+    case 1408:
+        return fourcc('S', 'T', 'O', 'K');
+    case 1411:
+    case 1412:
+    case 1413:
+    case 1414:
+    case 1415:
+    case 1416:
+    case 1418:
+    case 1419:
+        return fourcc('G', 'R', 'D', '0') + (tag - kGradeTagBase);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void YomiraDocument::createKanjiListMenu(QComboBox& popUp)
+{
+    popUp.clear();
+    for (const char* title : kKanjiListTitles) {
+        if (*title == '\0') {
+            popUp.insertSeparator(popUp.count());
+            continue;
+        }
+        // The lists are told apart by their English titles.
+        popUp.addItem(yomiraText(title), QString::fromLatin1(title));
+    }
+    popUp.setCurrentIndex(0);
+    connect(&popUp, &QComboBox::activated, this, &YomiraDocument::showKanjiList);
+}
+
+void YomiraDocument::showKanjiList(int item)
+{
+    if (!fKanjiListPopup || item <= 0 || item >= fKanjiListPopup->count())
+        return;
+    const QString title = fKanjiListPopup->itemData(item).toString();
+    if (title.isEmpty())
+        return;
+    if (!loadKanjiReadingInfo()) {
+        setStatus(yomiraText(QT_TRANSLATE_NOOP("Yomira",
+            "The kanji lists need the resource \"kanji-reading-info\", which is missing or "
+            "damaged")));
+        fKanjiListPopup->setCurrentIndex(mKanjiListShown);
+        return;
+    }
+    const int before = mKanjiListShown;
+    mKanjiListPopupTag = item;
+    fKanjiListPopup->setCurrentIndex(item);
+    const KanjiListChoice choice = kanjiListForTitle(title);
+    if (choice.menuTag != 0) {
+        displayMenuActions(choice.menuTag);
+        return;
+    }
+    if (choice.kanji.empty()) {
+        // The matrix keeps its list, and the pop-up the list's name.
+        mKanjiListPopupTag = 0;
+        fKanjiListPopup->setCurrentIndex(before);
+        setStatus(yomiraText(QT_TRANSLATE_NOOP("Yomira", "The list \"%1\" holds no kanji"))
+                      .arg(fKanjiListPopup->itemText(item)));
+        return;
+    }
+    initKanjiListNoSorting(choice.kanji);
+    setPage(kKanjiPage);
+}
+
+void YomiraDocument::showKanjiListInfo()
+{
+    const int32_t count = fKanjiList ? fKanjiList->count() : 0;
+    const QString info = count == 0
+        ? QString()
+        : QString::asprintf(
+              yomiraText(QT_TRANSLATE_NOOP("Yomira", "%ld kanji sorted by")).toUtf8().constData(),
+              static_cast<long>(count));
+    if (mKanjiListPopupTag == 0 && fKanjiListPopup)
+        fKanjiListPopup->setCurrentIndex(0);
+    if (fKanjiListPopup)
+        mKanjiListShown = fKanjiListPopup->currentIndex();
+    mKanjiListPopupTag = 0;
+    if (fKanjiListInfo)
+        fKanjiListInfo->setText(info);
+}
+
+void YomiraDocument::initKanjiList(std::span<const int32_t> kanji)
+{
+    showListInMatrix(kanji, true);
+}
+
+void YomiraDocument::initKanjiListNoSorting(std::span<const int32_t> kanji)
+{
+    showListInMatrix(kanji, false);
+}
+
+void YomiraDocument::showListInMatrix(std::span<const int32_t> kanji, bool sorted)
+{
+    if (!fKanjiList)
+        return;
+    fKanjiList->initKanjiList(kanji.data(), static_cast<int32_t>(kanji.size()));
+    if (!kanji.empty() && sorted)
+        sortKanjiMatrix();
+    // An emptied matrix also empties its information line.
+    showKanjiListInfo();
+    if (kanji.size() == 1)
+        showKanji(kanji.front());
+    if (fStrokePopup)
+        fStrokePopup->setCurrentIndex(0);
+}
+
+void YomiraDocument::sortKanjiMatrix()
+{
+    if (fKanjiList)
+        fKanjiList->sortKanjiList(fKanjiListOrder ? fKanjiListOrder->currentIndex() : 0);
+}
+
+void YomiraDocument::displayMenuActions(int tag)
+{
+    if (tag == 1401) {
+        std::vector<int32_t> kanji;
+        for (const QString& title : lastKanjiTitles()) {
+            if (const int k = kanjiOfTitle(title); k >= 0)
+                kanji.push_back(k);
+        }
+        initKanjiList(kanji);
+        setPage(kKanjiPage);
+    } else if (const int64_t list = matrixListOfTag(tag); list != 0) {
+        if (fKanjiList)
+            fKanjiList->setKanjiList(list);
+        setPage(kKanjiPage);
+    } else if (tag == 1405) {
+        showKanaTable();
+    } else if (tag == 1406) {
+        showVerbConjugationTable();
+    } else if (tag >= kFirstPageTag && tag <= kLastPageTag) {
+        setPage(tag - kFirstPageTag);
+    }
+    sortKanjiMatrix();
+    showKanjiListInfo();
+}
+
+void YomiraDocument::showKanaTable()
+{
+    QFile file(QString::fromStdString(kanjiResourcePath("hiragana.txt")));
+    const QByteArray chart = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    CStyleTextHandler table(kKanjiPageTextBytes, kKanjiPageTextRuns);
+    if (!appendKanaTable(chart.toStdString(), table)) {
+        qCWarning(lcKanjiLists).noquote()
+            << "the kana chart" << file.fileName() << "is missing or too short";
+        return;
+    }
+    showReferenceTable(table);
+}
+
+void YomiraDocument::showVerbConjugationTable()
+{
+    CStyleTextHandler table(kKanjiPageTextBytes, kKanjiPageTextRuns);
+    if (mDictionaries.getDictByShortName("edict"))
+        appendVerbConjugationTable(table);
+    showReferenceTable(table);
+}
+
+void YomiraDocument::showReferenceTable(const CStyleTextHandler& table)
+{
+    hideDictViewer();
+    if (fWordView)
+        fWordView->setScrap(table);
+    setPage(kWordPage);
+}
