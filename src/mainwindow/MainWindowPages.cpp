@@ -54,6 +54,9 @@ QString KanjiSearchPage::name() const
 
 bool KanjiSearchPage::takeDroppedText(const QString& text)
 {
+    // The kanji search field shows what is searched.
+    if (SearchField* field = mDocument.kanjiSearchField())
+        field->setText(text);
     mDocument.doKanjiSearch(text);
     return true;
 }

@@ -22,7 +22,6 @@
 #include "handwriting/gui/HandWriter.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/ScriptClasses.h"
-#include "kanji/DeveloperKanjiQuery.h"
 #include "mainwindow/ClipboardLookUp.h"
 #include "mainwindow/MainWindowPages.h"
 #include "mainwindow/WordSearch.h"
@@ -487,19 +486,6 @@ void YomiraDocument::stringToUserDict(const QString& line, bool silently)
 ExtTextView* YomiraDocument::wordTextView()
 {
     return fWordView;
-}
-
-void YomiraDocument::doKanjiSearch(const QString& text)
-{
-    // Texts beginning below "0" may be developer queries, which the application installs; they
-    // answer 0 for any other text and whenever the developer tools are off.
-    std::vector<int32_t> found(1000);
-    const int count = DeveloperKanjiQuery::current()->search(text, found);
-    if (count > 0) {
-        initKanjiListNoSorting(std::span(found).first(static_cast<size_t>(count)));
-        return;
-    }
-    setPage(kKanjiPage);
 }
 
 void YomiraDocument::loadTempSet(const QString&) { }

@@ -121,6 +121,7 @@ void YomiraDocument::setUpKanjiPage(QWidget& page)
         return matrix->cellSizeForFrameSize(frame, nullptr).height();
     });
     fillKanjiMatrices();
+    connectKanjiControls();
 }
 
 QBoxLayout* YomiraDocument::makeKanjiSearchRow(QWidget& parent)
@@ -132,7 +133,8 @@ QBoxLayout* YomiraDocument::makeKanjiSearchRow(QWidget& parent)
         fStrokeSelector->addSegment(QString::number(strokes));
     fStrokeSelector->addSegment(QStringLiteral("%1+").arg(kStrokeSegments - 1));
     fStrokeSelector->addSegment(QStringLiteral("*"));
-    fStrokeSelector->setSelectedSegment(kStrokeSegments - 1);
+    // The first component list, which the set-up's filter run keeps.
+    fStrokeSelector->setSelectedSegment(kFirstComponentList - 1);
     fStrokeSelector->setToolTip(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Component strokes")));
     row->addWidget(fStrokeSelector);
     row->addStretch(1);
@@ -252,6 +254,7 @@ QWidget* YomiraDocument::makeKanjiInfoPane(QWidget& parent)
 
 void YomiraDocument::fillKanjiMatrices()
 {
+    enableAllStrokeSegments();
     fRadicalList->setRadicalList(kFirstComponentList);
     fKanjiList->setKanjiList(kFirstGradeList);
     fKanjiList->sortKanjiList(fKanjiListOrder->currentIndex());

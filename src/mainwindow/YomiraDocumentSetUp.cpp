@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
@@ -138,6 +139,7 @@ void YomiraDocument::setUpBeforeStartPage()
 void YomiraDocument::setUpAfterStartPage()
 {
     loadSetMenu();
+    applyFilter();
     updateHandwriter();
     setPrefsControls();
     updateKanjiInfoView();
@@ -199,19 +201,21 @@ void YomiraDocument::setPrefsControls()
         fWordShown->setCurrentIndex(gWordShown - 1);
     if (fShowCompound)
         fShowCompound->setCurrentIndex(gShowCompound.load() - 1);
-    // The kanji page's check boxes and pop-ups come with that page; their settings are read
-    // (and stored when absent) already.
-    fFilterOn = initCheckBoxFromDefaults(nullptr, QStringLiteral("kanji:filterOn"), true);
-    gFuzzyMatch = initCheckBoxFromDefaults(nullptr, QStringLiteral("kanji:fuzzyMatch"), true);
-    initPopUpFromDefaults(nullptr, QStringLiteral("kanji:scanMode"), 0);
-    initPopUpFromDefaults(nullptr, QStringLiteral("search:monitorClipboard"), 1);
-    initPopUpFromDefaults(nullptr, QStringLiteral("kanji:kanjiListOrder"), 0);
+    fFilterOn = initCheckBoxFromDefaults(fFilterOnButton, QStringLiteral("kanji:filterOn"), true);
+    gFuzzyMatch
+        = initCheckBoxFromDefaults(fFuzzyMatchButton, QStringLiteral("kanji:fuzzyMatch"), true);
+    initPopUpFromDefaults(fScanModePopup, QStringLiteral("kanji:scanMode"), 0);
+    initPopUpFromDefaults(fMonitorClipboard, QStringLiteral("search:monitorClipboard"), 1);
+    initPopUpFromDefaults(fKanjiListOrder, QStringLiteral("kanji:kanjiListOrder"), 0);
+    if (fGraphFilter)
+        fGraphFilter->setEnabled(true);
     initSearchInControl();
 }
 
-// The kanji matrices and the JLPT word take the kanji font with their pages.
+// The JLPT word takes the kanji font with its page.
 void YomiraDocument::changeKanjiFont()
 {
+    refreshKanjiList();
     setZoomFont();
 }
 

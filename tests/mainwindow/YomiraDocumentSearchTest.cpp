@@ -341,7 +341,7 @@ TEST_F(YomiraDocumentSearchTest, ShapeQueriesInTheKanjiSearchOnlyWithTheDevelope
     const struct {
         std::optional<std::string> developer;
         const char* text;
-        std::vector<int32_t> listed; // empty: an ordinary search, which shows the kanji page
+        std::vector<int32_t> listed; // empty: an ordinary search, which finds nothing here
     } cases[] = {
         { std::nullopt, ".ro", {} },
         { std::nullopt, ".te", {} },
@@ -357,9 +357,8 @@ TEST_F(YomiraDocumentSearchTest, ShapeQueriesInTheKanjiSearchOnlyWithTheDevelope
         main->doKanjiSearch(QString::fromUtf8(c.text));
         const std::span<int32_t> listed = main->kanjiMatrix()->list();
         EXPECT_EQ(std::vector<int32_t>(listed.begin(), listed.end()), c.listed) << c.text;
-        EXPECT_EQ(main->page(),
-            c.listed.empty() ? YomiraDocument::kKanjiPage : YomiraDocument::kDictionariesPage)
-            << c.text;
+        // Neither a shape query nor a search without hits changes the page.
+        EXPECT_EQ(main->page(), YomiraDocument::kDictionariesPage) << c.text;
     }
     // Only the export query with the developer tools on ran the export.
     EXPECT_EQ(exports, 1);
