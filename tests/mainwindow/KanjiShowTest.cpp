@@ -71,7 +71,7 @@ KanjidicCounts countKanjidic()
     return counts;
 }
 
-class KanjiPageRealData : public testing::Test {
+class KanjiShowRealData : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -122,7 +122,7 @@ protected:
     static inline KanjidicCounts sCounts;
 };
 
-TEST_F(KanjiPageRealData, AFirstLaunchListsGradeOneAndShowsATypedKanjiAgainNextTime)
+TEST_F(KanjiShowRealData, AFirstLaunchListsGradeOneAndShowsATypedKanjiAgainNextTime)
 {
     auto main = openWindow();
     EXPECT_EQ(main->page(), YomiraDocument::kKanjiPage);
@@ -130,10 +130,12 @@ TEST_F(KanjiPageRealData, AFirstLaunchListsGradeOneAndShowsATypedKanjiAgainNextT
     EXPECT_EQ(main->selectedKanjiNumber(), 0);
     EXPECT_TRUE(main->lastKanjiTitles().isEmpty());
 
-    // A search that finds one kanji lists and shows it.
+    // Typed into the kanji search field: one kanji found, listed and shown.
     const int32_t food = kanjiOf(u"食"_s);
     ASSERT_GE(food, 0);
-    main->initKanjiList(std::span(&food, 1));
+    main->kanjiSearchField()->setText(u"食"_s);
+    emit main->kanjiSearchField()->searchRequested(u"食"_s);
+    EXPECT_EQ(matrixOf(*main), std::vector<int32_t> { food });
     EXPECT_EQ(main->selectedKanjiNumber(), food);
     const QString entry = main->radicalInfoView()->toPlainText();
     EXPECT_TRUE(entry.contains(u"ショク"_s)) << entry.toStdString();
@@ -151,7 +153,7 @@ TEST_F(KanjiPageRealData, AFirstLaunchListsGradeOneAndShowsATypedKanjiAgainNextT
     again->close();
 }
 
-TEST_F(KanjiPageRealData, TheLastKanjiMenuKeepsTheNewest21EachOnce)
+TEST_F(KanjiShowRealData, TheLastKanjiMenuKeepsTheNewest21EachOnce)
 {
     const auto main = openWindow();
     const auto titles = [](std::initializer_list<int> kanji) {
@@ -192,7 +194,7 @@ TEST_F(KanjiPageRealData, TheLastKanjiMenuKeepsTheNewest21EachOnce)
     main->close();
 }
 
-TEST_F(KanjiPageRealData, AKanjiOfSeveralComponentsShowsTheirPictureInItsEntry)
+TEST_F(KanjiShowRealData, AKanjiOfSeveralComponentsShowsTheirPictureInItsEntry)
 {
     const auto main = openWindow();
     main->showKanji(kanjiOf(u"語"_s));
@@ -205,7 +207,7 @@ TEST_F(KanjiPageRealData, AKanjiOfSeveralComponentsShowsTheirPictureInItsEntry)
     main->close();
 }
 
-TEST_F(KanjiPageRealData, TheNamedListsFillTheMatrixAndNameThemselves)
+TEST_F(KanjiShowRealData, TheNamedListsFillTheMatrixAndNameThemselves)
 {
     const auto main = openWindow();
     QComboBox& popUp = *main->kanjiListPopUp();
@@ -233,8 +235,7 @@ TEST_F(KanjiPageRealData, TheNamedListsFillTheMatrixAndNameThemselves)
     EXPECT_TRUE(main->browserPane().statusField()->text().contains(u"JLPT-5"_s));
 
     // A search's list names no list.
-    const int32_t found = kanjiOf(u"食"_s);
-    main->initKanjiList(std::span(&found, 1));
+    main->doKanjiSearch(u"食"_s);
     EXPECT_EQ(popUp.currentText(), u"Select Kanji List..."_s);
     // Menu commands by tag: 1417 and 1420 only sort the matrix again.
     choose(u"GRADE-2 Kanji"_s);
@@ -247,7 +248,7 @@ TEST_F(KanjiPageRealData, TheNamedListsFillTheMatrixAndNameThemselves)
     main->close();
 }
 
-TEST_F(KanjiPageRealData, TheLastKanjiCommandListsTheMenusKanji)
+TEST_F(KanjiShowRealData, TheLastKanjiCommandListsTheMenusKanji)
 {
     const auto main = openWindow();
     for (const char16_t* kanji : { u"食", u"語", u"一" })
@@ -270,7 +271,7 @@ TEST_F(KanjiPageRealData, TheLastKanjiCommandListsTheMenusKanji)
 }
 
 // The handwriting pad's candidates keep the pad's order; a single one is shown at once.
-TEST_F(KanjiPageRealData, CandidatesShowUnsortedAndASingleOneIsShown)
+TEST_F(KanjiShowRealData, CandidatesShowUnsortedAndASingleOneIsShown)
 {
     const auto main = openWindow();
     const std::vector<int32_t> candidates { kanjiOf(u"語"_s), kanjiOf(u"一"_s), kanjiOf(u"食"_s) };
@@ -289,7 +290,7 @@ TEST_F(KanjiPageRealData, CandidatesShowUnsortedAndASingleOneIsShown)
     main->close();
 }
 
-TEST_F(KanjiPageRealData, WithoutTheReadingTableNoListIsMade)
+TEST_F(KanjiShowRealData, WithoutTheReadingTableNoListIsMade)
 {
     const auto main = openWindow();
     const std::vector<int32_t> before = matrixOf(*main);
@@ -304,7 +305,7 @@ TEST_F(KanjiPageRealData, WithoutTheReadingTableNoListIsMade)
     main->close();
 }
 
-TEST_F(KanjiPageRealData, TheReadingTableCapsTheCountsOfAKanjiWithManyReadings)
+TEST_F(KanjiShowRealData, TheReadingTableCapsTheCountsOfAKanjiWithManyReadings)
 {
     ASSERT_TRUE(loadKanjiReadingInfo());
     const KanjiReadingInfo life = gKanjiReadingInfo[static_cast<size_t>(kanjiOf(u"生"_s))];
@@ -313,7 +314,7 @@ TEST_F(KanjiPageRealData, TheReadingTableCapsTheCountsOfAKanjiWithManyReadings)
     EXPECT_TRUE(life.isJouyou());
 }
 
-TEST_F(KanjiPageRealData, GoingBackAndSpeakingNeedSomethingToActOn)
+TEST_F(KanjiShowRealData, GoingBackAndSpeakingNeedSomethingToActOn)
 {
     const auto main = openWindow();
     main->setPage(YomiraDocument::kWordPage);
