@@ -10,6 +10,127 @@
     </message>
 </context>
 <context>
+    <name>DictListData</name>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="44"/>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="45"/>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="46"/>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="47"/>
+        <source>Words</source>
+        <translation>語数</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="48"/>
+        <source>On</source>
+        <translation>有効</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="49"/>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="50"/>
+        <source>Title</source>
+        <translation>タイトル</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="51"/>
+        <source>Lang</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="52"/>
+        <source>Type</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="112"/>
+        <source>Do you want to delete &apos;%1&apos; dictionary or  moved it into subdirectory &apos;Dicts/Unused&apos;?</source>
+        <translation>辞書「%1」を削除しますか、それともサブフォルダ「Dicts/Unused」に移動しますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="118"/>
+        <source>Move</source>
+        <translation>移動</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="119"/>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="120"/>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>DictTableMenu</name>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="102"/>
+        <source>Show in File Manager</source>
+        <translation>ファイルマネージャで表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="107"/>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="111"/>
+        <source>Open in Yomira</source>
+        <translation>Yomiraで開く</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="115"/>
+        <source>Open in Text Editor</source>
+        <translation>テキストエディタで開く</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="121"/>
+        <source>Re-index</source>
+        <translation>索引を作り直す</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="124"/>
+        <source>%1 all selected</source>
+        <translation>選択したすべてを%1</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="124"/>
+        <source>Disable</source>
+        <translation>無効にする</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="124"/>
+        <source>Enable</source>
+        <translation>有効にする</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="128"/>
+        <source>Update %1</source>
+        <translation>%1を更新</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="261"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>Document</name>
     <message>
         <location filename="../../src/documents/Document.cpp" line="41"/>
@@ -414,32 +535,32 @@
         <translation>辞書のエンコーディング:</translation>
     </message>
     <message>
-        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="256"/>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="259"/>
         <source>Text encoding:</source>
         <translation>テキストエンコーディング:</translation>
     </message>
     <message>
-        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="272"/>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="273"/>
         <source>Input encoding:</source>
         <translation>入力エンコーディング:</translation>
     </message>
     <message>
-        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="273"/>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="274"/>
         <source>Output encoding:</source>
         <translation>出力エンコーディング:</translation>
     </message>
     <message>
-        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="274"/>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="275"/>
         <source>Output file:</source>
         <translation>出力ファイル:</translation>
     </message>
     <message>
-        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="275"/>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="285"/>
         <source>First language:</source>
         <translation>第 1 言語:</translation>
     </message>
     <message>
-        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="276"/>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="286"/>
         <source>Second language:</source>
         <translation>第 2 言語:</translation>
     </message>
@@ -520,6 +641,24 @@
         <location filename="../../src/handwriting/gui/HandWriterDrawing.cpp" line="51"/>
         <source>Draw Here</source>
         <translation>ここに書く</translation>
+    </message>
+</context>
+<context>
+    <name>InstallPanel</name>
+    <message>
+        <location filename="../../src/dictmanager/InstallPanel.cpp" line="26"/>
+        <source>Install Dictionary</source>
+        <translation>辞書のインストール</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/InstallPanel.cpp" line="44"/>
+        <source>Install</source>
+        <translation>インストール</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/InstallPanel.cpp" line="44"/>
+        <source>Open</source>
+        <translation>開く</translation>
     </message>
 </context>
 <context>
@@ -975,6 +1114,14 @@
         <location filename="../../src/documents/TextPane.cpp" line="173"/>
         <source>The file holds no HTML text that can be shown.</source>
         <translation>このファイルには表示できる HTML テキストがありません。</translation>
+    </message>
+</context>
+<context>
+    <name>UnzipThread</name>
+    <message>
+        <location filename="../../src/dictmanager/archive/UnzipThread.cpp" line="19"/>
+        <source>Unpacking</source>
+        <translation>展開中</translation>
     </message>
 </context>
 <context>
@@ -1544,278 +1691,397 @@
 <context>
     <name>Yomira</name>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="136"/>
+        <location filename="../../src/app/MainMenu.cpp" line="177"/>
         <source>File</source>
         <translation>ファイル</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="59"/>
+        <location filename="../../src/app/MainMenu.cpp" line="64"/>
         <source>New</source>
         <translation>新規</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="60"/>
+        <location filename="../../src/app/MainMenu.cpp" line="65"/>
         <source>Open...</source>
         <translation>開く...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="61"/>
+        <location filename="../../src/app/MainMenu.cpp" line="66"/>
         <source>Open Location</source>
         <translation>場所を開く</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="403"/>
+        <location filename="../../src/app/MainMenu.cpp" line="459"/>
         <source>Export Dictionaries...</source>
         <translation>辞書を書き出す...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="63"/>
+        <location filename="../../src/app/MainMenu.cpp" line="68"/>
         <source>Close</source>
         <translation>閉じる</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="64"/>
+        <location filename="../../src/app/MainMenu.cpp" line="69"/>
         <source>Close All</source>
         <translation>すべてを閉じる</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="65"/>
+        <location filename="../../src/app/MainMenu.cpp" line="70"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="66"/>
+        <location filename="../../src/app/MainMenu.cpp" line="71"/>
         <source>Save As...</source>
         <translation>別名で保存...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="68"/>
+        <location filename="../../src/app/MainMenu.cpp" line="74"/>
         <source>Convert Text File...</source>
         <translation>テキストファイルを変換...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <location filename="../../src/app/MainMenu.cpp" line="77"/>
         <source>Print...</source>
         <translation>プリント...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="73"/>
+        <location filename="../../src/app/MainMenu.cpp" line="79"/>
         <source>Quit</source>
         <translation>終了</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="137"/>
+        <location filename="../../src/app/MainMenu.cpp" line="178"/>
         <source>Edit</source>
         <translation>編集</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="77"/>
+        <location filename="../../src/app/MainMenu.cpp" line="83"/>
         <source>Undo</source>
         <translation>取り消す</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="69"/>
+        <location filename="../../src/app/MainMenu.cpp" line="73"/>
+        <source>Install Dictionary...</source>
+        <translation>辞書をインストール...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="75"/>
         <source>Get Info</source>
         <translation>情報を見る</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="78"/>
+        <location filename="../../src/app/MainMenu.cpp" line="84"/>
         <source>Redo</source>
         <translation>やり直す</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="80"/>
+        <location filename="../../src/app/MainMenu.cpp" line="86"/>
         <source>Cut</source>
         <translation>カット</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="81"/>
+        <location filename="../../src/app/MainMenu.cpp" line="87"/>
         <source>Copy</source>
         <translation>コピー</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="82"/>
+        <location filename="../../src/app/MainMenu.cpp" line="88"/>
         <source>Paste</source>
         <translation>ペースト</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="83"/>
+        <location filename="../../src/app/MainMenu.cpp" line="89"/>
         <source>Select All</source>
         <translation>すべてを選択</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="85"/>
+        <location filename="../../src/app/MainMenu.cpp" line="91"/>
         <source>Find...</source>
         <translation>検索...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="86"/>
+        <location filename="../../src/app/MainMenu.cpp" line="92"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="32"/>
         <source>Find Next</source>
         <translation>次を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="87"/>
+        <location filename="../../src/app/MainMenu.cpp" line="93"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="31"/>
         <source>Find Previous</source>
         <translation>前を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="88"/>
+        <location filename="../../src/app/MainMenu.cpp" line="94"/>
         <source>Use Selection for Find</source>
         <translation>選択部分を検索に使用</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="91"/>
+        <location filename="../../src/app/MainMenu.cpp" line="97"/>
         <source>Preferences...</source>
         <translation>環境設定...</translation>
     </message>
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="120"/>
+        <source>Last Kanji</source>
+        <translation>最近の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <source>All Kanji</source>
+        <translation>すべての漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="122"/>
+        <source>Most Used Kanji</source>
+        <translation>よく使う漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="123"/>
+        <source>Radicals</source>
+        <translation>部首</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="124"/>
+        <source>Kanji of the Components</source>
+        <translation>部品の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="125"/>
+        <source>Kanji with Stroke Order</source>
+        <translation>筆順のある漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="127"/>
+        <source>Grade 1 Kanji</source>
+        <translation>1年生の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="128"/>
+        <source>Grade 2 Kanji</source>
+        <translation>2年生の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="129"/>
+        <source>Grade 3 Kanji</source>
+        <translation>3年生の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="130"/>
+        <source>Grade 4 Kanji</source>
+        <translation>4年生の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="131"/>
+        <source>Grade 5 Kanji</source>
+        <translation>5年生の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="132"/>
+        <source>Grade 6 Kanji</source>
+        <translation>6年生の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="133"/>
+        <source>General Use Kanji</source>
+        <translation>常用漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="134"/>
+        <source>Kanji Used in Names</source>
+        <translation>人名用漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="136"/>
+        <source>Kana Table</source>
+        <translation>かな表</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="137"/>
+        <source>Verb Conjugation Table</source>
+        <translation>動詞活用表</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="139"/>
+        <source>Kanji Search Page</source>
+        <translation>漢字検索ページ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="140"/>
+        <source>Word Search Page</source>
+        <translation>単語検索ページ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="141"/>
+        <source>Text Page</source>
+        <translation>テキストページ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="142"/>
+        <source>User Dictionary Page</source>
+        <translation>ユーザー辞書ページ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="143"/>
+        <source>Word List Page</source>
+        <translation>単語リストページ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="144"/>
+        <source>Web Page</source>
+        <translation>ウェブページ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="145"/>
+        <source>Dictionaries Page</source>
+        <translation>辞書ページ</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="161"/>
         <source>Stroke Colours</source>
         <translation>画の色</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <location filename="../../src/app/MainMenu.cpp" line="162"/>
         <source>Handwriting Recogniser</source>
         <translation>手書き認識</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="122"/>
+        <location filename="../../src/app/MainMenu.cpp" line="163"/>
         <source>Stroke Analyser</source>
         <translation>画分析</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="408"/>
+        <location filename="../../src/app/MainMenu.cpp" line="464"/>
         <source>Export StarDict As Text...</source>
         <translation>StarDict をテキストとして書き出す...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="415"/>
+        <location filename="../../src/app/MainMenu.cpp" line="471"/>
         <source>Start Speaking</source>
         <translation>読み上げを開始</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="421"/>
+        <location filename="../../src/app/MainMenu.cpp" line="477"/>
         <source>Romaji To Hiragana</source>
         <translation>ローマ字をひらがなに</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="138"/>
+        <location filename="../../src/app/MainMenu.cpp" line="179"/>
         <source>Display</source>
         <translation>表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="96"/>
+        <location filename="../../src/app/MainMenu.cpp" line="102"/>
         <location filename="../../src/app/PagesToolbarCommands.cpp" line="45"/>
         <source>Show Toolbar</source>
         <translation>ツールバーを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="97"/>
+        <location filename="../../src/app/MainMenu.cpp" line="103"/>
         <source>Make Text Bigger</source>
         <translation>文字を大きく</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="98"/>
+        <location filename="../../src/app/MainMenu.cpp" line="104"/>
         <source>Make Text Smaller</source>
         <translation>文字を小さく</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="99"/>
+        <location filename="../../src/app/MainMenu.cpp" line="105"/>
         <source>Reload Page</source>
         <translation>ページを再読み込み</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="101"/>
+        <location filename="../../src/app/MainMenu.cpp" line="107"/>
         <source>Show Downloads</source>
         <translation>ダウンロードを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="102"/>
+        <location filename="../../src/app/MainMenu.cpp" line="108"/>
         <source>Show Cache</source>
         <translation>キャッシュを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="195"/>
+        <location filename="../../src/app/MainMenu.cpp" line="237"/>
         <source>Text Encoding</source>
         <translation>テキストエンコーディング</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="198"/>
+        <location filename="../../src/app/MainMenu.cpp" line="240"/>
         <source>Web Browser</source>
         <translation>Web ブラウザ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="104"/>
+        <location filename="../../src/app/MainMenu.cpp" line="110"/>
         <source>Empty Cache...</source>
         <translation>キャッシュを空にする...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="139"/>
+        <location filename="../../src/app/MainMenu.cpp" line="181"/>
         <source>History</source>
         <translation>履歴</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="108"/>
+        <location filename="../../src/app/MainMenu.cpp" line="149"/>
         <source>Clear History</source>
         <translation>履歴を消去</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="141"/>
+        <location filename="../../src/app/MainMenu.cpp" line="183"/>
         <source>Bookmarks</source>
         <translation>ブックマーク</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="142"/>
+        <location filename="../../src/app/MainMenu.cpp" line="184"/>
         <source>Window</source>
         <translation>ウインドウ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="113"/>
+        <location filename="../../src/app/MainMenu.cpp" line="154"/>
         <source>Minimize</source>
         <translation>しまう</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="114"/>
+        <location filename="../../src/app/MainMenu.cpp" line="155"/>
         <source>Zoom</source>
         <translation>拡大/縮小</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="143"/>
+        <location filename="../../src/app/MainMenu.cpp" line="185"/>
         <source>Help</source>
         <translation>ヘルプ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="126"/>
+        <location filename="../../src/app/MainMenu.cpp" line="167"/>
         <source>Yomira Help</source>
         <translation>Yomira ヘルプ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="127"/>
+        <location filename="../../src/app/MainMenu.cpp" line="168"/>
         <source>Yomira Web Site</source>
         <translation>Yomira の Web サイト</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="128"/>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="248"/>
+        <location filename="../../src/app/MainMenu.cpp" line="169"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="250"/>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="40"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="263"/>
         <source>Dictionaries</source>
         <translation>辞書</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="129"/>
+        <location filename="../../src/app/MainMenu.cpp" line="170"/>
         <source>Download Dictionaries</source>
         <translation>辞書をダウンロード</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="131"/>
+        <location filename="../../src/app/MainMenu.cpp" line="172"/>
         <source>Check for Updates...</source>
         <translation>アップデートを確認...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="132"/>
+        <location filename="../../src/app/MainMenu.cpp" line="173"/>
         <source>About Yomira</source>
         <translation>Yomira について</translation>
     </message>
@@ -1908,7 +2174,7 @@
         <translation>Yomira をアップデート中</translation>
     </message>
     <message>
-        <location filename="../../src/app/DocumentHooks.cpp" line="265"/>
+        <location filename="../../src/app/DocumentHooks.cpp" line="280"/>
         <location filename="../../src/browser/BrowserPane.cpp" line="984"/>
         <source>Default</source>
         <translation>デフォルト</translation>
@@ -1920,6 +2186,7 @@
     </message>
     <message>
         <location filename="../../src/browser/BrowserPane.cpp" line="206"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="186"/>
         <source>Back</source>
         <translation>戻る</translation>
     </message>
@@ -2012,16 +2279,19 @@
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="91"/>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="37"/>
         <source>Gakken</source>
         <translation>学研</translation>
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="92"/>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="38"/>
         <source>Halpern</source>
         <translation>ハルパーン</translation>
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="93"/>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="40"/>
         <source>Heisig</source>
         <translation>ハイシグ</translation>
     </message>
@@ -2032,16 +2302,19 @@
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="95"/>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="36"/>
         <source>Frequency</source>
         <translation>頻度</translation>
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="96"/>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="39"/>
         <source>Nelson</source>
         <translation>ネルソン</translation>
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="97"/>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="33"/>
         <source>Radical</source>
         <translation>部首</translation>
     </message>
@@ -2176,6 +2449,7 @@
         <translation>ローマ字</translation>
     </message>
     <message>
+        <location filename="../../src/app/MainMenu.cpp" line="180"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="133"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="213"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="422"/>
@@ -2268,6 +2542,7 @@
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="302"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="307"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="48"/>
         <source>None</source>
         <translation>なし</translation>
     </message>
@@ -2704,40 +2979,39 @@
         <translation>単語検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="260"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="277"/>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="42"/>
         <source>Viewer</source>
         <translation>ビューア</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="52"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="153"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="55"/>
         <source>Kanji Search</source>
         <translation>漢字検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="196"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="180"/>
         <source>Pronounce</source>
         <translation>発音</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="181"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="251"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="183"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="239"/>
         <source>Word List</source>
         <translation>単語リスト</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="65"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="71"/>
         <source>Word Search</source>
         <translation>単語検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="120"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="122"/>
         <source>Untitled</source>
         <translation>名称未設定</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="143"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="145"/>
         <source>User Dictionary</source>
         <translation>ユーザー辞書</translation>
     </message>
@@ -2849,34 +3123,34 @@ Do you want to replace it?</source>
         <translation>外字をテキストで表示</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="235"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="252"/>
         <source>%1 is a common word mark. <byte value="xd"/></source>
         <translation>%1 は常用語の印です。<byte value="xd"/></translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="340"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="357"/>
         <source><byte value="xd"/>Nothing found...</source>
         <translation><byte value="xd"/>見つかりませんでした...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="305"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="322"/>
         <source>Results for &lt;%1&gt;</source>
         <translation>&lt;%1&gt; の検索結果</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="455"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="472"/>
         <source>
 	Unable to show this dictionary as plain text...</source>
         <translation>
 	この辞書はプレーンテキストとして表示できません...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="669"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="686"/>
         <source>The reference leads nowhere.</source>
         <translation>参照先がありません。</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="678"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="695"/>
         <source>The sound is missing.</source>
         <translation>音声がありません。</translation>
     </message>
@@ -3050,95 +3324,281 @@ Check your internet connection and/or try again later.</source>
         <translation>ツールバーを隠す</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="43"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="44"/>
         <source>All words</source>
         <translation>すべての語</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="44"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="45"/>
         <source>Common words</source>
         <translation>常用語</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="45"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="46"/>
         <source>Nouns</source>
         <translation>名詞</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="46"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="47"/>
         <source>Verbs</source>
         <translation>動詞</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="47"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="48"/>
         <source>Adjectives</source>
         <translation>形容詞</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="48"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="49"/>
         <source>Adverbs</source>
         <translation>副詞</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="49"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="50"/>
         <source>Kanji only</source>
         <translation>漢字のみ</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="50"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="51"/>
         <source>Without kanji</source>
         <translation>漢字なし</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="51"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="52"/>
         <source>Two kanji</source>
         <translation>漢字二字</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="56"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="57"/>
         <source>Contains</source>
         <translation>を含む</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="57"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="58"/>
         <source>Begins with</source>
         <translation>で始まる</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="58"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="59"/>
         <source>Ends with</source>
         <translation>で終わる</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="59"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="60"/>
         <source>Whole word</source>
         <translation>語全体</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="60"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="61"/>
         <source>Whole word in phrases</source>
         <translation>句の中の語全体</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="61"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="62"/>
         <source>Whole text</source>
         <translation>全文一致</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="103"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="104"/>
         <source>Words shown</source>
         <translation>表示する語</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="104"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="105"/>
         <source>Search mode</source>
         <translation>検索モード</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiEntryPicture.cpp" line="35"/>
+        <source>components:</source>
+        <translation>部品:</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiLists.cpp" line="83"/>
+        <source>The kanji lists need the resource &quot;kanji-reading-info&quot;, which is missing or damaged</source>
+        <translation>漢字リストには資源「kanji-reading-info」が必要ですが、見つからないか壊れています</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiLists.cpp" line="101"/>
+        <source>The list &quot;%1&quot; holds no kanji</source>
+        <translation>リスト「%1」には漢字がありません</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiLists.cpp" line="115"/>
+        <source>%ld kanji sorted by</source>
+        <translation>%ld 字、並べ方</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="32"/>
+        <source>Strokes</source>
+        <translation>画数</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="34"/>
+        <source>Number</source>
+        <translation>番号</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="35"/>
+        <source>Grade</source>
+        <translation>学年</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="45"/>
+        <source>Scan by kanji number</source>
+        <translation>漢字番号順に送る</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="46"/>
+        <source>Scan the kanji list</source>
+        <translation>漢字リストを送る</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="47"/>
+        <source>Scan the recent kanji</source>
+        <translation>最近の漢字を送る</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="52"/>
+        <source>Clipboard off</source>
+        <translation>クリップボード監視なし</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="53"/>
+        <source>Copy to the search field</source>
+        <translation>検索欄にコピー</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="54"/>
+        <source>Search copied words</source>
+        <translation>コピーした語を検索</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="55"/>
+        <source>Search and bring to front</source>
+        <translation>検索して前面に表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="138"/>
+        <source>Component strokes</source>
+        <translation>部品の画数</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="145"/>
+        <source>Kanji, reading, s12 (strokes), j3 (JLPT), SKIP or index code, mnn… (list file)</source>
+        <translation>漢字、読み、s12(画数)、j3(JLPT)、SKIPまたは索引コード、mnn…(リストファイル)</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="149"/>
+        <source>Previous kanji</source>
+        <translation>前の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="151"/>
+        <source>Next kanji</source>
+        <translation>次の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="156"/>
+        <source>Recent kanji</source>
+        <translation>最近の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="170"/>
+        <source>Sort order</source>
+        <translation>並べ方</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="177"/>
+        <source>all</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="182"/>
+        <source>Kanji strokes</source>
+        <translation>漢字の画数</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="207"/>
+        <source>Remove the last component</source>
+        <translation>最後の部品を外す</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="208"/>
+        <source>Clear the filter</source>
+        <translation>フィルタを空にする</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="209"/>
+        <source>Apply the filter</source>
+        <translation>フィルタを適用</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="221"/>
+        <source>Filter</source>
+        <translation>フィルタ</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="223"/>
+        <source>Fuzzy</source>
+        <translation>あいまい</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiSearch.cpp" line="112"/>
+        <source>The kanji list &quot;%1&quot; was refused: only a file of the data folder&apos;s kanji folder can be read</source>
+        <translation>漢字リスト「%1」は拒否されました: データフォルダのkanjiフォルダにあるファイルだけを読めます</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiSearch.cpp" line="266"/>
+        <source>There is no kanji with selected components</source>
+        <translation>選んだ部品を含む漢字はありません</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSelector.cpp" line="171"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="43"/>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="33"/>
+        <source>Japanese</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="34"/>
+        <source>Names Japanese</source>
+        <translation>日本の人名</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="37"/>
+        <source>ee English Explanatory</source>
+        <translation>ee 英英</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="53"/>
+        <source>Startup set</source>
+        <translation>起動時のセット</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="108"/>
+        <source>New set</source>
+        <translation>新しいセット</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="140"/>
+        <source>Choose Folder…</source>
+        <translation>フォルダを選択…</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="260"/>
+        <source>Dictionary Folder</source>
+        <translation>辞書フォルダ</translation>
     </message>
 </context>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="493"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="476"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>ユーザー辞書に行を追加しました &lt;%1&gt;</translation>
     </message>
@@ -3151,6 +3611,31 @@ Check your internet connection and/or try again later.</source>
         <location filename="../../src/mainwindow/YomiraDocumentText.cpp" line="190"/>
         <source>Line is successfully added to wordList &lt;%1&gt;</source>
         <translation>行を単語リストに追加しました &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="59"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="60"/>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="62"/>
+        <source>Re-index</source>
+        <translation>索引を作り直す</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="190"/>
+        <source>The dictionary was unloaded, but its file could not be moved or deleted: %1</source>
+        <translation>辞書は外されましたが、そのファイルを移動または削除できませんでした: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="191"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,127 @@
     </message>
 </context>
 <context>
+    <name>DictListData</name>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="44"/>
+        <source>#</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="45"/>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="46"/>
+        <source>Size</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="47"/>
+        <source>Words</source>
+        <translation>Слов</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="48"/>
+        <source>On</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="49"/>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="50"/>
+        <source>Title</source>
+        <translation>Заголовок</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="51"/>
+        <source>Lang</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="52"/>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="112"/>
+        <source>Do you want to delete &apos;%1&apos; dictionary or  moved it into subdirectory &apos;Dicts/Unused&apos;?</source>
+        <translation>Удалить словарь «%1» или переместить его в подпапку «Dicts/Unused»?</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="118"/>
+        <source>Move</source>
+        <translation>Переместить</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="119"/>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="120"/>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>DictTableMenu</name>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="102"/>
+        <source>Show in File Manager</source>
+        <translation>Показать в файловом менеджере</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="107"/>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="111"/>
+        <source>Open in Yomira</source>
+        <translation>Открыть в Yomira</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="115"/>
+        <source>Open in Text Editor</source>
+        <translation>Открыть в текстовом редакторе</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="121"/>
+        <source>Re-index</source>
+        <translation>Переиндексировать</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="124"/>
+        <source>%1 all selected</source>
+        <translation>%1 все выбранные</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="124"/>
+        <source>Disable</source>
+        <translation>Отключить</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="124"/>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="128"/>
+        <source>Update %1</source>
+        <translation>Обновить %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="261"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>Document</name>
     <message>
         <location filename="../../src/documents/Document.cpp" line="41"/>
@@ -414,32 +535,32 @@
         <translation>Кодировка словаря:</translation>
     </message>
     <message>
-        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="256"/>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="259"/>
         <source>Text encoding:</source>
         <translation>Кодировка текста:</translation>
     </message>
     <message>
-        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="272"/>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="273"/>
         <source>Input encoding:</source>
         <translation>Входная кодировка:</translation>
     </message>
     <message>
-        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="273"/>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="274"/>
         <source>Output encoding:</source>
         <translation>Выходная кодировка:</translation>
     </message>
     <message>
-        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="274"/>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="275"/>
         <source>Output file:</source>
         <translation>Выходной файл:</translation>
     </message>
     <message>
-        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="275"/>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="285"/>
         <source>First language:</source>
         <translation>Первый язык:</translation>
     </message>
     <message>
-        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="276"/>
+        <location filename="../../src/japanese/gui/EncodingMenus.cpp" line="286"/>
         <source>Second language:</source>
         <translation>Второй язык:</translation>
     </message>
@@ -520,6 +641,24 @@
         <location filename="../../src/handwriting/gui/HandWriterDrawing.cpp" line="51"/>
         <source>Draw Here</source>
         <translation>Пишите тут</translation>
+    </message>
+</context>
+<context>
+    <name>InstallPanel</name>
+    <message>
+        <location filename="../../src/dictmanager/InstallPanel.cpp" line="26"/>
+        <source>Install Dictionary</source>
+        <translation>Установка словаря</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/InstallPanel.cpp" line="44"/>
+        <source>Install</source>
+        <translation>Установить</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/InstallPanel.cpp" line="44"/>
+        <source>Open</source>
+        <translation>Открыть</translation>
     </message>
 </context>
 <context>
@@ -983,6 +1122,14 @@
         <location filename="../../src/documents/TextPane.cpp" line="173"/>
         <source>The file holds no HTML text that can be shown.</source>
         <translation>В файле нет HTML-текста, который можно показать.</translation>
+    </message>
+</context>
+<context>
+    <name>UnzipThread</name>
+    <message>
+        <location filename="../../src/dictmanager/archive/UnzipThread.cpp" line="19"/>
+        <source>Unpacking</source>
+        <translation>Распаковка</translation>
     </message>
 </context>
 <context>
@@ -1554,278 +1701,397 @@
 <context>
     <name>Yomira</name>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="136"/>
+        <location filename="../../src/app/MainMenu.cpp" line="177"/>
         <source>File</source>
         <translation>Файл</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="59"/>
+        <location filename="../../src/app/MainMenu.cpp" line="64"/>
         <source>New</source>
         <translation>Новый</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="60"/>
+        <location filename="../../src/app/MainMenu.cpp" line="65"/>
         <source>Open...</source>
         <translation>Открыть...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="61"/>
+        <location filename="../../src/app/MainMenu.cpp" line="66"/>
         <source>Open Location</source>
         <translation>Открыть адрес</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="403"/>
+        <location filename="../../src/app/MainMenu.cpp" line="459"/>
         <source>Export Dictionaries...</source>
         <translation>Экспорт словарей...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="63"/>
+        <location filename="../../src/app/MainMenu.cpp" line="68"/>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="64"/>
+        <location filename="../../src/app/MainMenu.cpp" line="69"/>
         <source>Close All</source>
         <translation>Закрыть все</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="65"/>
+        <location filename="../../src/app/MainMenu.cpp" line="70"/>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="66"/>
+        <location filename="../../src/app/MainMenu.cpp" line="71"/>
         <source>Save As...</source>
         <translation>Сохранить как...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="68"/>
+        <location filename="../../src/app/MainMenu.cpp" line="74"/>
         <source>Convert Text File...</source>
         <translation>Перекодировать текстовый файл...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <location filename="../../src/app/MainMenu.cpp" line="77"/>
         <source>Print...</source>
         <translation>Печать...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="73"/>
+        <location filename="../../src/app/MainMenu.cpp" line="79"/>
         <source>Quit</source>
         <translation>Выход</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="137"/>
+        <location filename="../../src/app/MainMenu.cpp" line="178"/>
         <source>Edit</source>
         <translation>Правка</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="77"/>
+        <location filename="../../src/app/MainMenu.cpp" line="83"/>
         <source>Undo</source>
         <translation>Отменить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="69"/>
+        <location filename="../../src/app/MainMenu.cpp" line="73"/>
+        <source>Install Dictionary...</source>
+        <translation>Установить словарь...</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="75"/>
         <source>Get Info</source>
         <translation>Свойства</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="78"/>
+        <location filename="../../src/app/MainMenu.cpp" line="84"/>
         <source>Redo</source>
         <translation>Повторить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="80"/>
+        <location filename="../../src/app/MainMenu.cpp" line="86"/>
         <source>Cut</source>
         <translation>Вырезать</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="81"/>
+        <location filename="../../src/app/MainMenu.cpp" line="87"/>
         <source>Copy</source>
         <translation>Копировать</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="82"/>
+        <location filename="../../src/app/MainMenu.cpp" line="88"/>
         <source>Paste</source>
         <translation>Вставить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="83"/>
+        <location filename="../../src/app/MainMenu.cpp" line="89"/>
         <source>Select All</source>
         <translation>Выделить все</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="85"/>
+        <location filename="../../src/app/MainMenu.cpp" line="91"/>
         <source>Find...</source>
         <translation>Найти...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="86"/>
+        <location filename="../../src/app/MainMenu.cpp" line="92"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="32"/>
         <source>Find Next</source>
         <translation>Найти далее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="87"/>
+        <location filename="../../src/app/MainMenu.cpp" line="93"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="31"/>
         <source>Find Previous</source>
         <translation>Найти ранее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="88"/>
+        <location filename="../../src/app/MainMenu.cpp" line="94"/>
         <source>Use Selection for Find</source>
         <translation>Искать выделенное</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="91"/>
+        <location filename="../../src/app/MainMenu.cpp" line="97"/>
         <source>Preferences...</source>
         <translation>Настройки...</translation>
     </message>
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="120"/>
+        <source>Last Kanji</source>
+        <translation>Последние кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <source>All Kanji</source>
+        <translation>Все кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="122"/>
+        <source>Most Used Kanji</source>
+        <translation>Самые частые кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="123"/>
+        <source>Radicals</source>
+        <translation>Ключи</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="124"/>
+        <source>Kanji of the Components</source>
+        <translation>Кандзи компонентов</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="125"/>
+        <source>Kanji with Stroke Order</source>
+        <translation>Кандзи с порядком черт</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="127"/>
+        <source>Grade 1 Kanji</source>
+        <translation>Кандзи 1-го класса</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="128"/>
+        <source>Grade 2 Kanji</source>
+        <translation>Кандзи 2-го класса</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="129"/>
+        <source>Grade 3 Kanji</source>
+        <translation>Кандзи 3-го класса</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="130"/>
+        <source>Grade 4 Kanji</source>
+        <translation>Кандзи 4-го класса</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="131"/>
+        <source>Grade 5 Kanji</source>
+        <translation>Кандзи 5-го класса</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="132"/>
+        <source>Grade 6 Kanji</source>
+        <translation>Кандзи 6-го класса</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="133"/>
+        <source>General Use Kanji</source>
+        <translation>Кандзи общего употребления</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="134"/>
+        <source>Kanji Used in Names</source>
+        <translation>Кандзи для имён</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="136"/>
+        <source>Kana Table</source>
+        <translation>Таблица каны</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="137"/>
+        <source>Verb Conjugation Table</source>
+        <translation>Таблица спряжения глаголов</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="139"/>
+        <source>Kanji Search Page</source>
+        <translation>Страница поиска кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="140"/>
+        <source>Word Search Page</source>
+        <translation>Страница поиска слов</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="141"/>
+        <source>Text Page</source>
+        <translation>Страница текста</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="142"/>
+        <source>User Dictionary Page</source>
+        <translation>Страница пользовательского словаря</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="143"/>
+        <source>Word List Page</source>
+        <translation>Страница списков слов</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="144"/>
+        <source>Web Page</source>
+        <translation>Веб-страница</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="145"/>
+        <source>Dictionaries Page</source>
+        <translation>Страница словарей</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/MainMenu.cpp" line="161"/>
         <source>Stroke Colours</source>
         <translation>Цвета черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <location filename="../../src/app/MainMenu.cpp" line="162"/>
         <source>Handwriting Recogniser</source>
         <translation>Распознавание рукописного ввода</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="122"/>
+        <location filename="../../src/app/MainMenu.cpp" line="163"/>
         <source>Stroke Analyser</source>
         <translation>Анализ черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="408"/>
+        <location filename="../../src/app/MainMenu.cpp" line="464"/>
         <source>Export StarDict As Text...</source>
         <translation>Экспортировать StarDict как текст...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="415"/>
+        <location filename="../../src/app/MainMenu.cpp" line="471"/>
         <source>Start Speaking</source>
         <translation>Начать чтение вслух</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="421"/>
+        <location filename="../../src/app/MainMenu.cpp" line="477"/>
         <source>Romaji To Hiragana</source>
         <translation>Ромадзи в хирагану</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="138"/>
+        <location filename="../../src/app/MainMenu.cpp" line="179"/>
         <source>Display</source>
         <translation>Вид</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="96"/>
+        <location filename="../../src/app/MainMenu.cpp" line="102"/>
         <location filename="../../src/app/PagesToolbarCommands.cpp" line="45"/>
         <source>Show Toolbar</source>
         <translation>Показать панель инструментов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="97"/>
+        <location filename="../../src/app/MainMenu.cpp" line="103"/>
         <source>Make Text Bigger</source>
         <translation>Крупнее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="98"/>
+        <location filename="../../src/app/MainMenu.cpp" line="104"/>
         <source>Make Text Smaller</source>
         <translation>Мельче</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="99"/>
+        <location filename="../../src/app/MainMenu.cpp" line="105"/>
         <source>Reload Page</source>
         <translation>Обновить страницу</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="101"/>
+        <location filename="../../src/app/MainMenu.cpp" line="107"/>
         <source>Show Downloads</source>
         <translation>Показать загрузки</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="102"/>
+        <location filename="../../src/app/MainMenu.cpp" line="108"/>
         <source>Show Cache</source>
         <translation>Показать кэш</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="195"/>
+        <location filename="../../src/app/MainMenu.cpp" line="237"/>
         <source>Text Encoding</source>
         <translation>Кодировка текста</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="198"/>
+        <location filename="../../src/app/MainMenu.cpp" line="240"/>
         <source>Web Browser</source>
         <translation>Веб-браузер</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="104"/>
+        <location filename="../../src/app/MainMenu.cpp" line="110"/>
         <source>Empty Cache...</source>
         <translation>Очистить кэш...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="139"/>
+        <location filename="../../src/app/MainMenu.cpp" line="181"/>
         <source>History</source>
         <translation>История</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="108"/>
+        <location filename="../../src/app/MainMenu.cpp" line="149"/>
         <source>Clear History</source>
         <translation>Очистить историю</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="141"/>
+        <location filename="../../src/app/MainMenu.cpp" line="183"/>
         <source>Bookmarks</source>
         <translation>Закладки</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="142"/>
+        <location filename="../../src/app/MainMenu.cpp" line="184"/>
         <source>Window</source>
         <translation>Окно</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="113"/>
+        <location filename="../../src/app/MainMenu.cpp" line="154"/>
         <source>Minimize</source>
         <translation>Свернуть</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="114"/>
+        <location filename="../../src/app/MainMenu.cpp" line="155"/>
         <source>Zoom</source>
         <translation>Изменить масштаб</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="143"/>
+        <location filename="../../src/app/MainMenu.cpp" line="185"/>
         <source>Help</source>
         <translation>Справка</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="126"/>
+        <location filename="../../src/app/MainMenu.cpp" line="167"/>
         <source>Yomira Help</source>
         <translation>Справка Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="127"/>
+        <location filename="../../src/app/MainMenu.cpp" line="168"/>
         <source>Yomira Web Site</source>
         <translation>Сайт Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="128"/>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="248"/>
+        <location filename="../../src/app/MainMenu.cpp" line="169"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="250"/>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="40"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="263"/>
         <source>Dictionaries</source>
         <translation>Словари</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="129"/>
+        <location filename="../../src/app/MainMenu.cpp" line="170"/>
         <source>Download Dictionaries</source>
         <translation>Загрузить словари</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="131"/>
+        <location filename="../../src/app/MainMenu.cpp" line="172"/>
         <source>Check for Updates...</source>
         <translation>Проверить обновления...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="132"/>
+        <location filename="../../src/app/MainMenu.cpp" line="173"/>
         <source>About Yomira</source>
         <translation>О программе Yomira</translation>
     </message>
@@ -1918,7 +2184,7 @@
         <translation>Обновление Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/DocumentHooks.cpp" line="265"/>
+        <location filename="../../src/app/DocumentHooks.cpp" line="280"/>
         <location filename="../../src/browser/BrowserPane.cpp" line="984"/>
         <source>Default</source>
         <translation>По умолчанию</translation>
@@ -1930,6 +2196,7 @@
     </message>
     <message>
         <location filename="../../src/browser/BrowserPane.cpp" line="206"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="186"/>
         <source>Back</source>
         <translation>Назад</translation>
     </message>
@@ -2022,16 +2289,19 @@
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="91"/>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="37"/>
         <source>Gakken</source>
         <translation>Гаккэн</translation>
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="92"/>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="38"/>
         <source>Halpern</source>
         <translation>Халперн</translation>
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="93"/>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="40"/>
         <source>Heisig</source>
         <translation>Хайсиг</translation>
     </message>
@@ -2042,16 +2312,19 @@
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="95"/>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="36"/>
         <source>Frequency</source>
         <translation>Частотность</translation>
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="96"/>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="39"/>
         <source>Nelson</source>
         <translation>Нельсон</translation>
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="97"/>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="33"/>
         <source>Radical</source>
         <translation>Ключ</translation>
     </message>
@@ -2186,6 +2459,7 @@
         <translation>Ромадзи</translation>
     </message>
     <message>
+        <location filename="../../src/app/MainMenu.cpp" line="180"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="133"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="213"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="422"/>
@@ -2278,6 +2552,7 @@
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="302"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="307"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="48"/>
         <source>None</source>
         <translation>Нет</translation>
     </message>
@@ -2714,40 +2989,39 @@
         <translation>поиск слова</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="260"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="277"/>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="42"/>
         <source>Viewer</source>
         <translation>Просмотр</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="52"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="153"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="55"/>
         <source>Kanji Search</source>
         <translation>Поиск иероглифов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="196"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="180"/>
         <source>Pronounce</source>
         <translation>Произнести</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="181"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="251"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="183"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="239"/>
         <source>Word List</source>
         <translation>Список слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="65"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="71"/>
         <source>Word Search</source>
         <translation>Поиск слов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="120"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="122"/>
         <source>Untitled</source>
         <translation>Без имени</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="143"/>
+        <location filename="../../src/mainwindow/MainWindowPages.cpp" line="145"/>
         <source>User Dictionary</source>
         <translation>Пользовательский словарь</translation>
     </message>
@@ -2859,34 +3133,34 @@ Do you want to replace it?</source>
         <translation>Гайдзи как текст</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="235"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="252"/>
         <source>%1 is a common word mark. <byte value="xd"/></source>
         <translation>%1 — отметка частотного слова. <byte value="xd"/></translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="340"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="357"/>
         <source><byte value="xd"/>Nothing found...</source>
         <translation><byte value="xd"/>Ничего не найдено...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="305"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="322"/>
         <source>Results for &lt;%1&gt;</source>
         <translation>Результаты для &lt;%1&gt;</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="455"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="472"/>
         <source>
 	Unable to show this dictionary as plain text...</source>
         <translation>
 	Этот словарь невозможно показать как простой текст...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="669"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="686"/>
         <source>The reference leads nowhere.</source>
         <translation>Ссылка никуда не ведёт.</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="678"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="695"/>
         <source>The sound is missing.</source>
         <translation>Звук отсутствует.</translation>
     </message>
@@ -3060,95 +3334,281 @@ Check your internet connection and/or try again later.</source>
         <translation>Скрыть панель инструментов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="43"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="44"/>
         <source>All words</source>
         <translation>Все слова</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="44"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="45"/>
         <source>Common words</source>
         <translation>Частые слова</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="45"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="46"/>
         <source>Nouns</source>
         <translation>Существительные</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="46"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="47"/>
         <source>Verbs</source>
         <translation>Глаголы</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="47"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="48"/>
         <source>Adjectives</source>
         <translation>Прилагательные</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="48"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="49"/>
         <source>Adverbs</source>
         <translation>Наречия</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="49"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="50"/>
         <source>Kanji only</source>
         <translation>Только иероглифы</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="50"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="51"/>
         <source>Without kanji</source>
         <translation>Без иероглифов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="51"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="52"/>
         <source>Two kanji</source>
         <translation>Два иероглифа</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="56"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="57"/>
         <source>Contains</source>
         <translation>Содержит</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="57"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="58"/>
         <source>Begins with</source>
         <translation>Начинается с</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="58"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="59"/>
         <source>Ends with</source>
         <translation>Заканчивается на</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="59"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="60"/>
         <source>Whole word</source>
         <translation>Слово целиком</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="60"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="61"/>
         <source>Whole word in phrases</source>
         <translation>Слово целиком в выражениях</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="61"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="62"/>
         <source>Whole text</source>
         <translation>Весь текст</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="103"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="104"/>
         <source>Words shown</source>
         <translation>Показываемые слова</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="104"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="105"/>
         <source>Search mode</source>
         <translation>Режим поиска</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiEntryPicture.cpp" line="35"/>
+        <source>components:</source>
+        <translation>компоненты:</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiLists.cpp" line="83"/>
+        <source>The kanji lists need the resource &quot;kanji-reading-info&quot;, which is missing or damaged</source>
+        <translation>Для списков кандзи нужен ресурс «kanji-reading-info», он отсутствует или повреждён</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiLists.cpp" line="101"/>
+        <source>The list &quot;%1&quot; holds no kanji</source>
+        <translation>В списке «%1» нет кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiLists.cpp" line="115"/>
+        <source>%ld kanji sorted by</source>
+        <translation>%ld кандзи, порядок</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="32"/>
+        <source>Strokes</source>
+        <translation>Черты</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="34"/>
+        <source>Number</source>
+        <translation>Номер</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="35"/>
+        <source>Grade</source>
+        <translation>Класс</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="45"/>
+        <source>Scan by kanji number</source>
+        <translation>Листать по номеру кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="46"/>
+        <source>Scan the kanji list</source>
+        <translation>Листать список кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="47"/>
+        <source>Scan the recent kanji</source>
+        <translation>Листать последние кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="52"/>
+        <source>Clipboard off</source>
+        <translation>Буфер обмена выкл.</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="53"/>
+        <source>Copy to the search field</source>
+        <translation>Копировать в поле поиска</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="54"/>
+        <source>Search copied words</source>
+        <translation>Искать скопированные слова</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="55"/>
+        <source>Search and bring to front</source>
+        <translation>Искать и показать окно</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="138"/>
+        <source>Component strokes</source>
+        <translation>Черты компонентов</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="145"/>
+        <source>Kanji, reading, s12 (strokes), j3 (JLPT), SKIP or index code, mnn… (list file)</source>
+        <translation>Кандзи, чтение, s12 (черты), j3 (JLPT), код SKIP или индекса, mnn… (файл списка)</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="149"/>
+        <source>Previous kanji</source>
+        <translation>Предыдущий кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="151"/>
+        <source>Next kanji</source>
+        <translation>Следующий кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="156"/>
+        <source>Recent kanji</source>
+        <translation>Последние кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="170"/>
+        <source>Sort order</source>
+        <translation>Порядок</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="177"/>
+        <source>all</source>
+        <translation>все</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="182"/>
+        <source>Kanji strokes</source>
+        <translation>Черты кандзи</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="207"/>
+        <source>Remove the last component</source>
+        <translation>Убрать последний компонент</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="208"/>
+        <source>Clear the filter</source>
+        <translation>Очистить фильтр</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="209"/>
+        <source>Apply the filter</source>
+        <translation>Применить фильтр</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="221"/>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="223"/>
+        <source>Fuzzy</source>
+        <translation>Нечётко</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiSearch.cpp" line="112"/>
+        <source>The kanji list &quot;%1&quot; was refused: only a file of the data folder&apos;s kanji folder can be read</source>
+        <translation>Список кандзи «%1» отклонён: читаются только файлы из папки kanji в папке данных</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentKanjiSearch.cpp" line="266"/>
+        <source>There is no kanji with selected components</source>
+        <translation>Нет кандзи с выбранными компонентами</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSelector.cpp" line="171"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="43"/>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="33"/>
+        <source>Japanese</source>
+        <translation>Японский</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="34"/>
+        <source>Names Japanese</source>
+        <translation>Японские имена</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="37"/>
+        <source>ee English Explanatory</source>
+        <translation>ee Толковые английские</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="53"/>
+        <source>Startup set</source>
+        <translation>Набор при запуске</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="108"/>
+        <source>New set</source>
+        <translation>Новый набор</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="140"/>
+        <source>Choose Folder…</source>
+        <translation>Выбрать папку…</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="260"/>
+        <source>Dictionary Folder</source>
+        <translation>Папка словарей</translation>
     </message>
 </context>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="493"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="476"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>Строка добавлена в пользовательский словарь &lt;%1&gt;</translation>
     </message>
@@ -3161,6 +3621,31 @@ Check your internet connection and/or try again later.</source>
         <location filename="../../src/mainwindow/YomiraDocumentText.cpp" line="190"/>
         <source>Line is successfully added to wordList &lt;%1&gt;</source>
         <translation>Строка добавлена в список слов &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="59"/>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="60"/>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="62"/>
+        <source>Re-index</source>
+        <translation>Переиндексировать</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="190"/>
+        <source>The dictionary was unloaded, but its file could not be moved or deleted: %1</source>
+        <translation>Словарь выгружен, но его файл не удалось переместить или удалить: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="191"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
