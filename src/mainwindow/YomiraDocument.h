@@ -53,9 +53,9 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTextDocument;
-class SplitView;
 class CStyleTextHandler;
 class SegmentedControl;
+class SplitView;
 
 class HandWriter;
 class QPrinter;
@@ -616,6 +616,89 @@ protected:
     QPointer<QLabel> fKanjiListInfo;
     QPointer<QComboBox> fLastKanjiMenu;
     QPointer<KvgView> fKvgView;
+
+public:
+    // --- Kanji search, matrices, filter and scanning (YomiraDocumentKanjiSearch.cpp) ---
+    // The stroke segments that the filter leaves possible; only the first 30 count.
+    struct StrokeMask {
+        static constexpr int kUsed = 30;
+        std::array<uint8_t, 39> mask {};
+        void enable(int segment)
+        {
+            if (segment >= 0 && segment < kUsed)
+                mask[static_cast<size_t>(segment)] = 1;
+        }
+        bool isEnabled(int segment) const
+        {
+            return segment >= 0 && segment < kUsed && mask[static_cast<size_t>(segment)] != 0;
+        }
+    };
+    // The component matrix's stroke count: 1 to 10, the or-more count 11, 0 for any.
+    int selectedStrokeCount() const;
+    // Runs the grapheme filter: the kanji that hold every picked component, and (with the
+    // filter on) the components still found with them of the selected stroke count, the
+    // segments of the other counts that have some left enabled.
+    void applyFilter();
+    // Segment i of the stroke selector is enabled as mask byte i says.
+    void enableSegments();
+    // Enables the filter's segments and reports a filter without kanji on the status line:
+    // whether the filter is valid.
+    bool updateControls();
+    bool isValidKanjiComponents() const;
+    // The components found with the picked ones; with the filter on and a stroke count above 0
+    // (-1: the selected one) only those of that count. None when the filter is full.
+    std::vector<int32_t> getFreeGraphemes(int strokes = -1) const;
+    // A component code (10000 + component) into the filter; false for a kanji number.
+    bool addItem(int32_t code);
+    void clearFilter();
+    void clearFilterLast();
+    // Segment 0 removes the last picked component, 1 clears the filter, 2 applies it.
+    void graphFilterAction(int segment);
+    // Stored under "kanji:filterOn" and "kanji:fuzzyMatch"; the filter follows.
+    void setFilterOn(bool on);
+    void setFuzzyMatch(bool on);
+    // The matrices' single and double clicks.
+    void clickKanji();
+    void doubleClickKanji();
+    void clickRadical();
+    void doubleClickRadical();
+    // The kanji of the stroke combo box's count ("12"), at least that count ("12+") or all.
+    void clickKanjiStrokeCount();
+    // The component matrix lists the selected stroke count's components.
+    void clickStroke();
+    // The order pop-up's choice, stored under "kanji:kanjiListOrder", sorts the kanji matrix.
+    void doSortList();
+    // The next or previous kanji by "kanji:scanMode": 0 by kanji number, 1 in the kanji
+    // matrix, 2 among the recent kanji; kanji numbers wrap at both ends.
+    void scanNext();
+    void scanPrev();
+    // The scan-mode and clipboard pop-ups store their choice.
+    void doPrefsPopup(const QComboBox* sender);
+    const StrokeMask& strokeMask() const { return mStrokeMask; }
+
+protected:
+    // --- Kanji page helpers (YomiraDocumentKanjiSearch.cpp) ---
+    bool isOrMoreStrokeCount(int strokes) const;
+    // Any count (0) takes every component; the or-more count those of at least its strokes.
+    bool strokesMatch(int32_t component, int strokes) const;
+    // At most eight components of the filter.
+    std::vector<int32_t> pickedComponents() const;
+    // Fewer components than the filter has cells.
+    bool filterHasRoom(const std::vector<int32_t>& picked) const;
+    // All kanji filtered by the components: the kanji left and the components found with them;
+    // the number of kanji.
+    int32_t filterKanji(const std::vector<int32_t>& picked, std::vector<int32_t>& kanji,
+        std::vector<int32_t>& freeGraphemes) const;
+    void enableAllStrokeSegments();
+    // With the filter on it is applied again, else only its controls follow.
+    void reapplyFilter();
+    // The kanji list code of the stroke combo box's text.
+    int64_t kanjiStrokeListCode(const QString& text) const;
+    void scan(int step);
+    // Mode 2: the recent kanji to show next; false when there is none.
+    bool stepRecentKanji(int step);
+    void connectKanjiControls();
+    StrokeMask mStrokeMask;
 
     // --- Kanji page: the kanji shown and the named lists ---
     // The last-kanji menu, the stroke-order view, the list pop-up and the word field's
