@@ -16,6 +16,7 @@
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjidicFormat.h"
 #include "util/files/DataFolder.h"
+#include "util/files/FileManagerUtils.h"
 #include "util/text/HtmlEscaping.h"
 
 Q_LOGGING_CATEGORY(lcKanjiCard, "yomira.kanji.card")
@@ -140,13 +141,10 @@ std::optional<QList<QStringList>> TKanjiDict::CreateKanaDict()
         if (!file.commit())
             return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QString> read = readUtf8File(path);
+    if (!read)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() != bytes)
-        return std::nullopt;
+    QString& text = *read;
     // One element per line; a kanji without readings gets an empty list.
     if (text.endsWith(u'\r'))
         text.chop(1);

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -23,6 +22,7 @@
 #include "mainwindow/ResultOutlineModel.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/dictionaries/DictListData.h"
+#include "util/files/FileManagerUtils.h"
 #include "util/process/UiBridge.h"
 #include "util/text/CStrings.h"
 #include "util/text/TextCleanups.h"
@@ -40,16 +40,11 @@ constexpr qsizetype kLongestInfo = 1024;
 
 std::optional<QString> YomiraDocument::ifoInfoText(const QString& ifoPath)
 {
-    QFile file(ifoPath);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QString> text = readUtf8File(ifoPath);
+    if (!text)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    QString text = QString::fromUtf8(bytes);
-    // Text that is not UTF-8 shows nothing rather than replacement characters.
-    if (text.toUtf8() != bytes)
-        return std::nullopt;
-    text.replace(QStringLiteral("<br>"), QStringLiteral("\r"));
-    return shortenAtBreak(stripHtml::stripHtml(text), kLongestInfo);
+    text->replace(QStringLiteral("<br>"), QStringLiteral("\r"));
+    return shortenAtBreak(stripHtml::stripHtml(*text), kLongestInfo);
 }
 
 void YomiraDocument::getInfo(const QString& ifoPath)

@@ -78,3 +78,7 @@ inline bool isDirectoryPath(const QString& path)
 // existing file is left as it is. False, logged "Could not create file at <path>" or "Could
 // not create directory at <path>", when something cannot be made (folders made before stay).
 bool createPathWithFile(const QString& path);
+
+// The whole file as text when it is valid UTF-8; nothing when it cannot be read or is not
+// UTF-8 (callers show nothing rather than replacement characters).
+std::optional<QString> readUtf8File(const QString& path);
