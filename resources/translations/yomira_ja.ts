@@ -3628,12 +3628,17 @@ Check your internet connection and/or try again later.</source>
         <translation>索引を作り直す</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="190"/>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="64"/>
+        <source>Install...</source>
+        <translation>インストール...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="193"/>
         <source>The dictionary was unloaded, but its file could not be moved or deleted: %1</source>
         <translation>辞書は外されましたが、そのファイルを移動または削除できませんでした: %1</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="191"/>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="194"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>

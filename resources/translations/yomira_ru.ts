@@ -3638,12 +3638,17 @@ Check your internet connection and/or try again later.</source>
         <translation>Переиндексировать</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="190"/>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="64"/>
+        <source>Install...</source>
+        <translation>Установить...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="193"/>
         <source>The dictionary was unloaded, but its file could not be moved or deleted: %1</source>
         <translation>Словарь выгружен, но его файл не удалось переместить или удалить: %1</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="191"/>
+        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="194"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>

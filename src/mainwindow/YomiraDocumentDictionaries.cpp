@@ -61,6 +61,8 @@ void YomiraDocument::setUpDictionariesPage(QWidget& page)
     fDictsFolderPopup = new QComboBox(&page);
     fReindexButton = new QPushButton(tr("Re-index"), &page);
     fReindexButton->setEnabled(false);
+    auto* install = new QPushButton(tr("Install..."), &page);
+    connect(install, &QPushButton::clicked, this, &YomiraDocument::newDict);
     sets->addWidget(named(fSetPopup, "fSetPopup"));
     sets->addWidget(named(fSetName, "fSetName"), 1);
     sets->addWidget(named(fSaveSetButton, "fSaveSetButton"));
@@ -68,6 +70,7 @@ void YomiraDocument::setUpDictionariesPage(QWidget& page)
     sets->addStretch();
     sets->addWidget(named(fDictsFolderPopup, "fDictsFolderPopup"));
     sets->addWidget(named(fReindexButton, "fReindexButton"));
+    sets->addWidget(named(install, "installDictButton"));
     layout->addLayout(sets);
 
     auto* body = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QScopeGuard>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -35,9 +36,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the command; the panel, once up, gets the steps, and is cancelled should they fail
-// before closing it.
-void runInstallCommand(YomiraDocument& main, const std::function<void(InstallPanel&)>& steps)
+// Runs the command (by default as the File menu does); the panel, once up, gets the steps, and
+// is cancelled should they fail before closing it.
+void runInstallCommand(YomiraDocument& main, const std::function<void(InstallPanel&)>& steps,
+    const std::function<void()>& start = {})
 {
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(waitUntil([] { return qobject_cast<InstallPanel*>(
@@ -49,7 +51,10 @@ void runInstallCommand(YomiraDocument& main, const std::function<void(InstallPan
         });
         steps(*panel);
     });
-    main.newDict();
+    if (start)
+        start();
+    else
+        main.newDict();
 }
 
 // The file's row in the panel's list, once the list shows it; invalid when it never does.
@@ -157,12 +162,22 @@ TEST_F(InstallCommand, ThePanelOffersInstallableFilesOnlyAndCancelInstallsNothin
         << "the program's own data stay out of sight";
     EXPECT_FALSE(main.isValidFilename(qpath(mDownloads.file("photo.jpg"))));
 
+    // The dictionaries page's Install button opens the same panel.
+    auto* install = main.pageWidget(YomiraDocument::kDictionariesPage)
+                        ->findChild<QPushButton*>(QStringLiteral("installDictButton"));
+    ASSERT_NE(install, nullptr);
     QSignalSpy finished(&main, &YomiraDocument::dictionaryInstallFinished);
-    runInstallCommand(main, [&](InstallPanel& panel) {
-        clickInList(panel, qpath(mDownloads.file("edict.gz")));
-        panel.reject();
-    });
+    bool panelShown = false;
+    runInstallCommand(
+        main,
+        [&](InstallPanel& panel) {
+            panelShown = true;
+            clickInList(panel, qpath(mDownloads.file("edict.gz")));
+            panel.reject();
+        },
+        [install] { install->click(); });
     settle();
+    EXPECT_TRUE(panelShown);
     EXPECT_TRUE(finished.isEmpty());
     EXPECT_FALSE(fs::exists(mDownloads.file("edict")));
 }
