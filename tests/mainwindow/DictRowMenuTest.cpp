@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDict.h"
+#include "FoundWordWindow.h"
 #include "HeldIndexDict.h"
 #include "FakeUiBridge.h"
 #include "browser/BrowserProfile.h"
@@ -42,26 +43,13 @@ using namespace yomira::test;
 
 namespace {
 
-class DictRowMenuTest : public ::testing::Test {
+class DictRowMenuTest : public FoundWordWindowTest {
 protected:
-    static void SetUpTestSuite() { useOffTheRecordBrowserProfile(); }
     void SetUp() override
     {
-        auto dict = std::make_unique<RankedDict>(
-            FakeDict::Description { "/nowhere/words", "words" }, 3, "to eat");
-        found = dict.get();
+        FoundWordWindowTest::SetUp();
         found->SetCount(1234567);
-        center().owner().AddDict(std::move(dict));
-        main = std::make_unique<YomiraDocument>();
-        main->makeWindowControllers();
     }
-    void TearDown() override
-    {
-        main->close();
-        main.reset();
-        center().deleteDict(found);
-    }
-    static DictCenter& center() { return DictCenter::sharedInstance(); }
     // The outline's row of the dictionary after a search.
     QModelIndex searchedRow(const QString& word)
     {
@@ -95,9 +83,6 @@ protected:
         return names;
     }
 
-    PrivateSettings mSettings;
-    RankedDict* found = nullptr;
-    std::unique_ptr<YomiraDocument> main;
 };
 
 TEST_F(DictRowMenuTest, PageSixHoldsTheTableAndTheNamedSetControls)

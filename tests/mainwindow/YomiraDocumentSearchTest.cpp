@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDict.h"
+#include "FoundWordWindow.h"
 #include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
@@ -47,32 +48,7 @@ using yomira::test::ScopedDefault;
 
 namespace {
 
-// A main window over the shared dictionary set, which holds one fake dictionary that finds
-// every word.
-class YomiraDocumentSearchTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { useOffTheRecordBrowserProfile(); }
-    void SetUp() override
-    {
-        auto dict = std::make_unique<RankedDict>(
-            FakeDict::Description { "/nowhere/words", "words" }, 3, "to eat");
-        found = dict.get();
-        center().owner().AddDict(std::move(dict));
-        main = std::make_unique<YomiraDocument>();
-        main->makeWindowControllers();
-    }
-    void TearDown() override
-    {
-        main->close();
-        main.reset();
-        center().deleteDict(found);
-    }
-    static DictCenter& center() { return DictCenter::sharedInstance(); }
-
-    PrivateSettings mSettings;
-    RankedDict* found = nullptr;
-    std::unique_ptr<YomiraDocument> main;
-};
+using YomiraDocumentSearchTest = FoundWordWindowTest;
 
 TEST_F(YomiraDocumentSearchTest, AWordTypedInTheSearchFieldIsLookedUp)
 {
