@@ -32,8 +32,12 @@ TEST(ZipExtractorService, AZipOpenedAsADocumentUnpacksBesideItself)
     DocumentController::shared().openFile(
         QFile::decodeName(archive.c_str()), Encoding::DetectAutomatically);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(book / "notes" / "n.txt"); }, 30000));
-    EXPECT_EQ(readFile(book / "chapter.txt"), "第一章");
+    // The members come out in the archive's order, which follows the folder walk: wait for
+    // both whole files, not for one to appear.
+    const auto unpacked = [&] {
+        return readFile(book / "chapter.txt") == "第一章" && readFile(book / "notes" / "n.txt") == "note";
+    };
+    EXPECT_TRUE(QTest::qWaitFor(unpacked, 30000));
     // The archive itself stays as it was.
     EXPECT_TRUE(fs::exists(archive));
 }
