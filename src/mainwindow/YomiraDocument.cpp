@@ -114,7 +114,9 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
     for (int index = 0; index < kPageCount; ++index) {
         auto* page = new QWidget(fTabView);
         page->setObjectName(PagesToolbar::tabIdentifierForIndex(index));
-        (this->*kSetUps[index])(*page);
+        // Not (this->*kSetUps[index])(...): GCC's bounds sanitizer misreads that call on a class
+        // with several bases and stops sanitizer runs.
+        std::invoke(kSetUps[index], this, *page);
         fTabView->addItem(PagesToolbar::tabLabelForIndex(index), page);
     }
     // Text dropped on these pages' tabs is searched there.
