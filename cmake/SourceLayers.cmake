@@ -28,7 +28,8 @@ set(YOMIRA_ENGINE_LAYERS
     util
     japanese
     engine
-    "kanji study dictmanager/archive"
+    dictmanager/archive
+    "kanji study"
     "formats handwriting"
     "dictset handwriting/imaging"
     dictmanager/install)
