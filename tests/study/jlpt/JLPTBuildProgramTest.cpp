@@ -29,6 +29,23 @@ const std::string kGoodLines = "level\tword\treading\n"
                                "N1\t～円; 円\t～えん\n"
                                "N3\tかまう\t\n";
 
+struct WrittenData {
+    JLPTData::LevelCounts levelCounts {};
+    std::string lines;
+};
+
+// The level counts and lines of the data file that the program wrote into the folder.
+std::optional<WrittenData> dataIn(const std::filesystem::path& folder)
+{
+    QByteArray plain = QByteArray::fromStdString(readFile(folder / "jlpt_dtc"));
+    permuteHead(plain);
+    const std::optional<JLPTTrailer> trailer = readTrailer(plain);
+    const std::optional<QByteArray> lines = trailer ? inflateDataStream(plain, trailer->streamBytes) : std::nullopt;
+    if (!lines)
+        return std::nullopt;
+    return WrittenData { trailer->levelCounts, lines->toStdString() };
+}
+
 TEST(JLPTBuildProgram, AListMakesTheDataFilesInTheFolder)
 {
     const TempDir folder;
@@ -37,18 +54,46 @@ TEST(JLPTBuildProgram, AListMakesTheDataFilesInTheFolder)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("4 words in JLPT 4 .. 1: 1 / 0 / 2 / 1"), std::string::npos) << run.out;
     EXPECT_EQ(readFile(folder.file("data/jlpt_je")), "0\n1\n2\n3\n");
-    std::string file = readFile(folder.file("data/jlpt_dtc"));
-    QByteArray plain = QByteArray::fromStdString(file);
-    permuteHead(plain);
-    const std::optional<JLPTTrailer> trailer = readTrailer(plain);
-    ASSERT_TRUE(trailer);
-    EXPECT_EQ(trailer->levelCounts, (JLPTData::LevelCounts { 1, 2, 0, 1 }));
-    const std::optional<QByteArray> lines = inflateDataStream(plain, trailer->streamBytes);
-    ASSERT_TRUE(lines);
+    const std::optional<WrittenData> data = dataIn(folder.file("data"));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->levelCounts, (JLPTData::LevelCounts { 1, 2, 0, 1 }));
     // Without EDICT the meanings stay empty; a kana word's reading is the word.
-    EXPECT_EQ(lines->toStdString(),
+    EXPECT_EQ(data->lines,
         sjis("食べる\tたべる\t\rかまう\tかまう\t\r一段と\tいちだんと\t\r～円; 円\t～えん\t\r"));
     EXPECT_EQ(folderEntryNames(folder.file("data")), (std::vector<std::string> { "jlpt_dtc", "jlpt_je" }));
+}
+
+TEST(JLPTBuildProgram, MeaningsComeFromTheFirstMatchingEdictEntry)
+{
+    const TempDir folder;
+    writeFile(folder.file("edict"), eucJp("　？？？ /EDICT title/\n"
+                                          "食べる [くべる] /(v1) wrong reading/\n"
+                                          "食べる [たべる] /(v1,vt) (1) to eat/(v1,vt) (2) to live on/(P)/\n"
+                                          "食べる [たべる] /(v1) second entry/\n"
+                                          "脚 [あし] /(n) leg/\n"
+                                          "円 [えん] /(n) (1) yen/(n) (2) circle/(P)/\n"
+                                          "彼処 [あそこ] /(pn) (1) (uk) there/over there/(P)/\n"
+                                          "散歩 [さんぽ] /(n,vs) walk/stroll/(P)/\n"));
+    writeFile(folder.file("list.tsv"), "level\tword\treading\n"
+                                       "N5\t食べる\tたべる\n"
+                                       "N5\t足; 脚\tあし\n"
+                                       "N5\t～円\t～えん\n"
+                                       "N5\tあそこ\tあそこ\n"
+                                       "N5\t散歩\tさんぽ (する)\n"
+                                       "N5\t飲む\tのむ\n");
+    const ProgramRun run = runBuild({ pathOf(folder.file("list.tsv")), pathOf(folder.file("data")),
+        QStringLiteral("--edict"), pathOf(folder.file("edict")) });
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("5 (83.3 %) with a meaning from EDICT"), std::string::npos) << run.out;
+    const std::optional<WrittenData> data = dataIn(folder.file("data"));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->lines,
+        sjis("食べる\tたべる\tto eat;to live on\r"
+             "足; 脚\tあし\tleg\r"
+             "～円\t～えん\tyen;circle\r"
+             "あそこ\tあそこ\tthere;over there\r"
+             "散歩\tさんぽ (する)\twalk;stroll\r"
+             "飲む\tのむ\t\r"));
 }
 
 TEST(JLPTBuildProgram, ABadListIsNamedByItsLineAndChangesNothing)
