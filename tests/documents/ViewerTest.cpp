@@ -22,6 +22,9 @@
 #include "documents/DocumentWindow.h"
 #include "engine/prefs/PreferenceGlobals.h"
 #include "formats/stardict/StarDictTestSupport.h"
+#include "gui/core/WindowGrab.h"
+#include "study/jlpt/JLPT.h"
+#include "study/jlpt/JLPTTestData.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
 #include "util/process/Defaults.h"
@@ -326,8 +329,12 @@ TEST(FileController, PopupModesAndDictionaries)
     QStringList titles;
     for (int i = 0; i < viewer.dictPopup()->count(); ++i)
         titles << viewer.dictPopup()->itemText(i);
-    // The dictionary without its index is not listed.
-    EXPECT_EQ(titles, (QStringList { words, u"plain"_s }));
+    // The dictionary without its index is not listed; the JLPT vocabulary comes last when the
+    // program has one.
+    QStringList listed { words, u"plain"_s };
+    if (sharedJLPT().WordCount() > 0)
+        listed << u"JLPT"_s;
+    EXPECT_EQ(titles, listed);
 
     viewer.dictSelectionAction(words);
     EXPECT_EQ(defaultsObjectForKey(ViewerView::kLastDictKey).toString(), words);
@@ -360,6 +367,45 @@ TEST(FileController, PopupModesAndDictionaries)
     EXPECT_EQ(again.lineCount(), 3);
     again.setTextMode(ViewerView::kEntriesMode);
     EXPECT_EQ(again.lineCount(), plain->GetEntryCount());
+}
+
+// The JLPT vocabulary, which the dictionary service does not list, opens in the viewer and is
+// read by its word lines.
+TEST(FileController, ShowsTheJLPTVocabularyByItsWordLines)
+{
+    CenterFixture fixture;
+    const std::filesystem::path dataFile = writeJLPTTestFiles(fixture.data.path());
+    // The one JLPT dictionary of the process is made on first use, here from the data folder.
+    if (sharedJLPT().DataFilePath() != dataFile.string())
+        GTEST_SKIP() << "the JLPT dictionary was made before this test";
+
+    FileController viewer(&fixture.center);
+    viewer.resize(720, 420);
+    viewer.show();
+    ASSERT_GE(viewer.dictPopup()->findText(u"JLPT"_s), 0);
+    viewer.dictSelectionAction(u"jlpt"_s);
+    EXPECT_EQ(viewer.filePath(), QString::fromStdString(dataFile.string()));
+    EXPECT_TRUE(viewer.dictModeEnabled());
+    EXPECT_EQ(viewer.fileBlock().lineCount(), 300);
+    EXPECT_EQ(viewer.fileBlock().source(), CFileBlock::Source::StarDict);
+    EXPECT_FALSE(std::filesystem::exists(fixture.data.file("JLPT.idxl")));
+
+    viewer.setTextMode(ViewerView::kEntriesMode);
+    EXPECT_EQ(viewer.lineCount(), 300);
+    const ViewerText first = viewer.readTextLines(0, 3);
+    EXPECT_EQ(plainText(first),
+        jlptTestLine(0) + u'\n' + jlptTestLine(1) + u'\n' + jlptTestLine(2));
+    // The word before the first TAB is the headword.
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front().text, u"食べる\t"_s);
+    // The last page ends with the last word; nothing is read past it.
+    EXPECT_EQ(plainText(viewer.readTextLines(298, 5)), jlptTestLine(298) + u'\n' + jlptTestLine(299));
+    EXPECT_TRUE(viewer.readTextLines(300, 5).empty());
+
+    viewer.textView()->scrollToLine(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    EXPECT_TRUE(viewer.textView()->document()->toPlainText().startsWith(jlptTestLine(0)));
+    grabWhenAsked(viewer, u"jlpt-viewer"_s);
 }
 
 TEST(TextViewer, DictionaryModeFollowsWhatIsShown)

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 class CProgressT;
 
@@ -33,6 +35,10 @@ extern int64_t gZipAddedCount;
 // The archive's first entry written to the output path (no folders made): 0, a minizip error,
 // kZipNoArchive or kZipCannotCreate; a partly written output file is removed.
 int unzipFirstEntryToFile(const char* archivePath, const char* outputPath);
+
+// The name of the archive's first entry as the archive stores it (not made safe: callers reduce
+// it before using it in a path); nothing when the archive or its first entry cannot be read.
+std::optional<std::string> firstEntryName(const char* archivePath);
 
 // Every entry below the destination (made when missing) with its folders, existing files
 // replaced; stops at the first failing entry, or when the user cancels through the reporter

@@ -350,6 +350,17 @@ int unzipFirstEntryToFile(const char* archivePath, const char* outputPath)
     return result;
 }
 
+std::optional<std::string> firstEntryName(const char* archivePath)
+{
+    if (!archivePath)
+        return std::nullopt;
+    const ArchiveCloser archive { unzOpen64(archivePath) };
+    Entry entry;
+    if (!archive.archive || readEntry(archive.archive, entry) != UNZ_OK)
+        return std::nullopt;
+    return entry.name;
+}
+
 int unzipAllWithProgress(const char* archivePath, const char* destinationPath, bool overwrite,
     const char* password, CProgressT* progress)
 {

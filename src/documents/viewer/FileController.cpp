@@ -47,13 +47,7 @@ void FileController::selectStoredMode()
 void FileController::populateDictPopup()
 {
     mDictPopup->clear();
-    DictCenter* dicts = center();
-    if (!dicts)
-        return;
-    for (int index = 0; index < dicts->countDicts(); ++index) {
-        const CZDict* dict = dicts->getDict(index);
-        if (!isDictIndexed(dict))
-            continue;
+    for (const CZDict* dict : dictionaries().viewableDicts()) {
         const QByteArray name(dict->GetName());
         const QString title = QString::fromUtf8(name);
         // A name that is not UTF-8 could not be found again by its title.
@@ -71,7 +65,7 @@ void FileController::loadLastDict()
     const QString last = defaultsObjectForKey(kLastDictKey).toString();
     if (!last.isEmpty()) {
         mDictPopup->setCurrentText(last);
-        dict = dicts->getDictByShortName(last.toUtf8().constData());
+        dict = dictionaries().dictByShortName(last);
     }
     if (!dict)
         dict = dicts->getDict(0);

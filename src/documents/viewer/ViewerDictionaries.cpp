@@ -3,6 +3,24 @@
 #include <QFileInfo>
 
 #include "dictset/DictCenter.h"
+#include "study/jlpt/JLPT.h"
+#include "study/jlpt/JLPTResources.h"
+
+namespace {
+
+// The JLPT vocabulary when it has words; only once a viewer asks for it is it read.
+CZDict* viewableJLPT()
+{
+    JLPT& jlpt = sharedJLPT();
+    return jlpt.WordCount() > 0 ? &jlpt : nullptr;
+}
+
+bool isJLPTDataFile(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).fileName() == QLatin1String(kJLPTDataFileName);
+}
+
+} // namespace
 
 bool isDictIndexed(const CZDict* dict)
 {
@@ -23,7 +41,34 @@ ViewerDictionaries::~ViewerDictionaries() = default;
 
 CZDict* ViewerDictionaries::dictForPath(const std::string& path) const
 {
-    return mCenter && !path.empty() ? mCenter->dictAtPath(QString::fromStdString(path)) : nullptr;
+    if (!mCenter || path.empty())
+        return nullptr;
+    if (CZDict* dict = mCenter->dictAtPath(QString::fromStdString(path)))
+        return dict;
+    CZDict* jlpt = isJLPTDataFile(path) ? viewableJLPT() : nullptr;
+    return jlpt && jlpt->GetPath() == path ? jlpt : nullptr;
+}
+
+CZDict* ViewerDictionaries::dictByShortName(const QString& name) const
+{
+    if (!mCenter || name.isEmpty())
+        return nullptr;
+    if (CZDict* dict = mCenter->getDictByShortName(name.toUtf8().constData()))
+        return dict;
+    return name.compare(QLatin1String("JLPT"), Qt::CaseInsensitive) == 0 ? viewableJLPT() : nullptr;
+}
+
+std::vector<CZDict*> ViewerDictionaries::viewableDicts() const
+{
+    std::vector<CZDict*> dicts;
+    if (!mCenter)
+        return dicts;
+    for (int index = 0; index < mCenter->countDicts(); ++index)
+        if (CZDict* dict = mCenter->getDict(index); isDictIndexed(dict))
+            dicts.push_back(dict);
+    if (CZDict* jlpt = viewableJLPT(); isDictIndexed(jlpt))
+        dicts.push_back(jlpt);
+    return dicts;
 }
 
 std::optional<LineIndexDict> ViewerDictionaries::dictAtPath(const std::string& path) const

@@ -2,7 +2,9 @@
 
 // The dictionary service as the file viewer sees it: which dictionary stands behind a file,
 // what its line index needs to know of it, and the dictionaries that read a whole page of
-// their entries at once (StarDict, catalogued text dictionaries, EPWING subbooks).
+// their entries at once (StarDict, catalogued text dictionaries, EPWING subbooks, the JLPT
+// vocabulary by its word lines). Besides the service's dictionaries the viewer offers the
+// JLPT vocabulary, which the service does not list.
 //
 //   ViewerDictionaries dictionaries(&center);
 //   block.calcOffsets(owner, &dictionaries);
@@ -11,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QByteArray>
 #include <QString>
@@ -35,6 +38,12 @@ public:
     DictCenter* center() const { return mCenter; }
     // The dictionary whose data file is the path, or null.
     CZDict* dictForPath(const std::string& path) const;
+    // The dictionary of the short name as the service finds it, else the JLPT vocabulary for
+    // "JLPT" (ignoring case); null for none.
+    CZDict* dictByShortName(const QString& name) const;
+    // The indexed dictionaries the viewer can show, in the service's order, the JLPT
+    // vocabulary last.
+    std::vector<CZDict*> viewableDicts() const;
 
     std::optional<LineIndexDict> dictAtPath(const std::string& path) const override;
     void setDictLineCount(const std::string& path, int64_t count) override;

@@ -190,9 +190,8 @@ void ViewerView::setDict(CZDict* dict)
 
 void ViewerView::dictSelectionAction(const QString& title)
 {
-    if (DictCenter* dicts = center())
-        if (CZDict* dict = dicts->getDictByShortName(title.toUtf8().constData()))
-            setDict(dict);
+    if (CZDict* dict = mDictionaries.dictByShortName(title))
+        setDict(dict);
     defaultsSetObjectForKey(title, kLastDictKey);
 }
 
@@ -261,7 +260,9 @@ ViewerText ViewerView::readTextLines(int64_t first, int64_t count)
             : std::nullopt;
         if (!decoded)
             return text;
-        const QChar separator = dict->GetKind() == DictKind::StarDict ? u':' : u' ';
+        const QChar separator = dict->GetKind() == DictKind::StarDict ? u':'
+            : dict->GetKind() == DictKind::Jlpt                       ? u'\t'
+                                                                      : u' ';
         QStringList lines = decoded->split(u'\r');
         if (!lines.isEmpty() && lines.back().isEmpty())
             lines.removeLast();

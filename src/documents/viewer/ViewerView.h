@@ -110,6 +110,7 @@ protected:
     QVBoxLayout* mainLayout() const { return mLayout; }
     void setTextModeValue(int mode) { mTextMode = mode; }
     DictCenter* center() const { return mDictionaries.center(); }
+    const ViewerDictionaries& dictionaries() const { return mDictionaries; }
 
 private:
     void fileIsLoading() override;

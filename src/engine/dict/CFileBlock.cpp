@@ -176,7 +176,8 @@ void CFileBlock::calcOffsets(LineIndexOwner* owner, LineIndexDictionaries* dicti
         return;
     }
     const int64_t dictLines = dict ? dict->lineCount : 0;
-    if (dict && dict->kind == DictKind::StarDict) {
+    // Dictionaries that read their entries by number need no table of offsets.
+    if (dict && (dict->kind == DictKind::StarDict || dict->kind == DictKind::Jlpt)) {
         mLines.assign(static_cast<size_t>(std::max<int64_t>(dictLines, 0)), 0);
         mLineCount = static_cast<int64_t>(mLines.size());
         mSource = Source::StarDict;

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,12 +77,14 @@ public:
     // Fills the attribute bytes: "JLPT-info" when its size is the word count, then from the
     // data lines (which also fill the shared WordListData), stored back under "JLPT-info".
     virtual void LoadWordInfo();
-    // Developer build of a data file from a source list: bytes written, or -1.
-    virtual int64_t BuildDataFile(const char* sourcePath);
+    // Developer build of a data file from a source list: bytes written, or -1. The three
+    // developer tools are plain members: nothing overrides them, and programs that never build
+    // data files need not link them.
+    int64_t BuildDataFile(const char* sourcePath);
     // The second, third and fifth TAB-separated fields of a source line as "word TAB reading
     // TAB meaning CR" in output (size bytes with a NUL): its length, or -1 with
     // "col <4 line=%s" logged when the line holds fewer than five TABs.
-    virtual int64_t ConvertSourceLine(const char* line, char* output, int64_t size);
+    int64_t ConvertSourceLine(const char* line, char* output, int64_t size);
     // Fills the candidate list with every word that passes the filter, shuffled; the cursor
     // goes to 0 and the filter becomes the current one. The count.
     virtual int32_t FilterWords(const JLPTFilter& filter);
@@ -137,7 +140,7 @@ public:
     // Developer tool: the data lines whose word begins with a kanji, as "word [reading] meaning",
     // merged with the kanji lines of the EDICT file, written sorted to outputPath: true when
     // written.
-    virtual bool BuildEdictWordFiles(const char* edictPath, const char* outputPath);
+    bool BuildEdictWordFiles(const char* edictPath, const char* outputPath);
 
     // --- The dictionary interface ---
     // The lines holding the whole key at their start or after a separator, the match marked.
@@ -177,6 +180,14 @@ private:
     int32_t WordNumber(int level, int32_t number) const;
     // The line of the word in the inflated lines, without its CR; empty outside them.
     QByteArrayView LineOf(const QByteArray& lines, int32_t word) const;
+    // Opens the data file and hands each line to visit in word order until visit answers
+    // false or a line has no bytes: the word it stopped at, -1 when the file cannot be read.
+    int32_t ScanLines(const std::function<bool(int32_t word, QByteArrayView line)>& visit);
+    // Refills the shared WordListData and the computed attribute bits: ScanLines' answer.
+    int32_t FillWordTable();
+    // The lines holding the key as a found word, appended to output (may be null) with the
+    // match marked: their count, 0 when the data file cannot be read.
+    int32_t CountHits(const std::string& key, CStyleTextHandler* output);
 
     JLPTFile mDataFile;
     int32_t mWordCount = 0;
