@@ -244,3 +244,24 @@ bool buildJLPTEdictWordFile(
     }
     return true;
 }
+
+int64_t JLPT::ConvertSourceLine(const char* line, char* output, int64_t size)
+{
+    return convertJLPTSourceLine(line, output, size);
+}
+
+int64_t JLPT::BuildDataFile(const char* sourcePath)
+{
+    return buildJLPTDataFile(sourcePath);
+}
+
+bool JLPT::BuildEdictWordFiles(const char* edictPath, const char* outputPath)
+{
+    const JLPTFileSession session(mDataFile);
+    if (!session.lines())
+        return false;
+    std::vector<QByteArray> lines;
+    for (int32_t word = 0; word < mWordCount; ++word)
+        lines.push_back(LineOf(*session.lines(), word).toByteArray());
+    return buildJLPTEdictWordFile(lines, edictPath, outputPath);
+}
