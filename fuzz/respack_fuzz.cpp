@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (std::string& name : names) {
             if (end - record < 5)
                 break;
-            const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(record + 4, 0, end - record - 4));
+            const uint8_t* nul
+                = static_cast<const uint8_t*>(std::memchr(record + 4, 0, end - record - 4));
             if (!nul)
                 break;
             name.assign(reinterpret_cast<const char*>(record + 4), nul - record - 4);

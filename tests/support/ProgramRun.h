@@ -16,7 +16,8 @@ struct ProgramRun {
     std::string err;
 };
 
-inline ProgramRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs = 300000)
+inline ProgramRun runProgram(
+    const QString& program, const QStringList& arguments, int timeoutMs = 300000)
 {
     QProcess process;
     process.start(program, arguments);

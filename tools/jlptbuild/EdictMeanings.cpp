@@ -39,7 +39,8 @@ QString meaningOfGlosses(const QString& glosses)
 
 } // namespace
 
-std::optional<EdictMeanings> EdictMeanings::read(const std::string& path, const QSet<QString>& words)
+std::optional<EdictMeanings> EdictMeanings::read(
+    const std::string& path, const QSet<QString>& words)
 {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))

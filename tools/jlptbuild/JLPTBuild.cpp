@@ -119,18 +119,22 @@ int main(int argc, char** argv)
             for (const QString& reading : word.readingForms())
                 if (meaning.isEmpty())
                     meaning = edict->meaningOf(headword, reading);
-        for (const QString& kana : edict && word.writtenInKana() ? word.wordForms() : QStringList())
+        for (const QString& kana : edict&& word.writtenInKana() ? word.wordForms() : QStringList())
             if (meaning.isEmpty())
                 meaning = edict->kanaMeaningOf(kana);
         withMeaning += meaning.isEmpty() ? 0 : 1;
         sourceList += QByteArray::number(word.jlptLevel) + '\t'
-            + *encodeCompletely(word.word + u'\t' + word.reading + u'\t' + word.level, Encoding::ShiftJISX0213)
+            + *encodeCompletely(
+                word.word + u'\t' + word.reading + u'\t' + word.level, Encoding::ShiftJISX0213)
             + '\t' + sjisMeaning(meaning) + "\t\r\n";
     }
     const QTemporaryDir work;
-    const std::string sourcePath = (std::filesystem::path(work.path().toStdString()) / "source.txt").string();
-    if (!work.isValid() || !writeInto(sourcePath, sourceList) || buildJLPTDataFile(sourcePath.c_str()) < 0) {
-        std::fprintf(stderr, "%s: cannot build the data file from %s\n", kTool, arguments->source.c_str());
+    const std::string sourcePath
+        = (std::filesystem::path(work.path().toStdString()) / "source.txt").string();
+    if (!work.isValid() || !writeInto(sourcePath, sourceList)
+        || buildJLPTDataFile(sourcePath.c_str()) < 0) {
+        std::fprintf(
+            stderr, "%s: cannot build the data file from %s\n", kTool, arguments->source.c_str());
         return kFailure;
     }
     QFile built(work.filePath(QString::fromLatin1(kJLPTPlainDataFileName)));
@@ -139,7 +143,8 @@ int main(int argc, char** argv)
         dataFile = built.readAll();
     const std::optional<JLPTTrailer> trailer = dataFile ? readTrailer(*dataFile) : std::nullopt;
     if (!trailer) {
-        std::fprintf(stderr, "%s: the data file built from %s cannot be read\n", kTool, arguments->source.c_str());
+        std::fprintf(stderr, "%s: the data file built from %s cannot be read\n", kTool,
+            arguments->source.c_str());
         return kFailure;
     }
     permuteHead(*dataFile);
@@ -150,11 +155,14 @@ int main(int argc, char** argv)
     const std::filesystem::path folder(arguments->folder);
     std::error_code folderError;
     std::filesystem::create_directories(folder, folderError);
-    if (!writeInto(folder / kJLPTRecordingsFileName, recordings) || !writeInto(folder / kJLPTDataFileName, *dataFile))
+    if (!writeInto(folder / kJLPTRecordingsFileName, recordings)
+        || !writeInto(folder / kJLPTDataFileName, *dataFile))
         return kFailure;
     const auto& counts = trailer->levelCounts;
-    std::printf("%s: %d words in JLPT 4 .. 1: %d / %d / %d / %d; %d (%.1f %%) with a meaning from EDICT\n",
-        (folder / kJLPTDataFileName).c_str(), trailer->wordCount, counts[3], counts[2], counts[1], counts[0],
-        withMeaning, trailer->wordCount > 0 ? 100.0 * withMeaning / trailer->wordCount : 0.0);
+    std::printf(
+        "%s: %d words in JLPT 4 .. 1: %d / %d / %d / %d; %d (%.1f %%) with a meaning from EDICT\n",
+        (folder / kJLPTDataFileName).c_str(), trailer->wordCount, counts[3], counts[2], counts[1],
+        counts[0], withMeaning,
+        trailer->wordCount > 0 ? 100.0 * withMeaning / trailer->wordCount : 0.0);
     return 0;
 }

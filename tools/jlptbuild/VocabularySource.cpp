@@ -75,7 +75,8 @@ std::variant<std::vector<VocabularyWord>, VocabularyError> readVocabulary(const 
     if (!file.open(QIODevice::ReadOnly))
         return VocabularyError { 0, file.errorString(), {} };
     const QByteArray bytes = file.readAll();
-    const std::optional<QString> text = decodeCompletely(bytes.constData(), bytes.size(), Encoding::UTF8);
+    const std::optional<QString> text
+        = decodeCompletely(bytes.constData(), bytes.size(), Encoding::UTF8);
     if (!text)
         return VocabularyError { 0, QStringLiteral("not UTF-8 text"), {} };
     std::vector<VocabularyWord> words;
@@ -89,13 +90,16 @@ std::variant<std::vector<VocabularyWord>, VocabularyError> readVocabulary(const 
             continue;
         const QStringList fields = line.split(u'\t');
         if (fields.size() != 3 || fields[1].trimmed().isEmpty())
-            return VocabularyError { number, QStringLiteral("not three fields (level, word, reading)"), line };
-        VocabularyWord word { number, jlptLevelOf(fields[0]), fields[0], fields[1].trimmed(), fields[2].trimmed() };
+            return VocabularyError { number,
+                QStringLiteral("not three fields (level, word, reading)"), line };
+        VocabularyWord word { number, jlptLevelOf(fields[0]), fields[0], fields[1].trimmed(),
+            fields[2].trimmed() };
         // A word written in kana may leave its reading out.
         if (word.reading.isEmpty())
             word.reading = word.word;
         if (word.jlptLevel == 0)
-            return VocabularyError { number, QStringLiteral("unknown level \"%1\" (N5 .. N1)").arg(fields[0]), line };
+            return VocabularyError { number,
+                QStringLiteral("unknown level \"%1\" (N5 .. N1)").arg(fields[0]), line };
         if (!encodeCompletely(word.word + word.reading, Encoding::ShiftJISX0213))
             return VocabularyError { number, QStringLiteral("not in Shift_JIS X0213"), line };
         words.push_back(std::move(word));

@@ -43,7 +43,8 @@ size_t characterBoundaryWithin(std::string_view text, size_t limit)
 {
     size_t end = 0;
     while (end < text.size()) {
-        const size_t width = isLeadByte(static_cast<uint8_t>(text[end])) && end + 1 < text.size() ? 2 : 1;
+        const size_t width
+            = isLeadByte(static_cast<uint8_t>(text[end])) && end + 1 < text.size() ? 2 : 1;
         if (end + width > limit)
             break;
         end += width;
@@ -69,7 +70,8 @@ QByteArray characterRates(std::span<const QByteArray> lines)
     std::map<uint16_t, int> pairs;
     int64_t total = 0;
     for (const QByteArray& line : lines) {
-        const QString text = decodedWithReplacements(line.constData(), line.size(), Encoding::ShiftJISX0213);
+        const QString text
+            = decodedWithReplacements(line.constData(), line.size(), Encoding::ShiftJISX0213);
         total += text.size();
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t unit = text[i].unicode();
@@ -122,7 +124,9 @@ int64_t convertJLPTSourceLine(const char* line, char* output, int64_t size)
         }
         from = tab + 1;
     }
-    const auto field = [&](int after) { return text.substr(tabs[after] + 1, tabs[after + 1] - tabs[after] - 1); };
+    const auto field = [&](int after) {
+        return text.substr(tabs[after] + 1, tabs[after + 1] - tabs[after] - 1);
+    };
     std::string converted;
     converted.append(field(0)).append(1, '\t').append(field(1)).append(1, '\t').append(field(3));
     // The line's length, CR included, is stored as a signed byte.
@@ -151,12 +155,15 @@ int64_t buildJLPTDataFile(const char* sourcePath)
         if (line.empty())
             continue;
         const int level = levelIndexOfSourceLine(line);
-        const int64_t length = level < 0 ? -1 : convertJLPTSourceLine(line.c_str(), converted, sizeof converted);
+        const int64_t length
+            = level < 0 ? -1 : convertJLPTSourceLine(line.c_str(), converted, sizeof converted);
         if (length < 0) {
-            qCWarning(lcJLPTTools, "%s:%d: not a source line of levels 1..4: %s", sourcePath, number, line.c_str());
+            qCWarning(lcJLPTTools, "%s:%d: not a source line of levels 1..4: %s", sourcePath,
+                number, line.c_str());
             return -1;
         }
-        levels[static_cast<size_t>(level)].emplace_back(converted, static_cast<qsizetype>(length - 1));
+        levels[static_cast<size_t>(level)].emplace_back(
+            converted, static_cast<qsizetype>(length - 1));
         written += length;
     }
     std::vector<QByteArray> lines;
@@ -175,7 +182,8 @@ int64_t buildJLPTDataFile(const char* sourcePath)
     const std::filesystem::path folder = std::filesystem::path(sourcePath).parent_path();
     std::string error;
     const std::filesystem::path target = folder / kJLPTPlainDataFileName;
-    if (!replaceFileWith(target.string(), std::string_view(file->constData(), file->size()), &error)) {
+    if (!replaceFileWith(
+            target.string(), std::string_view(file->constData(), file->size()), &error)) {
         qCWarning(lcJLPTTools, "cannot write %s: %s", target.c_str(), error.c_str());
         return -1;
     }
@@ -184,8 +192,8 @@ int64_t buildJLPTDataFile(const char* sourcePath)
         plainCopy += word + '\r';
     writeCompanion(folder / kPlainCopyName, plainCopy);
     writeCompanion(folder / kCharRateName, characterRates(lines));
-    qCInfo(lcJLPTTools, "%s: %zu words (JLPT 4..1: %d / %d / %d / %d)", target.c_str(), lines.size(),
-        counts[3], counts[2], counts[1], counts[0]);
+    qCInfo(lcJLPTTools, "%s: %zu words (JLPT 4..1: %d / %d / %d / %d)", target.c_str(),
+        lines.size(), counts[3], counts[2], counts[1], counts[0]);
     return written;
 }
 
@@ -224,7 +232,8 @@ bool buildJLPTEdictWordFile(
         if (headword.empty())
             continue;
         // A word the list holds already keeps its own line.
-        const int32_t at = merged.FindInsertIndex(headword.data(), static_cast<uint32_t>(headword.size()));
+        const int32_t at
+            = merged.FindInsertIndex(headword.data(), static_cast<uint32_t>(headword.size()));
         if (at >= 1 && at <= merged.GetCount()) {
             const auto* stored = reinterpret_cast<const char*>(merged.ItemPtr(at));
             const std::string_view held(stored, merged.GetItemSize(at));
@@ -236,7 +245,8 @@ bool buildJLPTEdictWordFile(
     }
     std::string output;
     for (int32_t item = 1; item <= merged.GetCount(); ++item)
-        output.append(reinterpret_cast<const char*>(merged.ItemPtr(item)), merged.GetItemSize(item)).append(1, '\r');
+        output.append(reinterpret_cast<const char*>(merged.ItemPtr(item)), merged.GetItemSize(item))
+            .append(1, '\r');
     std::string error;
     if (!replaceFileWith(outputPath, output, &error)) {
         qCWarning(lcJLPTTools, "cannot write %s: %s", outputPath, error.c_str());

@@ -70,13 +70,16 @@ ResPackFile::OpenFile ResPackFile::Open()
 bool ResPackFile::ReadHeader(std::FILE* file)
 {
     unsigned char bytes[kHeaderBytes];
-    if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
+    if (std::fseek(file, 0, SEEK_SET) != 0
+        || std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
         return false;
     for (size_t i = 0; i < mHeader.size(); ++i)
         mHeader[i] = readBigEndian32(bytes + 4 * i);
     // The directory lies after the header and before the name index, which lies in the file.
-    return mHeader[kPackSize] == fileSize(mPath.constData()) && mHeader[kDirectoryStart] >= kHeaderBytes
-        && mHeader[kDirectoryStart] <= mHeader[kIndexStart] && mHeader[kIndexStart] <= mHeader[kPackSize];
+    return mHeader[kPackSize] == fileSize(mPath.constData())
+        && mHeader[kDirectoryStart] >= kHeaderBytes
+        && mHeader[kDirectoryStart] <= mHeader[kIndexStart]
+        && mHeader[kIndexStart] <= mHeader[kPackSize];
 }
 
 ResPackFile::Block ResPackFile::FindBlock(std::FILE* file, const char* name) const

@@ -40,7 +40,8 @@ std::optional<WrittenData> dataIn(const std::filesystem::path& folder)
     QByteArray plain = QByteArray::fromStdString(readFile(folder / "jlpt_dtc"));
     permuteHead(plain);
     const std::optional<JLPTTrailer> trailer = readTrailer(plain);
-    const std::optional<QByteArray> lines = trailer ? inflateDataStream(plain, trailer->streamBytes) : std::nullopt;
+    const std::optional<QByteArray> lines
+        = trailer ? inflateDataStream(plain, trailer->streamBytes) : std::nullopt;
     if (!lines)
         return std::nullopt;
     return WrittenData { trailer->levelCounts, lines->toStdString() };
@@ -50,7 +51,8 @@ TEST(JLPTBuildProgram, AListMakesTheDataFilesInTheFolder)
 {
     const TempDir folder;
     writeFile(folder.file("list.tsv"), kGoodLines + "N2\t一段と\tいちだんと\r\n");
-    const ProgramRun run = runBuild({ pathOf(folder.file("list.tsv")), pathOf(folder.file("data")) });
+    const ProgramRun run
+        = runBuild({ pathOf(folder.file("list.tsv")), pathOf(folder.file("data")) });
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("4 words in JLPT 4 .. 1: 1 / 0 / 2 / 1"), std::string::npos) << run.out;
     EXPECT_EQ(readFile(folder.file("data/jlpt_je")), "0\n1\n2\n3\n");
@@ -60,27 +62,30 @@ TEST(JLPTBuildProgram, AListMakesTheDataFilesInTheFolder)
     // Without EDICT the meanings stay empty; a kana word's reading is the word.
     EXPECT_EQ(data->lines,
         sjis("食べる\tたべる\t\rかまう\tかまう\t\r一段と\tいちだんと\t\r～円; 円\t～えん\t\r"));
-    EXPECT_EQ(folderEntryNames(folder.file("data")), (std::vector<std::string> { "jlpt_dtc", "jlpt_je" }));
+    EXPECT_EQ(folderEntryNames(folder.file("data")),
+        (std::vector<std::string> { "jlpt_dtc", "jlpt_je" }));
 }
 
 TEST(JLPTBuildProgram, MeaningsComeFromTheFirstMatchingEdictEntry)
 {
     const TempDir folder;
-    writeFile(folder.file("edict"), eucJp("　？？？ /EDICT title/\n"
-                                          "食べる [くべる] /(v1) wrong reading/\n"
-                                          "食べる [たべる] /(v1,vt) (1) to eat/(v1,vt) (2) to live on/(P)/\n"
-                                          "食べる [たべる] /(v1) second entry/\n"
-                                          "脚 [あし] /(n) leg/\n"
-                                          "円 [えん] /(n) (1) yen/(n) (2) circle/(P)/\n"
-                                          "彼処 [あそこ] /(pn) (1) (uk) there/over there/(P)/\n"
-                                          "散歩 [さんぽ] /(n,vs) walk/stroll/(P)/\n"));
-    writeFile(folder.file("list.tsv"), "level\tword\treading\n"
-                                       "N5\t食べる\tたべる\n"
-                                       "N5\t足; 脚\tあし\n"
-                                       "N5\t～円\t～えん\n"
-                                       "N5\tあそこ\tあそこ\n"
-                                       "N5\t散歩\tさんぽ (する)\n"
-                                       "N5\t飲む\tのむ\n");
+    writeFile(folder.file("edict"),
+        eucJp("　？？？ /EDICT title/\n"
+              "食べる [くべる] /(v1) wrong reading/\n"
+              "食べる [たべる] /(v1,vt) (1) to eat/(v1,vt) (2) to live on/(P)/\n"
+              "食べる [たべる] /(v1) second entry/\n"
+              "脚 [あし] /(n) leg/\n"
+              "円 [えん] /(n) (1) yen/(n) (2) circle/(P)/\n"
+              "彼処 [あそこ] /(pn) (1) (uk) there/over there/(P)/\n"
+              "散歩 [さんぽ] /(n,vs) walk/stroll/(P)/\n"));
+    writeFile(folder.file("list.tsv"),
+        "level\tword\treading\n"
+        "N5\t食べる\tたべる\n"
+        "N5\t足; 脚\tあし\n"
+        "N5\t～円\t～えん\n"
+        "N5\tあそこ\tあそこ\n"
+        "N5\t散歩\tさんぽ (する)\n"
+        "N5\t飲む\tのむ\n");
     const ProgramRun run = runBuild({ pathOf(folder.file("list.tsv")), pathOf(folder.file("data")),
         QStringLiteral("--edict"), pathOf(folder.file("edict")) });
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -109,7 +114,8 @@ TEST(JLPTBuildProgram, ABadListIsNamedByItsLineAndChangesNothing)
         { "no word", "N5\t\tたべる", "not three fields" },
         { "a level beyond N5", "N6\t食べる\tたべる", "unknown level \"N6\"" },
         { "an old level number", "4\t食べる\tたべる", "unknown level \"4\"" },
-        { "a character Shift_JIS X0213 lacks", "N5\t\xF0\x9F\x98\x80\tえ", "not in Shift_JIS X0213" },
+        { "a character Shift_JIS X0213 lacks", "N5\t\xF0\x9F\x98\x80\tえ",
+            "not in Shift_JIS X0213" },
     };
     for (const BadList& row : cases) {
         SCOPED_TRACE(row.what);
@@ -120,15 +126,18 @@ TEST(JLPTBuildProgram, ABadListIsNamedByItsLineAndChangesNothing)
         const ProgramRun run = runBuild({ pathOf(folder.file("list.tsv")), pathOf(folder.path()),
             QStringLiteral("--edict"), pathOf(folder.file("edict")) });
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_NE(run.err.find("list.tsv:5: " + std::string(row.reason)), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("list.tsv:5: " + std::string(row.reason)), std::string::npos)
+            << run.err;
         EXPECT_NE(run.err.find(row.line), std::string::npos) << run.err;
         EXPECT_EQ(readFile(folder.file("jlpt_dtc")), "old data");
         EXPECT_EQ(readFile(folder.file("jlpt_je")), "old recordings");
-        EXPECT_EQ(folderEntryNames(folder.path()), (std::vector<std::string> { "jlpt_dtc", "jlpt_je", "list.tsv" }));
+        EXPECT_EQ(folderEntryNames(folder.path()),
+            (std::vector<std::string> { "jlpt_dtc", "jlpt_je", "list.tsv" }));
     }
     const ProgramRun usage = runBuild({});
     EXPECT_EQ(usage.exitCode, 2);
-    EXPECT_NE(usage.err.find("usage: yomira-jlpt-build SOURCE.tsv [FOLDER] [--edict EDICT]"), std::string::npos);
+    EXPECT_NE(usage.err.find("usage: yomira-jlpt-build SOURCE.tsv [FOLDER] [--edict EDICT]"),
+        std::string::npos);
 }
 
 } // namespace

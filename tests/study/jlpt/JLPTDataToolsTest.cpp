@@ -35,15 +35,17 @@ TEST(JLPTDataTools, ConvertSourceLineKeepsWordReadingAndMeaningWithin127Bytes)
         kanaMeaning += sjis("あ");
     const std::string head = sjis("食べる\tたべる\t"); // 14 bytes
     const ConvertCase cases[] = {
-        { "five fields and a TAB", sjis("4\t食べる\tたべる\tN5\ta;b\t"), 128, 18, sjis("食べる\tたべる\ta;b\r") },
-        { "fields after the fifth are dropped", sjis("4\t食べる\tたべる\tN5\ta;b\t12\textra"), 128, 18,
+        { "five fields and a TAB", sjis("4\t食べる\tたべる\tN5\ta;b\t"), 128, 18,
             sjis("食べる\tたべる\ta;b\r") },
+        { "fields after the fifth are dropped", sjis("4\t食べる\tたべる\tN5\ta;b\t12\textra"), 128,
+            18, sjis("食べる\tたべる\ta;b\r") },
         { "only four TABs", sjis("4\t食べる\tたべる\tN5\ta;b"), 128, -1, "" },
         { "no TAB", "word", 128, -1, "" },
-        { "a long meaning is cut to 127 bytes with the CR", sjis("4\t食べる\tたべる\tN5\t") + longMeaning + "\t",
-            128, 127, head + longMeaning.substr(0, 127 - 1 - head.size()) + "\r" },
-        { "a cut between two-byte characters", sjis("4\t食べる\tたべる\tN5\t") + kanaMeaning + "\t", 128, 126,
-            head + kanaMeaning.substr(0, 125 - head.size()) + "\r" },
+        { "a long meaning is cut to 127 bytes with the CR",
+            sjis("4\t食べる\tたべる\tN5\t") + longMeaning + "\t", 128, 127,
+            head + longMeaning.substr(0, 127 - 1 - head.size()) + "\r" },
+        { "a cut between two-byte characters", sjis("4\t食べる\tたべる\tN5\t") + kanaMeaning + "\t",
+            128, 126, head + kanaMeaning.substr(0, 125 - head.size()) + "\r" },
         { "a small buffer keeps room for the NUL", sjis("4\t食べる\tたべる\tN5\ta;b\t"), 10, 8,
             sjis("食べる\t\r") },
         { "no room for a line", sjis("4\t食べる\tたべる\tN5\ta;b\t"), 1, -1, "" },
@@ -113,7 +115,8 @@ TEST(JLPTDataTools, BuildDataFileStoresTheLevelsFromJLPT4ToJLPT1BesideTheSource)
     EXPECT_EQ(readFile(folder.file("jlpt1-4.txt")), lines->toStdString());
     // The characters of all lines, then counts such as that of the pair "ea" of each meaning.
     const std::string rates = readFile(folder.file("charRate.txt"));
-    const std::optional<QString> text = decodeCompletely(lines->constData(), lines->size(), Encoding::ShiftJISX0213);
+    const std::optional<QString> text
+        = decodeCompletely(lines->constData(), lines->size(), Encoding::ShiftJISX0213);
     ASSERT_TRUE(text);
     EXPECT_EQ(rates.substr(0, rates.find('\r')), std::to_string(text->size() - kWords));
     EXPECT_NE(rates.find("\rea\t" + std::to_string(kWords) + "\r"), std::string::npos);
@@ -132,7 +135,8 @@ TEST(JLPTDataTools, BuildDataFileLeavesTheOldFileWhenTheSourceIsBad)
     const BadSource cases[] = {
         { "a line with four TABs", good + sjis("4\t語\tご\tN\tmeaning\n"), "not a source line" },
         { "a level outside 1..4", good + sjis("5\t語\tご\tN\tmeaning\t\n"), "not a source line" },
-        { "a level that is no number", good + sjis("N5\t語\tご\tN\tmeaning\t\n"), "not a source line" },
+        { "a level that is no number", good + sjis("N5\t語\tご\tN\tmeaning\t\n"),
+            "not a source line" },
         { "no words", "level\tword\treading\n\n", "make no data file" },
         { "nothing at all", "", "cannot read" },
     };
@@ -144,33 +148,40 @@ TEST(JLPTDataTools, BuildDataFileLeavesTheOldFileWhenTheSourceIsBad)
         const MessageCapture log;
         EXPECT_EQ(buildJLPTDataFile(folder.file("source.txt").c_str()), -1);
         EXPECT_EQ(readFile(folder.file("jlpt_dat")), "old");
-        EXPECT_EQ(folderEntryNames(folder.path()), (std::vector<std::string> { "jlpt_dat", "source.txt" }));
+        EXPECT_EQ(folderEntryNames(folder.path()),
+            (std::vector<std::string> { "jlpt_dat", "source.txt" }));
         ASSERT_FALSE(log.lines().isEmpty());
-        EXPECT_TRUE(log.lines().last().contains(QString::fromUtf8(row.logged))) << log.lines().last().toStdString();
+        EXPECT_TRUE(log.lines().last().contains(QString::fromUtf8(row.logged)))
+            << log.lines().last().toStdString();
     }
     // The message names the source line.
     const TempDir folder;
-    writeFile(folder.file("source.txt"), "heading\n" + sjis("4\t語\tご\tN\tm\t\n5\t語\tご\tN\tm\t\n"));
+    writeFile(
+        folder.file("source.txt"), "heading\n" + sjis("4\t語\tご\tN\tm\t\n5\t語\tご\tN\tm\t\n"));
     const MessageCapture log;
     buildJLPTDataFile(folder.file("source.txt").c_str());
-    EXPECT_TRUE(log.lines().last().contains(QStringLiteral("source.txt:3:"))) << log.lines().last().toStdString();
+    EXPECT_TRUE(log.lines().last().contains(QStringLiteral("source.txt:3:")))
+        << log.lines().last().toStdString();
     EXPECT_EQ(buildJLPTDataFile(folder.file("missing.txt").c_str()), -1);
 }
 
 TEST(JLPTDataTools, EdictWordFileMergesTheKanjiLinesOfBoth)
 {
     const TempDir folder;
-    writeFile(folder.file("edict"), eucJp("　？？？ /EDICT title/\n"
-                                          "食べる [たべる] /(v1,vt) to eat (edict)/(P)/\n"
-                                          "飲む [のむ] /(v5m,vt) to drink/(P)/\n"
-                                          "ああ /(adv) like that/\n"
-                                          "会う [あう] /(v5u,vi) to meet/\n"));
-    const std::vector<QByteArray> lines { QByteArray::fromStdString(sjis("食べる\tたべる\tto eat;to live on")),
+    writeFile(folder.file("edict"),
+        eucJp("　？？？ /EDICT title/\n"
+              "食べる [たべる] /(v1,vt) to eat (edict)/(P)/\n"
+              "飲む [のむ] /(v5m,vt) to drink/(P)/\n"
+              "ああ /(adv) like that/\n"
+              "会う [あう] /(v5u,vi) to meet/\n"));
+    const std::vector<QByteArray> lines { QByteArray::fromStdString(
+                                              sjis("食べる\tたべる\tto eat;to live on")),
         QByteArray::fromStdString(sjis("あれ\tあれ\tthat")) };
-    ASSERT_TRUE(buildJLPTEdictWordFile(lines, folder.file("edict").c_str(), folder.file("words.txt").c_str()));
+    ASSERT_TRUE(buildJLPTEdictWordFile(
+        lines, folder.file("edict").c_str(), folder.file("words.txt").c_str()));
     const std::string written = readFile(folder.file("words.txt"));
-    const std::optional<QString> text
-        = decodeCompletely(written.data(), static_cast<int64_t>(written.size()), Encoding::ShiftJISX0213);
+    const std::optional<QString> text = decodeCompletely(
+        written.data(), static_cast<int64_t>(written.size()), Encoding::ShiftJISX0213);
     ASSERT_TRUE(text);
     const QStringList merged = text->split(u'\r', Qt::SkipEmptyParts);
     ASSERT_EQ(merged.size(), 3) << text->toStdString();
@@ -178,7 +189,8 @@ TEST(JLPTDataTools, EdictWordFileMergesTheKanjiLinesOfBoth)
     EXPECT_TRUE(merged[0].startsWith(u"飲む [のむ] ")) << merged[0].toStdString();
     EXPECT_TRUE(merged[1].startsWith(u"会う [あう] ")) << merged[1].toStdString();
     EXPECT_EQ(merged[2], u"食べる [たべる] to eat;to live on");
-    EXPECT_FALSE(buildJLPTEdictWordFile(lines, folder.file("missing").c_str(), folder.file("out.txt").c_str()));
+    EXPECT_FALSE(buildJLPTEdictWordFile(
+        lines, folder.file("missing").c_str(), folder.file("out.txt").c_str()));
 }
 
 } // namespace

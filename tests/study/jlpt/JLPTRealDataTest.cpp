@@ -139,9 +139,12 @@ TEST_F(JLPTRealData, TestChoicesAreMeaningsOfWordsOfTheTestWordsKind)
         EXPECT_EQ(choices->front(), jlpt.WordString(tested));
         for (qsizetype i = 1; i < choices->size(); ++i) {
             const auto [first, last] = wordsByMeaning.equal_range(choices->at(i));
-            EXPECT_TRUE(std::any_of(first, last, [&](const auto& entry) {
-                return sameKind(jlpt.AttributeByte(entry.second), jlpt.AttributeByte(tested), hiragana);
-            })) << choices->at(i).toStdString() << " for " << choices->front().toStdString();
+            EXPECT_TRUE(std::any_of(first, last,
+                [&](const auto& entry) {
+                    return sameKind(
+                        jlpt.AttributeByte(entry.second), jlpt.AttributeByte(tested), hiragana);
+                }))
+                << choices->at(i).toStdString() << " for " << choices->front().toStdString();
         }
     }
 }
@@ -150,11 +153,14 @@ TEST_F(JLPTRealData, TestChoicesAreMeaningsOfWordsOfTheTestWordsKind)
 TEST_F(JLPTRealData, ReadsLeaveTheDataFileAsItWas)
 {
     const std::string path = shippedFolder() + kJLPTDataFileName;
-    const QByteArray before = QCryptographicHash::hash(QByteArray::fromStdString(readFile(path)), QCryptographicHash::Sha256);
+    const QByteArray before = QCryptographicHash::hash(
+        QByteArray::fromStdString(readFile(path)), QCryptographicHash::Sha256);
     JLPT jlpt(shippedFolder());
     for (int32_t n = 0; n < 1000; ++n)
         ASSERT_TRUE(jlpt.getJLPTWordString(jlpt.LevelOfWord(n * 7), jlpt.IndexWithinLevel(n * 7)));
-    EXPECT_EQ(QCryptographicHash::hash(QByteArray::fromStdString(readFile(path)), QCryptographicHash::Sha256), before);
+    EXPECT_EQ(QCryptographicHash::hash(
+                  QByteArray::fromStdString(readFile(path)), QCryptographicHash::Sha256),
+        before);
 }
 
 // A list of one's own, built into the data folder, is read before the shipped one.
@@ -164,8 +170,9 @@ TEST_F(JLPTRealData, AListBuiltIntoTheDataFolderIsReadFirst)
     const TemporaryDataFolder data;
     data.write("mine.tsv", "level\tword\treading\nN5\t食べる\tたべる\nN1\t勉強\tべんきょう\n");
     const ProgramRun run = runProgram(QStringLiteral(YOMIRA_JLPT_BUILD_PROGRAM),
-        { QString::fromStdString(data.file("mine.tsv").string()), QString::fromStdString(gDataFolder),
-            QStringLiteral("--edict"), QString::fromStdString(edict.string()) },
+        { QString::fromStdString(data.file("mine.tsv").string()),
+            QString::fromStdString(gDataFolder), QStringLiteral("--edict"),
+            QString::fromStdString(edict.string()) },
         120000);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("2 (100.0 %) with a meaning from EDICT"), std::string::npos) << run.out;
@@ -184,10 +191,12 @@ TEST_F(JLPTRealData, AListBuiltIntoTheDataFolderIsReadFirst)
 TEST_F(JLPTRealData, TheEdictWordFileMergesTheListWithEdict)
 {
     const TempDir folder;
-    writeFile(folder.file("edict"), eucJp("食べる [たべる] /(v1,vt) to eat (edict)/(P)/\n"
-                                          "檸檬 [れもん] /(n) lemon/\n"));
+    writeFile(folder.file("edict"),
+        eucJp("食べる [たべる] /(v1,vt) to eat (edict)/(P)/\n"
+              "檸檬 [れもん] /(n) lemon/\n"));
     JLPT jlpt(shippedFolder());
-    ASSERT_TRUE(jlpt.BuildEdictWordFiles(folder.file("edict").c_str(), folder.file("words").c_str()));
+    ASSERT_TRUE(
+        jlpt.BuildEdictWordFiles(folder.file("edict").c_str(), folder.file("words").c_str()));
     const std::string merged = utf8FromSjis(readFile(folder.file("words")));
     EXPECT_NE(merged.find("\r食べる [たべる] to eat;"), std::string::npos);
     EXPECT_EQ(merged.find("(edict)"), std::string::npos);

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/MessageCapture.h"
 #include "study/respack/ResPackBuilder.h"
+#include "support/MessageCapture.h"
 #include "support/TestSupport.h"
 
 using namespace yomira::test;
@@ -55,8 +55,8 @@ std::string memberBytes(const std::string& name)
 
 std::string readMember(const std::filesystem::path& pack, const std::string& name)
 {
-    const std::unique_ptr<ResPackBuffer> buffer = ResPackFile(QByteArray::fromStdString(pack.string()))
-                                                       .ReadFile(name.c_str());
+    const std::unique_ptr<ResPackBuffer> buffer
+        = ResPackFile(QByteArray::fromStdString(pack.string())).ReadFile(name.c_str());
     return buffer ? buffer->bytes.toStdString() : std::string("<none>");
 }
 
@@ -70,7 +70,8 @@ TEST(ResPackFile, EveryMemberReadsByteIdenticalAlsoThroughTheSoundLinksPack)
     for (const PackMember& member : dozenMembers()) {
         SCOPED_TRACE(member.name);
         EXPECT_EQ(readMember(folder.file("res.pck"), member.name), member.bytes);
-        const std::unique_ptr<ResPackBuffer> viaSeam = seam.ReadFile(QByteArray::fromStdString(member.name));
+        const std::unique_ptr<ResPackBuffer> viaSeam
+            = seam.ReadFile(QByteArray::fromStdString(member.name));
         ASSERT_TRUE(viaSeam);
         EXPECT_EQ(viaSeam->bytes.toStdString(), member.bytes);
     }
@@ -96,9 +97,12 @@ TEST(ResPackFile, PacksThatCannotGiveTheMember)
         };
     };
     const auto set = [](uint32_t value) { return [value](uint32_t) { return value; }; };
-    const auto recordOffset = [](const char* name, std::function<uint32_t(const std::string&)> value) {
-        return [name, value](std::string& pack) { putWord(pack, directoryRecord(pack, name), value(pack)); };
-    };
+    const auto recordOffset
+        = [](const char* name, std::function<uint32_t(const std::string&)> value) {
+              return [name, value](std::string& pack) {
+                  putWord(pack, directoryRecord(pack, name), value(pack));
+              };
+          };
     const PackCase cases[] = {
         { "a name not in the pack", nullptr, "x.mp3", false, "fileLen==0 x.mp3" },
         { "names compare case-sensitively", nullptr, "BELL.wav", false, "fileLen==0 BELL.wav" },
@@ -110,12 +114,14 @@ TEST(ResPackFile, PacksThatCannotGiveTheMember)
         { "shorter members within word 6", word(6, set(50 + 37 * 4 - 1)), "b.mp3", true, nullptr },
         { "an empty name index", word(4, set(0)), "a.mp3", false, "fileLen==0 a.mp3" },
         { "an offset past the file",
-            recordOffset("e.mp3", [](const std::string& pack) { return uint32_t(pack.size() + 100); }),
+            recordOffset(
+                "e.mp3", [](const std::string& pack) { return uint32_t(pack.size() + 100); }),
             "e.mp3", false, "file e.mp3 lies outside the pack" },
         { "a member ending before it starts",
-            recordOffset("d.ogg", [](const std::string& pack) {
-                return readBigEndian32(pack.data() + directoryRecord(pack, "e.mp3")) + 1;
-            }),
+            recordOffset("d.ogg",
+                [](const std::string& pack) {
+                    return readBigEndian32(pack.data() + directoryRecord(pack, "e.mp3")) + 1;
+                }),
             "d.ogg", false, "fileLen==0 d.ogg" },
         { "a directory after the name index", word(1, [](uint32_t) { return 0x7fffffff; }), "a.mp3",
             false, "fileLen==0 a.mp3" },
@@ -123,9 +129,7 @@ TEST(ResPackFile, PacksThatCannotGiveTheMember)
         { "a name index past the file", word(2, set(0x7fffffff)), "a.mp3", false, nullptr },
         // The search keeps the bounds it had: the whole directory, scanned safely.
         { "an index record outside the directory",
-            [](std::string& pack) {
-                putWord(pack, readBigEndian32(pack.data() + 8), 0xfffffff0);
-            },
+            [](std::string& pack) { putWord(pack, readBigEndian32(pack.data() + 8), 0xfffffff0); },
             "h.mp3", true, "index record 0 points outside its block" },
         { "more index records than the file holds", word(4, set(0xffffffff)), "z.mp3", true,
             nullptr },
