@@ -100,6 +100,10 @@ std::variant<std::vector<VocabularyWord>, VocabularyError> readVocabulary(const 
         if (word.jlptLevel == 0)
             return VocabularyError { number,
                 QStringLiteral("unknown level \"%1\" (N5 .. N1)").arg(fields[0]), line };
+        const auto isControl = [](QChar c) { return c.unicode() < 0x20; };
+        if (std::any_of(word.word.begin(), word.word.end(), isControl)
+            || std::any_of(word.reading.begin(), word.reading.end(), isControl))
+            return VocabularyError { number, QStringLiteral("a control character"), line };
         if (!encodeCompletely(word.word + word.reading, Encoding::ShiftJISX0213))
             return VocabularyError { number, QStringLiteral("not in Shift_JIS X0213"), line };
         words.push_back(std::move(word));

@@ -157,7 +157,8 @@ int64_t buildJLPTDataFile(const char* sourcePath)
         const int level = levelIndexOfSourceLine(line);
         const int64_t length
             = level < 0 ? -1 : convertJLPTSourceLine(line.c_str(), converted, sizeof converted);
-        if (length < 0) {
+        // A CR inside a field would split the data line.
+        if (length < 0 || std::memchr(converted, '\r', static_cast<size_t>(length - 1))) {
             qCWarning(lcJLPTTools, "%s:%d: not a source line of levels 1..4: %s", sourcePath,
                 number, line.c_str());
             return -1;

@@ -116,6 +116,7 @@ TEST(JLPTBuildProgram, ABadListIsNamedByItsLineAndChangesNothing)
         { "an old level number", "4\t食べる\tたべる", "unknown level \"4\"" },
         { "a character Shift_JIS X0213 lacks", "N5\t\xF0\x9F\x98\x80\tえ",
             "not in Shift_JIS X0213" },
+        { "a CR inside the word", "N5\t食\rべる\tたべる", "a control character" },
     };
     for (const BadList& row : cases) {
         SCOPED_TRACE(row.what);

@@ -137,6 +137,7 @@ TEST(JLPTDataTools, BuildDataFileLeavesTheOldFileWhenTheSourceIsBad)
         { "a level outside 1..4", good + sjis("5\t語\tご\tN\tmeaning\t\n"), "not a source line" },
         { "a level that is no number", good + sjis("N5\t語\tご\tN\tmeaning\t\n"),
             "not a source line" },
+        { "a CR inside a field", good + sjis("4\t語\tご\tN\tmean\ring\t\n"), "not a source line" },
         { "no words", "level\tword\treading\n\n", "make no data file" },
         { "nothing at all", "", "cannot read" },
     };
