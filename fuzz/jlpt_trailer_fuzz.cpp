@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<JLPTTrailer> trailer = readTrailer(bytes);
     if (!trailer)
         return 0;
-    const int64_t sum = std::accumulate(
-        trailer->levelCounts.begin(), trailer->levelCounts.end(), int64_t { 0 });
+    const int64_t sum
+        = std::accumulate(trailer->levelCounts.begin(), trailer->levelCounts.end(), int64_t { 0 });
     if (sum != trailer->wordCount || trailer->lineLengths.size() != size_t(trailer->wordCount)
         || trailer->streamBytes < 1
         || trailer->streamBytes + trailer->wordCount + JLPTData::kTrailerTailBytes

@@ -393,13 +393,14 @@ TEST(FileController, ShowsTheJLPTVocabularyByItsWordLines)
     viewer.setTextMode(ViewerView::kEntriesMode);
     EXPECT_EQ(viewer.lineCount(), 300);
     const ViewerText first = viewer.readTextLines(0, 3);
-    EXPECT_EQ(plainText(first),
-        jlptTestLine(0) + u'\n' + jlptTestLine(1) + u'\n' + jlptTestLine(2));
+    EXPECT_EQ(
+        plainText(first), jlptTestLine(0) + u'\n' + jlptTestLine(1) + u'\n' + jlptTestLine(2));
     // The word before the first TAB is the headword.
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.front().text, u"食べる\t"_s);
     // The last page ends with the last word; nothing is read past it.
-    EXPECT_EQ(plainText(viewer.readTextLines(298, 5)), jlptTestLine(298) + u'\n' + jlptTestLine(299));
+    EXPECT_EQ(
+        plainText(viewer.readTextLines(298, 5)), jlptTestLine(298) + u'\n' + jlptTestLine(299));
     EXPECT_TRUE(viewer.readTextLines(300, 5).empty());
 
     viewer.textView()->scrollToLine(0);

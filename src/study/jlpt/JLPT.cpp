@@ -68,7 +68,8 @@ uint16_t sjisCodeAt(QByteArrayView text)
 {
     if (text.size() < 2)
         return 0;
-    return static_cast<uint16_t>(static_cast<uint8_t>(text[0]) << 8 | static_cast<uint8_t>(text[1]));
+    return static_cast<uint16_t>(
+        static_cast<uint8_t>(text[0]) << 8 | static_cast<uint8_t>(text[1]));
 }
 
 bool endsLikeVerb(QChar last)
@@ -164,8 +165,8 @@ void JLPT::ReadTrailer()
     mGreatestLength = trailer->greatestLength;
     mLineStarts.assign(static_cast<size_t>(mWordCount) + 1, 0);
     for (int32_t word = 0; word < mWordCount; ++word)
-        mLineStarts[static_cast<size_t>(word) + 1]
-            = mLineStarts[static_cast<size_t>(word)] + trailer->lineLengths[static_cast<size_t>(word)];
+        mLineStarts[static_cast<size_t>(word) + 1] = mLineStarts[static_cast<size_t>(word)]
+            + trailer->lineLengths[static_cast<size_t>(word)];
     mAttributes.assign(static_cast<size_t>(mWordCount), 0);
 }
 
@@ -186,8 +187,9 @@ void JLPT::ReadRecordingNumbers(const std::string& path)
             break;
         bool ok = false;
         const int number = line.toInt(&ok);
-        if (taken < mWordCount)
-            mRecordings[static_cast<size_t>(taken)] = ok ? number : 0;
+        // A line that is not a number leaves the word's own number.
+        if (ok && taken < mWordCount)
+            mRecordings[static_cast<size_t>(taken)] = number;
         ++taken;
     }
     mEntryCount = std::min(taken, mWordCount);
@@ -255,7 +257,8 @@ int32_t JLPT::FillWordTable()
     return ScanLines([this, &table](int32_t word, QByteArrayView line) {
         table.AddItem(line.data(), static_cast<uint32_t>(line.size()));
         uint8_t& attributes = mAttributes[static_cast<size_t>(word)];
-        attributes = static_cast<uint8_t>(attributeByteOf(line) | (attributes & JLPTAttribute::Excluded));
+        attributes
+            = static_cast<uint8_t>(attributeByteOf(line) | (attributes & JLPTAttribute::Excluded));
         return true;
     });
 }
@@ -322,8 +325,8 @@ int32_t JLPT::CountHits(const std::string& key, CStyleTextHandler* output)
 int32_t JLPT::Search(const unsigned char* query, CStyleTextHandler& output, CProgressT*,
     int16_t* fit, int64_t* total, const SearchSettings&, bool* wholeMatch)
 {
-    const std::string key = query ? std::string(reinterpret_cast<const char*>(query + 1), query[0])
-                                  : std::string();
+    const std::string key
+        = query ? std::string(reinterpret_cast<const char*>(query + 1), query[0]) : std::string();
     const int32_t hits = key.empty() ? 0 : CountHits(key, &output);
     if (total)
         *total = hits;
@@ -520,7 +523,8 @@ std::optional<int64_t> JLPT::ReadViewerRange(
     if (first < 0 || count <= 0 || first >= mWordCount)
         return 0;
     const int64_t last = std::min<int64_t>(first + count, mWordCount) - 1;
-    return ReadWordLines(static_cast<int32_t>(first), static_cast<int32_t>(last - first), text, size);
+    return ReadWordLines(
+        static_cast<int32_t>(first), static_cast<int32_t>(last - first), text, size);
 }
 
 JLPT& sharedJLPT()

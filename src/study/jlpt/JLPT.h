@@ -96,8 +96,8 @@ public:
     // buffer (size bytes, NUL-terminated), stopping before a line that would not fit: the bytes
     // written. A negative first counts as 0; 0 when first is past the last word or the range
     // runs past it. flag is not used.
-    virtual int64_t ReadWordLines(int32_t first, int32_t count, char* buffer, int64_t size,
-        bool flag = false);
+    virtual int64_t ReadWordLines(
+        int32_t first, int32_t count, char* buffer, int64_t size, bool flag = false);
     // One test question: the next candidate's line, then up to choices meanings of other
     // candidates of the same kind. Nothing when no word passes the filter or the test word
     // has no line; word (may be null) receives the test word, -1 without a line.

@@ -34,7 +34,8 @@ std::optional<QString> JLPT::AudioFileForWord(const QString& word)
 bool JLPT::ExtractToJLPTFolder(const char* archivePath)
 {
     const std::string folder = jlptAudioFolder();
-    const std::optional<std::string> entry = archivePath ? firstEntryName(archivePath) : std::nullopt;
+    const std::optional<std::string> entry
+        = archivePath ? firstEntryName(archivePath) : std::nullopt;
     if (folder.empty() || !entry)
         return false;
     // The member lands in the folder under its own name, never in a path the archive names.

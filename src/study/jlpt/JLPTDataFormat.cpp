@@ -39,12 +39,12 @@ std::optional<int64_t> sumOfCounts(const JLPTData::LevelCounts& counts)
 std::optional<QByteArray> gzipped(const QByteArray& plain)
 {
     z_stream stream {};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 9,
-            Z_DEFAULT_STRATEGY)
+    if (deflateInit2(
+            &stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 9, Z_DEFAULT_STRATEGY)
         != Z_OK)
         return std::nullopt;
-    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(plain.size()))),
-        '\0');
+    QByteArray out(
+        static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(plain.size()))), '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
     stream.avail_in = static_cast<uInt>(plain.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
@@ -125,8 +125,8 @@ std::optional<QByteArray> inflateDataStream(std::span<const char> plainFile, int
     return lines;
 }
 
-std::optional<QByteArray> buildDataFile(std::span<const QByteArray> lines,
-    const JLPTData::LevelCounts& levelCounts, DataFileHead head)
+std::optional<QByteArray> buildDataFile(
+    std::span<const QByteArray> lines, const JLPTData::LevelCounts& levelCounts, DataFileHead head)
 {
     const std::optional<int64_t> sum = sumOfCounts(levelCounts);
     if (!sum || *sum != static_cast<int64_t>(lines.size()) || *sum > INT32_MAX)

@@ -74,8 +74,8 @@ std::optional<QByteArray> inflateDataStream(std::span<const char> plainFile, int
 // ordered from level index 3 to level index 0, as many as the counts add up to. Nothing when
 // they do not, when a count is negative, or when a line is empty, holds a CR or LF, or is
 // longer than kMaxLineBytes - 1 bytes (callers cut long lines at a character boundary first).
-std::optional<QByteArray> buildDataFile(std::span<const QByteArray> lines,
-    const JLPTData::LevelCounts& levelCounts, DataFileHead head);
+std::optional<QByteArray> buildDataFile(
+    std::span<const QByteArray> lines, const JLPTData::LevelCounts& levelCounts, DataFileHead head);
 
 // Where each level index begins among the word numbers: level index 3 at 0, then 2, 1 and 0.
 // Counts {1, 2, 3, 4} give starts {9, 7, 4, 0}.

@@ -7,7 +7,8 @@
 
 std::string jlptFilesFolder()
 {
-    if (!gDataFolder.empty() && QFileInfo(QString::fromStdString(gDataFolder + kJLPTDataFileName)).isFile())
+    if (!gDataFolder.empty()
+        && QFileInfo(QString::fromStdString(gDataFolder + kJLPTDataFileName)).isFile())
         return gDataFolder;
     return resourcesPath().toStdString();
 }

@@ -1,6 +1,7 @@
 #include "study/jlpt/JLPT.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "study/jlpt/JLPTLogging.h"
 

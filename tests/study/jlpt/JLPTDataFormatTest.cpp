@@ -167,8 +167,8 @@ TEST(JLPTDataFile, ReadsNeverChangeTheFileAndWorkFromAReadOnlyFolder)
         std::filesystem::perms::owner_write | std::filesystem::perms::group_write
             | std::filesystem::perms::others_write,
         std::filesystem::perm_options::remove);
-    std::filesystem::permissions(data, std::filesystem::perms::owner_read,
-        std::filesystem::perm_options::replace);
+    std::filesystem::permissions(
+        data, std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
 
     JLPTFile file(data.string());
     for (int read = 0; read < 1000; ++read) {
@@ -182,8 +182,8 @@ TEST(JLPTDataFile, ReadsNeverChangeTheFileAndWorkFromAReadOnlyFolder)
     EXPECT_EQ(jlpt.getJLPTWordString(0, 59), yomira::test::jlptTestLine(299));
     EXPECT_EQ(readFile(data), before);
 
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-        std::filesystem::perm_options::add);
+    std::filesystem::permissions(
+        folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
 }
 
 TEST(JLPTDataFile, OpenAndCloseOutOfTurnAreLoggedAndHarmless)

@@ -129,8 +129,9 @@ TEST_F(JLPTTest, ReadWordLinesWritesWholeLinesAndNothingPastTheData)
     const std::unique_ptr<JLPT> jlpt = makeJLPT();
     char buffer[4096];
     const int64_t written = jlpt->ReadWordLines(0, 2, buffer, sizeof buffer);
-    const std::string expected = sjis((jlptTestLine(0) + u'\r' + jlptTestLine(1) + u'\r'
-        + jlptTestLine(2) + u'\r').toStdString());
+    const std::string expected
+        = sjis((jlptTestLine(0) + u'\r' + jlptTestLine(1) + u'\r' + jlptTestLine(2) + u'\r')
+                   .toStdString());
     EXPECT_EQ(written, static_cast<int64_t>(expected.size()));
     EXPECT_EQ(std::string(buffer), expected);
 
@@ -142,10 +143,8 @@ TEST_F(JLPTTest, ReadWordLinesWritesWholeLinesAndNothingPastTheData)
     };
     const int64_t lastLine = static_cast<int64_t>(sjis(jlptTestLine(299).toStdString()).size()) + 1;
     const Case cases[] = {
-        { 299, 0, 4096, lastLine },
-        { 299, 1, 4096, 0 }, // runs past the last word
-        { 300, 0, 4096, 0 },
-        { 5000, 3, 4096, 0 },
+        { 299, 0, 4096, lastLine }, { 299, 1, 4096, 0 }, // runs past the last word
+        { 300, 0, 4096, 0 }, { 5000, 3, 4096, 0 },
         { -5, 0, 4096, static_cast<int64_t>(sjis(jlptTestLine(0).toStdString()).size()) + 1 },
         { 299, 0, lastLine, 0 }, // the line would fill the buffer to its end
     };
@@ -314,8 +313,8 @@ TEST_F(JLPTTest, ExtractToJLPTFolderPutsTheFirstMemberIntoTheAudioFolder)
     const TemporaryDataFolder data;
     const std::unique_ptr<JLPT> jlpt = makeJLPT();
     const std::filesystem::path archive = mDir.file("audio.zip");
-    ASSERT_TRUE(yomira::test::writeZip(archive,
-        { { "../../JLPT 4JE (1).mp3", "sound" }, { "second.mp3", "other" } }));
+    ASSERT_TRUE(yomira::test::writeZip(
+        archive, { { "../../JLPT 4JE (1).mp3", "sound" }, { "second.mp3", "other" } }));
     EXPECT_TRUE(jlpt->ExtractToJLPTFolder(archive.c_str()));
     EXPECT_EQ(readFile(data.path() / "jlpt" / "JLPT 4JE (1).mp3"), "sound");
     EXPECT_FALSE(std::filesystem::exists(data.path() / "jlpt" / "second.mp3"));
