@@ -71,6 +71,21 @@ QByteArray sjisMeaning(const QString& meaning)
     return bytes;
 }
 
+// The first entry with one of the word's headwords and readings; for a word written in kana,
+// else the entry read so. Empty when none matches.
+QString meaningOf(const EdictMeanings& edict, const VocabularyWord& word)
+{
+    for (const QString& headword : word.wordForms())
+        for (const QString& reading : word.readingForms())
+            if (QString meaning = edict.meaningOf(headword, reading); !meaning.isEmpty())
+                return meaning;
+    if (word.writtenInKana())
+        for (const QString& kana : word.wordForms())
+            if (QString meaning = edict.kanaMeaningOf(kana); !meaning.isEmpty())
+                return meaning;
+    return {};
+}
+
 bool writeInto(const std::filesystem::path& path, const QByteArray& bytes)
 {
     std::string error;
@@ -114,14 +129,7 @@ int main(int argc, char** argv)
     QByteArray sourceList = "level\tword\treading\tlevel\tmeaning\t\r\n";
     int withMeaning = 0;
     for (const VocabularyWord& word : words) {
-        QString meaning;
-        for (const QString& headword : edict ? word.wordForms() : QStringList())
-            for (const QString& reading : word.readingForms())
-                if (meaning.isEmpty())
-                    meaning = edict->meaningOf(headword, reading);
-        for (const QString& kana : edict&& word.writtenInKana() ? word.wordForms() : QStringList())
-            if (meaning.isEmpty())
-                meaning = edict->kanaMeaningOf(kana);
+        const QString meaning = edict ? meaningOf(*edict, word) : QString();
         withMeaning += meaning.isEmpty() ? 0 : 1;
         sourceList += QByteArray::number(word.jlptLevel) + '\t'
             + *encodeCompletely(
