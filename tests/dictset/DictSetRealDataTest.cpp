@@ -40,6 +40,7 @@
 #include "kanji/KanjiTables.h"
 #include "support/DictionaryFolders.h"
 #include "support/EngineTestSupport.h"
+#include "support/ProgramRun.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/files/FilePaths.h"
@@ -417,23 +418,9 @@ TEST_F(DictSetRealData, AKanjidicRebuildWhileAnotherThreadSearchesItGivesBothThe
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 ProgramRun runSearchProgram(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(YOMIRA_SEARCH_PROGRAM), arguments);
-    ProgramRun run;
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    return runProgram(QStringLiteral(YOMIRA_SEARCH_PROGRAM), arguments);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "mainwindow/MainWindowTypes.h"
 #include "study/UserDictModel.h"
 #include "study/gui/WordList.h"
+#include "study/respack/ResPackFile.h"
 #include "util/files/DataFolder.h"
 #include "gui/core/FontMetricsMeasure.h"
 #include "gui/core/UserInputFilter.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
     PrefController& preferences = PrefController::sharedController();
     preferences.applyStoredDefaults();
     UserDictModel::sharedInstance();
+    // The text views' sound links read their members from resource packs.
+    ResPackReader::install(std::make_shared<const ResPackFileReader>());
     // Word-list files opened by the documents and the EDICT lists show in the word-list window.
     WordList::installFileLoader();
 
