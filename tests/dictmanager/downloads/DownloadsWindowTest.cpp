@@ -1,0 +1,247 @@
+#include "dictmanager/downloads/DownloadsWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+#include "FakeUiBridge.h"
+#include "browser/Bookmark.h"
+#include "dictmanager/downloads/DownloadCenter.h"
+#include "dictmanager/downloads/DownloadsWindowModel.h"
+#include "dictmanager/downloads/DownloadsWindowTable.h"
+#include "gui/core/GuiTestSupport.h"
+#include "gui/core/WindowGrab.h"
+#include "support/HeldKeys.h"
+#include "support/LoopbackHttpServer.h"
+#include "util/process/Defaults.h"
+
+namespace {
+
+using Status = DownloadHistoryItem::Status;
+
+// A restored item of the list: its name, lengths and status, no transfer.
+DownloadHistoryItem listItem(const QString& name, Status status, int64_t downloaded = 100,
+    int64_t expected = 1000)
+{
+    DownloadHistoryItem item;
+    item.setRequest(QUrl(QStringLiteral("http://127.0.0.1:9/") + name));
+    item.setResponse(expected);
+    item.setDownloadedLength(downloaded);
+    item.setStatus(status);
+    return item;
+}
+
+QStringList namesOf(const DownloadHistoryItems& items)
+{
+    QStringList names;
+    for (const DownloadHistoryItem& item : items)
+        names << item.fileName();
+    return names;
+}
+
+class DownloadsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mDownloads.isValid());
+        mCenter.setDownloadsFolder(mDownloads.path());
+    }
+
+    // The window over a list of the four statuses: a running, a paused, a finished and a
+    // failed download, in rows 0 to 3.
+    DownloadsWindow& windowWithFourRows()
+    {
+        mCenter.setDownloadItems({ listItem(QStringLiteral("running.zip"), Status::Running),
+            listItem(QStringLiteral("paused.zip"), Status::Paused),
+            listItem(QStringLiteral("finished.zip"), Status::Finished),
+            listItem(QStringLiteral("failed.zip"), Status::Failed) });
+        return shownWindow();
+    }
+
+    DownloadsWindow& shownWindow()
+    {
+        mWindow = std::make_unique<DownloadsWindow>(mCenter);
+        mWindow->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(mWindow.get()));
+        return *mWindow;
+    }
+
+    void select(std::initializer_list<int> rows)
+    {
+        QItemSelectionModel& selection = *mWindow->table().selectionModel();
+        selection.clearSelection();
+        for (int row : rows)
+            selection.select(mWindow->model().index(row), QItemSelectionModel::Select);
+    }
+
+    QList<int> selectedRows() const
+    {
+        QList<int> rows;
+        for (const QModelIndex& index : mWindow->table().selectionModel()->selectedRows())
+            rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    PrivateSettings mSettings;
+    QTemporaryDir mDownloads;
+    DownloadCenter mCenter;
+    std::unique_ptr<DownloadsWindow> mWindow;
+};
+
+} // namespace
+
+TEST_F(DownloadsWindowTest, TheDeleteKeyRemovesTheSelectedDownloadsOnKeyUp)
+{
+    DownloadsWindow& window = windowWithFourRows();
+    window.table().setFocus();
+    select({ 2, 3 });
+    QTest::keyPress(&window.table(), Qt::Key_Delete);
+    EXPECT_EQ(mCenter.downloadItems().size(), 4) << "nothing goes on key-down";
+    QTest::keyRelease(&window.table(), Qt::Key_Delete);
+    EXPECT_EQ(namesOf(mCenter.downloadItems()),
+        (QStringList { QStringLiteral("running.zip"), QStringLiteral("paused.zip") }));
+    EXPECT_EQ(window.model().rowCount(), 2);
+    EXPECT_EQ(selectedRows(), QList<int> { 1 });
+
+    // With row 0 among them, nothing stays selected; running downloads go without a question.
+    const auto bridge = std::make_shared<FakeUiBridge>();
+    const UiBridge::Installed installed(bridge);
+    select({ 0, 1 });
+    QTest::keyClick(&window.table(), Qt::Key_Backspace);
+    EXPECT_TRUE(mCenter.downloadItems().isEmpty());
+    EXPECT_TRUE(selectedRows().isEmpty());
+    EXPECT_TRUE(bridge->alerts.empty());
+}
+
+TEST_F(DownloadsWindowTest, ClearKeepsRunningDownloadsUnlessAltIsHeld)
+{
+    DownloadsWindow& window = windowWithFourRows();
+    window.clearView();
+    EXPECT_EQ(namesOf(mCenter.downloadItems()), QStringList { QStringLiteral("running.zip") });
+    EXPECT_EQ(window.model().rowCount(), 1);
+
+    windowWithFourRows();
+    const InstalledKeys alt({ kKeyCodeOption });
+    mWindow->clearView();
+    EXPECT_TRUE(mCenter.downloadItems().isEmpty());
+    EXPECT_EQ(mWindow->model().rowCount(), 0);
+}
+
+TEST_F(DownloadsWindowTest, DeletingARunningDownloadIsConfirmedFirst)
+{
+    DownloadsWindow& window = windowWithFourRows();
+    const auto bridge = std::make_shared<FakeUiBridge>();
+    const UiBridge::Installed installed(bridge);
+    bridge->answers = { kAlertSecondButton };
+    window.deleteItem(mCenter.downloadItems().front());
+    ASSERT_EQ(bridge->alerts.size(), 1U);
+    EXPECT_TRUE(bridge->alerts.front().message.startsWith(QStringLiteral("Download is in progress.")));
+    EXPECT_EQ(mCenter.downloadItems().size(), 4) << "Cancel keeps it";
+
+    window.deleteItem(mCenter.downloadItems().front()); // OK
+    window.deleteItem(mCenter.downloadItems().back()); // failed: no question
+    EXPECT_EQ(bridge->alerts.size(), 2U);
+    EXPECT_EQ(namesOf(mCenter.downloadItems()),
+        (QStringList { QStringLiteral("paused.zip"), QStringLiteral("finished.zip") }));
+}
+
+TEST_F(DownloadsWindowTest, CopyHandsTheSelectedDownloadsToTheBookmarksWriter)
+{
+    DownloadsWindow& window = windowWithFourRows();
+    QStringList written;
+    DownloadsWindow::setBookmarksWriter([&](const std::vector<std::unique_ptr<Bookmark>>& marks) {
+        for (const std::unique_ptr<Bookmark>& mark : marks)
+            written << mark->title() + QLatin1Char(' ') + mark->urlString();
+    });
+    select({ 1, 3 });
+    QTest::keySequence(&window.table(), QKeySequence::Copy);
+    DownloadsWindow::setBookmarksWriter({});
+    EXPECT_EQ(written,
+        (QStringList { QStringLiteral("paused.zip http://127.0.0.1:9/paused.zip"),
+            QStringLiteral("failed.zip http://127.0.0.1:9/failed.zip") }));
+}
+
+TEST_F(DownloadsWindowTest, TextWithoutAWebAddressStartsNothing)
+{
+    DownloadsWindow& window = shownWindow();
+    for (const char* text : { "just words", "ftp://127.0.0.1/x.zip", "file:///etc/passwd", "" }) {
+        QMimeData data;
+        data.setText(QString::fromUtf8(text));
+        EXPECT_EQ(window.importUrls(&data), 0) << text;
+    }
+    EXPECT_TRUE(mCenter.downloadItems().isEmpty());
+    EXPECT_FALSE(window.model().canDropMimeData(nullptr, Qt::CopyAction, -1, -1, {}));
+}
+
+// Three 2 MB files pasted as three lines start three downloads, which finish as the files.
+TEST_F(DownloadsWindowTest, PastingThreeAddressesStartsThem)
+{
+    QTemporaryDir served;
+    ASSERT_TRUE(served.isValid());
+    QStringList lines;
+    LoopbackHttpServer server(served.path());
+    ASSERT_TRUE(server.isListening());
+    for (int n = 1; n <= 3; ++n) {
+        const QString name = QStringLiteral("part%1.bin").arg(n);
+        QFile file(QDir(served.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2 * 1024 * 1024, static_cast<char>('a' + n)));
+        lines << server.url(QLatin1Char('/') + name).toString();
+    }
+    DownloadsWindow& window = shownWindow();
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    if (QGuiApplication::clipboard()->text().isEmpty())
+        GTEST_SKIP() << "this platform has no clipboard";
+    window.table().setFocus();
+    QTest::keySequence(&window.table(), QKeySequence::Paste);
+    ASSERT_EQ(window.model().rowCount(), 3);
+    EXPECT_EQ(namesOf(mCenter.downloadItems()),
+        (QStringList { QStringLiteral("part1.bin"), QStringLiteral("part2.bin"),
+            QStringLiteral("part3.bin") }));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(mCenter.downloadItems().begin(), mCenter.downloadItems().end(),
+            [](const DownloadHistoryItem& item) { return item.status() == Status::Finished; });
+    }));
+    for (const DownloadHistoryItem& item : mCenter.downloadItems()) {
+        EXPECT_EQ(QFileInfo(item.downloadedFilePath()).size(), 2 * 1024 * 1024) << item.fileName().toStdString();
+        EXPECT_EQ(DownloadStatusCell::statusText(DownloadsWindowModel::rowStateOf(item)),
+            QStringLiteral("2.00 MB"));
+    }
+}
+
+TEST_F(DownloadsWindowTest, AHeldClickOpensTheRowMenu)
+{
+    DownloadsWindow& window = windowWithFourRows();
+    defaultsSetBoolForKey(1, QStringLiteral("web:oneClickNavigation"));
+    const QRect paused = window.table().visualRect(window.model().index(1));
+    const QPoint at(paused.left() + 40, paused.center().y());
+    QTest::mousePress(window.table().viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.rowMenu().isVisible(); }, 2000));
+    QTest::mouseRelease(window.table().viewport(), Qt::LeftButton, {}, at);
+    QStringList titles;
+    for (const QAction* item : window.rowMenu().actions())
+        titles << item->text();
+    EXPECT_EQ(titles,
+        (QStringList { QStringLiteral("Resume"), QStringLiteral("Show in Folder"), QString(),
+            QStringLiteral("Copy"), QStringLiteral("Delete") }));
+    EXPECT_EQ(selectedRows(), QList<int> { 1 });
+    window.rowMenu().close();
+}
+
+TEST_F(DownloadsWindowTest, TheWindowReopensAtItsStoredFrame)
+{
+    DownloadsWindow& window = shownWindow();
+    window.setGeometry(QRect(120, 140, 520, 300));
+    QTest::qWait(50);
+    const QRect stored = window.geometry();
+    mWindow.reset();
+    DownloadsWindow again(mCenter);
+    EXPECT_EQ(again.geometry().size(), stored.size());
+}
