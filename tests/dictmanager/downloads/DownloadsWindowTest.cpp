@@ -245,3 +245,62 @@ TEST_F(DownloadsWindowTest, TheWindowReopensAtItsStoredFrame)
     DownloadsWindow again(mCenter);
     EXPECT_EQ(again.geometry().size(), stored.size());
 }
+
+// A failed row's first button starts the download again (the server now has the file).
+TEST_F(DownloadsWindowTest, AFailedRowsFirstButtonRetries)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    server.addResponse(QStringLiteral("/later.zip"), { 404, {}, "not yet" });
+    DownloadsWindow& window = shownWindow();
+    mCenter.downloadURL(server.url(QStringLiteral("/later.zip")));
+    ASSERT_TRUE(waitUntil([&] { return mCenter.downloadItems().front().status() == Status::Failed; }));
+    const DownloadRowState failed = DownloadsWindowModel::rowStateOf(mCenter.downloadItems().front());
+    EXPECT_FALSE(DownloadStatusCell::statusText(failed).isEmpty());
+
+    server.addResponse(QStringLiteral("/later.zip"), { 200, {}, QByteArray(3000, 'z') });
+    const QModelIndex row = window.model().index(0);
+    QStyleOptionViewItem option;
+    option.initFrom(&window.table());
+    option.rect = window.table().visualRect(row);
+    const auto* cell = qobject_cast<DownloadStatusCell*>(window.table().itemDelegate());
+    ASSERT_NE(cell, nullptr);
+    const QPoint button = cell->layoutOf(option, failed).firstButton.center();
+    QTest::mousePress(window.table().viewport(), Qt::LeftButton, {}, button);
+    QTest::mouseRelease(window.table().viewport(), Qt::LeftButton, {}, button);
+    ASSERT_TRUE(waitUntil([&] { return mCenter.downloadItems().front().status() == Status::Finished; }));
+    EXPECT_EQ(server.requestedPaths().count(QStringLiteral("/later.zip")), 2);
+    EXPECT_EQ(DownloadStatusCell::statusText(DownloadsWindowModel::rowStateOf(mCenter.downloadItems().front())),
+        QStringLiteral("2.9 KB"));
+}
+
+// The picture of the window with a running, a paused and a failed download (the failure a
+// real one: nothing listens on the port).
+TEST_F(DownloadsWindowTest, WindowWithARunningAPausedAndAFailedRow)
+{
+    DownloadHistoryItem running = listItem(QStringLiteral("JMdict_e.gz"), Status::Running,
+        512 * 1024, 1024 * 1024);
+    running.setStartTime(QDateTime::currentDateTime().addSecs(-4));
+    DownloadHistoryItem paused = listItem(QStringLiteral("stardict-freedict-jpn-eng.tar.bz2"),
+        Status::Paused, 379 * 1024, 1000 * 1024);
+    mCenter.setDownloadItems({ running, paused });
+    mCenter.downloadURL(QUrl(QStringLiteral("http://127.0.0.1:%1/kanjidic2.xml.gz")
+                                 .arg(LoopbackHttpServer::refusedPort())));
+    ASSERT_TRUE(waitUntil([&] { return mCenter.downloadItems().back().status() == Status::Failed; }));
+
+    DownloadsWindow& window = shownWindow();
+    window.resize(560, 200);
+    window.table().setFocus();
+    window.table().selectionModel()->select(window.model().index(1), QItemSelectionModel::Select);
+    QTest::qWait(50);
+    QStringList texts;
+    for (const DownloadHistoryItem& item : mCenter.downloadItems()) {
+        const DownloadRowState row = DownloadsWindowModel::rowStateOf(item);
+        texts << (row.status == 0 ? DownloadStatusCell::progressText(row, row.startTime.addSecs(4))
+                                  : DownloadStatusCell::statusText(row));
+    }
+    EXPECT_EQ(texts[0], QStringLiteral(" 512.0 KB of 1.00 MB (128.0KB/sec) - 50% - 4 seconds left"));
+    EXPECT_EQ(texts[1], QStringLiteral("Paused (37% done)"));
+    EXPECT_NE(texts[2], QStringLiteral("Failed")) << "the failure's reason is shown";
+    grabWhenAsked(window, QStringLiteral("downloads-window"));
+}
