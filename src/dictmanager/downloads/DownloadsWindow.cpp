@@ -92,13 +92,9 @@ DownloadsWindow& DownloadsWindow::sharedWindow()
 {
     static DownloadsWindow* shared = nullptr;
     if (!shared) {
-        // Lives as long as the application object.
-        shared = new DownloadsWindow(DownloadCenter::sharedInstance());
+        shared = new DownloadsWindow(DownloadCenter::sharedInstance()); // kept to the end of the process
+        // Closing it alone does not end the application.
         shared->setAttribute(Qt::WA_QuitOnClose, false);
-        QObject::connect(qApp, &QObject::destroyed, [] {
-            delete shared;
-            shared = nullptr;
-        });
     }
     return *shared;
 }

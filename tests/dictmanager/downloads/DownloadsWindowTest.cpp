@@ -304,3 +304,30 @@ TEST_F(DownloadsWindowTest, WindowWithARunningAPausedAndAFailedRow)
     EXPECT_NE(texts[2], QStringLiteral("Failed")) << "the failure's reason is shown";
     grabWhenAsked(window, QStringLiteral("downloads-window"));
 }
+
+// Rows follow the list one by one, so the selection stays on the downloads it was on.
+TEST_F(DownloadsWindowTest, RowsFollowTheListAndTheSelectionStaysOnItsDownloads)
+{
+    DownloadsWindow& window = windowWithFourRows();
+    select({ 1 });
+    mCenter.removeDownloadForItem(mCenter.downloadItems().front());
+    mCenter.setDownloadItems(mCenter.downloadItems()); // replaced by the same list
+    EXPECT_EQ(selectedRows(), QList<int> { 0 });
+    EXPECT_EQ(window.model().itemAt(0).fileName(), QStringLiteral("paused.zip"));
+    mCenter.downloadURL(QUrl(QStringLiteral("http://127.0.0.1:%1/new.zip").arg(LoopbackHttpServer::refusedPort())));
+    ASSERT_EQ(window.model().rowCount(), 4);
+    EXPECT_EQ(window.model().itemAt(3).fileName(), QStringLiteral("new.zip"));
+    EXPECT_EQ(selectedRows(), QList<int> { 0 });
+}
+
+// The first download after launch opens the application's window when the centre asks.
+TEST_F(DownloadsWindowTest, TheSharedWindowOpensWhenTheCentreAsks)
+{
+    DownloadsWindow::openOnFirstDownload();
+    DownloadsWindow::openOnFirstDownload(); // once
+    DownloadsWindow& shared = DownloadsWindow::sharedWindow();
+    shared.hide();
+    emit DownloadCenter::sharedInstance().showWindowRequested();
+    EXPECT_TRUE(shared.isVisible());
+    shared.hide();
+}
