@@ -168,7 +168,7 @@ TEST_F(DownloadsWindowTest, CopyHandsTheSelectedDownloadsToTheBookmarksWriter)
             QStringLiteral("failed.zip http://127.0.0.1:9/failed.zip") }));
 }
 
-TEST_F(DownloadsWindowTest, TextWithoutAWebAddressStartsNothing)
+TEST_F(DownloadsWindowTest, OnlyWebAddressesStartDownloads)
 {
     DownloadsWindow& window = shownWindow();
     for (const char* text : { "just words", "ftp://127.0.0.1/x.zip", "file:///etc/passwd", "" }) {
@@ -178,6 +178,17 @@ TEST_F(DownloadsWindowTest, TextWithoutAWebAddressStartsNothing)
     }
     EXPECT_TRUE(mCenter.downloadItems().isEmpty());
     EXPECT_FALSE(window.model().canDropMimeData(nullptr, Qt::CopyAction, -1, -1, {}));
+
+    // Dropped links: the web addresses among them start.
+    const QString port = QString::number(LoopbackHttpServer::refusedPort());
+    QMimeData dropped;
+    dropped.setUrls({ QUrl(QStringLiteral("file:///etc/passwd")),
+        QUrl(QStringLiteral("https://127.0.0.1:%1/a.zip").arg(port)),
+        QUrl(QStringLiteral("http://127.0.0.1:%1/b.zip").arg(port)) });
+    EXPECT_TRUE(window.model().canDropMimeData(&dropped, Qt::CopyAction, -1, -1, {}));
+    EXPECT_TRUE(window.model().dropMimeData(&dropped, Qt::CopyAction, -1, -1, {}));
+    EXPECT_EQ(namesOf(mCenter.downloadItems()),
+        (QStringList { QStringLiteral("a.zip"), QStringLiteral("b.zip") }));
 }
 
 // Three 2 MB files pasted as three lines start three downloads, which finish as the files.
