@@ -49,7 +49,8 @@ void drawCentred(QPainter* painter, const QRect& rect, const QPixmap& image)
     if (image.isNull())
         return;
     const QSize size = image.deviceIndependentSize().toSize();
-    painter->drawPixmap(QRect(QPoint(rect.x(), rect.y() + (rect.height() - size.height()) / 2), size), image);
+    painter->drawPixmap(
+        QRect(QPoint(rect.x(), rect.y() + (rect.height() - size.height()) / 2), size), image);
 }
 
 } // namespace
@@ -75,16 +76,16 @@ DownloadStatusCell::Layout DownloadStatusCell::layoutFor(
     const int strip = 2 * buttonWidth + 10;
     layout.firstButton
         = QRect(frame.x() + frame.width() - strip, frame.y(), buttonWidth, frame.height());
-    layout.secondButton = QRect(
-        layout.firstButton.x() + buttonWidth + 5, frame.y(), buttonWidth, frame.height());
-    layout.iconRect = QRect(QPoint(frame.x() + 4, frame.y()), QSize(iconSize.width(), frame.height()));
+    layout.secondButton
+        = QRect(layout.firstButton.x() + buttonWidth + 5, frame.y(), buttonWidth, frame.height());
+    layout.iconRect
+        = QRect(QPoint(frame.x() + 4, frame.y()), QSize(iconSize.width(), frame.height()));
     const int textX = frame.x() + iconSize.width() + 9;
     layout.fileRect = QRect(textX, frame.y() + 2, nameSize.width() + 5, nameSize.height());
     const int barWidth = frame.width() - iconSize.width() - 13 - strip;
     layout.barRect = QRect(textX, frame.y() + nameSize.height() + 4, barWidth, kBarHeight);
     const int infoX = textX + nameSize.width() + 10;
-    layout.infoRect = QRect(
-        infoX, frame.y() + 2, textX + barWidth - infoX - 4, nameSize.height());
+    layout.infoRect = QRect(infoX, frame.y() + 2, textX + barWidth - infoX - 4, nameSize.height());
     return layout;
 }
 
@@ -230,7 +231,8 @@ void DownloadStatusCell::paint(
         const QRect line(layout.barRect.topLeft(),
             QSize(layout.barRect.width(), QFontMetrics(painter->font()).height()));
         painter->drawText(line, Qt::AlignLeft | Qt::AlignTop,
-            QFontMetrics(painter->font()).elidedText(statusText(row), Qt::ElideRight, line.width()));
+            QFontMetrics(painter->font())
+                .elidedText(statusText(row), Qt::ElideRight, line.width()));
     }
     painter->restore();
 }

@@ -29,7 +29,7 @@ struct DownloadRowState {
     QDateTime startTime;
     QDateTime endTime;
     QString errorText; // the failure's description and reason, empty when unknown
-    QString host;      // of the transfer's address
+    QString host; // of the transfer's address
 };
 Q_DECLARE_METATYPE(DownloadRowState)
 

@@ -73,8 +73,8 @@ DownloadsWindow::DownloadsWindow(DownloadCenter& center, QWidget* parent)
     resize(480, 320);
     restoreFrame();
 
-    connect(cell, &DownloadStatusCell::firstButtonPressed, this,
-        &DownloadsWindow::firstButtonPressed);
+    connect(
+        cell, &DownloadStatusCell::firstButtonPressed, this, &DownloadsWindow::firstButtonPressed);
     connect(cell, &DownloadStatusCell::revealPressed, this,
         [this](const QModelIndex& index) { mCenter.findItem(mModel->itemAt(index.row())); });
     connect(mClearButton, &QPushButton::clicked, this, &DownloadsWindow::clearView);
@@ -83,7 +83,8 @@ DownloadsWindow::DownloadsWindow(DownloadCenter& center, QWidget* parent)
     connect(mTable, &DownloadsTableView::copyRequested, this, &DownloadsWindow::copy);
     connect(mTable, &DownloadsTableView::pasteRequested, this, &DownloadsWindow::paste);
     connect(mTable, &QWidget::customContextMenuRequested, this, &DownloadsWindow::openRowMenu);
-    connect(mModel, &DownloadsWindowModel::rowsAppended, mTable, &QAbstractItemView::scrollToBottom);
+    connect(
+        mModel, &DownloadsWindowModel::rowsAppended, mTable, &QAbstractItemView::scrollToBottom);
 }
 
 DownloadsWindow::~DownloadsWindow() = default;
@@ -92,7 +93,8 @@ DownloadsWindow& DownloadsWindow::sharedWindow()
 {
     static DownloadsWindow* shared = nullptr;
     if (!shared) {
-        shared = new DownloadsWindow(DownloadCenter::sharedInstance()); // kept to the end of the process
+        shared = new DownloadsWindow(
+            DownloadCenter::sharedInstance()); // kept to the end of the process
         // Closing it alone does not end the application.
         shared->setAttribute(Qt::WA_QuitOnClose, false);
     }
@@ -177,8 +179,8 @@ void DownloadsWindow::deleteSelectedItems()
     const QModelIndexList rows = mTable->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return;
-    const int first = std::min_element(rows.begin(), rows.end(),
-        [](const QModelIndex& a, const QModelIndex& b) {
+    const int first = std::min_element(
+        rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
             return a.row() < b.row();
         })->row();
     for (const DownloadHistoryItem& item : selectedDownloadItems())
@@ -249,18 +251,21 @@ void DownloadsWindow::openRowMenu(const QPoint& position)
             break;
         }
         if (title) {
-            mRowMenu->addAction(yomiraText(title), this,
-                [this, row, action] { firstButtonPressed(row, action); });
+            mRowMenu->addAction(
+                yomiraText(title), this, [this, row, action] { firstButtonPressed(row, action); });
         }
         mRowMenu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Show in Folder")), this,
             [this, item] { mCenter.findItem(item); });
         mRowMenu->addSeparator();
-        mRowMenu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Copy")), this, &DownloadsWindow::copy);
+        mRowMenu->addAction(
+            yomiraText(QT_TRANSLATE_NOOP("Yomira", "Copy")), this, &DownloadsWindow::copy);
         mRowMenu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Delete")), this,
             [this, item] { deleteItem(item); });
     } else {
-        mRowMenu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Paste")), this, &DownloadsWindow::paste);
-        mRowMenu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Clear")), this, &DownloadsWindow::clearView);
+        mRowMenu->addAction(
+            yomiraText(QT_TRANSLATE_NOOP("Yomira", "Paste")), this, &DownloadsWindow::paste);
+        mRowMenu->addAction(
+            yomiraText(QT_TRANSLATE_NOOP("Yomira", "Clear")), this, &DownloadsWindow::clearView);
     }
     mRowMenu->popup(mTable->viewport()->mapToGlobal(position));
 }

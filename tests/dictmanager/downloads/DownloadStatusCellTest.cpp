@@ -60,13 +60,15 @@ TEST(DownloadStatusCell, TheNameLineOfARunningDownload)
     // A restored item has no start time: nothing is known of its speed.
     DownloadRowState restored = running(100, 200);
     restored.startTime = QDateTime();
-    EXPECT_EQ(DownloadStatusCell::progressText(restored, kStart), " 100 B of 200 B (0.0KB/sec) - 50%");
+    EXPECT_EQ(
+        DownloadStatusCell::progressText(restored, kStart), " 100 B of 200 B (0.0KB/sec) - 50%");
 }
 
 TEST(DownloadStatusCell, TheStatusTextOfARowThatIsNotRunning)
 {
     DownloadRowState failedWithReason = withStatus(3, 10, 100);
-    failedWithReason.errorText = QStringLiteral("Could not connect to the server. Connection refused");
+    failedWithReason.errorText
+        = QStringLiteral("Could not connect to the server. Connection refused");
     const struct {
         DownloadRowState row;
         const char* text;
@@ -138,8 +140,8 @@ TEST(DownloadStatusCell, PressesOnTheButtonsAreReported)
         [&](const QModelIndex& index, DownloadStatusCell::FirstButton action) {
             firsts.append({ index.row(), action });
         });
-    QObject::connect(
-        cell, &DownloadStatusCell::revealPressed, [&](const QModelIndex& index) { reveals << index.row(); });
+    QObject::connect(cell, &DownloadStatusCell::revealPressed,
+        [&](const QModelIndex& index) { reveals << index.row(); });
 
     for (int row = 0; row < model.rowCount(); ++row) {
         const QRect rect = view.visualRect(model.index(row, 0));
@@ -158,7 +160,8 @@ TEST(DownloadStatusCell, PressesOnTheButtonsAreReported)
     EXPECT_EQ(reveals, (QList<int> { 0, 1, 2, 3 }));
 
     const QRect second = view.visualRect(model.index(1, 0));
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(second.left() + 30, second.center().y()));
+    QTest::mouseClick(
+        view.viewport(), Qt::LeftButton, {}, QPoint(second.left() + 30, second.center().y()));
     EXPECT_EQ(view.currentIndex().row(), 1);
     EXPECT_EQ(firsts.size(), 3);
 }

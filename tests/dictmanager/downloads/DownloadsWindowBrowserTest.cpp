@@ -34,8 +34,8 @@ TEST(DownloadsWindowBrowser, AnAltClickedLinkGoesToTheDownloadList)
     LoopbackHttpServer server;
     ASSERT_TRUE(server.isListening());
     const QByteArray body(64 * 1024, 'k');
-    server.addResponse(QStringLiteral("/words.zip"),
-        { 200, { { "Content-Type", "application/zip" } }, body });
+    server.addResponse(
+        QStringLiteral("/words.zip"), { 200, { { "Content-Type", "application/zip" } }, body });
     server.addResponse(QStringLiteral("/links.html"),
         { 200, {},
             "<html><head><title>Links</title></head><body style=\"margin:0\">"
@@ -58,10 +58,11 @@ TEST(DownloadsWindowBrowser, AnAltClickedLinkGoesToTheDownloadList)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.model().rowCount() == 1; }, 20000));
     const DownloadHistoryItem item = window.model().itemAt(0);
     EXPECT_EQ(item.URLString(), server.url(QStringLiteral("/words.zip")).toString());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return item.status() == DownloadHistoryItem::Finished; }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return item.status() == DownloadHistoryItem::Finished; }, 20000));
     EXPECT_EQ(QFileInfo(item.downloadedFilePath()).size(), body.size());
-    EXPECT_FALSE(browser.browserPane().statusField()->text().contains(QStringLiteral("not available")));
+    EXPECT_FALSE(
+        browser.browserPane().statusField()->text().contains(QStringLiteral("not available")));
     BrowserPane::setDownloadHook({});
     browser.close();
 }

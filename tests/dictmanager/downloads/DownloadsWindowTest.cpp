@@ -26,8 +26,8 @@ namespace {
 using Status = DownloadHistoryItem::Status;
 
 // A restored item of the list: its name, lengths and status, no transfer.
-DownloadHistoryItem listItem(const QString& name, Status status, int64_t downloaded = 100,
-    int64_t expected = 1000)
+DownloadHistoryItem listItem(
+    const QString& name, Status status, int64_t downloaded = 100, int64_t expected = 1000)
 {
     DownloadHistoryItem item;
     item.setRequest(QUrl(QStringLiteral("http://127.0.0.1:9/") + name));
@@ -142,7 +142,8 @@ TEST_F(DownloadsWindowTest, DeletingARunningDownloadIsConfirmedFirst)
     bridge->answers = { kAlertSecondButton };
     window.deleteItem(mCenter.downloadItems().front());
     ASSERT_EQ(bridge->alerts.size(), 1U);
-    EXPECT_TRUE(bridge->alerts.front().message.startsWith(QStringLiteral("Download is in progress.")));
+    EXPECT_TRUE(
+        bridge->alerts.front().message.startsWith(QStringLiteral("Download is in progress.")));
     EXPECT_EQ(mCenter.downloadItems().size(), 4) << "Cancel keeps it";
 
     window.deleteItem(mCenter.downloadItems().front()); // OK
@@ -221,7 +222,8 @@ TEST_F(DownloadsWindowTest, PastingThreeAddressesStartsThem)
             [](const DownloadHistoryItem& item) { return item.status() == Status::Finished; });
     }));
     for (const DownloadHistoryItem& item : mCenter.downloadItems()) {
-        EXPECT_EQ(QFileInfo(item.downloadedFilePath()).size(), 2 * 1024 * 1024) << item.fileName().toStdString();
+        EXPECT_EQ(QFileInfo(item.downloadedFilePath()).size(), 2 * 1024 * 1024)
+            << item.fileName().toStdString();
         EXPECT_EQ(DownloadStatusCell::statusText(DownloadsWindowModel::rowStateOf(item)),
             QStringLiteral("2.00 MB"));
     }
@@ -265,8 +267,10 @@ TEST_F(DownloadsWindowTest, AFailedRowsFirstButtonRetries)
     server.addResponse(QStringLiteral("/later.zip"), { 404, {}, "not yet" });
     DownloadsWindow& window = shownWindow();
     mCenter.downloadURL(server.url(QStringLiteral("/later.zip")));
-    ASSERT_TRUE(waitUntil([&] { return mCenter.downloadItems().front().status() == Status::Failed; }));
-    const DownloadRowState failed = DownloadsWindowModel::rowStateOf(mCenter.downloadItems().front());
+    ASSERT_TRUE(
+        waitUntil([&] { return mCenter.downloadItems().front().status() == Status::Failed; }));
+    const DownloadRowState failed
+        = DownloadsWindowModel::rowStateOf(mCenter.downloadItems().front());
     EXPECT_FALSE(DownloadStatusCell::statusText(failed).isEmpty());
 
     server.addResponse(QStringLiteral("/later.zip"), { 200, {}, QByteArray(3000, 'z') });
@@ -279,9 +283,11 @@ TEST_F(DownloadsWindowTest, AFailedRowsFirstButtonRetries)
     const QPoint button = cell->layoutOf(option, failed).firstButton.center();
     QTest::mousePress(window.table().viewport(), Qt::LeftButton, {}, button);
     QTest::mouseRelease(window.table().viewport(), Qt::LeftButton, {}, button);
-    ASSERT_TRUE(waitUntil([&] { return mCenter.downloadItems().front().status() == Status::Finished; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return mCenter.downloadItems().front().status() == Status::Finished; }));
     EXPECT_EQ(server.requestedPaths().count(QStringLiteral("/later.zip")), 2);
-    EXPECT_EQ(DownloadStatusCell::statusText(DownloadsWindowModel::rowStateOf(mCenter.downloadItems().front())),
+    EXPECT_EQ(DownloadStatusCell::statusText(
+                  DownloadsWindowModel::rowStateOf(mCenter.downloadItems().front())),
         QStringLiteral("2.9 KB"));
 }
 
@@ -289,15 +295,16 @@ TEST_F(DownloadsWindowTest, AFailedRowsFirstButtonRetries)
 // real one: nothing listens on the port).
 TEST_F(DownloadsWindowTest, WindowWithARunningAPausedAndAFailedRow)
 {
-    DownloadHistoryItem running = listItem(QStringLiteral("JMdict_e.gz"), Status::Running,
-        512 * 1024, 1024 * 1024);
+    DownloadHistoryItem running
+        = listItem(QStringLiteral("JMdict_e.gz"), Status::Running, 512 * 1024, 1024 * 1024);
     running.setStartTime(QDateTime::currentDateTime().addSecs(-4));
     DownloadHistoryItem paused = listItem(QStringLiteral("stardict-freedict-jpn-eng.tar.bz2"),
         Status::Paused, 379 * 1024, 1000 * 1024);
     mCenter.setDownloadItems({ running, paused });
     mCenter.downloadURL(QUrl(QStringLiteral("http://127.0.0.1:%1/kanjidic2.xml.gz")
                                  .arg(LoopbackHttpServer::refusedPort())));
-    ASSERT_TRUE(waitUntil([&] { return mCenter.downloadItems().back().status() == Status::Failed; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return mCenter.downloadItems().back().status() == Status::Failed; }));
 
     DownloadsWindow& window = shownWindow();
     window.resize(560, 200);
@@ -310,7 +317,8 @@ TEST_F(DownloadsWindowTest, WindowWithARunningAPausedAndAFailedRow)
         texts << (row.status == 0 ? DownloadStatusCell::progressText(row, row.startTime.addSecs(4))
                                   : DownloadStatusCell::statusText(row));
     }
-    EXPECT_EQ(texts[0], QStringLiteral(" 512.0 KB of 1.00 MB (128.0KB/sec) - 50% - 4 seconds left"));
+    EXPECT_EQ(
+        texts[0], QStringLiteral(" 512.0 KB of 1.00 MB (128.0KB/sec) - 50% - 4 seconds left"));
     EXPECT_EQ(texts[1], QStringLiteral("Paused (37% done)"));
     EXPECT_NE(texts[2], QStringLiteral("Failed")) << "the failure's reason is shown";
     grabWhenAsked(window, QStringLiteral("downloads-window"));
@@ -325,7 +333,8 @@ TEST_F(DownloadsWindowTest, RowsFollowTheListAndTheSelectionStaysOnItsDownloads)
     mCenter.setDownloadItems(mCenter.downloadItems()); // replaced by the same list
     EXPECT_EQ(selectedRows(), QList<int> { 0 });
     EXPECT_EQ(window.model().itemAt(0).fileName(), QStringLiteral("paused.zip"));
-    mCenter.downloadURL(QUrl(QStringLiteral("http://127.0.0.1:%1/new.zip").arg(LoopbackHttpServer::refusedPort())));
+    mCenter.downloadURL(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/new.zip").arg(LoopbackHttpServer::refusedPort())));
     ASSERT_EQ(window.model().rowCount(), 4);
     EXPECT_EQ(window.model().itemAt(3).fileName(), QStringLiteral("new.zip"));
     EXPECT_EQ(selectedRows(), QList<int> { 0 });
