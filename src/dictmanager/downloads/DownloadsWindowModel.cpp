@@ -71,6 +71,9 @@ QVariant DownloadsWindowModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return item.downloadedFileName();
     case Qt::ToolTipRole:
+        // The row has room for only the start of a failure's reason.
+        if (item.status() == DownloadHistoryItem::Failed && !item.errorText().isEmpty())
+            return item.URLString() + QLatin1Char('\n') + item.errorText();
         return item.URLString();
     case kDownloadRowStateRole:
         return QVariant::fromValue(rowStateOf(item));

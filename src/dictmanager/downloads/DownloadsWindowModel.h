@@ -3,7 +3,8 @@
 // The rows of the downloads window: one per item of the download centre's list, in its order,
 // following the centre's signals (rows inserted and removed as items come and go, so the
 // selection stays on the items it was on). Each row's kDownloadRowStateRole is what the status
-// cell paints; dropped or pasted web addresses start downloads. Main thread only.
+// cell paints, its tool tip the address (and a failure's whole reason); dropped or pasted web
+// addresses start downloads. Main thread only.
 //
 //   DownloadsWindowModel rows(DownloadCenter::sharedInstance());
 //   rows.importUrls(clipboard->mimeData());   // -> the number started

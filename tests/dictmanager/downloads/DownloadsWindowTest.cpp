@@ -272,6 +272,8 @@ TEST_F(DownloadsWindowTest, AFailedRowsFirstButtonRetries)
     const DownloadRowState failed
         = DownloadsWindowModel::rowStateOf(mCenter.downloadItems().front());
     EXPECT_FALSE(DownloadStatusCell::statusText(failed).isEmpty());
+    EXPECT_EQ(window.model().index(0).data(Qt::ToolTipRole).toString(),
+        server.url(QStringLiteral("/later.zip")).toString() + QLatin1Char('\n') + failed.errorText);
 
     server.addResponse(QStringLiteral("/later.zip"), { 200, {}, QByteArray(3000, 'z') });
     const QModelIndex row = window.model().index(0);
