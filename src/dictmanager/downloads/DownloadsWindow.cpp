@@ -13,6 +13,7 @@
 #include "dictmanager/downloads/DownloadCenter.h"
 #include "dictmanager/downloads/DownloadsWindowModel.h"
 #include "dictmanager/downloads/DownloadsWindowTable.h"
+#include "gui/core/Pasteboard.h"
 #include "util/process/Defaults.h"
 #include "util/process/UiBridge.h"
 #include "util/process/UserInput.h"
@@ -262,8 +263,10 @@ void DownloadsWindow::openRowMenu(const QPoint& position)
         mRowMenu->addAction(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Delete")), this,
             [this, item] { deleteItem(item); });
     } else {
-        mRowMenu->addAction(
+        QAction* paste = mRowMenu->addAction(
             yomiraText(QT_TRANSLATE_NOOP("Yomira", "Paste")), this, &DownloadsWindow::paste);
+        const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+        paste->setEnabled(!urlsFromPasteboard(clipboard).value_or(QList<QUrl> {}).isEmpty());
         mRowMenu->addAction(
             yomiraText(QT_TRANSLATE_NOOP("Yomira", "Clear")), this, &DownloadsWindow::clearView);
     }

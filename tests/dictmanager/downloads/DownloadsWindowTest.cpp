@@ -246,6 +246,15 @@ TEST_F(DownloadsWindowTest, AHeldClickOpensTheRowMenu)
             QStringLiteral("Copy"), QStringLiteral("Delete") }));
     EXPECT_EQ(selectedRows(), QList<int> { 1 });
     window.rowMenu().close();
+
+    // Below the rows: the list's own commands; Paste only with an address to paste.
+    QGuiApplication::clipboard()->setText(QStringLiteral("no address here"));
+    emit window.table().customContextMenuRequested(QPoint(10, window.table().height() - 5));
+    titles.clear();
+    for (const QAction* item : window.rowMenu().actions())
+        titles << item->text() + (item->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    EXPECT_EQ(titles, (QStringList { QStringLiteral("Paste (off)"), QStringLiteral("Clear") }));
+    window.rowMenu().close();
 }
 
 TEST_F(DownloadsWindowTest, TheWindowReopensAtItsStoredFrame)
