@@ -91,7 +91,7 @@ QString DownloadHistory::dayKey(const QDateTime& day)
     const int minutes = std::abs(offset) / 60;
     return day.toString(kDayFormat)
         + QStringLiteral(" %1%2%3")
-              .arg(offset < 0 ? u'-' : u'+')
+              .arg(QLatin1Char(offset < 0 ? '-' : '+'))
               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
