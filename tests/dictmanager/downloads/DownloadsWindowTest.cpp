@@ -80,6 +80,21 @@ protected:
             selection.select(mWindow->model().index(row), QItemSelectionModel::Select);
     }
 
+    // A click on the first button of the row.
+    void pressFirstButton(int row) const
+    {
+        const QModelIndex index = mWindow->model().index(row);
+        QStyleOptionViewItem option;
+        option.initFrom(&mWindow->table());
+        option.rect = mWindow->table().visualRect(index);
+        const auto* cell = qobject_cast<DownloadStatusCell*>(mWindow->table().itemDelegate());
+        ASSERT_NE(cell, nullptr);
+        const DownloadRowState state
+            = DownloadsWindowModel::rowStateOf(mWindow->model().itemAt(row));
+        QTest::mouseClick(mWindow->table().viewport(), Qt::LeftButton, {},
+            cell->layoutOf(option, state).firstButton.center());
+    }
+
     QList<int> selectedRows() const
     {
         QList<int> rows;
@@ -285,15 +300,7 @@ TEST_F(DownloadsWindowTest, AFailedRowsFirstButtonRetries)
         server.url(QStringLiteral("/later.zip")).toString() + QLatin1Char('\n') + failed.errorText);
 
     server.addResponse(QStringLiteral("/later.zip"), { 200, {}, QByteArray(3000, 'z') });
-    const QModelIndex row = window.model().index(0);
-    QStyleOptionViewItem option;
-    option.initFrom(&window.table());
-    option.rect = window.table().visualRect(row);
-    const auto* cell = qobject_cast<DownloadStatusCell*>(window.table().itemDelegate());
-    ASSERT_NE(cell, nullptr);
-    const QPoint button = cell->layoutOf(option, failed).firstButton.center();
-    QTest::mousePress(window.table().viewport(), Qt::LeftButton, {}, button);
-    QTest::mouseRelease(window.table().viewport(), Qt::LeftButton, {}, button);
+    pressFirstButton(0);
     ASSERT_TRUE(
         waitUntil([&] { return mCenter.downloadItems().front().status() == Status::Finished; }));
     EXPECT_EQ(server.requestedPaths().count(QStringLiteral("/later.zip")), 2);
@@ -361,4 +368,35 @@ TEST_F(DownloadsWindowTest, TheSharedWindowOpensWhenTheCentreAsks)
     emit DownloadCenter::sharedInstance().showWindowRequested();
     EXPECT_TRUE(shared.isVisible());
     shared.hide();
+}
+
+// A running row's first button pauses it and then resumes it; the file comes out whole.
+TEST_F(DownloadsWindowTest, TheFirstButtonPausesARunningRowAndResumesIt)
+{
+    QTemporaryDir served;
+    ASSERT_TRUE(served.isValid());
+    QByteArray body(1024 * 1024, '\0');
+    for (qsizetype i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>(i * 7 % 251);
+    QFile file(QDir(served.path()).filePath(QStringLiteral("paced.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(body);
+    file.close();
+    LoopbackHttpServer server(served.path());
+    ASSERT_TRUE(server.isListening());
+    server.setPacing(32 * 1024, 20);
+
+    shownWindow();
+    mCenter.downloadURL(server.url(QStringLiteral("/paced.bin")));
+    const DownloadHistoryItem item = mCenter.downloadItems().front();
+    ASSERT_TRUE(waitUntil([&] { return item.downloadedLength() > 0; }));
+    pressFirstButton(0);
+    EXPECT_EQ(item.status(), Status::Paused);
+    ASSERT_LT(item.downloadedLength(), body.size());
+    pressFirstButton(0);
+    EXPECT_EQ(item.status(), Status::Running);
+    ASSERT_TRUE(waitUntil([&] { return item.status() == Status::Finished; }));
+    QFile result(item.downloadedFilePath());
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(result.readAll() == body);
 }
