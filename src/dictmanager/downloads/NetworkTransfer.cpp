@@ -171,7 +171,7 @@ void NetworkTransfer::headersArrived()
         resumedFrom = range->first;
         expected = range->second;
     }
-    if (shouldDecode(mimeType, mUrl)) {
+    if (resumedFrom == 0 && shouldDecode(mimeType, mUrl)) {
         // A decoded body cannot be continued: the decoder's state is not kept.
         mInflater = std::make_unique<Inflater>();
         mResumeInfo.clear();
@@ -195,7 +195,8 @@ bool NetworkTransfer::openDestination(int64_t resumedFrom)
         if (mFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return true;
     } else {
-        QString name = suggestedName(mReply->rawHeader("Content-Disposition"), mUrl);
+        // Named after the address the redirects ended at, as the server knows the file.
+        QString name = suggestedName(mReply->rawHeader("Content-Disposition"), mReply->url());
         if (mInflater) {
             if (name.endsWith(QLatin1String(".tgz"), Qt::CaseInsensitive))
                 name = name.chopped(4) + QStringLiteral(".tar");

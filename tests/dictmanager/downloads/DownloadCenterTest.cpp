@@ -6,15 +6,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 #include <gtest/gtest.h>
 
 #include "dictmanager/downloads/DownloadHistory.h"
 #include "dictmanager/downloads/DownloadName.h"
-#include "dictmanager/downloads/NetworkTransfer.h"
+#include "browser/BrowserProfile.h"
 #include "gui/core/GuiTestSupport.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
+#include "util/process/Defaults.h"
 
 using namespace yomira::test;
 namespace fs = std::filesystem;
@@ -298,4 +301,69 @@ TEST_F(DownloadCenterTest, APausedItemIsSavedAndComesBackPaused)
     ASSERT_TRUE(waitForStatus(restored, DownloadHistoryItem::Finished));
     EXPECT_TRUE(server.requestHeaders().last().contains("range"));
     EXPECT_TRUE(fileBytes(restored.downloadedFilePath()) == body);
+}
+
+TEST_F(DownloadCenterTest, FinishedItemsLeaveAtOnceWhenTheSettingsSaySo)
+{
+    server.addResponse(QStringLiteral("/f.txt"), { 200, {}, "file" });
+    const struct {
+        int removeDownloads;
+        bool privateBrowsing;
+        bool stays;
+    } cases[] = { { 0, false, true }, { 1, false, true }, { 2, false, false }, { 0, true, false } };
+    for (const auto& c : cases) {
+        defaultsSetIntegerForKey(c.removeDownloads, QStringLiteral("web:removeDownloads"));
+        setPrivateBrowsingEnabled(c.privateBrowsing);
+        DownloadHistoryItems removed;
+        const QMetaObject::Connection heard = QObject::connect(&center,
+            &DownloadCenter::downloadsRemoved, [&](const DownloadHistoryItems& items) { removed += items; });
+        const DownloadHistoryItem item = center.downloadURL(server.url(QStringLiteral("/f.txt")));
+        ASSERT_TRUE(waitForStatus(item, DownloadHistoryItem::Finished));
+        EXPECT_EQ(center.downloadItems().contains(item), c.stays) << c.removeDownloads;
+        EXPECT_EQ(removed.contains(item), !c.stays) << c.removeDownloads;
+        EXPECT_TRUE(QFileInfo::exists(item.downloadedFilePath())) << "the file stays";
+        QObject::disconnect(heard);
+    }
+    setPrivateBrowsingEnabled(false);
+}
+
+TEST_F(DownloadCenterTest, OnlyTheFirstDownloadAsksForTheWindow)
+{
+    server.addResponse(QStringLiteral("/f.txt"), { 200, {}, "file" });
+    const struct {
+        int notification;
+        int asked;
+    } cases[] = { { 0, 1 }, { 1, 1 }, { 2, 0 } };
+    for (const auto& c : cases) {
+        defaultsSetIntegerForKey(c.notification, QStringLiteral("web:downloadNotification"));
+        DownloadCenter fresh;
+        fresh.setDownloadsFolder(folder());
+        int asked = 0;
+        QObject::connect(&fresh, &DownloadCenter::showWindowRequested, [&] { ++asked; });
+        const DownloadHistoryItem first = fresh.downloadURL(server.url(QStringLiteral("/f.txt")));
+        const DownloadHistoryItem second = fresh.downloadURL(server.url(QStringLiteral("/f.txt")));
+        EXPECT_EQ(asked, c.asked) << c.notification;
+        ASSERT_TRUE(waitForStatus(second, DownloadHistoryItem::Finished));
+    }
+}
+
+TEST_F(DownloadCenterTest, BrowserDownloadsRunThroughTheList)
+{
+    const QByteArray body = randomBytes(512 * 1024, 5);
+    server.addResponse(QStringLiteral("/dict.dz"),
+        { 200, { { "Content-Type", "application/octet-stream" },
+                   { "Content-Disposition", "attachment; filename=\"../web.dict.dz\"" } },
+            body });
+    QWebEngineProfile profile;
+    QWebEnginePage page(&profile);
+    QObject::connect(&profile, &QWebEngineProfile::downloadRequested,
+        [&](QWebEngineDownloadRequest* request) { center.addBrowserDownload(request); });
+    page.download(server.url(QStringLiteral("/dict.dz")));
+    ASSERT_TRUE(waitUntil([&] { return center.downloadItems().size() == 1; }));
+    const DownloadHistoryItem item = center.downloadItems().first();
+    EXPECT_EQ(item.URLString(), server.url(QStringLiteral("/dict.dz")).toString());
+    ASSERT_TRUE(waitForStatus(item, DownloadHistoryItem::Finished));
+    EXPECT_EQ(item.downloadedFilePath(), inFolder(QStringLiteral("web.dict.dz")));
+    EXPECT_TRUE(fileBytes(item.downloadedFilePath()) == body);
+    EXPECT_EQ(item.downloadedLength(), body.size());
 }
