@@ -133,6 +133,8 @@ TEST_F(DownloadCenterTest, NamesAndDecodingFollowTheAddressAndTheServer)
     server.addResponse(QStringLiteral("/edict.gz"), { 200, { { "Content-Type", gzipType } }, packed });
     server.addResponse(QStringLiteral("/escape"),
         { 200, { { "Content-Disposition", "attachment; filename=\"../../x\"" } }, text });
+    server.addResponse(QStringLiteral("/control"),
+        { 200, { { "Content-Disposition", "attachment; filename*=UTF-8''%01evil%0A.txt" } }, text });
     server.addResponse(QStringLiteral("/dots"),
         { 200, { { "Content-Disposition", "attachment; filename=\"..\"" } }, text });
     const struct {
@@ -145,6 +147,7 @@ TEST_F(DownloadCenterTest, NamesAndDecodingFollowTheAddressAndTheServer)
         { "/edict.gz", "edict", text },
         { "/escape", "x", text }, // only the last component
         { "/dots", "download", text },
+        { "/control", "evil.txt", text },
     };
     for (const auto& c : cases) {
         DownloadHistoryItem item = center.downloadURL(server.url(QString::fromLatin1(c.path)));
@@ -152,7 +155,7 @@ TEST_F(DownloadCenterTest, NamesAndDecodingFollowTheAddressAndTheServer)
         EXPECT_EQ(item.downloadedFilePath(), inFolder(QString::fromLatin1(c.stored))) << c.path;
         EXPECT_EQ(fileBytes(item.downloadedFilePath()), c.content) << c.path;
     }
-    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 5)
+    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 6)
         << "nothing written elsewhere";
 }
 
@@ -244,8 +247,6 @@ TEST_F(DownloadCenterTest, TheWaitingListKeepsOneEntryPerAddressAndFolder)
 TEST_F(DownloadCenterTest, FailuresKeepThePartialFileAndReachTheWindow)
 {
     server.addResponse(QStringLiteral("/missing.zip"), { 404, {}, "not here" });
-    server.addResponse(QStringLiteral("/cut.bin"),
-        { 200, { { "Content-Length", "1000" } }, QByteArray(10, 'x') });
     DownloadHistoryItems changes;
     QObject::connect(&center, &DownloadCenter::statusChanged,
         [&](const DownloadHistoryItems& items) { changes += items; });
@@ -270,8 +271,46 @@ TEST_F(DownloadCenterTest, FailuresKeepThePartialFileAndReachTheWindow)
         center.updateTimerExpired();
         EXPECT_TRUE(changes.contains(item)) << "the window hears of it";
     }
+
+    // A transfer cut off half-way keeps its partial file in the wrapper for a retry.
+    auto cutting = std::make_unique<LoopbackHttpServer>();
+    cutting->addResponse(QStringLiteral("/cut.bin"), { 200, {}, QByteArray(512 * 1024, 'c') });
+    cutting->setPacing(16 * 1024, 10);
+    DownloadHistoryItem cut = center.downloadURL(cutting->url(QStringLiteral("/cut.bin")));
+    ASSERT_TRUE(waitUntil([&] { return cut.downloadedLength() > 32 * 1024; }));
+    cutting.reset();
+    ASSERT_TRUE(waitForStatus(cut, DownloadHistoryItem::Failed));
+    EXPECT_TRUE(isInDownloadWrapper(cut.downloadedFilePath()));
+    EXPECT_GT(QFileInfo(cut.downloadedFilePath()).size(), 0);
+
     EXPECT_FALSE(installed);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 0) << "nothing finished";
+}
+
+TEST_F(DownloadCenterTest, ARestoredItemTouchesNoFileOutsideADownloadWrapper)
+{
+    // A hand-edited Downloads.plist names a file of the user's as the partial file.
+    const QString own = inFolder(QStringLiteral("notes.txt"));
+    QFile file(own);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("mine");
+    file.close();
+    server.addResponse(QStringLiteral("/notes.txt"), { 200, { { "ETag", "\"n\"" } }, "0123456789" });
+    const QVariantMap saved { { QStringLiteral("URLString"), server.url(QStringLiteral("/notes.txt")).toString() },
+        { QStringLiteral("FilePath"), own }, { QStringLiteral("DownloadedLength"), qint64(4) },
+        { QStringLiteral("ExpectedLength"), qint64(10) },
+        { QStringLiteral("ResumeInfo"), QVariantMap { { QStringLiteral("ETag"), QStringLiteral("\"n\"") } } } };
+    for (const bool retry : { false, true }) {
+        DownloadHistoryItem item = DownloadHistoryItem::fromHistoryDictionary(saved);
+        item.setStatus(retry ? DownloadHistoryItem::Failed : DownloadHistoryItem::Paused);
+        center.setDownloadItems({ item });
+        center.resumeDownloadForItem(item);
+        ASSERT_TRUE(waitForStatus(item, DownloadHistoryItem::Finished)) << retry;
+        EXPECT_FALSE(server.requestHeaders().last().contains("range")) << retry;
+        EXPECT_EQ(fileBytes(own), "mine") << retry;
+        EXPECT_NE(item.downloadedFilePath(), own);
+        EXPECT_EQ(fileBytes(item.downloadedFilePath()), "0123456789") << retry;
+    }
 }
 
 TEST_F(DownloadCenterTest, APausedItemIsSavedAndComesBackPaused)
@@ -366,4 +405,14 @@ TEST_F(DownloadCenterTest, BrowserDownloadsRunThroughTheList)
     EXPECT_EQ(item.downloadedFilePath(), inFolder(QStringLiteral("web.dict.dz")));
     EXPECT_TRUE(fileBytes(item.downloadedFilePath()) == body);
     EXPECT_EQ(item.downloadedLength(), body.size());
+}
+
+TEST_F(DownloadCenterTest, DatedFoldersWhenAsked)
+{
+    server.addResponse(QStringLiteral("/d.txt"), { 200, {}, "dated" });
+    defaultsSetBoolForKey(1, QStringLiteral("web:downloadInDateSubDirEnabled"));
+    const DownloadHistoryItem item = center.downloadURL(server.url(QStringLiteral("/d.txt")));
+    ASSERT_TRUE(waitForStatus(item, DownloadHistoryItem::Finished));
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(item.downloadedFilePath(), inFolder(day + QStringLiteral("/d.txt")));
 }
