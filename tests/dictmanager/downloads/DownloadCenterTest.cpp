@@ -133,6 +133,13 @@ TEST_F(DownloadCenterTest, NamesAndDecodingFollowTheAddressAndTheServer)
     server.addResponse(QStringLiteral("/edict.gz"), { 200, { { "Content-Type", gzipType } }, packed });
     server.addResponse(QStringLiteral("/escape"),
         { 200, { { "Content-Disposition", "attachment; filename=\"../../x\"" } }, text });
+    // Decoded output larger than one piece of the decoder, from two gzip members.
+    QByteArray large;
+    for (int i = 0; i < 40000; ++i)
+        large += "line " + QByteArray::number(i) + " of a large word list\n";
+    server.addResponse(QStringLiteral("/large.txt.gz"),
+        { 200, { { "Content-Type", gzipType } },
+            LoopbackHttpServer::gzip(large.left(700000)) + LoopbackHttpServer::gzip(large.mid(700000)) });
     server.addResponse(QStringLiteral("/control"),
         { 200, { { "Content-Disposition", "attachment; filename*=UTF-8''%01evil%0A.txt" } }, text });
     server.addResponse(QStringLiteral("/dots"),
@@ -148,14 +155,15 @@ TEST_F(DownloadCenterTest, NamesAndDecodingFollowTheAddressAndTheServer)
         { "/escape", "x", text }, // only the last component
         { "/dots", "download", text },
         { "/control", "evil.txt", text },
+        { "/large.txt.gz", "large.txt", large },
     };
     for (const auto& c : cases) {
         DownloadHistoryItem item = center.downloadURL(server.url(QString::fromLatin1(c.path)));
         ASSERT_TRUE(waitForStatus(item, DownloadHistoryItem::Finished)) << c.path;
         EXPECT_EQ(item.downloadedFilePath(), inFolder(QString::fromLatin1(c.stored))) << c.path;
-        EXPECT_EQ(fileBytes(item.downloadedFilePath()), c.content) << c.path;
+        EXPECT_TRUE(fileBytes(item.downloadedFilePath()) == c.content) << c.path;
     }
-    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 6)
+    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 7)
         << "nothing written elsewhere";
 }
 
