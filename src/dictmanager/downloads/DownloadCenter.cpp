@@ -1,11 +1,12 @@
 #include "dictmanager/downloads/DownloadCenter.h"
 
+#include <atomic>
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
-#include <QPointer>
 #include <QThread>
 #include <QWebEngineDownloadRequest>
 
@@ -382,16 +383,15 @@ void DownloadCenter::moveOutOfWrapper(DownloadHistoryItem item)
         qCWarning(lcDownloadCenter).noquote() << "Failed to remove file download wrapper" << wrapper;
     if (!mDictionaryHandler)
         return;
-    QPointer<DownloadCenter> center(this);
+    // The answer crosses back through the thread's finished signal, queued to this thread.
+    auto installed = std::make_shared<std::atomic_bool>(false);
     QThread* worker = QThread::create(
-        [center, handler = mDictionaryHandler, url = QUrl(item.URLString()), file = *target, item] {
-            const bool installed = handler(url, file);
-            QMetaObject::invokeMethod(center, [center, item, installed] {
-                if (center)
-                    emit center->dictionaryHandled(item, installed);
-            }, Qt::QueuedConnection);
+        [handler = mDictionaryHandler, url = QUrl(item.URLString()), file = *target, installed] {
+            *installed = handler(url, file);
         });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this,
+        [this, item, installed] { emit dictionaryHandled(item, *installed); });
     worker->start();
 }
 

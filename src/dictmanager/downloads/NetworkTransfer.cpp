@@ -48,24 +48,30 @@ struct NetworkTransfer::Inflater {
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
 
-    // The decoded bytes; nothing for a body that is not gzip data.
+    // The decoded bytes; nothing for a body that is not gzip data. A file of several gzip
+    // members (as "cat a.gz b.gz" makes) decodes to their contents in turn.
     std::optional<QByteArray> inflate(const QByteArray& input)
     {
         QByteArray output;
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
         stream.avail_in = static_cast<uInt>(input.size());
         char buffer[64 * 1024];
-        while (stream.avail_in > 0 && !ended) {
+        // Also while the buffer came back full: zlib may hold more output.
+        do {
             stream.next_out = reinterpret_cast<Bytef*>(buffer);
             stream.avail_out = sizeof buffer;
             const int result = ::inflate(&stream, Z_NO_FLUSH);
-            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+            if (result == Z_BUF_ERROR)
+                break; // it needs more input
+            if (result != Z_OK && result != Z_STREAM_END)
                 return std::nullopt;
             output.append(buffer, static_cast<qsizetype>(sizeof buffer - stream.avail_out));
             ended = result == Z_STREAM_END;
-            if (result == Z_BUF_ERROR && stream.avail_out != 0)
-                break;
-        }
+            if (ended && stream.avail_in > 0) {
+                inflateReset(&stream);
+                ended = false;
+            }
+        } while (!ended && (stream.avail_in > 0 || stream.avail_out == 0));
         return output;
     }
 };
@@ -171,7 +177,7 @@ void NetworkTransfer::headersArrived()
         resumedFrom = range->first;
         expected = range->second;
     }
-    if (shouldDecode(mimeType, mUrl)) {
+    if (resumedFrom == 0 && shouldDecode(mimeType, mUrl)) {
         // A decoded body cannot be continued: the decoder's state is not kept.
         mInflater = std::make_unique<Inflater>();
         mResumeInfo.clear();
@@ -195,7 +201,8 @@ bool NetworkTransfer::openDestination(int64_t resumedFrom)
         if (mFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return true;
     } else {
-        QString name = suggestedName(mReply->rawHeader("Content-Disposition"), mUrl);
+        // Named after the address the redirects ended at, as the server knows the file.
+        QString name = suggestedName(mReply->rawHeader("Content-Disposition"), mReply->url());
         if (mInflater) {
             if (name.endsWith(QLatin1String(".tgz"), Qt::CaseInsensitive))
                 name = name.chopped(4) + QStringLiteral(".tar");

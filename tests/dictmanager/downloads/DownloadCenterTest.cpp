@@ -6,15 +6,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 #include <gtest/gtest.h>
 
 #include "dictmanager/downloads/DownloadHistory.h"
 #include "dictmanager/downloads/DownloadName.h"
-#include "dictmanager/downloads/NetworkTransfer.h"
+#include "browser/BrowserProfile.h"
 #include "gui/core/GuiTestSupport.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
+#include "util/process/Defaults.h"
 
 using namespace yomira::test;
 namespace fs = std::filesystem;
@@ -130,6 +133,15 @@ TEST_F(DownloadCenterTest, NamesAndDecodingFollowTheAddressAndTheServer)
     server.addResponse(QStringLiteral("/edict.gz"), { 200, { { "Content-Type", gzipType } }, packed });
     server.addResponse(QStringLiteral("/escape"),
         { 200, { { "Content-Disposition", "attachment; filename=\"../../x\"" } }, text });
+    // Decoded output larger than one piece of the decoder, from two gzip members.
+    QByteArray large;
+    for (int i = 0; i < 40000; ++i)
+        large += "line " + QByteArray::number(i) + " of a large word list\n";
+    server.addResponse(QStringLiteral("/large.txt.gz"),
+        { 200, { { "Content-Type", gzipType } },
+            LoopbackHttpServer::gzip(large.left(700000)) + LoopbackHttpServer::gzip(large.mid(700000)) });
+    server.addResponse(QStringLiteral("/control"),
+        { 200, { { "Content-Disposition", "attachment; filename*=UTF-8''%01evil%0A.txt" } }, text });
     server.addResponse(QStringLiteral("/dots"),
         { 200, { { "Content-Disposition", "attachment; filename=\"..\"" } }, text });
     const struct {
@@ -142,14 +154,16 @@ TEST_F(DownloadCenterTest, NamesAndDecodingFollowTheAddressAndTheServer)
         { "/edict.gz", "edict", text },
         { "/escape", "x", text }, // only the last component
         { "/dots", "download", text },
+        { "/control", "evil.txt", text },
+        { "/large.txt.gz", "large.txt", large },
     };
     for (const auto& c : cases) {
         DownloadHistoryItem item = center.downloadURL(server.url(QString::fromLatin1(c.path)));
         ASSERT_TRUE(waitForStatus(item, DownloadHistoryItem::Finished)) << c.path;
         EXPECT_EQ(item.downloadedFilePath(), inFolder(QString::fromLatin1(c.stored))) << c.path;
-        EXPECT_EQ(fileBytes(item.downloadedFilePath()), c.content) << c.path;
+        EXPECT_TRUE(fileBytes(item.downloadedFilePath()) == c.content) << c.path;
     }
-    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 5)
+    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 7)
         << "nothing written elsewhere";
 }
 
@@ -241,8 +255,6 @@ TEST_F(DownloadCenterTest, TheWaitingListKeepsOneEntryPerAddressAndFolder)
 TEST_F(DownloadCenterTest, FailuresKeepThePartialFileAndReachTheWindow)
 {
     server.addResponse(QStringLiteral("/missing.zip"), { 404, {}, "not here" });
-    server.addResponse(QStringLiteral("/cut.bin"),
-        { 200, { { "Content-Length", "1000" } }, QByteArray(10, 'x') });
     DownloadHistoryItems changes;
     QObject::connect(&center, &DownloadCenter::statusChanged,
         [&](const DownloadHistoryItems& items) { changes += items; });
@@ -267,8 +279,46 @@ TEST_F(DownloadCenterTest, FailuresKeepThePartialFileAndReachTheWindow)
         center.updateTimerExpired();
         EXPECT_TRUE(changes.contains(item)) << "the window hears of it";
     }
+
+    // A transfer cut off half-way keeps its partial file in the wrapper for a retry.
+    auto cutting = std::make_unique<LoopbackHttpServer>();
+    cutting->addResponse(QStringLiteral("/cut.bin"), { 200, {}, QByteArray(512 * 1024, 'c') });
+    cutting->setPacing(16 * 1024, 10);
+    DownloadHistoryItem cut = center.downloadURL(cutting->url(QStringLiteral("/cut.bin")));
+    ASSERT_TRUE(waitUntil([&] { return cut.downloadedLength() > 32 * 1024; }));
+    cutting.reset();
+    ASSERT_TRUE(waitForStatus(cut, DownloadHistoryItem::Failed));
+    EXPECT_TRUE(isInDownloadWrapper(cut.downloadedFilePath()));
+    EXPECT_GT(QFileInfo(cut.downloadedFilePath()).size(), 0);
+
     EXPECT_FALSE(installed);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 0) << "nothing finished";
+}
+
+TEST_F(DownloadCenterTest, ARestoredItemTouchesNoFileOutsideADownloadWrapper)
+{
+    // A hand-edited Downloads.plist names a file of the user's as the partial file.
+    const QString own = inFolder(QStringLiteral("notes.txt"));
+    QFile file(own);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("mine");
+    file.close();
+    server.addResponse(QStringLiteral("/notes.txt"), { 200, { { "ETag", "\"n\"" } }, "0123456789" });
+    const QVariantMap saved { { QStringLiteral("URLString"), server.url(QStringLiteral("/notes.txt")).toString() },
+        { QStringLiteral("FilePath"), own }, { QStringLiteral("DownloadedLength"), qint64(4) },
+        { QStringLiteral("ExpectedLength"), qint64(10) },
+        { QStringLiteral("ResumeInfo"), QVariantMap { { QStringLiteral("ETag"), QStringLiteral("\"n\"") } } } };
+    for (const bool retry : { false, true }) {
+        DownloadHistoryItem item = DownloadHistoryItem::fromHistoryDictionary(saved);
+        item.setStatus(retry ? DownloadHistoryItem::Failed : DownloadHistoryItem::Paused);
+        center.setDownloadItems({ item });
+        center.resumeDownloadForItem(item);
+        ASSERT_TRUE(waitForStatus(item, DownloadHistoryItem::Finished)) << retry;
+        EXPECT_FALSE(server.requestHeaders().last().contains("range")) << retry;
+        EXPECT_EQ(fileBytes(own), "mine") << retry;
+        EXPECT_NE(item.downloadedFilePath(), own);
+        EXPECT_EQ(fileBytes(item.downloadedFilePath()), "0123456789") << retry;
+    }
 }
 
 TEST_F(DownloadCenterTest, APausedItemIsSavedAndComesBackPaused)
@@ -298,4 +348,79 @@ TEST_F(DownloadCenterTest, APausedItemIsSavedAndComesBackPaused)
     ASSERT_TRUE(waitForStatus(restored, DownloadHistoryItem::Finished));
     EXPECT_TRUE(server.requestHeaders().last().contains("range"));
     EXPECT_TRUE(fileBytes(restored.downloadedFilePath()) == body);
+}
+
+TEST_F(DownloadCenterTest, FinishedItemsLeaveAtOnceWhenTheSettingsSaySo)
+{
+    server.addResponse(QStringLiteral("/f.txt"), { 200, {}, "file" });
+    const struct {
+        int removeDownloads;
+        bool privateBrowsing;
+        bool stays;
+    } cases[] = { { 0, false, true }, { 1, false, true }, { 2, false, false }, { 0, true, false } };
+    for (const auto& c : cases) {
+        defaultsSetIntegerForKey(c.removeDownloads, QStringLiteral("web:removeDownloads"));
+        setPrivateBrowsingEnabled(c.privateBrowsing);
+        DownloadHistoryItems removed;
+        const QMetaObject::Connection heard = QObject::connect(&center,
+            &DownloadCenter::downloadsRemoved, [&](const DownloadHistoryItems& items) { removed += items; });
+        const DownloadHistoryItem item = center.downloadURL(server.url(QStringLiteral("/f.txt")));
+        ASSERT_TRUE(waitForStatus(item, DownloadHistoryItem::Finished));
+        EXPECT_EQ(center.downloadItems().contains(item), c.stays) << c.removeDownloads;
+        EXPECT_EQ(removed.contains(item), !c.stays) << c.removeDownloads;
+        EXPECT_TRUE(QFileInfo::exists(item.downloadedFilePath())) << "the file stays";
+        QObject::disconnect(heard);
+    }
+    setPrivateBrowsingEnabled(false);
+}
+
+TEST_F(DownloadCenterTest, OnlyTheFirstDownloadAsksForTheWindow)
+{
+    server.addResponse(QStringLiteral("/f.txt"), { 200, {}, "file" });
+    const struct {
+        int notification;
+        int asked;
+    } cases[] = { { 0, 1 }, { 1, 1 }, { 2, 0 } };
+    for (const auto& c : cases) {
+        defaultsSetIntegerForKey(c.notification, QStringLiteral("web:downloadNotification"));
+        DownloadCenter fresh;
+        fresh.setDownloadsFolder(folder());
+        int asked = 0;
+        QObject::connect(&fresh, &DownloadCenter::showWindowRequested, [&] { ++asked; });
+        const DownloadHistoryItem first = fresh.downloadURL(server.url(QStringLiteral("/f.txt")));
+        const DownloadHistoryItem second = fresh.downloadURL(server.url(QStringLiteral("/f.txt")));
+        EXPECT_EQ(asked, c.asked) << c.notification;
+        ASSERT_TRUE(waitForStatus(second, DownloadHistoryItem::Finished));
+    }
+}
+
+TEST_F(DownloadCenterTest, BrowserDownloadsRunThroughTheList)
+{
+    const QByteArray body = randomBytes(512 * 1024, 5);
+    server.addResponse(QStringLiteral("/dict.dz"),
+        { 200, { { "Content-Type", "application/octet-stream" },
+                   { "Content-Disposition", "attachment; filename=\"../web.dict.dz\"" } },
+            body });
+    QWebEngineProfile profile;
+    QWebEnginePage page(&profile);
+    QObject::connect(&profile, &QWebEngineProfile::downloadRequested,
+        [&](QWebEngineDownloadRequest* request) { center.addBrowserDownload(request); });
+    page.download(server.url(QStringLiteral("/dict.dz")));
+    ASSERT_TRUE(waitUntil([&] { return center.downloadItems().size() == 1; }));
+    const DownloadHistoryItem item = center.downloadItems().first();
+    EXPECT_EQ(item.URLString(), server.url(QStringLiteral("/dict.dz")).toString());
+    ASSERT_TRUE(waitForStatus(item, DownloadHistoryItem::Finished));
+    EXPECT_EQ(item.downloadedFilePath(), inFolder(QStringLiteral("web.dict.dz")));
+    EXPECT_TRUE(fileBytes(item.downloadedFilePath()) == body);
+    EXPECT_EQ(item.downloadedLength(), body.size());
+}
+
+TEST_F(DownloadCenterTest, DatedFoldersWhenAsked)
+{
+    server.addResponse(QStringLiteral("/d.txt"), { 200, {}, "dated" });
+    defaultsSetBoolForKey(1, QStringLiteral("web:downloadInDateSubDirEnabled"));
+    const DownloadHistoryItem item = center.downloadURL(server.url(QStringLiteral("/d.txt")));
+    ASSERT_TRUE(waitForStatus(item, DownloadHistoryItem::Finished));
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(item.downloadedFilePath(), inFolder(day + QStringLiteral("/d.txt")));
 }
