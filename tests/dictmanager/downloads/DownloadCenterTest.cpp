@@ -1,5 +1,7 @@
 #include "dictmanager/downloads/DownloadCenter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <QDir>
@@ -15,6 +17,7 @@
 #include "dictmanager/downloads/DownloadName.h"
 #include "browser/BrowserProfile.h"
 #include "gui/core/GuiTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
 #include "util/process/Defaults.h"
@@ -290,6 +293,17 @@ TEST_F(DownloadCenterTest, FailuresKeepThePartialFileAndReachTheWindow)
     ASSERT_TRUE(waitForStatus(cut, DownloadHistoryItem::Failed));
     EXPECT_TRUE(isInDownloadWrapper(cut.downloadedFilePath()));
     EXPECT_GT(QFileInfo(cut.downloadedFilePath()).size(), 0);
+
+    // A full disk (writes past a size limit fail as they would there).
+    server.addResponse(QStringLiteral("/full.bin"), { 200, {}, QByteArray(512 * 1024, 'f') });
+    server.setPacing(0, 0);
+    {
+        const FileSizeLimit limit(100 * 1024);
+        DownloadHistoryItem full = center.downloadURL(server.url(QStringLiteral("/full.bin")));
+        ASSERT_TRUE(waitForStatus(full, DownloadHistoryItem::Failed));
+        EXPECT_EQ(full.errorText(), QString::fromLocal8Bit(std::strerror(EFBIG))) << "the reason";
+        EXPECT_TRUE(isInDownloadWrapper(full.downloadedFilePath()));
+    }
 
     EXPECT_FALSE(installed);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 0) << "nothing finished";
