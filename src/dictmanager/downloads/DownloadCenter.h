@@ -54,7 +54,10 @@ public:
     void setDownloadsFolder(const QString& folder) { mDownloadsFolder = folder; }
     QString downloadsFolder() const;
     // The installer of finished files; none installs nothing.
-    void setDictionaryHandler(DictionaryHandler handler) { mDictionaryHandler = std::move(handler); }
+    void setDictionaryHandler(DictionaryHandler handler)
+    {
+        mDictionaryHandler = std::move(handler);
+    }
 
     // --- The list ---
     const DownloadHistoryItems& downloadItems() const { return mDownloadItems; }
@@ -144,7 +147,8 @@ private:
     QString decideDestination(const QString& suggestedName);
     void transferBegan(DownloadTransfer* transfer);
     void transferFinished(DownloadTransfer* transfer);
-    void transferFailed(DownloadTransfer* transfer, const WebError& error, const QString& description);
+    void transferFailed(
+        DownloadTransfer* transfer, const WebError& error, const QString& description);
     void moveOutOfWrapper(DownloadHistoryItem item);
     void setTargetFolder(const QString& folder);
 

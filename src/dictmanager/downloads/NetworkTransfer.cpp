@@ -32,8 +32,7 @@ std::optional<std::pair<int64_t, int64_t>> contentRange(const QByteArray& header
 
 WebError webErrorOf(QNetworkReply::NetworkError error, const QUrl& url)
 {
-    return { WebErrorDomain::UrlLoading, webErrorCodeOfNetworkError(error, url),
-        url.toString() };
+    return { WebErrorDomain::UrlLoading, webErrorCodeOfNetworkError(error, url), url.toString() };
 }
 
 } // namespace
@@ -111,7 +110,8 @@ QString NetworkTransfer::suggestedName(const QByteArray& contentDisposition, con
         QRegularExpression::CaseInsensitiveOption);
     const QString header = QString::fromLatin1(contentDisposition);
     if (const QRegularExpressionMatch match = extended.match(header); match.hasMatch()) {
-        const QByteArray bytes = QByteArray::fromPercentEncoding(match.captured(2).trimmed().toLatin1());
+        const QByteArray bytes
+            = QByteArray::fromPercentEncoding(match.captured(2).trimmed().toLatin1());
         if (match.captured(1).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
             return QString::fromUtf8(bytes);
         return QString::fromLatin1(bytes);
@@ -288,7 +288,8 @@ void NetworkTransfer::replyFinished()
         return;
     }
     if (!mFile.flush()) {
-        fail({ WebErrorDomain::Other, WebErrorCode::Unknown, mUrl.toString() }, mFile.errorString());
+        fail(
+            { WebErrorDomain::Other, WebErrorCode::Unknown, mUrl.toString() }, mFile.errorString());
         return;
     }
     mFile.close();
@@ -328,7 +329,8 @@ QVariantMap NetworkTransfer::cancelKeepingPartial()
         return {};
     return { { kURLString, mUrl.toString(QUrl::FullyEncoded) },
         { kDownloadedLength, qint64(QFileInfo(mPath).size()) },
-        { kETag, QString::fromLatin1(mETag) }, { kLastModified, QString::fromLatin1(mLastModified) } };
+        { kETag, QString::fromLatin1(mETag) },
+        { kLastModified, QString::fromLatin1(mLastModified) } };
 }
 
 void NetworkTransfer::cancelDeletingPartial()
