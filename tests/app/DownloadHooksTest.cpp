@@ -32,7 +32,10 @@ struct Launch {
 
 class DownloadHooksTest : public testing::Test {
 protected:
-    QString path() const { return QString::fromStdString(mFolder.file("Downloads.plist").string()); }
+    QString path() const
+    {
+        return QString::fromStdString(mFolder.file("Downloads.plist").string());
+    }
     QString downloads() const { return QString::fromStdString(mDownloads.path().string()); }
 
     PrivateSettings mSettings;
@@ -54,10 +57,12 @@ TEST_F(DownloadHooksTest, APausedDownloadSurvivesQuittingAndRelaunching)
     defaultsSetIntegerForKey(1, QStringLiteral("web:removeDownloads"));
     {
         Launch first(path(), downloads());
-        const DownloadHistoryItem small = first.center.downloadURL(server.url(QStringLiteral("/small.txt")));
+        const DownloadHistoryItem small
+            = first.center.downloadURL(server.url(QStringLiteral("/small.txt")));
         ASSERT_TRUE(waitUntil([&] { return small.status() == DownloadHistoryItem::Finished; }));
         server.setPacing(16 * 1024, 20);
-        const DownloadHistoryItem big = first.center.downloadURL(server.url(QStringLiteral("/big.bin")));
+        const DownloadHistoryItem big
+            = first.center.downloadURL(server.url(QStringLiteral("/big.bin")));
         ASSERT_TRUE(waitUntil([&] { return big.downloadedLength() > 64 * 1024; }));
         EXPECT_EQ(first.hooks.runningDownloads(), 1);
         first.hooks.pauseDownloads(); // the quit question was answered OK

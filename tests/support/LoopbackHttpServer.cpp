@@ -107,7 +107,8 @@ void LoopbackHttpServer::serve(QTcpSocket* socket)
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0)
-            headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+            headers.insert(
+                lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
     }
     Response response { 400, {}, "bad request" };
     if (requestLine.size() == 3) {
@@ -179,7 +180,8 @@ void LoopbackHttpServer::answerRange(
         bool matches = false;
         for (const auto& [name, value] : std::as_const(response.headers)) {
             const QByteArray lower = name.toLower();
-            matches = matches || ((lower == "etag" || lower == "last-modified") && value == validator);
+            matches
+                = matches || ((lower == "etag" || lower == "last-modified") && value == validator);
         }
         if (!matches)
             return;
@@ -200,7 +202,8 @@ QByteArray LoopbackHttpServer::gzip(const QByteArray& bytes)
 {
     z_stream stream {};
     deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(bytes.size()))), '\0');
+    QByteArray out(
+        static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(bytes.size()))), '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
     stream.avail_in = static_cast<uInt>(bytes.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
@@ -228,5 +231,6 @@ LoopbackHttpServer::Response LoopbackHttpServer::responseFor(const QString& path
     const QFileInfo info(file);
     const QByteArray etag = '"' + QByteArray::number(info.size()) + '-'
         + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '"';
-    return { 200, { { "Content-Type", contentTypeOf(file) }, { "ETag", etag } }, content.readAll() };
+    return { 200, { { "Content-Type", contentTypeOf(file) }, { "ETag", etag } },
+        content.readAll() };
 }

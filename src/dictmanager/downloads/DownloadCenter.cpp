@@ -227,7 +227,8 @@ void DownloadCenter::startTransfer(const DownloadHistoryItem& item, const QVaria
     const QUrl url(item.URLString());
     if (!isHttp(url)) {
         started.setStatus(DownloadHistoryItem::Failed);
-        started.setError({ WebErrorDomain::UrlLoading, WebErrorCode::UnsupportedURL, url.toString() });
+        started.setError(
+            { WebErrorDomain::UrlLoading, WebErrorCode::UnsupportedURL, url.toString() });
         markChanged(started);
         return;
     }
@@ -235,8 +236,8 @@ void DownloadCenter::startTransfer(const DownloadHistoryItem& item, const QVaria
     started.clearError();
     if (resumeInfo.isEmpty())
         started.resetLength();
-    auto* transfer = new NetworkTransfer(*mNetwork, url,
-        [this](const QString& name) { return decideDestination(name); }, resumeInfo,
+    auto* transfer = new NetworkTransfer(
+        *mNetwork, url, [this](const QString& name) { return decideDestination(name); }, resumeInfo,
         resumeInfo.isEmpty() ? QString() : partialFileOf(item), this);
     attach(started, transfer);
     transfer->start();
@@ -246,7 +247,8 @@ void DownloadCenter::attach(const DownloadHistoryItem& item, DownloadTransfer* t
 {
     DownloadHistoryItem attached = item;
     attached.setDownload(transfer);
-    connect(transfer, &DownloadTransfer::began, this, [this, transfer] { transferBegan(transfer); });
+    connect(
+        transfer, &DownloadTransfer::began, this, [this, transfer] { transferBegan(transfer); });
     connect(transfer, &DownloadTransfer::responseReceived, this,
         [this, transfer](int64_t expected, const QString&, int64_t resumedFrom) {
             std::optional<DownloadHistoryItem> item = itemForTransfer(transfer);
@@ -341,7 +343,8 @@ void DownloadCenter::transferFinished(DownloadTransfer* transfer)
     if (item->downloadedLength() < item->expectedLength())
         item->setDownloadedLength(item->expectedLength());
     moveOutOfWrapper(*item);
-    if (defaultsIntegerForKey(QStringLiteral("web:removeDownloads")) == 2 || privateBrowsingEnabled())
+    if (defaultsIntegerForKey(QStringLiteral("web:removeDownloads")) == 2
+        || privateBrowsingEnabled())
         removeDownloadForItem(*item);
     else
         markChanged(*item);
@@ -374,21 +377,21 @@ void DownloadCenter::moveOutOfWrapper(DownloadHistoryItem item)
     const std::optional<QString> target = FileManagerAdditions::makeUniqueFilePath(
         QDir(QFileInfo(wrapper).path()).filePath(file.fileName()));
     if (!target || !QFile::rename(path, *target)) {
-        qCWarning(lcDownloadCenter).noquote() << "Failed to move downloaded file from" << path
-                                              << "to" << target.value_or(QString());
+        qCWarning(lcDownloadCenter).noquote()
+            << "Failed to move downloaded file from" << path << "to" << target.value_or(QString());
         return;
     }
     item.setDownloadedFilePath(*target);
     if (!FileManagerAdditions::removeDirectoryAtPath(wrapper))
-        qCWarning(lcDownloadCenter).noquote() << "Failed to remove file download wrapper" << wrapper;
+        qCWarning(lcDownloadCenter).noquote()
+            << "Failed to remove file download wrapper" << wrapper;
     if (!mDictionaryHandler)
         return;
     // The answer crosses back through the thread's finished signal, queued to this thread.
     auto installed = std::make_shared<std::atomic_bool>(false);
-    QThread* worker = QThread::create(
-        [handler = mDictionaryHandler, url = QUrl(item.URLString()), file = *target, installed] {
-            *installed = handler(url, file);
-        });
+    QThread* worker
+        = QThread::create([handler = mDictionaryHandler, url = QUrl(item.URLString()),
+                              file = *target, installed] { *installed = handler(url, file); });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, this,
         [this, item, installed] { emit dictionaryHandled(item, *installed); });
@@ -436,7 +439,8 @@ void DownloadCenter::findItem(const DownloadHistoryItem& item)
     if (path.isEmpty() || revealInFinder(path))
         return;
     runAlert({ AlertStyle::Warning,
-        yomiraText(QT_TRANSLATE_NOOP("Yomira", "Yomira can't show the file '%1' in the file manager."))
+        yomiraText(
+            QT_TRANSLATE_NOOP("Yomira", "Yomira can't show the file '%1' in the file manager."))
             .arg(QFileInfo(path).fileName()),
         { yomiraText(QT_TRANSLATE_NOOP("Yomira", "OK")) } });
 }

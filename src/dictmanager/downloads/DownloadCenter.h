@@ -2,11 +2,11 @@
 
 // The application's one download manager. Every file download passes through it: addresses
 // pasted or dropped into the downloads window, addresses queued on the waiting list, and the
-// browser's downloads. At most five run at once. Each file is written inside a wrapper folder
-// "NAME.download" in the downloads folder; when complete it moves out beside the wrapper and,
-// while "dict:autoInstall" is on, is offered to the dictionary installer on a worker thread.
-// Changes reach the downloads window through the signals; progress at most once a second.
-// Main thread only.
+// browser's downloads. Waiting addresses start while fewer than five run. Each file is written
+// inside a wrapper folder "NAME.download" in the downloads folder; when complete it moves out
+// beside the wrapper and is offered to the dictionary installer on a worker thread (the
+// application's installs only while "dict:autoInstall" is on). Changes reach the downloads window
+// through the signals; progress at most once a second. Main thread only.
 //
 //   DownloadCenter& downloads = DownloadCenter::sharedInstance();
 //   connect(&downloads, &DownloadCenter::statusChanged, window, &Window::refreshRows);
@@ -54,7 +54,10 @@ public:
     void setDownloadsFolder(const QString& folder) { mDownloadsFolder = folder; }
     QString downloadsFolder() const;
     // The installer of finished files; none installs nothing.
-    void setDictionaryHandler(DictionaryHandler handler) { mDictionaryHandler = std::move(handler); }
+    void setDictionaryHandler(DictionaryHandler handler)
+    {
+        mDictionaryHandler = std::move(handler);
+    }
 
     // --- The list ---
     const DownloadHistoryItems& downloadItems() const { return mDownloadItems; }
@@ -144,7 +147,8 @@ private:
     QString decideDestination(const QString& suggestedName);
     void transferBegan(DownloadTransfer* transfer);
     void transferFinished(DownloadTransfer* transfer);
-    void transferFailed(DownloadTransfer* transfer, const WebError& error, const QString& description);
+    void transferFailed(
+        DownloadTransfer* transfer, const WebError& error, const QString& description);
     void moveOutOfWrapper(DownloadHistoryItem item);
     void setTargetFolder(const QString& folder);
 

@@ -133,7 +133,8 @@ bool DownloadHistory::loadFromFile(const QString& path, bool* skipped)
     for (auto entry = map.cbegin(); entry != map.cend(); ++entry) {
         if (entry.key() == QLatin1String(kActiveItemsKey)) {
             DownloadHistoryItems active;
-            for (const QVariantMap& saved : itemDictionaries(entry.key(), entry.value(), skippedAny)) {
+            for (const QVariantMap& saved :
+                itemDictionaries(entry.key(), entry.value(), skippedAny)) {
                 DownloadHistoryItem item = DownloadHistoryItem::fromHistoryDictionary(saved);
                 item.setStatus(restoredStatus(item));
                 active.append(item);

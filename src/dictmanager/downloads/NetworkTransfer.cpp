@@ -32,8 +32,7 @@ std::optional<std::pair<int64_t, int64_t>> contentRange(const QByteArray& header
 
 WebError webErrorOf(QNetworkReply::NetworkError error, const QUrl& url)
 {
-    return { WebErrorDomain::UrlLoading, webErrorCodeOfNetworkError(error, url),
-        url.toString() };
+    return { WebErrorDomain::UrlLoading, webErrorCodeOfNetworkError(error, url), url.toString() };
 }
 
 } // namespace
@@ -111,7 +110,8 @@ QString NetworkTransfer::suggestedName(const QByteArray& contentDisposition, con
         QRegularExpression::CaseInsensitiveOption);
     const QString header = QString::fromLatin1(contentDisposition);
     if (const QRegularExpressionMatch match = extended.match(header); match.hasMatch()) {
-        const QByteArray bytes = QByteArray::fromPercentEncoding(match.captured(2).trimmed().toLatin1());
+        const QByteArray bytes
+            = QByteArray::fromPercentEncoding(match.captured(2).trimmed().toLatin1());
         if (match.captured(1).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
             return QString::fromUtf8(bytes);
         return QString::fromLatin1(bytes);
@@ -188,17 +188,19 @@ void NetworkTransfer::headersArrived()
     dataArrived();
 }
 
+// Files are written unbuffered: the body arrives in large pieces, and a write that fails (a
+// full disk) then fails at once with the system's reason.
 bool NetworkTransfer::openDestination(int64_t resumedFrom)
 {
     if (resumedFrom > 0) {
         mFile.setFileName(mPath);
-        if (mFile.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (mFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             return true;
     } else if (!mPath.isEmpty() && !mResumeInfo.isEmpty()) {
         // The server ignored the Range (or the partial file is gone): the file starts again.
         QDir().mkpath(QFileInfo(mPath).path());
         mFile.setFileName(mPath);
-        if (mFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (mFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             return true;
     } else {
         // Named after the address the redirects ended at, as the server knows the file.
@@ -216,7 +218,7 @@ bool NetworkTransfer::openDestination(int64_t resumedFrom)
             return false;
         }
         mFile.setFileName(mPath);
-        if (mFile.open(QIODevice::NewOnly)) {
+        if (mFile.open(QIODevice::NewOnly | QIODevice::Unbuffered)) {
             emit destinationCreated(mPath);
             return true;
         }
@@ -249,9 +251,15 @@ bool NetworkTransfer::writeBody(const QByteArray& bytes)
         }
         output = std::move(*decoded);
     }
-    if (mFile.write(output) != output.size()) {
-        fail({ WebErrorDomain::Other, WebErrorCode::Unknown, mUrl.toString() }, mFile.errorString());
-        return false;
+    // A short write is tried again for the rest, which then fails with the reason.
+    for (qsizetype written = 0; written < output.size();) {
+        const qint64 count = mFile.write(output.constData() + written, output.size() - written);
+        if (count <= 0) {
+            fail({ WebErrorDomain::Other, WebErrorCode::Unknown, mUrl.toString() },
+                mFile.errorString());
+            return false;
+        }
+        written += count;
     }
     return true;
 }
@@ -280,7 +288,8 @@ void NetworkTransfer::replyFinished()
         return;
     }
     if (!mFile.flush()) {
-        fail({ WebErrorDomain::Other, WebErrorCode::Unknown, mUrl.toString() }, mFile.errorString());
+        fail(
+            { WebErrorDomain::Other, WebErrorCode::Unknown, mUrl.toString() }, mFile.errorString());
         return;
     }
     mFile.close();
@@ -320,7 +329,8 @@ QVariantMap NetworkTransfer::cancelKeepingPartial()
         return {};
     return { { kURLString, mUrl.toString(QUrl::FullyEncoded) },
         { kDownloadedLength, qint64(QFileInfo(mPath).size()) },
-        { kETag, QString::fromLatin1(mETag) }, { kLastModified, QString::fromLatin1(mLastModified) } };
+        { kETag, QString::fromLatin1(mETag) },
+        { kLastModified, QString::fromLatin1(mLastModified) } };
 }
 
 void NetworkTransfer::cancelDeletingPartial()

@@ -42,9 +42,8 @@ void WebTransfer::start()
     mRequest->accept();
     emit destinationCreated(mPath);
     emit responseReceived(mRequest->totalBytes(), mRequest->mimeType(), 0);
-    connect(mRequest, &QWebEngineDownloadRequest::totalBytesChanged, this, [this] {
-        emit responseReceived(mRequest->totalBytes(), mRequest->mimeType(), 0);
-    });
+    connect(mRequest, &QWebEngineDownloadRequest::totalBytesChanged, this,
+        [this] { emit responseReceived(mRequest->totalBytes(), mRequest->mimeType(), 0); });
 }
 
 void WebTransfer::stateChanged()
@@ -58,8 +57,8 @@ void WebTransfer::stateChanged()
         break;
     case QWebEngineDownloadRequest::DownloadInterrupted:
         mDone = true;
-        emit failed({ WebErrorDomain::UrlLoading, WebErrorCode::CannotLoadFromNetwork,
-                        mUrl.toString() },
+        emit failed(
+            { WebErrorDomain::UrlLoading, WebErrorCode::CannotLoadFromNetwork, mUrl.toString() },
             mRequest->interruptReasonString());
         break;
     default:

@@ -14,8 +14,8 @@ class WebTransfer : public DownloadTransfer {
     Q_OBJECT
 
 public:
-    WebTransfer(QWebEngineDownloadRequest* request, DestinationDecider decide,
-        QObject* parent = nullptr);
+    WebTransfer(
+        QWebEngineDownloadRequest* request, DestinationDecider decide, QObject* parent = nullptr);
     ~WebTransfer() override;
 
     // Accepts the request into its destination, or fails when none could be made.

@@ -234,10 +234,7 @@ private:
         return false;
     }
 
-    void writeText(const QString& name, const QString& text)
-    {
-        mXml.writeTextElement(name, text);
-    }
+    void writeText(const QString& name, const QString& text) { mXml.writeTextElement(name, text); }
 
     bool writeValue(const QVariant& value, const QString& where)
     {
@@ -258,7 +255,8 @@ private:
             writeText(QStringLiteral("string"), value.toString());
             return true;
         case QMetaType::Bool:
-            mXml.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+            mXml.writeEmptyElement(
+                value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
             return true;
         case QMetaType::Int:
         case QMetaType::Long:
@@ -344,7 +342,8 @@ bool writePropertyListFile(const QString& path, const QVariant& value, QString* 
     if (!bytes)
         return false;
     std::string reason;
-    if (replaceFileWith(path.toStdString(), std::string_view(bytes->constData(), bytes->size()), &reason))
+    if (replaceFileWith(
+            path.toStdString(), std::string_view(bytes->constData(), bytes->size()), &reason))
         return true;
     if (error)
         *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromStdString(reason));

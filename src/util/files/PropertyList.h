@@ -1,8 +1,8 @@
 #pragma once
 
 // Reading and writing XML property lists (the version list of the update check, and the files
-// of the download and bookmark lists). Dictionaries become QVariantMap, arrays QVariantList, strings
-// QString, integers qint64, reals double, true and false bool, dates QDateTime in UTC and
+// of the download and bookmark lists). Dictionaries become QVariantMap, arrays QVariantList,
+// strings QString, integers qint64, reals double, true and false bool, dates QDateTime in UTC and
 // data QByteArray. The reader never loads a DTD and refuses entity declarations and
 // references, so a list can make it read nothing but its own bytes; binary lists are refused.
 //

@@ -1,5 +1,7 @@
 #include "dictmanager/downloads/DownloadCenter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <QDir>
@@ -11,10 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include "browser/BrowserProfile.h"
 #include "dictmanager/downloads/DownloadHistory.h"
 #include "dictmanager/downloads/DownloadName.h"
-#include "browser/BrowserProfile.h"
 #include "gui/core/GuiTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
 #include "util/process/Defaults.h"
@@ -40,10 +43,7 @@ QByteArray fileBytes(const QString& path)
 
 class DownloadCenterTest : public testing::Test {
 protected:
-    DownloadCenterTest()
-    {
-        center.setDownloadsFolder(folder());
-    }
+    DownloadCenterTest() { center.setDownloadsFolder(folder()); }
 
     QString folder() const { return QString::fromStdString(mDownloads.path().string()); }
     QString inFolder(const QString& name) const { return QDir(folder()).filePath(name); }
@@ -69,7 +69,8 @@ TEST_F(DownloadCenterTest, ThreeLargeFilesArriveWholeOutsideTheirWrappers)
     for (int i = 0; i < 3; ++i) {
         bodies << randomBytes(2 * 1024 * 1024, 7 + i);
         const QString path = QStringLiteral("/big%1.bin").arg(i);
-        server.addResponse(path, { 200, { { "Content-Type", "application/octet-stream" } }, bodies[i] });
+        server.addResponse(
+            path, { 200, { { "Content-Type", "application/octet-stream" } }, bodies[i] });
         items << center.downloadURL(server.url(path));
     }
     EXPECT_EQ(center.runningCount(), 3);
@@ -91,7 +92,8 @@ TEST_F(DownloadCenterTest, APausedDownloadContinuesWithARangeRequest)
     const auto served = [&](bool ranges) {
         server.setRangesServed(ranges);
         server.addResponse(QStringLiteral("/x.bin"),
-            { 200, { { "Content-Type", "application/octet-stream" }, { "ETag", "\"v1\"" } }, body });
+            { 200, { { "Content-Type", "application/octet-stream" }, { "ETag", "\"v1\"" } },
+                body });
     };
     // A server that serves ranges continues the file; one that ignores them sends it again.
     for (const bool ranges : { true, false }) {
@@ -128,9 +130,12 @@ TEST_F(DownloadCenterTest, NamesAndDecodingFollowTheAddressAndTheServer)
     const QByteArray text = "dictionary text\n";
     const QByteArray packed = LoopbackHttpServer::gzip(text);
     const QByteArray gzipType = "application/x-gzip";
-    server.addResponse(QStringLiteral("/x.dict.dz.gz"), { 200, { { "Content-Type", gzipType } }, packed });
-    server.addResponse(QStringLiteral("/y.dict.dz"), { 200, { { "Content-Type", gzipType } }, packed });
-    server.addResponse(QStringLiteral("/edict.gz"), { 200, { { "Content-Type", gzipType } }, packed });
+    server.addResponse(
+        QStringLiteral("/x.dict.dz.gz"), { 200, { { "Content-Type", gzipType } }, packed });
+    server.addResponse(
+        QStringLiteral("/y.dict.dz"), { 200, { { "Content-Type", gzipType } }, packed });
+    server.addResponse(
+        QStringLiteral("/edict.gz"), { 200, { { "Content-Type", gzipType } }, packed });
     server.addResponse(QStringLiteral("/escape"),
         { 200, { { "Content-Disposition", "attachment; filename=\"../../x\"" } }, text });
     // Decoded output larger than one piece of the decoder, from two gzip members.
@@ -139,9 +144,11 @@ TEST_F(DownloadCenterTest, NamesAndDecodingFollowTheAddressAndTheServer)
         large += "line " + QByteArray::number(i) + " of a large word list\n";
     server.addResponse(QStringLiteral("/large.txt.gz"),
         { 200, { { "Content-Type", gzipType } },
-            LoopbackHttpServer::gzip(large.left(700000)) + LoopbackHttpServer::gzip(large.mid(700000)) });
+            LoopbackHttpServer::gzip(large.left(700000))
+                + LoopbackHttpServer::gzip(large.mid(700000)) });
     server.addResponse(QStringLiteral("/control"),
-        { 200, { { "Content-Disposition", "attachment; filename*=UTF-8''%01evil%0A.txt" } }, text });
+        { 200, { { "Content-Disposition", "attachment; filename*=UTF-8''%01evil%0A.txt" } },
+            text });
     server.addResponse(QStringLiteral("/dots"),
         { 200, { { "Content-Disposition", "attachment; filename=\"..\"" } }, text });
     const struct {
@@ -169,16 +176,19 @@ TEST_F(DownloadCenterTest, NamesAndDecodingFollowTheAddressAndTheServer)
 
 TEST_F(DownloadCenterTest, WrapperFoldersGetFreeNames)
 {
-    server.addResponse(QStringLiteral("/x.dict.dz.gz"), { 200, { { "Content-Type", "application/x-gzip" } },
-        LoopbackHttpServer::gzip("x") });
+    server.addResponse(QStringLiteral("/x.dict.dz.gz"),
+        { 200, { { "Content-Type", "application/x-gzip" } }, LoopbackHttpServer::gzip("x") });
     server.setPacing(1, 5000);
-    const DownloadHistoryItem first = center.downloadURL(server.url(QStringLiteral("/x.dict.dz.gz")));
-    const DownloadHistoryItem second = center.downloadURL(server.url(QStringLiteral("/x.dict.dz.gz")));
+    const DownloadHistoryItem first
+        = center.downloadURL(server.url(QStringLiteral("/x.dict.dz.gz")));
+    const DownloadHistoryItem second
+        = center.downloadURL(server.url(QStringLiteral("/x.dict.dz.gz")));
     ASSERT_TRUE(waitUntil([&] {
         return !first.downloadedFilePath().isEmpty() && !second.downloadedFilePath().isEmpty();
     }));
     EXPECT_EQ(first.downloadedFilePath(), inFolder(QStringLiteral("x.dict.dz.download/x.dict.dz")));
-    EXPECT_EQ(second.downloadedFilePath(), inFolder(QStringLiteral("x.dict.dz-1.download/x.dict.dz")));
+    EXPECT_EQ(
+        second.downloadedFilePath(), inFolder(QStringLiteral("x.dict.dz-1.download/x.dict.dz")));
 }
 
 TEST_F(DownloadCenterTest, AtMostFiveRunAndPausesFreeTheirSlots)
@@ -205,9 +215,8 @@ TEST_F(DownloadCenterTest, AtMostFiveRunAndPausesFreeTheirSlots)
     EXPECT_EQ(center.runningCount(), 0);
     center.addURLToWaitingList(server.url(QStringLiteral("/quick")));
     EXPECT_EQ(center.waitingCount(), 0);
-    ASSERT_TRUE(waitUntil([&] {
-        return center.downloadItems().last().status() == DownloadHistoryItem::Finished;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return center.downloadItems().last().status() == DownloadHistoryItem::Finished; }));
 }
 
 TEST_F(DownloadCenterTest, AFailureFreesItsSlotAtTheNextTick)
@@ -272,7 +281,8 @@ TEST_F(DownloadCenterTest, FailuresKeepThePartialFileAndReachTheWindow)
     };
     for (const auto& c : cases) {
         DownloadHistoryItem item = center.downloadURL(c.url);
-        ASSERT_TRUE(waitForStatus(item, DownloadHistoryItem::Failed)) << c.url.toString().toStdString();
+        ASSERT_TRUE(waitForStatus(item, DownloadHistoryItem::Failed))
+            << c.url.toString().toStdString();
         ASSERT_TRUE(item.error());
         EXPECT_EQ(item.error()->code, c.code);
         EXPECT_FALSE(item.errorText().isEmpty());
@@ -291,6 +301,17 @@ TEST_F(DownloadCenterTest, FailuresKeepThePartialFileAndReachTheWindow)
     EXPECT_TRUE(isInDownloadWrapper(cut.downloadedFilePath()));
     EXPECT_GT(QFileInfo(cut.downloadedFilePath()).size(), 0);
 
+    // A full disk (writes past a size limit fail as they would there).
+    server.addResponse(QStringLiteral("/full.bin"), { 200, {}, QByteArray(512 * 1024, 'f') });
+    server.setPacing(0, 0);
+    {
+        const FileSizeLimit limit(100 * 1024);
+        DownloadHistoryItem full = center.downloadURL(server.url(QStringLiteral("/full.bin")));
+        ASSERT_TRUE(waitForStatus(full, DownloadHistoryItem::Failed));
+        EXPECT_EQ(full.errorText(), QString::fromLocal8Bit(std::strerror(EFBIG))) << "the reason";
+        EXPECT_TRUE(isInDownloadWrapper(full.downloadedFilePath()));
+    }
+
     EXPECT_FALSE(installed);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 0) << "nothing finished";
 }
@@ -303,11 +324,14 @@ TEST_F(DownloadCenterTest, ARestoredItemTouchesNoFileOutsideADownloadWrapper)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("mine");
     file.close();
-    server.addResponse(QStringLiteral("/notes.txt"), { 200, { { "ETag", "\"n\"" } }, "0123456789" });
-    const QVariantMap saved { { QStringLiteral("URLString"), server.url(QStringLiteral("/notes.txt")).toString() },
+    server.addResponse(
+        QStringLiteral("/notes.txt"), { 200, { { "ETag", "\"n\"" } }, "0123456789" });
+    const QVariantMap saved { { QStringLiteral("URLString"),
+                                  server.url(QStringLiteral("/notes.txt")).toString() },
         { QStringLiteral("FilePath"), own }, { QStringLiteral("DownloadedLength"), qint64(4) },
         { QStringLiteral("ExpectedLength"), qint64(10) },
-        { QStringLiteral("ResumeInfo"), QVariantMap { { QStringLiteral("ETag"), QStringLiteral("\"n\"") } } } };
+        { QStringLiteral("ResumeInfo"),
+            QVariantMap { { QStringLiteral("ETag"), QStringLiteral("\"n\"") } } } };
     for (const bool retry : { false, true }) {
         DownloadHistoryItem item = DownloadHistoryItem::fromHistoryDictionary(saved);
         item.setStatus(retry ? DownloadHistoryItem::Failed : DownloadHistoryItem::Paused);
@@ -362,8 +386,9 @@ TEST_F(DownloadCenterTest, FinishedItemsLeaveAtOnceWhenTheSettingsSaySo)
         defaultsSetIntegerForKey(c.removeDownloads, QStringLiteral("web:removeDownloads"));
         setPrivateBrowsingEnabled(c.privateBrowsing);
         DownloadHistoryItems removed;
-        const QMetaObject::Connection heard = QObject::connect(&center,
-            &DownloadCenter::downloadsRemoved, [&](const DownloadHistoryItems& items) { removed += items; });
+        const QMetaObject::Connection heard
+            = QObject::connect(&center, &DownloadCenter::downloadsRemoved,
+                [&](const DownloadHistoryItems& items) { removed += items; });
         const DownloadHistoryItem item = center.downloadURL(server.url(QStringLiteral("/f.txt")));
         ASSERT_TRUE(waitForStatus(item, DownloadHistoryItem::Finished));
         EXPECT_EQ(center.downloadItems().contains(item), c.stays) << c.removeDownloads;
@@ -398,8 +423,9 @@ TEST_F(DownloadCenterTest, BrowserDownloadsRunThroughTheList)
 {
     const QByteArray body = randomBytes(512 * 1024, 5);
     server.addResponse(QStringLiteral("/dict.dz"),
-        { 200, { { "Content-Type", "application/octet-stream" },
-                   { "Content-Disposition", "attachment; filename=\"../web.dict.dz\"" } },
+        { 200,
+            { { "Content-Type", "application/octet-stream" },
+                { "Content-Disposition", "attachment; filename=\"../web.dict.dz\"" } },
             body });
     QWebEngineProfile profile;
     QWebEnginePage page(&profile);

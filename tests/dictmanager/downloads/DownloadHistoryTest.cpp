@@ -25,7 +25,10 @@ QVariantMap entry(const char* url, qint64 downloaded = -1, qint64 expected = -1)
 
 class DownloadHistoryTest : public testing::Test {
 protected:
-    QString path(const char* name) const { return QString::fromStdString(mFolder.file(name).string()); }
+    QString path(const char* name) const
+    {
+        return QString::fromStdString(mFolder.file(name).string());
+    }
     bool write(const char* name, const QVariant& root)
     {
         return writePropertyListFile(path(name), root);
@@ -167,10 +170,11 @@ TEST_F(DownloadHistoryTest, UnreadableFilesAndEntriesAreSkipped)
         { "malformed", "<?xml version=\"1.0\"?><plist><dict><key>ActiveItems</key>", false, 0 },
         { "not a dictionary", *writePropertyList(QVariantList { 1, 2 }), false, 0 },
         { "wrong types",
-            *writePropertyList(QVariantMap { { "ActiveItems",
-                QVariantList { entry("http://h/good", 5, 5), QStringLiteral("junk"),
-                    QVariantMap { { "URLString", 42 } },
-                    QVariantMap { { "DownloadedLength", QStringLiteral("many") } } } },
+            *writePropertyList(QVariantMap {
+                { "ActiveItems",
+                    QVariantList { entry("http://h/good", 5, 5), QStringLiteral("junk"),
+                        QVariantMap { { "URLString", 42 } },
+                        QVariantMap { { "DownloadedLength", QStringLiteral("many") } } } },
                 { "not a day", QVariantList { entry("http://h/x") } },
                 { "2026-12-01 10:00:00 +0000", QStringLiteral("no array") } }),
             true, 1 },
