@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "dictmanager/downloads/DownloadsWindow.h"
 #include "engine/index/EdictWordLists.h"
 #include "gui/core/EditCommands.h"
 #include "util/process/Defaults.h"
@@ -272,6 +273,9 @@ MainMenu::MainMenu()
         QObject::connect(shown, &QMenu::aboutToShow, shown, [this, shown] { validate(shown); });
         mMenus.push_back(std::move(menu));
     }
+    setHook(QStringLiteral("showDownloadsPanelAction"),
+        [](QAction*) { DownloadsWindow::showShared(); });
+    DownloadsWindow::openOnFirstDownload();
 }
 
 MainMenu::~MainMenu() = default;

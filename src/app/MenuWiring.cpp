@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DocumentHooks.h"
+#include "app/DownloadHooks.h"
 #include "app/KanjiMenuCommands.h"
 #include "app/NibStringsExtractor.h"
 #include "app/PagesToolbarCommands.h"
@@ -12,6 +13,7 @@
 void connectMenus(AppDelegate& delegate, DocumentController& documents)
 {
     connectDocuments(delegate, documents);
+    connectDownloads(delegate);
     for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
         NibStringsExtractor::localizeMenu(menu.get());
     connectPreferenceCommands(delegate);

@@ -66,7 +66,7 @@ const struct {
     { "makeTextLarger", Handler::Hook },
     { "makeTextSmaller", Handler::Hook },
     { "reload", Handler::Hook },
-    { "showDownloadsPanelAction", Handler::Waits }, // downloads
+    { "showDownloadsPanelAction", Handler::Hook },
     { "showCacheAction", Handler::Hook },
     { "emptyCacheAction", Handler::Hook },
     { "showMarkup", Handler::Hook },

@@ -12,7 +12,7 @@
 #include "ArchiveTools.h"
 #include "DictCenterSupport.h"
 #include "RawTar.h"
-#include "dictmanager/install/DownloadCenter.h"
+#include "dictmanager/install/DownloadInstaller.h"
 #include "support/TestSupport.h"
 #include "util/files/Bzip2Data.h"
 
@@ -158,7 +158,7 @@ TEST_F(ArchiveInstall, AnXdxfArchiveInstallsItsMemberUnderItsFolderName)
         const char* route;
         std::function<bool()> install;
     } routes[] = {
-        { "download", [&] { return DownloadCenter(center()).handleXDXF(qpath(archive)); } },
+        { "download", [&] { return DownloadInstaller(center()).handleXDXF(qpath(archive)); } },
         { "archive", [&] { return installDictionaryArchive(center(), qpath(archive)); } },
     };
     for (const auto& route : routes) {
@@ -197,7 +197,7 @@ TEST_F(ArchiveInstall, MalformedArchivesInstallNothingOutsideTheirFolder)
     const fs::path junk = mDownloads.file("junk.tar.bz2");
     writeFile(junk, "BZh9 not really");
     EXPECT_FALSE(installDictionaryArchive(center(), qpath(junk)));
-    EXPECT_FALSE(DownloadCenter(center()).handleXDXF(qpath(junk)));
+    EXPECT_FALSE(DownloadInstaller(center()).handleXDXF(qpath(junk)));
     EXPECT_FALSE(installDictionaryArchive(center(), qpath(mDownloads.file("none.zip"))));
     EXPECT_EQ(listed(), std::vector<std::string> { "words.txt" });
 }
@@ -206,7 +206,7 @@ TEST_F(ArchiveInstall, DownloadsAreRecognisedByPageNameAndHost)
 {
     writeFile(mDownloads.file("edict.gz"), "");
     const QString edictGz = qpath(mDownloads.file("edict.gz"));
-    DownloadCenter downloads(center());
+    DownloadInstaller downloads(center());
     const struct {
         const char* url;
         const char* path;
@@ -229,5 +229,5 @@ TEST_F(ArchiveInstall, DownloadsAreRecognisedByPageNameAndHost)
     } compressed[] = { { "eng-rus.XDXF.tar.bz2", true }, { "edict.gz", true },
         { "enamdict.zip", true }, { "photo.gz", false }, { "edict", false } };
     for (const auto& c : compressed)
-        EXPECT_EQ(DownloadCenter::isCompressedDictionary(c.path), c.compressed) << c.path;
+        EXPECT_EQ(DownloadInstaller::isCompressedDictionary(c.path), c.compressed) << c.path;
 }

@@ -1,9 +1,14 @@
 #include "support/LoopbackHttpServer.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <zlib.h>
 
 namespace {
 
@@ -23,6 +28,9 @@ QByteArray contentTypeOf(const QString& path)
         return "text/plain; charset=utf-8";
     if (suffix == QLatin1String("png"))
         return "image/png";
+    // Dictzip files are gzip files too.
+    if (suffix == QLatin1String("gz") || suffix == QLatin1String("dz"))
+        return "application/x-gzip";
     return "application/octet-stream";
 }
 
@@ -31,6 +39,8 @@ QByteArray reasonOf(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 206:
+        return "Partial Content";
     case 302:
         return "Found";
     case 404:
@@ -91,14 +101,24 @@ void LoopbackHttpServer::serve(QTcpSocket* socket)
     if (!head.contains("\r\n\r\n") && head.size() < kMaxRequestHead)
         return;
     socket->readAll();
-    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+    const QList<QByteArray> lines = head.left(head.indexOf("\r\n\r\n")).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    QHash<QByteArray, QByteArray> headers;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            headers.insert(
+                lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+    }
     Response response { 400, {}, "bad request" };
     if (requestLine.size() == 3) {
         const QString path = QUrl(QString::fromLatin1(requestLine[1])).path();
         mRequested.append(path);
+        mRequestHeaders.append(headers);
         if (mSilent.contains(path))
             return;
         response = responseFor(path);
+        answerRange(response, headers);
     }
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
         + reasonOf(response.status) + "\r\n";
@@ -110,9 +130,88 @@ void LoopbackHttpServer::serve(QTcpSocket* socket)
     if (!typed)
         reply += "Content-Type: text/html; charset=utf-8\r\n";
     reply += "Content-Length: " + QByteArray::number(response.body.size())
-        + "\r\nConnection: close\r\n\r\n" + response.body;
-    socket->write(reply);
+        + "\r\nConnection: close\r\n\r\n";
+    if (mPieceSize > 0) {
+        socket->write(reply);
+        sendPaced(socket, response.body);
+        return;
+    }
+    socket->write(reply + response.body);
     socket->disconnectFromHost();
+}
+
+void LoopbackHttpServer::setPacing(qsizetype pieceSize, int intervalMs)
+{
+    mPieceSize = pieceSize;
+    mPieceIntervalMs = intervalMs;
+}
+
+void LoopbackHttpServer::sendPaced(QTcpSocket* socket, QByteArray body)
+{
+    auto* timer = new QTimer(socket);
+    timer->setInterval(mPieceIntervalMs);
+    connect(timer, &QTimer::timeout, socket,
+        [socket, timer, body = std::move(body), sent = qsizetype(0), piece = mPieceSize]() mutable {
+            if (socket->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                return;
+            }
+            socket->write(body.mid(sent, piece));
+            sent += piece;
+            if (sent >= body.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+            }
+        });
+    timer->start();
+}
+
+// A 200 with a body becomes the 206 of the part a "Range: bytes=N-" asks for, unless an
+// If-Range names a validator the response does not carry.
+void LoopbackHttpServer::answerRange(
+    Response& response, const QHash<QByteArray, QByteArray>& headers) const
+{
+    const QByteArray range = headers.value("range");
+    if (!mRangesServed || response.status != 200 || !range.startsWith("bytes=")
+        || !range.endsWith('-'))
+        return;
+    if (headers.contains("if-range")) {
+        const QByteArray validator = headers.value("if-range");
+        bool matches = false;
+        for (const auto& [name, value] : std::as_const(response.headers)) {
+            const QByteArray lower = name.toLower();
+            matches
+                = matches || ((lower == "etag" || lower == "last-modified") && value == validator);
+        }
+        if (!matches)
+            return;
+    }
+    bool ok = false;
+    const qsizetype first = range.mid(6).chopped(1).toLongLong(&ok);
+    const qsizetype size = response.body.size();
+    if (!ok || first < 0 || first >= size)
+        return;
+    response.status = 206;
+    response.headers.append({ "Content-Range",
+        "bytes " + QByteArray::number(first) + '-' + QByteArray::number(size - 1) + '/'
+            + QByteArray::number(size) });
+    response.body = response.body.mid(first);
+}
+
+QByteArray LoopbackHttpServer::gzip(const QByteArray& bytes)
+{
+    z_stream stream {};
+    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(
+        static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(static_cast<qsizetype>(stream.total_out));
+    deflateEnd(&stream);
+    return out;
 }
 
 LoopbackHttpServer::Response LoopbackHttpServer::responseFor(const QString& path) const
@@ -129,5 +228,9 @@ LoopbackHttpServer::Response LoopbackHttpServer::responseFor(const QString& path
     QFile content(file);
     if (!content.open(QIODevice::ReadOnly))
         return { 404, {}, "not found" };
-    return { 200, { { "Content-Type", contentTypeOf(file) } }, content.readAll() };
+    const QFileInfo info(file);
+    const QByteArray etag = '"' + QByteArray::number(info.size()) + '-'
+        + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '"';
+    return { 200, { { "Content-Type", contentTypeOf(file) }, { "ETag", etag } },
+        content.readAll() };
 }

@@ -1,8 +1,10 @@
 #include "util/files/PropertyList.h"
 
 #include <fstream>
+#include <limits>
 
 #include <QDateTime>
+#include <QPoint>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -121,3 +123,64 @@ TEST(PropertyListTest, ReadsFilesAndReportsMissingOnes)
 }
 
 } // namespace
+
+TEST(PropertyListTest, WrittenListsReadBackAsTheyWere)
+{
+    const QDateTime date(QDate(2026, 12, 14), QTime(17, 30, 5), Qt::UTC);
+    const struct {
+        const char* what;
+        QVariant written;
+        QVariant read; // when the reader gives it back in another type
+    } cases[] = {
+        { "Japanese text", QStringLiteral("食べる たべる <&> \"x\""), {} },
+        { "empty string", QString(), {} },
+        { "64-bit integers", QVariantList { qint64(-9223372036854775807LL - 1), qint64(8589934592LL) }, {} },
+        { "narrow integer", 42, qint64(42) },
+        { "real", 0.1, {} },
+        { "booleans", QVariantList { true, false }, {} },
+        { "date", date, {} },
+        { "local date", date.toLocalTime(), date },
+        { "data", QByteArray("\x00\x01\xff<", 4), {} },
+        { "empty containers", QVariantMap { { "a", QVariantList {} }, { "b", QVariantMap {} } }, {} },
+        { "nesting",
+            QVariantMap { { "ActiveItems",
+                QVariantList { QVariantMap { { "URLString", QStringLiteral("http://h/x.dz") },
+                    { "ResumeInfo", QVariantMap { { "DownloadedLength", qint64(5) } } } } } } },
+            {} },
+        { "string list", QStringList { "a", "b" }, QVariantList { "a", "b" } },
+        { "hash", QVariantHash { { "k", QStringLiteral("v") } }, QVariantMap { { "k", "v" } } },
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const std::optional<QByteArray> bytes = writePropertyList(c.written, &error);
+        ASSERT_TRUE(bytes) << c.what << ": " << error.toStdString();
+        const std::optional<QVariant> read = readPropertyList(*bytes, &error);
+        ASSERT_TRUE(read) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(*read, c.read.isValid() ? c.read : c.written) << c.what;
+    }
+}
+
+TEST(PropertyListTest, RefusesValuesAListCannotHoldAndKeepsTheOldFile)
+{
+    const struct {
+        const char* what;
+        QVariant value;
+    } cases[] = {
+        { "nothing", QVariant() },
+        { "a point", QVariantMap { { "p", QPoint(1, 2) } } },
+        { "infinity", QVariantList { std::numeric_limits<double>::infinity() } },
+        { "invalid date", QDateTime() },
+    };
+    yomira::test::TempDir folder;
+    const QString path = QString::fromStdString(folder.file("kept.plist").string());
+    ASSERT_TRUE(writePropertyListFile(path, QStringLiteral("old")));
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(writePropertyList(c.value, &error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+        EXPECT_FALSE(writePropertyListFile(path, c.value)) << c.what;
+        EXPECT_EQ(readPropertyListFile(path), QVariant(QStringLiteral("old"))) << c.what;
+    }
+    EXPECT_FALSE(writePropertyListFile(
+        QString::fromStdString(folder.file("no/such/folder/x.plist").string()), 1));
+}

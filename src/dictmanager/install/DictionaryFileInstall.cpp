@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "dictmanager/install/DownloadCenter.h"
+#include "dictmanager/install/DownloadInstaller.h"
 #include "dictmanager/archive/DictNfo.h"
 #include "dictmanager/archive/ZipArchive.h"
 #include "dictmanager/install/ArchiveInstall.h"
@@ -233,6 +233,6 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
     if (suffix == QLatin1String("xdxf"))
         return center.installDict(path, {}, nullptr);
     if (suffix == QLatin1String("gz") || suffix == QLatin1String("zip"))
-        return DownloadCenter(center).handleEDICT(path, name, encoding);
+        return DownloadInstaller(center).handleEDICT(path, name, encoding);
     return installTextDictionary(center, path, name, encoding);
 }

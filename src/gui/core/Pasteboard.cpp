@@ -47,6 +47,32 @@ bool isAllSeparators(const QString& text)
         [](char byte) { return isSeparatorChar(static_cast<uint8_t>(byte)); });
 }
 
+// The trimmed text, percent-escaped, when it begins with one of the prefixes and reads as a URL.
+std::optional<QUrl> urlFromText(const QString& text, std::initializer_list<const char*> prefixes)
+{
+    const QString trimmed = text.trimmed();
+    const bool prefixed = std::any_of(prefixes.begin(), prefixes.end(),
+        [&trimmed](const char* prefix) { return trimmed.startsWith(QLatin1String(prefix)); });
+    if (!prefixed)
+        return std::nullopt;
+    const QUrl url = QUrl::fromEncoded(percentEscapedURLString(trimmed), QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+// Pasted and dropped downloads: secure addresses count as much as plain ones.
+std::optional<QUrl> webUrlFromText(const QString& text)
+{
+    return urlFromText(text, { "http://", "https://" });
+}
+
+bool isWebUrl(const QUrl& url)
+{
+    return url.isValid()
+        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
 } // namespace
 
 std::optional<QString> lookupWordFromText(const QString& text)
@@ -87,13 +113,7 @@ std::optional<QUrl> urlFromPasteboard(const QMimeData* data)
         return std::nullopt;
     if (data->hasUrls() && !data->urls().isEmpty())
         return data->urls().first();
-    const QString text = data->text().trimmed();
-    if (!text.startsWith(QLatin1String("http://")))
-        return std::nullopt;
-    const QUrl url = QUrl::fromEncoded(percentEscapedURLString(text), QUrl::StrictMode);
-    if (!url.isValid())
-        return std::nullopt;
-    return url;
+    return urlFromText(data->text(), { "http://" });
 }
 
 std::optional<QUrl> urlFromPasteboardString(const QString& string)
@@ -115,13 +135,21 @@ std::optional<QList<QUrl>> urlsFromPasteboard(const QMimeData* data)
             break;
     }
     if (parts.size() < 2) {
-        if (const std::optional<QUrl> url = urlFromPasteboard(data))
+        if (data->hasUrls() && !data->urls().isEmpty()) {
+            // Several links dragged at once come as URL data alone.
+            QList<QUrl> urls = data->urls();
+            urls.removeIf([](const QUrl& url) { return !isWebUrl(url); });
+            if (urls.isEmpty())
+                return std::nullopt;
+            return urls;
+        }
+        if (const std::optional<QUrl> url = webUrlFromText(text))
             return QList<QUrl> { *url };
         return std::nullopt;
     }
     QList<QUrl> urls;
     for (const QString& part : parts) {
-        if (const std::optional<QUrl> url = urlFromPasteboardString(part))
+        if (const std::optional<QUrl> url = webUrlFromText(part))
             urls.append(*url);
     }
     return urls;

@@ -27,6 +27,8 @@ std::optional<QString> lookupWordFromPasteboard();
 std::optional<QUrl> urlFromPasteboard(const QMimeData* data);
 // urlFromPasteboard of data holding only the string.
 std::optional<QUrl> urlFromPasteboardString(const QString& string);
-// The URLs of text split at CRs, else at LFs, else at "<br>", parts that give none left out;
-// with fewer than two parts a list of urlFromPasteboard, or nothing when that is nothing.
+// The web addresses (http and https; other schemes are refused) of text split at CRs, else at
+// LFs, else at "<br>", parts that give none left out: "http://a\nftp://b\nhttps://c" gives
+// http://a and https://c. With fewer than two parts, the web addresses of the data's URLs when
+// it has URLs, else the text's; nothing when that gives none.
 std::optional<QList<QUrl>> urlsFromPasteboard(const QMimeData* data);

@@ -1,11 +1,16 @@
 #include "util/files/PropertyList.h"
 
+#include <cmath>
+
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include "util/files/ReplacementFile.h"
 
 namespace {
 
@@ -197,7 +202,153 @@ private:
     QString mError;
 };
 
+class PropertyListWriter {
+public:
+    explicit PropertyListWriter(QByteArray& out)
+        : mXml(&out)
+    {
+        mXml.setAutoFormatting(true);
+        mXml.setAutoFormattingIndent(-1);
+    }
+
+    bool write(const QVariant& value, QString& error)
+    {
+        mXml.writeStartDocument();
+        mXml.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
+        mXml.writeStartElement(QStringLiteral("plist"));
+        mXml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+        if (!writeValue(value, QStringLiteral("the top value"))) {
+            error = mError;
+            return false;
+        }
+        mXml.writeEndElement();
+        mXml.writeEndDocument();
+        return true;
+    }
+
+private:
+    bool fail(const QString& reason)
+    {
+        mError = reason;
+        return false;
+    }
+
+    void writeText(const QString& name, const QString& text) { mXml.writeTextElement(name, text); }
+
+    bool writeValue(const QVariant& value, const QString& where)
+    {
+        switch (value.typeId()) {
+        case QMetaType::QVariantMap:
+            return writeDictionary(value.toMap());
+        case QMetaType::QVariantHash: {
+            const QVariantHash hash = value.toHash();
+            QVariantMap sorted;
+            for (auto entry = hash.cbegin(); entry != hash.cend(); ++entry)
+                sorted.insert(entry.key(), entry.value());
+            return writeDictionary(sorted);
+        }
+        case QMetaType::QVariantList:
+        case QMetaType::QStringList:
+            return writeArray(value.toList());
+        case QMetaType::QString:
+            writeText(QStringLiteral("string"), value.toString());
+            return true;
+        case QMetaType::Bool:
+            mXml.writeEmptyElement(
+                value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+            return true;
+        case QMetaType::Int:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::SChar:
+            writeText(QStringLiteral("integer"), QString::number(value.toLongLong()));
+            return true;
+        case QMetaType::UInt:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+            writeText(QStringLiteral("integer"), QString::number(value.toULongLong()));
+            return true;
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double real = value.toDouble();
+            if (!std::isfinite(real))
+                return fail(QStringLiteral("%1 is not a finite number").arg(where));
+            writeText(QStringLiteral("real"), QString::number(real, 'g', 17));
+            return true;
+        }
+        case QMetaType::QDateTime: {
+            const QDateTime date = value.toDateTime();
+            if (!date.isValid())
+                return fail(QStringLiteral("%1 is an invalid date").arg(where));
+            writeText(QStringLiteral("date"), date.toUTC().toString(Qt::ISODate));
+            return true;
+        }
+        case QMetaType::QByteArray:
+            writeText(QStringLiteral("data"), QString::fromLatin1(value.toByteArray().toBase64()));
+            return true;
+        default:
+            return fail(QStringLiteral("%1 has a type a property list cannot hold (%2)")
+                            .arg(where, QString::fromLatin1(value.typeName())));
+        }
+    }
+
+    bool writeDictionary(const QVariantMap& map)
+    {
+        mXml.writeStartElement(QStringLiteral("dict"));
+        for (auto entry = map.cbegin(); entry != map.cend(); ++entry) {
+            writeText(QStringLiteral("key"), entry.key());
+            if (!writeValue(entry.value(), QStringLiteral("the value of \"%1\"").arg(entry.key())))
+                return false;
+        }
+        mXml.writeEndElement();
+        return true;
+    }
+
+    bool writeArray(const QVariantList& list)
+    {
+        mXml.writeStartElement(QStringLiteral("array"));
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (!writeValue(list[i], QStringLiteral("element %1").arg(i)))
+                return false;
+        }
+        mXml.writeEndElement();
+        return true;
+    }
+
+    QXmlStreamWriter mXml;
+    QString mError;
+};
+
 } // namespace
+
+std::optional<QByteArray> writePropertyList(const QVariant& value, QString* error)
+{
+    QByteArray out;
+    QString reason;
+    if (PropertyListWriter(out).write(value, reason))
+        return out;
+    if (error)
+        *error = reason;
+    return std::nullopt;
+}
+
+bool writePropertyListFile(const QString& path, const QVariant& value, QString* error)
+{
+    const std::optional<QByteArray> bytes = writePropertyList(value, error);
+    if (!bytes)
+        return false;
+    std::string reason;
+    if (replaceFileWith(
+            path.toStdString(), std::string_view(bytes->constData(), bytes->size()), &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromStdString(reason));
+    return false;
+}
 
 std::optional<QVariant> readPropertyList(const QByteArray& data, QString* error)
 {

@@ -117,6 +117,35 @@ TEST(Pasteboard, SeveralUrlsAreSplitAtLineEndsOrBreaks)
     EXPECT_EQ(urlsFromPasteboard(textData(QStringLiteral("x\ny")).get()), QList<QUrl> {});
 }
 
+TEST(Pasteboard, PastedDownloadsTakeSecureAddressesAndRefuseOtherSchemes)
+{
+    const std::optional<QList<QUrl>> none;
+    const struct {
+        const char* text;
+        std::optional<QList<QUrl>> urls;
+    } cases[] = {
+        { "https://a/x.zip", urls({ "https://a/x.zip" }) },
+        { " https://a/x y.zip \n", urls({ "https://a/x%20y.zip" }) },
+        { "http://a\nftp://b\nhttps://c\nfile:///etc/passwd", urls({ "http://a", "https://c" }) },
+        { "ftp://a/x.zip", none },
+        { "file:///tmp/x", none },
+        { "javascript:alert(1)", none },
+        { "httpsx://a", none },
+        { "ftp://a\nfile:///b", QList<QUrl> {} },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(urlsFromPasteboard(textData(QString::fromUtf8(c.text)).get()), c.urls) << c.text;
+    }
+
+    QMimeData dropped;
+    dropped.setUrls({ QUrl(QStringLiteral("file:///tmp/a")), QUrl(QStringLiteral("https://b/c")),
+        QUrl(QStringLiteral("http://d/e")) });
+    EXPECT_EQ(urlsFromPasteboard(&dropped), urls({ "https://b/c", "http://d/e" }));
+    QMimeData local;
+    local.setUrls({ QUrl(QStringLiteral("file:///tmp/a")) });
+    EXPECT_EQ(urlsFromPasteboard(&local), none);
+}
+
 TEST(Pasteboard, JpegPathsByExtension)
 {
     EXPECT_TRUE(isJpegPath(QStringLiteral("/a/b.JPG")));

@@ -7,7 +7,7 @@
 // the hosts in the settings ("downloads:edictHosts", "downloads:xdxfHosts", plus the host of
 // "MonashURL"). Any thread: questions and alerts run on the main thread.
 //
-//   DownloadCenter downloads(DictCenter::sharedInstance());
+//   DownloadInstaller downloads(DictCenter::sharedInstance());
 //   downloads.handleDictionary(QUrl("http://ftp.edrdg.org/pub/Nihongo/edict.gz"), "/dl/edict.gz");
 
 #include <QString>
@@ -18,9 +18,9 @@
 
 class DictCenter;
 
-class DownloadCenter {
+class DownloadInstaller {
 public:
-    explicit DownloadCenter(DictCenter& dictionaries) : mDictionaries(dictionaries) { }
+    explicit DownloadInstaller(DictCenter& dictionaries) : mDictionaries(dictionaries) { }
 
     // False for a page (".htm", ".html"), while "dict:autoInstall" is off, and for anything no
     // installer recognises; else the installer's answer.

@@ -1,4 +1,4 @@
-#include "dictmanager/install/DownloadCenter.h"
+#include "dictmanager/install/DownloadInstaller.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,7 +54,7 @@ bool hasHost(const QUrl& url, const QStringList& hosts)
 
 } // namespace
 
-QStringList DownloadCenter::edictHosts()
+QStringList DownloadInstaller::edictHosts()
 {
     QStringList hosts = hostsOf(QStringLiteral("downloads:edictHosts"), kDefaultEdictHosts);
     const QString monash
@@ -64,12 +64,12 @@ QStringList DownloadCenter::edictHosts()
     return hosts;
 }
 
-QStringList DownloadCenter::xdxfHosts()
+QStringList DownloadInstaller::xdxfHosts()
 {
     return hostsOf(QStringLiteral("downloads:xdxfHosts"), kDefaultXdxfHosts);
 }
 
-bool DownloadCenter::handleDictionary(const QUrl& url, const QString& path)
+bool DownloadInstaller::handleDictionary(const QUrl& url, const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix();
     if (path.isEmpty() || suffix == QLatin1String("htm") || suffix == QLatin1String("html")
@@ -91,7 +91,7 @@ bool DownloadCenter::handleDictionary(const QUrl& url, const QString& path)
     return false;
 }
 
-bool DownloadCenter::handleXDXF(const QString& givenPath)
+bool DownloadInstaller::handleXDXF(const QString& givenPath)
 {
     const QString path = withoutSuffix(givenPath, ".gz");
     if (path.isEmpty())
@@ -116,7 +116,7 @@ bool DownloadCenter::handleXDXF(const QString& givenPath)
     return mDictionaries.installDict(destination, {}, nullptr);
 }
 
-bool DownloadCenter::handleDIC(const QString& path, const QString& givenName)
+bool DownloadInstaller::handleDIC(const QString& path, const QString& givenName)
 {
     QString name = withoutSuffix(givenName, ".gz");
     if (QFileInfo(path).suffix() == QLatin1String("gz")) {
@@ -127,7 +127,7 @@ bool DownloadCenter::handleDIC(const QString& path, const QString& givenName)
     return mDictionaries.canInstallDict(name) && mDictionaries.installDict(path, name, nullptr);
 }
 
-bool DownloadCenter::handleEDICT(
+bool DownloadInstaller::handleEDICT(
     const QString& givenPath, const QString& givenName, CFStringEncoding /*encoding*/)
 {
     if (givenPath.isEmpty())
@@ -157,12 +157,12 @@ bool DownloadCenter::handleEDICT(
     return mDictionaries.installDict(path, name, nullptr);
 }
 
-bool DownloadCenter::isDictionary(const QString& path)
+bool DownloadInstaller::isDictionary(const QString& path)
 {
     return dictKindFromFileName(bytes(path).constData()) != DictKind::Unknown;
 }
 
-bool DownloadCenter::isCompressedDictionary(const QString& path)
+bool DownloadInstaller::isCompressedDictionary(const QString& path)
 {
     if (endsWithNoCase(path, "xdxf.tar.bz2"))
         return true;
