@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         || trailer->streamBytes + trailer->wordCount + JLPTData::kTrailerTailBytes
             != static_cast<int64_t>(size))
         std::abort();
-    (void)inflateDataStream(bytes, trailer->streamBytes);
+    (void)inflateDataStream(bytes, *trailer);
     return 0;
 }

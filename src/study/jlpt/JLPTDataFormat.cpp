@@ -97,8 +97,12 @@ std::optional<JLPTTrailer> readTrailer(std::span<const char> plainFile)
     return trailer;
 }
 
-std::optional<QByteArray> inflateDataStream(std::span<const char> plainFile, int64_t streamBytes)
+std::optional<QByteArray> inflateDataStream(
+    std::span<const char> plainFile, const JLPTTrailer& trailer)
 {
+    const int64_t streamBytes = trailer.streamBytes;
+    const int64_t linesBytes = std::accumulate(
+        trailer.lineLengths.begin(), trailer.lineLengths.end(), int64_t { 0 });
     if (streamBytes <= 0 || streamBytes > static_cast<int64_t>(plainFile.size()))
         return std::nullopt;
     z_stream stream {};
@@ -115,6 +119,8 @@ std::optional<QByteArray> inflateDataStream(std::span<const char> plainFile, int
         result = inflate(&stream, Z_NO_FLUSH);
         if (result == Z_OK || result == Z_STREAM_END)
             lines.append(chunk, static_cast<qsizetype>(sizeof chunk - stream.avail_out));
+        if (lines.size() > linesBytes)
+            result = Z_DATA_ERROR;
         // Input used up before the stream's end: it is cut short.
         if (result == Z_BUF_ERROR || (result == Z_OK && stream.avail_in == 0 && stream.avail_out))
             result = Z_DATA_ERROR;

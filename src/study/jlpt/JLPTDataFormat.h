@@ -66,9 +66,11 @@ struct JLPTTrailer {
 // would run past the start of the file.
 std::optional<JLPTTrailer> readTrailer(std::span<const char> plainFile);
 
-// The data lines of a plain data file: its gzip stream inflated from memory. Nothing when the
-// stream is damaged or does not end before the trailer.
-std::optional<QByteArray> inflateDataStream(std::span<const char> plainFile, int64_t streamBytes);
+// The data lines of a plain data file: its gzip stream (the trailer's streamBytes) inflated from
+// memory. Nothing when the stream is damaged, does not end before the trailer, or inflates to
+// more than the trailer's line lengths add up to (a small stream must not fill the memory).
+std::optional<QByteArray> inflateDataStream(
+    std::span<const char> plainFile, const JLPTTrailer& trailer);
 
 // A whole data file from its lines (each without its CR) and the level counts: the lines
 // ordered from level index 3 to level index 0, as many as the counts add up to. Nothing when

@@ -61,7 +61,7 @@ const QByteArray* JLPTFile::open()
     const std::optional<JLPTTrailer> trailer = ::readTrailer(file);
     if (!trailer)
         return nullptr;
-    mLines = inflateDataStream(file, trailer->streamBytes);
+    mLines = inflateDataStream(file, *trailer);
     return mLines ? &*mLines : nullptr;
 }
 

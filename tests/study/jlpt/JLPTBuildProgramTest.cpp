@@ -41,7 +41,7 @@ std::optional<WrittenData> dataIn(const std::filesystem::path& folder)
     permuteHead(plain);
     const std::optional<JLPTTrailer> trailer = readTrailer(plain);
     const std::optional<QByteArray> lines
-        = trailer ? inflateDataStream(plain, trailer->streamBytes) : std::nullopt;
+        = trailer ? inflateDataStream(plain, *trailer) : std::nullopt;
     if (!lines)
         return std::nullopt;
     return WrittenData { trailer->levelCounts, lines->toStdString() };

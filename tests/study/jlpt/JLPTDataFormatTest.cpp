@@ -78,7 +78,7 @@ TEST(JLPTDataFormat, WrittenFileReadsBackItsLinesAndCounts)
     EXPECT_EQ(trailer->wordCount, 300);
     EXPECT_EQ(trailer->levelCounts, kJLPTTestCounts);
     ASSERT_EQ(trailer->lineLengths.size(), 300u);
-    const std::optional<QByteArray> lines = inflateDataStream(spanOf(plain), trailer->streamBytes);
+    const std::optional<QByteArray> lines = inflateDataStream(spanOf(plain), *trailer);
     ASSERT_TRUE(lines);
     QByteArray expected;
     uint8_t greatest = 0;
@@ -152,7 +152,15 @@ TEST(JLPTDataFormat, MalformedTrailersAreRefused)
     // A stream cut short does not inflate.
     const std::optional<JLPTTrailer> trailer = readTrailer(spanOf(good));
     ASSERT_TRUE(trailer);
-    EXPECT_FALSE(inflateDataStream(spanOf(good), trailer->streamBytes / 2));
+    JLPTTrailer cut = *trailer;
+    cut.streamBytes /= 2;
+    EXPECT_FALSE(inflateDataStream(spanOf(good), cut));
+    // Nor does one that holds more than its line lengths say: a few bytes of stream could
+    // otherwise inflate to gigabytes.
+    JLPTTrailer shortLines = *trailer;
+    shortLines.lineLengths.pop_back();
+    EXPECT_FALSE(inflateDataStream(spanOf(good), shortLines));
+    EXPECT_TRUE(inflateDataStream(spanOf(good), *trailer));
 }
 
 // The data file was rewritten on every open and close: a crash left it plain, and a read-only

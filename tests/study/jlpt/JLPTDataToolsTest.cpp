@@ -103,7 +103,7 @@ TEST(JLPTDataTools, BuildDataFileStoresTheLevelsFromJLPT4ToJLPT1BesideTheSource)
     ASSERT_TRUE(trailer);
     EXPECT_EQ(trailer->wordCount, kWords);
     EXPECT_EQ(trailer->levelCounts, (JLPTData::LevelCounts { 75, 75, 75, 75 }));
-    const std::optional<QByteArray> lines = inflateDataStream(file, trailer->streamBytes);
+    const std::optional<QByteArray> lines = inflateDataStream(file, *trailer);
     ASSERT_TRUE(lines);
     EXPECT_EQ(written, lines->size());
     const std::vector<QByteArray> words = splitLines(*lines);
