@@ -1322,7 +1322,7 @@
         <translation>ビューアでは表示できません</translation>
     </message>
     <message>
-        <location filename="../../src/documents/viewer/ViewerView.cpp" line="290"/>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="291"/>
         <source>error in line %1。Try to re-index dictionary.</source>
         <translation>%1 行目にエラーがあります。辞書のインデックスを作り直してください。</translation>
     </message>
@@ -1691,397 +1691,399 @@
 <context>
     <name>Yomira</name>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="177"/>
+        <location filename="../../src/app/MainMenu.cpp" line="178"/>
         <source>File</source>
         <translation>ファイル</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="64"/>
+        <location filename="../../src/app/MainMenu.cpp" line="65"/>
         <source>New</source>
         <translation>新規</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="65"/>
+        <location filename="../../src/app/MainMenu.cpp" line="66"/>
         <source>Open...</source>
         <translation>開く...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="66"/>
+        <location filename="../../src/app/MainMenu.cpp" line="67"/>
         <source>Open Location</source>
         <translation>場所を開く</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="459"/>
+        <location filename="../../src/app/MainMenu.cpp" line="463"/>
         <source>Export Dictionaries...</source>
         <translation>辞書を書き出す...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="68"/>
+        <location filename="../../src/app/MainMenu.cpp" line="69"/>
         <source>Close</source>
         <translation>閉じる</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="69"/>
+        <location filename="../../src/app/MainMenu.cpp" line="70"/>
         <source>Close All</source>
         <translation>すべてを閉じる</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <location filename="../../src/app/MainMenu.cpp" line="71"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <location filename="../../src/app/MainMenu.cpp" line="72"/>
         <source>Save As...</source>
         <translation>別名で保存...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="74"/>
+        <location filename="../../src/app/MainMenu.cpp" line="75"/>
         <source>Convert Text File...</source>
         <translation>テキストファイルを変換...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="77"/>
+        <location filename="../../src/app/MainMenu.cpp" line="78"/>
         <source>Print...</source>
         <translation>プリント...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="79"/>
+        <location filename="../../src/app/MainMenu.cpp" line="80"/>
         <source>Quit</source>
         <translation>終了</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="178"/>
+        <location filename="../../src/app/MainMenu.cpp" line="179"/>
         <source>Edit</source>
         <translation>編集</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="83"/>
+        <location filename="../../src/app/MainMenu.cpp" line="84"/>
         <source>Undo</source>
         <translation>取り消す</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="73"/>
+        <location filename="../../src/app/MainMenu.cpp" line="74"/>
         <source>Install Dictionary...</source>
         <translation>辞書をインストール...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="75"/>
+        <location filename="../../src/app/MainMenu.cpp" line="76"/>
         <source>Get Info</source>
         <translation>情報を見る</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="84"/>
+        <location filename="../../src/app/MainMenu.cpp" line="85"/>
         <source>Redo</source>
         <translation>やり直す</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="86"/>
+        <location filename="../../src/app/MainMenu.cpp" line="87"/>
         <source>Cut</source>
         <translation>カット</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="87"/>
+        <location filename="../../src/app/MainMenu.cpp" line="88"/>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="262"/>
         <source>Copy</source>
         <translation>コピー</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="88"/>
+        <location filename="../../src/app/MainMenu.cpp" line="89"/>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="267"/>
         <source>Paste</source>
         <translation>ペースト</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="89"/>
+        <location filename="../../src/app/MainMenu.cpp" line="90"/>
         <source>Select All</source>
         <translation>すべてを選択</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="91"/>
+        <location filename="../../src/app/MainMenu.cpp" line="92"/>
         <source>Find...</source>
         <translation>検索...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="92"/>
+        <location filename="../../src/app/MainMenu.cpp" line="93"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="32"/>
         <source>Find Next</source>
         <translation>次を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="93"/>
+        <location filename="../../src/app/MainMenu.cpp" line="94"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="31"/>
         <source>Find Previous</source>
         <translation>前を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="94"/>
+        <location filename="../../src/app/MainMenu.cpp" line="95"/>
         <source>Use Selection for Find</source>
         <translation>選択部分を検索に使用</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="97"/>
+        <location filename="../../src/app/MainMenu.cpp" line="98"/>
         <source>Preferences...</source>
         <translation>環境設定...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="120"/>
+        <location filename="../../src/app/MainMenu.cpp" line="121"/>
         <source>Last Kanji</source>
         <translation>最近の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <location filename="../../src/app/MainMenu.cpp" line="122"/>
         <source>All Kanji</source>
         <translation>すべての漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="122"/>
+        <location filename="../../src/app/MainMenu.cpp" line="123"/>
         <source>Most Used Kanji</source>
         <translation>よく使う漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="123"/>
+        <location filename="../../src/app/MainMenu.cpp" line="124"/>
         <source>Radicals</source>
         <translation>部首</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="124"/>
+        <location filename="../../src/app/MainMenu.cpp" line="125"/>
         <source>Kanji of the Components</source>
         <translation>部品の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="125"/>
+        <location filename="../../src/app/MainMenu.cpp" line="126"/>
         <source>Kanji with Stroke Order</source>
         <translation>筆順のある漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="127"/>
+        <location filename="../../src/app/MainMenu.cpp" line="128"/>
         <source>Grade 1 Kanji</source>
         <translation>1年生の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="128"/>
+        <location filename="../../src/app/MainMenu.cpp" line="129"/>
         <source>Grade 2 Kanji</source>
         <translation>2年生の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="129"/>
+        <location filename="../../src/app/MainMenu.cpp" line="130"/>
         <source>Grade 3 Kanji</source>
         <translation>3年生の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="130"/>
+        <location filename="../../src/app/MainMenu.cpp" line="131"/>
         <source>Grade 4 Kanji</source>
         <translation>4年生の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="131"/>
+        <location filename="../../src/app/MainMenu.cpp" line="132"/>
         <source>Grade 5 Kanji</source>
         <translation>5年生の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="132"/>
+        <location filename="../../src/app/MainMenu.cpp" line="133"/>
         <source>Grade 6 Kanji</source>
         <translation>6年生の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="133"/>
+        <location filename="../../src/app/MainMenu.cpp" line="134"/>
         <source>General Use Kanji</source>
         <translation>常用漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="134"/>
+        <location filename="../../src/app/MainMenu.cpp" line="135"/>
         <source>Kanji Used in Names</source>
         <translation>人名用漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="136"/>
+        <location filename="../../src/app/MainMenu.cpp" line="137"/>
         <source>Kana Table</source>
         <translation>かな表</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="137"/>
+        <location filename="../../src/app/MainMenu.cpp" line="138"/>
         <source>Verb Conjugation Table</source>
         <translation>動詞活用表</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="139"/>
+        <location filename="../../src/app/MainMenu.cpp" line="140"/>
         <source>Kanji Search Page</source>
         <translation>漢字検索ページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="140"/>
+        <location filename="../../src/app/MainMenu.cpp" line="141"/>
         <source>Word Search Page</source>
         <translation>単語検索ページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="141"/>
+        <location filename="../../src/app/MainMenu.cpp" line="142"/>
         <source>Text Page</source>
         <translation>テキストページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="142"/>
+        <location filename="../../src/app/MainMenu.cpp" line="143"/>
         <source>User Dictionary Page</source>
         <translation>ユーザー辞書ページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="143"/>
+        <location filename="../../src/app/MainMenu.cpp" line="144"/>
         <source>Word List Page</source>
         <translation>単語リストページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="144"/>
+        <location filename="../../src/app/MainMenu.cpp" line="145"/>
         <source>Web Page</source>
         <translation>ウェブページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="145"/>
+        <location filename="../../src/app/MainMenu.cpp" line="146"/>
         <source>Dictionaries Page</source>
         <translation>辞書ページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="161"/>
+        <location filename="../../src/app/MainMenu.cpp" line="162"/>
         <source>Stroke Colours</source>
         <translation>画の色</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="162"/>
+        <location filename="../../src/app/MainMenu.cpp" line="163"/>
         <source>Handwriting Recogniser</source>
         <translation>手書き認識</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="163"/>
+        <location filename="../../src/app/MainMenu.cpp" line="164"/>
         <source>Stroke Analyser</source>
         <translation>画分析</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="464"/>
+        <location filename="../../src/app/MainMenu.cpp" line="468"/>
         <source>Export StarDict As Text...</source>
         <translation>StarDict をテキストとして書き出す...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="471"/>
+        <location filename="../../src/app/MainMenu.cpp" line="475"/>
         <source>Start Speaking</source>
         <translation>読み上げを開始</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="477"/>
+        <location filename="../../src/app/MainMenu.cpp" line="481"/>
         <source>Romaji To Hiragana</source>
         <translation>ローマ字をひらがなに</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="179"/>
+        <location filename="../../src/app/MainMenu.cpp" line="180"/>
         <source>Display</source>
         <translation>表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="102"/>
+        <location filename="../../src/app/MainMenu.cpp" line="103"/>
         <location filename="../../src/app/PagesToolbarCommands.cpp" line="45"/>
         <source>Show Toolbar</source>
         <translation>ツールバーを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="103"/>
+        <location filename="../../src/app/MainMenu.cpp" line="104"/>
         <source>Make Text Bigger</source>
         <translation>文字を大きく</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="104"/>
+        <location filename="../../src/app/MainMenu.cpp" line="105"/>
         <source>Make Text Smaller</source>
         <translation>文字を小さく</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="105"/>
+        <location filename="../../src/app/MainMenu.cpp" line="106"/>
         <source>Reload Page</source>
         <translation>ページを再読み込み</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="107"/>
+        <location filename="../../src/app/MainMenu.cpp" line="108"/>
         <source>Show Downloads</source>
         <translation>ダウンロードを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="108"/>
+        <location filename="../../src/app/MainMenu.cpp" line="109"/>
         <source>Show Cache</source>
         <translation>キャッシュを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="237"/>
+        <location filename="../../src/app/MainMenu.cpp" line="238"/>
         <source>Text Encoding</source>
         <translation>テキストエンコーディング</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="240"/>
+        <location filename="../../src/app/MainMenu.cpp" line="241"/>
         <source>Web Browser</source>
         <translation>Web ブラウザ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="110"/>
+        <location filename="../../src/app/MainMenu.cpp" line="111"/>
         <source>Empty Cache...</source>
         <translation>キャッシュを空にする...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="181"/>
+        <location filename="../../src/app/MainMenu.cpp" line="182"/>
         <source>History</source>
         <translation>履歴</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="149"/>
+        <location filename="../../src/app/MainMenu.cpp" line="150"/>
         <source>Clear History</source>
         <translation>履歴を消去</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="183"/>
+        <location filename="../../src/app/MainMenu.cpp" line="184"/>
         <source>Bookmarks</source>
         <translation>ブックマーク</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="184"/>
+        <location filename="../../src/app/MainMenu.cpp" line="185"/>
         <source>Window</source>
         <translation>ウインドウ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="154"/>
+        <location filename="../../src/app/MainMenu.cpp" line="155"/>
         <source>Minimize</source>
         <translation>しまう</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="155"/>
+        <location filename="../../src/app/MainMenu.cpp" line="156"/>
         <source>Zoom</source>
         <translation>拡大/縮小</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="185"/>
+        <location filename="../../src/app/MainMenu.cpp" line="186"/>
         <source>Help</source>
         <translation>ヘルプ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="167"/>
+        <location filename="../../src/app/MainMenu.cpp" line="168"/>
         <source>Yomira Help</source>
         <translation>Yomira ヘルプ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="168"/>
+        <location filename="../../src/app/MainMenu.cpp" line="169"/>
         <source>Yomira Web Site</source>
         <translation>Yomira の Web サイト</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="169"/>
+        <location filename="../../src/app/MainMenu.cpp" line="170"/>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="250"/>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="40"/>
         <source>Dictionaries</source>
         <translation>辞書</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="170"/>
+        <location filename="../../src/app/MainMenu.cpp" line="171"/>
         <source>Download Dictionaries</source>
         <translation>辞書をダウンロード</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="172"/>
+        <location filename="../../src/app/MainMenu.cpp" line="173"/>
         <source>Check for Updates...</source>
         <translation>アップデートを確認...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="173"/>
+        <location filename="../../src/app/MainMenu.cpp" line="174"/>
         <source>About Yomira</source>
         <translation>Yomira について</translation>
     </message>
@@ -2105,6 +2107,8 @@
         <location filename="../../src/app/VersionChecker.cpp" line="426"/>
         <location filename="../../src/app/VersionChecker.cpp" line="448"/>
         <location filename="../../src/browser/BrowserPane.cpp" line="502"/>
+        <location filename="../../src/dictmanager/downloads/DownloadCenter.cpp" line="445"/>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="169"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
         <source>OK</source>
@@ -2116,6 +2120,7 @@
         <location filename="../../src/app/PreferencesPanel.cpp" line="774"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="41"/>
         <location filename="../../src/app/VersionChecker.cpp" line="347"/>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="170"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
         <source>Cancel</source>
@@ -2186,7 +2191,7 @@
     </message>
     <message>
         <location filename="../../src/browser/BrowserPane.cpp" line="206"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="186"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="188"/>
         <source>Back</source>
         <translation>戻る</translation>
     </message>
@@ -2449,7 +2454,7 @@
         <translation>ローマ字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="180"/>
+        <location filename="../../src/app/MainMenu.cpp" line="181"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="133"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="213"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="422"/>
@@ -2879,6 +2884,8 @@
     </message>
     <message>
         <location filename="../../src/browser/SearchField.cpp" line="39"/>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="59"/>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="271"/>
         <source>Clear</source>
         <translation>消去</translation>
     </message>
@@ -2990,13 +2997,13 @@
         <translation>漢字検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="180"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="182"/>
         <source>Pronounce</source>
         <translation>発音</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="183"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="239"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="241"/>
         <source>Word List</source>
         <translation>単語リスト</translation>
     </message>
@@ -3594,11 +3601,91 @@ Check your internet connection and/or try again later.</source>
         <source>Dictionary Folder</source>
         <translation>辞書フォルダ</translation>
     </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadCenter.cpp" line="443"/>
+        <source>Yomira can&apos;t show the file &apos;%1&apos; in the file manager.</source>
+        <translation>Yomira はファイル「%1」をファイルマネージャーで表示できません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadStatusCell.cpp" line="103"/>
+        <source>Contacting %1</source>
+        <translation>%1 に接続中</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadStatusCell.cpp" line="123"/>
+        <source> %1 of %2 (%3KB/sec) - %4%</source>
+        <translation> %1 / %2 (%3KB/秒) - %4%</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadStatusCell.cpp" line="126"/>
+        <source> %1 of %2 (%3KB/sec) - %4% - %5</source>
+        <translation> %1 / %2 (%3KB/秒) - %4% - %5</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadStatusCell.cpp" line="134"/>
+        <source>Paused (%1% done)</source>
+        <translation>一時停止（%1% 完了）</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadStatusCell.cpp" line="138"/>
+        <source>Completed</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadStatusCell.cpp" line="140"/>
+        <source>%1 bytes</source>
+        <translation>%1 バイト</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadStatusCell.cpp" line="145"/>
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="62"/>
+        <source>Downloads</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="167"/>
+        <source>Download is in progress.</source>
+        <translation>ダウンロード中です。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="168"/>
+        <source>Are you sure you want to delete it? </source>
+        <translation>削除してもよろしいですか？ </translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="243"/>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="246"/>
+        <source>Resume</source>
+        <translation>再開</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="249"/>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="258"/>
+        <source>Show in Folder</source>
+        <translation>フォルダに表示</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="263"/>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
 </context>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="476"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="478"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>ユーザー辞書に行を追加しました &lt;%1&gt;</translation>
     </message>

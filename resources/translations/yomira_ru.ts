@@ -1332,7 +1332,7 @@
         <translation>Невозможно показать в просмотрщике</translation>
     </message>
     <message>
-        <location filename="../../src/documents/viewer/ViewerView.cpp" line="290"/>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="291"/>
         <source>error in line %1。Try to re-index dictionary.</source>
         <translation>ошибка в строке %1. Попробуйте переиндексировать словарь.</translation>
     </message>
@@ -1701,397 +1701,399 @@
 <context>
     <name>Yomira</name>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="177"/>
+        <location filename="../../src/app/MainMenu.cpp" line="178"/>
         <source>File</source>
         <translation>Файл</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="64"/>
+        <location filename="../../src/app/MainMenu.cpp" line="65"/>
         <source>New</source>
         <translation>Новый</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="65"/>
+        <location filename="../../src/app/MainMenu.cpp" line="66"/>
         <source>Open...</source>
         <translation>Открыть...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="66"/>
+        <location filename="../../src/app/MainMenu.cpp" line="67"/>
         <source>Open Location</source>
         <translation>Открыть адрес</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="459"/>
+        <location filename="../../src/app/MainMenu.cpp" line="463"/>
         <source>Export Dictionaries...</source>
         <translation>Экспорт словарей...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="68"/>
+        <location filename="../../src/app/MainMenu.cpp" line="69"/>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="69"/>
+        <location filename="../../src/app/MainMenu.cpp" line="70"/>
         <source>Close All</source>
         <translation>Закрыть все</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <location filename="../../src/app/MainMenu.cpp" line="71"/>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <location filename="../../src/app/MainMenu.cpp" line="72"/>
         <source>Save As...</source>
         <translation>Сохранить как...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="74"/>
+        <location filename="../../src/app/MainMenu.cpp" line="75"/>
         <source>Convert Text File...</source>
         <translation>Перекодировать текстовый файл...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="77"/>
+        <location filename="../../src/app/MainMenu.cpp" line="78"/>
         <source>Print...</source>
         <translation>Печать...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="79"/>
+        <location filename="../../src/app/MainMenu.cpp" line="80"/>
         <source>Quit</source>
         <translation>Выход</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="178"/>
+        <location filename="../../src/app/MainMenu.cpp" line="179"/>
         <source>Edit</source>
         <translation>Правка</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="83"/>
+        <location filename="../../src/app/MainMenu.cpp" line="84"/>
         <source>Undo</source>
         <translation>Отменить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="73"/>
+        <location filename="../../src/app/MainMenu.cpp" line="74"/>
         <source>Install Dictionary...</source>
         <translation>Установить словарь...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="75"/>
+        <location filename="../../src/app/MainMenu.cpp" line="76"/>
         <source>Get Info</source>
         <translation>Свойства</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="84"/>
+        <location filename="../../src/app/MainMenu.cpp" line="85"/>
         <source>Redo</source>
         <translation>Повторить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="86"/>
+        <location filename="../../src/app/MainMenu.cpp" line="87"/>
         <source>Cut</source>
         <translation>Вырезать</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="87"/>
+        <location filename="../../src/app/MainMenu.cpp" line="88"/>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="262"/>
         <source>Copy</source>
         <translation>Копировать</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="88"/>
+        <location filename="../../src/app/MainMenu.cpp" line="89"/>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="267"/>
         <source>Paste</source>
         <translation>Вставить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="89"/>
+        <location filename="../../src/app/MainMenu.cpp" line="90"/>
         <source>Select All</source>
         <translation>Выделить все</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="91"/>
+        <location filename="../../src/app/MainMenu.cpp" line="92"/>
         <source>Find...</source>
         <translation>Найти...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="92"/>
+        <location filename="../../src/app/MainMenu.cpp" line="93"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="32"/>
         <source>Find Next</source>
         <translation>Найти далее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="93"/>
+        <location filename="../../src/app/MainMenu.cpp" line="94"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="31"/>
         <source>Find Previous</source>
         <translation>Найти ранее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="94"/>
+        <location filename="../../src/app/MainMenu.cpp" line="95"/>
         <source>Use Selection for Find</source>
         <translation>Искать выделенное</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="97"/>
+        <location filename="../../src/app/MainMenu.cpp" line="98"/>
         <source>Preferences...</source>
         <translation>Настройки...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="120"/>
+        <location filename="../../src/app/MainMenu.cpp" line="121"/>
         <source>Last Kanji</source>
         <translation>Последние кандзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <location filename="../../src/app/MainMenu.cpp" line="122"/>
         <source>All Kanji</source>
         <translation>Все кандзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="122"/>
+        <location filename="../../src/app/MainMenu.cpp" line="123"/>
         <source>Most Used Kanji</source>
         <translation>Самые частые кандзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="123"/>
+        <location filename="../../src/app/MainMenu.cpp" line="124"/>
         <source>Radicals</source>
         <translation>Ключи</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="124"/>
+        <location filename="../../src/app/MainMenu.cpp" line="125"/>
         <source>Kanji of the Components</source>
         <translation>Кандзи компонентов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="125"/>
+        <location filename="../../src/app/MainMenu.cpp" line="126"/>
         <source>Kanji with Stroke Order</source>
         <translation>Кандзи с порядком черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="127"/>
+        <location filename="../../src/app/MainMenu.cpp" line="128"/>
         <source>Grade 1 Kanji</source>
         <translation>Кандзи 1-го класса</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="128"/>
+        <location filename="../../src/app/MainMenu.cpp" line="129"/>
         <source>Grade 2 Kanji</source>
         <translation>Кандзи 2-го класса</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="129"/>
+        <location filename="../../src/app/MainMenu.cpp" line="130"/>
         <source>Grade 3 Kanji</source>
         <translation>Кандзи 3-го класса</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="130"/>
+        <location filename="../../src/app/MainMenu.cpp" line="131"/>
         <source>Grade 4 Kanji</source>
         <translation>Кандзи 4-го класса</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="131"/>
+        <location filename="../../src/app/MainMenu.cpp" line="132"/>
         <source>Grade 5 Kanji</source>
         <translation>Кандзи 5-го класса</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="132"/>
+        <location filename="../../src/app/MainMenu.cpp" line="133"/>
         <source>Grade 6 Kanji</source>
         <translation>Кандзи 6-го класса</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="133"/>
+        <location filename="../../src/app/MainMenu.cpp" line="134"/>
         <source>General Use Kanji</source>
         <translation>Кандзи общего употребления</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="134"/>
+        <location filename="../../src/app/MainMenu.cpp" line="135"/>
         <source>Kanji Used in Names</source>
         <translation>Кандзи для имён</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="136"/>
+        <location filename="../../src/app/MainMenu.cpp" line="137"/>
         <source>Kana Table</source>
         <translation>Таблица каны</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="137"/>
+        <location filename="../../src/app/MainMenu.cpp" line="138"/>
         <source>Verb Conjugation Table</source>
         <translation>Таблица спряжения глаголов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="139"/>
+        <location filename="../../src/app/MainMenu.cpp" line="140"/>
         <source>Kanji Search Page</source>
         <translation>Страница поиска кандзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="140"/>
+        <location filename="../../src/app/MainMenu.cpp" line="141"/>
         <source>Word Search Page</source>
         <translation>Страница поиска слов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="141"/>
+        <location filename="../../src/app/MainMenu.cpp" line="142"/>
         <source>Text Page</source>
         <translation>Страница текста</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="142"/>
+        <location filename="../../src/app/MainMenu.cpp" line="143"/>
         <source>User Dictionary Page</source>
         <translation>Страница пользовательского словаря</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="143"/>
+        <location filename="../../src/app/MainMenu.cpp" line="144"/>
         <source>Word List Page</source>
         <translation>Страница списков слов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="144"/>
+        <location filename="../../src/app/MainMenu.cpp" line="145"/>
         <source>Web Page</source>
         <translation>Веб-страница</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="145"/>
+        <location filename="../../src/app/MainMenu.cpp" line="146"/>
         <source>Dictionaries Page</source>
         <translation>Страница словарей</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="161"/>
+        <location filename="../../src/app/MainMenu.cpp" line="162"/>
         <source>Stroke Colours</source>
         <translation>Цвета черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="162"/>
+        <location filename="../../src/app/MainMenu.cpp" line="163"/>
         <source>Handwriting Recogniser</source>
         <translation>Распознавание рукописного ввода</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="163"/>
+        <location filename="../../src/app/MainMenu.cpp" line="164"/>
         <source>Stroke Analyser</source>
         <translation>Анализ черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="464"/>
+        <location filename="../../src/app/MainMenu.cpp" line="468"/>
         <source>Export StarDict As Text...</source>
         <translation>Экспортировать StarDict как текст...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="471"/>
+        <location filename="../../src/app/MainMenu.cpp" line="475"/>
         <source>Start Speaking</source>
         <translation>Начать чтение вслух</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="477"/>
+        <location filename="../../src/app/MainMenu.cpp" line="481"/>
         <source>Romaji To Hiragana</source>
         <translation>Ромадзи в хирагану</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="179"/>
+        <location filename="../../src/app/MainMenu.cpp" line="180"/>
         <source>Display</source>
         <translation>Вид</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="102"/>
+        <location filename="../../src/app/MainMenu.cpp" line="103"/>
         <location filename="../../src/app/PagesToolbarCommands.cpp" line="45"/>
         <source>Show Toolbar</source>
         <translation>Показать панель инструментов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="103"/>
+        <location filename="../../src/app/MainMenu.cpp" line="104"/>
         <source>Make Text Bigger</source>
         <translation>Крупнее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="104"/>
+        <location filename="../../src/app/MainMenu.cpp" line="105"/>
         <source>Make Text Smaller</source>
         <translation>Мельче</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="105"/>
+        <location filename="../../src/app/MainMenu.cpp" line="106"/>
         <source>Reload Page</source>
         <translation>Обновить страницу</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="107"/>
+        <location filename="../../src/app/MainMenu.cpp" line="108"/>
         <source>Show Downloads</source>
         <translation>Показать загрузки</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="108"/>
+        <location filename="../../src/app/MainMenu.cpp" line="109"/>
         <source>Show Cache</source>
         <translation>Показать кэш</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="237"/>
+        <location filename="../../src/app/MainMenu.cpp" line="238"/>
         <source>Text Encoding</source>
         <translation>Кодировка текста</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="240"/>
+        <location filename="../../src/app/MainMenu.cpp" line="241"/>
         <source>Web Browser</source>
         <translation>Веб-браузер</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="110"/>
+        <location filename="../../src/app/MainMenu.cpp" line="111"/>
         <source>Empty Cache...</source>
         <translation>Очистить кэш...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="181"/>
+        <location filename="../../src/app/MainMenu.cpp" line="182"/>
         <source>History</source>
         <translation>История</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="149"/>
+        <location filename="../../src/app/MainMenu.cpp" line="150"/>
         <source>Clear History</source>
         <translation>Очистить историю</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="183"/>
+        <location filename="../../src/app/MainMenu.cpp" line="184"/>
         <source>Bookmarks</source>
         <translation>Закладки</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="184"/>
+        <location filename="../../src/app/MainMenu.cpp" line="185"/>
         <source>Window</source>
         <translation>Окно</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="154"/>
+        <location filename="../../src/app/MainMenu.cpp" line="155"/>
         <source>Minimize</source>
         <translation>Свернуть</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="155"/>
+        <location filename="../../src/app/MainMenu.cpp" line="156"/>
         <source>Zoom</source>
         <translation>Изменить масштаб</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="185"/>
+        <location filename="../../src/app/MainMenu.cpp" line="186"/>
         <source>Help</source>
         <translation>Справка</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="167"/>
+        <location filename="../../src/app/MainMenu.cpp" line="168"/>
         <source>Yomira Help</source>
         <translation>Справка Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="168"/>
+        <location filename="../../src/app/MainMenu.cpp" line="169"/>
         <source>Yomira Web Site</source>
         <translation>Сайт Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="169"/>
+        <location filename="../../src/app/MainMenu.cpp" line="170"/>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="250"/>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="40"/>
         <source>Dictionaries</source>
         <translation>Словари</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="170"/>
+        <location filename="../../src/app/MainMenu.cpp" line="171"/>
         <source>Download Dictionaries</source>
         <translation>Загрузить словари</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="172"/>
+        <location filename="../../src/app/MainMenu.cpp" line="173"/>
         <source>Check for Updates...</source>
         <translation>Проверить обновления...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="173"/>
+        <location filename="../../src/app/MainMenu.cpp" line="174"/>
         <source>About Yomira</source>
         <translation>О программе Yomira</translation>
     </message>
@@ -2115,6 +2117,8 @@
         <location filename="../../src/app/VersionChecker.cpp" line="426"/>
         <location filename="../../src/app/VersionChecker.cpp" line="448"/>
         <location filename="../../src/browser/BrowserPane.cpp" line="502"/>
+        <location filename="../../src/dictmanager/downloads/DownloadCenter.cpp" line="445"/>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="169"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
         <source>OK</source>
@@ -2126,6 +2130,7 @@
         <location filename="../../src/app/PreferencesPanel.cpp" line="774"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="41"/>
         <location filename="../../src/app/VersionChecker.cpp" line="347"/>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="170"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
         <source>Cancel</source>
@@ -2196,7 +2201,7 @@
     </message>
     <message>
         <location filename="../../src/browser/BrowserPane.cpp" line="206"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="186"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="188"/>
         <source>Back</source>
         <translation>Назад</translation>
     </message>
@@ -2459,7 +2464,7 @@
         <translation>Ромадзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="180"/>
+        <location filename="../../src/app/MainMenu.cpp" line="181"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="133"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="213"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="422"/>
@@ -2889,6 +2894,8 @@
     </message>
     <message>
         <location filename="../../src/browser/SearchField.cpp" line="39"/>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="59"/>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="271"/>
         <source>Clear</source>
         <translation>Очистить</translation>
     </message>
@@ -3000,13 +3007,13 @@
         <translation>Поиск иероглифов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="180"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="182"/>
         <source>Pronounce</source>
         <translation>Произнести</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="183"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="239"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="241"/>
         <source>Word List</source>
         <translation>Список слов</translation>
     </message>
@@ -3604,11 +3611,91 @@ Check your internet connection and/or try again later.</source>
         <source>Dictionary Folder</source>
         <translation>Папка словарей</translation>
     </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadCenter.cpp" line="443"/>
+        <source>Yomira can&apos;t show the file &apos;%1&apos; in the file manager.</source>
+        <translation>Yomira не может показать файл «%1» в файловом менеджере.</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadStatusCell.cpp" line="103"/>
+        <source>Contacting %1</source>
+        <translation>Соединение с %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadStatusCell.cpp" line="123"/>
+        <source> %1 of %2 (%3KB/sec) - %4%</source>
+        <translation> %1 из %2 (%3 КБ/с) - %4%</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadStatusCell.cpp" line="126"/>
+        <source> %1 of %2 (%3KB/sec) - %4% - %5</source>
+        <translation> %1 из %2 (%3 КБ/с) - %4% - %5</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadStatusCell.cpp" line="134"/>
+        <source>Paused (%1% done)</source>
+        <translation>Приостановлено (выполнено %1%)</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadStatusCell.cpp" line="138"/>
+        <source>Completed</source>
+        <translation>Завершено</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadStatusCell.cpp" line="140"/>
+        <source>%1 bytes</source>
+        <translation>%1 байт</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadStatusCell.cpp" line="145"/>
+        <source>Failed</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="62"/>
+        <source>Downloads</source>
+        <translation>Загрузки</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="167"/>
+        <source>Download is in progress.</source>
+        <translation>Идёт загрузка.</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="168"/>
+        <source>Are you sure you want to delete it? </source>
+        <translation>Удалить эту загрузку? </translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="243"/>
+        <source>Pause</source>
+        <translation>Приостановить</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="246"/>
+        <source>Resume</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="249"/>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="258"/>
+        <source>Show in Folder</source>
+        <translation>Показать в папке</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="263"/>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
 </context>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="476"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="478"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>Строка добавлена в пользовательский словарь &lt;%1&gt;</translation>
     </message>
