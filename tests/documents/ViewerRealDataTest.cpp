@@ -17,7 +17,9 @@
 #include "documents/DocumentController.h"
 #include "documents/DocumentWindow.h"
 #include "formats/stardict/DictdToStarDict.h"
+#include "gui/core/WindowGrab.h"
 #include "japanese/EncodingConversion.h"
+#include "study/jlpt/JLPT.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
 
@@ -142,6 +144,36 @@ TEST(ViewerRealData, FreedictStarDictShowsItsEntries)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dicts))
         EXPECT_NE(entry.path().extension(), ".idxl") << entry.path();
     keepGrab(viewer.grab().toImage(), u"viewer-freedict-entries.png"_s);
+}
+
+// The vocabulary the build makes from the JLPT lists and edict, read by word lines.
+TEST(ViewerRealData, TheShippedJLPTVocabularyShowsItsWordsByLine)
+{
+    TextViewTestEnvironment environment;
+    TemporaryDataFolder data;
+    const auto bridge = std::make_shared<FakeUiBridge>();
+    const UiBridge::Installed installed(bridge);
+    DictCenter center;
+    JLPT& jlpt = sharedJLPT();
+    if (jlpt.WordCount() == 0)
+        GTEST_SKIP() << "the build made no JLPT data";
+    ASSERT_NE(jlpt.DataFilePath().find("share"), std::string::npos) << jlpt.DataFilePath();
+
+    FileController viewer(&center);
+    viewer.resize(720, 420);
+    viewer.show();
+    ASSERT_GE(viewer.dictPopup()->findText(u"JLPT"_s), 0);
+    viewer.dictSelectionAction(u"jlpt"_s);
+    viewer.setTextMode(ViewerView::kEntriesMode);
+    EXPECT_EQ(viewer.lineCount(), jlpt.WordCount());
+    viewer.textView()->scrollToLine(0);
+    // Word 0 is the first word of JLPT 4; its line is word, reading and meaning.
+    const std::optional<QString> first = jlpt.getJLPTWordString(3, 0);
+    ASSERT_TRUE(first);
+    const QString shown = viewer.textView()->document()->toPlainText();
+    EXPECT_TRUE(shown.startsWith(first->section(u'\r', 0, 0))) << shown.left(80).toStdString();
+    EXPECT_GT(shown.count(u'\n'), 10);
+    grabWhenAsked(viewer, u"jlpt-viewer-shipped"_s);
 }
 
 } // namespace
