@@ -70,7 +70,8 @@ void appendVerbBlock(const ConjugationTable& table, const VerbBlock& block, bool
         std::string cell = "Group " + std::to_string(example.group);
         if (withLastKana) {
             const std::string verb = sjis(example.verb);
-            cell += "(" + verb.substr(verb.size() - 2) + ")";
+            // Appended in place: "(" + substr + ")" makes GCC 12 warn of an overlap (-Wrestrict).
+            cell.append("(").append(verb, verb.size() - 2).append(")");
         }
         heading += padded(cell);
     }
