@@ -5,12 +5,15 @@
 #include <cstring>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QFile>
 #include <QLoggingCategory>
 
+#include "util/files/PosixIO.h"
 #include "util/files/ReplacementFile.h"
 #include "util/process/CancelToken.h"
 
@@ -89,6 +92,31 @@ uint32_t bucketBitsFor(size_t records)
     return std::clamp(wanted, kMinBucketBits, kMaxBucketBits);
 }
 
+// Whether a header is of this version, made for the stamped file, and its sizes add up.
+bool headerFits(const GramFileHeader& header, const IndexedFileStamp& stamp)
+{
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != GramIndex::kVersion
+        || header.indexedSize != stamp.size || header.indexedModified != stamp.modifiedNanoseconds
+        || header.bucketBits < kMinBucketBits || header.bucketBits > kMaxBucketBits
+        || header.postingBytes > UINT32_MAX)
+        return false;
+    const uint64_t buckets = uint64_t { 1 } << header.bucketBits;
+    return header.fileSize == sizeof header + (buckets + 1) * sizeof(uint32_t) + header.postingBytes;
+}
+
+bool readHeader(const std::string& path, GramFileHeader& header)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const int64_t read = transferFully(sizeof header, [&](int64_t done) {
+        return ::pread(descriptor, reinterpret_cast<char*>(&header) + done,
+            sizeof header - static_cast<size_t>(done), done);
+    });
+    ::close(descriptor);
+    return read == sizeof header;
+}
+
 } // namespace
 
 IndexedFileStamp IndexedFileStamp::of(const std::string& path)
@@ -129,9 +157,9 @@ void GramIndexBuilder::add(uint32_t position, std::span<const uint64_t> codes)
 
 namespace {
 
-size_t varintLength(uint32_t value)
+uint32_t varintLength(uint32_t value)
 {
-    size_t length = 1;
+    uint32_t length = 1;
     for (; value > 0x7F; value >>= 7)
         ++length;
     return length;
@@ -153,16 +181,22 @@ std::optional<GramIndexBuilder::FileImage> GramIndexBuilder::fileImage(
     const uint32_t bits = bucketBitsFor(mPositions.size());
     const uint32_t buckets = 1u << bits;
     const auto bucketOf = [bits](uint32_t hash) { return hash >> (32 - bits); };
+    // Record numbers are kept in 32 bits below, UINT32_MAX meaning none.
+    if (mPositions.size() >= UINT32_MAX)
+        return std::nullopt;
     // Each bucket lists its records in record order, each once, as gaps from the position
     // it listed before (the first from 0): sized in one pass, written in a second straight
-    // into the file's bytes.
-    std::vector<size_t> lastRecord(buckets);
-    std::vector<uint32_t> lastPosition(buckets);
+    // into the file's bytes. Per bucket: the record it listed last, that record's position,
+    // and its byte count, then where its next posting goes (one table, one allocation).
+    std::vector<uint32_t> table(3 * size_t { buckets });
+    const std::span<uint32_t> lastRecord(table.data(), buckets);
+    const std::span<uint32_t> lastPosition(table.data() + buckets, buckets);
+    const std::span<uint32_t> next(table.data() + 2 * size_t { buckets }, buckets);
     const auto forEachPosting = [&](auto visit) {
-        std::fill(lastRecord.begin(), lastRecord.end(), SIZE_MAX);
+        std::fill(lastRecord.begin(), lastRecord.end(), UINT32_MAX);
         std::fill(lastPosition.begin(), lastPosition.end(), 0);
         size_t at = 0;
-        for (size_t record = 0; record < mPositions.size(); ++record) {
+        for (uint32_t record = 0; record < mPositions.size(); ++record) {
             const uint32_t position = mPositions[record];
             for (; at < mRecordEnds[record]; ++at) {
                 const uint32_t bucket = bucketOf(mBuckets[at]);
@@ -174,14 +208,18 @@ std::optional<GramIndexBuilder::FileImage> GramIndexBuilder::fileImage(
             }
         }
     };
-    std::vector<uint64_t> next(buckets, 0); // each bucket's bytes, then where its next goes
-    forEachPosting([&](uint32_t bucket, uint32_t gap) { next[bucket] += varintLength(gap); });
-    // Byte offsets are 32-bit.
+    // Byte offsets are 32-bit: a bucket's count can only wrap when the whole is refused.
     uint64_t postingBytes = 0;
-    for (uint64_t& bytes : next)
-        postingBytes += std::exchange(bytes, postingBytes);
+    forEachPosting([&](uint32_t bucket, uint32_t gap) {
+        const uint32_t length = varintLength(gap);
+        next[bucket] += length;
+        postingBytes += length;
+    });
     if (postingBytes > UINT32_MAX)
         return std::nullopt;
+    uint32_t start = 0;
+    for (uint32_t& bytes : next)
+        start += std::exchange(bytes, start);
 
     const size_t offsetBytes = (size_t { buckets } + 1) * sizeof(uint32_t);
     FileImage image;
@@ -194,7 +232,7 @@ std::optional<GramIndexBuilder::FileImage> GramIndexBuilder::fileImage(
     }
     unsigned char* const postings = offsets + offsetBytes;
     forEachPosting([&](uint32_t bucket, uint32_t gap) {
-        next[bucket] = static_cast<uint64_t>(putVarint(postings + next[bucket], gap) - postings);
+        next[bucket] = static_cast<uint32_t>(putVarint(postings + next[bucket], gap) - postings);
     });
 
     GramFileHeader header {};
@@ -231,7 +269,11 @@ bool GramIndexBuilder::writeImage(const std::string& path, const FileImage& imag
 bool GramIndex::open(const std::string& path, const IndexedFileStamp& stamp)
 {
     close();
-    if (stamp.size < 0 || !mFile.map(path.c_str()))
+    // The header first: an index made for another state of the file is passed over without
+    // reading the rest.
+    GramFileHeader header {};
+    if (stamp.size < 0 || !readHeader(path, header) || !headerFits(header, stamp)
+        || !mFile.map(path.c_str()))
         return false;
     if (attach({ mFile.data(), static_cast<size_t>(mFile.size()) }, stamp))
         return true;
@@ -276,15 +318,10 @@ bool GramIndex::attach(std::span<const unsigned char> bytes, const IndexedFileSt
     if (bytes.size() < sizeof header)
         return false;
     std::memcpy(&header, bytes.data(), sizeof header);
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion
-        || header.indexedSize != stamp.size || header.indexedModified != stamp.modifiedNanoseconds
-        || header.bucketBits < kMinBucketBits || header.bucketBits > kMaxBucketBits
-        || header.postingBytes > UINT32_MAX)
+    if (!headerFits(header, stamp))
         return false;
     const uint64_t buckets = uint64_t { 1 } << header.bucketBits;
-    const uint64_t expected
-        = sizeof header + (buckets + 1) * sizeof(uint32_t) + header.postingBytes;
-    if (header.fileSize != expected || bytes.size() != expected)
+    if (bytes.size() != header.fileSize)
         return false;
     mBytes = bytes;
     mBucketBits = header.bucketBits;

@@ -10,6 +10,7 @@
 #include "engine/names/DictNames.h"
 #include "formats/udict/UDictNames.h"
 #include "japanese/ScriptClasses.h"
+#include "util/files/PosixIO.h"
 #include "util/text/CStrings.h"
 #include "util/text/Utf8Search.h"
 
@@ -744,16 +745,58 @@ int StarDict::initCatalog(bool force)
     return initCatalog(force, index);
 }
 
+namespace {
+
+// The modification time to the millisecond (the precision catalogs were always compared
+// at); nothing for a path that is no regular file.
+std::optional<int64_t> fileModifiedMilliseconds(const std::string& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return int64_t { info.st_mtim.tv_sec } * 1000 + info.st_mtim.tv_nsec / 1'000'000;
+}
+
+// A catalog file's bytes, one more than a catalog holds so that a longer file is told apart;
+// nothing when it cannot be read.
+std::optional<std::string> readCatalogFile(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    std::string bytes(kStarCatalogFileSize + 1, '\0');
+    const int64_t read = transferFully(static_cast<int64_t>(bytes.size()), [&](int64_t done) {
+        return ::read(descriptor, bytes.data() + done, bytes.size() - static_cast<size_t>(done));
+    });
+    ::close(descriptor);
+    if (read < 0)
+        return std::nullopt;
+    bytes.resize(static_cast<size_t>(read));
+    return bytes;
+}
+
+void writeCatalogFile(const std::string& path, const std::string& bytes)
+{
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return;
+    transferFully(static_cast<int64_t>(bytes.size()), [&](int64_t done) {
+        return ::write(descriptor, bytes.data() + done, bytes.size() - static_cast<size_t>(done));
+    });
+    ::close(descriptor);
+}
+
+} // namespace
+
 int StarDict::initCatalog(bool force, WholeIdx& wholeIdx)
 {
     const std::string ctl = CtlPath();
-    if (!force && fileExists(ctl)
-        && QFileInfo(QString::fromStdString(ctl)).lastModified()
-            >= QFileInfo(QString::fromStdString(IdxPath())).lastModified()) {
-        QFile file(QString::fromStdString(ctl));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.read(kStarCatalogFileSize + 1);
-            const auto stored = starCatalogFromBytes(bytes.toStdString());
+    const std::optional<int64_t> ctlModified = force ? std::nullopt : fileModifiedMilliseconds(ctl);
+    // An index that cannot be read is no newer than any catalog.
+    const std::optional<int64_t> idxModified = ctlModified ? fileModifiedMilliseconds(IdxPath()) : std::nullopt;
+    if (ctlModified && (!idxModified || *ctlModified >= *idxModified)) {
+        if (const auto bytes = readCatalogFile(ctl)) {
+            const auto stored = starCatalogFromBytes(*bytes);
             if (stored && starCatalogFits(*stored, mIndexSize)) {
                 mCatalog = *stored;
                 return mCatalog.items;
@@ -778,10 +821,7 @@ int StarDict::initCatalog(bool force, WholeIdx& wholeIdx)
         qCDebug(lcStarDict, "%s ? mCatalog.items == STAR_CAT_ITEMS", mName);
     if (mCatalog.items > 0 && mCatalog.catItems[0].offset != 0)
         qCDebug(lcStarDict, "%s ? mCatalog.catItems[0].offset !=0", mName);
-    QFile file(QString::fromStdString(ctl));
-    const std::string bytes = starCatalogBytes(mCatalog);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    writeCatalogFile(ctl, starCatalogBytes(mCatalog));
     return mCatalog.items;
 }
 
