@@ -147,10 +147,16 @@ void GramIndexBuilder::add(uint32_t position, std::span<const uint64_t> codes)
     // The hashes are kept here and bucketed at write time, when the table size is known; a
     // record's hashes that share a bucket are listed once there.
     mPositions.push_back(position);
-    for (size_t i = 0; i < codes.size(); ++i) {
-        mBuckets.push_back(static_cast<uint32_t>(singleHash(codes[i]) >> 32));
-        if (i + 1 < codes.size())
-            mBuckets.push_back(static_cast<uint32_t>(pairHash(codes[i], codes[i + 1]) >> 32));
+    if (!codes.empty()) {
+        // Each code, and the pair it starts but for the last.
+        const size_t start = mBuckets.size();
+        mBuckets.resize(start + 2 * codes.size() - 1);
+        uint32_t* hashes = mBuckets.data() + start;
+        for (size_t i = 0; i + 1 < codes.size(); ++i) {
+            *hashes++ = static_cast<uint32_t>(singleHash(codes[i]) >> 32);
+            *hashes++ = static_cast<uint32_t>(pairHash(codes[i], codes[i + 1]) >> 32);
+        }
+        *hashes = static_cast<uint32_t>(singleHash(codes.back()) >> 32);
     }
     mRecordEnds.push_back(mBuckets.size());
 }

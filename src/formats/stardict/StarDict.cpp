@@ -235,8 +235,9 @@ StarCatalog buildStarCatalog(const char* index, int64_t indexSize)
             break;
         char key[8] = {};
         std::memcpy(key, record->headword, std::min<size_t>(std::strlen(record->headword) + 1, 6));
-        int cmp = compareKeys(key, previousKey);
         const bool early = offset < indexSize / 10;
+        // The keys' order counts early on (a restart) and where a point may be taken.
+        int cmp = early || take || offset - lastTaken > step ? compareKeys(key, previousKey) : 0;
         const bool restartA = early && isLetterOrDigitByte(record->headword[0])
             && !isLetterOrDigitByte(previousHeadword[0]);
         const bool restartB = cmp < 0 && early && startsFromLower(record->headword)
