@@ -837,15 +837,30 @@ bool StarDict::DetectLanguages()
     const std::shared_ptr<DZFile> data = dataFile();
     if (!index || !data)
         return false;
-    QString headwords;
-    QString texts;
+    std::vector<IdxRecord> records;
     IdxRecordWalker walker(index->bytes.data(), static_cast<int64_t>(index->bytes.size()));
     for (uint32_t n = 0; n < kSampledEntries; ++n) {
         const auto record = walker.next();
         if (!record)
             break;
-        headwords += QString::fromUtf8(record->headword);
-        if (const auto text = readTextEntry(*data, record->offset, record->size))
+        records.push_back(*record);
+    }
+    // A byte decodes to at most one UTF-16 unit: the samples (the texts that can be read) are
+    // joined without growing.
+    size_t headwordBytes = 0;
+    size_t textBytes = 0;
+    for (const IdxRecord& record : records) {
+        headwordBytes += std::strlen(record.headword);
+        if (record.size <= kMaxEntrySize && int64_t { record.offset } + record.size <= data->Size())
+            textBytes += record.size;
+    }
+    QString headwords;
+    QString texts;
+    headwords.reserve(static_cast<qsizetype>(headwordBytes));
+    texts.reserve(static_cast<qsizetype>(textBytes));
+    for (const IdxRecord& record : records) {
+        headwords += QString::fromUtf8(record.headword);
+        if (const auto text = readTextEntry(*data, record.offset, record.size))
             texts += QString::fromUtf8(*text);
     }
     const int source = dominantScriptOfString(headwords);
