@@ -845,13 +845,17 @@ bool StarDict::DetectLanguages()
             break;
         records.push_back(*record);
     }
-    // A byte decodes to at most one UTF-16 unit: the samples (the texts that can be read) are
-    // joined without growing.
+    // Texts too large or outside the data are passed over here, unread and unreported: a
+    // sample is no entry the user asked for. A byte decodes to at most one UTF-16 unit: the
+    // samples are joined without growing.
+    const auto readable = [&](const IdxRecord& record) {
+        return record.size <= kMaxEntrySize && int64_t { record.offset } + record.size <= data->Size();
+    };
     size_t headwordBytes = 0;
     size_t textBytes = 0;
     for (const IdxRecord& record : records) {
         headwordBytes += std::strlen(record.headword);
-        if (record.size <= kMaxEntrySize && int64_t { record.offset } + record.size <= data->Size())
+        if (readable(record))
             textBytes += record.size;
     }
     QString headwords;
@@ -860,6 +864,8 @@ bool StarDict::DetectLanguages()
     texts.reserve(static_cast<qsizetype>(textBytes));
     for (const IdxRecord& record : records) {
         headwords += QString::fromUtf8(record.headword);
+        if (!readable(record))
+            continue;
         if (const auto text = readTextEntry(*data, record.offset, record.size))
             texts += QString::fromUtf8(*text);
     }
