@@ -104,6 +104,12 @@ TEST(GramIndex, AnIndexBuiltAnswersAsTheFileItWroteReadBackWhetherHeldOrMapped)
         ASSERT_TRUE(reopened.open(path, stamp));
         for (size_t i = 0; i < made.records.size(); i += made.records.size() / 100)
             EXPECT_EQ(built.candidates(made.records[i]), reopened.candidates(made.records[i]));
+        // A file opened after the build is checked as any other.
+        std::string garbled = readFile(path);
+        garbled[garbled.size() - 3] ^= 0x10;
+        writeFile(path, garbled);
+        ASSERT_TRUE(built.open(path, IndexedFileStamp::of(made.indexed)));
+        EXPECT_FALSE(built.intact());
     }
     // Where the file cannot be written nothing is kept, as the index would not last.
     const RandomRecords made(10);

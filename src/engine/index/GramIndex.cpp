@@ -316,6 +316,10 @@ void GramIndex::close()
     mBytes = {};
     mBucketStarts = nullptr;
     mPostings = nullptr;
+    // The next bytes taken are checked afresh.
+    const std::lock_guard lock(mCheck);
+    mChecked = false;
+    mIntact = false;
 }
 
 bool GramIndex::attach(std::span<const unsigned char> bytes, const IndexedFileStamp& stamp)
