@@ -1,9 +1,11 @@
 // Styled searches of a real StarDict dictionary (freedict-jpn-eng, converted from Debian's
 // dictd files at start): 50 headwords typed character by character, one search per keystroke
-// as the word page runs them, and the 638 entries of 水.
+// as the word page runs them, and the 638 entries of 水. And its loading: the first, which
+// builds the catalog and the headword gram index, and a later one, which opens them.
 
 #include "BenchSupport.h"
 #include "formats/stardict/DictdToStarDict.h"
+#include "engine/index/GramIndex.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "formats/stardict/StarDict.h"
 
@@ -102,5 +104,41 @@ void Water(benchmark::State& state)
     latencies.report(state);
 }
 BENCHMARK(Water)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// A load of the dictionary's folder; first: with the index files a load makes removed.
+void load(benchmark::State& state, bool first)
+{
+    StarDict* dict = dictionary();
+    if (!dict) {
+        state.SkipWithError("freedict-jpn-eng is missing: install dict-freedict-jpn-eng");
+        return;
+    }
+    const std::string idx = dict->IdxPath();
+    const std::filesystem::path folder = std::filesystem::path(idx).parent_path();
+    Latencies latencies;
+    for (auto _ : state) {
+        if (first) {
+            std::filesystem::remove(dict->CtlPath());
+            std::filesystem::remove(gramIndexPath(idx));
+        }
+        latencies.time([&] {
+            StarDict loaded(folder.c_str());
+            benchmark::DoNotOptimize(loaded.MakeIndex(nullptr));
+        });
+    }
+    latencies.report(state);
+}
+
+void FirstLoad(benchmark::State& state)
+{
+    load(state, true);
+}
+BENCHMARK(FirstLoad)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+void LaterLoad(benchmark::State& state)
+{
+    load(state, false);
+}
+BENCHMARK(LaterLoad)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace

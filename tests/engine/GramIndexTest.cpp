@@ -31,7 +31,6 @@ struct RandomRecords {
     {
         std::mt19937 random(7);
         writeFile(indexed, "the indexed file");
-        GramIndexBuilder builder;
         for (int i = 0; i < count; ++i) {
             Codes codes(1 + random() % 8);
             for (uint64_t& code : codes)
@@ -42,6 +41,7 @@ struct RandomRecords {
         EXPECT_TRUE(builder.write(path, IndexedFileStamp::of(indexed)));
     }
     TempDir dir;
+    GramIndexBuilder builder;
     std::string indexed = dir.file("words.idx").string();
     std::string path = gramIndexPath(indexed);
     std::vector<Codes> records;
@@ -86,6 +86,38 @@ TEST(GramIndex, TheCandidatesHoldEveryRecordWithTheCodesInARowInPositionOrder)
     // It is an index: most look-ups name far fewer records than there are.
     EXPECT_GT(narrowed, 250u);
     EXPECT_FALSE(grams.candidates({}));
+}
+
+TEST(GramIndex, AnIndexBuiltAnswersAsTheFileItWroteReadBackWhetherHeldOrMapped)
+{
+    // 300 records make an index small enough to be held, 20,000 one that is mapped.
+    for (const int count : { 300, 20000 }) {
+        const RandomRecords made(count);
+        const IndexedFileStamp stamp = IndexedFileStamp::of(made.indexed);
+        const std::string path = made.dir.file("built-grams").string();
+        GramIndex built;
+        ASSERT_TRUE(built.build(made.builder, path, stamp));
+        EXPECT_EQ(built.sizeInBytes() > MappedFile::kReadNotMapped, count > 300);
+        EXPECT_EQ(readFile(path), readFile(made.path)) << "the bytes write() gives";
+        EXPECT_TRUE(built.intact());
+        GramIndex reopened;
+        ASSERT_TRUE(reopened.open(path, stamp));
+        for (size_t i = 0; i < made.records.size(); i += made.records.size() / 100)
+            EXPECT_EQ(built.candidates(made.records[i]), reopened.candidates(made.records[i]));
+        // A file opened after the build is checked as any other.
+        std::string garbled = readFile(path);
+        garbled[garbled.size() - 3] ^= 0x10;
+        writeFile(path, garbled);
+        ASSERT_TRUE(built.open(path, IndexedFileStamp::of(made.indexed)));
+        EXPECT_FALSE(built.intact());
+    }
+    // Where the file cannot be written nothing is kept, as the index would not last.
+    const RandomRecords made(10);
+    const std::filesystem::path taken = made.dir.file("taken-grams");
+    std::filesystem::create_directory(taken);
+    GramIndex nowhere;
+    EXPECT_FALSE(nowhere.build(made.builder, taken.string(), IndexedFileStamp::of(made.indexed)));
+    EXPECT_FALSE(nowhere.isOpen());
 }
 
 TEST(GramIndex, AFileThatIsCutGarbledStaleOrOfAnotherVersionIsNotTrusted)

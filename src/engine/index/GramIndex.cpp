@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <fstream>
+#include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QFile>
 #include <QLoggingCategory>
 
+#include "util/files/PosixIO.h"
 #include "util/files/ReplacementFile.h"
 #include "util/process/CancelToken.h"
 
@@ -89,6 +92,31 @@ uint32_t bucketBitsFor(size_t records)
     return std::clamp(wanted, kMinBucketBits, kMaxBucketBits);
 }
 
+// Whether a header is of this version, made for the stamped file, and its sizes add up.
+bool headerFits(const GramFileHeader& header, const IndexedFileStamp& stamp)
+{
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != GramIndex::kVersion
+        || header.indexedSize != stamp.size || header.indexedModified != stamp.modifiedNanoseconds
+        || header.bucketBits < kMinBucketBits || header.bucketBits > kMaxBucketBits
+        || header.postingBytes > UINT32_MAX)
+        return false;
+    const uint64_t buckets = uint64_t { 1 } << header.bucketBits;
+    return header.fileSize == sizeof header + (buckets + 1) * sizeof(uint32_t) + header.postingBytes;
+}
+
+bool readHeader(const std::string& path, GramFileHeader& header)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const int64_t read = transferFully(sizeof header, [&](int64_t done) {
+        return ::pread(descriptor, reinterpret_cast<char*>(&header) + done,
+            sizeof header - static_cast<size_t>(done), done);
+    });
+    ::close(descriptor);
+    return read == sizeof header;
+}
+
 } // namespace
 
 IndexedFileStamp IndexedFileStamp::of(const std::string& path)
@@ -116,77 +144,102 @@ void GramIndexBuilder::reserve(size_t records, size_t codes)
 
 void GramIndexBuilder::add(uint32_t position, std::span<const uint64_t> codes)
 {
-    // The hashes are kept here and bucketed at write time, when the table size is known.
+    // The hashes are kept here and bucketed at write time, when the table size is known; a
+    // record's hashes that share a bucket are listed once there.
     mPositions.push_back(position);
-    const size_t start = mBuckets.size();
-    for (size_t i = 0; i < codes.size(); ++i) {
-        mBuckets.push_back(static_cast<uint32_t>(singleHash(codes[i]) >> 32));
-        if (i + 1 < codes.size())
-            mBuckets.push_back(static_cast<uint32_t>(pairHash(codes[i], codes[i + 1]) >> 32));
+    if (!codes.empty()) {
+        // Each code, and the pair it starts but for the last.
+        const size_t start = mBuckets.size();
+        mBuckets.resize(start + 2 * codes.size() - 1);
+        uint32_t* hashes = mBuckets.data() + start;
+        for (size_t i = 0; i + 1 < codes.size(); ++i) {
+            *hashes++ = static_cast<uint32_t>(singleHash(codes[i]) >> 32);
+            *hashes++ = static_cast<uint32_t>(pairHash(codes[i], codes[i + 1]) >> 32);
+        }
+        *hashes = static_cast<uint32_t>(singleHash(codes.back()) >> 32);
     }
-    std::sort(mBuckets.begin() + static_cast<std::ptrdiff_t>(start), mBuckets.end());
-    mBuckets.erase(
-        std::unique(mBuckets.begin() + static_cast<std::ptrdiff_t>(start), mBuckets.end()),
-        mBuckets.end());
     mRecordEnds.push_back(mBuckets.size());
 }
 
-bool GramIndexBuilder::write(const std::string& path, const IndexedFileStamp& stamp) const
+namespace {
+
+uint32_t varintLength(uint32_t value)
 {
-    // Counts and byte offsets are 32-bit.
-    if (mBuckets.size() > UINT32_MAX / 8)
-        return false;
+    uint32_t length = 1;
+    for (; value > 0x7F; value >>= 7)
+        ++length;
+    return length;
+}
+
+unsigned char* putVarint(unsigned char* at, uint32_t value)
+{
+    for (; value > 0x7F; value >>= 7)
+        *at++ = static_cast<unsigned char>((value & 0x7F) | 0x80);
+    *at++ = static_cast<unsigned char>(value);
+    return at;
+}
+
+} // namespace
+
+std::optional<GramIndexBuilder::FileImage> GramIndexBuilder::fileImage(
+    const IndexedFileStamp& stamp) const
+{
     const uint32_t bits = bucketBitsFor(mPositions.size());
     const uint32_t buckets = 1u << bits;
     const auto bucketOf = [bits](uint32_t hash) { return hash >> (32 - bits); };
-    // Counted, then filled in record order, so that each bucket lists ascending positions.
-    std::vector<uint32_t> starts(buckets + 1, 0);
-    size_t record = 0;
-    uint32_t lastBucket = UINT32_MAX;
-    uint32_t lastRecord = UINT32_MAX;
+    // Record numbers are kept in 32 bits below, UINT32_MAX meaning none.
+    if (mPositions.size() >= UINT32_MAX)
+        return std::nullopt;
+    // Each bucket lists its records in record order, each once, as gaps from the position
+    // it listed before (the first from 0): sized in one pass, written in a second straight
+    // into the file's bytes. Per bucket: the record it listed last, that record's position,
+    // and its byte count, then where its next posting goes (one table, one allocation).
+    std::vector<uint32_t> table(3 * size_t { buckets });
+    const std::span<uint32_t> lastRecord(table.data(), buckets);
+    const std::span<uint32_t> lastPosition(table.data() + buckets, buckets);
+    const std::span<uint32_t> next(table.data() + 2 * size_t { buckets }, buckets);
     const auto forEachPosting = [&](auto visit) {
-        record = 0;
-        lastBucket = UINT32_MAX;
-        lastRecord = UINT32_MAX;
-        for (size_t at = 0; at < mBuckets.size(); ++at) {
-            while (at >= mRecordEnds[record])
-                ++record;
-            const uint32_t bucket = bucketOf(mBuckets[at]);
-            // Two hashes of one record may share a bucket: the record is listed once.
-            if (bucket == lastBucket && record == lastRecord)
-                continue;
-            lastBucket = bucket;
-            lastRecord = static_cast<uint32_t>(record);
-            visit(bucket, mPositions[record]);
+        std::fill(lastRecord.begin(), lastRecord.end(), UINT32_MAX);
+        std::fill(lastPosition.begin(), lastPosition.end(), 0);
+        size_t at = 0;
+        for (uint32_t record = 0; record < mPositions.size(); ++record) {
+            const uint32_t position = mPositions[record];
+            for (; at < mRecordEnds[record]; ++at) {
+                const uint32_t bucket = bucketOf(mBuckets[at]);
+                if (lastRecord[bucket] == record)
+                    continue;
+                visit(bucket, position - lastPosition[bucket]);
+                lastRecord[bucket] = record;
+                lastPosition[bucket] = position;
+            }
         }
     };
-    forEachPosting([&](uint32_t bucket, uint32_t) { ++starts[bucket + 1]; });
-    for (uint32_t b = 0; b < buckets; ++b)
-        starts[b + 1] += starts[b];
-    const uint64_t postingCount = starts[buckets];
-    std::vector<uint32_t> postings(postingCount);
-    std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
-    forEachPosting([&](uint32_t bucket, uint32_t position) { postings[next[bucket]++] = position; });
-    // Each bucket's positions as gaps of 7 bits a byte; the table then holds byte offsets.
-    std::vector<unsigned char> encoded;
-    encoded.reserve(postingCount * 2);
-    std::vector<uint32_t> offsets(buckets + 1, 0);
-    for (uint32_t b = 0; b < buckets; ++b) {
-        uint32_t previous = 0;
-        for (uint32_t i = starts[b]; i < starts[b + 1]; ++i) {
-            for (uint32_t gap = postings[i] - previous;; gap >>= 7) {
-                encoded.push_back(
-                    static_cast<unsigned char>((gap & 0x7F) | (gap > 0x7F ? 0x80 : 0)));
-                if (gap <= 0x7F)
-                    break;
-            }
-            previous = postings[i];
-        }
-        offsets[b + 1] = static_cast<uint32_t>(encoded.size());
+    // Byte offsets are 32-bit: a bucket's count can only wrap when the whole is refused.
+    uint64_t postingBytes = 0;
+    forEachPosting([&](uint32_t bucket, uint32_t gap) {
+        const uint32_t length = varintLength(gap);
+        next[bucket] += length;
+        postingBytes += length;
+    });
+    if (postingBytes > UINT32_MAX)
+        return std::nullopt;
+    uint32_t start = 0;
+    for (uint32_t& bytes : next)
+        start += std::exchange(bytes, start);
+
+    const size_t offsetBytes = (size_t { buckets } + 1) * sizeof(uint32_t);
+    FileImage image;
+    image.size = sizeof(GramFileHeader) + offsetBytes + postingBytes;
+    image.bytes = std::make_unique_for_overwrite<unsigned char[]>(image.size);
+    unsigned char* const offsets = image.bytes.get() + sizeof(GramFileHeader);
+    for (uint32_t b = 0; b <= buckets; ++b) {
+        const auto offset = static_cast<uint32_t>(b < buckets ? next[b] : postingBytes);
+        std::memcpy(offsets + size_t { b } * sizeof offset, &offset, sizeof offset);
     }
-    // The offsets grow bucket by bucket: when the last fits 32 bits, every one did.
-    if (encoded.size() > UINT32_MAX)
-        return false;
+    unsigned char* const postings = offsets + offsetBytes;
+    forEachPosting([&](uint32_t bucket, uint32_t gap) {
+        next[bucket] = static_cast<uint32_t>(putVarint(postings + next[bucket], gap) - postings);
+    });
 
     GramFileHeader header {};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
@@ -194,59 +247,95 @@ bool GramIndexBuilder::write(const std::string& path, const IndexedFileStamp& st
     header.bucketBits = bits;
     header.indexedSize = stamp.size;
     header.indexedModified = stamp.modifiedNanoseconds;
-    header.postingBytes = encoded.size();
-    const auto offsetBytes = static_cast<int64_t>(offsets.size() * sizeof(uint32_t));
-    const auto postingBytes = static_cast<int64_t>(encoded.size());
-    header.fileSize = sizeof header + static_cast<uint64_t>(offsetBytes + postingBytes);
-    uLong crc = checksumOf(reinterpret_cast<const unsigned char*>(offsets.data()), offsetBytes);
-    if (postingBytes > 0)
-        crc = crc32_combine(crc, checksumOf(encoded.data(), postingBytes), postingBytes);
-    header.checksum = static_cast<uint32_t>(crc);
+    header.postingBytes = postingBytes;
+    header.fileSize = image.size;
+    header.checksum = checksumOf(offsets, static_cast<int64_t>(offsetBytes + postingBytes));
+    std::memcpy(image.bytes.get(), &header, sizeof header);
+    return image;
+}
 
+bool GramIndexBuilder::write(const std::string& path, const IndexedFileStamp& stamp) const
+{
+    const std::optional<FileImage> image = fileImage(stamp);
+    return image && writeImage(path, *image);
+}
+
+bool GramIndexBuilder::writeImage(const std::string& path, const FileImage& image)
+{
     ReplacementFile replacement(path);
     if (!replacement.IsValid())
         return false;
-    {
-        std::ofstream out(replacement.TemporaryPath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        out.write(reinterpret_cast<const char*>(offsets.data()), offsetBytes);
-        out.write(reinterpret_cast<const char*>(encoded.data()), postingBytes);
-        out.close();
-        if (!out) {
-            qCWarning(lcGramIndex) << "cannot write" << path.c_str();
-            return false;
-        }
+    if (!replacement.Write({ reinterpret_cast<const char*>(image.bytes.get()), image.size })) {
+        qCWarning(lcGramIndex) << "cannot write" << path.c_str();
+        return false;
     }
     return replacement.Commit();
 }
 
 bool GramIndex::open(const std::string& path, const IndexedFileStamp& stamp)
 {
+    close();
+    // The header first: an index made for another state of the file is passed over without
+    // reading the rest.
+    GramFileHeader header {};
+    if (stamp.size < 0 || !readHeader(path, header) || !headerFits(header, stamp)
+        || !mFile.map(path.c_str()))
+        return false;
+    if (attach({ mFile.data(), static_cast<size_t>(mFile.size()) }, stamp))
+        return true;
+    close();
+    return false;
+}
+
+bool GramIndex::build(
+    const GramIndexBuilder& builder, const std::string& path, const IndexedFileStamp& stamp)
+{
+    close();
+    std::optional<GramIndexBuilder::FileImage> image = builder.fileImage(stamp);
+    if (!image || !GramIndexBuilder::writeImage(path, *image))
+        return false;
+    // A large index is mapped from the file, its pages shared with the file cache, rather
+    // than held in memory.
+    if (static_cast<int64_t>(image->size) > MappedFile::kReadNotMapped)
+        return open(path, stamp);
+    mBuilt = std::move(image->bytes);
+    if (!attach({ mBuilt.get(), image->size }, stamp)) {
+        close();
+        return false;
+    }
+    const std::lock_guard lock(mCheck);
+    mChecked = true;
+    mIntact = true;
+    return true;
+}
+
+void GramIndex::close()
+{
     mFile.unmap();
+    mBuilt.reset();
+    mBytes = {};
     mBucketStarts = nullptr;
     mPostings = nullptr;
-    if (stamp.size < 0 || !mFile.map(path.c_str()))
-        return false;
+    // The next bytes taken are checked afresh.
+    const std::lock_guard lock(mCheck);
+    mChecked = false;
+    mIntact = false;
+}
+
+bool GramIndex::attach(std::span<const unsigned char> bytes, const IndexedFileStamp& stamp)
+{
     GramFileHeader header {};
-    const auto reject = [this] {
-        mFile.unmap();
+    if (bytes.size() < sizeof header)
         return false;
-    };
-    if (mFile.size() < static_cast<int64_t>(sizeof header))
-        return reject();
-    std::memcpy(&header, mFile.data(), sizeof header);
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion
-        || header.indexedSize != stamp.size || header.indexedModified != stamp.modifiedNanoseconds
-        || header.bucketBits < kMinBucketBits || header.bucketBits > kMaxBucketBits
-        || header.postingBytes > UINT32_MAX)
-        return reject();
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (!headerFits(header, stamp))
+        return false;
     const uint64_t buckets = uint64_t { 1 } << header.bucketBits;
-    const uint64_t expected
-        = sizeof header + (buckets + 1) * sizeof(uint32_t) + header.postingBytes;
-    if (header.fileSize != expected || static_cast<uint64_t>(mFile.size()) != expected)
-        return reject();
+    if (bytes.size() != header.fileSize)
+        return false;
+    mBytes = bytes;
     mBucketBits = header.bucketBits;
-    mBucketStarts = reinterpret_cast<const uint32_t*>(mFile.data() + sizeof header);
+    mBucketStarts = reinterpret_cast<const uint32_t*>(bytes.data() + sizeof header);
     mPostings = reinterpret_cast<const unsigned char*>(mBucketStarts + buckets + 1);
     mChecksum = header.checksum;
     return true;
@@ -259,8 +348,8 @@ bool GramIndex::intact() const
     const std::lock_guard lock(mCheck);
     if (mChecked)
         return mIntact;
-    const unsigned char* body = mFile.data() + sizeof(GramFileHeader);
-    const int64_t length = mFile.size() - static_cast<int64_t>(sizeof(GramFileHeader));
+    const unsigned char* body = mBytes.data() + sizeof(GramFileHeader);
+    const auto length = static_cast<int64_t>(mBytes.size() - sizeof(GramFileHeader));
     // The first search pays for reading the whole file (tens of milliseconds for a large
     // one, most of it faulting the pages in), so a cancelled search stops it and the next one
     // checks again. The bucket table is walked after, when its pages are in.

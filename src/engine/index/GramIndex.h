@@ -15,9 +15,8 @@
 //
 //   GramIndexBuilder builder;
 //   builder.add(position, codes);               // per record, in file order
-//   builder.write(gramPath, stampOf(indexPath));
 //   GramIndex grams;
-//   if (grams.open(gramPath, stampOf(indexPath)))
+//   if (grams.open(gramPath, stampOf(indexPath)) || grams.build(builder, gramPath, stampOf(indexPath)))
 //       for (uint32_t at : grams.candidates(queryCodes)) check(at);
 
 #include <cstdint>
@@ -54,8 +53,17 @@ public:
     size_t recordCount() const { return mRecordEnds.size(); }
 
 private:
+    friend class GramIndex;
+    // The whole file as write() stores it; nothing when its offsets would not fit 32 bits.
+    struct FileImage {
+        std::unique_ptr<unsigned char[]> bytes;
+        size_t size = 0;
+    };
+    std::optional<FileImage> fileImage(const IndexedFileStamp& stamp) const;
+    static bool writeImage(const std::string& path, const FileImage& image);
+
     std::vector<uint32_t> mPositions;
-    std::vector<uint32_t> mBuckets; // each record's distinct hashes, record after record
+    std::vector<uint32_t> mBuckets; // each record's hashes, record after record
     std::vector<uint64_t> mRecordEnds; // end of each record's hashes in mBuckets
 };
 
@@ -68,7 +76,12 @@ public:
     // checksum is checked once, by intact() or the first look-up, so that a start reads none
     // of it.
     bool open(const std::string& path, const IndexedFileStamp& stamp);
-    bool isOpen() const { return mFile.isMapped(); }
+    // Writes the builder's index at path (as GramIndexBuilder::write) and opens it: false
+    // (nothing kept) when it cannot be written. A small one is kept from the bytes written,
+    // as open() would read them back, and its checksum is not checked again.
+    bool build(const GramIndexBuilder& builder, const std::string& path,
+        const IndexedFileStamp& stamp);
+    bool isOpen() const { return !mBytes.empty(); }
     // The positions, ascending, of the records whose text may hold the codes in a row; nothing
     // when the index cannot narrow the search (no codes, not open, or its checksum failed: the
     // caller then reads every record).
@@ -76,12 +89,18 @@ public:
     // Whether the mapped bytes are those written (checked once); a file that fails is removed.
     // A check the calling job's cancel stops answers false and is made again next time.
     bool intact() const;
-    int64_t sizeInBytes() const { return mFile.size(); }
+    int64_t sizeInBytes() const { return static_cast<int64_t>(mBytes.size()); }
 
 private:
+    // Takes the bytes as the index when their header fits the stamp: false (nothing kept)
+    // when it does not.
+    bool attach(std::span<const unsigned char> bytes, const IndexedFileStamp& stamp);
+    void close();
     std::span<const unsigned char> bucket(uint64_t hash) const;
 
-    MappedFile mFile;
+    MappedFile mFile; // an index opened from its file,
+    std::unique_ptr<unsigned char[]> mBuilt; // or one built here
+    std::span<const unsigned char> mBytes; // the bytes of either
     uint32_t mBucketBits = 0;
     const uint32_t* mBucketStarts = nullptr;
     const unsigned char* mPostings = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/names/DictNames.h"
 #include "formats/udict/UDictNames.h"
 #include "japanese/ScriptClasses.h"
+#include "util/files/PosixIO.h"
 #include "util/text/CStrings.h"
 #include "util/text/Utf8Search.h"
 
@@ -234,8 +235,9 @@ StarCatalog buildStarCatalog(const char* index, int64_t indexSize)
             break;
         char key[8] = {};
         std::memcpy(key, record->headword, std::min<size_t>(std::strlen(record->headword) + 1, 6));
-        int cmp = compareKeys(key, previousKey);
         const bool early = offset < indexSize / 10;
+        // The keys' order counts early on (a restart) and where a point may be taken.
+        int cmp = early || take || offset - lastTaken > step ? compareKeys(key, previousKey) : 0;
         const bool restartA = early && isLetterOrDigitByte(record->headword[0])
             && !isLetterOrDigitByte(previousHeadword[0]);
         const bool restartB = cmp < 0 && early && startsFromLower(record->headword)
@@ -744,16 +746,58 @@ int StarDict::initCatalog(bool force)
     return initCatalog(force, index);
 }
 
+namespace {
+
+// The modification time to the millisecond (the precision catalogs were always compared
+// at); nothing for a path that is no regular file.
+std::optional<int64_t> fileModifiedMilliseconds(const std::string& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return int64_t { info.st_mtim.tv_sec } * 1000 + info.st_mtim.tv_nsec / 1'000'000;
+}
+
+// A catalog file's bytes, one more than a catalog holds so that a longer file is told apart;
+// nothing when it cannot be read.
+std::optional<std::string> readCatalogFile(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    std::string bytes(kStarCatalogFileSize + 1, '\0');
+    const int64_t read = transferFully(static_cast<int64_t>(bytes.size()), [&](int64_t done) {
+        return ::read(descriptor, bytes.data() + done, bytes.size() - static_cast<size_t>(done));
+    });
+    ::close(descriptor);
+    if (read < 0)
+        return std::nullopt;
+    bytes.resize(static_cast<size_t>(read));
+    return bytes;
+}
+
+void writeCatalogFile(const std::string& path, const std::string& bytes)
+{
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return;
+    transferFully(static_cast<int64_t>(bytes.size()), [&](int64_t done) {
+        return ::write(descriptor, bytes.data() + done, bytes.size() - static_cast<size_t>(done));
+    });
+    ::close(descriptor);
+}
+
+} // namespace
+
 int StarDict::initCatalog(bool force, WholeIdx& wholeIdx)
 {
     const std::string ctl = CtlPath();
-    if (!force && fileExists(ctl)
-        && QFileInfo(QString::fromStdString(ctl)).lastModified()
-            >= QFileInfo(QString::fromStdString(IdxPath())).lastModified()) {
-        QFile file(QString::fromStdString(ctl));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.read(kStarCatalogFileSize + 1);
-            const auto stored = starCatalogFromBytes(bytes.toStdString());
+    const std::optional<int64_t> ctlModified = force ? std::nullopt : fileModifiedMilliseconds(ctl);
+    // An index that cannot be read is no newer than any catalog.
+    const std::optional<int64_t> idxModified = ctlModified ? fileModifiedMilliseconds(IdxPath()) : std::nullopt;
+    if (ctlModified && (!idxModified || *ctlModified >= *idxModified)) {
+        if (const auto bytes = readCatalogFile(ctl)) {
+            const auto stored = starCatalogFromBytes(*bytes);
             if (stored && starCatalogFits(*stored, mIndexSize)) {
                 mCatalog = *stored;
                 return mCatalog.items;
@@ -778,10 +822,7 @@ int StarDict::initCatalog(bool force, WholeIdx& wholeIdx)
         qCDebug(lcStarDict, "%s ? mCatalog.items == STAR_CAT_ITEMS", mName);
     if (mCatalog.items > 0 && mCatalog.catItems[0].offset != 0)
         qCDebug(lcStarDict, "%s ? mCatalog.catItems[0].offset !=0", mName);
-    QFile file(QString::fromStdString(ctl));
-    const std::string bytes = starCatalogBytes(mCatalog);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    writeCatalogFile(ctl, starCatalogBytes(mCatalog));
     return mCatalog.items;
 }
 
@@ -796,15 +837,36 @@ bool StarDict::DetectLanguages()
     const std::shared_ptr<DZFile> data = dataFile();
     if (!index || !data)
         return false;
-    QString headwords;
-    QString texts;
+    std::vector<IdxRecord> records;
     IdxRecordWalker walker(index->bytes.data(), static_cast<int64_t>(index->bytes.size()));
     for (uint32_t n = 0; n < kSampledEntries; ++n) {
         const auto record = walker.next();
         if (!record)
             break;
-        headwords += QString::fromUtf8(record->headword);
-        if (const auto text = readTextEntry(*data, record->offset, record->size))
+        records.push_back(*record);
+    }
+    // Texts too large or outside the data are passed over here, unread and unreported: a
+    // sample is no entry the user asked for. A byte decodes to at most one UTF-16 unit: the
+    // samples are joined without growing.
+    const auto readable = [&](const IdxRecord& record) {
+        return record.size <= kMaxEntrySize && int64_t { record.offset } + record.size <= data->Size();
+    };
+    size_t headwordBytes = 0;
+    size_t textBytes = 0;
+    for (const IdxRecord& record : records) {
+        headwordBytes += std::strlen(record.headword);
+        if (readable(record))
+            textBytes += record.size;
+    }
+    QString headwords;
+    QString texts;
+    headwords.reserve(static_cast<qsizetype>(headwordBytes));
+    texts.reserve(static_cast<qsizetype>(textBytes));
+    for (const IdxRecord& record : records) {
+        headwords += QString::fromUtf8(record.headword);
+        if (!readable(record))
+            continue;
+        if (const auto text = readTextEntry(*data, record.offset, record.size))
             texts += QString::fromUtf8(*text);
     }
     const int source = dominantScriptOfString(headwords);

@@ -111,12 +111,14 @@ bool StarDict::LoadHeadwordGrams(WholeIdx& wholeIdx)
     // A missing, stale or cut file is made again; a garbled one is found out on first use.
     if (!grams->open(path, stamp)) {
         const std::string* index = wholeIdx.bytes();
-        if (!index)
+        const std::optional<int32_t> records = wholeIdx.records();
+        if (!index || !records)
             return false;
         GramIndexBuilder builder;
         // A record holds a headword, its NUL and 8 bytes of offset and size, and each
         // headword byte gives at most one code.
-        builder.reserve(index->size() / 9, index->size());
+        const auto recordCount = static_cast<size_t>(*records);
+        builder.reserve(recordCount, index->size() - std::min(index->size(), 9 * recordCount));
         std::vector<uint64_t> codes;
         IdxRecordWalker walker(index->data(), static_cast<int64_t>(index->size()));
         for (const char* at = walker.position(); const auto record = walker.next();
@@ -124,7 +126,7 @@ bool StarDict::LoadHeadwordGrams(WholeIdx& wholeIdx)
             headwordCodes(record->headword, codes);
             builder.add(static_cast<uint32_t>(at - index->data()), codes);
         }
-        if (!builder.write(path, stamp) || !grams->open(path, stamp))
+        if (!grams->build(builder, path, stamp))
             return false;
     }
     mHeadwordGrams = std::move(grams);
