@@ -212,16 +212,20 @@ bool UDict::WordRecordRange(
     const char* encodedWord, int64_t length, int catalogMode, int64_t& from, int64_t& to) const
 {
     const int64_t first = firstWordRecordOffset(mCatalogLength);
+    const int64_t span = mIndexLength - first;
     from = first;
     to = mIndexLength;
+    if (span <= 0)
+        return false;
     if (mCatalog.Count() > 0) {
         int64_t low = 0;
-        int64_t high = to - first;
+        int64_t high = span;
         if (!mCatalog.FindRange(
                 reinterpret_cast<const uint8_t*>(encodedWord), length, &low, &high, catalogMode))
             return false;
-        from = first + low;
-        to = std::min<int64_t>(first + high, mIndexLength);
+        // The catalog's points come from the file: kept inside the records before adding.
+        from = first + std::clamp<int64_t>(low, 0, span);
+        to = first + std::clamp<int64_t>(high, 0, span);
     }
     return from < to;
 }
