@@ -453,4 +453,7 @@ void DownloadCenter::updateTimerExpired()
         emit statusChanged(changed);
     }
     getNext();
+    // Nothing left to report or start: no need to wake every second until the next download.
+    if (runningCount() == 0 && mWaitingList.isEmpty() && mStatusChangedItems.isEmpty())
+        mUpdateTimer.stop();
 }
