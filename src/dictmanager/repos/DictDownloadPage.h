@@ -26,5 +26,5 @@ QString htmlForLinks(const QStringList& links, const QString& key);
 
 // The name of a fetched page's copy: "<host>\<path>", ".html" added when the path's last part
 // has no extension, every '/' a '\': one file name, never a path.
-// "https://h/pub/nihongo/" -> "h\pub\nihongo.html"
+// "https://h/pub/nihongo/" -> "h\\pub\nihongo.html" (the host, a backslash, the path)
 QString pageCopyFileName(const QUrl& url);
