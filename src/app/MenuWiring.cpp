@@ -9,11 +9,13 @@
 #include "app/NibStringsExtractor.h"
 #include "app/PagesToolbarCommands.h"
 #include "app/PreferenceCommands.h"
+#include "app/RepositoryHooks.h"
 
 void connectMenus(AppDelegate& delegate, DocumentController& documents)
 {
     connectDocuments(delegate, documents);
     connectDownloads(delegate);
+    connectRepositories(delegate, documents);
     for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
         NibStringsExtractor::localizeMenu(menu.get());
     connectPreferenceCommands(delegate);

@@ -4,6 +4,7 @@
 
 #include <QAudioOutput>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QMediaPlayer>
 #include <QPointer>
@@ -77,9 +78,10 @@ bool BrowserPage::isOwnPage(const QUrl& url)
 {
     if (url.scheme() == kOwnScheme)
         return true;
-    const QString dataFolder = QString::fromStdString(gDataFolder);
-    return url.isLocalFile() && !dataFolder.isEmpty()
-        && url.toLocalFile().startsWith(dataFolder + u'/');
+    // The data folder is kept with a final slash.
+    const QString dataFolder = QDir::cleanPath(QString::fromStdString(gDataFolder));
+    return url.isLocalFile() && !gDataFolder.empty()
+        && QDir::cleanPath(url.toLocalFile()).startsWith(dataFolder + u'/');
 }
 
 bool BrowserPage::isKnownOwnLink(const QUrl& link)

@@ -84,7 +84,7 @@ const struct {
     { "showHelpAction", Handler::Hook },
     { "yomiraWeb", Handler::Hook },
     { "dictionaries", Handler::Hook },
-    { "downloadDictionaries", Handler::Waits }, // dictionary downloads
+    { "downloadDictionaries", Handler::Hook },
     { "checkForUpdate", Handler::Hook },
     { "orderFrontStandardAboutPanel", Handler::Hook },
 };

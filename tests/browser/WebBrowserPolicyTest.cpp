@@ -263,6 +263,16 @@ TEST_F(WebBrowserPolicyTest, OwnLinksAreHonouredFromOurPagesOnly)
     };
     for (const auto& [page, own] : cases)
         EXPECT_EQ(BrowserPage::isOwnPage(page), own) << page.toString().toStdString();
+    {
+        // The program keeps its data folder with a final slash.
+        const yomira::test::ScopedGlobal slashed(gDataFolder, mFolder.path().toStdString() + "/");
+        EXPECT_TRUE(BrowserPage::isOwnPage(
+            QUrl::fromLocalFile(mFolder.filePath(QStringLiteral("www/list.html")))));
+        EXPECT_FALSE(BrowserPage::isOwnPage(
+            QUrl::fromLocalFile(mFolder.path() + QStringLiteral("-other/list.html"))));
+        EXPECT_FALSE(BrowserPage::isOwnPage(
+            QUrl::fromLocalFile(mFolder.path() + QStringLiteral("/../elsewhere.html"))));
+    }
 
     const struct {
         const char* link;

@@ -15,20 +15,16 @@
 #include "dictmanager/downloads/DownloadCenter.h"
 #include "dictmanager/downloads/DownloadsWindow.h"
 #include "dictmanager/downloads/DownloadsWindowModel.h"
+#include "BrowserDownloadList.h"
 #include "gui/core/GuiTestSupport.h"
 #include "support/LoopbackHttpServer.h"
 
 TEST(DownloadsWindowBrowser, AnAltClickedLinkGoesToTheDownloadList)
 {
-    useOffTheRecordBrowserProfile();
     PrivateSettings settings;
-    QTemporaryDir downloads;
+    BrowserDownloadList downloads;
     ASSERT_TRUE(downloads.isValid());
-    DownloadCenter center;
-    center.setDownloadsFolder(downloads.path());
-    BrowserPane::setDownloadHook(
-        [&center](QWebEngineDownloadRequest* request) { center.addBrowserDownload(request); });
-    DownloadsWindow window(center);
+    DownloadsWindow window(downloads.center);
     window.show();
 
     LoopbackHttpServer server;
@@ -63,6 +59,5 @@ TEST(DownloadsWindowBrowser, AnAltClickedLinkGoesToTheDownloadList)
     EXPECT_EQ(QFileInfo(item.downloadedFilePath()).size(), body.size());
     EXPECT_FALSE(
         browser.browserPane().statusField()->text().contains(QStringLiteral("not available")));
-    BrowserPane::setDownloadHook({});
     browser.close();
 }
