@@ -57,9 +57,11 @@ QString exportArchiveName(int filter)
 
 bool isListedForExport(int filter, const CZDict& dict)
 {
-    const DictKindCode kind = dict.GetKindCode();
-    if (kind == DictKind::Edict || kind == DictKind::Epwing || kind == DictKind::Kanj)
-        return false;
+    // Either of the two kind codes a dictionary carries.
+    for (const DictKindCode kind : { dict.GetKindCode(), dict.GetKind() }) {
+        if (kind == DictKind::Edict || kind == DictKind::Epwing || kind == DictKind::Kanj)
+            return false;
+    }
     const auto has = [&dict](int16_t language) { return dict.HasLanguage(language); };
     const auto both = [&dict](int16_t language) {
         return dict.GetSourceLanguage() == language && dict.GetTargetLanguage() == language;
@@ -115,10 +117,7 @@ QStringList exportItems(CZDict& dict)
 
 ExportOutcome writeExportArchive(const QString& archivePath, const QList<QStringList>& items)
 {
-    bool anyItem = false;
-    for (const QStringList& list : items)
-        anyItem = anyItem || !list.isEmpty();
-    if (!anyItem) {
+    if (items.isEmpty()) {
         QFile::remove(archivePath);
         return {};
     }

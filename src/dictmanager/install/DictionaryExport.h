@@ -41,6 +41,7 @@ struct ExportOutcome {
     bool written = false; // the archive holds at least one item and replaced the old one
     QString error; // why nothing was written, naming the file; empty when nothing was asked
 };
-// Packs the items (at compression level 0, each under its last path component) into a new
-// archive at the path. Items that fail are skipped; with no items an old archive is removed.
+// Packs the items of each chosen dictionary (at compression level 0, each under its last path
+// component) into a new archive at the path. Items that fail are skipped; when none could be
+// added the old archive stays. With no dictionary chosen an old archive is removed.
 ExportOutcome writeExportArchive(const QString& archivePath, const QList<QStringList>& items);

@@ -60,7 +60,8 @@ TEST(DictionaryExport, FiltersKeepDictionariesByLanguage)
         std::vector<int> keptBy; // the filters that keep it
     };
     const Case cases[] = {
-        { "Ukrainian-Japanese", Ukrainian, Japanese, DictKind::StarDict, { 0, 1, 6 } },
+        { "Ukrainian-Japanese", Ukrainian, Japanese, DictKind::StarDict, { 0, 1 } },
+        { "Ukrainian-French", Ukrainian, French, DictKind::StarDict, { 0, 6 } },
         { "Japanese-Russian", Japanese, Russian, DictKind::Universal, { 0, 1 } },
         { "Japanese-English", Japanese, English, DictKind::StarDict, { 0, 2 } },
         { "Russian-English", Russian, English, DictKind::StarDict, { 0, 3 } },

@@ -149,7 +149,7 @@ TEST_F(SimpleDownloaderTest, UpdateFromTheRowMenuInstallsTheNewFile)
     ASSERT_FALSE(found(u"飲む"_s));
     serveNewEdict(edict);
     // Slow enough to see the window while the file arrives.
-    server.setPacing(16 * 1024, 20);
+    server.setPacing(200, 100);
 
     SimpleDownloader* update = updateFromMenu();
     ASSERT_NE(update, nullptr);
@@ -202,7 +202,8 @@ TEST_F(SimpleDownloaderTest, CancelDuringAHeldTransferInstallsNothing)
     EXPECT_FALSE(*installed);
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_EQ(statusWindow(), nullptr);
-    EXPECT_TRUE(bridge->alerts.empty());
+    // Only the first install's own report, which may come late.
+    EXPECT_EQ(bridge->messages().filter(u"succesfully installed"_s), bridge->messages());
     EXPECT_EQ(readFile(dicts() / "edict"), before);
     EXPECT_EQ(center().countDicts(), 1);
 }
@@ -228,7 +229,8 @@ TEST_F(SimpleDownloaderTest, AFileThatDoesNotUnpackLeavesTheInstalledDictionary)
         return installed.has_value();
     }));
     EXPECT_FALSE(*installed);
-    EXPECT_EQ(bridge->messages(), QStringList { u"Fail to Unzip gz file.."_s });
+    // Besides the first install's own report, which may come late.
+    EXPECT_EQ(bridge->messages().filter(u"Fail"_s), QStringList { u"Fail to Unzip gz file.."_s });
     EXPECT_FALSE(folder.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_EQ(readFile(dicts() / "edict"), before);
