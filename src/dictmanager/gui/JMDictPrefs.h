@@ -13,13 +13,15 @@
 
 #include <QWidget>
 
+#include "engine/names/GlossLanguages.h"
+
 class QCheckBox;
 
 class JMDictPrefs : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kLanguageCount = 9;
+    static constexpr int kLanguageCount = static_cast<int>(kChooserGlossLanguages.size());
 
     // A chooser over the settings as they are now; the application uses sharedInstance.
     explicit JMDictPrefs(QWidget* parent = nullptr);

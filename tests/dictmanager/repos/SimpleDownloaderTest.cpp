@@ -192,6 +192,7 @@ TEST_F(SimpleDownloaderTest, CancelDuringAHeldTransferInstallsNothing)
     ASSERT_TRUE(waitUntil([] {
         return statusWindow() && statusWindow()->statusText() == u"1.0 MB of 5 MB "_s;
     }));
+    grabWhenAsked(*statusWindow(), u"edict-update-status-held"_s);
     const QString folder = update->temporaryFolder();
     ASSERT_TRUE(QFileInfo::exists(update->downloadPath()));
     auto* cancel = statusWindow()->findChild<QPushButton*>();
