@@ -42,6 +42,7 @@ set(YOMIRA_VIEW_LAYERS
     "browser handwriting/gui"
     handwriting/imaging/gui
     dictmanager
+    dictmanager/gui
     mainwindow
     app)
 

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "app/AppDelegate.h"
+#include "app/DictionaryWindowHooks.h"
 #include "app/DocumentHooks.h"
 #include "app/DownloadHooks.h"
 #include "app/KanjiMenuCommands.h"
@@ -16,6 +17,7 @@ void connectMenus(AppDelegate& delegate, DocumentController& documents)
     connectDocuments(delegate, documents);
     connectDownloads(delegate);
     connectRepositories(delegate, documents);
+    connectDictionaryWindows(delegate);
     for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
         NibStringsExtractor::localizeMenu(menu.get());
     connectPreferenceCommands(delegate);

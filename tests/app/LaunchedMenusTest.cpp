@@ -36,7 +36,7 @@ const struct {
     { "newDocument", Handler::Hook },
     { "openDocument", Handler::Hook },
     { "openLocation", Handler::Hook },
-    { "compressDicts", Handler::Waits }, // dictionary export
+    { "compressDicts", Handler::Hook },
     { "convertStarDict", Handler::Hook },
     { "performClose", Handler::Hook },
     { "closeAllWindowsAction", Handler::Hook },

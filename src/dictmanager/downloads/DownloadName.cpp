@@ -2,13 +2,18 @@
 
 #include <QFileInfo>
 
-QString storedDownloadName(const QString& suggestedName)
+QString suggestedBaseName(const QString& suggestedName)
 {
     QString name = suggestedName;
     name.replace(u'\\', u'/');
     name = name.section(u'/', -1);
     name.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    name = name.trimmed();
+    return name.trimmed();
+}
+
+QString storedDownloadName(const QString& suggestedName)
+{
+    QString name = suggestedBaseName(suggestedName);
     if (name.isEmpty() || name == u"." || name == u"..")
         return QStringLiteral("download");
     if (name.endsWith(QLatin1String(".dz.gz"), Qt::CaseInsensitive))

@@ -12,5 +12,9 @@
 
 QString storedDownloadName(const QString& suggestedName);
 
+// The suggested name's last component without control characters, trimmed; it may be "", "."
+// or "..", which callers refuse or replace.
+QString suggestedBaseName(const QString& suggestedName);
+
 // The file lies directly inside a folder whose extension is "download".
 bool isInDownloadWrapper(const QString& path);

@@ -177,7 +177,7 @@ void NetworkTransfer::headersArrived()
         resumedFrom = range->first;
         expected = range->second;
     }
-    if (resumedFrom == 0 && shouldDecode(mimeType, mUrl)) {
+    if (resumedFrom == 0 && !mKeepGzip && shouldDecode(mimeType, mUrl)) {
         // A decoded body cannot be continued: the decoder's state is not kept.
         mInflater = std::make_unique<Inflater>();
         mResumeInfo.clear();

@@ -28,6 +28,8 @@ public:
     ~NetworkTransfer() override;
 
     void start();
+    // Gzip bodies are written as they arrive, for a caller that unpacks them itself. Before start.
+    void keepGzipBodies() { mKeepGzip = true; }
 
     QUrl url() const override { return mUrl; }
     QVariantMap cancelKeepingPartial() override;
@@ -61,4 +63,5 @@ private:
     QByteArray mLastModified;
     bool mHeadersSeen = false;
     bool mDone = false;
+    bool mKeepGzip = false;
 };

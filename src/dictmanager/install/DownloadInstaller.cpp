@@ -137,6 +137,13 @@ bool DownloadInstaller::handleEDICT(
         : givenName;
     if (!mDictionaries.canInstallDict(name))
         return false;
+    const QString path = unpackedEdictFile(givenPath);
+    // The installed dictionary detects its encoding when it opens.
+    return !path.isEmpty() && mDictionaries.installDict(path, name, nullptr);
+}
+
+QString DownloadInstaller::unpackedEdictFile(const QString& givenPath)
+{
     QString path = givenPath;
     const QString suffix = QFileInfo(path).suffix();
     if (suffix == QLatin1String("gz")) {
@@ -144,17 +151,16 @@ bool DownloadInstaller::handleEDICT(
         if (gunzipFile(bytes(givenPath).constData(), false) != kGunzipOK
             || !QFileInfo::exists(path)) {
             confirmAlert("Fail to Unzip gz file..", nullptr, nullptr);
-            return false;
+            return {};
         }
     } else if (suffix == QLatin1String("zip")) {
         path.chop(4);
         if (unzipFirstEntryToFile(bytes(givenPath).constData(), bytes(path).constData()) != 0) {
             confirmAlert("Fail to Unzip zip file..", nullptr, nullptr);
-            return false;
+            return {};
         }
     }
-    // The installed dictionary detects its encoding when it opens.
-    return mDictionaries.installDict(path, name, nullptr);
+    return path;
 }
 
 bool DownloadInstaller::isDictionary(const QString& path)

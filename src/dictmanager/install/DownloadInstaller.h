@@ -35,6 +35,10 @@ public:
     // given one is not consulted.
     bool handleEDICT(const QString& path, const QString& fileName, CFStringEncoding encoding);
 
+    // The file of an EDICT-family download as installed: a ".gz" unpacked beside itself (kept),
+    // a ".zip"'s first entry beside it, any other path as it is. Empty after the alert "Fail to
+    // Unzip gz file.." or "Fail to Unzip zip file..": "/dl/edict.gz" -> "/dl/edict".
+    static QString unpackedEdictFile(const QString& path);
     // The name gives a dictionary kind.
     static bool isDictionary(const QString& path);
     // "...xdxf.tar.bz2", or a ".gz" or ".zip" whose name without it is a dictionary.

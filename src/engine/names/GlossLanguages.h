@@ -11,9 +11,17 @@
 #include <array>
 #include <string_view>
 
+#include <QString>
+
 // The languages that the chooser lists, by their three-letter codes.
 inline constexpr std::array<std::string_view, 9> kChooserGlossLanguages { "dut", "fre", "ger",
     "hun", "ita", "rus", "slv", "spa", "swe" };
+
+// The settings the choice is kept in (booleans): "JMDict-All active", and "JMDict-ger" for ger.
+QString allGlossLanguagesKey();
+QString glossLanguageKey(std::string_view language);
+// One of those settings; an absent one counts as on.
+bool glossSettingIsOn(const QString& key);
 
 // Whether glosses in the language (a three-letter code) are shown. Reads the settings at each
 // call, so a change in the chooser counts at once.

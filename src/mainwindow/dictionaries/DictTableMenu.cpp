@@ -40,6 +40,12 @@ std::optional<QString> pairName(int language)
     return QString::fromLatin1(name);
 }
 
+std::function<void(const QString&)>& edictUpdate()
+{
+    static std::function<void(const QString&)> update;
+    return update;
+}
+
 } // namespace
 
 QString dictStatisticsText(const EdictStatistics& s)
@@ -56,6 +62,11 @@ QString dictStatisticsText(const EdictStatistics& s)
         = QString::asprintf("JLPT-1: %d  JLPT-2: %d  JLPT-3: %d\rJLPT-4: %d  JLPT-5: %3d  JLPT-N: %d ",
             s.level1, s.level2, s.level3, s.level4, s.level5, s.levelN);
     return lines + u'\r' + kanji + u'\r' + levels;
+}
+
+void DictTableMenu::setEdictUpdate(std::function<void(const QString& displayName)> update)
+{
+    edictUpdate() = std::move(update);
 }
 
 DictTableMenu::DictTableMenu(
@@ -123,10 +134,11 @@ std::unique_ptr<QMenu> DictTableMenu::menuForRow(int row, std::unique_ptr<QMenu>
     carrying(addItem(menu,
         tr("%1 all selected").arg(dict->IsActive() ? tr("Disable") : tr("Enable")),
         QStringLiteral("toggleSelected"), [this, path] { toggleSelected(path); }));
-    if (mCommands.updateEdict && isKnownDictionaryFileName(filePath)) {
+    const auto& updateEdict = mCommands.updateEdict ? mCommands.updateEdict : edictUpdate();
+    if (updateEdict && isKnownDictionaryFileName(filePath)) {
         menu.addSeparator();
         QAction* update = addItem(menu, tr("Update %1").arg(name), QStringLiteral("updateEdict"),
-            [this, name] { mCommands.updateEdict(name); });
+            [updateEdict, name] { updateEdict(name); });
         update->setProperty("representedObject", name);
     }
     if (isKind(DictKind::StarDict)) {

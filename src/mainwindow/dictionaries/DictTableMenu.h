@@ -57,6 +57,8 @@ public:
     // What the menu asks of the window; a later part fills in what it provides (the EDICT
     // update's download).
     DictTableCommands& commands() { return mCommands; }
+    // The EDICT update of every menu whose commands have none; the application sets it once.
+    static void setEdictUpdate(std::function<void(const QString& displayName)> update);
 
     // --- Commands ---
     // The dictionaries of the pair (first language x 65536 + second) take the flag; with both,

@@ -1,0 +1,151 @@
+#include "dictmanager/install/DictionaryExport.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "dictmanager/archive/ZipArchive.h"
+#include "engine/dict/ZDict.h"
+#include "engine/names/DictKinds.h"
+#include "formats/stardict/StarDict.h"
+
+namespace {
+
+struct Filter {
+    const char* title;
+    const char* archive;
+};
+
+constexpr Filter kFilters[kExportFilterCount] = {
+    { "All", "dicts-all.zip" },
+    { "Jp-Ru", "dicts-jr.zip" },
+    { "Jn-En", "dicts-je.zip" },
+    { "Ru-En", "dicts-re.zip" },
+    { "Ru-Ru", "dicts-rr.zip" },
+    { "En-En", "dicts-ee.zip" },
+    { "Ru_EU", "dicts-eu.zip" },
+};
+
+// The language number the "Ru_EU" filter leaves out besides English and Japanese.
+constexpr int16_t kExcludedFromEuropean = 110;
+
+QByteArray bytes(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool exists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+} // namespace
+
+QString exportFilterTitle(int filter)
+{
+    return filter >= 0 && filter < kExportFilterCount ? QString::fromLatin1(kFilters[filter].title)
+                                                      : QString();
+}
+
+QString exportArchiveName(int filter)
+{
+    return QString::fromLatin1(kFilters[filter >= 1 && filter < kExportFilterCount ? filter : 0].archive);
+}
+
+bool isListedForExport(int filter, const CZDict& dict)
+{
+    // Either of the two kind codes a dictionary carries.
+    for (const DictKindCode kind : { dict.GetKindCode(), dict.GetKind() }) {
+        if (kind == DictKind::Edict || kind == DictKind::Epwing || kind == DictKind::Kanj)
+            return false;
+    }
+    const auto has = [&dict](int16_t language) { return dict.HasLanguage(language); };
+    const auto both = [&dict](int16_t language) {
+        return dict.GetSourceLanguage() == language && dict.GetTargetLanguage() == language;
+    };
+    using namespace DictLanguage;
+    switch (filter) {
+    case 1:
+        return has(Russian) && has(Japanese);
+    case 2:
+        return has(Japanese) && has(English);
+    case 3:
+        return has(Russian) && has(English);
+    case 4:
+        return both(Russian);
+    case 5:
+        return both(English);
+    case 6:
+        return has(Russian) && !has(English) && !has(Japanese) && !has(kExcludedFromEuropean);
+    default:
+        return true;
+    }
+}
+
+QString exportSizeText(int64_t bytes)
+{
+    const auto sum = static_cast<float>(bytes);
+    if (bytes <= 1'000'000'000)
+        return QString::asprintf("Size = %.1f MB", double(sum / 1024 / 1024));
+    return QString::asprintf("Size = %.2f GB", double(sum / 1024 / 1024 / 1024));
+}
+
+QStringList exportItems(CZDict& dict)
+{
+    const QString data = QFile::decodeName(dict.GetDataPath());
+    if (auto* starDict = dynamic_cast<StarDict*>(&dict)) {
+        if (starDict->NameInFileName())
+            return { QFileInfo(data).absolutePath() };
+        const QString index = QFile::decodeName(starDict->IdxPath().c_str());
+        if (!exists(index))
+            return {};
+        QStringList items { data, index };
+        for (const std::string& extra : { starDict->IfoPath(), starDict->CtlPath() }) {
+            if (exists(QFile::decodeName(extra.c_str())))
+                items << QFile::decodeName(extra.c_str());
+        }
+        return items;
+    }
+    const QString index = data + QStringLiteral(".idxn");
+    if (!exists(data) || !exists(index))
+        return {};
+    return { data, index };
+}
+
+ExportOutcome writeExportArchive(const QString& archivePath, const QList<QStringList>& items)
+{
+    if (items.isEmpty()) {
+        QFile::remove(archivePath);
+        return {};
+    }
+    // A unique name beside the archive, so that the rename replaces it in one step.
+    QString partial;
+    {
+        QTemporaryFile reserve(archivePath + QStringLiteral(".XXXXXX"));
+        reserve.setAutoRemove(false);
+        if (!reserve.open())
+            return { false, QStringLiteral("%1: %2").arg(archivePath, reserve.errorString()) };
+        partial = reserve.fileName();
+    }
+    // The zip layer starts a new archive only where no file is.
+    QFile::remove(partial);
+    bool added = false;
+    for (const QStringList& list : items) {
+        for (const QString& item : list)
+            added = zipAddPath(bytes(partial).constData(), bytes(item).constData()) == 1 || added;
+    }
+    std::error_code failure;
+    if (added)
+        std::filesystem::rename(bytes(partial).toStdString(), bytes(archivePath).toStdString(), failure);
+    if (!added || failure) {
+        QFile::remove(partial);
+        return { false,
+            QStringLiteral("%1: %2").arg(archivePath,
+                failure ? QString::fromStdString(failure.message())
+                        : QStringLiteral("no dictionary could be added")) };
+    }
+    return { true, {} };
+}

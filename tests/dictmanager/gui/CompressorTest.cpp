@@ -1,0 +1,219 @@
+// The dictionary export: filters, size line, the files a dictionary brings, and archives
+// written whole or not at all, down to a real freedict dictionary unzipped byte for byte.
+
+#include "dictmanager/gui/Compressor.h"
+
+#include <filesystem>
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+#include "DictCenterSupport.h"
+#include "FakeDict.h"
+#include "dictmanager/ArchiveTools.h"
+#include "dictmanager/archive/ZipArchive.h"
+#include "dictmanager/install/DictionaryExport.h"
+#include "gui/core/WindowGrab.h"
+#include "support/QStringPrinters.h"
+
+using namespace yomira::test;
+using namespace Qt::StringLiterals;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(DictionaryExport, SizeTextAndArchiveNames)
+{
+    const std::pair<int64_t, QString> sizes[] = {
+        { 0, u"Size = 0.0 MB"_s },
+        { 1048576, u"Size = 1.0 MB"_s },
+        { 1'000'000'000, u"Size = 953.7 MB"_s },
+        { 1'000'000'001, u"Size = 0.93 GB"_s },
+        { 5'368'709'120, u"Size = 5.00 GB"_s },
+    };
+    for (const auto& [bytes, text] : sizes)
+        EXPECT_EQ(exportSizeText(bytes), text) << bytes;
+
+    const QStringList titles { u"All"_s, u"Jp-Ru"_s, u"Jn-En"_s, u"Ru-En"_s, u"Ru-Ru"_s,
+        u"En-En"_s, u"Ru_EU"_s };
+    const QStringList archives { u"dicts-all.zip"_s, u"dicts-jr.zip"_s, u"dicts-je.zip"_s,
+        u"dicts-re.zip"_s, u"dicts-rr.zip"_s, u"dicts-ee.zip"_s, u"dicts-eu.zip"_s };
+    for (int filter = 0; filter < kExportFilterCount; ++filter) {
+        EXPECT_EQ(exportFilterTitle(filter), titles[filter]);
+        EXPECT_EQ(exportArchiveName(filter), archives[filter]);
+    }
+    EXPECT_EQ(exportArchiveName(-1), u"dicts-all.zip"_s);
+    EXPECT_EQ(exportArchiveName(7), u"dicts-all.zip"_s);
+}
+
+TEST(DictionaryExport, FiltersKeepDictionariesByLanguage)
+{
+    constexpr int16_t Ukrainian = 103;
+    constexpr int16_t French = 101;
+    using namespace DictLanguage;
+    struct Case {
+        const char* what;
+        int16_t source;
+        int16_t target;
+        DictKindCode kind;
+        std::vector<int> keptBy; // the filters that keep it
+    };
+    const Case cases[] = {
+        { "Ukrainian-Japanese", Ukrainian, Japanese, DictKind::StarDict, { 0, 1 } },
+        { "Ukrainian-French", Ukrainian, French, DictKind::StarDict, { 0, 6 } },
+        { "Japanese-Russian", Japanese, Russian, DictKind::Universal, { 0, 1 } },
+        { "Japanese-English", Japanese, English, DictKind::StarDict, { 0, 2 } },
+        { "Russian-English", Russian, English, DictKind::StarDict, { 0, 3 } },
+        { "Russian explanatory", Russian, Russian, DictKind::Universal, { 0, 4, 6 } },
+        { "English explanatory", English, English, DictKind::StarDict, { 0, 5 } },
+        { "Russian-French", Russian, French, DictKind::StarDict, { 0, 6 } },
+        { "Russian and language 110", Russian, 110, DictKind::StarDict, { 0 } },
+        { "the kanji dictionary", Japanese, English, DictKind::Kanjidic, { 0, 2 } },
+        { "EDICT", Japanese, English, DictKind::Edict, {} },
+        { "an EPWING book", Japanese, English, DictKind::Epwing, {} },
+        { "a kanji list", Japanese, English, DictKind::Kanj, {} },
+    };
+    for (const Case& c : cases) {
+        const FakeDict dict({ "/d/x", "x", c.source, c.target, c.kind });
+        std::vector<int> kept;
+        for (int filter = 0; filter < kExportFilterCount; ++filter) {
+            if (isListedForExport(filter, dict))
+                kept.push_back(filter);
+        }
+        EXPECT_EQ(kept, c.keptBy) << c.what;
+    }
+}
+
+class CompressorTest : public CenterTest {
+protected:
+    CZDict* add(const std::string& name, int16_t source, int16_t target)
+    {
+        auto dict = std::make_unique<FakeDict>(
+            FakeDict::Description { (dicts() / name).string(), name, source, target, DictKind::Universal });
+        CZDict* added = dict.get();
+        center().owner().AddDict(std::move(dict));
+        return added;
+    }
+    fs::path archive(const char* name) const { return mData.file(name); }
+
+    TempDir mWork;
+    QStringList revealed;
+};
+
+// Text dictionaries bring their data and ".idxn" files; one never indexed brings nothing, and
+// an export of it alone keeps the earlier archive and says why.
+TEST_F(CompressorTest, ArchivesAreReplacedWholeOrNotAtAll)
+{
+    writeFile(dicts() / "jr-a.txt", "a\tb\n");
+    writeFile(dicts() / "jr-a.txt.idxn", "index");
+    writeFile(dicts() / "jr-b.txt", "never indexed\n");
+    add("jr-b.txt", DictLanguage::Japanese, DictLanguage::Russian);
+    add("jr-a.txt", DictLanguage::Japanese, DictLanguage::Russian);
+    add("je.txt", DictLanguage::Japanese, DictLanguage::English);
+
+    Compressor window(center());
+    window.setRevealer([this](const QString& path) { revealed << path; });
+    EXPECT_EQ(window.listedPaths().size(), 3);
+    EXPECT_EQ(window.loadDicts(1), 2);
+    EXPECT_EQ(window.filterPopUp().currentText(), u"Jp-Ru"_s);
+    // Sorted by file name, none checked.
+    EXPECT_EQ(window.listedPaths(),
+        QStringList({ qpath(dicts() / "jr-a.txt"), qpath(dicts() / "jr-b.txt") }));
+    window.selectAll();
+    window.doZip();
+    const fs::path written = archive("dicts-jr.zip");
+    EXPECT_EQ(window.archivePath(), qpath(written));
+    ASSERT_EQ(revealed, QStringList { qpath(written) });
+    const TempDir unpacked;
+    ASSERT_EQ(unzipAllWithProgress(written.c_str(), unpacked.path().c_str(), true, nullptr, nullptr), 0);
+    EXPECT_EQ(folderEntryNames(unpacked.path()),
+        (std::vector<std::string> { "jr-a.txt", "jr-a.txt.idxn" }));
+    const std::string first = readFile(written);
+
+    // Only the unindexed one: nothing to add, the first archive stays as it was.
+    window.selectNone();
+    window.setChecked(1, true);
+    window.doZip();
+    EXPECT_EQ(readFile(written), first);
+    ASSERT_EQ(bridge->alerts.size(), 1u);
+    EXPECT_TRUE(bridge->alerts[0].message.contains(qpath(written))) << bridge->messages().join(u'|').toStdString();
+    EXPECT_EQ(revealed.size(), 1);
+    for (const std::string& name : folderEntryNames(mData.path()))
+        EXPECT_FALSE(name.starts_with("dicts-jr.zip.")) << name; // no partial archive left
+}
+
+TEST_F(CompressorTest, AFolderThatCannotBeWrittenIsNamedInAnAlert)
+{
+    writeFile(dicts() / "jr.txt", "a\tb\n");
+    writeFile(dicts() / "jr.txt.idxn", "index");
+    add("jr.txt", DictLanguage::Japanese, DictLanguage::Russian);
+    // A file where the data folder should be: no archive can be made there, even by root.
+    writeFile(mWork.file("data"), "a file");
+    const ScopedGlobal<std::string> data(gDataFolder, mWork.file("data").string() + "/");
+
+    Compressor window(center());
+    window.setRevealer([this](const QString& path) { revealed << path; });
+    window.loadDicts(1);
+    window.selectAll();
+    window.doZip();
+    EXPECT_TRUE(revealed.isEmpty());
+    ASSERT_EQ(bridge->alerts.size(), 1u);
+    EXPECT_TRUE(bridge->alerts[0].message.contains(qpath(mWork.file("data") / "dicts-jr.zip")))
+        << bridge->messages().join(u'|').toStdString();
+    EXPECT_EQ(readFile(mWork.file("data")), "a file");
+}
+
+// Debian's freedict Japanese-Russian dictionary, installed as the application installs a dictd
+// file: exported under "Jp-Ru", its files come back byte for byte.
+TEST_F(CompressorTest, AnExportedFreedictDictionaryUnzipsByteIdentical)
+{
+    YOMIRA_REQUIRE_REAL_DATA(index, "freedict-jpn-rus.index");
+    YOMIRA_REQUIRE_REAL_DATA(data, "freedict-jpn-rus.dict.dz");
+    fs::copy_file(index, mWork.file("freedict-jpn-rus.index"));
+    fs::copy_file(data, mWork.file("freedict-jpn-rus.dict.dz"));
+    ASSERT_TRUE(center().installDict(qpath(mWork.file("freedict-jpn-rus.dict.dz")), {}, nullptr));
+    ASSERT_TRUE(waitForRun());
+    ASSERT_EQ(center().countDicts(), 1);
+
+    Compressor window(center());
+    window.setRevealer([this](const QString& path) { revealed << path; });
+    window.show();
+    ASSERT_EQ(window.loadDicts(1), 1);
+    EXPECT_TRUE(window.sizeText().startsWith(u"Size = "_s));
+    EXPECT_NE(window.sizeText(), u"Size = 0.0 MB"_s);
+    window.selectAll();
+    grabWhenAsked(window, u"export-window"_s);
+    window.doZip();
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_TRUE(bridge->alerts.empty()) << bridge->messages().join(u'|').toStdString();
+
+    CZDict* installed = center().dictAtPath(window.listedPaths().value(0));
+    ASSERT_NE(installed, nullptr);
+    const QStringList items = exportItems(*installed);
+    ASSERT_FALSE(items.isEmpty());
+    const TempDir unpacked;
+    ASSERT_EQ(unzipAllWithProgress(
+                  archive("dicts-jr.zip").c_str(), unpacked.path().c_str(), true, nullptr, nullptr),
+        0);
+    int compared = 0;
+    for (const QString& item : items) {
+        const fs::path source = item.toStdString();
+        const fs::path copy = unpacked.path() / source.filename();
+        if (fs::is_directory(source)) {
+            for (const auto& entry : fs::recursive_directory_iterator(source)) {
+                if (!entry.is_regular_file())
+                    continue;
+                const fs::path inside = copy / fs::relative(entry.path(), source);
+                EXPECT_EQ(readFile(inside), readFile(entry.path())) << inside;
+                ++compared;
+            }
+        } else {
+            EXPECT_EQ(readFile(copy), readFile(source)) << copy;
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 2);
+}
+
+} // namespace
