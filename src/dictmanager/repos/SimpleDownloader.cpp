@@ -11,16 +11,13 @@
 #include "dictmanager/downloads/DownloadName.h"
 #include "dictmanager/downloads/NetworkTransfer.h"
 #include "dictmanager/install/DownloadInstaller.h"
+#include "dictmanager/repos/DictDownloadSources.h"
 #include "dictset/DictCenter.h"
-#include "util/process/Defaults.h"
 #include "util/process/UiBridge.h"
 
 Q_LOGGING_CATEGORY(lcSimpleDownloader, "yomira.repos.update")
 
 namespace {
-
-// The public EDICT archive's folder, when the user named none.
-const QString kDefaultArchiveFolder = QStringLiteral("https://ftp.edrdg.org/pub/Nihongo/");
 
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
@@ -63,9 +60,7 @@ SimpleDownloader* SimpleDownloader::startUpdate(DictCenter& dictionaries,
 
 QUrl SimpleDownloader::updateUrl(const QString& dictionaryName)
 {
-    QString folder = defaultsObjectForKey(QStringLiteral("MonashURL")).toString().trimmed();
-    if (folder.isEmpty())
-        folder = kDefaultArchiveFolder;
+    QString folder = edictArchiveFolderURL().toString();
     if (!folder.endsWith(u'/'))
         folder += u'/';
     // The name is one path segment, whatever characters it holds.
