@@ -107,6 +107,34 @@ bool liesBelow(const QString& path, const QString& folder)
     return !prefix.isEmpty() && !canonical.isEmpty() && canonical.startsWith(prefix);
 }
 
+// Removes the folder a caller unpacked an archive into: only below the temporary folder, and
+// only when the source came out of it.
+void removeUnpackingFolder(const QString& source, const QString& folder)
+{
+    if (!folder.isEmpty() && liesBelow(source, folder) && liesBelow(folder, QDir::tempPath()))
+        FileManagerAdditions::removeDirectoryAtPath(folder);
+}
+
+// The unpacking folder of an install, removed once the install is done with the source, unless
+// a conversion thread takes it over.
+class UnpackingFolder {
+public:
+    UnpackingFolder(QString source, QString folder)
+        : mSource(std::move(source))
+        , mFolder(std::move(folder))
+    {
+    }
+    UnpackingFolder(const UnpackingFolder&) = delete;
+    UnpackingFolder& operator=(const UnpackingFolder&) = delete;
+    ~UnpackingFolder() { removeUnpackingFolder(mSource, mFolder); }
+
+    void handOver() { mFolder.clear(); }
+
+private:
+    QString mSource;
+    QString mFolder;
+};
+
 } // namespace
 
 bool DictCenter::isArchivePath(const QString& path)
@@ -191,6 +219,7 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
         DictCenter& center;
         ~Ending() { center.endInstall(); }
     } ending { *this };
+    UnpackingFolder unpacking(sourcePath, extractionFolder);
 
     // Without a reporter most formats only open an index that exists.
     std::unique_ptr<CProgressT> ownProgress;
@@ -249,6 +278,7 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
             destination = target.absoluteDir().filePath(target.completeBaseName());
             dropInstalled(destination);
             ++mInstalling;
+            unpacking.handOver();
             std::erase_if(mConversions,
                 [](const Conversion& conversion) { return conversion.thread->isFinished(); });
             const CancelToken cancel;
@@ -357,10 +387,7 @@ void DictCenter::convertAndCreate(const QString& source, const QString& destinat
         == 0;
     if (converted)
         keepModificationTime(source, destination);
-    // Only the unpacked archive the caller made, and only when the source came out of it.
-    if (!extractionFolder.isEmpty() && liesBelow(source, extractionFolder)
-        && liesBelow(extractionFolder, QDir::tempPath()))
-        FileManagerAdditions::removeDirectoryAtPath(extractionFolder);
+    removeUnpackingFolder(source, extractionFolder);
     std::unique_ptr<CZDict> dict
         = converted ? mOwner->OpenDict(bytes(destination).constData()) : nullptr;
     if (!dict) {

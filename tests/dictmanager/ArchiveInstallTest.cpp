@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,13 @@ int ifoWordCount(const fs::path& ifo)
             return std::stoi(line.substr(10));
     }
     return -1;
+}
+
+// The folders that installs of the archive unpacked into and left in the temporary folder.
+QStringList unpackingFolders(const QString& archive)
+{
+    const QFileInfo folder(archiveTempFolder(archive));
+    return folder.dir().entryList({ folder.fileName() + QStringLiteral("-*") }, QDir::Dirs);
 }
 
 // A small XDXF dictionary of the public repository's layout.
@@ -162,9 +170,12 @@ TEST_F(ArchiveInstall, AnXdxfArchiveInstallsItsMemberUnderItsFolderName)
         { "archive", [&] { return installDictionaryArchive(center(), qpath(archive)); } },
     };
     for (const auto& route : routes) {
+        const QStringList unpackedBefore = unpackingFolders(qpath(archive));
         ASSERT_TRUE(route.install()) << route.route;
         EXPECT_EQ(readFile(dicts() / "eng-rus.xdxf"), smallXdxf()) << route.route;
         EXPECT_EQ(listed(), std::vector<std::string> { "eng-rus.xdxf" }) << route.route;
+        // The unpacked archive does not outlive the install.
+        EXPECT_EQ(unpackingFolders(qpath(archive)), unpackedBefore) << route.route;
     }
 }
 

@@ -224,7 +224,7 @@ bool installDictionaryArchive(DictCenter& center, const QString& archive)
         = QDir(QString::fromStdString(extraDictsFolder())).filePath(installedName);
     if (QFileInfo::exists(existing) && !userAgreesToReplace(existing))
         return false;
-    // The service may convert the file on a thread of its own and removes the folder then.
+    // The service removes the folder once done with the file (after its conversion thread, if any).
     unpacking.setAutoRemove(false);
     return center.installDict(file, installedName, nullptr, unpacking.path());
 }
