@@ -186,9 +186,7 @@ int CJLPTList::FormatEntry(QByteArray& word, QByteArray& text)
     text.clear();
     if (mLineCount <= 0)
         return 0;
-    mPosition = WrappedPosition();
-    mCurrentLine = mPosition;
-    const int64_t line = mOrder[static_cast<size_t>(mPosition)];
+    const int64_t line = mOrder[static_cast<size_t>(CurrentPosition())];
     if (!IsFileList())
         return getJLPTWord(mListNumber - 1, static_cast<int32_t>(line), word, text);
 

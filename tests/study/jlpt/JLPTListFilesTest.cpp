@@ -121,6 +121,33 @@ TEST_F(JLPTListFiles, ListAndTextLinesShowAsTheirFormatsSay)
     }
 }
 
+TEST_F(JLPTListFiles, AnEntryComesInTheEncodingItsFileWasWrittenIn)
+{
+    struct Case {
+        std::string file;
+        std::string bytes;
+        QString word;
+    };
+    const Case cases[] = {
+        { "words.txt", sjis("猫\tcat\r\n犬\tdog\r\n"), u"猫"_s },
+        { "list.txt", sjis("猫,neko,ねこ,cat\r\n"), u"ねこ"_s },
+        { "list.txt", "猫,neko,ねこ,cat\n", u"ねこ"_s },
+    };
+    for (const Case& c : cases) {
+        const fs::path path = writeList(c.file, c.bytes);
+        auto list = makeList();
+        list->SelectList(kFirstFileList);
+        QByteArray word;
+        QByteArray text;
+        const auto encoding = static_cast<CFStringEncoding>(list->FormatEntry(word, text));
+        EXPECT_EQ(encoding, list->ListEncoding()) << c.file;
+        // Read strictly: no second guess.
+        EXPECT_EQ(createCFStringFromBytes(word.constData(), word.size(), encoding), c.word)
+            << c.file;
+        fs::remove(path);
+    }
+}
+
 TEST_F(JLPTListFiles, HeadingsEmptyLinesAndLongLinesAreReadAsTheFormatSays)
 {
     std::string kanji = "a";
