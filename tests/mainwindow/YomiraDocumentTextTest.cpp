@@ -240,14 +240,13 @@ protected:
     }
 
     const TempDir folder;
-    const ScopedGlobal<std::string> dicts { gDictsFolder, folder.path().string() + "/" };
-    const fs::path list = folder.path() / "wordList.txt";
+    const ScopedGlobal<std::string> data { gDataFolder, folder.path().string() + "/" };
+    const fs::path list = folder.path() / "list" / "wordList.txt";
     QStringList shownLists;
 };
 
 TEST_F(WordListLines, ALineJoinsTheListOnItsOwnLineAndTheJlptPageShowsIt)
 {
-    writeFile(list, "");
     EXPECT_TRUE(main.stringToWordList(u" \t猫\n"_s));
     EXPECT_EQ(readFile(list), "猫") << "the bare line, no line end";
     EXPECT_EQ(status(), u"Line is successfully added to wordList <猫>"_s);
@@ -268,11 +267,10 @@ TEST_F(WordListLines, ALineJoinsTheListOnItsOwnLineAndTheJlptPageShowsIt)
 TEST_F(WordListLines, AListThatCannotBeWrittenIsReported)
 {
     // The word list's folder is a file.
-    writeFile(folder.file("file"), "x");
-    const ScopedGlobal<std::string> inFile { gDictsFolder, folder.file("file").string() + "/" };
+    writeFile(folder.file("list"), "x");
     EXPECT_FALSE(main.stringToWordList(u"猫"_s));
     EXPECT_EQ(status(), u"The line could not be added to the word list."_s);
-    EXPECT_EQ(readFile(folder.file("file")), "x");
+    EXPECT_EQ(readFile(folder.file("list")), "x");
     EXPECT_TRUE(shownLists.isEmpty());
 }
 
@@ -280,10 +278,11 @@ TEST_F(WordListLines, AListInAReadOnlyFolderKeepsItsContent)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders";
+    fs::create_directories(list.parent_path());
     writeFile(list, "猫");
-    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(list.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(main.stringToWordList(u"犬"_s));
-    fs::permissions(folder.path(), fs::perms::owner_all);
+    fs::permissions(list.parent_path(), fs::perms::owner_all);
     EXPECT_EQ(status(), u"The line could not be added to the word list."_s);
     EXPECT_EQ(readFile(list), "猫");
     EXPECT_TRUE(shownLists.isEmpty());
