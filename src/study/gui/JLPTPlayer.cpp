@@ -23,6 +23,7 @@ constexpr int kMaxListSize = 6000;
 constexpr int kMaxIntervalSeconds = 600;
 // The row scrolled into view lies this far below the entry, so the next ones show.
 constexpr int kRowsAhead = 3;
+constexpr double kTableFontScale = 1.4;
 
 } // namespace
 
@@ -111,6 +112,10 @@ void JLPTPlayer::createTable()
     mTable->setSelectionMode(QAbstractItemView::SingleSelection);
     mTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mTable->setWordWrap(false);
+    // Rows are tall for reading the words from a distance while listening.
+    QFont font = mTable->font();
+    font.setPointSizeF(font.pointSizeF() * kTableFontScale);
+    mTable->setFont(font);
 }
 
 void JLPTPlayer::setInterval(int seconds)
@@ -152,6 +157,22 @@ QTableView* JLPTPlayer::tableForRect(const QRect& rect)
     mModel->reload();
     showPosition(mList.currentPosition());
     return mTable;
+}
+
+void JLPTPlayer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    const int list = mList.currentListNumber();
+    if (list >= 1 && list <= kLevelCount)
+        mLevelPopup->setCurrentIndex(list - 1);
+    mModel->reload();
+    showPosition(mList.currentPosition());
+}
+
+void JLPTPlayer::closeEvent(QCloseEvent* event)
+{
+    mPlayback.setPlaying(false);
+    QWidget::closeEvent(event);
 }
 
 void JLPTPlayer::resizeEvent(QResizeEvent* event)

@@ -53,6 +53,9 @@ public:
     JLPTPlaybackLoop& playback() { return mPlayback; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
+    // Closing the window ends the playback too; the player stays for the next opening.
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

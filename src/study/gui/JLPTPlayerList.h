@@ -24,6 +24,8 @@ public:
     virtual int64_t currentPosition() = 0;
     // The recording of the entry at the position; nothing without one.
     virtual std::optional<QString> currentAudioFile() = 0;
-    // Shows list number n (1-4 the JLPT levels).
+    // The number of the list on show (1-4 the JLPT levels).
+    virtual int currentListNumber() = 0;
+    // Shows list number n.
     virtual void selectList(int number) = 0;
 };

@@ -1,4 +1,5 @@
 #include "study/gui/MP3AudioFile.h"
+#include "study/gui/RecordingPlayer.h"
 
 #include <string>
 #include <thread>
@@ -115,6 +116,27 @@ TEST(AudioFileTest, StopFromAnotherThreadEndsThePart)
     ASSERT_TRUE(ended.wait(5000));
     EXPECT_EQ(ended.takeFirst().value(0).toInt(), 0);
     EXPECT_FALSE(audio.isPlaying());
+}
+
+// The program's sound for the JLPT player reports one end per play, a stop included, and none
+// for a recording it never played.
+TEST(AudioFileTest, WordSoundPlayerReportsOneEndPerPlay)
+{
+    TempDir folder;
+    WordSoundPlayer player;
+    QSignalSpy ended(&player, &RecordingPlayer::finished);
+    EXPECT_FALSE(player.load(QString::fromStdString(folder.file("missing.mp3").string())));
+    EXPECT_FALSE(player.isPlaying());
+
+    ASSERT_TRUE(player.load(QString::fromStdString(silentWav(folder, 3))));
+    player.stop();
+    EXPECT_EQ(ended.count(), 0);
+    player.play();
+    EXPECT_TRUE(player.isPlaying());
+    player.stop();
+    player.stop();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(player.isPlaying());
 }
 
 // A real recording loads, and a part of it ends where it was asked to (the end of media for an

@@ -111,6 +111,7 @@ public:
             return std::nullopt;
         return QStringLiteral("rec%1.mp3").arg(position);
     }
+    int currentListNumber() override { return selected.empty() ? 4 : selected.back(); }
     void selectList(int number) override { selected.push_back(number); }
 
     int64_t lines;

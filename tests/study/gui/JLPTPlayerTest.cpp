@@ -157,6 +157,15 @@ TEST(JLPTPlayerTest, StoppingLetsTheRecordingEndAndStartsNothingMore)
     run.sound->end();
     EXPECT_FALSE(run.timer->fire());
     EXPECT_EQ(run.played().size(), 2U);
+
+    // Closing the window stops the playback as well.
+    run.window->show();
+    run.window->playAction();
+    run.window->close();
+    EXPECT_FALSE(run.window->isPlaying());
+    EXPECT_EQ(run.buttonText(), u"Play"_s);
+    run.sound->end();
+    EXPECT_FALSE(run.timer->fire());
 }
 
 TEST(JLPTPlayerTest, TableCellsSplitTheRestIntoReadingAndMeaning)
@@ -242,9 +251,9 @@ TEST(JLPTPlayerTest, ScreenshotOfListFourPlaying)
         { "朝", "あさ\tmorning" }, { "朝御飯", "あさごはん\tbreakfast" },
         { "明後日", "あさって\tday after tomorrow" }, { "足", "あし\tfoot, leg" },
     };
-    run.window->findChild<QComboBox*>(u"levelPopup"_s)->setCurrentIndex(3);
     run.window->resize(560, 400);
     run.window->show();
+    EXPECT_EQ(run.window->findChild<QComboBox*>(u"levelPopup"_s)->currentText(), u"JLPT 4"_s);
     run.window->playAction();
     run.run(2);
     EXPECT_TRUE(run.window->isPlaying());
