@@ -29,9 +29,10 @@ set(YOMIRA_ENGINE_LAYERS
     japanese
     engine
     dictmanager/archive
-    "kanji study"
+    kanji
     "formats handwriting"
     "dictset handwriting/imaging"
+    study
     dictmanager/install)
 # View folders, lowest layer first.
 set(YOMIRA_VIEW_LAYERS

@@ -3,12 +3,15 @@
 #include <cstring>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "dictset/DictSetLogging.h"
 #include "engine/names/DictKinds.h"
 #include "engine/dict/Results.h"
+#include "engine/prefs/StudyListService.h"
 #include "engine/prefs/WordListServices.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
@@ -78,6 +81,8 @@ DictCenter::DictCenter(QObject* parent)
                 [this](DRFileNotificationSubscription&) { mFolderTimer.start(); });
     }
     canTranslate();
+    // The study list's lists and place, which the JLPT page and the player take from here on.
+    StudyListService::current()->ensureCreated();
 }
 
 DictCenter::~DictCenter()
@@ -265,7 +270,19 @@ int DictCenter::resultiveIndexOfDictIndex(const RequestResults& results, int ind
 
 std::string DictCenter::wordListFile() const
 {
-    return gDictsFolder.empty() ? std::string() : joinedPath(gDictsFolder, "wordList.txt");
+    const std::string path = dataFolderPath("list/wordList.txt");
+    if (path.empty())
+        return path;
+    // The words once kept beside the dictionaries move over, once: a list already there is
+    // never replaced.
+    const QString old = QString::fromStdString(joinedPath(gDictsFolder, "wordList.txt"));
+    const QString now = QString::fromStdString(path);
+    if (!gDictsFolder.empty() && QFileInfo(old).isFile() && !QFileInfo::exists(now)) {
+        QDir().mkpath(QFileInfo(now).absolutePath());
+        if (!QFile::rename(old, now))
+            qCWarning(lcDictSet) << "Could not move the word list" << old << "to" << now;
+    }
+    return path;
 }
 
 void DictCenter::setActiveAll(bool active)
@@ -388,6 +405,7 @@ void DictCenter::saveState()
 {
     mOwner->SaveStatus();
     mOwner->SaveItems();
+    StudyListService::current()->saveState();
 }
 
 QString DictCenter::wordListLine(const QString& word)
@@ -420,11 +438,13 @@ bool DictCenter::stringToWordList(const QString& word)
     if (!content.isEmpty() && !content.endsWith('\r') && !content.endsWith('\n'))
         content += '\r';
     content += text;
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
         || !commitSaveFile(file)) {
         qCWarning(lcDictSet) << "Could not write the word list" << path.c_str();
         return false;
     }
+    StudyListService::current()->wordListChanged();
     return true;
 }

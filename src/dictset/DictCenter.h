@@ -114,7 +114,8 @@ public:
     // Among the active dictionaries with rows in the results, the position of the one at the
     // index; -1 when it is inactive or has none.
     int resultiveIndexOfDictIndex(const RequestResults& results, int index) const;
-    // gDictsFolder + "wordList.txt".
+    // The data folder's "list/wordList.txt" (empty without a data folder); a Dicts/wordList.txt
+    // of an earlier version is moved there when none is there yet.
     std::string wordListFile() const;
     bool canIndex() const { return !mIndexer->isBusy(); }
 
@@ -179,13 +180,13 @@ public:
     bool moveDict(int from, int to) { return mOwner->MoveDict(from, to); }
 
     // --- State and the word list ---
-    // At termination: the status list, then the preferences.
+    // At termination: the status list, the preferences, then the study list's place and marks.
     void saveState();
     // The line as the word list takes it: blanks, tabs and line ends cut at both ends.
     static QString wordListLine(const QString& line);
     // Appends the word, trimmed of blanks, tabs and line ends, to the word-list file, on a new
-    // line when the file does not end with one; saved atomically. False when the word is
-    // empty or the file cannot be written.
+    // line when the file does not end with one; saved atomically, then the study list takes
+    // it up. False when the word is empty or the file cannot be written.
     bool stringToWordList(const QString& word);
 
     // --- Installation and re-indexing (DictCenterInstall.cpp) ---

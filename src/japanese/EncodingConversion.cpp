@@ -142,6 +142,16 @@ std::optional<QString> createCFStringFromBytes(
     return decodeCompletely(bytes, length, encoding);
 }
 
+std::optional<QString> createCFStringWithFallback(
+    const char* bytes, int64_t length, CFStringEncoding encoding)
+{
+    if (std::optional<QString> text = createCFStringFromBytes(bytes, length, encoding))
+        return text;
+    const CFStringEncoding fallback
+        = encoding == Encoding::ShiftJISX0213 ? Encoding::UTF8 : Encoding::ShiftJISX0213;
+    return createCFStringFromBytes(bytes, length, fallback);
+}
+
 CFStringEncoding bestEncodingForCFString(const QString& string, int16_t* scriptCode)
 {
     if (string.isEmpty()) {

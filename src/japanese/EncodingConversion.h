@@ -41,6 +41,12 @@ int64_t cStringToUniChars(const char* bytes, int64_t length, CFStringEncoding en
 std::optional<QString> createCFStringFromBytes(
     const char* bytes, int64_t length, CFStringEncoding encoding);
 
+// createCFStringFromBytes in the encoding, else in Shift_JIS X0213, or in UTF-8 when Shift_JIS
+// X0213 was the encoding given: list texts whose encoding was only guessed still show.
+// Nothing when neither takes the bytes.
+std::optional<QString> createCFStringWithFallback(
+    const char* bytes, int64_t length, CFStringEncoding encoding);
+
 // The encoding suited to the script of the string's first character: Han, hiragana and
 // katakana give Mac Japanese (1), Cyrillic 7, Hangul 3, Greek 0x207, anything else (and an
 // empty string) 0. The script code (the old script-manager number: 1, 7, 3, 6 or 0) goes to

@@ -4,11 +4,16 @@
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "mainwindow/YomiraDocument.h"
+#include "study/jlpt/CJLPTList.h"
 
 void registerMainWindowTypes(DocumentController& controller)
 {
     using namespace DocumentTypes;
-    controller.registerType(kYomira, [] { return std::make_unique<YomiraDocument>(); });
+    controller.registerType(kYomira, [] {
+        auto main = std::make_unique<YomiraDocument>();
+        main->installJLPTAudioArchive = [](const QString& path) { installJLPTAudioArchive(path); };
+        return main;
+    });
     for (const QString& type : { kHtml, kWebArchive })
         controller.registerType(type, [type] { return std::make_unique<WebBrowser>(type); });
 }

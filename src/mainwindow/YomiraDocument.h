@@ -472,7 +472,7 @@ public:
     void setPreview(const QString& path);
     // The accessory's encoding changed: the kept sample shows again in it.
     void encodingChanged();
-    // Installs a JLPT audio archive; set by the JLPT page, nothing until then.
+    // Installs a JLPT audio archive; set when the window is made (nothing in tests).
     std::function<void(const QString& path)> installJLPTAudioArchive;
 
 signals:

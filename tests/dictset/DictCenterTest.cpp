@@ -12,6 +12,7 @@
 #include "SlowDict.h"
 #include "dictset/InstallAlerts.h"
 #include "dictset/SearchService.h"
+#include "engine/prefs/StudyListService.h"
 #include "support/HeldKeys.h"
 
 using namespace yomira::test;
@@ -265,7 +266,7 @@ TEST_F(CenterTest, ShortNamesActivationByLanguageAndTheWordList)
     EXPECT_EQ(center().countDicts(DictLanguage::Russian), 2);
     EXPECT_EQ(center().countExplDicts(DictLanguage::Russian), 1);
 
-    const fs::path list = dicts() / "wordList.txt";
+    const fs::path list = mData.path() / "list" / "wordList.txt";
     EXPECT_EQ(center().wordListFile(), list.string());
     EXPECT_TRUE(center().stringToWordList(" \t猫\r\n"));
     EXPECT_EQ(readFile(list), "猫");
@@ -274,6 +275,38 @@ TEST_F(CenterTest, ShortNamesActivationByLanguageAndTheWordList)
     EXPECT_TRUE(center().stringToWordList("\xE3\x80\x80鳥"));
     EXPECT_EQ(readFile(list), "猫\r犬\r\xE3\x80\x80鳥") << "an ideographic space is kept";
     EXPECT_FALSE(center().stringToWordList(" \r\n"));
+}
+
+// The study list's side of the centre, as the study tools install it.
+class RecordingStudyList : public StudyListService {
+public:
+    void ensureCreated() const override { calls.push_back("created"); }
+    void saveState() const override { calls.push_back("saved"); }
+    void wordListChanged() const override { calls.push_back("word list"); }
+    mutable std::vector<std::string> calls;
+};
+
+TEST_F(CenterTest, TheWordListMovesIntoTheListFolderOnceAndTheStudyListFollowsTheCentre)
+{
+    const fs::path old = dicts() / "wordList.txt";
+    const fs::path now = mData.path() / "list" / "wordList.txt";
+    writeFile(old, "猫\r犬");
+    EXPECT_EQ(center().wordListFile(), now.string());
+    EXPECT_EQ(readFile(now), "猫\r犬");
+    EXPECT_FALSE(fs::exists(old));
+    // A later start finds both places filled and changes neither.
+    writeFile(old, "鳥");
+    EXPECT_EQ(center().wordListFile(), now.string());
+    EXPECT_EQ(readFile(now), "猫\r犬");
+    EXPECT_EQ(readFile(old), "鳥");
+
+    const auto studyList = std::make_shared<RecordingStudyList>();
+    const StudyListService::Installed installed(studyList);
+    DictCenter second;
+    EXPECT_TRUE(second.stringToWordList("魚"));
+    EXPECT_EQ(readFile(now), "猫\r犬\r魚");
+    second.saveState();
+    EXPECT_EQ(studyList->calls, (std::vector<std::string> { "created", "word list", "saved" }));
 }
 
 TEST_F(CenterTest, OneDictionarySearchLeavesTheActiveFlagsAsTheyWere)

@@ -28,6 +28,7 @@
 #include "mainwindow/MainWindowTypes.h"
 #include "study/UserDictModel.h"
 #include "study/gui/WordList.h"
+#include "study/jlpt/JLPTListService.h"
 #include "study/respack/ResPackFile.h"
 #include "util/files/DataFolder.h"
 #include "gui/core/FontMetricsMeasure.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv)
     ResPackReader::install(std::make_shared<const ResPackFileReader>());
     // Word-list files opened by the documents and the EDICT lists show in the word-list window.
     WordList::installFileLoader();
+    // The dictionary set makes the JLPT study list and keeps its place at quit.
+    StudyListService::install(std::make_shared<const JLPTListService>());
 
     DictCenter& center = DictCenter::sharedInstance();
     // The windows work with the set handed to them here.
