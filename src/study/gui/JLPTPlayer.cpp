@@ -40,8 +40,9 @@ JLPTPlayer::JLPTPlayer(JLPTPlayerList& list, std::unique_ptr<RecordingPlayer> pl
     createTable();
 
     const int64_t stored = defaultsIntegerForKey(kListSizeKey);
-    mPlayback.setBlockLength(
-        stored < 1 ? JLPTPlaybackLoop::kDefaultBlockLength : static_cast<int>(std::min<int64_t>(stored, kMaxListSize)));
+    mPlayback.setBlockLength(stored < 1
+            ? JLPTPlaybackLoop::kDefaultBlockLength
+            : static_cast<int>(std::min<int64_t>(stored, kMaxListSize)));
     mListSizeField->setValue(mPlayback.blockLength());
     mIntervalField->setValue(static_cast<int>(mPlayback.interval()));
 
@@ -189,8 +190,8 @@ void JLPTPlayer::showPosition(int64_t position)
     if (position < 0 || position >= rows)
         return;
     const int row = static_cast<int>(position);
-    mTable->selectionModel()->select(mModel->index(row, 0),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    mTable->selectionModel()->select(
+        mModel->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     mTable->scrollTo(mModel->index(std::min(row + kRowsAhead, rows - 1), 0));
     mTable->scrollTo(mModel->index(row, 0));
     mTable->setFocus();

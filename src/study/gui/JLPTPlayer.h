@@ -19,6 +19,9 @@ class QSpinBox;
 class QTableView;
 class JLPTPlayerTableModel;
 
+// The shared study list as the player reads it.
+JLPTPlayerList& sharedJLPTPlayerList();
+
 class JLPTPlayer : public QWidget {
     Q_OBJECT
 public:

@@ -11,17 +11,11 @@ namespace {
 
 constexpr int kColumnCount = 3;
 
-// TEMP until the shared fallback decoder lands.
-std::optional<QString> createCFStringWithFallback(const char* bytes, int64_t length, int encoding)
-{
-    if (auto text = createCFStringFromBytes(bytes, length, static_cast<CFStringEncoding>(encoding)))
-        return text;
-    return createCFStringFromBytes(bytes, length, Encoding::ShiftJISX0213);
-}
-
 QString decodeEntryBytes(const QByteArray& bytes, int encoding)
 {
-    return createCFStringWithFallback(bytes.constData(), bytes.size(), encoding).value_or(QString());
+    return createCFStringWithFallback(
+        bytes.constData(), bytes.size(), static_cast<CFStringEncoding>(encoding))
+        .value_or(QString());
 }
 
 } // namespace
@@ -68,7 +62,8 @@ int JLPTPlayerTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant JLPTPlayerTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    // Long meanings are cut at the column's edge; the tip shows them whole.
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     return jlptPlayerCell(mList, index.row(), index.column() + 1);
 }

@@ -62,7 +62,8 @@ TEST(AudioFileTest, NothingPlaysWithoutAValidFile)
     const std::string missing = folder.file("missing.mp3").string();
     const std::string present = silentWav(folder, 3);
     const std::string folderPath = folder.path().string();
-    for (const char* path : { static_cast<const char*>(nullptr), missing.c_str(), folderPath.c_str() }) {
+    for (const char* path :
+        { static_cast<const char*>(nullptr), missing.c_str(), folderPath.c_str() }) {
         ASSERT_EQ(file.setFile(present.c_str()), 0);
         EXPECT_TRUE(file.valid());
         // An earlier valid file does not stay valid.

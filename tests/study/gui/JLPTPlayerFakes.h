@@ -9,7 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "study/gui/JLPTPlaybackLoop.h"
+#include <memory>
+#include <optional>
+
+#include <QPushButton>
+#include <QTableView>
+
+#include "study/gui/JLPTPlayer.h"
+#include "util/process/Defaults.h"
 
 // Plays nothing; a recording plays until the test ends it.
 class FakeRecordingPlayer : public RecordingPlayer {
@@ -69,8 +76,8 @@ public:
     std::function<void()> pending;
 };
 
-// Lines "word<n>" (or the entries given) with rest "reading<n>\tmeaning<n>"; line n's recording is "rec<n>.mp3"
-// unless it is listed as silent.
+// Lines "word<n>" (or the entries given) with rest "reading<n>\tmeaning<n>"; line n's recording is
+// "rec<n>.mp3" unless it is listed as silent.
 class FakePlayerList : public JLPTPlayerList {
 public:
     explicit FakePlayerList(int64_t lines, int64_t start = 0)
@@ -131,4 +138,52 @@ private:
         else if (position < 0)
             position = lines - 1;
     }
+};
+
+// A player window over the list with a fake sound and timer; "JLPTListSize" as the test sets
+// it (nothing: absent), removed again afterwards.
+class PlayerWindowRun {
+public:
+    PlayerWindowRun(JLPTPlayerList& list, std::optional<int> listSize)
+    {
+        defaultsSetObjectForKey(
+            listSize ? QVariant(qint64(*listSize)) : QVariant(), QStringLiteral("JLPTListSize"));
+        auto fakePlayer = std::make_unique<FakeRecordingPlayer>();
+        auto fakeTimer = std::make_unique<FakeStepTimer>();
+        sound = fakePlayer.get();
+        timer = fakeTimer.get();
+        window = std::make_unique<JLPTPlayer>(list, std::move(fakePlayer), std::move(fakeTimer));
+    }
+    ~PlayerWindowRun() { defaultsSetObjectForKey(QVariant(), QStringLiteral("JLPTListSize")); }
+    PlayerWindowRun(const PlayerWindowRun&) = delete;
+    PlayerWindowRun& operator=(const PlayerWindowRun&) = delete;
+
+    QString buttonText() const
+    {
+        return window->findChild<QPushButton*>(QStringLiteral("playButton"))->text();
+    }
+    QTableView& table() const
+    {
+        return *window->findChild<QTableView*>(QStringLiteral("entryTable"));
+    }
+    // The one selected row; -1 for none or several.
+    int selectedRow() const
+    {
+        const QModelIndexList rows = table().selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.front().row() : -1;
+    }
+    // Ends recordings and runs the waits after them while the playback goes on, at most
+    // `steps` times.
+    void run(int steps)
+    {
+        for (int i = 0; i < steps && window->isPlaying(); ++i) {
+            sound->end();
+            timer->fire();
+        }
+    }
+    std::vector<QString> played() const { return sound->played; }
+
+    FakeRecordingPlayer* sound = nullptr;
+    FakeStepTimer* timer = nullptr;
+    std::unique_ptr<JLPTPlayer> window;
 };

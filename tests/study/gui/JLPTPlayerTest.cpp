@@ -4,9 +4,8 @@
 #include <optional>
 
 #include <QComboBox>
-#include <QPushButton>
-#include <QTableView>
 #include <QHeaderView>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -20,50 +19,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kListSizeKey = u"JLPTListSize"_s;
+// A player window over a fake list of lines, starting at a line.
+struct FakeListHolder {
+    FakePlayerList list;
+};
 
-// A player window over a fake list, sound and timer; "JLPTListSize" as the case sets it, and
-// removed again afterwards.
-class PlayerRun {
+class PlayerRun : public FakeListHolder, public PlayerWindowRun {
 public:
     PlayerRun(std::optional<int> listSize, int64_t lines, int64_t start)
-        : list(lines, start)
+        : FakeListHolder { FakePlayerList(lines, start) }
+        , PlayerWindowRun(list, listSize)
     {
-        defaultsSetObjectForKey(listSize ? QVariant(qint64(*listSize)) : QVariant(), kListSizeKey);
-        auto fakePlayer = std::make_unique<FakeRecordingPlayer>();
-        auto fakeTimer = std::make_unique<FakeStepTimer>();
-        sound = fakePlayer.get();
-        timer = fakeTimer.get();
-        window = std::make_unique<JLPTPlayer>(list, std::move(fakePlayer), std::move(fakeTimer));
     }
-    ~PlayerRun() { defaultsSetObjectForKey(QVariant(), kListSizeKey); }
-
-    QString buttonText() const
-    {
-        return window->findChild<QPushButton*>(u"playButton"_s)->text();
-    }
-    int selectedRow() const
-    {
-        const QModelIndexList rows = table().selectionModel()->selectedRows();
-        return rows.size() == 1 ? rows.front().row() : -1;
-    }
-    QTableView& table() const { return *window->findChild<QTableView*>(u"entryTable"_s); }
-
-    // Ends recordings and runs the waits after them while the playback goes on, at most
-    // `steps` times.
-    void run(int steps)
-    {
-        for (int i = 0; i < steps && window->isPlaying(); ++i) {
-            sound->end();
-            timer->fire();
-        }
-    }
-    std::vector<QString> played() const { return sound->played; }
-
-    FakePlayerList list;
-    FakeRecordingPlayer* sound = nullptr;
-    FakeStepTimer* timer = nullptr;
-    std::unique_ptr<JLPTPlayer> window;
 };
 
 std::vector<QString> recordings(std::initializer_list<int> lines)
@@ -109,7 +76,7 @@ TEST(JLPTPlayerTest, BlockLengthComesFromTheSettingWithThirtyBelowOne)
     PlayerRun run(std::nullopt, 5, 0);
     run.window->setListSize(12);
     EXPECT_EQ(run.window->playback().blockLength(), 12);
-    EXPECT_EQ(defaultsIntegerForKey(kListSizeKey), 12);
+    EXPECT_EQ(defaultsIntegerForKey(u"JLPTListSize"_s), 12);
 }
 
 TEST(JLPTPlayerTest, IntervalOfZeroWaitsOneSecondAndBlockOfOneWalksBackwards)
@@ -245,11 +212,18 @@ TEST(JLPTPlayerTest, ScreenshotOfListFourPlaying)
 {
     PlayerRun run(4, 12, 3);
     run.list.entries = {
-        { "会う", "あう\tto meet" }, { "青い", "あおい\tblue" }, { "赤い", "あかい\tred" },
-        { "明るい", "あかるい\tbright" }, { "秋", "あき\tautumn" }, { "開く", "あく\tto open" },
-        { "開ける", "あける\tto open (a door)" }, { "上げる", "あげる\tto give" },
-        { "朝", "あさ\tmorning" }, { "朝御飯", "あさごはん\tbreakfast" },
-        { "明後日", "あさって\tday after tomorrow" }, { "足", "あし\tfoot, leg" },
+        { "会う", "あう\tto meet" },
+        { "青い", "あおい\tblue" },
+        { "赤い", "あかい\tred" },
+        { "明るい", "あかるい\tbright" },
+        { "秋", "あき\tautumn" },
+        { "開く", "あく\tto open" },
+        { "開ける", "あける\tto open (a door)" },
+        { "上げる", "あげる\tto give" },
+        { "朝", "あさ\tmorning" },
+        { "朝御飯", "あさごはん\tbreakfast" },
+        { "明後日", "あさって\tday after tomorrow" },
+        { "足", "あし\tfoot, leg" },
     };
     run.window->resize(560, 400);
     run.window->show();
