@@ -156,7 +156,8 @@ TEST(AudioFileTest, SpokenRecordingLoadsAndItsPartsEnd)
     AudioFile audio;
     MP3AudioFile file(audio);
     ASSERT_EQ(file.setFile(path.string().c_str()), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(audio.mediaPlayer().mediaStatus(), QMediaPlayer::LoadedMedia, 10000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return audio.mediaPlayer().mediaStatus() == QMediaPlayer::LoadedMedia; }, 10000));
     ASSERT_GT(audio.mediaPlayer().duration(), 2000);
 
     QSignalSpy ended(&audio, &AudioFile::intervalEnded);

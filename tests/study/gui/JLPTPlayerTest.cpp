@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,36 @@ TEST(JLPTPlayerTest, ScreenshotOfListFourPlaying)
     EXPECT_TRUE(run.window->isPlaying());
     EXPECT_EQ(run.selectedRow(), 5);
     grabWhenAsked(*run.window, u"jlpt-player-playing"_s);
+}
+
+} // namespace
+
+namespace {
+
+// The program's timer runs a step once after its delay; a new start replaces the waiting step
+// and a cancel drops it.
+TEST(JLPTPlayerTest, QtStepTimerRunsTheLatestStepOnce)
+{
+    QtStepTimer timer;
+    std::vector<int> ran;
+    timer.start(5ms, [&] { ran.push_back(1); });
+    timer.start(5ms, [&] { ran.push_back(2); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ran.empty(); }, 5000));
+    QTest::qWait(30);
+    EXPECT_EQ(ran, std::vector<int> { 2 });
+
+    timer.start(5ms, [&] { ran.push_back(3); });
+    timer.cancel();
+    QTest::qWait(30);
+    EXPECT_EQ(ran, std::vector<int> { 2 });
+}
+
+TEST(JLPTPlayerTest, SharedInstanceIsOneWindow)
+{
+    JLPTPlayer& player = JLPTPlayer::sharedInstance();
+    EXPECT_EQ(&player, &JLPTPlayer::sharedInstance());
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(player.windowTitle(), u"JLPT Player"_s);
 }
 
 } // namespace
