@@ -278,6 +278,32 @@ TEST(EncodingConversion, CreateStringAcceptsOnlyACompleteConversion)
         createCFStringFromBytes(euc.data(), 8, Encoding::EUCJP), QString::fromUtf8("abc 日本"));
 }
 
+TEST(EncodingConversion, CreateStringWithFallbackTriesShiftJisX0213ThenUtf8)
+{
+    const std::string euc = "\xC6\xFC\xCB\xDC"; // 日本
+    const std::string shiftJis = sjis("日本");
+    const std::string utf8 = "日本語"; // ends in a Shift-JIS lead byte
+    ASSERT_FALSE(
+        createCFStringFromBytes(utf8.data(), std::ssize(utf8), Encoding::ShiftJISX0213).has_value());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        CFStringEncoding encoding;
+        std::optional<QString> text;
+    };
+    const Case cases[] = {
+        { "valid in the encoding", euc, Encoding::EUCJP, QString::fromUtf8("日本") },
+        { "Shift_JIS X0213 instead", shiftJis, Encoding::UTF8, QString::fromUtf8("日本") },
+        { "UTF-8 after Shift_JIS X0213", utf8, Encoding::ShiftJISX0213,
+            QString::fromUtf8("日本語") },
+        { "neither", "ab\x82", Encoding::UTF8, std::nullopt },
+        { "neither after Shift_JIS X0213", "ab\x82", Encoding::ShiftJISX0213, std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(createCFStringWithFallback(c.bytes.data(), std::ssize(c.bytes), c.encoding), c.text)
+            << c.name;
+}
+
 TEST(EncodingConversion, CStringToUniCharsTerminatesWhenThereIsRoom)
 {
     char16_t chars[8];

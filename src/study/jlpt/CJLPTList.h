@@ -69,7 +69,6 @@ public:
     // The identity order, shuffled with the fixed seed 1 when "jlpt:mRandom" is set: the line
     // count.
     int64_t BuildOrder();
-    int64_t LineCount64() const { return mLineCount; }
     // The line count as the 16-bit value the views take.
     int16_t LineCount() const { return static_cast<int16_t>(mLineCount); }
     // The walking order: entry p is the line shown at position p.
@@ -140,7 +139,6 @@ public:
     bool AudioAvailable() const { return mAudioAvailable; }
 
     // --- Editing (only while editable; nothing sets it but tests) ---
-    bool IsEditable() const { return mEditable; }
     void SetEditable(bool editable) { mEditable = editable; }
     // Inserts "new word here\t?" after the line (-1: the current one).
     void InsertNewLine(int64_t line = -1);

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include "dictset/DictCenter.h"
+#include "dictset/StyledPlainText.h"
 #include "engine/dict/SearchSettings.h"
 #include "engine/dict/ZDict.h"
 #include "engine/styled/StyleTextHandler.h"
@@ -46,13 +47,13 @@ QByteArray cutAtCharacter(const QByteArray& text, int64_t limit, CFStringEncodin
 {
     if (text.size() <= limit)
         return text;
-    int64_t end = limit;
+    auto end = static_cast<qsizetype>(limit);
     if (isUTF8(encoding)) {
         while (end > 0 && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80)
             --end;
         return text.left(end);
     }
-    for (int64_t tried = limit; tried > limit - 4 && tried > 0; --tried)
+    for (qsizetype tried = end; tried > end - 4 && tried > 0; --tried)
         if (createCFStringFromBytes(text.constData(), tried, encoding))
             return text.left(tried);
     return text.left(end);
@@ -185,9 +186,7 @@ int CJLPTList::FormatEntry(QByteArray& word, QByteArray& text)
     text.clear();
     if (mLineCount <= 0)
         return 0;
-    mPosition = WrappedPosition();
-    mCurrentLine = mPosition;
-    const int64_t line = mOrder[static_cast<size_t>(mPosition)];
+    const int64_t line = mOrder[static_cast<size_t>(CurrentPosition())];
     if (!IsFileList())
         return getJLPTWord(mListNumber - 1, static_cast<int32_t>(line), word, text);
 
@@ -303,7 +302,8 @@ const char* CJLPTList::TranslationOf(const char* word)
         word, static_cast<int64_t>(std::strlen(word)), mListEncoding);
     if (!key)
         return nullptr;
-    if (key->startsWith(u'〜'))
+    // The wave dash of "〜的" is no part of the word; decoders give either of its two forms.
+    if (key->startsWith(u'〜') || key->startsWith(u'～'))
         key->remove(0, 1);
     const std::optional<QByteArray> bytes = encodeCompletely(*key, edict->GetEncoding());
     if (!bytes || bytes->isEmpty())
@@ -318,15 +318,16 @@ const char* CJLPTList::TranslationOf(const char* word)
     int16_t fit = 2;
     int64_t total = 0;
     edict->Search(query.data(), output, nullptr, &fit, &total, settings);
-    if (total < 1 || output.GetLength() < 2)
+    // The runs come in the encodings of their fonts (a common word's mark in UTF-8): read as
+    // plain text, then answered in the list's encoding, as the word was given.
+    const QString found = QString::fromStdString(styledPlainText(output));
+    if (total < 1 || found.size() < 2)
         return nullptr;
-    const QByteArray found(output.GetText(), output.GetLength());
-    // Answered in the list's encoding, as the word was given.
-    const std::optional<QString> decoded
-        = createCFStringFromBytes(found.constData(), found.size(), edict->GetEncoding());
-    const std::optional<QByteArray> converted
-        = decoded ? encodeCompletely(*decoded, mListEncoding) : std::nullopt;
-    mTranslation = converted ? *converted : found;
+    int64_t length = 0;
+    cfStringToBytes(found, nullptr, 0, mListEncoding, &length);
+    mTranslation = QByteArray(static_cast<qsizetype>(length) + 1, '\0');
+    cfStringToBytes(found, mTranslation.data(), length + 1, mListEncoding, &length);
+    mTranslation.truncate(static_cast<qsizetype>(length));
     return mTranslation.constData();
 }
 
