@@ -9,7 +9,7 @@ namespace {
 // The shared study list as the player reads it.
 class SharedJLPTPlayerList : public JLPTPlayerList {
 public:
-    int64_t lineCount() const override { return sharedJLPTList().LineCount64(); }
+    int64_t lineCount() const override { return sharedJLPTList().LineCount(); }
     int getWord(int64_t line, QByteArray& word, QByteArray& rest) override
     {
         return sharedJLPTList().GetWord(line, word, rest);

@@ -80,7 +80,7 @@ TEST_F(JLPTPlayerRealData, PlaysTheBlocksOfListFourAndStopsWhereNoRecordingIs)
     CJLPTList& list = sharedJLPTList();
     list.SelectList(-1);
     ASSERT_EQ(list.CurrentListNumber(), 4);
-    ASSERT_EQ(list.LineCount64(), 718);
+    ASSERT_EQ(list.LineCount(), 718);
     ASSERT_TRUE(list.AudioAvailable());
     ASSERT_EQ(list.CurrentPosition(), kStart);
     std::map<int64_t, QString> recordings;
