@@ -236,9 +236,6 @@ TEST(JLPTPlayerTest, ScreenshotOfListFourPlaying)
     grabWhenAsked(*run.window, u"jlpt-player-playing"_s);
 }
 
-} // namespace
-
-namespace {
 
 // The program's timer runs a step once after its delay; a new start replaces the waiting step
 // and a cancel drops it.
