@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "app/AppDelegate.h"
+#include "app/BrowsingDataHooks.h"
 #include "app/DocumentHooks.h"
 #include "app/DownloadHooks.h"
 #include "app/KanjiMenuCommands.h"
@@ -14,6 +15,7 @@ void connectMenus(AppDelegate& delegate, DocumentController& documents)
 {
     connectDocuments(delegate, documents);
     connectDownloads(delegate);
+    connectBrowsingData(delegate);
     for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
         NibStringsExtractor::localizeMenu(menu.get());
     connectPreferenceCommands(delegate);
