@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "browser/bookmarks/BookmarkIconDatabase.h"
+#include "browser/bookmarks/BookmarkTestSupport.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
@@ -14,22 +14,6 @@
 using namespace yomira::test;
 
 namespace {
-
-QImage picture(int width, int height, QColor color)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class BookmarkIconDatabaseTest : public testing::Test {
 protected:
@@ -57,7 +41,7 @@ TEST_F(BookmarkIconDatabaseTest, OnlyRealPicturesAreRegisteredAtSixteenPixels)
         { "a null picture", QImage(), "https://a/" },
         { "a zero-sized picture", QImage(0, 0, QImage::Format_ARGB32), "https://a/" },
         { "an undecodable picture", QImage::fromData(QByteArray("<html>404</html>")), "https://a/" },
-        { "no address", picture(16, 16, Qt::red), QString() },
+        { "no address", filledPicture(16, 16, Qt::red), QString() },
     };
     for (const Case& c : refused) {
         mIcons.registerIcon(c.image, c.address);
@@ -65,7 +49,7 @@ TEST_F(BookmarkIconDatabaseTest, OnlyRealPicturesAreRegisteredAtSixteenPixels)
     }
     EXPECT_TRUE(mAdded.isEmpty());
 
-    mIcons.registerIcon(picture(64, 64, Qt::blue), "https://jisho.org/");
+    mIcons.registerIcon(filledPicture(64, 64, Qt::blue), "https://jisho.org/");
     ASSERT_EQ(mAdded.size(), 1);
     EXPECT_EQ(mAdded.at(0).at(0).toString(), "https://jisho.org/");
     EXPECT_EQ(mIcons.allFavicons().value("https://jisho.org/").size(), QSize(16, 16));
@@ -76,12 +60,12 @@ TEST_F(BookmarkIconDatabaseTest, OnlyRealPicturesAreRegisteredAtSixteenPixels)
 
 TEST_F(BookmarkIconDatabaseTest, TheFileBringsTheIconsBackAndIconsRegisteredMeanwhileWin)
 {
-    mIcons.registerIcon(picture(16, 16, Qt::red), "https://a/");
-    mIcons.registerIcon(picture(32, 32, Qt::green), "https://b/");
+    mIcons.registerIcon(filledPicture(16, 16, Qt::red), "https://a/");
+    mIcons.registerIcon(filledPicture(32, 32, Qt::green), "https://b/");
     ASSERT_TRUE(mIcons.saveToFile(path()));
 
     BookmarkIconDatabase next;
-    next.registerIcon(picture(16, 16, Qt::blue), "https://a/"); // before the file is merged
+    next.registerIcon(filledPicture(16, 16, Qt::blue), "https://a/"); // before the file is merged
     QSignalSpy finished(&next, &BookmarkIconDatabase::loadFinished);
     next.loadFromFileInBackground(path());
     ASSERT_TRUE(finished.wait(10000));
@@ -126,7 +110,7 @@ TEST_F(BookmarkIconDatabaseTest, ADamagedFileIsIgnored)
     }
     EXPECT_FALSE(BookmarkIconDatabase::readIconFile(path() + ".missing"));
 
-    mIcons.registerIcon(picture(16, 16, Qt::red), "https://a/");
+    mIcons.registerIcon(filledPicture(16, 16, Qt::red), "https://a/");
     writeFile(cases[1].bytes);
     QSignalSpy finished(&mIcons, &BookmarkIconDatabase::loadFinished);
     mIcons.loadFromFileInBackground(path());
@@ -139,8 +123,8 @@ TEST_F(BookmarkIconDatabaseTest, FetchedFaviconsAreStoredUnderTheirOwnAddress)
 {
     LoopbackHttpServer server;
     ASSERT_TRUE(server.isListening());
-    server.addResponse("/a.png", { 200, { { "Content-Type", "image/png" } }, png(picture(32, 32, Qt::red)) });
-    server.addResponse("/b.png", { 200, { { "Content-Type", "image/png" } }, png(picture(16, 16, Qt::green)) });
+    server.addResponse("/a.png", { 200, { { "Content-Type", "image/png" } }, pngBytes(filledPicture(32, 32, Qt::red)) });
+    server.addResponse("/b.png", { 200, { { "Content-Type", "image/png" } }, pngBytes(filledPicture(16, 16, Qt::green)) });
     server.addResponse("/missing.ico", { 404, { { "Content-Type", "text/html" } }, "<html>Not found</html>" });
     server.addResponse("/page.ico", { 200, { { "Content-Type", "text/html" } }, "<html>an error page</html>" });
     const QString a = server.url("/a.png").toString();

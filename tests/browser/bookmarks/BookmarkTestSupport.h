@@ -1,10 +1,12 @@
 #pragma once
 
-// Bookmark files and storages for the tests: nodes of a bookmark file, a storage over files in a
+// Bookmark files, storages and favicons for the tests: nodes of a bookmark file, a storage over files in a
 // temporary folder installed as the shared one while it lives, and a tree's outline to compare.
 
 #include <memory>
 
+#include <QBuffer>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -14,6 +16,23 @@
 #include "support/TestSupport.h"
 
 namespace yomira::test {
+
+// A picture of one colour, and its bytes as a PNG file holds them (a favicon).
+inline QImage filledPicture(int width, int height, QColor color)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+inline QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 inline QVariantMap leafNode(const QString& title, const QString& address, const QString& uuid = {})
 {
