@@ -218,6 +218,9 @@ void AppDelegate::applicationDidFinishLaunching(std::optional<QDBusConnection> b
         [this] { return mHooks.documents ? mHooks.documents() : QList<QObject*>(); });
     clipboard.start();
     gEdictMarkings.Load();
+    profileMark("App::loadIcons thread started", true);
+    if (mHooks.loadIcons)
+        mHooks.loadIcons();
     profileMark("App::applicationDidFinishLaunching out", true);
 }
 

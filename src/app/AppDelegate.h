@@ -35,6 +35,7 @@ struct AppHooks {
     std::function<void()> windowsWillClose; // the close work of every window
     std::function<void()> loadHistory; // when the menus are ready
     std::function<void()> loadDownloads;
+    std::function<void()> loadIcons; // once launching has finished; reads on a worker
     // The update check: userAsked shows an "up to date" answer too; otherwise the checker runs
     // only when a check is due.
     std::function<void(bool userAsked)> checkForUpdate;

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "app/AppDelegate.h"
+#include "app/BrowsingDataHooks.h"
 #include "app/DictionaryWindowHooks.h"
 #include "app/DocumentHooks.h"
 #include "app/DownloadHooks.h"
@@ -18,6 +19,7 @@ void connectMenus(AppDelegate& delegate, DocumentController& documents)
     connectDownloads(delegate);
     connectRepositories(delegate, documents);
     connectDictionaryWindows(delegate);
+    connectBrowsingData(delegate);
     for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
         NibStringsExtractor::localizeMenu(menu.get());
     connectPreferenceCommands(delegate);

@@ -40,6 +40,8 @@
 #include "browser/URLComboBox.h"
 #include "browser/WebBrowser.h"
 #include "browser/WebViewEx.h"
+#include "browser/bookmarks/BookmarkIconDatabase.h"
+#include "browser/bookmarks/WebHistory.h"
 #include "dictset/SearchService.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
@@ -152,6 +154,12 @@ bool isOwnResource(const QUrl& url)
 {
     return url.isLocalFile() && !gResourceFolder.empty()
         && url.toLocalFile().startsWith(QString::fromStdString(gResourceFolder));
+}
+
+// The pages the recent addresses and the web history keep.
+bool isVisitedPage(const QUrl& url)
+{
+    return !url.isEmpty() && !isOwnResource(url) && url.scheme() != QLatin1String("data");
 }
 
 // The profiler's mark of a page load; user names, passwords and queries stay out of the log.
@@ -383,7 +391,10 @@ void BrowserPane::connectPage()
     });
     connect(page->profile(), &QWebEngineProfile::downloadRequested, this,
         &BrowserPane::downloadRequested);
-    connect(page, &QWebEnginePage::iconChanged, this, &BrowserPane::showFavicon);
+    connect(page, &QWebEnginePage::iconChanged, this, [this](const QIcon& icon) {
+        showFavicon(icon);
+        registerPageIcon(icon);
+    });
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QUrl& link) {
         // A blank keeps the status line's height.
         setStatus(link.isEmpty() ? QStringLiteral(" ") : link.toString());
@@ -416,7 +427,7 @@ void BrowserPane::loadingChanged(const QWebEngineLoadingInfo& info)
             input->installEventFilter(this);
         markLoadStart(info.url());
         ++fLoading;
-        if (!isOwnResource(info.url()) && info.url().scheme() != QLatin1String("data")) {
+        if (isVisitedPage(info.url())) {
             BrowserNavigation::insertRecentURL(*fURLCombo, info.url().toDisplayString());
             BrowserNavigation::saveRecentURLs(*fURLCombo, kRecentURLsKey);
         }
@@ -428,6 +439,9 @@ void BrowserPane::loadingChanged(const QWebEngineLoadingInfo& info)
         startLoadTimeout(info.url());
         return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+        finishLoad();
+        recordVisit(info.url());
+        return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
         finishLoad();
         return;
@@ -460,6 +474,28 @@ void BrowserPane::finishLoad()
     setStatus({});
     fResources = {};
     setReloadButtonStops(false);
+}
+
+bool BrowserPane::isPrivateWindow() const
+{
+    // Private windows get a profile of their own.
+    return fWebView->page()->profile() != &browserProfile();
+}
+
+void BrowserPane::recordVisit(const QUrl& url)
+{
+    if (isPrivateWindow() || !isVisitedPage(url))
+        return;
+    WebHistory::sharedInstance().recordVisit(url.toString(), fWebView->title());
+}
+
+void BrowserPane::registerPageIcon(const QIcon& icon)
+{
+    const QUrl url = fWebView->url();
+    if (icon.isNull() || isPrivateWindow() || !isVisitedPage(url))
+        return;
+    const int size = BookmarkIconDatabase::kIconSize;
+    BookmarkIconDatabase::sharedInstance().registerIcon(icon.pixmap(size, size).toImage(), url.toString());
 }
 
 void BrowserPane::updateLoadStatus()

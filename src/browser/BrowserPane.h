@@ -303,6 +303,11 @@ private:
     // Starts the time the page may go without progress ("web:generalTimeout"), or stops it.
     void startLoadTimeout(const QUrl& url);
     void showFavicon(const QIcon& icon);
+    // The finished page joins the web history and its icon the icon table, except in private
+    // windows.
+    bool isPrivateWindow() const;
+    void recordVisit(const QUrl& url);
+    void registerPageIcon(const QIcon& icon);
     // Looks up the page's selection as the mouse moves over it, once per word.
     void lookUpHoveredSelection();
     void showPageContextMenu(const QPoint& position);

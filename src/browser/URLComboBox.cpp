@@ -16,6 +16,7 @@
 #include <QWebEngineView>
 
 #include "browser/URLAutoCompleteDataSource.h"
+#include "browser/bookmarks/BookmarkStorage.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentInterfaces.h"
 #include "util/process/Defaults.h"
@@ -158,8 +159,9 @@ std::optional<URLComboBox::FaviconDrag> URLComboBox::faviconDragContent(
 std::unique_ptr<QMimeData> URLComboBox::faviconDragData(const FaviconDrag& drag)
 {
     auto data = std::make_unique<QMimeData>();
-    data->setUrls({ QUrl::fromUserInput(drag.address) });
-    data->setText(drag.address);
+    // The page as a bookmark (the bookmarks bar takes it), with the link forms others read.
+    writeBookmarksToPasteboard(
+        { Bookmark::bookmarkWithTitle(drag.title, drag.address, Bookmark::kOwnBrowser) }, *data);
     data->setHtml(QStringLiteral("<a href=\"%1\">%2</a>")
                       .arg(drag.address.toHtmlEscaped(), drag.title.toHtmlEscaped()));
     return data;

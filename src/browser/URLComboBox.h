@@ -70,7 +70,8 @@ public:
     };
     static std::optional<FaviconDrag> faviconDragContent(
         const QString& fieldText, const QString& pageAddress, const QString& pageTitle);
-    // The drag's data: the address as a link, its text, and a link titled by the title.
+    // The drag's data: the page as a bookmark of the title and address, the address as a link
+    // and as text, and a link titled by the title.
     static std::unique_ptr<QMimeData> faviconDragData(const FaviconDrag& drag);
 
 protected:

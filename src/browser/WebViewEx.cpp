@@ -182,7 +182,7 @@ void WebViewEx::dropEvent(QDropEvent* event)
         QWebEngineView::dropEvent(event);
         return;
     }
-    const std::vector<std::unique_ptr<Bookmark>> bookmarks = bookmarkReader()(*event->mimeData());
+    const BookmarkList bookmarks = bookmarkReader()(*event->mimeData());
     if (bookmarks.empty()) {
         event->ignore();
         return;

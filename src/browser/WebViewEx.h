@@ -17,7 +17,7 @@
 #include <QPointer>
 #include <QWebEngineView>
 
-#include "browser/Bookmark.h"
+#include "browser/bookmarks/BookmarkStorage.h"
 #include "browser/FindPanelController.h"
 
 class QMimeData;
@@ -26,9 +26,6 @@ class WebViewEx : public QWebEngineView {
     Q_OBJECT
 
 public:
-    // The dragged type of bookmarks.
-    static inline const QString kBookmarkMimeType
-        = QStringLiteral("application/x-yomira-BookmarkPboardType");
     // The find commands, by the tags of their menu items; 4, 5, 6, 8, 9 and 10 only beep.
     static constexpr int kShowFindPanelTag = 1;
     static constexpr int kFindNextTag = 2;
@@ -37,8 +34,7 @@ public:
 
     // Reads the bookmarks of a drop, a folder's direct children in its place (the bookmark
     // storage installs it; until then bookmark drops are the page's).
-    using BookmarkReader
-        = std::function<std::vector<std::unique_ptr<Bookmark>>(const QMimeData& data)>;
+    using BookmarkReader = std::function<BookmarkList(const QMimeData& data)>;
     static void setBookmarkReader(BookmarkReader reader);
 
     explicit WebViewEx(QWidget* parent = nullptr);

@@ -9,12 +9,12 @@ TEST(BookmarkFromDownload, ADownloadWithNameAndAddressGivesAnOwnLeaf)
 {
     const DownloadDescription item { QStringLiteral("edict2.gz"),
         QStringLiteral("http://ftp.edrdg.org/pub/Nihongo/edict2.gz") };
-    const std::unique_ptr<Bookmark> bookmark = bookmarkFromDownload(&item);
+    const BookmarkPtr bookmark = bookmarkFromDownload(&item);
     ASSERT_NE(bookmark, nullptr);
     EXPECT_EQ(bookmark->type(), Bookmark::kLeafType);
     EXPECT_EQ(bookmark->title(), item.fileName);
     EXPECT_EQ(bookmark->urlString(), item.urlString);
-    EXPECT_EQ(bookmark->browser(), Bookmark::kOwnBrowser);
+    EXPECT_EQ(bookmark->originalBrowser(), Bookmark::kOwnBrowser);
     EXPECT_TRUE(bookmark->isMutable());
     EXPECT_EQ(bookmark->uuid().size(), 36);
     EXPECT_FALSE(*bookmark == *bookmarkFromDownload(&item)) << "each has its own identity";

@@ -154,14 +154,14 @@ TEST_F(WebViewExTest, ADroppedBookmarkOpensItsFirstEntry)
     const QString second = write(QStringLiteral("second.html"), "<html><body>2</body></html>");
     openBrowser(QUrl::fromLocalFile(start));
     QMimeData folder;
-    folder.setData(WebViewEx::kBookmarkMimeType, "folder");
+    folder.setData(kBookmarkMimeType, "folder");
     QMimeData empty;
-    empty.setData(WebViewEx::kBookmarkMimeType, "empty");
+    empty.setData(kBookmarkMimeType, "empty");
 
     // The reader opens a folder into its children.
     WebViewEx::setBookmarkReader([&](const QMimeData& data) {
-        std::vector<std::unique_ptr<Bookmark>> bookmarks;
-        if (data.data(WebViewEx::kBookmarkMimeType) == "folder") {
+        BookmarkList bookmarks;
+        if (data.data(kBookmarkMimeType) == "folder") {
             for (const QString& path : { first, second })
                 bookmarks.push_back(Bookmark::bookmarkWithTitle(
                     QFileInfo(path).fileName(), QUrl::fromLocalFile(path).toString(), 1));

@@ -30,11 +30,11 @@ DownloadsWindow::BookmarksWriter& bookmarksWriter()
 }
 
 // Without a bookmarks writer the copied downloads' addresses go to the clipboard.
-void copyAddresses(const std::vector<std::unique_ptr<Bookmark>>& bookmarks)
+void copyAddresses(const BookmarkList& bookmarks)
 {
     QList<QUrl> urls;
     QStringList lines;
-    for (const std::unique_ptr<Bookmark>& bookmark : bookmarks) {
+    for (const BookmarkPtr& bookmark : bookmarks) {
         urls << QUrl(bookmark->urlString());
         lines << bookmark->urlString();
     }
@@ -146,10 +146,10 @@ void DownloadsWindow::paste()
 
 void DownloadsWindow::copy()
 {
-    std::vector<std::unique_ptr<Bookmark>> bookmarks;
+    BookmarkList bookmarks;
     for (const DownloadHistoryItem& item : selectedDownloadItems()) {
         const DownloadDescription description { item.downloadedFileName(), item.URLString() };
-        if (std::unique_ptr<Bookmark> bookmark = bookmarkFromDownload(&description))
+        if (BookmarkPtr bookmark = bookmarkFromDownload(&description))
             bookmarks.push_back(std::move(bookmark));
     }
     if (bookmarks.empty())

@@ -17,10 +17,10 @@
 
 #include <QWidget>
 
+#include "browser/Bookmark.h"
 #include "dictmanager/downloads/DownloadHistoryItem.h"
 #include "dictmanager/downloads/DownloadStatusCell.h"
 
-class Bookmark;
 class DownloadCenter;
 class DownloadsTableView;
 class DownloadsWindowModel;
@@ -33,7 +33,7 @@ class DownloadsWindow : public QWidget {
 
 public:
     // Where copied downloads go as bookmarks; without one their addresses go to the clipboard.
-    using BookmarksWriter = std::function<void(const std::vector<std::unique_ptr<Bookmark>>&)>;
+    using BookmarksWriter = std::function<void(const BookmarkList&)>;
     static void setBookmarksWriter(BookmarksWriter writer);
 
     explicit DownloadsWindow(DownloadCenter& center, QWidget* parent = nullptr);

@@ -172,8 +172,8 @@ TEST_F(DownloadsWindowTest, CopyHandsTheSelectedDownloadsToTheBookmarksWriter)
 {
     DownloadsWindow& window = windowWithFourRows();
     QStringList written;
-    DownloadsWindow::setBookmarksWriter([&](const std::vector<std::unique_ptr<Bookmark>>& marks) {
-        for (const std::unique_ptr<Bookmark>& mark : marks)
+    DownloadsWindow::setBookmarksWriter([&](const BookmarkList& marks) {
+        for (const BookmarkPtr& mark : marks)
             written << mark->title() + QLatin1Char(' ') + mark->urlString();
     });
     select({ 1, 3 });
