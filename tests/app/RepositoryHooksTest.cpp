@@ -18,6 +18,7 @@
 #include "dictmanager/repos/ListingFixtures.h"
 #include "dictset/DictCenter.h"
 #include "documents/DocumentController.h"
+#include "documents/DocumentTypes.h"
 #include "gui/core/GuiTestSupport.h"
 #include "mainwindow/MainWindowTypes.h"
 #include "mainwindow/YomiraDocument.h"
