@@ -232,10 +232,13 @@ QWidget* BrowserPane::makePane(QWidget* parent)
         row->addWidget(widget);
     layout->addWidget(strip);
 
-    fBookmarksBarView = new QWidget(pane);
-    fBookmarksBarView->setObjectName(QStringLiteral("bookmarksBar"));
+    fBookmarksBarView = new BookmarksBarView(pane);
     fBookmarksBarView->setFixedHeight(kBookmarksBarHeight);
     layout->addWidget(fBookmarksBarView);
+    connect(fBookmarksBarView, &BookmarksBarView::bookmarkClicked, this,
+        [this](const BookmarkPtr& bookmark) { openBookmark(*bookmark); });
+    connect(fBookmarksBarView, &BookmarksBarView::menuItemChosen, this,
+        &BrowserPane::openBookmarkAction);
 
     // The page view and the web engine behind it are made by ensureWebView, in this place.
     auto* place = new QWidget(pane);
@@ -329,6 +332,7 @@ void BrowserPane::windowDidLoad()
     updateSearchMenu(fGoogleSearch);
     fProgressHandler = std::make_unique<CProgressBar>();
     fProgressHandler->SetViews(fProgress, fStatus);
+    fBookmarksBarView->showPreferredBar();
     // The bar starts hidden until the user has shown it.
     setBookmarksBarVisible(defaultsBoolForKey(kBookmarksBarVisibleKey));
     fStatus->clear();
@@ -870,7 +874,7 @@ bool BrowserPane::answers(const QAction* item)
 bool BrowserPane::actsOnPage(const QString& command)
 {
     return command == QLatin1String("makeTextLarger") || command == QLatin1String("makeTextSmaller")
-        || command == QLatin1String("reload");
+        || command == QLatin1String("reload") || command == QLatin1String("hideBookmarksBar");
 }
 
 std::optional<bool> BrowserPane::validateUserInterfaceItem(QAction* item)
