@@ -131,7 +131,7 @@ void BookmarksBarView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(QColor::fromRgbF(0, 0, 0, 0.9f));
-    painter.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
+    painter.drawLine(0, height() - 1, width(), height() - 1);
     if (mIndicatorIndex < 0)
         return;
     // A thin bar with a small ring at its foot, where the drop would go.

@@ -4,18 +4,16 @@
 
 #include <QDropEvent>
 #include <QFile>
-#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
 #include <QTemporaryDir>
 
+#include "BookmarkMenuPictures.h"
 #include "browser/BrowserTestSupport.h"
 #include "browser/URLComboBox.h"
 #include "browser/bookmarks/BookmarkButton.h"
 #include "browser/bookmarks/BookmarkStorage.h"
 #include "documents/DocumentWindow.h"
-#include "gui/core/WindowGrab.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
@@ -243,19 +241,10 @@ TEST_F(BookmarksBarViewTest, ButtonsThatDoNotFitGatherBehindTheClipButton)
 
     // The window with the open menu over it, as the user sees them.
     QWidget* window = browser->window();
-    const QRect menuFrame(menu->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)),
-        menu->size());
-    QImage picture(window->rect().united(menuFrame).size(), QImage::Format_ARGB32);
-    picture.fill(Qt::white);
-    {
-        QPainter painter(&picture);
-        painter.drawPixmap(0, 0, window->grab());
-        painter.drawPixmap(menuFrame.topLeft(), menu->grab());
-    }
-    QLabel shown;
-    shown.setPixmap(QPixmap::fromImage(picture));
-    shown.resize(picture.size());
-    grabWhenAsked(shown, u"bookmarks-bar-clip-menu"_s);
+    grabLayered({ { QPoint(0, 0), window->grab() },
+                    { menu->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)),
+                        menu->grab() } },
+        u"bookmarks-bar-clip-menu"_s);
     menu->close();
     QTest::mouseRelease(clip, Qt::LeftButton, Qt::NoModifier, QPoint(3, clip->height() / 2));
 }
