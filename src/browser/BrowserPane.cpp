@@ -480,9 +480,15 @@ void BrowserPane::finishLoad()
     setReloadButtonStops(false);
 }
 
+bool BrowserPane::isPrivateWindow() const
+{
+    // Private windows get a profile of their own.
+    return fWebView->page()->profile() != &browserProfile();
+}
+
 void BrowserPane::recordVisit(const QUrl& url)
 {
-    if (fWebView->page()->profile()->isOffTheRecord() || !isVisitedPage(url))
+    if (isPrivateWindow() || !isVisitedPage(url))
         return;
     WebHistory::sharedInstance().recordVisit(url.toString(), fWebView->title());
 }
@@ -490,7 +496,7 @@ void BrowserPane::recordVisit(const QUrl& url)
 void BrowserPane::registerPageIcon(const QIcon& icon)
 {
     const QUrl url = fWebView->url();
-    if (icon.isNull() || fWebView->page()->profile()->isOffTheRecord() || !isVisitedPage(url))
+    if (icon.isNull() || isPrivateWindow() || !isVisitedPage(url))
         return;
     const int size = BookmarkIconDatabase::kIconSize;
     BookmarkIconDatabase::sharedInstance().registerIcon(icon.pixmap(size, size).toImage(), url.toString());

@@ -307,6 +307,7 @@ private:
     void showFavicon(const QIcon& icon);
     // The finished page joins the web history and its icon the icon table, except in private
     // windows.
+    bool isPrivateWindow() const;
     void recordVisit(const QUrl& url);
     void registerPageIcon(const QIcon& icon);
     // Looks up the page's selection as the mouse moves over it, once per word.

@@ -73,7 +73,7 @@ const struct {
     { "showWordList", Handler::Hook },
     { "showEdictList", Handler::Hook },
     // History
-    { "clearHistory", Handler::Waits }, // history
+    { "clearHistory", Handler::Hook },
     // Window
     { "performMiniaturize", Handler::Hook },
     { "performZoom", Handler::Hook },

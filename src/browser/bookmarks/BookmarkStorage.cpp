@@ -142,6 +142,7 @@ BookmarkStorage::BookmarkStorage(Files files, QObject* parent)
     reloadBookmarksOfAllBrowsers();
     mNotifyFlag = true;
     mPendingSave.stop();
+    mSavedList = propertyListOfYomiraBookmarks();
 }
 
 BookmarkStorage::~BookmarkStorage() = default;
@@ -360,8 +361,15 @@ bool BookmarkStorage::saveBookmarks(QString* error)
     const std::optional<QVariantMap> list = propertyListOfYomiraBookmarks();
     if (!list || mFiles.own.isEmpty())
         return true;
+    // Bookmarks made elsewhere (a drag's, a copy's) also schedule the step: the file is
+    // written only when the tree changed.
+    if (list == mSavedList)
+        return true;
     QDir().mkpath(QFileInfo(mFiles.own).path());
-    return writePropertyListFile(mFiles.own, *list, error);
+    if (!writePropertyListFile(mFiles.own, *list, error))
+        return false;
+    mSavedList = list;
+    return true;
 }
 
 void BookmarkStorage::pendingSaveStep()

@@ -82,7 +82,8 @@ public:
     void reloadBookmarksOfBrowser(int browser);
     void reloadBookmarksOfAllBrowsers();
 
-    // Writes the own tree to its file now; true when there is nothing to write.
+    // Writes the own tree to its file now unless the file already holds it; true when there is
+    // nothing to write.
     bool saveBookmarks(QString* error = nullptr);
     // The own tree as the file holds it; nothing when there is no own tree.
     std::optional<QVariantMap> propertyListOfYomiraBookmarks() const;
@@ -110,6 +111,8 @@ private:
     BookmarkPtr mSafariBookmarksMenu;
     bool mNotifyFlag = true;
     QTimer mPendingSave;
+    std::optional<QVariantMap> mSavedList; // the tree as the file holds it
+
 };
 
 // While this lives, bookmark changes are not announced (the shared storage's notify flag is off;
