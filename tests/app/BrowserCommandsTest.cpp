@@ -14,7 +14,7 @@
 #include "app/DocumentHooks.h"
 #include "app/MainMenu.h"
 #include "browser/Bookmark.h"
-#include "browser/bookmarks/BookmarkStorage.h"
+#include "browser/bookmarks/BookmarkTestSupport.h"
 #include "browser/bookmarks/WebHistory.h"
 #include "browser/BrowserProfile.h"
 #include "browser/WebBrowser.h"
@@ -171,21 +171,26 @@ TEST_F(BrowserCommands, WithoutAPageInFrontThePageCommandsDoNothing)
     EXPECT_FALSE(BrowserPane::actsOnPage(QStringLiteral("openLocation")));
 }
 
-// The History menu's pages and the Bookmarks menu's bookmarks open in the browser window in
-// front, else in a new one; the bar toggle acts on the browser in front.
+// The pages visited are listed in the History menu, and its pages and the Bookmarks menu's
+// bookmarks open in the browser window in front, else in a new one; the bar toggle acts on the
+// browser in front.
 TEST_F(BrowserCommands, HistoryAndBookmarkItemsOpenInTheBrowserInFrontElseInANewOne)
 {
     WebHistory& history = WebHistory::sharedInstance();
     history.removeAllItems();
-    history.recordVisit(server.url(u"/page"_s).toString(), u"The page"_s);
+    WebBrowser* visiting = openPage();
+    ASSERT_NE(visiting, nullptr);
+    visiting->close();
     QMenu* historyMenu = menu.historyMenu();
     emit historyMenu->aboutToShow();
     QAction* page = historyMenu->actions().value(2);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->text(), u"The page"_s);
+    // The page has no title: the engine's stand-in for it names the address.
+    EXPECT_TRUE(page->text().endsWith(u"/page"_s)) << page->text().toStdString();
+    EXPECT_EQ(page->data().toUrl(), server.url(u"/page"_s));
 
     // No window: a new browser window shows the page.
-    ASSERT_TRUE(documents.documents().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return documents.documents().isEmpty(); }, 5000));
     page->trigger();
     ASSERT_EQ(documents.documents().size(), 1);
     auto* browser = dynamic_cast<WebBrowser*>(documents.documents().front());
@@ -197,12 +202,8 @@ TEST_F(BrowserCommands, HistoryAndBookmarkItemsOpenInTheBrowserInFrontElseInANew
     // With that window in front, a bookmark of the bar's folder opens there.
     browser->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(browser->window()));
-    struct StorageInPlace {
-        std::unique_ptr<BookmarkStorage> previous = BookmarkStorage::replaceSharedInstance(
-            std::make_unique<BookmarkStorage>(BookmarkStorage::Files {}));
-        ~StorageInPlace() { BookmarkStorage::replaceSharedInstance(std::move(previous)); }
-    } storage;
-    BookmarkStorage::sharedInstance()->makeYomiraBookmarksBar()->addChild(Bookmark::bookmarkWithTitle(
+    const yomira::test::TestBookmarkStorage storage;
+    storage->makeYomiraBookmarksBar()->addChild(Bookmark::bookmarkWithTitle(
         u"Other"_s, server.url(u"/page?other"_s).toString(), Bookmark::kOwnBrowser));
     QMenu* bookmarks = menu.bookmarkMenu();
     emit bookmarks->aboutToShow();
@@ -222,4 +223,5 @@ TEST_F(BrowserCommands, HistoryAndBookmarkItemsOpenInTheBrowserInFrontElseInANew
     const bool shown = browser->browserPane().isBookmarksBarVisible();
     trigger("hideBookmarksBar");
     EXPECT_NE(browser->browserPane().isBookmarksBarVisible(), shown);
+    history.removeAllItems();
 }

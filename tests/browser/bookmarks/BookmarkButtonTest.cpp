@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "browser/bookmarks/BookmarkStorage.h"
+#include "browser/bookmarks/BookmarkTestSupport.h"
 #include "gui/core/ClickHoldTracker.h"
 #include "gui/core/GuiTestSupport.h"
 #include "support/QStringPrinters.h"
@@ -16,20 +16,17 @@
 
 namespace {
 
-// A shown button of the bookmark, under private preferences and a storage of no file.
+// A shown button of the bookmark, under private preferences and a storage of its own.
 class BookmarkButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         defaultsSetObjectForKey(false, QStringLiteral("web:faviconBookmarkBar"));
-        mPrevious = BookmarkStorage::replaceSharedInstance(
-            std::make_unique<BookmarkStorage>(BookmarkStorage::Files {}));
     }
     void TearDown() override
     {
         if (button.openMenu())
             button.openMenu()->close();
-        BookmarkStorage::replaceSharedInstance(std::move(mPrevious));
     }
 
     bool show(const BookmarkPtr& bookmark)
@@ -56,7 +53,7 @@ protected:
     }
 
     PrivateSettings settings;
-    std::unique_ptr<BookmarkStorage> mPrevious;
+    yomira::test::TestBookmarkStorage storage;
     BookmarkButton button;
     QStringList chosen;
 };

@@ -8,7 +8,7 @@
 
 #include "BookmarkMenuPictures.h"
 
-#include "browser/bookmarks/BookmarkStorage.h"
+#include "browser/bookmarks/BookmarkTestSupport.h"
 #include "gui/core/GuiTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "util/process/Defaults.h"
@@ -31,9 +31,7 @@ class BookmarkMenuCreatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mPrevious = BookmarkStorage::replaceSharedInstance(
-            std::make_unique<BookmarkStorage>(BookmarkStorage::Files {}));
-        bar = BookmarkStorage::sharedInstance()->makeYomiraBookmarksBar();
+        bar = storage->makeYomiraBookmarksBar();
         bar->addChild(leaf(u"Jisho"_s));
         bar->addChild(leaf(u"日本語の辞書"_s));
         BookmarkPtr folder = Bookmark::folderWithTitle(u"Kanji"_s, Bookmark::kOwnBrowser);
@@ -43,7 +41,6 @@ protected:
         menu.addSeparator();
         new BookmarkMenuCreator(menu, 2, [this](QAction* item) { opened << item->data().toMap(); });
     }
-    void TearDown() override { BookmarkStorage::replaceSharedInstance(std::move(mPrevious)); }
 
     static BookmarkPtr leaf(const QString& title)
     {
@@ -54,7 +51,7 @@ protected:
     QMenu* barMenu() const { return menu.actions().value(2) ? menu.actions()[2]->menu() : nullptr; }
 
     PrivateSettings settings;
-    std::unique_ptr<BookmarkStorage> mPrevious;
+    yomira::test::TestBookmarkStorage storage;
     BookmarkPtr bar;
     QMenu menu;
     QList<QVariantMap> opened;

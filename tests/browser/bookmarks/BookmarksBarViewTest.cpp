@@ -12,7 +12,7 @@
 #include "browser/BrowserTestSupport.h"
 #include "browser/URLComboBox.h"
 #include "browser/bookmarks/BookmarkButton.h"
-#include "browser/bookmarks/BookmarkStorage.h"
+#include "browser/bookmarks/BookmarkTestSupport.h"
 #include "documents/DocumentWindow.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/QStringPrinters.h"
@@ -21,16 +21,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// A bookmark tree as plain lines: "title <address>", children indented.
-QStringList treeLines(const Bookmark& bookmark, const QString& indent = {})
-{
-    QStringList lines
-        = { indent + bookmark.title() + u" <"_s + bookmark.urlString() + u"> "_s + bookmark.uuid() };
-    for (const BookmarkPtr& child : bookmark.children())
-        lines << treeLines(*child, indent + u"  "_s);
-    return lines;
-}
 
 QStringList buttonTitles(const BookmarksBarView& bar)
 {
@@ -52,8 +42,8 @@ bool drop(BookmarksBarView& bar, const QMimeData& data, QPoint at)
     return dropped.isAccepted();
 }
 
-// A browser window over a storage read from the fixture, whose leaves point at a loopback
-// server of small pages.
+// A browser window over a storage read from a copy of the fixture, whose leaves point at a
+// loopback server of small pages.
 class BookmarksBarViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { useTestBrowserProfile(); }
@@ -71,13 +61,11 @@ protected:
         QFile fixture(QString::fromStdString(
             yomira::test::testSourceFile("browser/bookmarks/Bookmarks.plist").string()));
         ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-        mBookmarksPath = mFolder.filePath(u"Bookmarks.plist"_s);
-        writeFile(u"Bookmarks.plist"_s,
-            fixture.readAll().replace("PORT", QByteArray::number(mServer->port())));
-        mPrevious = BookmarkStorage::replaceSharedInstance(
-            std::make_unique<BookmarkStorage>(BookmarkStorage::Files { mBookmarksPath, {} }));
-        storage = BookmarkStorage::sharedInstance();
-        ASSERT_NE(storage, nullptr);
+        QFile own(storage.ownPath());
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write(fixture.readAll().replace("PORT", QByteArray::number(mServer->port())));
+        own.close();
+        storage.reopen();
         defaultsSetObjectForKey(true, u"bookmarksBarVisible"_s);
     }
 
@@ -85,7 +73,6 @@ protected:
     {
         if (browser)
             browser->close();
-        BookmarkStorage::replaceSharedInstance(std::move(mPrevious));
     }
 
     void writeFile(const QString& name, const QByteArray& bytes)
@@ -114,9 +101,7 @@ protected:
     PrivateSettings mSettings;
     QTemporaryDir mFolder;
     std::unique_ptr<LoopbackHttpServer> mServer;
-    QString mBookmarksPath;
-    std::unique_ptr<BookmarkStorage> mPrevious;
-    BookmarkStorage* storage = nullptr;
+    yomira::test::TestBookmarkStorage storage;
     std::unique_ptr<WebBrowser> browser;
 };
 
@@ -192,9 +177,10 @@ TEST_F(BookmarksBarViewTest, ADroppedLinkIsInsertedWhereItFellAndSaved)
     ASSERT_TRUE(storage->isSavePending());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !storage->isSavePending(); },
         BookmarkStorage::kPendingSaveDelay.count() + 5000));
-    const BookmarkStorage reread(BookmarkStorage::Files { mBookmarksPath, {} });
-    ASSERT_NE(reread.yomiraBookmarksBar(), nullptr);
-    EXPECT_EQ(treeLines(*reread.yomiraBookmarks()), treeLines(*storage->yomiraBookmarks()));
+    const QStringList saved = yomira::test::outline(storage->yomiraBookmarks());
+    EXPECT_EQ(yomira::test::outline(storage.reopen().yomiraBookmarks()), saved);
+    EXPECT_TRUE(saved.contains(u"  %1 <%2> %3"_s.arg(
+        dropped->title(), dropped->urlString(), dropped->uuid())));
 }
 
 TEST_F(BookmarksBarViewTest, TheURLFieldsFaviconDraggedOntoTheBarAddsALeaf)
