@@ -40,6 +40,7 @@
 #include "browser/URLComboBox.h"
 #include "browser/WebBrowser.h"
 #include "browser/WebViewEx.h"
+#include "browser/bookmarks/BookmarksBarHairLine.h"
 #include "browser/bookmarks/BookmarkIconDatabase.h"
 #include "browser/bookmarks/WebHistory.h"
 #include "dictset/SearchService.h"
@@ -232,6 +233,7 @@ QWidget* BrowserPane::makePane(QWidget* parent)
         row->addWidget(widget);
     layout->addWidget(strip);
 
+    layout->addWidget(new NSHairLine(pane));
     fBookmarksBarView = new BookmarksBarView(pane);
     fBookmarksBarView->setFixedHeight(kBookmarksBarHeight);
     layout->addWidget(fBookmarksBarView);

@@ -116,10 +116,15 @@ TEST_F(BookmarksBarViewTest, TheWindowShowsTheBarAndItsButtonsOpenPagesAndMenus)
     EXPECT_EQ(bar.clipButton(), nullptr);
     for (const BookmarkButton* button : bar.buttons())
         EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
-    // Without favicons on the bar the buttons stand 8 apart.
-    const QRect first = bar.buttons()[0]->geometry();
-    EXPECT_EQ(first.x(), 8);
-    EXPECT_EQ(bar.buttons()[1]->x(), first.x() + first.width() + 8);
+    // Without favicons on the bar the buttons stand 8 apart, with them 4.
+    for (const bool favicons : { false, true }) {
+        defaultsSetObjectForKey(favicons, u"web:useFavicon"_s);
+        defaultsSetObjectForKey(favicons, u"web:faviconBookmarkBar"_s);
+        bar.updateButtons();
+        const QRect first = bar.buttons()[0]->geometry();
+        EXPECT_EQ(first.x(), 8);
+        EXPECT_EQ(bar.buttons()[1]->x(), first.x() + first.width() + (favicons ? 4 : 8));
+    }
 
     // A leaf loads its page.
     BookmarkButton* second = bar.buttons()[1];
@@ -166,6 +171,12 @@ TEST_F(BookmarksBarViewTest, ADroppedLinkIsInsertedWhereItFellAndSaved)
     EXPECT_EQ(folder->children().size(), 5u);
     EXPECT_EQ(folder->children()[4]->children().size(), 3u);
     EXPECT_EQ(bar.dropAcceptFolderIndex(), -1);
+
+    // A folder that may not change (another browser's) takes the drop and keeps as it was.
+    folder->setMutable(false);
+    EXPECT_TRUE(drop(bar, link, between));
+    EXPECT_EQ(folder->children().size(), 5u);
+    folder->setMutable(true);
 
     // Text that is no link is refused and changes nothing.
     QMimeData text;
