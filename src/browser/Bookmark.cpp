@@ -239,7 +239,7 @@ void Bookmark::insertChildren(const BookmarkList& children, int index)
         [](const BookmarkPtr& child) { return child != nullptr; });
     const int at = std::clamp(index, 0, static_cast<int>(mChildren.size()));
     mChildren.insert(mChildren.begin() + at, added.begin(), added.end());
-    report(BookmarkStorage::Change::Added, children);
+    report(BookmarkStorage::Change::Added, added);
 }
 
 void Bookmark::removeChild(const BookmarkPtr& child)

@@ -8,6 +8,7 @@
 #include "browser/bookmarks/UnreadableFile.h"
 #include "util/files/DataFolder.h"
 #include "util/files/PropertyList.h"
+#include "util/text/YomiraText.h"
 
 Q_LOGGING_CATEGORY(lcBookmarks, "yomira.browser.bookmarks")
 
@@ -45,25 +46,31 @@ public:
     ReadingScope& operator=(const ReadingScope&) = delete;
 };
 
-QString bookmarkText(const char* english)
+QString ownRootTitle()
 {
-    return QCoreApplication::translate("Bookmark", english);
+    return QCoreApplication::translate("Bookmark", "Bookmarks");
+}
+
+QString barTitle()
+{
+    return QCoreApplication::translate("Bookmark", "Bookmarks Bar");
 }
 
 // The folder's title as shown, from the title the file holds.
 QString folderTitle(const QVariantMap& node, int browser)
 {
     if (!node.contains(kTitle)) {
-        return node.contains(kFileVersion)
-            ? (browser == Bookmark::kOwnBrowser ? bookmarkText(QT_TRANSLATE_NOOP("Bookmark", "Bookmarks"))
-                                                : bookmarkText(QT_TRANSLATE_NOOP("Bookmark", "Other Browser's Bookmarks")))
-            : QCoreApplication::translate("Yomira", "Untitled");
+        if (!node.contains(kFileVersion))
+            return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Untitled"));
+        return browser == Bookmark::kOwnBrowser
+            ? ownRootTitle()
+            : QCoreApplication::translate("Bookmark", "Other Browser's Bookmarks");
     }
     const QString title = node.value(kTitle).toString();
     if (title == kBarTitle)
-        return bookmarkText(QT_TRANSLATE_NOOP("Bookmark", "Bookmarks Bar"));
+        return barTitle();
     if (title == kMenuTitle)
-        return bookmarkText(QT_TRANSLATE_NOOP("Bookmark", "Bookmarks Menu"));
+        return QCoreApplication::translate("Bookmark", "Bookmarks Menu");
     return title;
 }
 
@@ -125,6 +132,7 @@ BookmarkStorage::BookmarkStorage(Files files, QObject* parent)
     , mFiles(std::move(files))
 {
     mPendingSave.setSingleShot(true);
+    mPendingSave.setTimerType(Qt::PreciseTimer);
     mPendingSave.setInterval(kPendingSaveDelay);
     connect(&mPendingSave, &QTimer::timeout, this, &BookmarkStorage::pendingSaveStep);
     // Edits made in the last seconds before quitting are not lost.
@@ -137,7 +145,7 @@ BookmarkStorage::BookmarkStorage(Files files, QObject* parent)
 
     const ReadingScope reading;
     mRootBookmark = Bookmark::folderWithTitle(
-        bookmarkText(QT_TRANSLATE_NOOP("Bookmark", "Bookmarks")), Bookmark::kOwnBrowser);
+        ownRootTitle(), Bookmark::kOwnBrowser);
     mNotifyFlag = false;
     reloadBookmarksOfAllBrowsers();
     mNotifyFlag = true;
@@ -166,10 +174,10 @@ BookmarkPtr BookmarkStorage::makeYomiraBookmarksBar()
         return mYomiraBookmarksBar;
     if (!mYomiraBookmarks) {
         mYomiraBookmarks = Bookmark::folderWithTitle(
-            bookmarkText(QT_TRANSLATE_NOOP("Bookmark", "Bookmarks")), Bookmark::kOwnBrowser);
+            ownRootTitle(), Bookmark::kOwnBrowser);
     }
     mYomiraBookmarksBar = Bookmark::folderWithTitle(
-        bookmarkText(QT_TRANSLATE_NOOP("Bookmark", "Bookmarks Bar")), Bookmark::kOwnBrowser);
+        barTitle(), Bookmark::kOwnBrowser);
     mYomiraBookmarks->addChild(mYomiraBookmarksBar);
     return mYomiraBookmarksBar;
 }

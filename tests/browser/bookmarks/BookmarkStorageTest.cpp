@@ -139,15 +139,16 @@ TEST_F(BookmarkStorageTest, ChangesAreSavedOnceFiveSecondsAfterTheFirstAndReadBa
     clock.start();
     bar->insertChild(Bookmark::bookmarkWithTitle("Dropped", "https://dropped.example/", 1), 1);
     for (int change = 1; change < 10; ++change) {
-        QTest::qWait(200);
+        QTest::qWait(150);
         bar->children().back()->setTitle(QStringLiteral("Kanji %1").arg(change));
     }
+    const qint64 lastChange = clock.elapsed();
     EXPECT_TRUE(storage->isSavePending());
     const QStringList before = outline(storage->yomiraBookmarks());
     EXPECT_EQ(QFileInfo(mStorage.ownPath()).lastModified(), written) << "not yet";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !storage->isSavePending(); }, 8000));
-    EXPECT_GE(clock.elapsed(), 4900);
-    EXPECT_LT(clock.elapsed(), 6500) << "not 5 s after the last change";
+    EXPECT_GE(clock.elapsed(), 4950);
+    EXPECT_LT(clock.elapsed(), lastChange + 4500) << "not 5 s after the last change";
 
     storage = &mStorage.reopen();
     EXPECT_EQ(outline(storage->yomiraBookmarks()), before);
