@@ -9,6 +9,7 @@
 #include "app/StarDictExportCommand.h"
 #include "browser/BrowserHost.h"
 #include "browser/BrowserPane.h"
+#include "browser/WebBrowser.h"
 #include "browser/WebViewEx.h"
 #include "documents/Document.h"
 #include "documents/DocumentController.h"
@@ -205,6 +206,31 @@ void connectBrowserCommands(MainMenu& menu, DocumentController& documents)
     menu.setHook(
         QStringLiteral("makeTextSmaller"), onBrowser([](BrowserPane& b) { b.makeSmaller(); }));
     menu.setHook(QStringLiteral("reload"), onBrowser([](BrowserPane& b) { b.reloadPage(); }));
+    menu.setHook(QStringLiteral("hideBookmarksBar"), [&documents](QAction* sender) {
+        if (auto* browser = frontBrowser(documents))
+            browser->hideBookmarksBar(sender);
+    });
+    // Pages and bookmarks chosen in the menus open in the browser window in front, else in a
+    // new one; an item that carries nothing to open opens no window.
+    const auto inBrowserWindow
+        = [&documents](bool (*carries)(const QVariant&), void (*open)(BrowserPane&, QAction*)) {
+              return [&documents, carries, open](QAction* item) {
+                  if (!item || !carries(item->data()))
+                      return;
+                  auto* browser = dynamic_cast<WebBrowser*>(documents.currentDocument());
+                  if (!browser)
+                      browser = dynamic_cast<WebBrowser*>(
+                          documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kHtml, true));
+                  if (browser)
+                      open(browser->browserPane(), item);
+              };
+          };
+    menu.setHook(QStringLiteral("openHistoryItemAction"),
+        inBrowserWindow([](const QVariant& data) { return !data.toUrl().isEmpty(); },
+            [](BrowserPane& pane, QAction* item) { pane.openHistoryItemAction(item); }));
+    menu.setHook(QStringLiteral("openBookmarkAction"),
+        inBrowserWindow([](const QVariant& data) { return data.typeId() == QMetaType::QVariantMap; },
+            [](BrowserPane& pane, QAction* item) { pane.openBookmarkAction(item); }));
     // A new browser window takes the address when no window can show a page.
     menu.setHook(QStringLiteral("openLocation"), [&documents](QAction*) {
         auto* browser = dynamic_cast<BrowserHost*>(documents.currentDocument());

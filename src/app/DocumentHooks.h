@@ -18,7 +18,9 @@ void connectBrowserMenus(AppDelegate& delegate, DocumentController& documents);
 
 // File ▸ Open Location (the front browser's URL field; a new browser window when none is in
 // front) and Display ▸ Make Text Bigger, Make Text Smaller and Reload Page, which act on the page
-// of the browser in front.
+// of the browser in front; Bookmarks ▸ Show Bookmarks Bar, which toggles its bar; the pages of
+// the History menu and the bookmarks of the Bookmarks menu, which open in the browser window in
+// front, else in a new one.
 void connectBrowserCommands(MainMenu& menu, DocumentController& documents);
 
 // Edit ▸ "Romaji To Hiragana" transliterates the selection in the open main window; while the

@@ -11,6 +11,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "browser/bookmarks/BookmarkMenuCreator.h"
+#include "browser/bookmarks/HistoryMenuCreator.h"
+#include "browser/bookmarks/WebHistory.h"
 #include "dictmanager/downloads/DownloadsWindow.h"
 #include "engine/index/EdictWordLists.h"
 #include "gui/core/EditCommands.h"
@@ -54,6 +57,10 @@ constexpr const char* kLateCommands[] = {
     "showWordList",
     "showEdictList",
 };
+
+// The commands of the items the History and Bookmarks menus are filled with each time they
+// open; each item carries what it opens as data.
+const QString kDynamicCommands[] = { HistoryMenuCreator::kItemName, kOpenBookmarkItemName };
 
 // The one command of the Kanji menu's items, which reads each item's tag.
 constexpr char kKanjiMenuCommand[] = "displayMenuActions";
@@ -151,6 +158,13 @@ const Item kHistoryItems[] = {
     { nullptr },
 };
 
+// The toggle of the bookmarks bar; the front browser titles it Show or Hide by its tag.
+constexpr int kBookmarksBarItemTag = 601;
+const Item kBookmarkItems[] = {
+    { QT_TRANSLATE_NOOP("Yomira", "Show Bookmarks Bar"), "hideBookmarksBar", "Ctrl+Shift+B" },
+    { nullptr },
+};
+
 const Item kWindowItems[] = {
     { QT_TRANSLATE_NOOP("Yomira", "Minimize"), "performMiniaturize", "Ctrl+M" },
     { QT_TRANSLATE_NOOP("Yomira", "Zoom"), "performZoom" },
@@ -180,8 +194,8 @@ const Menu kMenus[] = {
     { QT_TRANSLATE_NOOP("Yomira", "Display"), kViewMenuTag, kDisplayItems },
     { QT_TRANSLATE_NOOP("Yomira", "Kanji"), kKanjiMenuTag, kKanjiItems },
     { QT_TRANSLATE_NOOP("Yomira", "History"), kHistoryMenuTag, kHistoryItems },
-    // filled by the bookmarks' menu builder
-    { QT_TRANSLATE_NOOP("Yomira", "Bookmarks"), kBookmarkMenuTag, {} },
+    // the bookmarks bar and its folders after these
+    { QT_TRANSLATE_NOOP("Yomira", "Bookmarks"), kBookmarkMenuTag, kBookmarkItems },
     { QT_TRANSLATE_NOOP("Yomira", "Window"), kWindowMenuTag, kWindowItems },
     { QT_TRANSLATE_NOOP("Yomira", "Help"), 0, kHelpItems },
 };
@@ -273,6 +287,7 @@ MainMenu::MainMenu()
         QObject::connect(shown, &QMenu::aboutToShow, shown, [this, shown] { validate(shown); });
         mMenus.push_back(std::move(menu));
     }
+    installHistoryAndBookmarkMenus();
     setHook(QStringLiteral("showDownloadsPanelAction"),
         [](QAction*) { DownloadsWindow::showShared(); });
     DownloadsWindow::openOnFirstDownload();
@@ -297,6 +312,26 @@ QAction* MainMenu::makeCommand(const QString& title, const QString& name, const 
     });
     mCommands.insert(name, action);
     return action;
+}
+
+void MainMenu::installHistoryAndBookmarkMenus()
+{
+    // The pages and bookmarks open wherever the hooks of their commands say.
+    const auto opener = [this](const QString& name) {
+        return [this, name](QAction* item) {
+            if (const Command hook = mHooks.value(name))
+                hook(item);
+        };
+    };
+    if (QMenu* history = historyMenu()) {
+        new HistoryMenuCreator(*history, static_cast<int>(std::size(kHistoryItems)),
+            WebHistory::sharedInstance(), opener(HistoryMenuCreator::kItemName));
+    }
+    if (QMenu* bookmarks = bookmarkMenu()) {
+        command(QStringLiteral("hideBookmarksBar"))->setData(kBookmarksBarItemTag);
+        new BookmarkMenuCreator(
+            *bookmarks, static_cast<int>(std::size(kBookmarkItems)), opener(kOpenBookmarkItemName));
+    }
 }
 
 QAction* MainMenu::makeEdictListsMenu(QMenu* parent)
@@ -405,6 +440,10 @@ bool MainMenu::isCommandName(const QString& name)
     }
     if (name == QLatin1String(kKanjiMenuCommand))
         return true;
+    for (const QString& dynamic : kDynamicCommands) {
+        if (name == dynamic)
+            return true;
+    }
     for (const char* late : kLateCommands) {
         if (name == QLatin1String(late))
             return true;

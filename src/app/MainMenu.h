@@ -5,9 +5,12 @@
 // other code looks for carry their tag as data: 400 the Display menu, inside it 440 the text
 // encodings and 450 the web browsers (whose items carry 451); 1400 the Kanji menu, whose items
 // carry 1401 to 1437 and all go to the command "displayMenuActions"; 500 History, 600
-// Bookmarks, 700 Window, inside it 710 the Developer submenu. Each command is named after its
-// action ("transcode", "showMarkup", ...) and stays disabled until its hook is set (the
-// editing commands also go to the focus widget that does them). Titles are English; the
+// Bookmarks (whose bar toggle carries 601), 700 Window, inside it 710 the Developer submenu.
+// The History and Bookmarks menus are filled with visited pages and bookmarks as they open;
+// their items go to the commands "openHistoryItemAction" and "openBookmarkAction" with what
+// they open as data. Each command is named after its action ("transcode", "showMarkup", ...)
+// and stays disabled until its hook is set (the editing commands also go to the focus widget
+// that does them). Titles are English; the
 // localiser translates them once the menu is finished. Main thread only.
 //
 //   MainMenu menu;
@@ -89,6 +92,8 @@ private:
     // there answers them.
     void validate(const QMenu* menu) const;
     QAction* addCommand(QMenu* menu, const char* title, const char* name, const char* shortcut);
+    // The History and Bookmarks menus' fillers, whose items go to the hooks of their commands.
+    void installHistoryAndBookmarkMenus();
     // The submenu of the EDICT word lists, whose items the command "showEdictList" gets.
     QAction* makeEdictListsMenu(QMenu* parent);
     // Makes the menu the item of the command: the item chosen in it goes to the hook.

@@ -40,6 +40,7 @@
 #include "browser/URLComboBox.h"
 #include "browser/WebBrowser.h"
 #include "browser/WebViewEx.h"
+#include "browser/bookmarks/BookmarksBarHairLine.h"
 #include "browser/bookmarks/BookmarkIconDatabase.h"
 #include "browser/bookmarks/WebHistory.h"
 #include "dictset/SearchService.h"
@@ -232,10 +233,14 @@ QWidget* BrowserPane::makePane(QWidget* parent)
         row->addWidget(widget);
     layout->addWidget(strip);
 
-    fBookmarksBarView = new QWidget(pane);
-    fBookmarksBarView->setObjectName(QStringLiteral("bookmarksBar"));
+    layout->addWidget(new NSHairLine(pane));
+    fBookmarksBarView = new BookmarksBarView(pane);
     fBookmarksBarView->setFixedHeight(kBookmarksBarHeight);
     layout->addWidget(fBookmarksBarView);
+    connect(fBookmarksBarView, &BookmarksBarView::bookmarkClicked, this,
+        [this](const BookmarkPtr& bookmark) { openBookmark(*bookmark); });
+    connect(fBookmarksBarView, &BookmarksBarView::menuItemChosen, this,
+        &BrowserPane::openBookmarkAction);
 
     // The page view and the web engine behind it are made by ensureWebView, in this place.
     auto* place = new QWidget(pane);
@@ -329,6 +334,7 @@ void BrowserPane::windowDidLoad()
     updateSearchMenu(fGoogleSearch);
     fProgressHandler = std::make_unique<CProgressBar>();
     fProgressHandler->SetViews(fProgress, fStatus);
+    fBookmarksBarView->showPreferredBar();
     // The bar starts hidden until the user has shown it.
     setBookmarksBarVisible(defaultsBoolForKey(kBookmarksBarVisibleKey));
     fStatus->clear();
@@ -876,7 +882,7 @@ bool BrowserPane::answers(const QAction* item)
 bool BrowserPane::actsOnPage(const QString& command)
 {
     return command == QLatin1String("makeTextLarger") || command == QLatin1String("makeTextSmaller")
-        || command == QLatin1String("reload");
+        || command == QLatin1String("reload") || command == QLatin1String("hideBookmarksBar");
 }
 
 std::optional<bool> BrowserPane::validateUserInterfaceItem(QAction* item)

@@ -33,6 +33,7 @@
 #include "browser/PageLookup.h"
 #include "browser/RequestCounter.h"
 #include "browser/SearchField.h"
+#include "browser/bookmarks/BookmarksBarView.h"
 #include "documents/MyTextView.h"
 
 struct WebError;
@@ -198,13 +199,14 @@ public:
     // --- Menus ---
     // Whether the item (its command's name, its tag as data) is one the browser acts on.
     static bool answers(const QAction* item);
-    // Whether the command acts on the page itself (its text size, reloading it).
+    // Whether the command acts on the page itself (its text size, reloading it) or its window's
+    // bookmarks bar.
     static bool actsOnPage(const QString& command);
     // Whether such an item is enabled now; nothing for the items the browser leaves alone.
     std::optional<bool> validateUserInterfaceItem(QAction* item);
     std::optional<bool> validateSave(QAction* item);
 
-    // --- Bookmarks bar (empty until bookmarks land) ---
+    // --- Bookmarks bar: the folder "web:bookmarksBar" names; its bookmarks open here ---
     bool isBookmarksBarVisible() const;
     void setBookmarksBarVisible(bool visible);
     // Toggles the bar, stores "bookmarksBarVisible" and retitles the sender.
@@ -241,7 +243,7 @@ public:
     QProgressBar* spinner() const { return fSpin; }
     QDockWidget* drawer() const { return fDrawer; }
     MyTextView* drawerText() const { return fDrawerText; }
-    QWidget* bookmarksBar() const { return fBookmarksBarView; }
+    BookmarksBarView* bookmarksBar() const { return fBookmarksBarView; }
     QToolButton* reloadButton() const { return fReloadButton; }
 
 signals:
@@ -268,7 +270,7 @@ private:
     QPointer<QProgressBar> fProgress;
     QPointer<QProgressBar> fSpin;
     QPointer<QToolButton> fGoogleTranslateButton;
-    QPointer<QWidget> fBookmarksBarView;
+    QPointer<BookmarksBarView> fBookmarksBarView;
     QPointer<SearchField> fGoogleSearch;
     QPointer<QDockWidget> fDrawer;
     QPointer<MyTextView> fDrawerText;

@@ -1,9 +1,11 @@
-// File ▸ Open Location and Display ▸ Make Text Bigger, Make Text Smaller and Reload Page, as the
-// menu triggers them, on a page the loopback server serves.
+// File ▸ Open Location, Display ▸ Make Text Bigger, Make Text Smaller and Reload Page, and the
+// items of the History and Bookmarks menus, as the menu triggers them, on a page the loopback
+// server serves.
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -11,6 +13,9 @@
 
 #include "app/DocumentHooks.h"
 #include "app/MainMenu.h"
+#include "browser/Bookmark.h"
+#include "browser/bookmarks/BookmarkTestSupport.h"
+#include "browser/bookmarks/WebHistory.h"
 #include "browser/BrowserProfile.h"
 #include "browser/WebBrowser.h"
 #include "documents/DocumentController.h"
@@ -164,4 +169,59 @@ TEST_F(BrowserCommands, WithoutAPageInFrontThePageCommandsDoNothing)
     }
     EXPECT_TRUE(BrowserPane::actsOnPage(QStringLiteral("reload")));
     EXPECT_FALSE(BrowserPane::actsOnPage(QStringLiteral("openLocation")));
+}
+
+// The pages visited are listed in the History menu, and its pages and the Bookmarks menu's
+// bookmarks open in the browser window in front, else in a new one; the bar toggle acts on the
+// browser in front.
+TEST_F(BrowserCommands, HistoryAndBookmarkItemsOpenInTheBrowserInFrontElseInANewOne)
+{
+    WebHistory& history = WebHistory::sharedInstance();
+    history.removeAllItems();
+    WebBrowser* visiting = openPage();
+    ASSERT_NE(visiting, nullptr);
+    visiting->close();
+    QMenu* historyMenu = menu.historyMenu();
+    emit historyMenu->aboutToShow();
+    QAction* page = historyMenu->actions().value(2);
+    ASSERT_NE(page, nullptr);
+    // The page has no title: the engine's stand-in for it names the address.
+    EXPECT_TRUE(page->text().endsWith(u"/page"_s)) << page->text().toStdString();
+    EXPECT_EQ(page->data().toUrl(), server.url(u"/page"_s));
+
+    // No window: a new browser window shows the page.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return documents.documents().isEmpty(); }, 5000));
+    page->trigger();
+    ASSERT_EQ(documents.documents().size(), 1);
+    auto* browser = dynamic_cast<WebBrowser*>(documents.documents().front());
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(waitForPage(*browser));
+    EXPECT_EQ(browser->browserPane().webEngineView()->url(), server.url(u"/page"_s));
+    history.removeAllItems();
+
+    // With that window in front, a bookmark of the bar's folder opens there.
+    browser->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browser->window()));
+    const yomira::test::TestBookmarkStorage storage;
+    storage->makeYomiraBookmarksBar()->addChild(Bookmark::bookmarkWithTitle(
+        u"Other"_s, server.url(u"/page?other"_s).toString(), Bookmark::kOwnBrowser));
+    QMenu* bookmarks = menu.bookmarkMenu();
+    emit bookmarks->aboutToShow();
+    QMenu* bar = bookmarks->actions().value(2) ? bookmarks->actions()[2]->menu() : nullptr;
+    ASSERT_NE(bar, nullptr);
+    emit bar->aboutToShow();
+    ASSERT_EQ(bar->actions().size(), 1);
+    bar->actions().front()->trigger();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return browser->browserPane().webEngineView()->url() == server.url(u"/page?other"_s);
+        },
+        20000));
+    EXPECT_EQ(documents.documents().size(), 1);
+
+    // The bar's toggle.
+    const bool shown = browser->browserPane().isBookmarksBarVisible();
+    trigger("hideBookmarksBar");
+    EXPECT_NE(browser->browserPane().isBookmarksBarVisible(), shown);
+    history.removeAllItems();
 }

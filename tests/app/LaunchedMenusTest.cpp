@@ -74,6 +74,8 @@ const struct {
     { "showEdictList", Handler::Hook },
     // History
     { "clearHistory", Handler::Hook },
+    // Bookmarks
+    { "hideBookmarksBar", Handler::Hook },
     // Window
     { "performMiniaturize", Handler::Hook },
     { "performZoom", Handler::Hook },

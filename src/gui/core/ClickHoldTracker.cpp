@@ -8,9 +8,11 @@
 
 #include "util/process/Defaults.h"
 
-ClickHoldTracker::ClickHoldTracker(QWidget* view)
+ClickHoldTracker::ClickHoldTracker(QWidget* view, Gate gate, ClickHoldSquare square)
     : QObject(view)
     , mView(view)
+    , mGate(gate)
+    , mSquare(square)
 {
     mTimer.setSingleShot(true);
     mTimer.setTimerType(Qt::PreciseTimer);
@@ -25,7 +27,8 @@ bool ClickHoldTracker::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress: {
         const auto* press = static_cast<QMouseEvent*>(event);
         mTracking = press->button() == Qt::LeftButton
-            && defaultsBoolForKey(QStringLiteral("web:oneClickNavigation"));
+            && (mGate == Gate::Always
+                || defaultsBoolForKey(QStringLiteral("web:oneClickNavigation")));
         if (mTracking) {
             mPress = press->position();
             mGlobalPress = press->globalPosition();
@@ -63,8 +66,8 @@ bool ClickHoldTracker::eventFilter(QObject* watched, QEvent* event)
 
 bool ClickHoldTracker::insideSquare(const QPointF& p) const
 {
-    return p.x() >= mPress.x() - 1 && p.x() <= mPress.x() + 2 && p.y() >= mPress.y() - 1
-        && p.y() <= mPress.y() + 2;
+    return p.x() >= mPress.x() - mSquare.before && p.x() <= mPress.x() + mSquare.after
+        && p.y() >= mPress.y() - mSquare.before && p.y() <= mPress.y() + mSquare.after;
 }
 
 void ClickHoldTracker::hold()

@@ -1,11 +1,12 @@
 #pragma once
 
-// Click and hold on a view (a tab, a row of the downloads list): a left press that stays within
-// the 3 x 3 square around it (x - 1 to x + 2, y - 1 to y + 2) for 0.3 s is a hold, which opens
-// the view's context menu at the press; a release before then is a click. A timer drives it from
-// the view's own events: nothing waits, and the view handles the press, the release and a drag
-// out of the square as usual. Moves inside the square are swallowed. Only while the preference
-// "web:oneClickNavigation" is on; main thread only.
+// Click and hold on a view (a tab, a row of the downloads list, a bookmark button): a left press
+// that stays within a small square around it (by default x - 1 to x + 2, y - 1 to y + 2) for
+// 0.3 s is a hold, which opens the view's context menu at the press; a release before then is a
+// click. A timer drives it from the view's own events: nothing waits, and the view handles the
+// press, the release and a drag out of the square as usual. Moves inside the square are
+// swallowed. By default only while the preference "web:oneClickNavigation" is on; main thread
+// only.
 //
 //   auto* tracker = new ClickHoldTracker(tabBar);   // owned by the tab bar
 //   connect(tracker, &ClickHoldTracker::held, ...); // the menu is already open
@@ -17,14 +18,25 @@
 
 class QWidget;
 
+// How far a press may move and still be a click or a hold: from x - before to x + after (and
+// the same for y).
+struct ClickHoldSquare {
+    qreal before = 1;
+    qreal after = 2;
+};
+
 class ClickHoldTracker : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int kHoldMilliseconds = 300;
 
+    // Whether the tracker follows "web:oneClickNavigation" or tracks every press.
+    enum class Gate { OneClickNavigation, Always };
+
     // Watches the view's mouse events; a child of the view.
-    explicit ClickHoldTracker(QWidget* view);
+    explicit ClickHoldTracker(
+        QWidget* view, Gate gate = Gate::OneClickNavigation, ClickHoldSquare square = {});
 
 signals:
     // The button stayed down: the view has had a context menu event at the press (view
@@ -41,6 +53,8 @@ private:
     void hold();
 
     QWidget* mView;
+    Gate mGate;
+    ClickHoldSquare mSquare;
     QTimer mTimer;
     bool mTracking = false;
     QPointF mPress;
