@@ -2,11 +2,78 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>Bookmark</name>
+    <message>
+        <location filename="../../src/browser/Bookmark.cpp" line="79"/>
+        <location filename="../../src/browser/bookmarks/BookmarkStorage.cpp" line="56"/>
+        <source>Bookmarks Bar</source>
+        <translation>ブックマークバー</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/bookmarks/BookmarkStorage.cpp" line="51"/>
+        <source>Bookmarks</source>
+        <translation>ブックマーク</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/bookmarks/BookmarkStorage.cpp" line="67"/>
+        <source>Other Browser&apos;s Bookmarks</source>
+        <translation>他のブラウザのブックマーク</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/bookmarks/BookmarkStorage.cpp" line="73"/>
+        <source>Bookmarks Menu</source>
+        <translation>ブックマークメニュー</translation>
+    </message>
+</context>
+<context>
     <name>ButtonCell</name>
     <message>
         <location filename="../../src/kanji/gui/ButtonCell.cpp" line="158"/>
         <source>Clear clipboard</source>
         <translation>クリップボードを消去</translation>
+    </message>
+</context>
+<context>
+    <name>Compressor</name>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="40"/>
+        <source>Dictionary Export Window</source>
+        <translation>辞書の書き出し</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="43"/>
+        <source>Archive</source>
+        <translation>アーカイブ</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="43"/>
+        <source>Dictionary</source>
+        <translation>辞書</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="55"/>
+        <source>Select All</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="56"/>
+        <source>Select None</source>
+        <translation>選択解除</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="57"/>
+        <source>Export</source>
+        <translation>書き出す</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="172"/>
+        <source>The dictionaries could not be exported to %1.</source>
+        <translation>辞書を %1 に書き出せませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="172"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -80,52 +147,52 @@
 <context>
     <name>DictTableMenu</name>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="102"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="113"/>
         <source>Show in File Manager</source>
         <translation>ファイルマネージャで表示</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="107"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="118"/>
         <source>Delete</source>
         <translation>削除</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="111"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="122"/>
         <source>Open in Yomira</source>
         <translation>Yomiraで開く</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="115"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="126"/>
         <source>Open in Text Editor</source>
         <translation>テキストエディタで開く</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="121"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="132"/>
         <source>Re-index</source>
         <translation>索引を作り直す</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="124"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="135"/>
         <source>%1 all selected</source>
         <translation>選択したすべてを%1</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="124"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="135"/>
         <source>Disable</source>
         <translation>無効にする</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="124"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="135"/>
         <source>Enable</source>
         <translation>有効にする</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="128"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="140"/>
         <source>Update %1</source>
         <translation>%1を更新</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="261"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="273"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -659,6 +726,86 @@
         <location filename="../../src/dictmanager/InstallPanel.cpp" line="44"/>
         <source>Open</source>
         <translation>開く</translation>
+    </message>
+</context>
+<context>
+    <name>JLPTPlayer</name>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="38"/>
+        <source>JLPT Player</source>
+        <translation>JLPT プレーヤー</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="64"/>
+        <source>JLPT %1</source>
+        <translation>JLPT %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="67"/>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="202"/>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="74"/>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="75"/>
+        <source>Pause after each recording</source>
+        <translation>各録音の後の間隔</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="81"/>
+        <source>Entries played before the block starts again, one earlier</source>
+        <translation>ひとつ前から繰り返すまでに再生する項目数</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="88"/>
+        <source>Filter</source>
+        <translation>フィルタ</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="94"/>
+        <source>Pause:</source>
+        <translation>間隔:</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="96"/>
+        <source>Block:</source>
+        <translation>ブロック:</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="202"/>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>JMDictPrefs</name>
+    <message>
+        <location filename="../../src/dictmanager/gui/JMDictPrefs.cpp" line="37"/>
+        <source>JMDict Langiage Selector</source>
+        <translation>JMDict 言語の選択</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/JMDictPrefs.cpp" line="52"/>
+        <source>All active</source>
+        <translation>すべて有効</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/JMDictPrefs.cpp" line="59"/>
+        <source>English language is always active.
+
+&lt;All active&gt; check box status does not affect the on-off state of other boxes.
+
+When  &lt;All active&gt; check box is unselected, active languages are defined by the individual boxes.  </source>
+        <translation>英語は常に有効です。
+
+&lt;すべて有効&gt; の状態は他のチェックボックスのオン・オフを変えません。
+
+&lt;すべて有効&gt; を外すと、有効な言語は個々のチェックボックスで決まります。</translation>
     </message>
 </context>
 <context>
@@ -1691,414 +1838,414 @@
 <context>
     <name>Yomira</name>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="178"/>
+        <location filename="../../src/app/MainMenu.cpp" line="192"/>
         <source>File</source>
         <translation>ファイル</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="65"/>
+        <location filename="../../src/app/MainMenu.cpp" line="72"/>
         <source>New</source>
         <translation>新規</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="66"/>
+        <location filename="../../src/app/MainMenu.cpp" line="73"/>
         <source>Open...</source>
         <translation>開く...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="67"/>
+        <location filename="../../src/app/MainMenu.cpp" line="74"/>
         <source>Open Location</source>
         <translation>場所を開く</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="463"/>
+        <location filename="../../src/app/MainMenu.cpp" line="502"/>
         <source>Export Dictionaries...</source>
         <translation>辞書を書き出す...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="69"/>
+        <location filename="../../src/app/MainMenu.cpp" line="76"/>
         <source>Close</source>
         <translation>閉じる</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <location filename="../../src/app/MainMenu.cpp" line="77"/>
         <source>Close All</source>
         <translation>すべてを閉じる</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <location filename="../../src/app/MainMenu.cpp" line="78"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="72"/>
+        <location filename="../../src/app/MainMenu.cpp" line="79"/>
         <source>Save As...</source>
         <translation>別名で保存...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="75"/>
+        <location filename="../../src/app/MainMenu.cpp" line="82"/>
         <source>Convert Text File...</source>
         <translation>テキストファイルを変換...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="78"/>
+        <location filename="../../src/app/MainMenu.cpp" line="85"/>
         <source>Print...</source>
         <translation>プリント...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="80"/>
+        <location filename="../../src/app/MainMenu.cpp" line="87"/>
         <source>Quit</source>
         <translation>終了</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="179"/>
+        <location filename="../../src/app/MainMenu.cpp" line="193"/>
         <source>Edit</source>
         <translation>編集</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="84"/>
+        <location filename="../../src/app/MainMenu.cpp" line="91"/>
         <source>Undo</source>
         <translation>取り消す</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="74"/>
+        <location filename="../../src/app/MainMenu.cpp" line="81"/>
         <source>Install Dictionary...</source>
         <translation>辞書をインストール...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="76"/>
+        <location filename="../../src/app/MainMenu.cpp" line="83"/>
         <source>Get Info</source>
         <translation>情報を見る</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="85"/>
+        <location filename="../../src/app/MainMenu.cpp" line="92"/>
         <source>Redo</source>
         <translation>やり直す</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="87"/>
+        <location filename="../../src/app/MainMenu.cpp" line="94"/>
         <source>Cut</source>
         <translation>カット</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="88"/>
+        <location filename="../../src/app/MainMenu.cpp" line="95"/>
         <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="262"/>
         <source>Copy</source>
         <translation>コピー</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="89"/>
+        <location filename="../../src/app/MainMenu.cpp" line="96"/>
         <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="267"/>
         <source>Paste</source>
         <translation>ペースト</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="90"/>
+        <location filename="../../src/app/MainMenu.cpp" line="97"/>
         <source>Select All</source>
         <translation>すべてを選択</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="92"/>
+        <location filename="../../src/app/MainMenu.cpp" line="99"/>
         <source>Find...</source>
         <translation>検索...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="93"/>
+        <location filename="../../src/app/MainMenu.cpp" line="100"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="32"/>
         <source>Find Next</source>
         <translation>次を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="94"/>
+        <location filename="../../src/app/MainMenu.cpp" line="101"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="31"/>
         <source>Find Previous</source>
         <translation>前を検索</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="95"/>
+        <location filename="../../src/app/MainMenu.cpp" line="102"/>
         <source>Use Selection for Find</source>
         <translation>選択部分を検索に使用</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="98"/>
+        <location filename="../../src/app/MainMenu.cpp" line="105"/>
         <source>Preferences...</source>
         <translation>環境設定...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <location filename="../../src/app/MainMenu.cpp" line="128"/>
         <source>Last Kanji</source>
         <translation>最近の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="122"/>
+        <location filename="../../src/app/MainMenu.cpp" line="129"/>
         <source>All Kanji</source>
         <translation>すべての漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="123"/>
+        <location filename="../../src/app/MainMenu.cpp" line="130"/>
         <source>Most Used Kanji</source>
         <translation>よく使う漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="124"/>
+        <location filename="../../src/app/MainMenu.cpp" line="131"/>
         <source>Radicals</source>
         <translation>部首</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="125"/>
+        <location filename="../../src/app/MainMenu.cpp" line="132"/>
         <source>Kanji of the Components</source>
         <translation>部品の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="126"/>
+        <location filename="../../src/app/MainMenu.cpp" line="133"/>
         <source>Kanji with Stroke Order</source>
         <translation>筆順のある漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="128"/>
+        <location filename="../../src/app/MainMenu.cpp" line="135"/>
         <source>Grade 1 Kanji</source>
         <translation>1年生の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="129"/>
+        <location filename="../../src/app/MainMenu.cpp" line="136"/>
         <source>Grade 2 Kanji</source>
         <translation>2年生の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="130"/>
+        <location filename="../../src/app/MainMenu.cpp" line="137"/>
         <source>Grade 3 Kanji</source>
         <translation>3年生の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="131"/>
+        <location filename="../../src/app/MainMenu.cpp" line="138"/>
         <source>Grade 4 Kanji</source>
         <translation>4年生の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="132"/>
+        <location filename="../../src/app/MainMenu.cpp" line="139"/>
         <source>Grade 5 Kanji</source>
         <translation>5年生の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="133"/>
+        <location filename="../../src/app/MainMenu.cpp" line="140"/>
         <source>Grade 6 Kanji</source>
         <translation>6年生の漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="134"/>
+        <location filename="../../src/app/MainMenu.cpp" line="141"/>
         <source>General Use Kanji</source>
         <translation>常用漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="135"/>
+        <location filename="../../src/app/MainMenu.cpp" line="142"/>
         <source>Kanji Used in Names</source>
         <translation>人名用漢字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="137"/>
+        <location filename="../../src/app/MainMenu.cpp" line="144"/>
         <source>Kana Table</source>
         <translation>かな表</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="138"/>
+        <location filename="../../src/app/MainMenu.cpp" line="145"/>
         <source>Verb Conjugation Table</source>
         <translation>動詞活用表</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="140"/>
+        <location filename="../../src/app/MainMenu.cpp" line="147"/>
         <source>Kanji Search Page</source>
         <translation>漢字検索ページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="141"/>
+        <location filename="../../src/app/MainMenu.cpp" line="148"/>
         <source>Word Search Page</source>
         <translation>単語検索ページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="142"/>
+        <location filename="../../src/app/MainMenu.cpp" line="149"/>
         <source>Text Page</source>
         <translation>テキストページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="143"/>
+        <location filename="../../src/app/MainMenu.cpp" line="150"/>
         <source>User Dictionary Page</source>
         <translation>ユーザー辞書ページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="144"/>
+        <location filename="../../src/app/MainMenu.cpp" line="151"/>
         <source>Word List Page</source>
         <translation>単語リストページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="145"/>
+        <location filename="../../src/app/MainMenu.cpp" line="152"/>
         <source>Web Page</source>
         <translation>ウェブページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="146"/>
+        <location filename="../../src/app/MainMenu.cpp" line="153"/>
         <source>Dictionaries Page</source>
         <translation>辞書ページ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="162"/>
+        <location filename="../../src/app/MainMenu.cpp" line="176"/>
         <source>Stroke Colours</source>
         <translation>画の色</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="163"/>
+        <location filename="../../src/app/MainMenu.cpp" line="177"/>
         <source>Handwriting Recogniser</source>
         <translation>手書き認識</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="164"/>
+        <location filename="../../src/app/MainMenu.cpp" line="178"/>
         <source>Stroke Analyser</source>
         <translation>画分析</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="468"/>
+        <location filename="../../src/app/MainMenu.cpp" line="507"/>
         <source>Export StarDict As Text...</source>
         <translation>StarDict をテキストとして書き出す...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="475"/>
+        <location filename="../../src/app/MainMenu.cpp" line="514"/>
         <source>Start Speaking</source>
         <translation>読み上げを開始</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="481"/>
+        <location filename="../../src/app/MainMenu.cpp" line="520"/>
         <source>Romaji To Hiragana</source>
         <translation>ローマ字をひらがなに</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="180"/>
+        <location filename="../../src/app/MainMenu.cpp" line="194"/>
         <source>Display</source>
         <translation>表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="103"/>
+        <location filename="../../src/app/MainMenu.cpp" line="110"/>
         <location filename="../../src/app/PagesToolbarCommands.cpp" line="45"/>
         <source>Show Toolbar</source>
         <translation>ツールバーを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="104"/>
+        <location filename="../../src/app/MainMenu.cpp" line="111"/>
         <source>Make Text Bigger</source>
         <translation>文字を大きく</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="105"/>
+        <location filename="../../src/app/MainMenu.cpp" line="112"/>
         <source>Make Text Smaller</source>
         <translation>文字を小さく</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="106"/>
+        <location filename="../../src/app/MainMenu.cpp" line="113"/>
         <source>Reload Page</source>
         <translation>ページを再読み込み</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="108"/>
+        <location filename="../../src/app/MainMenu.cpp" line="115"/>
         <source>Show Downloads</source>
         <translation>ダウンロードを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="109"/>
+        <location filename="../../src/app/MainMenu.cpp" line="116"/>
         <source>Show Cache</source>
         <translation>キャッシュを表示</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="238"/>
+        <location filename="../../src/app/MainMenu.cpp" line="252"/>
         <source>Text Encoding</source>
         <translation>テキストエンコーディング</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="241"/>
+        <location filename="../../src/app/MainMenu.cpp" line="255"/>
         <source>Web Browser</source>
         <translation>Web ブラウザ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="111"/>
+        <location filename="../../src/app/MainMenu.cpp" line="118"/>
         <source>Empty Cache...</source>
         <translation>キャッシュを空にする...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="182"/>
+        <location filename="../../src/app/MainMenu.cpp" line="196"/>
         <source>History</source>
         <translation>履歴</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="150"/>
+        <location filename="../../src/app/MainMenu.cpp" line="157"/>
         <source>Clear History</source>
         <translation>履歴を消去</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="184"/>
+        <location filename="../../src/app/MainMenu.cpp" line="198"/>
         <source>Bookmarks</source>
         <translation>ブックマーク</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="185"/>
+        <location filename="../../src/app/MainMenu.cpp" line="199"/>
         <source>Window</source>
         <translation>ウインドウ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="155"/>
+        <location filename="../../src/app/MainMenu.cpp" line="169"/>
         <source>Minimize</source>
         <translation>しまう</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="156"/>
+        <location filename="../../src/app/MainMenu.cpp" line="170"/>
         <source>Zoom</source>
         <translation>拡大/縮小</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="186"/>
+        <location filename="../../src/app/MainMenu.cpp" line="200"/>
         <source>Help</source>
         <translation>ヘルプ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="168"/>
+        <location filename="../../src/app/MainMenu.cpp" line="182"/>
         <source>Yomira Help</source>
         <translation>Yomira ヘルプ</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="169"/>
+        <location filename="../../src/app/MainMenu.cpp" line="183"/>
         <source>Yomira Web Site</source>
         <translation>Yomira の Web サイト</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="170"/>
+        <location filename="../../src/app/MainMenu.cpp" line="184"/>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="250"/>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="40"/>
         <source>Dictionaries</source>
         <translation>辞書</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="171"/>
+        <location filename="../../src/app/MainMenu.cpp" line="185"/>
         <source>Download Dictionaries</source>
         <translation>辞書をダウンロード</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="173"/>
+        <location filename="../../src/app/MainMenu.cpp" line="187"/>
         <source>Check for Updates...</source>
         <translation>アップデートを確認...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="174"/>
+        <location filename="../../src/app/MainMenu.cpp" line="188"/>
         <source>About Yomira</source>
         <translation>Yomira について</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="236"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="239"/>
         <source>Downloads are in progress.</source>
         <translation>ダウンロード中です。</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="239"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="242"/>
         <source>Yomira is currently downloading %1 files. Are you sure you want to quit?</source>
         <translation>Yomira は現在 %1 個のファイルをダウンロードしています。終了してもよろしいですか?</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="243"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="246"/>
         <location filename="../../src/app/StarDictExportCommand.cpp" line="28"/>
         <location filename="../../src/app/StarDictExportCommand.cpp" line="33"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="126"/>
@@ -2106,9 +2253,11 @@
         <location filename="../../src/app/VersionChecker.cpp" line="317"/>
         <location filename="../../src/app/VersionChecker.cpp" line="426"/>
         <location filename="../../src/app/VersionChecker.cpp" line="448"/>
-        <location filename="../../src/browser/BrowserPane.cpp" line="502"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="544"/>
         <location filename="../../src/dictmanager/downloads/DownloadCenter.cpp" line="445"/>
         <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="169"/>
+        <location filename="../../src/dictmanager/repos/HTTPClient.cpp" line="117"/>
+        <location filename="../../src/dictmanager/repos/SimpleDownloader.cpp" line="180"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
         <source>OK</source>
@@ -2116,11 +2265,12 @@
     </message>
     <message>
         <location filename="../../src/app/AppDelegate.cpp" line="193"/>
-        <location filename="../../src/app/AppDelegate.cpp" line="244"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="247"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="774"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="41"/>
         <location filename="../../src/app/VersionChecker.cpp" line="347"/>
         <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="170"/>
+        <location filename="../../src/dictmanager/repos/SimpleDownloader.cpp" line="98"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
         <source>Cancel</source>
@@ -2179,8 +2329,8 @@
         <translation>Yomira をアップデート中</translation>
     </message>
     <message>
-        <location filename="../../src/app/DocumentHooks.cpp" line="280"/>
-        <location filename="../../src/browser/BrowserPane.cpp" line="984"/>
+        <location filename="../../src/app/DocumentHooks.cpp" line="306"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="1026"/>
         <source>Default</source>
         <translation>デフォルト</translation>
     </message>
@@ -2190,29 +2340,29 @@
         <translation>続ける</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="206"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="215"/>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="188"/>
         <source>Back</source>
         <translation>戻る</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="208"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="217"/>
         <source>Forward</source>
         <translation>進む</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="210"/>
-        <location filename="../../src/browser/BrowserPane.cpp" line="524"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="219"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="566"/>
         <source>Reload</source>
         <translation>再読み込み</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="213"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="222"/>
         <source>Home</source>
         <translation>ホーム</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="218"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="227"/>
         <location filename="../../src/documents/TextTranslation.cpp" line="26"/>
         <source>Translate</source>
         <translation>翻訳</translation>
@@ -2454,7 +2604,7 @@
         <translation>ローマ字</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="181"/>
+        <location filename="../../src/app/MainMenu.cpp" line="195"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="133"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="213"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="422"/>
@@ -2525,7 +2675,7 @@
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="215"/>
-        <location filename="../../src/browser/BrowserPane.cpp" line="302"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="315"/>
         <source>Look-up</source>
         <translation>調べる</translation>
     </message>
@@ -2830,40 +2980,41 @@
         <translation>Yomira の Web ブラウザが保存したすべての Cookie が削除されます。この操作は取り消せません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="423"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="440"/>
         <source>Loading...</source>
         <translation>読み込み中...</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="523"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="565"/>
         <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="72"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="592"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="634"/>
         <source>The file cannot be shown as a web page.</source>
         <translation>このファイルは Web ページとして表示できません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="768"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="810"/>
         <source>The page is not ready to be saved.</source>
         <translation>ページはまだ保存できる状態ではありません。</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="788"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="830"/>
         <source>Downloads are not available yet: %1</source>
         <translation>ダウンロードはまだ利用できません: %1</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="875"/>
-        <location filename="../../src/browser/BrowserPane.cpp" line="923"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="917"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="965"/>
         <source>Hide Bookmarks Bar</source>
         <translation>ブックマークバーを隠す</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="876"/>
-        <location filename="../../src/browser/BrowserPane.cpp" line="924"/>
+        <location filename="../../src/app/MainMenu.cpp" line="164"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="918"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="966"/>
         <source>Show Bookmarks Bar</source>
         <translation>ブックマークバーを表示</translation>
     </message>
@@ -3013,6 +3164,8 @@
         <translation>単語検索</translation>
     </message>
     <message>
+        <location filename="../../src/browser/bookmarks/BookmarkStorage.cpp" line="64"/>
+        <location filename="../../src/browser/bookmarks/HistoryMenuCreator.cpp" line="42"/>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="122"/>
         <source>Untitled</source>
         <translation>名称未設定</translation>
@@ -3252,6 +3405,7 @@ Check your internet connection and/or try again later.</source>
     </message>
     <message>
         <location filename="../../src/app/VersionChecker.cpp" line="447"/>
+        <location filename="../../src/dictmanager/repos/SimpleDownloader.cpp" line="179"/>
         <source>Download did fail with error.</source>
         <translation>ダウンロードはエラーで失敗しました。</translation>
     </message>
@@ -3680,6 +3834,36 @@ Check your internet connection and/or try again later.</source>
         <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="263"/>
         <source>Delete</source>
         <translation>削除</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/bookmarks/HistoryMenuCreator.cpp" line="83"/>
+        <source>ddd, MMMM d</source>
+        <translation>M月d日 (ddd)</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/repos/HTTPClient.cpp" line="111"/>
+        <source>The page is too large.</source>
+        <translation>ページが大きすぎます。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/repos/HTTPClient.cpp" line="115"/>
+        <source>The page %1 could not be loaded: %2</source>
+        <translation>ページ %1 を読み込めませんでした: %2</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/repos/SimpleDownloader.cpp" line="97"/>
+        <source>Dictionary Update</source>
+        <translation>辞書の更新</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/repos/SimpleDownloader.cpp" line="99"/>
+        <source>Downloading %1...</source>
+        <translation>%1 をダウンロード中...</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/repos/SimpleDownloader.cpp" line="153"/>
+        <source>Indexing %1...</source>
+        <translation>%1 の索引を作成中...</translation>
     </message>
 </context>
 <context>

@@ -2,11 +2,78 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>Bookmark</name>
+    <message>
+        <location filename="../../src/browser/Bookmark.cpp" line="79"/>
+        <location filename="../../src/browser/bookmarks/BookmarkStorage.cpp" line="56"/>
+        <source>Bookmarks Bar</source>
+        <translation>Панель закладок</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/bookmarks/BookmarkStorage.cpp" line="51"/>
+        <source>Bookmarks</source>
+        <translation>Закладки</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/bookmarks/BookmarkStorage.cpp" line="67"/>
+        <source>Other Browser&apos;s Bookmarks</source>
+        <translation>Закладки другого браузера</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/bookmarks/BookmarkStorage.cpp" line="73"/>
+        <source>Bookmarks Menu</source>
+        <translation>Меню закладок</translation>
+    </message>
+</context>
+<context>
     <name>ButtonCell</name>
     <message>
         <location filename="../../src/kanji/gui/ButtonCell.cpp" line="158"/>
         <source>Clear clipboard</source>
         <translation>Очистить буфер обмена</translation>
+    </message>
+</context>
+<context>
+    <name>Compressor</name>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="40"/>
+        <source>Dictionary Export Window</source>
+        <translation>Экспорт словарей</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="43"/>
+        <source>Archive</source>
+        <translation>Архив</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="43"/>
+        <source>Dictionary</source>
+        <translation>Словарь</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="55"/>
+        <source>Select All</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="56"/>
+        <source>Select None</source>
+        <translation>Снять выбор</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="57"/>
+        <source>Export</source>
+        <translation>Экспортировать</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="172"/>
+        <source>The dictionaries could not be exported to %1.</source>
+        <translation>Не удалось экспортировать словари в %1.</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="172"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -80,52 +147,52 @@
 <context>
     <name>DictTableMenu</name>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="102"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="113"/>
         <source>Show in File Manager</source>
         <translation>Показать в файловом менеджере</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="107"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="118"/>
         <source>Delete</source>
         <translation>Удалить</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="111"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="122"/>
         <source>Open in Yomira</source>
         <translation>Открыть в Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="115"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="126"/>
         <source>Open in Text Editor</source>
         <translation>Открыть в текстовом редакторе</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="121"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="132"/>
         <source>Re-index</source>
         <translation>Переиндексировать</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="124"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="135"/>
         <source>%1 all selected</source>
         <translation>%1 все выбранные</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="124"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="135"/>
         <source>Disable</source>
         <translation>Отключить</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="124"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="135"/>
         <source>Enable</source>
         <translation>Включить</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="128"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="140"/>
         <source>Update %1</source>
         <translation>Обновить %1</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="261"/>
+        <location filename="../../src/mainwindow/dictionaries/DictTableMenu.cpp" line="273"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -659,6 +726,86 @@
         <location filename="../../src/dictmanager/InstallPanel.cpp" line="44"/>
         <source>Open</source>
         <translation>Открыть</translation>
+    </message>
+</context>
+<context>
+    <name>JLPTPlayer</name>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="38"/>
+        <source>JLPT Player</source>
+        <translation>Проигрыватель JLPT</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="64"/>
+        <source>JLPT %1</source>
+        <translation>JLPT %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="67"/>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="202"/>
+        <source>Play</source>
+        <translation>Играть</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="74"/>
+        <source> s</source>
+        <translation> с</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="75"/>
+        <source>Pause after each recording</source>
+        <translation>Пауза после каждой записи</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="81"/>
+        <source>Entries played before the block starts again, one earlier</source>
+        <translation>Сколько записей играть, прежде чем начать блок снова на одну раньше</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="88"/>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="94"/>
+        <source>Pause:</source>
+        <translation>Пауза:</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="96"/>
+        <source>Block:</source>
+        <translation>Блок:</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/JLPTPlayer.cpp" line="202"/>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+</context>
+<context>
+    <name>JMDictPrefs</name>
+    <message>
+        <location filename="../../src/dictmanager/gui/JMDictPrefs.cpp" line="37"/>
+        <source>JMDict Langiage Selector</source>
+        <translation>Выбор языков JMDict</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/JMDictPrefs.cpp" line="52"/>
+        <source>All active</source>
+        <translation>Все включены</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/JMDictPrefs.cpp" line="59"/>
+        <source>English language is always active.
+
+&lt;All active&gt; check box status does not affect the on-off state of other boxes.
+
+When  &lt;All active&gt; check box is unselected, active languages are defined by the individual boxes.  </source>
+        <translation>Английский язык включён всегда.
+
+Флажок &lt;Все включены&gt; не меняет состояние остальных флажков.
+
+Когда флажок &lt;Все включены&gt; снят, включённые языки задаются отдельными флажками.</translation>
     </message>
 </context>
 <context>
@@ -1701,414 +1848,414 @@
 <context>
     <name>Yomira</name>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="178"/>
+        <location filename="../../src/app/MainMenu.cpp" line="192"/>
         <source>File</source>
         <translation>Файл</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="65"/>
+        <location filename="../../src/app/MainMenu.cpp" line="72"/>
         <source>New</source>
         <translation>Новый</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="66"/>
+        <location filename="../../src/app/MainMenu.cpp" line="73"/>
         <source>Open...</source>
         <translation>Открыть...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="67"/>
+        <location filename="../../src/app/MainMenu.cpp" line="74"/>
         <source>Open Location</source>
         <translation>Открыть адрес</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="463"/>
+        <location filename="../../src/app/MainMenu.cpp" line="502"/>
         <source>Export Dictionaries...</source>
         <translation>Экспорт словарей...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="69"/>
+        <location filename="../../src/app/MainMenu.cpp" line="76"/>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="70"/>
+        <location filename="../../src/app/MainMenu.cpp" line="77"/>
         <source>Close All</source>
         <translation>Закрыть все</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="71"/>
+        <location filename="../../src/app/MainMenu.cpp" line="78"/>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="72"/>
+        <location filename="../../src/app/MainMenu.cpp" line="79"/>
         <source>Save As...</source>
         <translation>Сохранить как...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="75"/>
+        <location filename="../../src/app/MainMenu.cpp" line="82"/>
         <source>Convert Text File...</source>
         <translation>Перекодировать текстовый файл...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="78"/>
+        <location filename="../../src/app/MainMenu.cpp" line="85"/>
         <source>Print...</source>
         <translation>Печать...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="80"/>
+        <location filename="../../src/app/MainMenu.cpp" line="87"/>
         <source>Quit</source>
         <translation>Выход</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="179"/>
+        <location filename="../../src/app/MainMenu.cpp" line="193"/>
         <source>Edit</source>
         <translation>Правка</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="84"/>
+        <location filename="../../src/app/MainMenu.cpp" line="91"/>
         <source>Undo</source>
         <translation>Отменить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="74"/>
+        <location filename="../../src/app/MainMenu.cpp" line="81"/>
         <source>Install Dictionary...</source>
         <translation>Установить словарь...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="76"/>
+        <location filename="../../src/app/MainMenu.cpp" line="83"/>
         <source>Get Info</source>
         <translation>Свойства</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="85"/>
+        <location filename="../../src/app/MainMenu.cpp" line="92"/>
         <source>Redo</source>
         <translation>Повторить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="87"/>
+        <location filename="../../src/app/MainMenu.cpp" line="94"/>
         <source>Cut</source>
         <translation>Вырезать</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="88"/>
+        <location filename="../../src/app/MainMenu.cpp" line="95"/>
         <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="262"/>
         <source>Copy</source>
         <translation>Копировать</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="89"/>
+        <location filename="../../src/app/MainMenu.cpp" line="96"/>
         <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="267"/>
         <source>Paste</source>
         <translation>Вставить</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="90"/>
+        <location filename="../../src/app/MainMenu.cpp" line="97"/>
         <source>Select All</source>
         <translation>Выделить все</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="92"/>
+        <location filename="../../src/app/MainMenu.cpp" line="99"/>
         <source>Find...</source>
         <translation>Найти...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="93"/>
+        <location filename="../../src/app/MainMenu.cpp" line="100"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="32"/>
         <source>Find Next</source>
         <translation>Найти далее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="94"/>
+        <location filename="../../src/app/MainMenu.cpp" line="101"/>
         <location filename="../../src/browser/FindPanelController.cpp" line="31"/>
         <source>Find Previous</source>
         <translation>Найти ранее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="95"/>
+        <location filename="../../src/app/MainMenu.cpp" line="102"/>
         <source>Use Selection for Find</source>
         <translation>Искать выделенное</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="98"/>
+        <location filename="../../src/app/MainMenu.cpp" line="105"/>
         <source>Preferences...</source>
         <translation>Настройки...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="121"/>
+        <location filename="../../src/app/MainMenu.cpp" line="128"/>
         <source>Last Kanji</source>
         <translation>Последние кандзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="122"/>
+        <location filename="../../src/app/MainMenu.cpp" line="129"/>
         <source>All Kanji</source>
         <translation>Все кандзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="123"/>
+        <location filename="../../src/app/MainMenu.cpp" line="130"/>
         <source>Most Used Kanji</source>
         <translation>Самые частые кандзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="124"/>
+        <location filename="../../src/app/MainMenu.cpp" line="131"/>
         <source>Radicals</source>
         <translation>Ключи</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="125"/>
+        <location filename="../../src/app/MainMenu.cpp" line="132"/>
         <source>Kanji of the Components</source>
         <translation>Кандзи компонентов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="126"/>
+        <location filename="../../src/app/MainMenu.cpp" line="133"/>
         <source>Kanji with Stroke Order</source>
         <translation>Кандзи с порядком черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="128"/>
+        <location filename="../../src/app/MainMenu.cpp" line="135"/>
         <source>Grade 1 Kanji</source>
         <translation>Кандзи 1-го класса</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="129"/>
+        <location filename="../../src/app/MainMenu.cpp" line="136"/>
         <source>Grade 2 Kanji</source>
         <translation>Кандзи 2-го класса</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="130"/>
+        <location filename="../../src/app/MainMenu.cpp" line="137"/>
         <source>Grade 3 Kanji</source>
         <translation>Кандзи 3-го класса</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="131"/>
+        <location filename="../../src/app/MainMenu.cpp" line="138"/>
         <source>Grade 4 Kanji</source>
         <translation>Кандзи 4-го класса</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="132"/>
+        <location filename="../../src/app/MainMenu.cpp" line="139"/>
         <source>Grade 5 Kanji</source>
         <translation>Кандзи 5-го класса</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="133"/>
+        <location filename="../../src/app/MainMenu.cpp" line="140"/>
         <source>Grade 6 Kanji</source>
         <translation>Кандзи 6-го класса</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="134"/>
+        <location filename="../../src/app/MainMenu.cpp" line="141"/>
         <source>General Use Kanji</source>
         <translation>Кандзи общего употребления</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="135"/>
+        <location filename="../../src/app/MainMenu.cpp" line="142"/>
         <source>Kanji Used in Names</source>
         <translation>Кандзи для имён</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="137"/>
+        <location filename="../../src/app/MainMenu.cpp" line="144"/>
         <source>Kana Table</source>
         <translation>Таблица каны</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="138"/>
+        <location filename="../../src/app/MainMenu.cpp" line="145"/>
         <source>Verb Conjugation Table</source>
         <translation>Таблица спряжения глаголов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="140"/>
+        <location filename="../../src/app/MainMenu.cpp" line="147"/>
         <source>Kanji Search Page</source>
         <translation>Страница поиска кандзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="141"/>
+        <location filename="../../src/app/MainMenu.cpp" line="148"/>
         <source>Word Search Page</source>
         <translation>Страница поиска слов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="142"/>
+        <location filename="../../src/app/MainMenu.cpp" line="149"/>
         <source>Text Page</source>
         <translation>Страница текста</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="143"/>
+        <location filename="../../src/app/MainMenu.cpp" line="150"/>
         <source>User Dictionary Page</source>
         <translation>Страница пользовательского словаря</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="144"/>
+        <location filename="../../src/app/MainMenu.cpp" line="151"/>
         <source>Word List Page</source>
         <translation>Страница списков слов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="145"/>
+        <location filename="../../src/app/MainMenu.cpp" line="152"/>
         <source>Web Page</source>
         <translation>Веб-страница</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="146"/>
+        <location filename="../../src/app/MainMenu.cpp" line="153"/>
         <source>Dictionaries Page</source>
         <translation>Страница словарей</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="162"/>
+        <location filename="../../src/app/MainMenu.cpp" line="176"/>
         <source>Stroke Colours</source>
         <translation>Цвета черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="163"/>
+        <location filename="../../src/app/MainMenu.cpp" line="177"/>
         <source>Handwriting Recogniser</source>
         <translation>Распознавание рукописного ввода</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="164"/>
+        <location filename="../../src/app/MainMenu.cpp" line="178"/>
         <source>Stroke Analyser</source>
         <translation>Анализ черт</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="468"/>
+        <location filename="../../src/app/MainMenu.cpp" line="507"/>
         <source>Export StarDict As Text...</source>
         <translation>Экспортировать StarDict как текст...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="475"/>
+        <location filename="../../src/app/MainMenu.cpp" line="514"/>
         <source>Start Speaking</source>
         <translation>Начать чтение вслух</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="481"/>
+        <location filename="../../src/app/MainMenu.cpp" line="520"/>
         <source>Romaji To Hiragana</source>
         <translation>Ромадзи в хирагану</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="180"/>
+        <location filename="../../src/app/MainMenu.cpp" line="194"/>
         <source>Display</source>
         <translation>Вид</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="103"/>
+        <location filename="../../src/app/MainMenu.cpp" line="110"/>
         <location filename="../../src/app/PagesToolbarCommands.cpp" line="45"/>
         <source>Show Toolbar</source>
         <translation>Показать панель инструментов</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="104"/>
+        <location filename="../../src/app/MainMenu.cpp" line="111"/>
         <source>Make Text Bigger</source>
         <translation>Крупнее</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="105"/>
+        <location filename="../../src/app/MainMenu.cpp" line="112"/>
         <source>Make Text Smaller</source>
         <translation>Мельче</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="106"/>
+        <location filename="../../src/app/MainMenu.cpp" line="113"/>
         <source>Reload Page</source>
         <translation>Обновить страницу</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="108"/>
+        <location filename="../../src/app/MainMenu.cpp" line="115"/>
         <source>Show Downloads</source>
         <translation>Показать загрузки</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="109"/>
+        <location filename="../../src/app/MainMenu.cpp" line="116"/>
         <source>Show Cache</source>
         <translation>Показать кэш</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="238"/>
+        <location filename="../../src/app/MainMenu.cpp" line="252"/>
         <source>Text Encoding</source>
         <translation>Кодировка текста</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="241"/>
+        <location filename="../../src/app/MainMenu.cpp" line="255"/>
         <source>Web Browser</source>
         <translation>Веб-браузер</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="111"/>
+        <location filename="../../src/app/MainMenu.cpp" line="118"/>
         <source>Empty Cache...</source>
         <translation>Очистить кэш...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="182"/>
+        <location filename="../../src/app/MainMenu.cpp" line="196"/>
         <source>History</source>
         <translation>История</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="150"/>
+        <location filename="../../src/app/MainMenu.cpp" line="157"/>
         <source>Clear History</source>
         <translation>Очистить историю</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="184"/>
+        <location filename="../../src/app/MainMenu.cpp" line="198"/>
         <source>Bookmarks</source>
         <translation>Закладки</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="185"/>
+        <location filename="../../src/app/MainMenu.cpp" line="199"/>
         <source>Window</source>
         <translation>Окно</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="155"/>
+        <location filename="../../src/app/MainMenu.cpp" line="169"/>
         <source>Minimize</source>
         <translation>Свернуть</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="156"/>
+        <location filename="../../src/app/MainMenu.cpp" line="170"/>
         <source>Zoom</source>
         <translation>Изменить масштаб</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="186"/>
+        <location filename="../../src/app/MainMenu.cpp" line="200"/>
         <source>Help</source>
         <translation>Справка</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="168"/>
+        <location filename="../../src/app/MainMenu.cpp" line="182"/>
         <source>Yomira Help</source>
         <translation>Справка Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="169"/>
+        <location filename="../../src/app/MainMenu.cpp" line="183"/>
         <source>Yomira Web Site</source>
         <translation>Сайт Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="170"/>
+        <location filename="../../src/app/MainMenu.cpp" line="184"/>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="250"/>
         <location filename="../../src/mainwindow/PagesToolbar.cpp" line="40"/>
         <source>Dictionaries</source>
         <translation>Словари</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="171"/>
+        <location filename="../../src/app/MainMenu.cpp" line="185"/>
         <source>Download Dictionaries</source>
         <translation>Загрузить словари</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="173"/>
+        <location filename="../../src/app/MainMenu.cpp" line="187"/>
         <source>Check for Updates...</source>
         <translation>Проверить обновления...</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="174"/>
+        <location filename="../../src/app/MainMenu.cpp" line="188"/>
         <source>About Yomira</source>
         <translation>О программе Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="236"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="239"/>
         <source>Downloads are in progress.</source>
         <translation>Идёт загрузка.</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="239"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="242"/>
         <source>Yomira is currently downloading %1 files. Are you sure you want to quit?</source>
         <translation>Yomira сейчас загружает файлы: %1. Завершить работу?</translation>
     </message>
     <message>
-        <location filename="../../src/app/AppDelegate.cpp" line="243"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="246"/>
         <location filename="../../src/app/StarDictExportCommand.cpp" line="28"/>
         <location filename="../../src/app/StarDictExportCommand.cpp" line="33"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="126"/>
@@ -2116,9 +2263,11 @@
         <location filename="../../src/app/VersionChecker.cpp" line="317"/>
         <location filename="../../src/app/VersionChecker.cpp" line="426"/>
         <location filename="../../src/app/VersionChecker.cpp" line="448"/>
-        <location filename="../../src/browser/BrowserPane.cpp" line="502"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="544"/>
         <location filename="../../src/dictmanager/downloads/DownloadCenter.cpp" line="445"/>
         <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="169"/>
+        <location filename="../../src/dictmanager/repos/HTTPClient.cpp" line="117"/>
+        <location filename="../../src/dictmanager/repos/SimpleDownloader.cpp" line="180"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="42"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="52"/>
         <source>OK</source>
@@ -2126,11 +2275,12 @@
     </message>
     <message>
         <location filename="../../src/app/AppDelegate.cpp" line="193"/>
-        <location filename="../../src/app/AppDelegate.cpp" line="244"/>
+        <location filename="../../src/app/AppDelegate.cpp" line="247"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="774"/>
         <location filename="../../src/app/TranscodeCommand.cpp" line="41"/>
         <location filename="../../src/app/VersionChecker.cpp" line="347"/>
         <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="170"/>
+        <location filename="../../src/dictmanager/repos/SimpleDownloader.cpp" line="98"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
         <source>Cancel</source>
@@ -2189,8 +2339,8 @@
         <translation>Обновление Yomira</translation>
     </message>
     <message>
-        <location filename="../../src/app/DocumentHooks.cpp" line="280"/>
-        <location filename="../../src/browser/BrowserPane.cpp" line="984"/>
+        <location filename="../../src/app/DocumentHooks.cpp" line="306"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="1026"/>
         <source>Default</source>
         <translation>По умолчанию</translation>
     </message>
@@ -2200,29 +2350,29 @@
         <translation>Продолжить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="206"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="215"/>
         <location filename="../../src/mainwindow/YomiraDocument.cpp" line="188"/>
         <source>Back</source>
         <translation>Назад</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="208"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="217"/>
         <source>Forward</source>
         <translation>Вперёд</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="210"/>
-        <location filename="../../src/browser/BrowserPane.cpp" line="524"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="219"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="566"/>
         <source>Reload</source>
         <translation>Обновить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="213"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="222"/>
         <source>Home</source>
         <translation>Домой</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="218"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="227"/>
         <location filename="../../src/documents/TextTranslation.cpp" line="26"/>
         <source>Translate</source>
         <translation>Перевести</translation>
@@ -2464,7 +2614,7 @@
         <translation>Ромадзи</translation>
     </message>
     <message>
-        <location filename="../../src/app/MainMenu.cpp" line="181"/>
+        <location filename="../../src/app/MainMenu.cpp" line="195"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="133"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="213"/>
         <location filename="../../src/app/PreferencesPanel.cpp" line="422"/>
@@ -2535,7 +2685,7 @@
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="215"/>
-        <location filename="../../src/browser/BrowserPane.cpp" line="302"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="315"/>
         <source>Look-up</source>
         <translation>Искать</translation>
     </message>
@@ -2840,40 +2990,41 @@
         <translation>Будут удалены все cookie, сохранённые веб-браузером Yomira. Это действие нельзя отменить.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="423"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="440"/>
         <source>Loading...</source>
         <translation>Загрузка...</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="523"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="565"/>
         <location filename="../../src/dictset/gui/MessageBoxBridge.cpp" line="72"/>
         <source>Stop</source>
         <translation>Остановить</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="592"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="634"/>
         <source>The file cannot be shown as a web page.</source>
         <translation>Этот файл невозможно показать как веб-страницу.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="768"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="810"/>
         <source>The page is not ready to be saved.</source>
         <translation>Страница ещё не готова к сохранению.</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="788"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="830"/>
         <source>Downloads are not available yet: %1</source>
         <translation>Загрузки пока недоступны: %1</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="875"/>
-        <location filename="../../src/browser/BrowserPane.cpp" line="923"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="917"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="965"/>
         <source>Hide Bookmarks Bar</source>
         <translation>Скрыть панель закладок</translation>
     </message>
     <message>
-        <location filename="../../src/browser/BrowserPane.cpp" line="876"/>
-        <location filename="../../src/browser/BrowserPane.cpp" line="924"/>
+        <location filename="../../src/app/MainMenu.cpp" line="164"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="918"/>
+        <location filename="../../src/browser/BrowserPane.cpp" line="966"/>
         <source>Show Bookmarks Bar</source>
         <translation>Показать панель закладок</translation>
     </message>
@@ -3023,6 +3174,8 @@
         <translation>Поиск слов</translation>
     </message>
     <message>
+        <location filename="../../src/browser/bookmarks/BookmarkStorage.cpp" line="64"/>
+        <location filename="../../src/browser/bookmarks/HistoryMenuCreator.cpp" line="42"/>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="122"/>
         <source>Untitled</source>
         <translation>Без имени</translation>
@@ -3262,6 +3415,7 @@ Check your internet connection and/or try again later.</source>
     </message>
     <message>
         <location filename="../../src/app/VersionChecker.cpp" line="447"/>
+        <location filename="../../src/dictmanager/repos/SimpleDownloader.cpp" line="179"/>
         <source>Download did fail with error.</source>
         <translation>Загрузка завершилась ошибкой.</translation>
     </message>
@@ -3690,6 +3844,36 @@ Check your internet connection and/or try again later.</source>
         <location filename="../../src/dictmanager/downloads/DownloadsWindow.cpp" line="263"/>
         <source>Delete</source>
         <translation>Удалить</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/bookmarks/HistoryMenuCreator.cpp" line="83"/>
+        <source>ddd, MMMM d</source>
+        <translation>ddd, d MMMM</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/repos/HTTPClient.cpp" line="111"/>
+        <source>The page is too large.</source>
+        <translation>Страница слишком велика.</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/repos/HTTPClient.cpp" line="115"/>
+        <source>The page %1 could not be loaded: %2</source>
+        <translation>Не удалось загрузить страницу %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/repos/SimpleDownloader.cpp" line="97"/>
+        <source>Dictionary Update</source>
+        <translation>Обновление словаря</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/repos/SimpleDownloader.cpp" line="99"/>
+        <source>Downloading %1...</source>
+        <translation>Загрузка %1...</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/repos/SimpleDownloader.cpp" line="153"/>
+        <source>Indexing %1...</source>
+        <translation>Индексирование %1...</translation>
     </message>
 </context>
 <context>
