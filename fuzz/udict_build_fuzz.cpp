@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::filesystem::remove(text.path() + ".idxn", error);
     UDict dict(text.path().c_str(), DictKind::Universal);
     CProgressT progress;
-    if (dict.BuildIndex(&progress) <= 0)
+    // 0: the index was written, and is then loaded as a later start would load it.
+    if (dict.BuildIndex(&progress) != 0 || !dict.LoadIndex())
         return 0;
     for (const char* query : { "cat", "ねこ", "black cat" })
         dict.FindEntries(QString::fromUtf8(query), nullptr, nullptr);

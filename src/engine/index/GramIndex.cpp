@@ -148,15 +148,13 @@ void GramIndexBuilder::add(uint32_t position, std::span<const uint64_t> codes)
     // record's hashes that share a bucket are listed once there.
     mPositions.push_back(position);
     if (!codes.empty()) {
-        // Each code, and the pair it starts but for the last.
-        const size_t start = mBuckets.size();
-        mBuckets.resize(start + 2 * codes.size() - 1);
-        uint32_t* hashes = mBuckets.data() + start;
+        // Each code, and the pair it starts but for the last; appended, not resized and then
+        // overwritten, so that no room is filled twice.
         for (size_t i = 0; i + 1 < codes.size(); ++i) {
-            *hashes++ = static_cast<uint32_t>(singleHash(codes[i]) >> 32);
-            *hashes++ = static_cast<uint32_t>(pairHash(codes[i], codes[i + 1]) >> 32);
+            mBuckets.push_back(static_cast<uint32_t>(singleHash(codes[i]) >> 32));
+            mBuckets.push_back(static_cast<uint32_t>(pairHash(codes[i], codes[i + 1]) >> 32));
         }
-        *hashes = static_cast<uint32_t>(singleHash(codes.back()) >> 32);
+        mBuckets.push_back(static_cast<uint32_t>(singleHash(codes.back()) >> 32));
     }
     mRecordEnds.push_back(mBuckets.size());
 }
@@ -194,10 +192,11 @@ std::optional<GramIndexBuilder::FileImage> GramIndexBuilder::fileImage(
     // it listed before (the first from 0): sized in one pass, written in a second straight
     // into the file's bytes. Per bucket: the record it listed last, that record's position,
     // and its byte count, then where its next posting goes (one table, one allocation).
-    std::vector<uint32_t> table(3 * size_t { buckets });
-    const std::span<uint32_t> lastRecord(table.data(), buckets);
-    const std::span<uint32_t> lastPosition(table.data() + buckets, buckets);
-    const std::span<uint32_t> next(table.data() + 2 * size_t { buckets }, buckets);
+    // Not filled here: each pass sets what it reads first.
+    const auto table = std::make_unique_for_overwrite<uint32_t[]>(3 * size_t { buckets });
+    const std::span<uint32_t> lastRecord(table.get(), buckets);
+    const std::span<uint32_t> lastPosition(table.get() + buckets, buckets);
+    const std::span<uint32_t> next(table.get() + 2 * size_t { buckets }, buckets);
     const auto forEachPosting = [&](auto visit) {
         std::fill(lastRecord.begin(), lastRecord.end(), UINT32_MAX);
         std::fill(lastPosition.begin(), lastPosition.end(), 0);
@@ -216,6 +215,7 @@ std::optional<GramIndexBuilder::FileImage> GramIndexBuilder::fileImage(
     };
     // Byte offsets are 32-bit: a bucket's count can only wrap when the whole is refused.
     uint64_t postingBytes = 0;
+    std::fill(next.begin(), next.end(), 0);
     forEachPosting([&](uint32_t bucket, uint32_t gap) {
         const uint32_t length = varintLength(gap);
         next[bucket] += length;
@@ -232,10 +232,10 @@ std::optional<GramIndexBuilder::FileImage> GramIndexBuilder::fileImage(
     image.size = sizeof(GramFileHeader) + offsetBytes + postingBytes;
     image.bytes = std::make_unique_for_overwrite<unsigned char[]>(image.size);
     unsigned char* const offsets = image.bytes.get() + sizeof(GramFileHeader);
-    for (uint32_t b = 0; b <= buckets; ++b) {
-        const auto offset = static_cast<uint32_t>(b < buckets ? next[b] : postingBytes);
-        std::memcpy(offsets + size_t { b } * sizeof offset, &offset, sizeof offset);
-    }
+    // Each bucket's start, then the end of the last.
+    std::memcpy(offsets, next.data(), next.size_bytes());
+    const auto end = static_cast<uint32_t>(postingBytes);
+    std::memcpy(offsets + next.size_bytes(), &end, sizeof end);
     unsigned char* const postings = offsets + offsetBytes;
     forEachPosting([&](uint32_t bucket, uint32_t gap) {
         next[bucket] = static_cast<uint32_t>(putVarint(postings + next[bucket], gap) - postings);

@@ -390,6 +390,11 @@ IdxSpan starCatalogSpan(
     return span;
 }
 
+static std::string basePathOf(const std::string& dataPath)
+{
+    return dataPath.substr(0, dataPath.size() - (endsWithNoCase(dataPath, ".dict.dz") ? 8 : 5));
+}
+
 StarDict::StarDict(const char* path)
     : CZDict(nullptr)
 {
@@ -414,6 +419,7 @@ StarDict::StarDict(const char* path)
     if (!endsWithNoCase(chosen, ".dict.dz") && !endsWithNoCase(chosen, ".dict"))
         return;
     mDataPath = chosen;
+    mPlainIdxPath = basePathOf(mDataPath) + ".idx";
     SetPath(chosen.c_str());
     if (!fileExists(IdxPath()))
         return;
@@ -476,11 +482,6 @@ std::string StarDict::DataPath() const
     return mDataPath;
 }
 
-static std::string basePathOf(const std::string& dataPath)
-{
-    return dataPath.substr(0, dataPath.size() - (endsWithNoCase(dataPath, ".dict.dz") ? 8 : 5));
-}
-
 std::string StarDict::IfoPath() const
 {
     return basePathOf(mDataPath) + ".ifo";
@@ -498,7 +499,7 @@ std::string StarDict::CtlPath() const
 
 std::string StarDict::IdxPath()
 {
-    const std::string plain = basePathOf(mDataPath) + ".idx";
+    const std::string& plain = mPlainIdxPath;
     if (mIdxState == 0)
         return plain;
     if (mIdxState == 1)

@@ -306,6 +306,8 @@ private:
     bool mCleansSpans = false;
     int64_t mIndexSize = 0;
     std::string mDataPath;
+    // The ".idx" beside the data (of an empty path until one is set), for every index read.
+    std::string mPlainIdxPath = ".idx";
     std::string mDescription;
     StarCatalog mCatalog;
     std::mutex mDataLock;

@@ -39,15 +39,16 @@ struct PendingEntry {
     IdxRecord record() const { return IdxRecord { headword.c_str(), offset, size }; }
 };
 
-// Contains and EndsWith look inside headwords; the other modes match from their start.
-int headwordMatchClass(const char* headword, const QString& key, SearchMode mode)
+// Contains and EndsWith look inside headwords; the other modes match from their start. The
+// key is the query's UTF-8, made once for all the headwords of a search.
+int headwordMatchClass(const char* headword, const char* key, SearchMode mode)
 {
-    int matchClass = 0;
+    int matchClass = kNoMatch;
     if (mode == SearchMode::Contains || mode == SearchMode::EndsWith)
-        utf8FindWithClass(headword, key, true, mode, &matchClass);
+        utf8FindIgnoringDelimiters(headword, key, true, nullptr, &matchClass);
     else
-        utf8FindWord(headword, key, mode, &matchClass);
-    return matchClass;
+        matchClass = utf8PrefixIgnoringDelimiters(headword, key).matchClass;
+    return matchClassAccepted(matchClass, mode) ? matchClass : 0;
 }
 
 bool stopsAfterWholeMatch(SearchMode mode)
@@ -227,6 +228,7 @@ template <typename OnMatch>
 bool StarDict::ScanMatches(const std::string& key, SearchMode mode, OnMatch onMatch)
 {
     const QString query = QString::fromStdString(key);
+    const QByteArray queryUtf8 = query.toUtf8();
     bool wholeSeen = false;
     bool wholeFound = false;
     size_t currentRange = 0;
@@ -235,7 +237,7 @@ bool StarDict::ScanMatches(const std::string& key, SearchMode mode, OnMatch onMa
             currentRange = range;
             wholeSeen = false; // each range stops on its own
         }
-        const int matchClass = headwordMatchClass(record.headword, query, mode);
+        const int matchClass = headwordMatchClass(record.headword, queryUtf8.constData(), mode);
         if (matchClass <= 0) {
             return wholeSeen && stopsAfterWholeMatch(mode) ? WalkStep::EndRange : WalkStep::Next;
         }

@@ -38,7 +38,8 @@ namespace {
 
 constexpr int64_t kRecordCapacity = 32000;
 constexpr int64_t kRecordBufferSize = kRecordCapacity + 12;
-constexpr size_t kIndexWriteBuffer = 64000;
+constexpr int64_t kIndexWriteBuffer = 64000;
+constexpr int64_t kSmallestIndexWriteBuffer = 4096;
 constexpr int64_t kDictionaryReadBuffer = 128000;
 // Units of a key text that are split into words; a longer text is cut back to a word's end.
 constexpr qsizetype kMaxKeyUnits = 1024;
@@ -190,9 +191,21 @@ int UDict::BuildIndex(CProgressT* progress)
         qCWarning(lcUDict) << "UDict: cannot create the index" << indexPath.c_str();
         return -1;
     }
-    std::vector<char> writeBuffer(kIndexWriteBuffer); // outlives the stream
+    BuildCounts counts;
+    counts.dictionarySize = fileSize(GetPath());
+    if (counts.dictionarySize > INT32_MAX) {
+        // Entry offsets are 32-bit; the searches hand them on as signed values.
+        qCWarning(lcUDict) << "UDict: too large to index:" << GetPath();
+        return -1;
+    }
+    // Outlives the stream; left unfilled, as the stream writes before it reads. A small
+    // dictionary makes a small index: its buffer is no larger than the dictionary.
+    const int64_t writeBufferSize
+        = std::clamp<int64_t>(counts.dictionarySize, kSmallestIndexWriteBuffer, kIndexWriteBuffer);
+    const auto writeBuffer
+        = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(writeBufferSize));
     std::ofstream file;
-    file.rdbuf()->pubsetbuf(writeBuffer.data(), static_cast<std::streamsize>(writeBuffer.size()));
+    file.rdbuf()->pubsetbuf(writeBuffer.get(), static_cast<std::streamsize>(writeBufferSize));
     file.open(replacement.TemporaryPath(), std::ios::binary | std::ios::trunc);
     const char placeholder[WordIndex::kHeaderSize] = {};
     if (!file || !writeAll(file, placeholder, sizeof placeholder))
@@ -201,13 +214,6 @@ int UDict::BuildIndex(CProgressT* progress)
     // The words by sorter bucket in a few collectors: moved into the sorter one after the
     // other, only the sorter and the collectors not yet moved take memory.
     std::vector<WordCollector> collectors(kCollectors);
-    BuildCounts counts;
-    counts.dictionarySize = fileSize(GetPath());
-    if (counts.dictionarySize > INT32_MAX) {
-        // Entry offsets are 32-bit; the searches hand them on as signed values.
-        qCWarning(lcUDict) << "UDict: too large to index:" << GetPath();
-        return -1;
-    }
     if (GetEncoding() == Encoding::UTF8) {
         if (const std::optional<CFStringEncoding> actual = encodingOfTextNamedUtf8(GetPath())) {
             // The index records the encoding, so later starts read it so too.
@@ -313,8 +319,9 @@ bool UDict::CollectWords(
     const CStopwatch stopwatch;
     const QString name = QString::fromUtf8(GetName());
 
-    std::vector<char> buffer(kRecordBufferSize);
-    char* record = buffer.data();
+    // Each record read is terminated before use: the buffer needs no filling.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kRecordBufferSize);
+    char* record = buffer.get();
     if (mSkipFirstRecord)
         ReadEntry(record, kRecordCapacity, mRecordSeparator);
     const char* tag = mRecordSeparator[0] == '\0' && mHtmlText ? kHtmlRecordTag : mRecordSeparator;

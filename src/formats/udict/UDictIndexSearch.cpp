@@ -11,6 +11,7 @@
 #include "formats/udict/UDictLogging.h"
 #include "formats/udict/WordIndexKeys.h"
 #include "japanese/EncodingConversion.h"
+#include "japanese/TextConverter.h"
 #include "util/files/FilePaths.h"
 #include "util/process/Progress.h"
 #include "util/process/UserInput.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -233,9 +235,20 @@ bool UDict::WordRecordRange(
 int64_t UDict::DecodeKey(const WordIndexRecord& record, char16_t* key) const
 {
     int64_t units = 0;
-    if (record.keyLength > 0)
-        units = cStringToUniChars(reinterpret_cast<const char*>(record.key), record.keyLength,
-            GetEncoding(), key, kMaxWordUnits);
+    if (record.keyLength > 0) {
+        // Every key a search scans is decoded: straight into the buffer, and only a key that
+        // does not decode whole into it takes the way through a string, with its fallback.
+        const auto* bytes = reinterpret_cast<const char*>(record.key);
+        int64_t read = 0;
+        int64_t written = 0;
+        if (textToUnicodeWithStatus(
+                bytes, record.keyLength, key, kMaxWordUnits, GetEncoding(), &read, &written)
+                == kConversionOK
+            && read == record.keyLength)
+            units = written / 2;
+        else
+            units = cStringToUniChars(bytes, record.keyLength, GetEncoding(), key, kMaxWordUnits);
+    }
     units = std::clamp<int64_t>(units, 0, kMaxWordUnits);
     key[units] = 0;
     return units;
@@ -336,7 +349,8 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     const double progressScale = static_cast<double>(std::max<int64_t>(knownLength(), 0) / 1024)
         / static_cast<double>(to) / 2;
     CancelPoll cancelled;
-    EditDistanceMatrix distances;
+    // Made on the first fuzzy comparison: its first matrix is larger than a small search.
+    std::optional<EditDistanceMatrix> distances;
     std::vector<int32_t> found;
     char16_t key[kWordSlotUnits];
     const bool wholeOnlyAtStart = wholeOnly;
@@ -346,7 +360,9 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
         const int64_t keyLength = DecodeKey(record, key);
         int64_t bonus = 0;
         if (fuzzy && bestDistance > 0) {
-            const int32_t distance = distances.Distance(word, key, bestDistance + 1);
+            if (!distances)
+                distances.emplace();
+            const int32_t distance = distances->Distance(word, key, bestDistance + 1);
             if (distance < bestDistance) {
                 if (bestKey)
                     std::copy(key, key + keyLength + 1, bestKey);

@@ -13,10 +13,14 @@ namespace {
 // Length byte and 32-bit count around the key.
 constexpr int64_t kRecordOverhead = 1 + 4;
 constexpr int kNewRecordGrowth = 25;
-// Keys are stored length-prefixed in blocks of this many bytes; a key never crosses a block.
+// Keys are stored length-prefixed in blocks of at most this many bytes; a key never crosses a
+// block. The first blocks are smaller, doubling up to the full size, so that a build of a few
+// words takes little memory.
 constexpr uint32_t kKeyBlockBits = 20;
 constexpr uint32_t kKeyBlockSize = uint32_t { 1 } << kKeyBlockBits;
-constexpr size_t kFirstSlots = 1024;
+constexpr uint32_t kFirstKeyBlockBits = 9;
+static_assert(1 + WordCollector::kMaxKeyLength <= (1 << kFirstKeyBlockBits));
+constexpr size_t kFirstSlots = 64;
 
 int64_t recordBytes(int64_t keyLength, int64_t capacity)
 {
@@ -29,6 +33,12 @@ int64_t capacityFor(int64_t count)
     return std::max<int64_t>(WordCollector::kOffsetsPerStep,
         (count + WordCollector::kOffsetsPerStep - 1) / WordCollector::kOffsetsPerStep
             * WordCollector::kOffsetsPerStep);
+}
+
+// The size of the key block of that number.
+uint32_t keyBlockSize(size_t block)
+{
+    return uint32_t { 1 } << std::min<size_t>(kFirstKeyBlockBits + block, kKeyBlockBits);
 }
 
 size_t hashOf(std::string_view key)
@@ -120,8 +130,10 @@ void WordCollector::AppendOffset(Record& record, uint32_t offset)
 
 uint32_t WordCollector::StoreKey(std::string_view key)
 {
-    if (mKeyBlocks.empty() || mKeyBlockUsed + 1 + key.size() > kKeyBlockSize) {
-        mKeyBlocks.push_back(std::make_unique_for_overwrite<uint8_t[]>(kKeyBlockSize));
+    if (mKeyBlocks.empty()
+        || mKeyBlockUsed + 1 + key.size() > keyBlockSize(mKeyBlocks.size() - 1)) {
+        mKeyBlocks.push_back(
+            std::make_unique_for_overwrite<uint8_t[]>(keyBlockSize(mKeyBlocks.size())));
         mKeyBlockUsed = 0;
     }
     uint8_t* stored = mKeyBlocks.back().get() + mKeyBlockUsed;
@@ -204,22 +216,37 @@ void WordCollector::MoveTo(USorter& sorter)
 {
     EndAdding();
     const std::vector<uint32_t> order = Ordered();
-    // Each bucket gets the room of all its records at once.
-    std::vector<std::pair<int32_t, int32_t>> room(USorter::kBucketCount); // records, bytes
-    for (const Record& record : mRecords) {
-        const std::string_view key = KeyOf(record);
-        auto& [records, bytes] = room[static_cast<size_t>(
-            BucketOf(reinterpret_cast<const uint8_t*>(key.data()), static_cast<int>(key.size())))];
-        ++records;
-        bytes += static_cast<int32_t>(recordBytes(static_cast<int64_t>(key.size()), record.count));
+    // Each bucket gets the room of all its records at once. The buckets are summed from the
+    // records' own, not in a table of every bucket: a small build then costs little.
+    struct Room {
+        int32_t bucket;
+        int32_t bytes;
+    };
+    std::vector<Room> rooms;
+    rooms.reserve(order.size());
+    for (const uint32_t r : order) {
+        const std::string_view key = KeyOf(mRecords[r]);
+        rooms.push_back({ BucketOf(reinterpret_cast<const uint8_t*>(key.data()),
+                              static_cast<int>(key.size())),
+            static_cast<int32_t>(
+                recordBytes(static_cast<int64_t>(key.size()), mRecords[r].count)) });
     }
-    for (size_t b = 0; b < room.size(); ++b) {
-        if (room[b].first > 0) {
-            const auto bucketBytes = bucketBytesOfSlot(b);
-            sorter.BucketFor(bucketBytes.data()).Reserve(room[b].first, room[b].second);
+    // Key order keeps a bucket's records together, except those of one-byte words, which
+    // their position byte sorts among the buckets of two-byte words with the same first byte.
+    std::sort(rooms.begin(), rooms.end(),
+        [](const Room& a, const Room& c) { return a.bucket < c.bucket; });
+    for (auto run = rooms.begin(); run != rooms.end();) {
+        int32_t records = 0;
+        int32_t bytes = 0;
+        const int32_t bucket = run->bucket;
+        for (; run != rooms.end() && run->bucket == bucket; ++run) {
+            ++records;
+            bytes += run->bytes;
         }
+        sorter.BucketFor(bucketBytesOfSlot(static_cast<size_t>(bucket)).data())
+            .Reserve(records, bytes);
     }
-    room = {};
+    rooms = {};
 
     std::vector<uint8_t> item;
     std::vector<uint32_t> offsets;
