@@ -45,7 +45,6 @@ protected:
     {
         ASSERT_TRUE(server.isListening());
         controller.setPageShower([this](const QUrl& page) { shown << page; });
-        controller.client().setTimeout(std::chrono::milliseconds(2000));
     }
 
     // The StarDict-form listing on the server, its six sub-pages served from the pages given

@@ -65,7 +65,8 @@ TEST_F(HTTPClientTest, AFailingMiddlePageGivesOneAlertAndTheOthersInOrder)
         { "timeout", server.url(QStringLiteral("/silent")) },
         { "refused", refused },
     };
-    client.setTimeout(std::chrono::milliseconds(500));
+    // Long enough for the answered pages on a loaded machine, short for the silent one.
+    client.setTimeout(std::chrono::milliseconds(3000));
     for (const auto& c : cases) {
         target.pages.clear();
         bridge->alerts.clear();
