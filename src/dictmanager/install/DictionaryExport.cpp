@@ -4,13 +4,11 @@
 #include <system_error>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include "dictmanager/archive/ZipArchive.h"
 #include "engine/dict/ZDict.h"
 #include "engine/names/DictKinds.h"
-#include "formats/stardict/StarDict.h"
 
 namespace {
 
@@ -35,11 +33,6 @@ constexpr int16_t kExcludedFromEuropean = 110;
 QByteArray bytes(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-bool exists(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo::exists(path);
 }
 
 } // namespace
@@ -95,24 +88,10 @@ QString exportSizeText(int64_t bytes)
 
 QStringList exportItems(CZDict& dict)
 {
-    const QString data = QFile::decodeName(dict.GetDataPath());
-    if (auto* starDict = dynamic_cast<StarDict*>(&dict)) {
-        if (starDict->NameInFileName())
-            return { QFileInfo(data).absolutePath() };
-        const QString index = QFile::decodeName(starDict->IdxPath().c_str());
-        if (!exists(index))
-            return {};
-        QStringList items { data, index };
-        for (const std::string& extra : { starDict->IfoPath(), starDict->CtlPath() }) {
-            if (exists(QFile::decodeName(extra.c_str())))
-                items << QFile::decodeName(extra.c_str());
-        }
-        return items;
-    }
-    const QString index = data + QStringLiteral(".idxn");
-    if (!exists(data) || !exists(index))
-        return {};
-    return { data, index };
+    QStringList items;
+    for (const std::string& path : dict.ExportFiles())
+        items << QFile::decodeName(path.c_str());
+    return items;
 }
 
 ExportOutcome writeExportArchive(const QString& archivePath, const QList<QStringList>& items)

@@ -222,6 +222,17 @@ const char* CZDict::GetDataPath() const
     return CZFile::GetPath();
 }
 
+std::vector<std::string> CZDict::ExportFiles()
+{
+    const char* data = GetDataPath();
+    if (!data || !*data)
+        return {};
+    const std::string index = std::string(data) + ".idxn";
+    if (!fileExists(data) || !fileExists(index.c_str()))
+        return {};
+    return { data, index };
+}
+
 char* CZDict::GetIndexFile(char* text, int64_t size)
 {
     if (!text)

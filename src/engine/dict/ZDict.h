@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -68,6 +69,9 @@ public:
     virtual const char* GetDataPath() const;
     // The path of the kind's own index file into text (size bytes); base: empty. Null for null.
     virtual char* GetIndexFile(char* text, int64_t size);
+    // What carries the dictionary to another machine, each path present: base, the data file
+    // and its ".idxn" index, or nothing when either is missing.
+    virtual std::vector<std::string> ExportFiles();
     // The first line of this sorted line file that begins with the key, copied into text (size
     // bytes): its length, 0 when a line sorting after the key or the end comes first. Sampled
     // line offsets, kept per dictionary, let later lookups start near the key.

@@ -482,6 +482,23 @@ std::string StarDict::DataPath() const
     return mDataPath;
 }
 
+std::vector<std::string> StarDict::ExportFiles()
+{
+    const std::string data = GetDataPath();
+    if (NameInFileName())
+        return { QFile::encodeName(QFileInfo(QFile::decodeName(data.c_str())).absolutePath())
+                     .toStdString() };
+    const std::string index = IdxPath();
+    if (data.empty() || !fileExists(index))
+        return {};
+    std::vector<std::string> files { data, index };
+    for (const std::string& extra : { IfoPath(), CtlPath() }) {
+        if (fileExists(extra))
+            files.push_back(extra);
+    }
+    return files;
+}
+
 std::string StarDict::IfoPath() const
 {
     return basePathOf(mDataPath) + ".ifo";

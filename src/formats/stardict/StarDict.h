@@ -153,6 +153,9 @@ public:
     // Counts, languages and catalog: non-zero when the dictionary can be searched.
     int MakeIndex(CProgressT* progress) override;
     char* GetIndexFile(char* text, int64_t size) override;
+    // The dictionary's folder when its name is in its file names, else the data, ".idx" and,
+    // when present, ".ifo" and ".ctl" files; nothing without the index.
+    std::vector<std::string> ExportFiles() override;
     int32_t CountEntries();
     bool DetectLanguages();
 
