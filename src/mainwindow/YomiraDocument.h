@@ -171,7 +171,7 @@ public:
     std::function<void(bool onWordListPage)> jlptAudioNote;
 
     // --- Word-list page (JLPTPage.h) ---
-    JLPTPage* jlptPage() const { return fJLPTPage; }
+    JLPTPage* jlptPage() const;
 
     // --- MainWindowDocument ---
     bool shouldTerminate() const override { return true; }
