@@ -397,7 +397,9 @@ void JLPTPage::showJLPT(bool hint)
         mHost.setStatus(emptyListStatus());
 
     const bool recorded = loadRecording();
-    if (QWidget* field = mHost.searchField ? mHost.searchField() : nullptr)
+    // Typing goes on in the search field; while another page shows, its focus stays.
+    QWidget* field = mHost.searchField && isVisible() ? mHost.searchField() : nullptr;
+    if (field)
         field->setFocus();
     mAudioButton->setVisible(recorded);
 }
