@@ -1,5 +1,8 @@
 #include "mainwindow/JLPTPage.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -255,7 +258,10 @@ void JLPTPage::jlptFind(const QString& word)
         return;
     mList.SelectList(level + 1);
     showListSelection();
-    mList.SetPosition(number);
+    // The number is the word's line; in shuffled order the line sits at another position.
+    const std::vector<int64_t>& order = mList.Order();
+    const auto place = std::find(order.begin(), order.end(), int64_t { number });
+    mList.SetPosition(place != order.end() ? place - order.begin() : number);
     showJLPT(false);
 }
 

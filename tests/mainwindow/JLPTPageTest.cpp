@@ -172,11 +172,18 @@ TEST_F(JLPTPageTest, JLPTPageFindsAWordInItsLevelAndLeavesUnknownWordsAlone)
     EXPECT_EQ(counter(), u"6 of 80"_s);
     EXPECT_EQ(word(), u"本95"_s);
 
+    // In shuffled order the word is found at its place in that order.
+    page.jlptRandom(true);
+    page.jlptFind(u"本7"_s);
+    EXPECT_EQ(word(), u"本7"_s);
+    EXPECT_EQ(mList->CurrentWord(), 7);
+    EXPECT_TRUE(counter().endsWith(u" [8] of 90"_s)) << counter().toStdString();
+
     const QString before = counter();
     page.jlptFind(u"zzz"_s);
-    EXPECT_EQ(mList->CurrentListNumber(), 3);
+    EXPECT_EQ(mList->CurrentListNumber(), 4);
     EXPECT_EQ(counter(), before);
-    EXPECT_EQ(word(), u"本95"_s);
+    EXPECT_EQ(word(), u"本7"_s);
 }
 
 // Lists that give no lines: the counter with the model's values, no word, no details, and the
