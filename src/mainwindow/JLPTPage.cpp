@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -451,11 +450,16 @@ void JLPTPage::populateListMenu()
     mList.CollectLists();
     while (mMenu->count() > kLevelItems)
         mMenu->removeItem(mMenu->count() - 1);
-    for (int index = kLevelItems; index < mList.ListCount(); ++index) {
+    appendListItems();
+    selectListItem();
+}
+
+void JLPTPage::appendListItems()
+{
+    for (int index = mMenu->count(); index < mList.ListCount(); ++index) {
         const std::optional<std::string> name = mList.ListFileName(index);
         mMenu->addItem(listTitle(QString::fromStdString(name.value_or(""))));
     }
-    selectListItem();
 }
 
 void JLPTPage::listFolderIsChanged()
@@ -463,12 +467,12 @@ void JLPTPage::listFolderIsChanged()
     populateListMenu();
 }
 
-void JLPTPage::showWordList(const QString& wordListPath)
+void JLPTPage::showWordList()
 {
+    // The list appends the word list to its table unless it holds it (or is full): the menu
+    // follows the table, so the item is added once and stands for its list.
     mList.AddOrSelectList();
-    const QString title = listTitle(QFileInfo(wordListPath).fileName());
-    if (!title.isEmpty() && mMenu->findText(title, Qt::MatchExactly) < 0)
-        mMenu->addItem(title);
+    appendListItems();
     showJLPT(false);
 }
 

@@ -106,7 +106,7 @@ public:
     void listFolderIsChanged();
     // After a line joined the word list: the list registers it, the menu offers it once (titled
     // by the file's name without the extension) and the page shows its entry again.
-    void showWordList(const QString& wordListPath);
+    void showWordList();
 
     // --- Fonts ---
     // The details in the text font's face at 28 points, the word in the kanji font's face at
@@ -125,6 +125,8 @@ private:
     void connectControls();
     // The menu's item of the list shown (item 0 when outside the menu).
     void selectListItem();
+    // Items for the lists of the table past the menu's last item.
+    void appendListItems();
     // That item and the slider's range over the list.
     void showListSelection();
     // The counter of position p: "r of u" among the unlearned, "p of c", or "p [w] of c".

@@ -250,9 +250,9 @@ void YomiraDocument::setUpWordListPage(QWidget& page)
         if (fJLPTPage)
             fJLPTPage->jlptFind(word);
     });
-    jlptShowWordList = [this](const QString& path) {
+    jlptShowWordList = [this](const QString& /*wordListPath*/) {
         if (fJLPTPage)
-            fJLPTPage->showWordList(path);
+            fJLPTPage->showWordList();
     };
 }
 

@@ -242,18 +242,17 @@ TEST_F(JLPTPageTest, JLPTPageWordListJoinsTheMenuOnceAndShows)
 {
     JLPTPage& page = openPage();
     page.jlptLoad(kLevel4Item);
-    const QString path = QString::fromStdString(mList->WordListPath());
     EXPECT_FALSE(menuTitles().contains(u"wordList"_s));
     writeList("wordList.txt", "猫\tcat");
-    page.showWordList(path);
-    page.showWordList(path);
+    page.showWordList();
+    page.showWordList();
     EXPECT_EQ(menuTitles().count(u"wordList"_s), 1);
     EXPECT_EQ(counter(), u"1 of 90"_s) << "the list shown stays";
 
     page.jlptLoad(static_cast<int>(menuTitles().indexOf(u"wordList"_s)));
     EXPECT_EQ(word(), u"猫"_s);
     writeList("wordList.txt", "猫\tcat\r犬\tdog");
-    page.showWordList(path);
+    page.showWordList();
     EXPECT_EQ(counter(), u"1 of 2"_s);
 }
 
@@ -289,4 +288,17 @@ TEST_F(JLPTPageTest, JLPTPageKeepsItsChoicesInTheSettings)
     EXPECT_EQ(next.jlptMenu()->currentIndex(), kLevel4Item);
     EXPECT_EQ(word(), u"たべる"_s);
     EXPECT_EQ(mPage->jlptText()->toPlainText(), QString()) << "test mode";
+}
+
+// With the list table full the word list has no list, so the menu offers none.
+TEST_F(JLPTPageTest, JLPTPageWordListStaysOutOfAFullTable)
+{
+    for (int n = 0; n < CJLPTList::kMaxLists; ++n)
+        writeList("list" + std::to_string(n) + ".txt", "猫\tcat\r");
+    JLPTPage& page = openPage();
+    ASSERT_EQ(mList->ListCount(), CJLPTList::kMaxLists);
+    writeList("wordList.txt", "犬\tdog");
+    page.showWordList();
+    EXPECT_FALSE(menuTitles().contains(u"wordList"_s));
+    EXPECT_EQ(page.jlptMenu()->count(), CJLPTList::kMaxLists);
 }
