@@ -23,11 +23,13 @@
 #include "japanese/EncodingConversion.h"
 #include "japanese/ScriptClasses.h"
 #include "mainwindow/ClipboardLookUp.h"
+#include "mainwindow/JLPTPage.h"
 #include "mainwindow/MainWindowPages.h"
 #include "mainwindow/WordSearch.h"
 #include "study/UserDictModel.h"
 #include "study/gui/UserDictPanel.h"
 #include "study/gui/UserDictView.h"
+#include "study/jlpt/CJLPTList.h"
 #include "util/containers/KeyedStrings.h"
 #include "util/process/Defaults.h"
 #include "util/process/LogFile.h"
@@ -47,17 +49,6 @@ const QString kLastPageKey = QStringLiteral("common:lastPage");
 constexpr CFStringEncoding kShiftJIS = Encoding::ShiftJISX0213;
 // A word for the look-up: at most 255 bytes.
 constexpr int kLongestSoundKey = 255;
-
-// A page whose views come later: its name in the middle, room for them below.
-void addPlaceholder(QWidget& page, const QString& name)
-{
-    auto* layout = new QVBoxLayout(&page);
-    auto* label = new QLabel(name, &page);
-    label->setObjectName(QStringLiteral("placeholder"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setEnabled(false);
-    layout->addWidget(label, 1);
-}
 
 } // namespace
 
@@ -238,7 +229,31 @@ void YomiraDocument::reloadUserDict(const QObject* sender)
 
 void YomiraDocument::setUpWordListPage(QWidget& page)
 {
-    addPlaceholder(page, yomiraText(QT_TRANSLATE_NOOP("Yomira", "Word List")));
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    JLPTPage::Host host {
+        [this](const QString& status) { setStatus(status); },
+        [this]() -> QWidget* { return fSearchFieldOutlet.data(); },
+    };
+    fJLPTPage = new JLPTPage(sharedJLPTList(), mJLPTPlayer, std::move(host), &page);
+    layout->addWidget(fJLPTPage);
+    // The window's keys, its search and the text page reach the page while it exists.
+    jlptPrev = [this] {
+        if (fJLPTPage)
+            fJLPTPage->jlptPrev();
+    };
+    jlptNext = [this] {
+        if (fJLPTPage)
+            fJLPTPage->jlptNext();
+    };
+    setJlptFind([this](const QString& word) {
+        if (fJLPTPage)
+            fJLPTPage->jlptFind(word);
+    });
+    jlptShowWordList = [this](const QString& path) {
+        if (fJLPTPage)
+            fJLPTPage->showWordList(path);
+    };
 }
 
 void YomiraDocument::setUpWebPage(QWidget& page)

@@ -58,6 +58,7 @@ class SegmentedControl;
 class SplitView;
 
 class HandWriter;
+class JLPTPage;
 class QPrinter;
 class QTableView;
 class UserDictPanel;
@@ -169,6 +170,9 @@ public:
     // Shows (true, on the word-list page) or removes the JLPT audio's note; set by that page.
     std::function<void(bool onWordListPage)> jlptAudioNote;
 
+    // --- Word-list page (JLPTPage.h) ---
+    JLPTPage* jlptPage() const { return fJLPTPage; }
+
     // --- MainWindowDocument ---
     bool shouldTerminate() const override { return true; }
     CProgressT* progressBar() override { return mWebPage.progressBar(); }
@@ -252,8 +256,8 @@ public:
     // speech at least 1, word type and search mode items of their pop-ups, else the first)
     // and shows them; stores the kanji page's and the clipboard's settings when absent.
     void setPrefsControls();
-    // The JLPT page's fonts follow the preferences; nothing until that page has its views.
-    void commitFonts() { }
+    // The JLPT page's details take the text font's face, its word the kanji font's.
+    void commitFonts();
     // The zoomed kanji keeps its own font.
     void setZoomFont() { }
     QComboBox* wordShownPopUp() const { return fWordShown; }
@@ -517,6 +521,7 @@ protected:
     // The word page's info line, which the look-up drawer shares.
     QPointer<QLabel> fInfo;
     QPointer<UserDictPanel> fUserDictPanel;
+    QPointer<JLPTPage> fJLPTPage;
     // The search field the viewers search; the word-search field until the toolbar lands.
     QPointer<SearchField> fSearchFieldOutlet;
     QPointer<QSplitter> fHeadwordSplit;

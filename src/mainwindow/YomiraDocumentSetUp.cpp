@@ -21,6 +21,7 @@
 #include "gui/core/PreferenceButtons.h"
 #include "kanji/ComponentMatcher.h"
 #include "mainwindow/ClipboardLookUp.h"
+#include "mainwindow/JLPTPage.h"
 #include "mainwindow/WordSearch.h"
 #include "util/files/DataFolder.h"
 #include "util/process/Defaults.h"
@@ -126,6 +127,8 @@ void YomiraDocument::setUpBeforeStartPage()
     fSelKanjiNum = static_cast<int>(
         std::clamp<int64_t>(defaultsIntegerForKey(kLastKanjiNumKey), -1, kKanjiCount - 1));
     connectKanjiShowControls();
+    if (fJLPTPage)
+        fJLPTPage->initJLPT();
     initCombos();
     // Absent, no dictionary had results yet; a number past the list names none.
     if (defaultsObjectForKey(kLastResultiveDictKey).isValid()) {
@@ -217,11 +220,18 @@ void YomiraDocument::setPrefsControls()
     initSearchInControl();
 }
 
-// The JLPT word takes the kanji font with its page.
+void YomiraDocument::commitFonts()
+{
+    if (fJLPTPage)
+        fJLPTPage->commitFonts();
+}
+
 void YomiraDocument::changeKanjiFont()
 {
     refreshKanjiList();
     setZoomFont();
+    if (fJLPTPage)
+        fJLPTPage->changeKanjiFont();
 }
 
 void YomiraDocument::changeKanjiBack()

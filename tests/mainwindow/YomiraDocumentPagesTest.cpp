@@ -90,7 +90,7 @@ TEST_F(YomiraDocumentPagesTest, EachPageShowsItsViewsUnderItsTitle)
         { YomiraDocument::kWordPage, "Word Search", "wordSearchField" },
         { YomiraDocument::kTextPage, "Untitled", nullptr },
         { YomiraDocument::kUserDictPage, "User Dictionary", nullptr },
-        { YomiraDocument::kWordListPage, "Word List", "placeholder" },
+        { YomiraDocument::kWordListPage, "Word List", "jlptWord" },
         { YomiraDocument::kWebPage, "Yomira", "browserToolbar" },
         { YomiraDocument::kDictionariesPage, "Dictionaries", "fDictList" },
         { YomiraDocument::kViewerPage, "Viewer", nullptr },
