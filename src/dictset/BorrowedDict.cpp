@@ -32,7 +32,8 @@ bool addBorrowedOnce(CDictOwner& owner, CZDict& dict)
 {
     if (indexOfLent(owner, dict) >= 0)
         return false;
-    auto entry = std::make_unique<BorrowedDict>(dict);
+    // Of the type AddDict takes: a full list leaves it here, and it is deleted here.
+    std::unique_ptr<CZDict> entry = std::make_unique<BorrowedDict>(dict);
     owner.AddDict(std::move(entry));
     return entry == nullptr;
 }
