@@ -256,6 +256,11 @@ void YomiraDocument::setUpWordListPage(QWidget& page)
     };
 }
 
+JLPTPage* YomiraDocument::jlptPage() const
+{
+    return fJLPTPage;
+}
+
 void YomiraDocument::setUpWebPage(QWidget& page)
 {
     auto* layout = new QVBoxLayout(&page);

@@ -17,7 +17,7 @@ public:
     explicit KeptDict(std::atomic<int>& destroyed)
         : RankedDict(Description { "/kept/jlpt_dtc", "JLPT", DictLanguage::Japanese,
                          DictLanguage::English, DictKind::Jlpt, true, false },
-              3, "kept-entry\r")
+            3, "kept-entry\r")
         , mDestroyed(destroyed)
     {
     }
@@ -81,8 +81,8 @@ TEST(BorrowedDict, AnswersAsTheLentDictionaryThroughEitherBase)
     EXPECT_EQ(asDict.Search(query, output, nullptr, &fit, &total), 1);
     EXPECT_EQ(kept.searches, 1);
     EXPECT_EQ(fit, 3);
-    EXPECT_EQ(std::string(output.GetText(), static_cast<size_t>(output.GetLength())),
-        "kept-entry\r");
+    EXPECT_EQ(
+        std::string(output.GetText(), static_cast<size_t>(output.GetLength())), "kept-entry\r");
     int16_t matched = 1;
     const SearchResult found = asDict.FindEntries(QStringLiteral("k"), nullptr, &matched);
     EXPECT_EQ(kept.searches, 2);

@@ -266,7 +266,8 @@ TEST_F(WordListLines, ALineJoinsTheListOnItsOwnLineAndTheJlptPageShowsIt)
 
 TEST_F(WordListLines, AListThatCannotBeWrittenIsReported)
 {
-    // The word list's folder is a file.
+    // The word list's folder is a file (the study lists made it a folder with the window).
+    fs::remove_all(folder.file("list"));
     writeFile(folder.file("list"), "x");
     EXPECT_FALSE(main.stringToWordList(u"猫"_s));
     EXPECT_EQ(status(), u"The line could not be added to the word list."_s);
