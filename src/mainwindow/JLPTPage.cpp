@@ -1,11 +1,15 @@
 #include "mainwindow/JLPTPage.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -255,7 +259,10 @@ void JLPTPage::jlptFind(const QString& word)
         return;
     mList.SelectList(level + 1);
     showListSelection();
-    mList.SetPosition(number);
+    // The number is the word's line; in shuffled order the line sits at another position.
+    const std::vector<int64_t>& order = mList.Order();
+    const auto place = std::find(order.begin(), order.end(), int64_t { number });
+    mList.SetPosition(place != order.end() ? place - order.begin() : number);
     showJLPT(false);
 }
 
@@ -397,7 +404,9 @@ void JLPTPage::showJLPT(bool hint)
         mHost.setStatus(emptyListStatus());
 
     const bool recorded = loadRecording();
-    if (QWidget* field = mHost.searchField ? mHost.searchField() : nullptr)
+    // Typing goes on in the search field; while another page shows, its focus stays.
+    QWidget* field = mHost.searchField && isVisible() ? mHost.searchField() : nullptr;
+    if (field)
         field->setFocus();
     mAudioButton->setVisible(recorded);
 }

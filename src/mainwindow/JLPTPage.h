@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-#include <QPointer>
 #include <QWidget>
 
 class CJLPTList;
@@ -38,7 +37,8 @@ public:
     struct Host {
         // The window's status line.
         std::function<void(const QString&)> setStatus;
-        // The search field that takes the focus after each word; null while there is none.
+        // The search field that takes the focus after each word shown while the page shows;
+        // null while there is none.
         std::function<QWidget*()> searchField;
     };
 
