@@ -25,6 +25,8 @@ public:
 
     const CZDict& lent() const { return mLent; }
 
+    // Every virtual operation of the bases, in the order they declare them: the file (DZFile,
+    // CZFile), the dictionary interface (DictLanguages, CDictKind, CDict), then CZDict's own.
     int Open(const char* path, int flags) override;
     int Close() override;
     int64_t Size() const override;
