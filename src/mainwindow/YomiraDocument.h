@@ -173,6 +173,20 @@ public:
     // --- Word-list page (JLPTPage.h) ---
     JLPTPage* jlptPage() const;
 
+    // --- JLPT page: the set-up's ends beyond the page (YomiraDocumentJLPTSetUp.cpp) ---
+    // The status bar's note on where JLPT recordings go and how their zip is installed, made
+    // hidden once at set-up; it becomes the jlptAudioNote.
+    void createAudioInfoText();
+    // The note shows on the word-list page while no recordings are installed and no progress
+    // bar runs; it goes on every other page.
+    void showJLPTAudioNote(bool onWordListPage);
+    QLabel* audioInfoText() const { return fAudioInfoText; }
+    const CSound& jlptPlayer() const { return mJLPTPlayer; }
+    // Once its data is indexed, the shared study list joins the dictionary set, lent, never
+    // owned, and once however many windows ask; the set takes its saved flags and order again
+    // and every window's outline and table reload. Nothing when it is listed already.
+    void addJLPTListToDictionaries();
+
     // --- MainWindowDocument ---
     bool shouldTerminate() const override { return true; }
     CProgressT* progressBar() override { return mWebPage.progressBar(); }
@@ -546,6 +560,7 @@ protected:
     // (YomiraDocumentKeys.cpp) skip them while null.
     QPointer<QComboBox> fDictSetCombo;
     QPointer<QAbstractItemView> fDictList;
+    QPointer<QLabel> fAudioInfoText;
 
     // --- Dictionaries page (YomiraDocumentDictionaries.cpp) ---
     // The table's rows and its menu; the table is fDictList.

@@ -127,8 +127,10 @@ void YomiraDocument::setUpBeforeStartPage()
     fSelKanjiNum = static_cast<int>(
         std::clamp<int64_t>(defaultsIntegerForKey(kLastKanjiNumKey), -1, kKanjiCount - 1));
     connectKanjiShowControls();
+    createAudioInfoText();
     if (fJLPTPage)
         fJLPTPage->initJLPT();
+    addJLPTListToDictionaries();
     initCombos();
     // Absent, no dictionary had results yet; a number past the list names none.
     if (defaultsObjectForKey(kLastResultiveDictKey).isValid()) {

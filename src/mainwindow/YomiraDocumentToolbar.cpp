@@ -95,6 +95,9 @@ void YomiraDocument::findAction(QLineEdit* sender)
     switch (page()) {
     case kKanjiPage:
     case kWordPage:
+    // The word-list page finds the typed word in its lists: the viewer of another page would
+    // search out of sight.
+    case kWordListPage:
         doSearchFrom(sender);
         break;
     case kUserDictPage:
@@ -103,7 +106,6 @@ void YomiraDocument::findAction(QLineEdit* sender)
         if (fUserDictPanel)
             fUserDictPanel->view().performFindPanelAction(UserDictView::kFindNextTag);
         break;
-    case kWordListPage:
     case kViewerPage:
         if (FileController* viewer = dictViewer())
             viewer->searchAction();

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 
 #include "FakeDict.h"
+#include "StudyListOutOfSet.h"
 #include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
@@ -43,6 +44,7 @@ public:
         auto made = std::make_unique<MainWindowWithKanjiField>();
         made->makeWindowControllers();
         made->addKanjiSearchField();
+        takeStudyListOutOfSet(center());
         main = std::move(made);
         started = std::make_unique<QSignalSpy>(main->wordSearch(), &WordSearch::searchStarted);
         searches = std::make_unique<QSignalSpy>(main->wordSearch(), &WordSearch::searchDone);

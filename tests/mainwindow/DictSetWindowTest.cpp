@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "FakeDict.h"
+#include "StudyListOutOfSet.h"
 #include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
@@ -68,6 +69,9 @@ protected:
     {
         main = std::make_unique<YomiraDocument>();
         main->makeWindowControllers();
+        // Only the test's dictionaries: the selector offers their languages alone.
+        takeStudyListOutOfSet(center());
+        main->initSearchInControl();
     }
     // The test's dictionaries' flags in list order: "+" active, "-" not.
     std::string flags() const

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDict.h"
+#include "StudyListOutOfSet.h"
 #include "browser/BrowserProfile.h"
 #include "dictset/DictCenter.h"
 #include "dictset/DictOwner.h"
@@ -25,6 +26,7 @@ protected:
         center().owner().AddDict(std::move(dict));
         main = std::make_unique<YomiraDocument>();
         main->makeWindowControllers();
+        takeStudyListOutOfSet(center());
     }
     void TearDown() override
     {

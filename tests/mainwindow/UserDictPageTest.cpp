@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrinter>
 
-#include "browser/BrowserProfile.h"
+#include "MainWindowTypesInstalled.h"
 #include "dictset/FakeUiBridge.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
-#include "mainwindow/MainWindowTypes.h"
 #include "mainwindow/YomiraDocument.h"
 #include "study/UserDictModel.h"
 #include "study/gui/UserDictView.h"
@@ -43,20 +40,6 @@ UserDictView* userDictTable(Document* document)
 // Main windows over a user dictionary in a temporary folder: nothing here reaches the user's own.
 class UserDictPage : public ::testing::Test {
 protected:
-    UserDictPage()
-    {
-        useOffTheRecordBrowserProfile();
-        registerMainWindowTypes(controller);
-    }
-    ~UserDictPage() override
-    {
-        controller.closeAllDocuments();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (const QString& type :
-            { DocumentTypes::kYomira, DocumentTypes::kHtml, DocumentTypes::kWebArchive })
-            controller.unregisterType(type);
-    }
-
     const yomira::test::TempDir folder;
     const yomira::test::ScopedGlobal<std::string> userDictFolder { gUserDictFolder,
         folder.path().string() + "/" };
@@ -68,6 +51,7 @@ protected:
 
     const UiBridge::Installed bridge { std::make_shared<MainWindowBridge>() };
     DocumentController& controller = DocumentController::shared();
+    const MainWindowTypesInstalled types;
 };
 
 } // namespace
@@ -96,7 +80,6 @@ TEST_F(UserDictPage, EveryMainWindowShowsTheRowsAndReloadsOnAnotherWindowsChange
         main->setPage(YomiraDocument::kUserDictPage);
         main->window()->grab().save(QString::fromLocal8Bit(grabs) + "/user-dictionary-page.png");
     }
-
 }
 
 TEST_F(UserDictPage, ALineSentFromATextViewBecomesARowQuietlyOrOnItsPage)
@@ -123,7 +106,6 @@ TEST_F(UserDictPage, ALineSentFromATextViewBecomesARowQuietlyOrOnItsPage)
     main->stringToUserDict(QStringLiteral("x"), false);
     EXPECT_EQ(table->userDict().count(), rows + 2);
     EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
-
 }
 
 TEST_F(UserDictPage, TheUserDictionaryIsSavedAsUtf8TextAndItsOwnFile)

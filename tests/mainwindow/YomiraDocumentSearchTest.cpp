@@ -198,7 +198,7 @@ TEST_F(YomiraDocumentSearchTest, TheToolbarFieldSearchesByThePageShowing)
         { Y::kWordPage, LookedUp, LookedUp },
         { Y::kTextPage, Nothing, LookedUp },
         { Y::kUserDictPage, UserDictRow, UserDictRow },
-        { Y::kWordListPage, ViewerLine, JlptFind },
+        { Y::kWordListPage, JlptFind, JlptFind },
         { Y::kWebPage, Nothing, LookedUp },
         { Y::kDictionariesPage, Nothing, LookedUp },
         { Y::kViewerPage, ViewerLine, ViewerLine },

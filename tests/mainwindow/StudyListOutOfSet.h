@@ -1,0 +1,16 @@
+#pragma once
+
+// Main windows lend the shared study list to the dictionary set as they are made; tests over
+// fake dictionaries of their own take it out again, so that only what they put in is found.
+
+#include "dictset/BorrowedDict.h"
+#include "dictset/DictCenter.h"
+#include "study/jlpt/CJLPTList.h"
+
+// The windows hear of it as of any change of the set.
+inline void takeStudyListOutOfSet(DictCenter& center)
+{
+    CDictOwner& owner = center.owner();
+    if (owner.DeleteDict(indexOfLent(owner, sharedJLPTList())))
+        emit center.dictListIsModified(nullptr);
+}
