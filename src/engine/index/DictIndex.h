@@ -31,7 +31,6 @@
 #include "engine/dict/TextDict.h"
 #include "engine/styled/TextScrap.h"
 #include "util/files/FileOpener.h"
-#include "engine/index/FormattedLines.h"
 #include "util/files/HeldText.h"
 
 // --- Shared records ---
@@ -130,8 +129,6 @@ public:
     EntryLineReader(HeldText* held, const char* path, int64_t bufferSize);
     // Whether the text can be read.
     bool IsReadable() const { return mHeld || mFile; }
-    // Whether the lines come from the held text, whose bytes never change once read.
-    bool IsHeld() const { return mHeld != nullptr; }
     // The line at offset as CZFile::ReadLine reads it: the bytes stored, -1 when none.
     int64_t ReadLineAt(char* text, int64_t capacity, int64_t offset);
     // Asks for the held bytes from offset on, ahead of a read (nothing without held text).
@@ -317,7 +314,6 @@ private:
     std::unique_ptr<SorterShards> mSorters; // only during a build
     CPart mPart;
     HeldText mHeldText; // until the next LoadIndex
-    FormattedLines mFormattedLines; // lines of mHeldText as prepared
     std::mutex mHoldingText; // opening mHeldText
     bool mIsEdict = false;
     unsigned char mProgressText[kPascalBufferSize] = {};

@@ -49,7 +49,6 @@ bool CDictIndex::LoadIndex(CProgressT* progress)
 {
     CZFile::Close();
     mHeldText.close();
-    mFormattedLines.clear();
     SetSeparator(kHeadwordSeparator);
     mPart.OpenIndex(mIndexPath.c_str(), CPart::kLoadNever);
     if (!ConvertToShiftJIS(GetPath(), progress))

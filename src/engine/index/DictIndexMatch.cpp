@@ -12,7 +12,6 @@
 #include "util/text/MatchRating.h"
 
 #include <cstring>
-#include <optional>
 
 namespace {
 
@@ -130,30 +129,11 @@ int64_t CDictIndex::MatchLineAt(int64_t address, char* output, int64_t capacity,
 int64_t CDictIndex::PreparedLineAt(EntryLineReader& lines, int64_t address, char* output,
     int64_t capacity, int16_t* partOfSpeech, bool* common, const ResultFormat& format)
 {
-    // Lines of the held text are kept as prepared, per format: their bytes never change while
-    // it is held. Only whole lines prepared into a full line buffer are kept, so that a kept
-    // line is what preparing it again would give.
-    const bool keeps = lines.IsHeld() && address >= 0 && capacity == kLineBufferSize;
-    const uint64_t key = (static_cast<uint64_t>(address) << 2)
-        | (format.romajiShown() ? 1u : 0u) | (format.edictMarksHidden() ? 2u : 0u);
-    std::optional<FormattedLines::Facts> facts
-        = keeps ? mFormattedLines.find(key, output, capacity) : std::nullopt;
-    if (!facts) {
-        char line[kLineBufferSize];
-        const int64_t length = lines.ReadLineAt(line, sizeof line, address);
-        if (length < 0)
-            return length;
-        facts.emplace();
-        facts->length = EntryTextAt(
-            line, length, output, capacity, &facts->partOfSpeech, &facts->common, format);
-        if (keeps && facts->length < capacity - 1)
-            mFormattedLines.keep(key, output, *facts);
-    }
-    if (partOfSpeech)
-        *partOfSpeech = facts->partOfSpeech;
-    if (common)
-        *common = facts->common;
-    return facts->length;
+    char line[kLineBufferSize];
+    const int64_t length = lines.ReadLineAt(line, sizeof line, address);
+    if (length < 0)
+        return length;
+    return EntryTextAt(line, length, output, capacity, partOfSpeech, common, format);
 }
 
 int64_t CDictIndex::ListedLineAt(EntryLineReader& lines, int64_t address, char* output,
