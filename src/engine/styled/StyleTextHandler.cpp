@@ -94,11 +94,12 @@ CStyleTextHandler::CStyleTextHandler(int64_t capacity, int64_t maxRuns)
     if (!mText)
         FatalError("CStyleTextHandler::mText==nil  ");
     std::fill_n(mText.get() + mCapacity, kSpareBytes, '\0');
-    mRunBlock.reset(new (std::nothrow) std::byte[StScrpRec::blockSize(mMaxRuns)]());
+    // Not zero-filled either: a run is written whole when it is added, and only the runs
+    // below the count are read. A search per dictionary makes one of these per keystroke.
+    mRunBlock.reset(new (std::nothrow) std::byte[StScrpRec::blockSize(mMaxRuns)]);
     if (!mRunBlock)
         FatalError("CStyleTextHandler::mStyleH==nil  ");
     mRuns = new (mRunBlock.get()) StScrpRec;
-    std::uninitialized_value_construct_n(mRuns->runs(), mMaxRuns);
     Reset();
 }
 
