@@ -458,7 +458,8 @@ void DictCenter::loadEnded()
     if (std::exchange(mFolderChangeWaiting, false))
         mFolderTimer.start();
     mOwner->LogActiveDicts();
-    profileMark("DictCenter::init  out", false);
+    // The load's marks reach the log now: the start-up's other dumps may all come before.
+    profileMark("DictCenter::dictionaries loaded", true);
     emit dictsLoaded();
 }
 
