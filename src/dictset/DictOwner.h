@@ -181,7 +181,9 @@ public:
     LoadStart BeginLoad();
     // The rest into this owner: edict, the user dictionary, then the system, StarDict, Dicts
     // and extra folders, the folder dictionaries sorted by path after the first ones. Off the
-    // main thread this owner is a staging one. The number loaded, BeginLoad's included.
+    // main thread this owner is a staging one. The job's token stops the index builds it
+    // runs (the dictionaries stay listed, without an index). The number loaded, BeginLoad's
+    // included.
     int FinishLoad(LoadStart start, const CancelToken& job = CancelToken());
     // An owner for FinishLoad on a worker, knowing the dictionaries listed here (a folder scan
     // skips their files): no settings registered, no reading look-up installed, nothing
