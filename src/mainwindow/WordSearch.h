@@ -4,11 +4,12 @@
 // result outline, the article of the selected row, the recent searches, the conjugation
 // shortcut, the search in one dictionary, the whole-entry search of the plug-in, and the
 // links of the article. The main window owns one over its outline and article view and
-// connects the signals to its fields. A search asked for while the set still loads waits for
-// the load with the busy bar, then runs as asked (the newest such search wins). A headword search is a request to the page's own search
+// connects the signals to its fields. A headword search is a request to the page's own search
 // service: the outline fills as the dictionaries finish, in list order, and the rest of the
 // page follows when every result is in (searchDone). A newer search replaces a running one;
-// Escape in the page's window cancels it. Main thread only.
+// Escape in the page's window cancels it. A search asked for while the set still loads waits
+// for the load with the busy bar, then runs as asked (the newest such search wins). Main
+// thread only.
 //
 //   WordSearch search(center, *outline, *article);
 //   QObject::connect(&search, &WordSearch::infoChanged, infoField, &QLabel::setText);

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@
 #include "support/WordSearchWait.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
+#include "util/process/Defaults.h"
+#include "widgets/SegmentedControl.h"
 #include "gui/core/GuiTestSupport.h"
 
 using namespace Qt::StringLiterals;
@@ -50,7 +53,8 @@ QStringList outlineRows(const QTreeView& outline)
 }
 
 // The shipped kanji dictionary (copied into the test's Dicts folder by the load), and a set
-// whose other dictionary, one that finds every word, comes with the background load.
+// whose other dictionaries, one that finds every word and an English-Russian one, come with
+// the background load.
 class WindowWhileLoading : public testing::Test {
 protected:
     static void SetUpTestSuite() { useOffTheRecordBrowserProfile(); }
@@ -63,6 +67,11 @@ protected:
         mCenter.addToLoad = [](CDictOwner& staging) {
             staging.AddDict(std::make_unique<RankedDict>(
                 FakeDict::Description { "/nowhere/words", "words" }, 3, "to eat"));
+            // It finds nothing; its language pair has a segment of the selector.
+            staging.AddDict(std::make_unique<RankedDict>(
+                FakeDict::Description {
+                    "/nowhere/ru", "ru", DictLanguage::English, DictLanguage::Russian },
+                0, ""));
         };
     }
     void TearDown() override
@@ -94,6 +103,14 @@ protected:
         QTest::keyClick(field, Qt::Key_Return);
     }
     bool busy() const { return main->browserPane().spinner()->isVisible(); }
+    // The search-scope selector's segments.
+    QStringList scopes() const
+    {
+        QStringList labels;
+        for (int index = 0; index < main->searchControl()->segmentCount(); ++index)
+            labels.append(main->searchControl()->segment(index)->text());
+        return labels;
+    }
     QString info() const { return main->browserPane().infoField()->text(); }
 
     TemporaryDataFolder mData;
@@ -114,12 +131,16 @@ protected:
 
 TEST_F(WindowWhileLoading, AWordTypedWhileTheSetLoadsWaitsWithTheBusyBarThenFindsWhatALoadedSetFinds)
 {
+    // The selector offers a segment for each language pair of the set.
+    defaultsSetObjectForKey(true, u"search:showDictSets"_s);
+    defaultsSetObjectForKey(true, u"dict:sCreateLangSets"_s);
     mCenter.startLoadingDicts();
     openWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return mCenter.waiting.load(); }));
     ASSERT_TRUE(mCenter.isLoading());
     EXPECT_EQ(main->dictListView()->model()->rowCount(), 1) << "the kanji dictionary alone";
+    EXPECT_FALSE(scopes().contains(u"Ru"_s)) << scopes().join(u' ').toStdString();
 
     type(u"食べる"_s);
     QTest::qWait(100);
@@ -142,6 +163,7 @@ TEST_F(WindowWhileLoading, AWordTypedWhileTheSetLoadsWaitsWithTheBusyBarThenFind
     EXPECT_EQ(main->searchField()->recentSearches(), (QStringList { u"食べる"_s }))
         << "the words replaced while waiting were never searched";
     EXPECT_EQ(main->dictListView()->model()->rowCount(), mCenter.countDicts());
+    EXPECT_TRUE(scopes().contains(u"Ru"_s)) << scopes().join(u' ').toStdString();
 
     // The same word on the loaded set.
     type(u"食べる"_s);
