@@ -15,8 +15,8 @@ std::shared_ptr<MessageBoxBridge> startDictionaryService(DictCenter& center)
     UiBridge::install(bridge);
     ProgressWindowFactory::install();
 
-    center.loadDicts();
-    center.runIndexerThread();
+    // The windows come up while the set loads; the indexer starts at the load's end.
+    center.startLoadingDicts();
 
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &center,
         [&center] { stopDictionaryService(center); });
@@ -25,8 +25,10 @@ std::shared_ptr<MessageBoxBridge> startDictionaryService(DictCenter& center)
 
 void stopDictionaryService(DictCenter& center)
 {
-    // A half-built index is left for the next start instead of keeping the quit waiting.
+    // A half-built index is left for the next start instead of keeping the quit waiting. The
+    // status list is saved from the whole list, with what a cancelled load had loaded.
     center.cancelBackgroundWork();
+    center.waitForLoad();
     center.saveState();
     center.stopBackgroundWork();
 }

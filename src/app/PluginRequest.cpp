@@ -66,6 +66,14 @@ void PluginRequestHandler::searchOnService(const SearchRequest& request, Done do
 
 void PluginRequestHandler::handle(const QVariantMap& userInfo, Reply reply)
 {
+    // The set's dictionaries are chosen once it is loaded: a request made meanwhile waits.
+    mCenter.whenLoaded(mContext.get(), [this, userInfo, reply = std::move(reply)]() mutable {
+        handleLoaded(userInfo, std::move(reply));
+    });
+}
+
+void PluginRequestHandler::handleLoaded(const QVariantMap& userInfo, Reply reply)
+{
     const QString word = userInfo.value(QLatin1String(kRequestWordKey)).toString();
     if (word.isEmpty()) {
         reply({});

@@ -58,9 +58,10 @@ public:
     PluginRequestHandler(const PluginRequestHandler&) = delete;
     PluginRequestHandler& operator=(const PluginRequestHandler&) = delete;
 
-    // Starts the request and returns at once; reply gets, when the request is done, in mode 1
-    // with results the HTML under kReplyResultsKey and the parent window when the request named
-    // one; otherwise an empty map.
+    // Starts the request and returns at once (while the set loads, the request waits for its
+    // end); reply gets, when the request is done, in mode 1 with results the HTML under
+    // kReplyResultsKey and the parent window when the request named one; otherwise an empty
+    // map.
     void handle(const QVariantMap& userInfo, Reply reply);
 
     // Mode 0 and 2 hooks, set by the windows that show results; unset hooks do nothing. In
@@ -70,6 +71,8 @@ public:
     std::function<void(const QString& html)> showInTranslator;
 
 private:
+    // handle once the set is loaded.
+    void handleLoaded(const QVariantMap& userInfo, Reply reply);
     // The default search: a service of its own for each request, gone once it answered.
     void searchOnService(const SearchRequest& request, Done done);
 

@@ -92,6 +92,10 @@ DictCenter::~DictCenter()
 
 void DictCenter::stopBackgroundWork()
 {
+    if (mLoad) {
+        mLoad->cancel.cancel();
+        waitForLoad();
+    }
     mWatcher.reset();
     mFolderTimer.stop();
     // A conversion thread may be waiting for the main thread, which is about to wait for it.
@@ -104,6 +108,8 @@ void DictCenter::stopBackgroundWork()
 
 void DictCenter::cancelBackgroundWork()
 {
+    if (mLoad)
+        mLoad->cancel.cancel();
     for (const Conversion& conversion : mConversions)
         conversion.cancel.cancel();
     mIndexer->cancel();
@@ -386,13 +392,75 @@ int DictCenter::loadDicts()
 {
     mLoading = true;
     const int loaded = mOwner->LoadDicts();
+    loadEnded();
+    return loaded;
+}
+
+void DictCenter::startLoadingDicts()
+{
+    if (mLoad)
+        return;
+    mLoading = true;
+    mLoad = std::make_unique<BackgroundLoad>();
+    mLoad->start = mOwner->BeginLoad();
+    mLoad->staging = mOwner->MakeStaging();
+    BackgroundLoad& load = *mLoad;
+    load.thread.reset(QThread::create([this, &load] {
+        loadOnWorker(*load.staging, std::move(load.start), load.cancel);
+    }));
+    load.thread->setObjectName(QStringLiteral("dictionary load"));
+    // Emitted on the worker: queued to the main thread.
+    connect(load.thread.get(), &QThread::finished, this, &DictCenter::endBackgroundLoad);
+    load.thread->start();
+}
+
+int DictCenter::loadOnWorker(
+    CDictOwner& staging, CDictOwner::LoadStart start, const CancelToken& cancel)
+{
+    return staging.FinishLoad(std::move(start), cancel);
+}
+
+void DictCenter::whenLoaded(const QObject* context, std::function<void()> call)
+{
+    if (!isLoading()) {
+        call();
+        return;
+    }
+    connect(this, &DictCenter::dictsLoaded, context, std::move(call), Qt::SingleShotConnection);
+}
+
+void DictCenter::waitForLoad()
+{
+    if (!mLoad)
+        return;
+    mLoad->thread->wait();
+    endBackgroundLoad();
+}
+
+void DictCenter::endBackgroundLoad()
+{
+    // The worker's end may still be queued after waitForLoad ended the load.
+    if (!mLoad || !mLoad->thread->isFinished())
+        return;
+    const std::unique_ptr<BackgroundLoad> load = std::move(mLoad);
+    load->thread->wait();
+    mOwner->AdoptLoaded(*load->staging);
+    emit dictListIsModified(this);
+    loadEnded();
+    if (!load->cancel.isCancelled())
+        runIndexerThread();
+}
+
+void DictCenter::loadEnded()
+{
     mLoading = false;
     // What changed meanwhile is looked at once the folder has settled.
     if (std::exchange(mFolderChangeWaiting, false))
         mFolderTimer.start();
     mOwner->LogActiveDicts();
-    profileMark("DictCenter::init  out", false);
-    return loaded;
+    // The load's marks reach the log now: the start-up's other dumps may all come before.
+    profileMark("DictCenter::dictionaries loaded", true);
+    emit dictsLoaded();
 }
 
 void DictCenter::runIndexerThread()

@@ -9,8 +9,8 @@
 // indexer).
 //
 //   DictCenter& center = DictCenter::sharedInstance();
-//   center.loadDicts();
-//   center.runIndexerThread();
+//   center.startLoadingDicts();        // the window may show now; the indexer follows the load
+//   center.whenLoaded(window, [] { ... });
 //   center.installDict("/tmp/enamdict", {}, nullptr);
 //
 // Dictionaries are handed out as pointers the caller never frees; they stay valid while the
@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -64,14 +65,15 @@ public:
     // stopBackgroundWork, then the owner with its dictionaries.
     ~DictCenter() override;
 
-    // Before the application quits (main thread): the folder is no longer watched, the list
-    // changes that conversion threads ask of the main thread are refused from now on, and the
-    // conversions and the indexer's thread are waited for. A converted file stays in the Dicts
-    // folder, to be opened at the next start.
+    // Before the application quits (main thread): a running start-up load is cancelled and
+    // waited for (waitForLoad), the folder is no longer watched, the list changes that
+    // conversion threads ask of the main thread are refused from now on, and the conversions
+    // and the indexer's thread are waited for. A converted file stays in the Dicts folder, to
+    // be opened at the next start.
     void stopBackgroundWork();
-    // Asks the index build and each conversion running in the background to stop, each
-    // through its own token; a half-built index is left for the next start. Searches and
-    // other jobs go on.
+    // Asks the start-up load, the index build and each conversion running in the background to
+    // stop, each through its own token; a half-built index is left for the next start.
+    // Searches and other jobs go on.
     void cancelBackgroundWork();
 
     CDictOwner& owner() { return *mOwner; }
@@ -169,7 +171,22 @@ public:
     ReverseFinders& reverseFinders();
 
     // --- Loading and list changes ---
+    // The start-up load at once on the calling thread (tools, tests): the number loaded, then
+    // dictsLoaded. The indexer is not started.
     int loadDicts();
+    // The start-up load with the windows up (main thread): the kanji and user dictionaries at
+    // once (CDictOwner::BeginLoad), the rest on a worker into a list of its own, which takes
+    // its place whole on the main thread at the end; then dictListIsModified, dictsLoaded and
+    // the indexer for what has no index (not after a cancelled load). Until then the list
+    // holds the kanji dictionary alone and the folder's changes wait.
+    void startLoadingDicts();
+    // A load started by startLoadingDicts has not ended.
+    bool isLoading() const { return mLoad != nullptr; }
+    // The call on the main thread once no load is running: at once when none is, else at the
+    // load's end, unless the context is destroyed first.
+    void whenLoaded(const QObject* context, std::function<void()> call);
+    // Main thread: waits for the running load and ends it at once, without the event loop.
+    void waitForLoad();
     int16_t loadDict(const char* name) { return mOwner->LoadDict(name, nullptr); }
     // The EPWING books of Dicts/epwing, then the saved status list applied again.
     void loadExtraDicts();
@@ -223,6 +240,14 @@ public:
 
 signals:
     void dictListIsModified(QObject* poster);
+    // A load of the set ended; the list is the set's (main thread).
+    void dictsLoaded();
+
+protected:
+    // The worker's part of startLoadingDicts: FinishLoad into the staging owner. Tests hold
+    // it back; a class that replaces it calls stopBackgroundWork in its own destructor.
+    virtual int loadOnWorker(
+        CDictOwner& staging, CDictOwner::LoadStart start, const CancelToken& cancel);
 
 private:
     // installDict's steps.
@@ -239,6 +264,10 @@ private:
     void dropInstalled(const QString& destination);
     // A folder change waits while an installation writes into the Dicts folder.
     void endInstall();
+    // The list is the set's now: what waited for the load runs.
+    void loadEnded();
+    // The background load's list takes its place (main thread).
+    void endBackgroundLoad();
 
     std::unique_ptr<CDictOwner> mOwner;
     std::unique_ptr<Indexer> mIndexer;
@@ -249,6 +278,14 @@ private:
     // The load writes into the folder (the kanjidic's copy, conversions, indexes) and lets
     // events run while it does: a rescan then would open its half-made files a second time.
     bool mLoading = false;
+    // startLoadingDicts's worker, its token and the staging owner it fills.
+    struct BackgroundLoad {
+        std::unique_ptr<CDictOwner> staging;
+        CDictOwner::LoadStart start;
+        CancelToken cancel;
+        std::unique_ptr<QThread> thread;
+    };
+    std::unique_ptr<BackgroundLoad> mLoad;
     // What installs and conversions on other threads ask of the main thread.
     MainThreadGate mMainThread;
     std::atomic<int> mInstalling { 0 };

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <system_error>
+#include <utility>
 
 #include "dictset/DictFileCopy.h"
 #include "dictset/DictFileFilter.h"
@@ -239,39 +240,52 @@ int CDictOwner::LoadDict(const char* name, CProgressT* progress)
 
 int CDictOwner::LoadDicts()
 {
-    // Loading is a job of its own: its panel's Cancel stops the index builds it runs.
-    const CancelScope job { CancelToken() };
+    return FinishLoad(BeginLoad());
+}
+
+CDictOwner::LoadStart CDictOwner::BeginLoad()
+{
+    assertMainThread();
     while (Count() > 0)
         DeleteDict(Count() - 1);
     LoadItems();
-    std::string extraFolder = extraDictsFolder();
-    if (!extraFolder.empty() && extraFolder.back() != '/') {
-        extraFolder += '/';
-        setExtraDictsFolder(extraFolder);
+    LoadStart start;
+    start.extraFolder = extraDictsFolder();
+    if (!start.extraFolder.empty() && start.extraFolder.back() != '/') {
+        start.extraFolder += '/';
+        setExtraDictsFolder(start.extraFolder);
     }
     copyBundledKanjidic();
     profileMark("CDictOwner::LoadDicts in", false);
     ownerElapsedSeconds();
-
-    int loaded = 0;
     {
+        // Loading is a job of its own: its panel's Cancel stops the index build it runs.
+        const CancelScope job { CancelToken() };
         std::unique_ptr<CProgressT> progress = ProgressFactory::current()->create(
             QStringLiteral("Loading dictionaries"), QStringLiteral("kanjidic"));
         if (LoadDict("kanjidic", progress.get()) != 0)
             FatalError("Can't find Kanjidic");
         profileMark("\tkanjidic loaded", false);
         progress->Stop();
-        ++loaded;
+        ++start.loaded;
     }
+    auto user = std::make_unique<CUserDict>();
+    if (user->GetEntryCount() > 0)
+        start.userDict = std::move(user);
+    return start;
+}
+
+int CDictOwner::FinishLoad(LoadStart start, const CancelToken& job)
+{
+    // Cancelling it stops the index builds it runs.
+    const CancelScope scope(job);
+    int loaded = start.loaded;
     if (LoadDict("edict", nullptr) == 0)
         ++loaded;
     profileMark("\tedict loaded", false);
     qCInfo(lcDictSet, "Loaded main dictionaries: %.3f s", ownerElapsedSeconds());
-    if (Count() < kMaxDicts) {
-        auto user = std::make_unique<CUserDict>();
-        if (user->GetEntryCount() > 0) // an empty one is not listed
-            storeLoaded(std::move(user));
-    }
+    if (start.userDict)
+        storeLoaded(std::move(start.userDict));
 
     const int firstFolderDict = Count();
     for (const std::string& folder : systemDataFolders("yomira/Dicts/"))
@@ -280,8 +294,8 @@ int CDictOwner::LoadDicts()
     qCInfo(lcDictSet, "Loaded dictionaries from Stardict folder: %.3f s", ownerElapsedSeconds());
     loaded += ScanFolder(gDictsFolder, false);
     qCInfo(lcDictSet, "Loaded dictionaries from Dicts folder: %.3f s", ownerElapsedSeconds());
-    if (extraFolder != gDictsFolder)
-        loaded += ScanFolder(extraFolder, false);
+    if (start.extraFolder != gDictsFolder)
+        loaded += ScanFolder(start.extraFolder, false);
     // The sort-key XML bundles are kept only with a current index; they are not counted.
     for (const char* bundleFile : { "New Oxford American Dictionary.dict/Contents/dict_body",
              "Oxford American Writers Thesaurus.dict/Contents/dict_body" }) {
@@ -296,6 +310,34 @@ int CDictOwner::LoadDicts()
     SortByPath(firstFolderDict, Count() - 1);
     profileMark("CDictOwner::LoadDicts out", false);
     return loaded;
+}
+
+std::unique_ptr<CDictOwner> CDictOwner::MakeStaging() const
+{
+    auto staging = std::make_unique<CDictOwner>(StagingTag {});
+    std::lock_guard lock(mListMutex);
+    staging->mDicts = mDicts;
+    staging->mKnown = mDicts.size();
+    return staging;
+}
+
+void CDictOwner::AdoptLoaded(CDictOwner& staging)
+{
+    assertMainThread();
+    std::vector<std::shared_ptr<CZDict>> loaded;
+    size_t known = 0;
+    {
+        std::lock_guard stagingLock(staging.mListMutex);
+        loaded.swap(staging.mDicts);
+        known = std::exchange(staging.mKnown, 0);
+    }
+    // The refused ones are destroyed once the list is unlocked.
+    std::lock_guard lock(mListMutex);
+    for (size_t position = known; position < loaded.size(); ++position) {
+        if (indexOfFileLocked(loaded[position]->GetPath()) < 0
+            && static_cast<int>(mDicts.size()) < kMaxDicts)
+            mDicts.push_back(std::move(loaded[position]));
+    }
 }
 
 int CDictOwner::ScanFolder(const std::string& folder, bool recursive, ScanIndexes indexes)

@@ -22,20 +22,28 @@ bool sameLanguages(const CDict& a, const CDict& b)
 
 } // namespace
 
-void CDictOwner::assertMainThread()
+void CDictOwner::assertMainThread() const
 {
     // Other threads hand their changes of the list to the main thread; they only read it.
     [[maybe_unused]] const QCoreApplication* application = QCoreApplication::instance();
-    Q_ASSERT(!application || QThread::currentThread() == application->thread());
+    Q_ASSERT(mStaging || !application || QThread::currentThread() == application->thread());
 }
 
 CDictOwner::CDictOwner()
 {
+    mReadingLookup.emplace(std::make_shared<const KanaDictReadingLookup>(mKanaDict));
     AddObject("CDictOwner:dictsStatusList", &mStoredStatusList);
+}
+
+CDictOwner::CDictOwner(StagingTag)
+    : mStaging(true)
+{
 }
 
 CDictOwner::~CDictOwner()
 {
+    if (mStaging)
+        return;
     SaveStatus();
     SaveItems();
 }

@@ -19,7 +19,9 @@
 //
 // The list changes on the main thread only; other threads may read it (every operation takes
 // the list's lock), but a dictionary pointer they get stays valid only while the main thread
-// keeps that dictionary in the list. A thread that searches a dictionary while the list may
+// keeps that dictionary in the list. A load off the main thread fills a staging owner of its
+// own (MakeStaging), whose list the main thread takes whole (AdoptLoaded): no reader ever sees
+// the list half loaded. A thread that searches a dictionary while the list may
 // change keeps it alive with SharedDict: a dictionary taken out of the list is withdrawn (new
 // searches skip it) and destroyed when its last holder lets it go.
 
@@ -27,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,6 +43,7 @@
 #include "engine/dict/ZDict.h"
 #include "formats/edict/KanaDict.h"
 #include "formats/edict/KanaDictReadingLookup.h"
+#include "util/process/CancelToken.h"
 
 class CProgressT;
 class CResults;
@@ -55,7 +59,7 @@ public:
     // LoadItems fills it and SaveItems writes it.
     CDictOwner();
     // Rebuilds the status list from the list (SaveStatus), saves the preferences (SaveItems),
-    // then destroys the dictionaries.
+    // then destroys the dictionaries. A staging owner saves nothing.
     ~CDictOwner() override;
 
     // The status list travels as bytes through the registered preference.
@@ -164,6 +168,31 @@ public:
     // then the system, StarDict, Dicts and extra folders, the folder dictionaries sorted by
     // path after the first ones. The number loaded.
     int LoadDicts();
+    // LoadDicts in two steps, so that the second may run on a worker. BeginLoad, on the main
+    // thread, empties the list, reads the settings the load needs and loads what the windows
+    // and the kanji tables need from their first paint: the kanji dictionary (the process
+    // ends with "Can't find Kanjidic" when it cannot be loaded) and the user dictionary, whose
+    // rows live on the main thread.
+    struct LoadStart {
+        int loaded = 0;
+        std::string extraFolder;
+        std::unique_ptr<CZDict> userDict; // null when it is empty (an empty one is not listed)
+    };
+    LoadStart BeginLoad();
+    // The rest into this owner: edict, the user dictionary, then the system, StarDict, Dicts
+    // and extra folders, the folder dictionaries sorted by path after the first ones. Off the
+    // main thread this owner is a staging one. The job's token stops the index builds it
+    // runs (the dictionaries stay listed, without an index). The number loaded, BeginLoad's
+    // included.
+    int FinishLoad(LoadStart start, const CancelToken& job = CancelToken());
+    // An owner for FinishLoad on a worker, knowing the dictionaries listed here (a folder scan
+    // skips their files): no settings registered, no reading look-up installed, nothing
+    // saved, no main-thread checks.
+    std::unique_ptr<CDictOwner> MakeStaging() const;
+    // Main thread: appends what the staging owner loaded, in its order, in one step; its own
+    // dictionaries that another road listed meanwhile (the same file) are destroyed. The
+    // staging owner is left empty.
+    void AdoptLoaded(CDictOwner& staging);
     // Whether a folder scan opens (or builds) the indexes of what it finds, or leaves them to
     // the background indexer.
     enum class ScanIndexes { Open, Leave };
@@ -228,8 +257,15 @@ public:
     int64_t CountActiveEntries() const;
 
 private:
-    // In debug builds: stops when called off the main thread.
-    static void assertMainThread();
+    struct StagingTag { };
+
+public:
+    // MakeStaging's owner (its tag cannot be named outside).
+    explicit CDictOwner(StagingTag);
+
+private:
+    // In debug builds: stops when called off the main thread (never for a staging owner).
+    void assertMainThread() const;
     // The helpers below expect the caller to hold mListMutex.
     bool isValidIndexLocked(int index) const;
     int indexOfLocked(const CDict* dict) const;
@@ -246,8 +282,11 @@ private:
     bool storeLoaded(std::unique_ptr<CZDict>&& dict);
 
     std::shared_ptr<KanaDict> mKanaDict = std::make_shared<KanaDict>();
-    KanaReadingLookup::Installed mReadingLookup { std::make_shared<const KanaDictReadingLookup>(
-        mKanaDict) };
+    // Empty in a staging owner: the process's look-up stays the set's.
+    std::optional<KanaReadingLookup::Installed> mReadingLookup;
+    const bool mStaging = false;
+    // A staging owner's first dictionaries, those the set listed when it was made.
+    size_t mKnown = 0;
 
     mutable std::mutex mListMutex;
     std::vector<std::shared_ptr<CZDict>> mDicts; // at most kMaxDicts, never null

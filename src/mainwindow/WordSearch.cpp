@@ -168,7 +168,39 @@ bool WordSearch::showConjugation(const QString& text)
 
 uint64_t WordSearch::doSearch(const QString& text)
 {
+    if (waitsForSet(text, [this, text] { doSearch(text); }))
+        return 0;
     return search(text, std::nullopt);
+}
+
+bool WordSearch::waitsForSet(const QString& text, std::function<void()> search)
+{
+    if (!mCenter.isLoading())
+        return false;
+    const bool alreadyWaiting = static_cast<bool>(mWaitingSearch);
+    mWaitingSearch = std::move(search);
+    qCInfo(lcWordSearch) << "search waits for the dictionaries:" << text;
+    if (const QString trimmed = trimDelimiters(text); !trimmed.isEmpty())
+        emit searchStarted(trimmed);
+    emit infoChanged(localized(QT_TRANSLATE_NOOP("Yomira", "Loading the dictionaries...")));
+    if (!alreadyWaiting) {
+        emit busyChanged(true);
+        mCenter.whenLoaded(this, [this] { runWaitingSearch(); });
+    }
+    return true;
+}
+
+void WordSearch::runWaitingSearch()
+{
+    if (!mWaitingSearch)
+        return; // cancelled meanwhile
+    const std::function<void()> search = std::exchange(mWaitingSearch, nullptr);
+    search();
+    if (!mService.isBusy()) {
+        // Nothing to search after all (a conjugation, a collapsed pane).
+        emit infoChanged(QString());
+        emit busyChanged(false);
+    }
 }
 
 uint64_t WordSearch::search(const QString& text, std::optional<std::vector<const CZDict*>> dicts)
@@ -181,6 +213,9 @@ uint64_t WordSearch::search(const QString& text, std::optional<std::vector<const
 
 uint64_t WordSearch::searchIn(int tag, bool keep, const QString& text)
 {
+    // The choice of dictionaries is made from the loaded set.
+    if (waitsForSet(text, [this, tag, keep, text] { searchIn(tag, keep, text); }))
+        return 0;
     struct LanguageFilter {
         int language;
         bool explanatory;
@@ -236,6 +271,8 @@ void WordSearch::reloadKeepingSelection()
 
 uint64_t WordSearch::searchString(const QString& text, const QTextEdit* output)
 {
+    if (waitsForSet(text, [this, text, output] { searchString(text, output); }))
+        return 0;
     // A set loaded for one look-up goes with this search, whether it runs or not.
     std::optional<std::vector<const CZDict*>> tempSet = std::exchange(mTempSet, std::nullopt);
     if (text.isEmpty() || output != &mArticle || mOutline.width() <= kCollapsedWidth)
@@ -263,6 +300,8 @@ bool WordSearch::insertCommonMarkNotice()
 
 uint64_t WordSearch::searchHeadword(const QString& text)
 {
+    if (waitsForSet(text, [this, text] { searchHeadword(text); }))
+        return 0;
     return startHeadwordSearch(text, std::nullopt);
 }
 
@@ -301,6 +340,12 @@ uint64_t WordSearch::startHeadwordSearch(
 
 void WordSearch::cancelSearch()
 {
+    if (mWaitingSearch) {
+        qCInfo(lcWordSearch) << "search waiting for the dictionaries cancelled";
+        mWaitingSearch = nullptr;
+        emit infoChanged(QString());
+        emit busyChanged(false);
+    }
     if (!mService.isBusy())
         return;
     qCInfo(lcWordSearch) << "search cancelled";
@@ -310,7 +355,7 @@ void WordSearch::cancelSearch()
 
 bool WordSearch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (mService.isBusy() && isCancelKeyInWindow(watched, event, mOutline.window()))
+    if (isSearching() && isCancelKeyInWindow(watched, event, mOutline.window()))
         cancelSearch();
     return false;
 }

@@ -7,7 +7,9 @@
 // connects the signals to its fields. A headword search is a request to the page's own search
 // service: the outline fills as the dictionaries finish, in list order, and the rest of the
 // page follows when every result is in (searchDone). A newer search replaces a running one;
-// Escape in the page's window cancels it. Main thread only.
+// Escape in the page's window cancels it. A search asked for while the set still loads waits
+// for the load with the busy bar, then runs as asked (the newest such search wins). Main
+// thread only.
 //
 //   WordSearch search(center, *outline, *article);
 //   QObject::connect(&search, &WordSearch::infoChanged, infoField, &QLabel::setText);
@@ -89,9 +91,10 @@ public:
     // dictionary shown last is selected once it is in; the info line, recents and activation
     // follow when every result is in (searchDone).
     uint64_t searchHeadword(const QString& text);
-    // Cancels the running headword search, if any: nothing more of it is shown.
+    // Cancels the running headword search, or the one waiting for the set, if any: nothing
+    // more of it is shown.
     void cancelSearch();
-    bool isSearching() const { return mService.isBusy(); }
+    bool isSearching() const { return mService.isBusy() || mWaitingSearch; }
     // The text searched in the dictionary of that short name alone; true when it found
     // something and its row was selected.
     bool searchInDict(const QString& shortName, const QString& text);
@@ -165,6 +168,10 @@ private:
         bool activatesFound = true;
     };
 
+    // While the set loads, the search is kept for the load's end in place of any kept before,
+    // the text shows in the field and the busy bar runs: true. False once the set is loaded.
+    bool waitsForSet(const QString& text, std::function<void()> search);
+    void runWaitingSearch();
     uint64_t search(const QString& text, std::optional<std::vector<const CZDict*>> dicts);
     uint64_t startHeadwordSearch(const QString& text,
         std::optional<std::vector<const CZDict*>> dicts, bool activatesFound = true);
@@ -206,6 +213,8 @@ private:
     bool mSeparatorExpanded = false;
     SearchService mService;
     std::optional<Pending> mPending;
+    // The search asked for while the set loads.
+    std::function<void()> mWaitingSearch;
     // The article being built: its job and number (newer ones win).
     CancelToken mArticleJob;
     uint64_t mArticleNumber = 0;

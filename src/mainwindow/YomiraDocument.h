@@ -440,7 +440,7 @@ public:
     // keeps the scope active afterwards; the set (0) is kept always.
     void searchIn(int tag);
     // The "All", "None" and language-pair buttons (pairs of at least 3 dictionaries, most
-    // first, 12 buttons at most) in columns of the view.
+    // first, 12 buttons at most) in columns of the view; a rerun replaces them.
     void createDictSelectorInView(QWidget& view);
     // "All" and "None" switch every dictionary; a pair's button switches its pair: on when
     // fewer than half less one are active, off when more than half and one, else as the

@@ -186,6 +186,12 @@ void YomiraDocument::searchIn(int tag)
 
 void YomiraDocument::createDictSelectorInView(QWidget& view)
 {
+    // A rerun (the set has loaded) replaces the buttons.
+    for (QToolButton* button :
+        view.findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (button->property(kPairTagProperty).isValid())
+            delete button;
+    }
     LangPairTable table;
     table.rebuild(mDictionaries);
     // A view not laid out yet has no height of its own: one column then, and the view keeps

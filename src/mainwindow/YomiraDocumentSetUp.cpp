@@ -15,6 +15,7 @@
 #include <QPalette>
 
 #include "browser/SearchField.h"
+#include "dictset/DictCenter.h"
 #include "engine/prefs/EngineGlobals.h"
 #include "gui/core/DefaultsColorsFonts.h"
 #include "gui/core/Pasteboard.h"
@@ -150,6 +151,15 @@ void YomiraDocument::setUpAfterStartPage()
     setPrefsControls();
     if (fDictSelectorView)
         createDictSelectorInView(*fDictSelectorView);
+    // The window came up while the set loads: the selector and the pair buttons follow the
+    // loaded set (the table and outline reload with the list's change).
+    if (mDictionaries.isLoading()) {
+        mDictionaries.whenLoaded(this, [this] {
+            initSearchInControl();
+            if (fDictSelectorView)
+                createDictSelectorInView(*fDictSelectorView);
+        });
+    }
     updateKanjiInfoView();
 
     // The outline's one column fills its pane; a long headword is cut, never scrolled to.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "dictset/DictCenter.h"
+#include "dictset/GatedLoadCenter.h"
 #include "dictset/gui/MessageBoxBridge.h"
 #include "kanji/KanjiHookInstall.h"
 #include "support/EngineTestSupport.h"
@@ -33,28 +34,48 @@ bool lists(DictCenter& center, const char* fileName)
     return false;
 }
 
+// The folders of a start: a fresh data folder with its Dicts folder, the shipped kanjidic to
+// copy from, no system-wide dictionaries, private settings; the bridge and progress windows
+// the start installs are put back at the end.
+class StartFolders {
+public:
+    StartFolders()
+    {
+        fs::create_directories(dicts() / "stardict");
+        qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(mSystem.path().string()));
+    }
+    ~StartFolders()
+    {
+        removeKanjiHooks();
+        qunsetenv("XDG_DATA_DIRS");
+    }
+    static bool haveKanjidic() { return fs::is_regular_file(bundled() + "kanjidic"); }
+    static std::string bundled() { return resourcesPath().toStdString() + "Dicts/"; }
+    fs::path dicts() const { return mData.path() / "Dicts"; }
+
+private:
+    const TemporaryDataFolder mData;
+    const TemporaryDataFolder mSystem; // no system-wide dictionaries
+    const PrivateSettings mSettings;
+    const ScopedGlobal<std::string> mDictsFolder { gDictsFolder, dicts().string() + "/" };
+    const ScopedGlobal<std::string> mStarDictFolder { gStarDictFolder,
+        dicts().string() + "/stardict/" };
+    const ScopedGlobal<std::string> mResourceFolder { gResourceFolder,
+        resourcesPath().toStdString() };
+    const ScopedGlobal<std::string> mBundledFolder { gBundledDictsFolder, bundled() };
+    const ScopedExtraDictsFolder mExtra { dicts().string() + "/" };
+    const UiBridge::Installed mKeepBridge { UiBridge::current() };
+    const ProgressFactory::Installed mKeepProgress { ProgressFactory::current() };
+};
+
 } // namespace
 
 TEST(DictionaryStartupRealData, TheSetLoadsTheBridgeAnswersAndNewFilesAreIndexed)
 {
-    const std::string bundled = resourcesPath().toStdString() + "Dicts/";
-    if (!fs::is_regular_file(bundled + "kanjidic"))
+    if (!StartFolders::haveKanjidic())
         GTEST_SKIP() << "the generated kanjidic is missing: run scripts/setup.sh, then build";
-    const TemporaryDataFolder data;
-    const PrivateSettings settings;
-    const fs::path dicts = data.path() / "Dicts";
-    fs::create_directories(dicts / "stardict");
-    const TemporaryDataFolder system; // no system-wide dictionaries
-    qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(system.path().string()));
-    const ScopedGlobal<std::string> dictsFolder { gDictsFolder, dicts.string() + "/" };
-    const ScopedGlobal<std::string> starDictFolder { gStarDictFolder,
-        dicts.string() + "/stardict/" };
-    const ScopedGlobal<std::string> resourceFolder { gResourceFolder,
-        resourcesPath().toStdString() };
-    const ScopedGlobal<std::string> bundledFolder { gBundledDictsFolder, bundled };
-    const ScopedExtraDictsFolder extra { dicts.string() + "/" };
-    const UiBridge::Installed keepBridge(UiBridge::current());
-    const ProgressFactory::Installed keepProgress(ProgressFactory::current());
+    const StartFolders folders;
+    const fs::path dicts = folders.dicts();
     // The success alert of the indexer is answered as soon as it shows.
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [] {
@@ -84,6 +105,27 @@ TEST(DictionaryStartupRealData, TheSetLoadsTheBridgeAnswersAndNewFilesAreIndexed
         settle();
         EXPECT_FALSE(lists(center, "plants.txt"));
     }
-    removeKanjiHooks();
-    qunsetenv("XDG_DATA_DIRS");
+}
+
+// The start returns while the set loads on its worker, so the window can come up; quitting
+// then cancels the load, waits for it and saves what it listed, and starts no index build.
+TEST(DictionaryStartup, TheStartLeavesTheLoadRunningAndQuittingEndsItCleanly)
+{
+    if (!StartFolders::haveKanjidic())
+        GTEST_SKIP() << "the generated kanjidic is missing: run scripts/setup.sh, then build";
+    const StartFolders folders;
+    writeFile(folders.dicts() / "animals.txt", "cat\tkoshka\ndog\tsobaka\n");
+    GatedLoadCenter center;
+    const std::shared_ptr<MessageBoxBridge> bridge = startDictionaryService(center);
+    ASSERT_TRUE(waitUntil([&] { return center.waiting.load(); }));
+    EXPECT_TRUE(center.isLoading());
+    EXPECT_TRUE(lists(center, "kanjidic"));
+    EXPECT_FALSE(lists(center, "animals.txt")) << "the rest comes with the load";
+
+    stopDictionaryService(center);
+    EXPECT_FALSE(center.isLoading());
+    EXPECT_TRUE(lists(center, "animals.txt"));
+    EXPECT_TRUE(center.canIndex()) << "no index build after a cancelled load";
+    EXPECT_NE(
+        userSettings().value("CDictOwner:dictsStatusList").toByteArray().indexOf("animals"), -1);
 }

@@ -20,6 +20,7 @@
 #include "dictset/DictOwner.h"
 #include "dictset/FakeUiBridge.h"
 #include "dictset/FakeDict.h"
+#include "dictset/GatedLoadCenter.h"
 #include "engine/dict/CFileBlock.h"
 #include "engine/dict/Results.h"
 #include "engine/prefs/UserDictList.h"
@@ -39,6 +40,7 @@
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
 #include "gui/core/GuiTestSupport.h"
+#include "util/process/Defaults.h"
 #include "util/process/Progress.h"
 
 using namespace yomira::test;
@@ -671,4 +673,142 @@ TEST_F(DictFolders, EachBrokenFileIsReportedOnceByNameAndTheGoodDictionariesAnsw
         EXPECT_TRUE(before.contains(path) || isIndexFile(path)) << path;
     EXPECT_FALSE(fs::exists(dicts() / "compdic.idxl"));
     EXPECT_FALSE(fs::exists(dicts() / "compdic.idxn"));
+}
+
+namespace {
+
+// The folders' dictionaries of the tests below: each kind a start-up load meets.
+void writeStartUpSet(const fs::path& bundled, const fs::path& dicts)
+{
+    writeFile(bundled / "kanjidic", fixtureKanjidic());
+    writeFile(dicts / "edict", smallEdictText());
+    writeGlossary(dicts / "glossary.txt");
+    writeStarDict(dicts / "stardict" / "tiny", "tiny", { { "cat", "koshka" } });
+}
+
+// The file names in list order (the user dictionary, which has no file, by its name).
+std::string order(const CDictOwner& owner)
+{
+    std::string names;
+    for (int index = 0; index < owner.Count(); ++index) {
+        const CZDict* dict = owner.GetDict(index);
+        names += (names.empty() ? "" : " ")
+            + std::string(dict->GetPath() ? fileNamePart(dict->GetPath()) : dict->GetName());
+    }
+    return names;
+}
+
+std::string order(DictCenter& center)
+{
+    return order(center.owner());
+}
+
+} // namespace
+
+TEST_F(DictFolders, TheBackgroundLoadListsTheKanjiDictionaryAloneUntilItsWholeListTakesItsPlace)
+{
+    writeStartUpSet(bundled(), dicts());
+    const UserDictList::Installed rows(std::make_shared<UserRows>());
+    const PrivateSettings settings;
+    const UiBridge::Installed bridge(std::make_shared<FakeUiBridge>());
+    std::string loadedAtOnce;
+    {
+        LoadingOwner owner;
+        owner.LoadDicts();
+        loadedAtOnce = order(owner);
+    }
+
+    GatedLoadCenter center;
+    std::vector<QObject*> posters;
+    QObject::connect(&center, &DictCenter::dictListIsModified, &center,
+        [&posters](QObject* poster) { posters.push_back(poster); });
+    int loadedSignals = 0;
+    QObject::connect(&center, &DictCenter::dictsLoaded, &center, [&] { ++loadedSignals; });
+    // What a view that waits for the load sees (the indexer then takes the glossary, which has
+    // no index yet).
+    std::vector<std::string> seenByWaiters;
+    center.startLoadingDicts();
+    center.whenLoaded(&center, [&] { seenByWaiters.push_back(order(center)); });
+    ASSERT_TRUE(waitUntil([&] { return center.waiting.load(); }));
+
+    // The window's first paint: the kanji dictionary is there, nothing else yet.
+    EXPECT_TRUE(center.isLoading());
+    EXPECT_EQ(order(center), "kanjidic");
+    EXPECT_EQ(center.getDict(0), gKanjiDict);
+    settle(std::chrono::milliseconds(50));
+    EXPECT_TRUE(seenByWaiters.empty());
+
+    // The worker's list is whole before the main thread takes it: until then readers see the
+    // list of before, never a part of the new one.
+    center.open = true;
+    ASSERT_TRUE(waitUntil([&] { return center.finished.load(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(order(center), "kanjidic");
+    ASSERT_TRUE(waitUntil([&] { return !center.isLoading(); }));
+    EXPECT_EQ(seenByWaiters, std::vector<std::string> { loadedAtOnce });
+    EXPECT_EQ(loadedAtOnce, "kanjidic edict UserDict glossary.txt tiny.dict");
+    ASSERT_FALSE(posters.empty());
+    EXPECT_EQ(posters.front(), &center);
+    EXPECT_EQ(loadedSignals, 1);
+    // Once loaded, a waiter runs at once.
+    center.whenLoaded(&center, [&] { seenByWaiters.push_back("again"); });
+    EXPECT_EQ(seenByWaiters.back(), "again");
+    EXPECT_TRUE(waitUntil([&] { return center.canIndex(); }));
+    EXPECT_EQ(order(center), "kanjidic edict UserDict tiny.dict glossary.txt")
+        << "the glossary is back at the end, indexed";
+}
+
+TEST_F(DictFolders, ADictionaryListedWhileTheSetLoadsIsKeptAndNotListedTwice)
+{
+    writeStartUpSet(bundled(), dicts());
+    const PrivateSettings settings;
+    const UiBridge::Installed bridge(std::make_shared<FakeUiBridge>());
+    GatedLoadCenter center;
+    center.startLoadingDicts();
+    ASSERT_TRUE(waitUntil([&] { return center.waiting.load(); }));
+    // An installation while the set loads lists the glossary and a dictionary of its own.
+    std::unique_ptr<CZDict> installed = center.owner().CreateDict((dicts() / "glossary.txt").c_str());
+    RecordingProgress progress;
+    ASSERT_TRUE(installed && installed->MakeIndex(&progress));
+    center.owner().AddDict(std::move(installed));
+    center.owner().AddDict(std::make_unique<FakeDict>(FakeDict::Description { "/x/own", "own" }));
+    center.open = true;
+    ASSERT_TRUE(waitUntil([&] { return !center.isLoading(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(order(center), "kanjidic glossary.txt own edict tiny.dict");
+}
+
+// Quitting while the set loads: the load stops its index builds, the list it made so far is
+// taken and saved, no index build starts, and the next start finds whole files.
+TEST_F(DictFolders, QuittingWhileTheSetLoadsEndsTheLoadAndTheNextStartFindsWholeFiles)
+{
+    writeStartUpSet(dicts(), dicts());
+    const PrivateSettings settings;
+    const UiBridge::Installed bridge(std::make_shared<FakeUiBridge>());
+    const std::map<std::string, std::string> before = filesBelow(dicts());
+    {
+        GatedLoadCenter center;
+        center.startLoadingDicts();
+        ASSERT_TRUE(waitUntil([&] { return center.waiting.load(); }));
+        // As the application quits (stopDictionaryService).
+        center.cancelBackgroundWork();
+        center.waitForLoad();
+        EXPECT_FALSE(center.isLoading());
+        EXPECT_TRUE(center.canIndex()) << "no index build after a cancelled load";
+        center.saveState();
+        center.stopBackgroundWork();
+        EXPECT_EQ(order(center), "kanjidic edict glossary.txt tiny.dict");
+    }
+    const std::string saved
+        = userSettings().value("CDictOwner:dictsStatusList").toByteArray().toStdString();
+    for (const char* name : { "glossary", "tiny" })
+        EXPECT_NE(saved.find(name), std::string::npos) << name << " in " << saved;
+    // Only index files were written, each whole: the next start reads them or builds them.
+    for (const auto& [path, bytes] : filesBelow(dicts()))
+        EXPECT_TRUE(before.contains(path) || isIndexFile(path)) << path;
+    LoadingOwner owner;
+    owner.LoadDicts();
+    RecordingProgress progress; // as the indexer reports
+    EXPECT_EQ(owner.IndexDicts(&progress), 0);
+    for (const char* word : { "cat", "お茶" }) {
+        EXPECT_GT(owner.FindHeadwords(QString::fromUtf8(word), nullptr).rowCount(), 0) << word;
+    }
 }

@@ -92,8 +92,8 @@ int main(int argc, char** argv)
     registerPdfDocumentType(DocumentController::shared());
     connectMenus(delegate, DocumentController::shared());
     delegate.installMenusInEveryWindow();
-    // The UI bridge and the progress windows become the engine's; the set loads and its
-    // indexer starts.
+    // The UI bridge and the progress windows become the engine's; the set loads on a worker
+    // while the first window comes up, then its indexer starts.
     const auto windows = startDictionaryService(center);
     connectMainWindows(*windows, DocumentController::shared());
 

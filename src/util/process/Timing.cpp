@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 
 TimingStats gTimingStats;
 
@@ -112,6 +113,9 @@ void profileMark(const char* label, bool dump)
         stopwatch.ResetMarks();
         return stopwatch;
     }();
+    // The start-up marks come from the main thread and the dictionary load's worker at once.
+    static std::mutex marking;
+    const std::lock_guard lock(marking);
     profiler.AddMark(label);
     if (dump)
         profiler.DumpMarks();

@@ -57,6 +57,7 @@ private:
 };
 
 // The process-wide profiler: adds a mark with the label and, with dump set, logs the marks.
+// Any thread.
 void profileMark(const char* label, bool dump);
 
 // A throughput counter for search and loading statistics. Times are elapsedSeconds(), memory
