@@ -259,8 +259,12 @@ int64_t TKanjiDict::ReadKanjiLine(int32_t kanji, char* text, int64_t size)
 {
     if (kanji < 0 || kanji >= mEntryCount || !text || size < 1)
         return -1;
-    // Positional reads, never through the file's position: readers on several threads.
-    return mLines.readLineAt(text, size, mLineOffsets[static_cast<size_t>(kanji)]);
+    // Positional reads, never through the file's position: readers on several threads. A
+    // dictionary indexed here holds its lines block by block; one whose tables a caller built
+    // by hand (the resource generators) reads them from the whole text.
+    const int64_t offset = mLineOffsets[static_cast<size_t>(kanji)];
+    return mLines.isOpen() ? mLines.readLineAt(text, size, offset)
+                           : ReadTextLineAt(offset, text, size);
 }
 
 const char* TKanjiDict::SkipIndexFields(const char* line) const
