@@ -6,7 +6,9 @@
 # without a word (a usage error, before any dictionary is read): the start of the process alone
 # (loader, Qt, static data), which every call pays whatever it searches.
 # Usage: bash scripts/compare-sdcv.sh [BUILD_FOLDER] [RUNS] [WORD...]
-# (default: build, 20 runs, 水 water 食べる). sdcv is installed with apt-get when missing and
+# (default: build, 20 runs, 水 water 食べる). With BASELINE=<another build folder> in the
+# environment, that build's yomira-search is timed in the same turns too (a before/after pair
+# measured under the same load), each of its lines marked "baseline". sdcv is installed with apt-get when missing and
 # this runs as root; the set-up does not need it. sdcv reads links to the converted
 # freedict-jpn-eng files in a scratch folder, so the cache files it writes stay out of the
 # data folder.
@@ -19,6 +21,11 @@ words=("$@")
 ((${#words[@]})) || words=(水 water 食べる)
 search="$build/tools/search/yomira-search"
 [[ -x $search ]] || { echo "compare-sdcv: $search is not built" >&2; exit 1; }
+baseline=""
+if [[ -n ${BASELINE:-} ]]; then
+  baseline="$(cd "$BASELINE" && pwd)/tools/search/yomira-search"
+  [[ -x $baseline ]] || { echo "compare-sdcv: $baseline is not built" >&2; exit 1; }
+fi
 freedict="${XDG_DATA_HOME:-$HOME/.local/share}/Yomira/Dicts/stardict/freedict-jpn-eng"
 [[ -f $freedict/freedict-jpn-eng.ifo ]] \
   || { echo "compare-sdcv: no $freedict: run scripts/default-dicts.sh" >&2; exit 1; }
@@ -49,6 +56,7 @@ milliseconds() {
 for word in "${words[@]}"; do
   sdcv_call "$word" >/dev/null 2>&1 || true
   "$search" "$word" >/dev/null 2>&1 || true
+  [[ -z $baseline ]] || "$baseline" "$word" >/dev/null 2>&1 || true
 done
 # "median p95" of the numbers on standard input.
 summary() {
@@ -56,21 +64,33 @@ summary() {
     p95 = int(NR * 0.95 + 0.999); if (p95 < 1) p95 = 1
     printf "%s %s\n", v[int((NR + 1) / 2)], v[p95] }'
 }
+# "<label>: yomira-search M / P ms, sdcv M / P ms (median / p95), ratio R" from the files.
+report() {
+  local yomira_median yomira_p95 sdcv_median sdcv_p95
+  read -r yomira_median yomira_p95 < <(summary <"$2")
+  read -r sdcv_median sdcv_p95 < <(summary <"$scratch/sdcv")
+  awk -v w="$1" -v ym="$yomira_median" -v yp="$yomira_p95" -v sm="$sdcv_median" \
+    -v sp="$sdcv_p95" 'BEGIN { printf "%s: yomira-search %d / %d ms, sdcv %d / %d ms (median / p95), ratio %.2f\n",
+      w, ym, yp, sm, sp, (sm > 0 ? ym / sm : 0) }'
+}
 for word in "${words[@]}"; do
-  : >"$scratch/yomira" && : >"$scratch/sdcv"
+  : >"$scratch/yomira" && : >"$scratch/sdcv" && : >"$scratch/baseline"
   for ((run = 0; run < runs; ++run)); do
     milliseconds "$search" "$word" >>"$scratch/yomira"
     milliseconds sdcv_call "$word" >>"$scratch/sdcv"
+    [[ -z $baseline ]] || milliseconds "$baseline" "$word" >>"$scratch/baseline"
   done
-  read -r yomira_median yomira_p95 < <(summary <"$scratch/yomira")
-  read -r sdcv_median sdcv_p95 < <(summary <"$scratch/sdcv")
-  awk -v w="$word" -v ym="$yomira_median" -v yp="$yomira_p95" -v sm="$sdcv_median" \
-    -v sp="$sdcv_p95" 'BEGIN { printf "%s: yomira-search %d / %d ms, sdcv %d / %d ms (median / p95), ratio %.2f\n",
-      w, ym, yp, sm, sp, (sm > 0 ? ym / sm : 0) }'
+  report "$word" "$scratch/yomira"
+  [[ -z $baseline ]] || report "$word (baseline)" "$scratch/baseline"
 done
-: >"$scratch/start"
+: >"$scratch/start" && : >"$scratch/baseline"
 for ((run = 0; run < runs; ++run)); do
   milliseconds "$search" >>"$scratch/start"
+  [[ -z $baseline ]] || milliseconds "$baseline" >>"$scratch/baseline"
 done
 read -r start_median start_p95 < <(summary <"$scratch/start")
 echo "start alone (no word, a usage error): yomira-search $start_median / $start_p95 ms (median / p95)"
+if [[ -n $baseline ]]; then
+  read -r start_median start_p95 < <(summary <"$scratch/baseline")
+  echo "start alone (baseline): yomira-search $start_median / $start_p95 ms (median / p95)"
+fi

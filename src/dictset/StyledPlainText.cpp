@@ -1,7 +1,11 @@
 #include "dictset/StyledPlainText.h"
 
 #include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
 
+#include <QByteArrayView>
 #include <QString>
 
 #include "engine/dict/ArticlePlainText.h"
@@ -52,49 +56,124 @@ CFStringEncoding encodingOfFont(int16_t font)
     }
 }
 
-QString decoded(const char* bytes, int64_t length, CFStringEncoding encoding)
+// UTF-8 that decoding and encoding again would give back byte for byte: valid, and without a
+// byte-order mark, which a converter may drop.
+bool passesThrough(std::string_view bytes)
 {
-    return createCFStringFromBytes(bytes, length, encoding).value_or(QString());
+    return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8()
+        && bytes.find("\xEF\xBB\xBF") == std::string_view::npos;
+}
+
+// The bytes in the encoding appended as UTF-8; nothing when they do not decode. Text already in
+// UTF-8 is copied: most of a result is, and a round trip through UTF-16 cost more than the
+// search that found it.
+void appendDecoded(std::string& target, std::string_view bytes, CFStringEncoding encoding)
+{
+    if (encoding == Encoding::UTF8 && passesThrough(bytes)) {
+        target += bytes;
+        return;
+    }
+    if (const std::optional<QString> text = createCFStringFromBytes(
+            bytes.data(), static_cast<int64_t>(bytes.size()), encoding))
+        target += text->toStdString();
+}
+
+// True when every offset in starts (ascending, inside the bytes) begins a Shift-JIS character.
+bool startsCharacters(std::string_view bytes, std::span<const int64_t> starts)
+{
+    int64_t at = 0;
+    for (const int64_t start : starts) {
+        while (at < start) {
+            const auto byte = static_cast<unsigned char>(bytes[static_cast<size_t>(at)]);
+            at += (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC) ? 2 : 1;
+        }
+        if (at != start)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
 std::string styledPlainText(const CStyleTextHandler& text)
 {
-    QString plain;
+    std::string plain;
     std::string html; // consecutive HTML runs, UTF-8, stripped together
     const auto flushHtml = [&] {
         if (html.empty())
             return;
         const int64_t length = htmlToPlainText(html.data(), nullptr);
-        plain += QString::fromUtf8(html.data(), static_cast<qsizetype>(length));
+        appendDecoded(plain, std::string_view(html.data(), static_cast<size_t>(length)),
+            Encoding::UTF8);
         html.clear();
     };
-    for (int i = 0; i < text.GetRunCount(); ++i) {
+    const int runCount = text.GetRunCount();
+    const auto runStart = [&](int i) {
+        return i < runCount ? text.GetRun(i).scrpStartChar : text.GetLength();
+    };
+    const auto runBytes = [&](int first, int end) {
+        return std::string_view(text.GetText() + runStart(first),
+            static_cast<size_t>(runStart(end) - runStart(first)));
+    };
+    const auto isEngineText = [&](int i) {
+        const int16_t font = text.GetRun(i).scrpFont;
+        return font != kFontCodeRecord && !isHtmlFont(font)
+            && encodingOfFont(font) == Encoding::ShiftJISX0213;
+    };
+    std::vector<int64_t> joints;
+    for (int i = 0; i < runCount;) {
         const ScrpSTElement& run = text.GetRun(i);
-        const int64_t start = run.scrpStartChar;
-        const int64_t end
-            = i + 1 < text.GetRunCount() ? text.GetRun(i + 1).scrpStartChar : text.GetLength();
-        const char* bytes = text.GetText() + start;
-        const int64_t length = end - start;
         if (run.scrpFont == kFontCodeRecord) {
             flushHtml();
-            const int32_t record = recordIndexOfRun(bytes, length);
+            const std::string_view bytes = runBytes(i, i + 1);
+            const int32_t record
+                = recordIndexOfRun(bytes.data(), static_cast<int64_t>(bytes.size()));
             if (record >= 0 && record < text.Records().size())
-                plain += text.Records()[record].text();
+                plain += text.Records()[record].text().toStdString();
+            ++i;
             continue;
         }
-        const QString part = decoded(bytes, length, encodingOfFont(run.scrpFont));
         if (isHtmlFont(run.scrpFont)) {
-            html += part.toStdString();
-        } else {
-            flushHtml();
-            plain += part;
+            appendDecoded(html, runBytes(i, i + 1), encodingOfFont(run.scrpFont));
+            ++i;
+            continue;
         }
+        flushHtml();
+        // The engine's own text comes in many short runs of one encoding: a converter call
+        // costs about as much as a short run, so neighbours are decoded together. Each run
+        // decodes on its own as before when a character spans two runs or the whole does
+        // not decode, so that a bad run still drops only itself.
+        int end = i + 1;
+        if (isEngineText(i)) {
+            while (end < runCount && isEngineText(end))
+                ++end;
+        }
+        joints.clear();
+        for (int j = i + 1; j < end; ++j)
+            joints.push_back(runStart(j) - runStart(i));
+        const std::string_view joined = runBytes(i, end);
+        std::optional<QString> whole;
+        if (end - i > 1 && startsCharacters(joined, joints))
+            whole = createCFStringFromBytes(
+                joined.data(), static_cast<int64_t>(joined.size()), Encoding::ShiftJISX0213);
+        if (whole) {
+            plain += whole->toStdString();
+        } else {
+            for (int j = i; j < end; ++j)
+                appendDecoded(plain, runBytes(j, j + 1), encodingOfFont(text.GetRun(j).scrpFont));
+        }
+        i = end;
     }
     flushHtml();
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    // The engine's own marks (around notes, before romaji) are no text.
-    plain.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n'; });
-    return plain.toStdString();
+    // The engine's own marks (around notes, before romaji) are no text; no byte of a UTF-8
+    // sequence is below 0x80, so the ASCII controls are dropped byte by byte.
+    auto kept = plain.begin();
+    for (const char c : plain) {
+        if (c == '\r')
+            *kept++ = '\n';
+        else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n')
+            *kept++ = c;
+    }
+    plain.erase(kept, plain.end());
+    return plain;
 }

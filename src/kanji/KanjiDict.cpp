@@ -90,7 +90,7 @@ int TKanjiDict::MakeIndex(CProgressT* progress)
     DropText();
     if (!ConvertToShiftJIS(GetPath(), progress))
         return 0;
-    if (int64_t length = 0; !GetText(length))
+    if (!mLines.open(GetDataPath()))
         FatalError("Can't open kanjidic");
     SetStamp(static_cast<int32_t>(GetDataSize() + 1));
     // The dictionary of a start is not dropped by a cancel: it goes on to the end.
@@ -120,7 +120,7 @@ std::unique_ptr<TKanjiDict> TKanjiDict::BuildApart(const char* path, CProgressT*
     };
     if (!built->ConvertToShiftJIS(path, progress))
         return stopped();
-    if (int64_t length = 0; !built->GetText(length))
+    if (!built->mLines.open(built->GetDataPath()))
         FatalError("Can't open kanjidic");
     built->SetStamp(static_cast<int32_t>(built->GetDataSize()));
     if (!built->BuildTables(progress, true))
@@ -160,10 +160,10 @@ void TKanjiDict::AdoptIndex(TKanjiDict& built)
     mLineOffsets = std::move(built.mLineOffsets);
     mCodeAddr = std::move(built.mCodeAddr);
     mCodeTable = std::move(built.mCodeTable);
-    // The file may have been replaced, with content of any length: its text is read again when
-    // next needed.
+    // The file may have been replaced, with content of any length: its lines are read afresh.
     Close();
     DropText();
+    mLines.open(GetDataPath());
     FinishIndexing();
 }
 
@@ -259,8 +259,12 @@ int64_t TKanjiDict::ReadKanjiLine(int32_t kanji, char* text, int64_t size)
 {
     if (kanji < 0 || kanji >= mEntryCount || !text || size < 1)
         return -1;
-    // From the whole text, never through the file's position: readers on several threads.
-    return ReadTextLineAt(mLineOffsets[static_cast<size_t>(kanji)], text, size);
+    // Positional reads, never through the file's position: readers on several threads. A
+    // dictionary indexed here holds its lines block by block; one whose tables a caller built
+    // by hand (the resource generators) reads them from the whole text.
+    const int64_t offset = mLineOffsets[static_cast<size_t>(kanji)];
+    return mLines.isOpen() ? mLines.readLineAt(text, size, offset)
+                           : ReadTextLineAt(offset, text, size);
 }
 
 const char* TKanjiDict::SkipIndexFields(const char* line) const

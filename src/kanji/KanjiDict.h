@@ -27,6 +27,7 @@
 #include "engine/dict/TextDict.h"
 #include "kanji/KanjiTables.h"
 #include "util/containers/Rect.h"
+#include "util/files/HeldText.h"
 
 class TRadTable;
 
@@ -224,6 +225,9 @@ private:
     std::vector<int32_t> mCodeAddr;
     std::vector<int32_t> mCodeTable;
     std::unique_ptr<TRadTable> mRadTable;
+    // The kanjidic's lines, read block by block as kanji are looked up: a look-up of a few kanji
+    // reads a few blocks, not the whole file.
+    HeldText mLines;
     // The tables the index build fills: gKanjiTables, or the rebuild's own.
     std::unique_ptr<KanjiTableSet> mOwnTables;
     KanjiTableSet* mTables = &gKanjiTables;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -74,8 +75,8 @@ private:
     QByteArray mBytes;
 };
 
-// Big-endian values of one type in place in the file's bytes, so that a file is checked
-// without copying it and a refused one allocates nothing.
+// Big-endian values of one type in place in the file's bytes, so that a refused file allocates
+// nothing beyond what its checks decode.
 template <typename T> class BigEndianArray {
 public:
     BigEndianArray() = default;
@@ -84,25 +85,24 @@ public:
         , mCount(count)
     {
     }
-    T operator[](int64_t index) const
-    {
-        if constexpr (sizeof(T) == 2)
-            return static_cast<T>(readBigEndian16(mBytes + 2 * index));
-        else
-            return static_cast<T>(readBigEndian32(mBytes + 4 * index));
-    }
     int64_t size() const { return mCount; }
-    // The values into the target, which has room for them.
-    template <typename Target> void copyTo(Target& target) const
+    // The values in host order into the target, which has room for them: a copy and a swap in
+    // place, which the compiler turns into vector code (a start decodes some 200 000 values).
+    void decodeInto(T* target) const
     {
-        for (int64_t i = 0; i < mCount; ++i)
-            target[static_cast<size_t>(i)] = (*this)[i];
+        std::memcpy(target, mBytes, static_cast<size_t>(mCount) * sizeof(T));
+        for (int64_t i = 0; i < mCount; ++i) {
+            if constexpr (sizeof(T) == 2)
+                target[i] = static_cast<T>(__builtin_bswap16(static_cast<uint16_t>(target[i])));
+            else
+                target[i] = static_cast<T>(__builtin_bswap32(static_cast<uint32_t>(target[i])));
+        }
     }
-    // The values appended to the vector.
-    void appendTo(std::vector<T>& values) const
+    std::vector<T> decoded(size_t extra = 0) const
     {
-        for (int64_t i = 0; i < mCount; ++i)
-            values.push_back((*this)[i]);
+        std::vector<T> values(static_cast<size_t>(mCount) + extra);
+        decodeInto(values.data());
+        return values;
     }
 
 private:
@@ -123,7 +123,12 @@ public:
         mOffset += count * static_cast<int64_t>(sizeof(T));
         return values;
     }
-    int32_t get32() { return take<int32_t>(1)[0]; }
+    int32_t get32()
+    {
+        const auto value = static_cast<int32_t>(readBigEndian32(mBytes.data() + mOffset));
+        mOffset += 4;
+        return value;
+    }
     int32_t peek32(int64_t offset) const
     {
         return static_cast<int32_t>(readBigEndian32(mBytes.data() + offset));
@@ -148,35 +153,34 @@ bool countsFitTheTables(const KanjiIndexCounts& c)
         && c.longestLine <= kKanjiLineBufferSize;
 }
 
-template <typename T> bool allWithin(const BigEndianArray<T>& values, int64_t low, int64_t high)
+// The checks below look at every value without stopping at the first bad one: a valid file,
+// the usual case, is read whole anyway, and loops without an exit run as vector code.
+template <typename T> bool allWithin(std::span<const T> values, int32_t low, int32_t high)
 {
-    for (int64_t i = 0; i < values.size(); ++i) {
-        if (values[i] < low || values[i] > high)
-            return false;
-    }
-    return true;
+    bool within = true;
+    for (const T value : values)
+        within &= (int32_t { value } >= low) & (int32_t { value } <= high);
+    return within;
 }
 
-bool ascendingWithin(const BigEndianArray<int32_t>& values, int64_t size)
+bool ascendingWithin(std::span<const int32_t> values, int64_t size)
 {
-    int64_t previous = -1;
-    for (int64_t i = 0; i < values.size(); ++i) {
-        if (values[i] <= previous || values[i] >= size)
-            return false;
-        previous = values[i];
-    }
-    return true;
+    if (values.empty())
+        return true;
+    bool ascending = values.front() >= 0 && values.back() < size;
+    for (size_t i = 1; i < values.size(); ++i)
+        ascending &= values[i] > values[i - 1];
+    return ascending;
 }
 
-bool ascendingFromZero(const BigEndianArray<int32_t>& values)
+bool ascendingFromZero(std::span<const int32_t> values)
 {
-    int32_t previous = 0;
-    for (int64_t i = 0; i < values.size(); ++i) {
-        if (values[i] < previous)
-            return false;
-        previous = values[i];
-    }
-    return true;
+    if (values.empty())
+        return true;
+    bool ascending = values.front() >= 0;
+    for (size_t i = 1; i < values.size(); ++i)
+        ascending &= values[i] >= values[i - 1];
+    return ascending;
 }
 
 } // namespace
@@ -238,47 +242,46 @@ std::optional<KanjiIndexContent> decodeKanjiIndex(
     std::array<BigEndianArray<int16_t>, 14> shorts;
     for (auto& table : shorts)
         table = in.take<int16_t>(n);
-    std::array<BigEndianArray<int32_t>, 3> lists;
+    std::array<std::vector<int32_t>, 3> lists;
     for (auto& list : lists)
-        list = in.take<int32_t>(n);
-    const auto strokeFirsts = in.take<int32_t>(c.maxStrokes);
-    const auto radicalFirsts = in.take<int32_t>(c.radicalCount);
-    const auto members = in.take<int16_t>(c.radicalCount);
-    const auto byMembers = in.take<int32_t>(c.majorRadicals);
+        list = in.take<int32_t>(n).decoded();
+    const std::vector<int32_t> strokeFirsts = in.take<int32_t>(c.maxStrokes).decoded();
+    const std::vector<int32_t> radicalFirsts = in.take<int32_t>(c.radicalCount).decoded();
+    const std::vector<int16_t> members = in.take<int16_t>(c.radicalCount).decoded();
+    const std::vector<int32_t> byMembers = in.take<int32_t>(c.majorRadicals).decoded();
     in.get32();
     const auto codeAddr = in.take<int32_t>(kKeyCodes);
     const auto codeTable = in.take<int32_t>(tableCount);
 
-    const bool valid = ascendingWithin(lineOffsets, kanjidicSize)
-        && std::all_of(lists.begin(), lists.end(),
-            [&](const auto& list) { return allWithin(list, -1, n - 1); })
-        && allWithin(strokeFirsts, -1, n - 1) && allWithin(radicalFirsts, -1, n - 1)
-        && allWithin(members, 0, n) && allWithin(byMembers, -1, n - 1)
-        && ascendingFromZero(codeAddr) && codeAddr[kKeyCodes - 1] <= tableCount
-        && allWithin(codeTable, 0, n - 1);
-    if (!valid)
-        return std::nullopt;
-
     KanjiIndexContent content;
     content.counts = c;
-    content.lineOffsets.reserve(static_cast<size_t>(n));
-    lineOffsets.appendTo(content.lineOffsets);
-    content.codeAddr.reserve(static_cast<size_t>(kKeyCodes) + 1);
-    codeAddr.appendTo(content.codeAddr);
-    content.codeAddr.push_back(static_cast<int32_t>(tableCount));
-    content.codeTable.reserve(static_cast<size_t>(tableCount));
-    codeTable.appendTo(content.codeTable);
+    content.lineOffsets = lineOffsets.decoded();
+    content.codeAddr = codeAddr.decoded(1);
+    content.codeAddr.back() = static_cast<int32_t>(tableCount);
+    content.codeTable = codeTable.decoded();
+    const auto last = static_cast<int32_t>(n - 1);
+    const auto listed = [&](const std::vector<int32_t>& list) {
+        return allWithin<int32_t>(list, -1, last);
+    };
+    // The address table ends with the key table's size: ascending through it, it stays inside.
+    const bool valid = ascendingWithin(content.lineOffsets, kanjidicSize)
+        && std::all_of(lists.begin(), lists.end(), listed) && listed(strokeFirsts)
+        && listed(radicalFirsts) && allWithin<int16_t>(members, 0, static_cast<int32_t>(n))
+        && listed(byMembers) && ascendingFromZero(content.codeAddr)
+        && allWithin<int32_t>(content.codeTable, 0, last);
+    if (!valid)
+        return std::nullopt;
 
     tables.clear();
     const auto shortTarget = shortTables(tables);
     for (size_t i = 0; i < shortTarget.size(); ++i)
-        shorts[i].copyTo(shortTarget[i]);
+        shorts[i].decodeInto(shortTarget[i].data());
     const auto sorted = sortedLists(tables);
     for (size_t i = 0; i < sorted.size(); ++i)
-        lists[i].copyTo(sorted[i]);
-    strokeFirsts.copyTo(tables.firstOfStrokes);
-    radicalFirsts.copyTo(tables.firstOfRadical);
-    members.copyTo(tables.radMembers);
-    byMembers.copyTo(tables.radByMembers);
+        std::copy(lists[i].begin(), lists[i].end(), sorted[i].begin());
+    std::copy(strokeFirsts.begin(), strokeFirsts.end(), tables.firstOfStrokes.begin());
+    std::copy(radicalFirsts.begin(), radicalFirsts.end(), tables.firstOfRadical.begin());
+    std::copy(members.begin(), members.end(), tables.radMembers.begin());
+    std::copy(byMembers.begin(), byMembers.end(), tables.radByMembers.begin());
     return content;
 }

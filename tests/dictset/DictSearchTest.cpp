@@ -321,3 +321,60 @@ TEST(StyledPlainText, LeavesOutTheEnginesMarks)
     output.AddEncodedText(edict.data(), static_cast<int64_t>(edict.size()), Encoding::UTF8, 1);
     EXPECT_EQ(styledPlainText(output), "cor anglais (fre:) x [KORU]\ttab\n");
 }
+
+// Runs are decoded together where that is quicker, but the text is always what decoding each
+// run on its own gives: a run that does not decode (a bad byte, a character cut between two
+// runs, broken UTF-8) drops itself and nothing else. Fonts 1 and 2 are Shift-JIS text.
+TEST(StyledPlainText, ReadsAsEachRunDecodedOnItsOwn)
+{
+    struct Run {
+        std::string bytes;
+        int16_t font;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Run> runs;
+        const char* expected; // UTF-8, or null when only the per-run text is compared
+    };
+    using yomira::test::sjis;
+    const std::string water = sjis("水");
+    const std::string eat = sjis("食べる");
+    const Case cases[] = {
+        { "Shift-JIS runs", { { water, 1 }, { sjis("は"), 2 }, { eat, 1 } }, "水は食べる" },
+        { "a bad byte in the middle run", { { water, 1 }, { "\x81\x20", 2 }, { eat, 1 } },
+            "水食べる" },
+        { "a character cut between runs",
+            { { water + water.substr(0, 1), 1 }, { water.substr(1) + eat, 2 }, { eat, 1 } },
+            nullptr },
+        { "a lead byte at the end", { { water, 1 }, { eat + "\x90", 2 } }, "水" },
+        { "UTF-8 between Shift-JIS", { { water, 1 }, { "caf\xC3\xA9", kFontCodeUTF8 }, { eat, 2 } },
+            "水café食べる" },
+        { "broken UTF-8 and a byte-order mark",
+            { { "a\xC3\x28", kFontCodeUTF8 }, { water, 1 }, { "\xEF\xBB\xBF" "b", kFontCodeUTF8 } },
+            nullptr },
+        { "HTML runs stripped together",
+            { { "<b>bo", kFontCodeHtml }, { "ld</b> &amp; \xE6\xB0\xB4", kFontCodeHtmlFirst },
+                { water, 1 } },
+            "bold & 水水" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CStyleTextHandler all(4096, 100);
+        std::string alone;
+        for (const Run& run : c.runs) {
+            const auto size = static_cast<int64_t>(run.bytes.size());
+            ASSERT_TRUE(all.AddTextWithColor(run.bytes.data(), size, run.font, 1, nullptr));
+            CStyleTextHandler single(4096, 100);
+            ASSERT_TRUE(single.AddTextWithColor(run.bytes.data(), size, run.font, 1, nullptr));
+            alone += styledPlainText(single);
+        }
+        ASSERT_EQ(all.GetRunCount(), static_cast<int>(c.runs.size()));
+        const std::string text = styledPlainText(all);
+        if (c.expected) {
+            EXPECT_EQ(text, c.expected);
+        }
+        if (c.runs.front().font != kFontCodeHtml) {
+            EXPECT_EQ(text, alone);
+        }
+    }
+}

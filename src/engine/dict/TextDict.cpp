@@ -106,7 +106,8 @@ TDict::TDict(const char* path)
     SetDefaultName(path);
 
     char line[kFirstLineSize] = {};
-    if (OpenRead(0) >= 0) {
+    // Buffered for the line's length: unbuffered, each of its bytes would be a read of its own.
+    if (OpenRead(kFirstLineSize) >= 0) {
         if (ReadLine(line, kFirstLineSize) < 0)
             line[0] = '\0';
         Close();
@@ -129,7 +130,7 @@ bool TDict::GetCreationDate(char* text, int64_t size)
         return false;
     text[0] = '\0';
     CZFile file(GetDataPath());
-    if (file.OpenRead(0) < 0)
+    if (file.OpenRead(kDateLineSize) < 0)
         return false;
     char line[kDateLineSize] = {};
     if (file.ReadLine(line, kDateLineSize) < 0)
