@@ -1,5 +1,6 @@
 #include "japanese/ScriptClasses.h"
 
+#include <algorithm>
 #include <array>
 
 #include "util/text/UniChars.h"
@@ -159,18 +160,43 @@ DetectedLanguages detectLanguagesOfString(const QString& text)
 
 int dominantScriptOfString(const QString& text, float* share)
 {
-    ClassCounts counts {};
-    int64_t examined = 0;
-    for (const QChar character : text) {
-        const char16_t unit = character.unicode();
-        if (isAsciiDelimiterChar(unit))
-            continue;
-        ++examined;
-        if (const int slot = countedSlot(languageClassOfChar(unit)); slot >= 0)
-            ++counts[slot];
+    ScriptTally tally;
+    tally.add(text);
+    return tally.dominant(share);
+}
+
+void ScriptTally::addUnit(char16_t unit)
+{
+    if (isAsciiDelimiterChar(unit))
+        return;
+    ++mExamined;
+    if (const int slot = countedSlot(languageClassOfChar(unit)); slot >= 0)
+        ++mCounts[slot];
+}
+
+void ScriptTally::add(QStringView text)
+{
+    for (const QChar character : text)
+        addUnit(character.unicode());
+}
+
+void ScriptTally::addUtf8(std::string_view text)
+{
+    // An ASCII byte decodes to the one unit of its value; anything else takes the decoder's
+    // own handling of sequences, valid or not.
+    if (std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+        for (const char byte : text)
+            addUnit(static_cast<char16_t>(byte));
+        return;
     }
-    const int best = largestSlot(counts);
-    if (share != nullptr && examined > 0)
-        *share = best >= 0 ? static_cast<float>(counts[best]) / static_cast<float>(examined) : 0.0f;
+    add(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int ScriptTally::dominant(float* share) const
+{
+    static_assert(std::tuple_size_v<decltype(mCounts)> == kCountedClasses.size());
+    const int best = largestSlot(mCounts);
+    if (share != nullptr && mExamined > 0)
+        *share = best >= 0 ? static_cast<float>(mCounts[best]) / static_cast<float>(mExamined) : 0.0f;
     return best >= 0 ? kCountedClasses[best] : kScriptNone;
 }

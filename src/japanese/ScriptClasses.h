@@ -6,9 +6,12 @@
 //   (scriptClassOfChar only), 110 CJK compatibility ideograph (languageClassOfChar only),
 //   118 Greek, -1 anything else.
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include <QString>
+#include <QStringView>
 
 inline constexpr int kScriptLatin = 0;
 inline constexpr int kScriptJapanese = 1;
@@ -55,3 +58,19 @@ DetectedLanguages detectLanguagesOfString(const QString& text);
 // none counts. When share is given and a character was examined, it receives the winner's
 // count over the characters examined: "abcd漢" gives 0 and 0.8.
 int dominantScriptOfString(const QString& text, float* share = nullptr);
+
+// dominantScriptOfString over texts added one by one, as if they were joined: a sample of
+// many short texts needs no joined copy.
+class ScriptTally {
+public:
+    void add(QStringView text);
+    // UTF-8 as QString::fromUtf8 decodes it (ASCII is counted without a copy).
+    void addUtf8(std::string_view text);
+    int dominant(float* share = nullptr) const;
+
+private:
+    void addUnit(char16_t unit);
+
+    std::array<int64_t, 5> mCounts {};
+    int64_t mExamined = 0;
+};

@@ -162,6 +162,22 @@ TEST(GramIndex, AFileThatIsCutGarbledStaleOrOfAnotherVersionIsNotTrusted)
     EXPECT_TRUE(grams.open(made.path, stamp) && grams.intact());
 }
 
+TEST(GramIndex, TheFileIsTheSameWhateverRoomWasReservedBeforehand)
+{
+    // Too little room makes the hashes grow past it; too much is left unused.
+    const RandomRecords made(2000);
+    const std::string expected = readFile(made.path);
+    const std::string path = made.dir.file("again.idx-grams").string();
+    for (const size_t reserved : { size_t { 1 }, size_t { 700 }, size_t { 100000 } }) {
+        GramIndexBuilder builder;
+        builder.reserve(reserved, reserved);
+        for (size_t i = 0; i < made.records.size(); ++i)
+            builder.add(static_cast<uint32_t>(i * 10), made.records[i]);
+        ASSERT_TRUE(builder.write(path, IndexedFileStamp::of(made.indexed)));
+        EXPECT_EQ(readFile(path), expected) << reserved;
+    }
+}
+
 TEST(GramIndex, WritingReplacesTheOldFileWholeAndFailsCleanlyWhereItCannotWrite)
 {
     const RandomRecords made(10);

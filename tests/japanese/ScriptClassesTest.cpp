@@ -1,5 +1,6 @@
 #include "japanese/ScriptClasses.h"
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -134,4 +135,27 @@ TEST(DominantScript, NothingCountedLeavesTheShare)
 
     EXPECT_EQ(dominantScriptOfString(u"123"_s, &share), -1);
     EXPECT_EQ(share, 0.0f); // digits were examined but belong to no class
+}
+
+TEST(DominantScript, ATallyOfPiecesAgreesWithTheJoinedText)
+{
+    // UTF-8 pieces, ASCII and not, some cut inside a character or invalid: each is decoded on
+    // its own, as QString::fromUtf8 would, and the tally counts them as one text.
+    const std::vector<std::string> pieces { "dog", "собака", "\xE7\x8A", "\xAC 犬", "", "a\xFF b",
+        "\xF0\x9F\x90\x95", "1.2, ?" };
+    QString joined;
+    ScriptTally tally;
+    for (const std::string& piece : pieces) {
+        joined += QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size()));
+        tally.addUtf8(piece);
+    }
+    float joinedShare = -1.0f;
+    float tallyShare = -2.0f;
+    EXPECT_EQ(tally.dominant(&tallyShare), dominantScriptOfString(joined, &joinedShare));
+    EXPECT_FLOAT_EQ(tallyShare, joinedShare);
+
+    ScriptTally empty;
+    float share = 0.5f;
+    EXPECT_EQ(empty.dominant(&share), -1);
+    EXPECT_EQ(share, 0.5f);
 }

@@ -1,6 +1,7 @@
 #include "engine/index/GramIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -139,7 +140,21 @@ void GramIndexBuilder::reserve(size_t records, size_t codes)
     mPositions.reserve(records);
     mRecordEnds.reserve(records);
     // A code and the pair it starts: two hashes each.
-    mBuckets.reserve(2 * codes);
+    if (2 * codes > mHashCapacity)
+        hashRoom(2 * codes - mHashCount);
+}
+
+uint32_t* GramIndexBuilder::hashRoom(size_t more)
+{
+    if (mHashCount + more > mHashCapacity) {
+        const size_t capacity = std::max({ mHashCount + more, 2 * mHashCapacity, size_t { 64 } });
+        auto grown = std::make_unique_for_overwrite<uint32_t[]>(capacity);
+        if (mHashCount > 0)
+            std::memcpy(grown.get(), mHashes.get(), mHashCount * sizeof(uint32_t));
+        mHashes = std::move(grown);
+        mHashCapacity = capacity;
+    }
+    return mHashes.get() + mHashCount;
 }
 
 void GramIndexBuilder::add(uint32_t position, std::span<const uint64_t> codes)
@@ -148,25 +163,26 @@ void GramIndexBuilder::add(uint32_t position, std::span<const uint64_t> codes)
     // record's hashes that share a bucket are listed once there.
     mPositions.push_back(position);
     if (!codes.empty()) {
-        // Each code, and the pair it starts but for the last; appended, not resized and then
-        // overwritten, so that no room is filled twice.
+        // Each code, and the pair it starts but for the last. The record's room is made at
+        // once: one growth check for the record rather than one per hash.
+        const size_t count = 2 * codes.size() - 1;
+        uint32_t* out = hashRoom(count);
+        mHashCount += count;
         for (size_t i = 0; i + 1 < codes.size(); ++i) {
-            mBuckets.push_back(static_cast<uint32_t>(singleHash(codes[i]) >> 32));
-            mBuckets.push_back(static_cast<uint32_t>(pairHash(codes[i], codes[i + 1]) >> 32));
+            *out++ = static_cast<uint32_t>(singleHash(codes[i]) >> 32);
+            *out++ = static_cast<uint32_t>(pairHash(codes[i], codes[i + 1]) >> 32);
         }
-        mBuckets.push_back(static_cast<uint32_t>(singleHash(codes.back()) >> 32));
+        *out = static_cast<uint32_t>(singleHash(codes.back()) >> 32);
     }
-    mRecordEnds.push_back(mBuckets.size());
+    mRecordEnds.push_back(mHashCount);
 }
 
 namespace {
 
+// Seven bits a byte, at least one byte: counted without a loop, as it runs for every posting.
 uint32_t varintLength(uint32_t value)
 {
-    uint32_t length = 1;
-    for (; value > 0x7F; value >>= 7)
-        ++length;
-    return length;
+    return (static_cast<uint32_t>(std::bit_width(value | 1u)) + 6) / 7;
 }
 
 unsigned char* putVarint(unsigned char* at, uint32_t value)
@@ -192,11 +208,16 @@ std::optional<GramIndexBuilder::FileImage> GramIndexBuilder::fileImage(
     // it listed before (the first from 0): sized in one pass, written in a second straight
     // into the file's bytes. Per bucket: the record it listed last, that record's position,
     // and its byte count, then where its next posting goes (one table, one allocation).
-    // Not filled here: each pass sets what it reads first.
-    const auto table = std::make_unique_for_overwrite<uint32_t[]>(3 * size_t { buckets });
-    const std::span<uint32_t> lastRecord(table.get(), buckets);
-    const std::span<uint32_t> lastPosition(table.get() + buckets, buckets);
-    const std::span<uint32_t> next(table.get() + 2 * size_t { buckets }, buckets);
+    // Not filled here: each pass sets what it reads first. The smallest table, that of every
+    // dictionary under a few thousand records, is kept on the stack.
+    std::array<uint32_t, 3u << kMinBucketBits> smallTable;
+    std::unique_ptr<uint32_t[]> largeTable;
+    if (bits > kMinBucketBits)
+        largeTable = std::make_unique_for_overwrite<uint32_t[]>(3 * size_t { buckets });
+    uint32_t* const table = largeTable ? largeTable.get() : smallTable.data();
+    const std::span<uint32_t> lastRecord(table, buckets);
+    const std::span<uint32_t> lastPosition(table + buckets, buckets);
+    const std::span<uint32_t> next(table + 2 * size_t { buckets }, buckets);
     const auto forEachPosting = [&](auto visit) {
         std::fill(lastRecord.begin(), lastRecord.end(), UINT32_MAX);
         std::fill(lastPosition.begin(), lastPosition.end(), 0);
@@ -204,7 +225,7 @@ std::optional<GramIndexBuilder::FileImage> GramIndexBuilder::fileImage(
         for (uint32_t record = 0; record < mPositions.size(); ++record) {
             const uint32_t position = mPositions[record];
             for (; at < mRecordEnds[record]; ++at) {
-                const uint32_t bucket = bucketOf(mBuckets[at]);
+                const uint32_t bucket = bucketOf(mHashes[at]);
                 if (lastRecord[bucket] == record)
                     continue;
                 visit(bucket, position - lastPosition[bucket]);

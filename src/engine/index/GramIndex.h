@@ -62,9 +62,15 @@ private:
     std::optional<FileImage> fileImage(const IndexedFileStamp& stamp) const;
     static bool writeImage(const std::string& path, const FileImage& image);
 
+    // Room for more hashes after those held, grown but never filled: every slot is written
+    // once by add().
+    uint32_t* hashRoom(size_t more);
+
     std::vector<uint32_t> mPositions;
-    std::vector<uint32_t> mBuckets; // each record's hashes, record after record
-    std::vector<uint64_t> mRecordEnds; // end of each record's hashes in mBuckets
+    std::unique_ptr<uint32_t[]> mHashes; // each record's hashes, record after record
+    size_t mHashCount = 0;
+    size_t mHashCapacity = 0;
+    std::vector<uint64_t> mRecordEnds; // end of each record's hashes in mHashes
 };
 
 class GramIndex {

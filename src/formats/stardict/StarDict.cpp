@@ -119,7 +119,8 @@ StarDictInfo readStarDictIfo(const char* path)
 {
     StarDictInfo info;
     CZFile file(path);
-    if (file.OpenRead(4096) < 0)
+    // Lines are read whole whatever the buffer: a small one suits the few lines of an .ifo.
+    if (file.OpenRead(kMaxIfoLineBytes) < 0)
         return info;
     char line[kMaxIfoLineBytes + 1];
     int64_t length = 0;
@@ -629,23 +630,33 @@ int StarDict::IdxReads::descriptor(const std::string& path)
 
 std::optional<std::string> StarDict::ReadIdxRange(int64_t start, int64_t end, IdxReads* reads)
 {
+    std::string bytes;
+    if (!ReadIdxRange(start, end, bytes, reads))
+        return std::nullopt;
+    return bytes;
+}
+
+bool StarDict::ReadIdxRange(int64_t start, int64_t end, std::string& bytes, IdxReads* reads)
+{
     if (mIndexSize <= 0) {
         mValid = false;
-        return std::nullopt;
+        return false;
     }
     if (start >= end)
         start = 0;
     end = std::min(end, mIndexSize);
-    if (start >= end)
-        return std::string();
-    std::string bytes(static_cast<size_t>(end - start), '\0');
+    if (start >= end) {
+        bytes.clear();
+        return true;
+    }
+    bytes.resize(static_cast<size_t>(end - start));
     int64_t read = 0;
     const std::string path = IdxPath();
     if (mIdxState == 0) {
         IdxReads once;
         const int descriptor = (reads ? *reads : once).descriptor(path);
         if (descriptor < 0)
-            return std::nullopt;
+            return false;
         while (read < end - start) {
             const ssize_t got
                 = ::pread(descriptor, bytes.data() + read, end - start - read, start + read);
@@ -656,7 +667,7 @@ std::optional<std::string> StarDict::ReadIdxRange(int64_t start, int64_t end, Id
     } else {
         gzFile file = gzopen(path.c_str(), "rb");
         if (!file)
-            return std::nullopt;
+            return false;
         if (gzseek(file, start, SEEK_SET) == start) {
             while (read < end - start) {
                 const int got = gzread(file, bytes.data() + read,
@@ -669,21 +680,27 @@ std::optional<std::string> StarDict::ReadIdxRange(int64_t start, int64_t end, Id
         gzclose(file);
     }
     bytes.resize(static_cast<size_t>(read));
-    return bytes;
+    return true;
 }
 
 std::optional<std::string> StarDict::readTextEntry(DZFile& data, uint32_t offset, uint32_t size)
 {
-    if (size > kMaxEntrySize) {
-        qCWarning(lcStarDict, "readTextEntry: entry size exceed 1MB. Aborted");
-        return std::nullopt;
-    }
-    if (int64_t { offset } + size > data.Size())
-        return std::nullopt;
-    std::string text(size, '\0');
-    if (size > 0 && data.positionalRead(offset, text.data(), size) != size)
+    std::string text;
+    if (!readTextEntry(data, offset, size, text))
         return std::nullopt;
     return text;
+}
+
+bool StarDict::readTextEntry(DZFile& data, uint32_t offset, uint32_t size, std::string& text)
+{
+    if (size > kMaxEntrySize) {
+        qCWarning(lcStarDict, "readTextEntry: entry size exceed 1MB. Aborted");
+        return false;
+    }
+    if (int64_t { offset } + size > data.Size())
+        return false;
+    text.resize(size);
+    return size == 0 || data.positionalRead(offset, text.data(), size) == size;
 }
 
 std::shared_ptr<DZFile> StarDict::dataFile()
@@ -855,40 +872,24 @@ bool StarDict::DetectLanguages()
     const std::shared_ptr<DZFile> data = dataFile();
     if (!index || !data)
         return false;
-    std::vector<IdxRecord> records;
+    // Texts too large or outside the data are passed over here, unread and unreported: a
+    // sample is no entry the user asked for. Each text is counted as it is read, into one
+    // buffer, rather than joined.
+    ScriptTally headwords;
+    ScriptTally texts;
+    std::string text;
     IdxRecordWalker walker(index->bytes.data(), static_cast<int64_t>(index->bytes.size()));
     for (uint32_t n = 0; n < kSampledEntries; ++n) {
         const auto record = walker.next();
         if (!record)
             break;
-        records.push_back(*record);
+        headwords.addUtf8(record->headword);
+        if (record->size <= kMaxEntrySize && int64_t { record->offset } + record->size <= data->Size()
+            && readTextEntry(*data, record->offset, record->size, text))
+            texts.addUtf8(text);
     }
-    // Texts too large or outside the data are passed over here, unread and unreported: a
-    // sample is no entry the user asked for. A byte decodes to at most one UTF-16 unit: the
-    // samples are joined without growing.
-    const auto readable = [&](const IdxRecord& record) {
-        return record.size <= kMaxEntrySize && int64_t { record.offset } + record.size <= data->Size();
-    };
-    size_t headwordBytes = 0;
-    size_t textBytes = 0;
-    for (const IdxRecord& record : records) {
-        headwordBytes += std::strlen(record.headword);
-        if (readable(record))
-            textBytes += record.size;
-    }
-    QString headwords;
-    QString texts;
-    headwords.reserve(static_cast<qsizetype>(headwordBytes));
-    texts.reserve(static_cast<qsizetype>(textBytes));
-    for (const IdxRecord& record : records) {
-        headwords += QString::fromUtf8(record.headword);
-        if (!readable(record))
-            continue;
-        if (const auto text = readTextEntry(*data, record.offset, record.size))
-            texts += QString::fromUtf8(*text);
-    }
-    const int source = dominantScriptOfString(headwords);
-    const int target = dominantScriptOfString(texts);
+    const int source = headwords.dominant();
+    const int target = texts.dominant();
     if (mSourceLanguage < 0)
         mSourceLanguage = static_cast<int16_t>(source);
     if (mTargetLanguage < 0)

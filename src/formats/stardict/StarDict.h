@@ -184,6 +184,8 @@ public:
     // Index bytes [start, end), an end past the index cut to its size; nothing when unreadable.
     // A plain .idx is read through reads when given, else opened for this read alone.
     std::optional<std::string> ReadIdxRange(int64_t start, int64_t end, IdxReads* reads = nullptr);
+    // The same into a buffer the caller keeps across reads: false when unreadable.
+    bool ReadIdxRange(int64_t start, int64_t end, std::string& bytes, IdxReads* reads);
     std::optional<std::string> LoadIdx() { return ReadIdxRange(0, mIndexSize); }
     // The span of the records first to first + count (starCatalogSpan over this catalog).
     IdxSpan CatalogSpan(uint32_t first, uint32_t count);
@@ -196,6 +198,8 @@ public:
     // The entry text of a record from the open data file; nothing when larger than
     // kMaxEntrySize, outside the data or cut short.
     std::optional<std::string> readTextEntry(DZFile& data, uint32_t offset, uint32_t size);
+    // The same into a buffer the caller keeps across reads: false when it cannot be read.
+    bool readTextEntry(DZFile& data, uint32_t offset, uint32_t size, std::string& text);
     // The data file, opened on first use and then shared by every search on any thread, so
     // that its chunk cache serves them all. Null when it cannot be opened, or when it was
     // replaced or changed on disk since: that call fails (named in the log) and the next one

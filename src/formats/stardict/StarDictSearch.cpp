@@ -156,15 +156,15 @@ void StarDict::WalkRanges(const std::vector<IdxRange>& ranges, Visit visit)
 {
     CancelPoll cancelled;
     IdxReads reads;
+    std::string bytes; // one buffer for every range
     for (size_t index = 0; index < ranges.size(); ++index) {
         // A range may be the whole index (megabytes read at once): not read once cancelled.
         if (cancelled())
             return;
         const IdxRange& range = ranges[index];
-        const auto bytes = ReadIdxRange(range.start, range.end, &reads);
-        if (!bytes)
+        if (!ReadIdxRange(range.start, range.end, bytes, &reads))
             continue;
-        IdxRecordWalker walker(bytes->data(), static_cast<int64_t>(bytes->size()));
+        IdxRecordWalker walker(bytes.data(), static_cast<int64_t>(bytes.size()));
         while (const auto record = walker.next()) {
             if (cancelled())
                 return;
@@ -193,8 +193,8 @@ void StarDict::WalkPositions(const std::vector<uint32_t>& positions, Visit visit
         return walker.next();
     };
     const auto readFrom = [&](uint32_t position, int64_t end) {
-        auto bytes = ReadIdxRange(position, end, &reads);
-        window = bytes ? std::move(*bytes) : std::string();
+        if (!ReadIdxRange(position, end, window, &reads))
+            window.clear();
         windowStart = position;
     };
     CancelPoll cancelled;
