@@ -129,6 +129,8 @@ void JLPTPage::buildControls()
     mCounter->setAlignment(Qt::AlignCenter);
     mSlider = new QSlider(Qt::Horizontal, this);
     mSlider->setObjectName(QStringLiteral("jlptSlider"));
+    // The window's Left and Right keys step the list; a focused slider would step it as well.
+    mSlider->setFocusPolicy(Qt::NoFocus);
     mText = new MyTextView(this);
     mText->setObjectName(QStringLiteral("jlptText"));
     mText->setReadOnly(true);

@@ -131,7 +131,8 @@ void YomiraDocument::setUpBeforeStartPage()
     createAudioInfoText();
     if (fJLPTPage)
         fJLPTPage->initJLPT();
-    addJLPTListToDictionaries();
+    // Into the loaded set, so that the load's list never has to make room for it.
+    mDictionaries.whenLoaded(this, [this] { addJLPTListToDictionaries(); });
     initCombos();
     // Absent, no dictionary had results yet; a number past the list names none.
     if (defaultsObjectForKey(kLastResultiveDictKey).isValid()) {
