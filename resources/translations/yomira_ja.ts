@@ -729,6 +729,19 @@
     </message>
 </context>
 <context>
+    <name>JLPTPage</name>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="360"/>
+        <source>No JLPT data file</source>
+        <translation>JLPT データファイルがありません</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="362"/>
+        <source>%1 has no words</source>
+        <translation>%1 には単語がありません</translation>
+    </message>
+</context>
+<context>
     <name>JLPTPlayer</name>
     <message>
         <location filename="../../src/study/gui/JLPTPlayer.cpp" line="38"/>
@@ -2341,7 +2354,7 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
     </message>
     <message>
         <location filename="../../src/browser/BrowserPane.cpp" line="215"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="188"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="179"/>
         <source>Back</source>
         <translation>戻る</translation>
     </message>
@@ -3148,13 +3161,12 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <translation>漢字検索</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="182"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="173"/>
         <source>Pronounce</source>
         <translation>発音</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="183"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="241"/>
         <source>Word List</source>
         <translation>単語リスト</translation>
     </message>
@@ -3283,34 +3295,39 @@ Do you want to replace it?</source>
         <translation>外字をテキストで表示</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="252"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="289"/>
         <source>%1 is a common word mark. <byte value="xd"/></source>
         <translation>%1 は常用語の印です。<byte value="xd"/></translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="357"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="402"/>
         <source><byte value="xd"/>Nothing found...</source>
         <translation><byte value="xd"/>見つかりませんでした...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="322"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="367"/>
         <source>Results for &lt;%1&gt;</source>
         <translation>&lt;%1&gt; の検索結果</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="472"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="185"/>
+        <source>Loading the dictionaries...</source>
+        <translation>辞書を読み込んでいます...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="517"/>
         <source>
 	Unable to show this dictionary as plain text...</source>
         <translation>
 	この辞書はプレーンテキストとして表示できません...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="686"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="731"/>
         <source>The reference leads nowhere.</source>
         <translation>参照先がありません。</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="695"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="740"/>
         <source>The sound is missing.</source>
         <translation>音声がありません。</translation>
     </message>
@@ -3485,87 +3502,87 @@ Check your internet connection and/or try again later.</source>
         <translation>ツールバーを隠す</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="44"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="46"/>
         <source>All words</source>
         <translation>すべての語</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="45"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="47"/>
         <source>Common words</source>
         <translation>常用語</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="46"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="48"/>
         <source>Nouns</source>
         <translation>名詞</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="47"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="49"/>
         <source>Verbs</source>
         <translation>動詞</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="48"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="50"/>
         <source>Adjectives</source>
         <translation>形容詞</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="49"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="51"/>
         <source>Adverbs</source>
         <translation>副詞</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="50"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="52"/>
         <source>Kanji only</source>
         <translation>漢字のみ</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="51"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="53"/>
         <source>Without kanji</source>
         <translation>漢字なし</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="52"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="54"/>
         <source>Two kanji</source>
         <translation>漢字二字</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="57"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="59"/>
         <source>Contains</source>
         <translation>を含む</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="58"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="60"/>
         <source>Begins with</source>
         <translation>で始まる</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="59"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="61"/>
         <source>Ends with</source>
         <translation>で終わる</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="60"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="62"/>
         <source>Whole word</source>
         <translation>語全体</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="61"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="63"/>
         <source>Whole word in phrases</source>
         <translation>句の中の語全体</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="62"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="64"/>
         <source>Whole text</source>
         <translation>全文一致</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="104"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="106"/>
         <source>Words shown</source>
         <translation>表示する語</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="105"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="107"/>
         <source>Search mode</source>
         <translation>検索モード</translation>
     </message>
@@ -3865,11 +3882,111 @@ Check your internet connection and/or try again later.</source>
         <source>Indexing %1...</source>
         <translation>%1 の索引を作成中...</translation>
     </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="45"/>
+        <source>JLPT 1</source>
+        <translation>JLPT 1</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="46"/>
+        <source>JLPT 2</source>
+        <translation>JLPT 2</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="47"/>
+        <source>JLPT 3</source>
+        <translation>JLPT 3</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="48"/>
+        <source>JLPT 4</source>
+        <translation>JLPT 4</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="50"/>
+        <source>Jonathan Waller&apos;s JLPT lists. JLPT 4 = N5, JLPT 3 = N4, JLPT 2 = N3 + N2, JLPT 1 = N1</source>
+        <translation>Jonathan Waller の JLPT リスト。JLPT 4 = N5、JLPT 3 = N4、JLPT 2 = N3 + N2、JLPT 1 = N1</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="117"/>
+        <source>Word first</source>
+        <translation>単語を先に</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="118"/>
+        <source>Reading first</source>
+        <translation>読みを先に</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="139"/>
+        <source>Previous word</source>
+        <translation>前の単語</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="141"/>
+        <source>Next word</source>
+        <translation>次の単語</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="143"/>
+        <source>Play the recording</source>
+        <translation>録音を再生</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="145"/>
+        <source>Test</source>
+        <translation>テスト</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="147"/>
+        <source>Hint</source>
+        <translation>ヒント</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="150"/>
+        <source>Random</source>
+        <translation>ランダム</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="152"/>
+        <source>Hide learned</source>
+        <translation>覚えた単語を隠す</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="154"/>
+        <source>Learned</source>
+        <translation>覚えた</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="156"/>
+        <source>Mark the word learned and go on</source>
+        <translation>この単語を覚えたことにして次へ</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="158"/>
+        <source>Clear learned</source>
+        <translation>覚えた印を消す</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="160"/>
+        <source>Clear the learned marks of this list</source>
+        <translation>このリストの覚えた印をすべて消す</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="162"/>
+        <source>Player...</source>
+        <translation>プレーヤー...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentJLPTSetUp.cpp" line="25"/>
+        <source>No JLPT recordings: they go into %1JLPT n/ (n the level). A zip whose name holds &quot;jlptaudio&quot; is installed with File &gt; Install Dictionary...</source>
+        <translation>JLPT の録音がありません。録音は %1JLPT n/（n はレベル）に入ります。名前に「jlptaudio」を含む zip はファイル &gt; 辞書をインストール... でインストールできます</translation>
+    </message>
 </context>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="478"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="498"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>ユーザー辞書に行を追加しました &lt;%1&gt;</translation>
     </message>

@@ -729,6 +729,19 @@
     </message>
 </context>
 <context>
+    <name>JLPTPage</name>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="360"/>
+        <source>No JLPT data file</source>
+        <translation>Нет файла данных JLPT</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="362"/>
+        <source>%1 has no words</source>
+        <translation>В %1 нет слов</translation>
+    </message>
+</context>
+<context>
     <name>JLPTPlayer</name>
     <message>
         <location filename="../../src/study/gui/JLPTPlayer.cpp" line="38"/>
@@ -2351,7 +2364,7 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
     </message>
     <message>
         <location filename="../../src/browser/BrowserPane.cpp" line="215"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="188"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="179"/>
         <source>Back</source>
         <translation>Назад</translation>
     </message>
@@ -3158,13 +3171,12 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <translation>Поиск иероглифов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="182"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="173"/>
         <source>Pronounce</source>
         <translation>Произнести</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/MainWindowPages.cpp" line="183"/>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="241"/>
         <source>Word List</source>
         <translation>Список слов</translation>
     </message>
@@ -3293,34 +3305,39 @@ Do you want to replace it?</source>
         <translation>Гайдзи как текст</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="252"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="289"/>
         <source>%1 is a common word mark. <byte value="xd"/></source>
         <translation>%1 — отметка частотного слова. <byte value="xd"/></translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="357"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="402"/>
         <source><byte value="xd"/>Nothing found...</source>
         <translation><byte value="xd"/>Ничего не найдено...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="322"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="367"/>
         <source>Results for &lt;%1&gt;</source>
         <translation>Результаты для &lt;%1&gt;</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="472"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="185"/>
+        <source>Loading the dictionaries...</source>
+        <translation>Загрузка словарей...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="517"/>
         <source>
 	Unable to show this dictionary as plain text...</source>
         <translation>
 	Этот словарь невозможно показать как простой текст...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="686"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="731"/>
         <source>The reference leads nowhere.</source>
         <translation>Ссылка никуда не ведёт.</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/WordSearch.cpp" line="695"/>
+        <location filename="../../src/mainwindow/WordSearch.cpp" line="740"/>
         <source>The sound is missing.</source>
         <translation>Звук отсутствует.</translation>
     </message>
@@ -3495,87 +3512,87 @@ Check your internet connection and/or try again later.</source>
         <translation>Скрыть панель инструментов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="44"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="46"/>
         <source>All words</source>
         <translation>Все слова</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="45"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="47"/>
         <source>Common words</source>
         <translation>Частые слова</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="46"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="48"/>
         <source>Nouns</source>
         <translation>Существительные</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="47"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="49"/>
         <source>Verbs</source>
         <translation>Глаголы</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="48"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="50"/>
         <source>Adjectives</source>
         <translation>Прилагательные</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="49"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="51"/>
         <source>Adverbs</source>
         <translation>Наречия</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="50"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="52"/>
         <source>Kanji only</source>
         <translation>Только иероглифы</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="51"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="53"/>
         <source>Without kanji</source>
         <translation>Без иероглифов</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="52"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="54"/>
         <source>Two kanji</source>
         <translation>Два иероглифа</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="57"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="59"/>
         <source>Contains</source>
         <translation>Содержит</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="58"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="60"/>
         <source>Begins with</source>
         <translation>Начинается с</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="59"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="61"/>
         <source>Ends with</source>
         <translation>Заканчивается на</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="60"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="62"/>
         <source>Whole word</source>
         <translation>Слово целиком</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="61"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="63"/>
         <source>Whole word in phrases</source>
         <translation>Слово целиком в выражениях</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="62"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="64"/>
         <source>Whole text</source>
         <translation>Весь текст</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="104"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="106"/>
         <source>Words shown</source>
         <translation>Показываемые слова</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="105"/>
+        <location filename="../../src/mainwindow/YomiraDocumentSetUp.cpp" line="107"/>
         <source>Search mode</source>
         <translation>Режим поиска</translation>
     </message>
@@ -3875,11 +3892,111 @@ Check your internet connection and/or try again later.</source>
         <source>Indexing %1...</source>
         <translation>Индексирование %1...</translation>
     </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="45"/>
+        <source>JLPT 1</source>
+        <translation>JLPT 1</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="46"/>
+        <source>JLPT 2</source>
+        <translation>JLPT 2</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="47"/>
+        <source>JLPT 3</source>
+        <translation>JLPT 3</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="48"/>
+        <source>JLPT 4</source>
+        <translation>JLPT 4</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="50"/>
+        <source>Jonathan Waller&apos;s JLPT lists. JLPT 4 = N5, JLPT 3 = N4, JLPT 2 = N3 + N2, JLPT 1 = N1</source>
+        <translation>Списки JLPT Джонатана Уоллера. JLPT 4 = N5, JLPT 3 = N4, JLPT 2 = N3 + N2, JLPT 1 = N1</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="117"/>
+        <source>Word first</source>
+        <translation>Сначала слово</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="118"/>
+        <source>Reading first</source>
+        <translation>Сначала чтение</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="139"/>
+        <source>Previous word</source>
+        <translation>Предыдущее слово</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="141"/>
+        <source>Next word</source>
+        <translation>Следующее слово</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="143"/>
+        <source>Play the recording</source>
+        <translation>Воспроизвести запись</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="145"/>
+        <source>Test</source>
+        <translation>Тест</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="147"/>
+        <source>Hint</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="150"/>
+        <source>Random</source>
+        <translation>Случайно</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="152"/>
+        <source>Hide learned</source>
+        <translation>Скрыть выученные</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="154"/>
+        <source>Learned</source>
+        <translation>Выучено</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="156"/>
+        <source>Mark the word learned and go on</source>
+        <translation>Отметить слово выученным и перейти дальше</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="158"/>
+        <source>Clear learned</source>
+        <translation>Сбросить выученные</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="160"/>
+        <source>Clear the learned marks of this list</source>
+        <translation>Снять отметки «выучено» в этом списке</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="162"/>
+        <source>Player...</source>
+        <translation>Проигрыватель...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentJLPTSetUp.cpp" line="25"/>
+        <source>No JLPT recordings: they go into %1JLPT n/ (n the level). A zip whose name holds &quot;jlptaudio&quot; is installed with File &gt; Install Dictionary...</source>
+        <translation>Нет записей JLPT: они помещаются в %1JLPT n/ (n — уровень). Zip-архив, в имени которого есть «jlptaudio», устанавливается через Файл &gt; Установить словарь...</translation>
+    </message>
 </context>
 <context>
     <name>YomiraDocument</name>
     <message>
-        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="478"/>
+        <location filename="../../src/mainwindow/YomiraDocument.cpp" line="498"/>
         <source>Line is successfully added to UserDict &lt;%1&gt;</source>
         <translation>Строка добавлена в пользовательский словарь &lt;%1&gt;</translation>
     </message>
