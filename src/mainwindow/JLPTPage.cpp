@@ -471,9 +471,8 @@ void JLPTPage::listFolderIsChanged()
 
 void JLPTPage::showWordList()
 {
-    // The list appends the word list to its table unless it holds it (or is full): the menu
-    // follows the table, so the item is added once and stands for its list.
-    mList.AddOrSelectList();
+    // The dictionary centre has had the list take the word list in (once, and not into a full
+    // table); the menu follows the table, so the item is added once and stands for its list.
     appendListItems();
     showJLPT(false);
 }

@@ -104,8 +104,8 @@ public:
     void populateListMenu();
     // The "list" folder changed: the menu is built again.
     void listFolderIsChanged();
-    // After a line joined the word list: the list registers it, the menu offers it once (titled
-    // by the file's name without the extension) and the page shows its entry again.
+    // After a line joined the word list (which the list took in then): the menu offers it once
+    // (titled by the file's name without the extension) and the page shows its entry again.
     void showWordList();
 
     // --- Fonts ---

@@ -37,6 +37,7 @@
 #include "mainwindow/YomiraDocument.h"
 #include "mainwindow/dictionaries/DictListData.h"
 #include "study/jlpt/CJLPTList.h"
+#include "study/jlpt/JLPTListService.h"
 #include "study/jlpt/JLPTResources.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
@@ -110,6 +111,8 @@ protected:
     const ScopedGlobal<std::string> userDictFolder { gUserDictFolder,
         userDict.path().string() + "/" };
     DocumentController& controller = DocumentController::shared();
+    // The dictionary centre reaches the study list through it, as in the program.
+    const StudyListService::Installed studyList { std::make_shared<const JLPTListService>() };
     const MainWindowTypesInstalled types;
 };
 

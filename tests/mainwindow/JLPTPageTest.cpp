@@ -44,6 +44,13 @@ protected:
         mPage.reset();
         mList.reset();
     }
+    // A line joined the word list: the dictionary centre has the list take it in, then the
+    // page shows it.
+    void wordListAppended(JLPTPage& page)
+    {
+        mList->AddOrSelectList();
+        page.showWordList();
+    }
     // Item titles of the list menu.
     QStringList menuTitles() const
     {
@@ -244,15 +251,15 @@ TEST_F(JLPTPageTest, JLPTPageWordListJoinsTheMenuOnceAndShows)
     page.jlptLoad(kLevel4Item);
     EXPECT_FALSE(menuTitles().contains(u"wordList"_s));
     writeList("wordList.txt", "猫\tcat");
-    page.showWordList();
-    page.showWordList();
+    wordListAppended(page);
+    wordListAppended(page);
     EXPECT_EQ(menuTitles().count(u"wordList"_s), 1);
     EXPECT_EQ(counter(), u"1 of 90"_s) << "the list shown stays";
 
     page.jlptLoad(static_cast<int>(menuTitles().indexOf(u"wordList"_s)));
     EXPECT_EQ(word(), u"猫"_s);
     writeList("wordList.txt", "猫\tcat\r犬\tdog");
-    page.showWordList();
+    wordListAppended(page);
     EXPECT_EQ(counter(), u"1 of 2"_s);
 }
 
@@ -298,7 +305,7 @@ TEST_F(JLPTPageTest, JLPTPageWordListStaysOutOfAFullTable)
     JLPTPage& page = openPage();
     ASSERT_EQ(mList->ListCount(), CJLPTList::kMaxLists);
     writeList("wordList.txt", "犬\tdog");
-    page.showWordList();
+    wordListAppended(page);
     EXPECT_FALSE(menuTitles().contains(u"wordList"_s));
     EXPECT_EQ(page.jlptMenu()->count(), CJLPTList::kMaxLists);
 }
