@@ -290,6 +290,8 @@ private:
     // The drawer's look-ups, made at the first.
     std::unique_ptr<SearchService> fLookups;
     double fLookupStarted = 0;
+    // The newest text asked for while the dictionary set still loads.
+    QString fWaitingLookup;
     // The key the zoom of this kind of window is stored under; empty without a window name.
     QString textZoomKey() const;
     // The zoom within the bounds, stored under textZoomKey.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QAction>
 #include <QMenu>
@@ -42,8 +43,17 @@ void BrowserPane::searchString(const QString& text)
     const QString trimmed = trimDelimiters(text);
     if (trimmed.isEmpty() || !fDrawerText)
         return;
+    DictCenter& center = DictSetInUse::current()->center();
+    if (center.isLoading()) {
+        // Searched before the set is whole, it would find only the kanji dictionary.
+        const bool alreadyWaiting = !fWaitingLookup.isEmpty();
+        fWaitingLookup = trimmed;
+        if (!alreadyWaiting)
+            center.whenLoaded(this, [this] { searchString(std::exchange(fWaitingLookup, {})); });
+        return;
+    }
     if (!fLookups) {
-        fLookups = std::make_unique<SearchService>(DictSetInUse::current()->center().owner());
+        fLookups = std::make_unique<SearchService>(center.owner());
         connect(fLookups.get(), &SearchService::styledFinished, this,
             [this](uint64_t, int64_t entries, const SearchService::StyledText& styled) {
                 showLookup(entries, *styled);

@@ -20,6 +20,7 @@
 #include "FakeDict.h"
 #include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
+#include "browser/WebBrowser.h"
 #include "dictset/DictSetInUse.h"
 #include "dictset/FakeUiBridge.h"
 #include "dictset/GatedLoadCenter.h"
@@ -206,6 +207,27 @@ TEST_F(WindowWhileLoading, ClosingTheWindowAndQuittingWhileTheSetLoadsEndsCleanl
     mCenter.stopBackgroundWork();
     settle(std::chrono::milliseconds(100));
     EXPECT_TRUE(mCenter.owner().IsLoaded("/nowhere/words")) << "what the load had made is kept";
+}
+
+TEST_F(WindowWhileLoading, ABrowserLookUpWhileTheSetLoadsWaitsThenFindsTheLoadedDictionaries)
+{
+    mCenter.startLoadingDicts();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mCenter.waiting.load(); }));
+    WebBrowser browser;
+    browser.makeWindowControllers();
+    browser.showWindows();
+    BrowserPane& pane = browser.browserPane();
+    pane.searchString(u"飲む"_s);
+    pane.searchString(u"食べる"_s); // the newer text takes the older one's place
+    settle(std::chrono::milliseconds(100));
+    EXPECT_TRUE(pane.drawerText()->toPlainText().isEmpty()) << "nothing searched on half a set";
+
+    mCenter.open = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.drawer()->isVisible(); }, 60000));
+    const QString text = pane.drawerText()->toPlainText();
+    EXPECT_TRUE(text.contains(u"to eat"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"飲む"_s)) << text.toStdString();
+    browser.close();
 }
 
 } // namespace
