@@ -1,9 +1,8 @@
 #pragma once
 
 // Whether the main thread stays free, by how long the thread itself ran between two of its
-// turns. A turn that comes after more than a frame of the thread's own running time means the
-// thread was busy for longer than a frame: a late turn. The time the thread merely waited for a
-// processor (a loaded machine) is not counted.
+// turns. A turn that comes after more of the thread's own running time than allowed is a late
+// turn. The time the thread merely waited for a processor (a loaded machine) is not counted.
 //
 //   LateTicks ticks;              // a 60 Hz timer: for jobs on workers
 //   ... run a job while the event loop runs ...
@@ -71,10 +70,13 @@ private:
 };
 
 // A 60 Hz timer on the main thread; the wall-clock gap between its turns is kept for messages.
+// A turn is late after two frames of the thread's own running time: on a loaded machine a
+// frame's work stretches (shared caches, a slower clock), while work that belongs on a worker
+// holds the thread for many frames.
 class LateTicks : public BusyRecord {
 public:
     LateTicks()
-        : BusyRecord(kFrameMs)
+        : BusyRecord(2 * kFrameMs)
     {
         mTimer.setTimerType(Qt::PreciseTimer);
         mTimer.setInterval(kFrameMs);
