@@ -1,6 +1,7 @@
 // The engine's window calls as the application joins them: every open main window hears each
 // report of an index build, and installs report to the first main window's bar.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -182,7 +183,11 @@ TEST_F(MainWindowIndexingRealData, TwoMainWindowsShowTheSameProgressOfAnEnamdict
     EXPECT_TRUE(built->IsIndexed());
     EXPECT_GE(center().owner().IndexOf(built), 0) << "listed again";
     EXPECT_EQ(windows[0].values, windows[1].values);
-    EXPECT_GE(windows[0].values.size(), 5U) << "the bar moved while the build ran";
+    // How many steps the bar shows depends on how busy the machine is; that it showed one
+    // between the ends does not.
+    EXPECT_TRUE(std::ranges::any_of(windows[0].values, [](int value) {
+        return value > 0 && value < 100;
+    })) << "the bar moved while the build ran: " << testing::PrintToString(windows[0].values);
     EXPECT_EQ(windows[0].values.back(), 100);
     for (const WatchedWindow& window : windows) {
         EXPECT_EQ(window.enabled, (std::vector<bool> { false, true }));
