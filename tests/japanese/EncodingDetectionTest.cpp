@@ -198,8 +198,9 @@ TEST(FileEncoding, ReadsTheHeadOfTheFileUpToItsLastLineEnd)
     TempDir dir;
     writeFile(dir.file("short.txt"), "ab\n");
     EXPECT_EQ(detectFileEncoding(dir.file("short.txt").c_str()), Encoding::UTF8);
+    // A one-line file is detected on its whole line.
     writeFile(dir.file("noend.txt"), "no line end here");
-    EXPECT_EQ(detectFileEncoding(dir.file("noend.txt").c_str()), Encoding::Undetermined);
+    EXPECT_EQ(detectFileEncoding(dir.file("noend.txt").c_str()), Encoding::UTF8);
     writeFile(dir.file("two.txt"), "a\n");
     EXPECT_EQ(detectFileEncoding(dir.file("two.txt").c_str()), Encoding::Undetermined);
     EXPECT_EQ(detectFileEncoding(dir.file("missing.txt").c_str()), Encoding::Undetermined);

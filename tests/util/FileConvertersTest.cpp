@@ -184,9 +184,11 @@ TEST(FileHeadReaders, HeadAndTextUpToTheLastLineEnd)
     char text[64];
     EXPECT_EQ(readFileText(dir.file("lines").c_str(), text, sizeof text), 3);
     EXPECT_STREQ(text, "ab\n");
-    EXPECT_EQ(readFileText(dir.file("lines").c_str(), text, 3), 0);
-    EXPECT_EQ(readFileText(dir.file("ten").c_str(), text, sizeof text), 0);
-    EXPECT_STREQ(text, "");
+    // Text without a line end, a block of it or a whole one-line file, is kept whole.
+    EXPECT_EQ(readFileText(dir.file("lines").c_str(), text, 3), 2);
+    EXPECT_STREQ(text, "ab");
+    EXPECT_EQ(readFileText(dir.file("ten").c_str(), text, sizeof text), 10);
+    EXPECT_STREQ(text, "0123456789");
     EXPECT_EQ(readFileText(dir.file("missing").c_str(), text, sizeof text), -1);
 }
 

@@ -154,10 +154,7 @@ void CJLPTList::ReadListFile(const std::string& path)
         return;
     }
     const QByteArray content = file.readAll();
-    CFStringEncoding encoding = detectFileEncoding(path.c_str());
-    // The file sample ends at its last line end; the word list's first line has none.
-    if (encoding == Encoding::Undetermined && !content.contains('\r') && !content.contains('\n'))
-        encoding = detectBytesEncoding(content.constData(), content.size());
+    const CFStringEncoding encoding = detectFileEncoding(path.c_str());
     if (content.isEmpty() || encoding == Encoding::Undetermined) {
         qCWarning(lcJLPT, "The study list %s holds no text", path.c_str());
         return;

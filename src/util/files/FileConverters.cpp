@@ -322,6 +322,9 @@ int64_t readFileText(const char* path, char* destination, int64_t size)
             break;
         --kept;
     }
+    // Text without a line end (a one-line file) is kept whole rather than lost.
+    if (kept == 0)
+        kept = got;
     destination[kept] = 0;
     return kept;
 }

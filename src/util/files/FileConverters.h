@@ -10,6 +10,6 @@
 int64_t readFileHead(const char* path, char* destination, int64_t count);
 
 // Reads up to size - 1 bytes and keeps them up to their last NUL, LF or CR: "ab\ncd"
-// keeps "ab\n" (3), text without a line end keeps nothing (0). NUL-terminated; -1 when
-// the file cannot be opened.
+// keeps "ab\n" (3); text without a line end is kept whole. NUL-terminated; -1 when the file
+// cannot be opened.
 int64_t readFileText(const char* path, char* destination, int64_t size);
