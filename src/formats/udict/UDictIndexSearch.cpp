@@ -8,6 +8,7 @@
 #include "engine/index/GramIndex.h"
 #include "engine/index/MatchMode.h"
 #include "engine/dict/Results.h"
+#include "formats/udict/CharTableDecoding.h"
 #include "formats/udict/UDictLogging.h"
 #include "formats/udict/WordIndexKeys.h"
 #include "japanese/EncodingConversion.h"
@@ -23,7 +24,8 @@
 #include <climits>
 #include <cstring>
 #include <optional>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,23 +45,49 @@ bool isJapaneseLanguage(int16_t language)
     return language == DictLanguage::Japanese;
 }
 
-// Appends the hits that the list does not hold yet, in order.
+// The values in ascending order, for lookups by binary search: a one-kana word brings up to
+// kMaxWordHits hits, and a hash set's node per hit cost more than the whole key scan.
+std::vector<int32_t> sortedCopy(const std::vector<int32_t>& values)
+{
+    std::vector<int32_t> sorted(values);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+bool holds(const std::vector<int32_t>& sorted, int32_t value)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), value);
+}
+
+// Appends the hits that the list does not hold yet, in order, each once.
 void appendNewHits(std::vector<int32_t>& list, const std::vector<int32_t>& hits)
 {
-    std::unordered_set<int32_t> held(list.begin(), list.end());
-    for (const int32_t hit : hits) {
-        if (held.insert(hit).second)
-            list.push_back(hit);
+    // Each hit with its position, by value then position: the first of a run of one value is
+    // the one kept.
+    std::vector<std::pair<int32_t, uint32_t>> byValue;
+    byValue.reserve(hits.size());
+    for (size_t i = 0; i < hits.size(); ++i)
+        byValue.emplace_back(hits[i], static_cast<uint32_t>(i));
+    std::sort(byValue.begin(), byValue.end());
+    const std::vector<int32_t> held = sortedCopy(list);
+    std::vector<bool> kept(hits.size(), false);
+    for (size_t i = 0; i < byValue.size(); ++i) {
+        if ((i == 0 || byValue[i].first != byValue[i - 1].first) && !holds(held, byValue[i].first))
+            kept[byValue[i].second] = true;
+    }
+    for (size_t i = 0; i < hits.size(); ++i) {
+        if (kept[i])
+            list.push_back(hits[i]);
     }
 }
 
 // The hits that the list holds too, in the order of hits.
 std::vector<int32_t> commonHits(const std::vector<int32_t>& list, const std::vector<int32_t>& hits)
 {
-    const std::unordered_set<int32_t> held(list.begin(), list.end());
+    const std::vector<int32_t> held = sortedCopy(list);
     std::vector<int32_t> common;
     for (const int32_t hit : hits) {
-        if (held.count(hit))
+        if (holds(held, hit))
             common.push_back(hit);
     }
     return common;
@@ -241,8 +269,11 @@ int64_t UDict::DecodeKey(const WordIndexRecord& record, char16_t* key) const
         const auto* bytes = reinterpret_cast<const char*>(record.key);
         int64_t read = 0;
         int64_t written = 0;
-        if (textToUnicodeWithStatus(
-                bytes, record.keyLength, key, kMaxWordUnits, GetEncoding(), &read, &written)
+        if (const auto decoded
+            = decodeByCharTable(bytes, record.keyLength, key, kMaxWordUnits, GetEncoding()))
+            units = *decoded;
+        else if (textToUnicodeWithStatus(
+                     bytes, record.keyLength, key, kMaxWordUnits, GetEncoding(), &read, &written)
                 == kConversionOK
             && read == record.keyLength)
             units = written / 2;

@@ -91,6 +91,9 @@ struct UDict::RenderPass {
     bool showBLine = gShowBLine != 0;
     bool showMjrdExamples = gShowMJRDSamples != 0;
     std::vector<char> converted = std::vector<char>(static_cast<size_t>(kWorkBufferSize));
+    // Clean-ups that the file name asks for, looked up once per pass rather than per entry.
+    bool appendsKanaReading = false;
+    bool marksPartOfSpeech = false;
 
     // The text (length < 0: up to its NUL) in style 1 with the font code.
     void AddHtml(const char* text, int64_t length, int16_t font = kFontCodeHtml)
@@ -170,6 +173,9 @@ int32_t UDict::SearchString(const QString& query, CStyleTextHandler& output, CPr
     cfStringToBytes(lowered, pass.queryBytes, kQueryBytesSize - 1, GetEncoding(), &byteCount);
     pass.queryBytes[std::clamp<int64_t>(byteCount, 0, kQueryBytesSize - 1)] = '\0';
     pass.searchMatched = searchMatched;
+    pass.appendsKanaReading
+        = NameContains("ygej") || mFileName.find("medical_e") != std::string::npos;
+    pass.marksPartOfSpeech = NameContains("glosbe");
 
     const DictKindCode kind = GetKind();
     if (!offsets.empty() && kind == DictKind::Mjrd)
@@ -254,9 +260,9 @@ bool UDict::CleanUpEntry(RenderPass& pass, int hit, char* entry, int64_t& length
     }
     if (mSdicLayout)
         length = htmlToPlainText(entry, length < kShortSdicEntry ? ", " : nullptr);
-    if (NameContains("ygej") || mFileName.find("medical_e") != std::string::npos)
+    if (pass.appendsKanaReading)
         length = appendKanaReading(entry, length, EntryEncoding(), kWorkBufferSize);
-    if (NameContains("glosbe"))
+    if (pass.marksPartOfSpeech)
         length = markPartOfSpeech(entry, kWorkBufferSize);
     else
         length = tabsToSpaces(entry, length);

@@ -90,8 +90,14 @@ QString normaliseKey(const QString& string, int modes)
     QString copy = string;
     char16_t* units = reinterpret_cast<char16_t*>(copy.data());
     if (modes & kNormaliseLowerCase) {
-        for (qsizetype i = 0; i < copy.size(); ++i)
-            units[i] = QChar::toLower(units[i]);
+        for (qsizetype i = 0; i < copy.size(); ++i) {
+            // Most units are ASCII or kana: Qt's table lookup is a call per unit.
+            const char16_t unit = units[i];
+            if (unit < 0x80)
+                units[i] = unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
+            else
+                units[i] = QChar::toLower(unit);
+        }
     }
     if (modes & kNormaliseToKatakana)
         hiraganaToKatakana(units);
