@@ -27,29 +27,32 @@ constexpr uint32_t kRefused = 0x20000;
 // learn for it.
 std::array<std::atomic<uint32_t>, kSlotCount> gEucJpSlots {};
 
-bool isRowByte(unsigned byte)
+// A cell of a two-byte row: 0 to kRowSize - 1, or more for a byte outside the rows.
+unsigned cellOf(unsigned byte)
 {
-    return byte >= kRowFirst && byte <= kRowLast;
+    return byte - kRowFirst;
 }
 
-struct Slot {
-    size_t index = 0;
-    int64_t length = 0; // bytes of the character; 0 for a character without a slot
-};
-
-Slot slotOf(const unsigned char* bytes, int64_t available)
+// The slot of the character at bytes, and its length in bytes (0 for one without a slot).
+int64_t slotOf(const unsigned char* bytes, int64_t available, size_t& slot)
 {
     const unsigned lead = bytes[0];
-    if (lead < kSingleByteEnd)
-        return { lead, 1 };
-    if (available < 2 || !isRowByte(bytes[1]))
-        return {};
-    const size_t cell = bytes[1] - kRowFirst;
-    if (lead == kHalfWidthLead)
-        return { kHalfWidthSlots + cell, 2 };
-    if (isRowByte(lead))
-        return { kTwoByteSlots + (lead - kRowFirst) * kRowSize + cell, 2 };
-    return {};
+    if (lead < kSingleByteEnd) {
+        slot = lead;
+        return 1;
+    }
+    const unsigned cell = available >= 2 ? cellOf(bytes[1]) : kRowSize;
+    if (cell >= kRowSize)
+        return 0;
+    if (lead == kHalfWidthLead) {
+        slot = kHalfWidthSlots + cell;
+        return 2;
+    }
+    const unsigned row = cellOf(lead);
+    if (row >= kRowSize)
+        return 0;
+    slot = kTwoByteSlots + row * kRowSize + cell;
+    return 2;
 }
 
 uint32_t learn(const char* bytes, int64_t length)
@@ -74,19 +77,19 @@ std::optional<int64_t> decodeByCharTable(
     const auto* text = reinterpret_cast<const unsigned char*>(bytes);
     int64_t produced = 0;
     for (int64_t at = 0; at < length;) {
-        const Slot slot = slotOf(text + at, length - at);
-        if (slot.length == 0 || produced >= capacity)
+        size_t slot = 0;
+        const int64_t size = slotOf(text + at, length - at, slot);
+        if (size == 0 || produced >= capacity)
             return std::nullopt;
-        std::atomic<uint32_t>& known = gEucJpSlots[slot.index];
-        uint32_t value = known.load(std::memory_order_relaxed);
+        uint32_t value = gEucJpSlots[slot].load(std::memory_order_relaxed);
         if (value == kUnknown) {
-            value = learn(bytes + at, slot.length);
-            known.store(value, std::memory_order_relaxed);
+            value = learn(bytes + at, size);
+            gEucJpSlots[slot].store(value, std::memory_order_relaxed);
         }
         if (value == kRefused)
             return std::nullopt;
         out[produced++] = static_cast<char16_t>(value - 1);
-        at += slot.length;
+        at += size;
     }
     return produced;
 }

@@ -13,6 +13,7 @@
 #include "formats/udict/WordIndexKeys.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/TextConverter.h"
+#include "util/containers/Int32Set.h"
 #include "util/files/FilePaths.h"
 #include "util/process/Progress.h"
 #include "util/process/UserInput.h"
@@ -24,7 +25,6 @@
 #include <climits>
 #include <cstring>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -45,49 +45,33 @@ bool isJapaneseLanguage(int16_t language)
     return language == DictLanguage::Japanese;
 }
 
-// The values in ascending order, for lookups by binary search: a one-kana word brings up to
-// kMaxWordHits hits, and a hash set's node per hit cost more than the whole key scan.
-std::vector<int32_t> sortedCopy(const std::vector<int32_t>& values)
+// A one-kana word brings up to kMaxWordHits hits: the sets have no node per hit.
+Int32Set setOf(const std::vector<int32_t>& values, size_t room)
 {
-    std::vector<int32_t> sorted(values);
-    std::sort(sorted.begin(), sorted.end());
-    return sorted;
+    Int32Set set;
+    set.Reserve(static_cast<int64_t>(room));
+    for (const int32_t value : values)
+        set.Insert(value);
+    return set;
 }
 
-bool holds(const std::vector<int32_t>& sorted, int32_t value)
-{
-    return std::binary_search(sorted.begin(), sorted.end(), value);
-}
-
-// Appends the hits that the list does not hold yet, in order, each once.
+// Appends the hits that the list does not hold yet, in order.
 void appendNewHits(std::vector<int32_t>& list, const std::vector<int32_t>& hits)
 {
-    // Each hit with its position, by value then position: the first of a run of one value is
-    // the one kept.
-    std::vector<std::pair<int32_t, uint32_t>> byValue;
-    byValue.reserve(hits.size());
-    for (size_t i = 0; i < hits.size(); ++i)
-        byValue.emplace_back(hits[i], static_cast<uint32_t>(i));
-    std::sort(byValue.begin(), byValue.end());
-    const std::vector<int32_t> held = sortedCopy(list);
-    std::vector<bool> kept(hits.size(), false);
-    for (size_t i = 0; i < byValue.size(); ++i) {
-        if ((i == 0 || byValue[i].first != byValue[i - 1].first) && !holds(held, byValue[i].first))
-            kept[byValue[i].second] = true;
-    }
-    for (size_t i = 0; i < hits.size(); ++i) {
-        if (kept[i])
-            list.push_back(hits[i]);
+    Int32Set held = setOf(list, list.size() + hits.size());
+    for (const int32_t hit : hits) {
+        if (held.Insert(hit))
+            list.push_back(hit);
     }
 }
 
 // The hits that the list holds too, in the order of hits.
 std::vector<int32_t> commonHits(const std::vector<int32_t>& list, const std::vector<int32_t>& hits)
 {
-    const std::vector<int32_t> held = sortedCopy(list);
+    const Int32Set held = setOf(list, list.size());
     std::vector<int32_t> common;
     for (const int32_t hit : hits) {
-        if (holds(held, hit))
+        if (held.Contains(hit))
             common.push_back(hit);
     }
     return common;

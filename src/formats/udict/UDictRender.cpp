@@ -52,6 +52,16 @@ constexpr const char* kLineBreakHtml = "<br>";
 constexpr const char* kMjrdHideExamples = "<a href=\"mjrd\">   Hide examples</a><br>";
 constexpr const char* kMjrdShowExamples = "<a href=\"mjrd\">   Show examples</a><br><br>";
 
+// The read buffer of a search: its entries lie scattered over the file, so a buffer of a few
+// pages that holds the longest entry serves each of them without copying 32 KB per entry.
+int64_t entryReadBufferSize(int64_t longestEntry)
+{
+    constexpr int64_t kPage = 4096;
+    if (longestEntry <= 0)
+        return kWorkBufferSize;
+    return std::min((longestEntry / kPage + 1) * kPage, kWorkBufferSize);
+}
+
 // Ten ideographic spaces and the globe before the link that chooses the gloss languages.
 const std::string& jmdictHeader()
 {
@@ -147,7 +157,7 @@ int32_t UDict::SearchString(const QString& query, CStyleTextHandler& output, CPr
     if (hitCount)
         *hitCount = static_cast<int64_t>(offsets.size());
 
-    UEntryFile file(*this, kWorkBufferSize);
+    UEntryFile file(*this, entryReadBufferSize(mLongestEntry));
     if (!file.IsOpen())
         return 0;
     const size_t toRender
