@@ -55,16 +55,80 @@ int64_t slotOf(const unsigned char* bytes, int64_t available, size_t& slot)
     return 2;
 }
 
-uint32_t learn(const char* bytes, int64_t length)
+uint32_t learnOne(TextDecoder& decoder, const char* bytes, int64_t length)
 {
-    TextDecoder* decoder = TextDecoder::forThisThread(Encoding::EUCJP);
-    if (!decoder)
-        return kRefused;
     char16_t units[2] = {};
-    const ConversionResult result = decoder->decode(bytes, length, units, 2);
+    const ConversionResult result = decoder.decode(bytes, length, units, 2);
     if (result.status != kConversionOK || result.consumed != length || result.produced != 1)
         return kRefused;
     return static_cast<uint32_t>(units[0]) + 1;
+}
+
+// The characters of the row that holds a slot, one after the other.
+struct Row {
+    std::array<char, 2 * kRowSize> bytes {};
+    int64_t charBytes = 1;
+    int64_t cells = 0;
+    size_t firstSlot = 0;
+
+    const char* cellBytes(int64_t cell) const { return bytes.data() + cell * charBytes; }
+};
+
+Row rowOf(size_t slot)
+{
+    Row row;
+    if (slot < kHalfWidthSlots) {
+        row.cells = kSingleByteEnd;
+        for (int64_t cell = 0; cell < row.cells; ++cell)
+            row.bytes[static_cast<size_t>(cell)] = static_cast<char>(cell);
+        return row;
+    }
+    const size_t rowIndex = slot < kTwoByteSlots ? 0 : (slot - kTwoByteSlots) / kRowSize;
+    const size_t lead = slot < kTwoByteSlots ? kHalfWidthLead : kRowFirst + rowIndex;
+    row.charBytes = 2;
+    row.cells = kRowSize;
+    row.firstSlot = slot < kTwoByteSlots ? kHalfWidthSlots : kTwoByteSlots + rowIndex * kRowSize;
+    for (size_t cell = 0; cell < kRowSize; ++cell) {
+        row.bytes[2 * cell] = static_cast<char>(lead);
+        row.bytes[2 * cell + 1] = static_cast<char>(kRowFirst + cell);
+    }
+    return row;
+}
+
+// Learns the row of a slot in as few decoder calls as it allows, a call costing far more than
+// the characters it converts: a character that stops a call is learned on its own.
+void learnRow(size_t slot)
+{
+    const Row row = rowOf(slot);
+    const auto store = [&](int64_t cell, uint32_t value) {
+        gEucJpSlots[row.firstSlot + static_cast<size_t>(cell)].store(
+            value, std::memory_order_relaxed);
+    };
+    TextDecoder* decoder = TextDecoder::forThisThread(Encoding::EUCJP);
+    if (!decoder) {
+        store(static_cast<int64_t>(slot - row.firstSlot), kRefused);
+        return;
+    }
+    std::array<char16_t, kSingleByteEnd> units {};
+    for (int64_t cell = 0; cell < row.cells;) {
+        const int64_t left = row.cells - cell;
+        const ConversionResult result
+            = decoder->decode(row.cellBytes(cell), left * row.charBytes, units.data(), left);
+        const int64_t decoded = result.consumed / row.charBytes;
+        if (result.consumed % row.charBytes != 0 || result.produced != decoded) {
+            // Not one unit per character: each on its own.
+            for (; cell < row.cells; ++cell)
+                store(cell, learnOne(*decoder, row.cellBytes(cell), row.charBytes));
+            return;
+        }
+        for (int64_t i = 0; i < decoded; ++i)
+            store(cell + i, static_cast<uint32_t>(units[static_cast<size_t>(i)]) + 1);
+        cell += decoded;
+        if (cell < row.cells) {
+            store(cell, learnOne(*decoder, row.cellBytes(cell), row.charBytes));
+            ++cell;
+        }
+    }
 }
 
 } // namespace
@@ -83,8 +147,8 @@ std::optional<int64_t> decodeByCharTable(
             return std::nullopt;
         uint32_t value = gEucJpSlots[slot].load(std::memory_order_relaxed);
         if (value == kUnknown) {
-            value = learn(bytes + at, size);
-            gEucJpSlots[slot].store(value, std::memory_order_relaxed);
+            learnRow(slot);
+            value = gEucJpSlots[slot].load(std::memory_order_relaxed);
         }
         if (value == kRefused)
             return std::nullopt;

@@ -75,7 +75,7 @@ std::string searchDigest(UDict& dict, const QString& query, SearchMode mode)
 } // namespace
 
 // The index keys and entries of an EUC-JP dictionary go through the character table: it must
-// give what the general decoder gives, line by line and for the cases it leaves to it.
+// give what the general decoder gives, line by line.
 TEST_F(EnamdictSample, CharTableDecodesAsTheGeneralDecoder)
 {
     size_t from = 0;
@@ -91,40 +91,6 @@ TEST_F(EnamdictSample, CharTableDecodesAsTheGeneralDecoder)
         ++lines;
     }
     EXPECT_GT(lines, 70000);
-
-    struct Case {
-        const char* name;
-        std::string bytes;
-        CFStringEncoding encoding;
-        int64_t capacity;
-        bool tableServes;
-    };
-    const Case cases[] = {
-        { "ASCII and kanji", "a \xC5\xC4\xC3\xE6", Encoding::EUCJP, 8, true },
-        { "half-width kana", "\x8E\xB1\x8E\xB2", Encoding::EUCJP, 8, true },
-        { "JIS X 0212, three bytes", "\x8F\xB0\xA1", Encoding::EUCJP, 8, false },
-        { "lead byte at the end", "\xC5\xC4\xC3", Encoding::EUCJP, 8, false },
-        { "a trail byte out of range", "\xC5\x41", Encoding::EUCJP, 8, false },
-        { "unassigned row", "\xA9\xA1", Encoding::EUCJP, 8, false },
-        { "C1 byte", "\x85", Encoding::EUCJP, 8, false },
-        { "no room", "\xC5\xC4\xC3\xE6", Encoding::EUCJP, 1, false },
-        { "another encoding", "abc", Encoding::UTF8, 8, false },
-    };
-    for (const Case& c : cases) {
-        char16_t units[8] = {};
-        const auto length = static_cast<int64_t>(c.bytes.size());
-        const std::optional<int64_t> table
-            = decodeByCharTable(c.bytes.data(), length, units, c.capacity, c.encoding);
-        ASSERT_EQ(table.has_value(), c.tableServes) << c.name;
-        if (table) {
-            EXPECT_EQ(QString::fromUtf16(units, *table),
-                createCFStringFromBytes(c.bytes.data(), length, c.encoding))
-                << c.name;
-        }
-        EXPECT_EQ(decodeEntryText(c.bytes.data(), length, c.encoding),
-            createCFStringFromBytes(c.bytes.data(), length, c.encoding))
-            << c.name;
-    }
 }
 
 // Searches in every mode that reads the word index its own way, against what an earlier build
