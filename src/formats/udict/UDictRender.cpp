@@ -52,8 +52,8 @@ constexpr const char* kLineBreakHtml = "<br>";
 constexpr const char* kMjrdHideExamples = "<a href=\"mjrd\">   Hide examples</a><br>";
 constexpr const char* kMjrdShowExamples = "<a href=\"mjrd\">   Show examples</a><br><br>";
 
-// The read buffer of a search: its entries lie scattered over the file, so a buffer of a few
-// pages that holds the longest entry serves each of them without copying 32 KB per entry.
+// The read buffer of a search: its entries lie scattered over the file, so whole pages that
+// hold the longest entry serve each of them without copying 32 KB per entry.
 int64_t entryReadBufferSize(int64_t longestEntry)
 {
     constexpr int64_t kPage = 4096;
