@@ -8,10 +8,12 @@
 #include "engine/index/GramIndex.h"
 #include "engine/index/MatchMode.h"
 #include "engine/dict/Results.h"
+#include "formats/udict/CharTableDecoding.h"
 #include "formats/udict/UDictLogging.h"
 #include "formats/udict/WordIndexKeys.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/TextConverter.h"
+#include "util/containers/Int32Set.h"
 #include "util/files/FilePaths.h"
 #include "util/process/Progress.h"
 #include "util/process/UserInput.h"
@@ -23,7 +25,7 @@
 #include <climits>
 #include <cstring>
 #include <optional>
-#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -43,12 +45,22 @@ bool isJapaneseLanguage(int16_t language)
     return language == DictLanguage::Japanese;
 }
 
+// A one-kana word brings up to kMaxWordHits hits: the sets have no node per hit.
+Int32Set setOf(const std::vector<int32_t>& values, size_t room)
+{
+    Int32Set set;
+    set.Reserve(static_cast<int64_t>(room));
+    for (const int32_t value : values)
+        set.Insert(value);
+    return set;
+}
+
 // Appends the hits that the list does not hold yet, in order.
 void appendNewHits(std::vector<int32_t>& list, const std::vector<int32_t>& hits)
 {
-    std::unordered_set<int32_t> held(list.begin(), list.end());
+    Int32Set held = setOf(list, list.size() + hits.size());
     for (const int32_t hit : hits) {
-        if (held.insert(hit).second)
+        if (held.Insert(hit))
             list.push_back(hit);
     }
 }
@@ -56,10 +68,10 @@ void appendNewHits(std::vector<int32_t>& list, const std::vector<int32_t>& hits)
 // The hits that the list holds too, in the order of hits.
 std::vector<int32_t> commonHits(const std::vector<int32_t>& list, const std::vector<int32_t>& hits)
 {
-    const std::unordered_set<int32_t> held(list.begin(), list.end());
+    const Int32Set held = setOf(list, list.size());
     std::vector<int32_t> common;
     for (const int32_t hit : hits) {
-        if (held.count(hit))
+        if (held.Contains(hit))
             common.push_back(hit);
     }
     return common;
@@ -241,8 +253,11 @@ int64_t UDict::DecodeKey(const WordIndexRecord& record, char16_t* key) const
         const auto* bytes = reinterpret_cast<const char*>(record.key);
         int64_t read = 0;
         int64_t written = 0;
-        if (textToUnicodeWithStatus(
-                bytes, record.keyLength, key, kMaxWordUnits, GetEncoding(), &read, &written)
+        if (const auto decoded
+            = decodeByCharTable(bytes, record.keyLength, key, kMaxWordUnits, GetEncoding()))
+            units = *decoded;
+        else if (textToUnicodeWithStatus(
+                     bytes, record.keyLength, key, kMaxWordUnits, GetEncoding(), &read, &written)
                 == kConversionOK
             && read == record.keyLength)
             units = written / 2;

@@ -52,6 +52,16 @@ constexpr const char* kLineBreakHtml = "<br>";
 constexpr const char* kMjrdHideExamples = "<a href=\"mjrd\">   Hide examples</a><br>";
 constexpr const char* kMjrdShowExamples = "<a href=\"mjrd\">   Show examples</a><br><br>";
 
+// The read buffer of a search: its entries lie scattered over the file, so whole pages that
+// hold the longest entry serve each of them without copying 32 KB per entry.
+int64_t entryReadBufferSize(int64_t longestEntry)
+{
+    constexpr int64_t kPage = 4096;
+    if (longestEntry <= 0)
+        return kWorkBufferSize;
+    return std::min((longestEntry / kPage + 1) * kPage, kWorkBufferSize);
+}
+
 // Ten ideographic spaces and the globe before the link that chooses the gloss languages.
 const std::string& jmdictHeader()
 {
@@ -91,6 +101,9 @@ struct UDict::RenderPass {
     bool showBLine = gShowBLine != 0;
     bool showMjrdExamples = gShowMJRDSamples != 0;
     std::vector<char> converted = std::vector<char>(static_cast<size_t>(kWorkBufferSize));
+    // Clean-ups that the file name asks for, looked up once per pass rather than per entry.
+    bool appendsKanaReading = false;
+    bool marksPartOfSpeech = false;
 
     // The text (length < 0: up to its NUL) in style 1 with the font code.
     void AddHtml(const char* text, int64_t length, int16_t font = kFontCodeHtml)
@@ -144,7 +157,7 @@ int32_t UDict::SearchString(const QString& query, CStyleTextHandler& output, CPr
     if (hitCount)
         *hitCount = static_cast<int64_t>(offsets.size());
 
-    UEntryFile file(*this, kWorkBufferSize);
+    UEntryFile file(*this, entryReadBufferSize(mLongestEntry));
     if (!file.IsOpen())
         return 0;
     const size_t toRender
@@ -170,6 +183,9 @@ int32_t UDict::SearchString(const QString& query, CStyleTextHandler& output, CPr
     cfStringToBytes(lowered, pass.queryBytes, kQueryBytesSize - 1, GetEncoding(), &byteCount);
     pass.queryBytes[std::clamp<int64_t>(byteCount, 0, kQueryBytesSize - 1)] = '\0';
     pass.searchMatched = searchMatched;
+    pass.appendsKanaReading
+        = NameContains("ygej") || mFileName.find("medical_e") != std::string::npos;
+    pass.marksPartOfSpeech = NameContains("glosbe");
 
     const DictKindCode kind = GetKind();
     if (!offsets.empty() && kind == DictKind::Mjrd)
@@ -254,9 +270,9 @@ bool UDict::CleanUpEntry(RenderPass& pass, int hit, char* entry, int64_t& length
     }
     if (mSdicLayout)
         length = htmlToPlainText(entry, length < kShortSdicEntry ? ", " : nullptr);
-    if (NameContains("ygej") || mFileName.find("medical_e") != std::string::npos)
+    if (pass.appendsKanaReading)
         length = appendKanaReading(entry, length, EntryEncoding(), kWorkBufferSize);
-    if (NameContains("glosbe"))
+    if (pass.marksPartOfSpeech)
         length = markPartOfSpeech(entry, kWorkBufferSize);
     else
         length = tabsToSpaces(entry, length);

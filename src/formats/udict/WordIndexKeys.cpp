@@ -13,6 +13,9 @@
 namespace {
 
 constexpr const char* kDefaultKeyTag = "<k>";
+// CJK symbols, kana and the unified ideographs: no unit among them changes in lower case.
+constexpr char16_t kFirstCaselessCjk = 0x3000;
+constexpr char16_t kLastCaselessCjk = 0x9FFF;
 constexpr const char* kDefaultCutSeparator = ": ";
 // Bytes after the start of the key tag where its closing tag is looked for.
 constexpr size_t kClosingTagSearchStart = 3;
@@ -90,8 +93,15 @@ QString normaliseKey(const QString& string, int modes)
     QString copy = string;
     char16_t* units = reinterpret_cast<char16_t*>(copy.data());
     if (modes & kNormaliseLowerCase) {
-        for (qsizetype i = 0; i < copy.size(); ++i)
-            units[i] = QChar::toLower(units[i]);
+        for (qsizetype i = 0; i < copy.size(); ++i) {
+            // Most units are ASCII, kana or kanji: Qt's table lookup is a call per unit, and
+            // nothing from the CJK symbols to the ideographs has a lower case.
+            const char16_t unit = units[i];
+            if (unit < 0x80)
+                units[i] = unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
+            else if (unit < kFirstCaselessCjk || unit > kLastCaselessCjk)
+                units[i] = QChar::toLower(unit);
+        }
     }
     if (modes & kNormaliseToKatakana)
         hiraganaToKatakana(units);

@@ -193,6 +193,15 @@ TEST(WordIndexKeys, NormaliseKeyKeepsPositions)
     // Unit for unit: the dotted capital I lower-cases to one unit.
     EXPECT_EQ(normaliseKey(QStringLiteral("İx"), kNormaliseLowerCase).size(), 2);
     EXPECT_TRUE(normaliseKey(QString(), kNormaliseLowerCase).isNull());
+
+    // Every unit of the plane lower-cases as Qt's simple mapping has it, whatever way it takes.
+    QString every;
+    for (char32_t unit = 1; unit <= 0xFFFF; ++unit)
+        every.append(QChar(static_cast<char16_t>(unit)));
+    const QString lowered = normaliseKey(every, kNormaliseLowerCase);
+    ASSERT_EQ(lowered.size(), every.size());
+    for (qsizetype i = 0; i < every.size(); ++i)
+        ASSERT_EQ(lowered[i].unicode(), QChar::toLower(every[i].unicode())) << std::hex << i + 1;
 }
 
 TEST(WordIndexKeys, ElapsedTime)

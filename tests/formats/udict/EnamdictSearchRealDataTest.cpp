@@ -1,0 +1,142 @@
+// Styled searches and text decoding over a sample of Debian's ENAMDICT (EUC-JP): every tenth
+// line, so that the sample holds kanji, kana and Latin keys of every kind.
+
+#include "formats/udict/CharTableDecoding.h"
+#include "formats/udict/UDict.h"
+#include "formats/udict/UDictCreator.h"
+
+#include "support/Digest.h"
+#include "support/EngineTestSupport.h"
+#include "support/QStringPrinters.h"
+#include "support/TestSupport.h"
+#include "engine/styled/StyleTextHandler.h"
+#include "japanese/EncodingConversion.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace yomira::test;
+
+namespace {
+
+constexpr int kSampleEvery = 10;
+
+class EnamdictSample : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto source = realDataFile("enamdict");
+        if (!source)
+            GTEST_SKIP() << "real data file \"enamdict\" is missing: run scripts/setup.sh";
+        std::ifstream in(*source, std::ios::binary);
+        std::string line;
+        for (int number = 0; std::getline(in, line); ++number) {
+            if (number % kSampleEvery == 0)
+                mSample += line + '\n';
+        }
+        mPath = mData.file("enamdict");
+        writeFile(mPath, mSample);
+    }
+
+    const TempDir mData;
+    std::filesystem::path mPath;
+    std::string mSample;
+};
+
+// What a styled search wrote and reported, as one digest.
+std::string searchDigest(UDict& dict, const QString& query, SearchMode mode)
+{
+    SearchSettings settings = currentSearchSettings();
+    settings.mode = mode;
+    settings.maxEntries = 1000;
+    CStyleTextHandler output(0x200000, 30000);
+    int16_t fit = 0;
+    int64_t total = 0;
+    bool whole = false;
+    const int32_t written
+        = dict.SearchString(query, output, nullptr, &fit, &total, settings, &whole);
+    Digest digest;
+    digest.add("written", written);
+    digest.add("fit", fit);
+    digest.add("total", total);
+    digest.add("whole", whole ? 1 : 0);
+    digest.add("text", std::string_view(output.GetText(), static_cast<size_t>(output.GetLength())));
+    for (int i = 0; i < output.GetRunCount(); ++i)
+        digest.add("run",
+            std::string_view(reinterpret_cast<const char*>(&output.GetRun(i)), sizeof(ScrpSTElement)));
+    return digest.hex();
+}
+
+} // namespace
+
+// The index keys and entries of an EUC-JP dictionary go through the character table: it must
+// give what the general decoder gives, line by line.
+TEST_F(EnamdictSample, CharTableDecodesAsTheGeneralDecoder)
+{
+    size_t from = 0;
+    int lines = 0;
+    while (from < mSample.size()) {
+        const size_t end = mSample.find('\n', from);
+        const auto length = static_cast<int64_t>(end - from);
+        const char* bytes = mSample.data() + from;
+        const std::optional<QString> general
+            = createCFStringFromBytes(bytes, length, Encoding::EUCJP);
+        ASSERT_EQ(decodeEntryText(bytes, length, Encoding::EUCJP), general) << from;
+        from = end + 1;
+        ++lines;
+    }
+    EXPECT_GT(lines, 70000);
+}
+
+// Searches in every mode that reads the word index its own way, against what an earlier build
+// wrote for the same sample.
+TEST_F(EnamdictSample, StyledSearchesMatchTheRecordedDigests)
+{
+    const auto dict = createUDict(mPath.c_str(), DictKind::Enamdic, UDictRoad::Factory);
+    ASSERT_NE(dict, nullptr);
+    RecordingProgress progress;
+    ASSERT_TRUE(dict->MakeIndex(&progress));
+
+    struct Case {
+        const char* query;
+        SearchMode mode;
+        const char* digest;
+    };
+    const Case cases[] = {
+        { "た", SearchMode::AnyMatch, "44f5e0d318f2c094c90b516e0b3a74ab" },
+        { "たなか", SearchMode::AnyMatch, "98b8701eb7bd93ca3899836391c17252" },
+        { "田", SearchMode::AnyMatch, "e23e8fe6a02e5d6ea830aeebdcb6cfa6" },
+        { "田中", SearchMode::AnyMatch, "8e4ab208843f429349440e0eff49f809" },
+        { "水", SearchMode::AnyMatch, "dfc5edcae2becb1ebf00b67107538fc2" },
+        { "ヤマ", SearchMode::AnyMatch, "31b440b784bcb8de2d9b55b511d41463" },
+        { "tanaka", SearchMode::AnyMatch, "8f1783cef4aa0cd728bb9360c85ab8e0" },
+        { "st", SearchMode::AnyMatch, "b44f16150adeacb5d289135b3c21ff10" },
+        { "田中 一郎", SearchMode::AnyMatch, "097bd5edfbe73ae72fbb048b5ccddbb1" },
+        { "yama kawa", SearchMode::AnyMatch, "11a869c38cb4af7e3cf3c06a6081559c" },
+        { "zzqx", SearchMode::AnyMatch, "4a21cbdad074ac537e1237c21599d893" },
+        { "やま", SearchMode::BeginsWith, "3e18cbfa4d2cde3b80bfa092222dc920" },
+        { "た", SearchMode::Contains, "841e446909835b699cb9bf5ed55a5262" },
+        { "中", SearchMode::Contains, "ed3b22b0381f8a0cbd0f9c12aac9bda2" },
+        { "なか", SearchMode::Contains, "f648c0c24ec119bef28118dac15d5f01" },
+        { "た", SearchMode::EndsWith, "3da3881ff181979b56b1af8de743bc70" },
+        { "子", SearchMode::EndsWith, "1bc8bb2ec79b77bcb72efc0fc1dab614" },
+        { "tanaka", SearchMode::WholeWord, "375c4b255991b1d433d8c029635ee971" },
+    };
+    Digest sample;
+    sample.add("sample", mSample);
+    std::cout << "digest sample " << sample.hex() << "\n";
+    for (const Case& c : cases) {
+        const std::string digest
+            = searchDigest(*dict, QString::fromUtf8(c.query), c.mode);
+        std::cout << "digest " << c.query << " " << static_cast<int>(c.mode) << " " << digest
+                  << "\n";
+        if (sample.hex() == "2ab3e6851c8f64c20cde994f089d70b8") {
+            EXPECT_EQ(digest, c.digest) << c.query << " mode " << static_cast<int>(c.mode);
+        }
+    }
+}
