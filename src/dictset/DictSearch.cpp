@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <QThread>
+
 #include "dictset/DictOwner.h"
 #include "dictset/HeadwordMerge.h"
 #include "dictset/StyledSearch.h"
@@ -141,8 +143,10 @@ int64_t CDictOwner::DoSearch(
     };
     size_t next = 0;
     int searched = 0;
+    const int workers = std::min(
+        { kMostDictTasks, QThread::idealThreadCount(), static_cast<int>(dicts.size()) });
     runInOrder<Searched>(
-        dicts.size() < 2 ? 0 : std::min<int>(kMostDictTasks, static_cast<int>(dicts.size())),
+        workers < 2 ? 0 : workers,
         [&](Searched& batch) {
             batch.position = next++;
             return batch.position < dicts.size();
