@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <QThread>
+
 #include "dictset/DictOwner.h"
 #include "dictset/HeadwordMerge.h"
 #include "dictset/StyledSearch.h"
 #include "dictset/TranslationText.h"
 #include "util/process/LogFile.h"
+#include "util/process/ParallelWork.h"
 #include "util/process/Progress.h"
 #include "util/process/Timing.h"
 #include "util/process/UserInput.h"
@@ -129,15 +132,41 @@ int64_t CDictOwner::DoSearch(
         progress->Start(static_cast<float>(dicts.size() + 1), nullptr, nullptr);
         progress->Update(0, 0);
     }
+    // Every dictionary is searched at once with the fit it likely needs, and joined in list
+    // order, searched again on this thread when the ones before it ask for another fit: the call
+    // takes about as long as its slowest dictionary, and the text is the one searching them in
+    // turn writes.
     StyledJoin join(request, output);
+    struct Searched {
+        size_t position = 0;
+        DictOutcome outcome;
+    };
+    size_t next = 0;
     int searched = 0;
-    for (const std::shared_ptr<CZDict>& dict : dicts) {
-        if (isUserAbort())
-            break;
-        if (progress)
-            progress->SetValue(static_cast<float>(++searched));
-        join.add(*dict, searchStyledInDict(*dict, request, join.fitFor(*dict)));
-    }
+    const int workers = std::min(
+        { kMostDictTasks, QThread::idealThreadCount(), static_cast<int>(dicts.size()) });
+    runInOrder<Searched>(
+        workers < 2 ? 0 : workers,
+        [&](Searched& batch) {
+            batch.position = next++;
+            return batch.position < dicts.size();
+        },
+        [&, token = job.token()](Searched& batch) {
+            const CancelScope scope(token);
+            batch.outcome = searchStyledInDict(*dicts[batch.position], request,
+                likelyStyledFit(request, dicts, batch.position));
+        },
+        [&](Searched& batch) {
+            if (progress)
+                progress->SetValue(static_cast<float>(++searched));
+            CZDict& dict = *dicts[batch.position];
+            if (join.needsSearchAgain(dict, batch.outcome))
+                batch.outcome = searchStyledInDict(dict, request, join.fitFor(dict));
+            join.add(dict, std::move(batch.outcome));
+            // A cancel keeps what the dictionary it came in found; the ones still searching
+            // hear the same token and stop.
+            return !isUserAbort();
+        });
     if (progress)
         progress->Stop();
     const int64_t total = join.finish(job.isCancelled());

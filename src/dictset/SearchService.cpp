@@ -19,8 +19,6 @@
 
 namespace {
 
-// Dictionary searches mostly wait for the disk or walk memory: a few at once are enough.
-constexpr int kMostTasks = 4;
 // The room of a styled request's text (as the windows' own look-ups had).
 constexpr int64_t kStyledTextBytes = 0x20000;
 constexpr int64_t kStyledTextRuns = 10000;
@@ -75,7 +73,7 @@ SearchService::SearchService(CDictOwner& owner, QObject* parent)
     : QObject(parent)
     , mOwner(owner)
 {
-    mPool.setMaxThreadCount(std::min(kMostTasks, std::max(QThread::idealThreadCount(), 1)));
+    mPool.setMaxThreadCount(std::min(kMostDictTasks, std::max(QThread::idealThreadCount(), 1)));
 }
 
 SearchService::~SearchService()
@@ -243,10 +241,8 @@ bool SearchService::joinNext(Run& run)
         run.merge.add(dict, std::move(outcome));
         return true;
     }
-    const int16_t fit = run.styled->fitFor(dict);
-    if (outcome.shortestFit != fit && !outcome.failure && dict.StyledSearchReadsFit()) {
-        // Searched ahead of the dictionaries before it, which now ask for a longer match.
-        startTask(run, run.merged, fit);
+    if (run.styled->needsSearchAgain(dict, outcome)) {
+        startTask(run, run.merged, run.styled->fitFor(dict));
         return false;
     }
     run.styled->add(dict, std::move(outcome));

@@ -1,5 +1,6 @@
 #include "dictset/StyledPlainText.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "engine/styled/StyleTextHandler.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingTable.h"
+#include "util/process/ParallelWork.h"
 
 namespace {
 
@@ -93,9 +95,10 @@ bool startsCharacters(std::string_view bytes, std::span<const int64_t> starts)
     return true;
 }
 
-} // namespace
-
-std::string styledPlainText(const CStyleTextHandler& text)
+// The plain text of the runs first .. end - 1, control characters still in. Starting anywhere
+// but inside a stretch of HTML runs (stripped together) gives the text the runs make in the
+// whole: engine text decodes the same run by run as in neighbours.
+std::string plainTextOfRuns(const CStyleTextHandler& text, int first, int last)
 {
     std::string plain;
     std::string html; // consecutive HTML runs, UTF-8, stripped together
@@ -111,9 +114,9 @@ std::string styledPlainText(const CStyleTextHandler& text)
     const auto runStart = [&](int i) {
         return i < runCount ? text.GetRun(i).scrpStartChar : text.GetLength();
     };
-    const auto runBytes = [&](int first, int end) {
-        return std::string_view(text.GetText() + runStart(first),
-            static_cast<size_t>(runStart(end) - runStart(first)));
+    const auto runBytes = [&](int from, int end) {
+        return std::string_view(text.GetText() + runStart(from),
+            static_cast<size_t>(runStart(end) - runStart(from)));
     };
     const auto isEngineText = [&](int i) {
         const int16_t font = text.GetRun(i).scrpFont;
@@ -121,7 +124,7 @@ std::string styledPlainText(const CStyleTextHandler& text)
             && encodingOfFont(font) == Encoding::ShiftJISX0213;
     };
     std::vector<int64_t> joints;
-    for (int i = 0; i < runCount;) {
+    for (int i = first; i < last;) {
         const ScrpSTElement& run = text.GetRun(i);
         if (run.scrpFont == kFontCodeRecord) {
             flushHtml();
@@ -145,7 +148,7 @@ std::string styledPlainText(const CStyleTextHandler& text)
         // not decode, so that a bad run still drops only itself.
         int end = i + 1;
         if (isEngineText(i)) {
-            while (end < runCount && isEngineText(end))
+            while (end < last && isEngineText(end))
                 ++end;
         }
         joints.clear();
@@ -165,6 +168,49 @@ std::string styledPlainText(const CStyleTextHandler& text)
         i = end;
     }
     flushHtml();
+    return plain;
+}
+
+// Where to cut the runs into parts of about equal bytes, each beginning with a run that is not
+// HTML: the first run of every part, and the run count last. One part for a short text, where
+// a thread would cost more than it saves.
+std::vector<int> partsOfRuns(const CStyleTextHandler& text)
+{
+    constexpr int64_t kPartBytes = 32 * 1024;
+    constexpr int kMostParts = 4;
+    const int runCount = text.GetRunCount();
+    const int64_t length = text.GetLength();
+    const int parts = static_cast<int>(std::clamp<int64_t>(length / kPartBytes, 1, kMostParts));
+    std::vector<int> cuts { 0 };
+    int i = 1;
+    for (int part = 1; part < parts; ++part) {
+        const int64_t target = length * part / parts;
+        while (i < runCount
+            && (text.GetRun(i).scrpStartChar < target || isHtmlFont(text.GetRun(i).scrpFont)))
+            ++i;
+        if (i >= runCount)
+            break;
+        cuts.push_back(i++);
+    }
+    cuts.push_back(runCount);
+    return cuts;
+}
+
+} // namespace
+
+std::string styledPlainText(const CStyleTextHandler& text)
+{
+    // A long result is decoded in parts at once: it is the last step of a look-up, after the
+    // dictionaries have all answered.
+    const std::vector<int> cuts = partsOfRuns(text);
+    std::vector<std::string> parts(cuts.size() - 1);
+    runEach(static_cast<int>(parts.size()), [&](int part) {
+        const auto at = static_cast<size_t>(part);
+        parts[at] = plainTextOfRuns(text, cuts[at], cuts[at + 1]);
+    });
+    std::string plain = std::move(parts.front());
+    for (size_t part = 1; part < parts.size(); ++part)
+        plain += parts[part];
     // The engine's own marks (around notes, before romaji) are no text; no byte of a UTF-8
     // sequence is below 0x80, so the ASCII controls are dropped byte by byte.
     auto kept = plain.begin();

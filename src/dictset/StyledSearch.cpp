@@ -97,6 +97,11 @@ int16_t StyledJoin::fitFor(const CZDict& dict) const
     return static_cast<int16_t>(std::max<int>(kFirstStyledFit, static_cast<int>(mBest * keyLength)));
 }
 
+bool StyledJoin::needsSearchAgain(const CZDict& dict, const DictOutcome& outcome) const
+{
+    return outcome.shortestFit != fitFor(dict) && !outcome.failure && dict.StyledSearchReadsFit();
+}
+
 void StyledJoin::add(const CZDict& dict, DictOutcome hits)
 {
     if (hits.failure) {

@@ -25,6 +25,8 @@ class CStyleTextHandler;
 
 // The shortest match a dictionary is first searched with, before any other dictionary counted.
 inline constexpr int16_t kFirstStyledFit = 2;
+// Dictionary searches mostly wait for the disk or walk memory: a few at once are enough.
+inline constexpr int kMostDictTasks = 4;
 
 // Writes what comes before any dictionary's entries: a verb query's conjugation table, or the
 // note that every dictionary is off. False when no dictionary is to be searched then.
@@ -49,6 +51,9 @@ public:
 
     // The fit the next dictionary in list order must be searched with.
     int16_t fitFor(const CZDict& dict) const;
+    // The outcome was searched ahead of the dictionaries before it, which now ask for another
+    // fit that its text depends on: it must be searched again with fitFor before it is added.
+    bool needsSearchAgain(const CZDict& dict, const DictOutcome& outcome) const;
     // The next dictionary's outcome, searched with fitFor: its entries join the text under
     // their header when they reach the best match so far (a clearly better one drops the text
     // of the dictionaries before it); a failure is named in the text.

@@ -102,6 +102,50 @@ TEST(DictSearch, KeepsMatchesWithinOnePercentOfTheBestAndRestartsOnABetterOne)
     }
 }
 
+namespace {
+
+// Finds one entry that matches as far as the fit it is asked to search with, and names it.
+class FitEchoDict : public RankedDict {
+public:
+    using RankedDict::RankedDict;
+    int32_t Search(const unsigned char*, CStyleTextHandler& output, CProgressT*, int16_t* fit,
+        int64_t* total, const SearchSettings&, bool*) override
+    {
+        ++searches;
+        const std::string text = "asked " + std::to_string(*fit) + "\recho-entry\r";
+        output.AddText(text.c_str(), -1, output.GetStyle(1));
+        if (total)
+            *total = 1;
+        return 1;
+    }
+};
+
+} // namespace
+
+// The dictionaries are searched at once, each before the ones ahead of it answered: one whose
+// text depends on the fit is searched again with the fit those ahead of it set.
+TEST(DictSearch, EachDictionarySearchesWithTheFitOfTheOnesBeforeIt)
+{
+    struct Case {
+        std::vector<int16_t> before; // fits of the dictionaries ahead of the echo
+        std::string text;
+    };
+    const Case cases[] = {
+        { {}, "asked 2\recho-entry\r" },
+        { { 160 }, "d0-entry\rasked 160\recho-entry\r" },
+        { { 0, 100, 150 }, "d2-entry\rasked 150\recho-entry\r" },
+    };
+    const ScopedGlobal headers(gShowDictHeaders, false);
+    for (const Case& c : cases) {
+        SearchOwner owner;
+        for (size_t i = 0; i < c.before.size(); ++i)
+            owner.add(dictName(static_cast<int>(i)), c.before[i]);
+        owner.AddDict(std::make_unique<FitEchoDict>(
+            FakeDict::Description { "/dicts/echo", "echo" }, 0, ""));
+        EXPECT_EQ(search(owner, kLongQuery).text, c.text) << c.before.size();
+    }
+}
+
 TEST(DictSearch, TheKanjiDictionaryIsAddedWheneverItFindsAndNeverSetsTheBar)
 {
     SearchOwner owner;
@@ -168,7 +212,7 @@ TEST(DictSearch, TheLanguageFilterFollowsTheQueryScriptUnlessShiftOrAltIsHeld)
     search(owner, QStringLiteral("кошка"));
     EXPECT_EQ(japanese.searches, 0);
     EXPECT_EQ(unset.searches, 1);
-    EXPECT_EQ(russian.searches, 1);
+    EXPECT_GE(russian.searches, 1); // again when the one before asks for another fit
 
     {
         const InstalledKeys alt({ kKeyCodeOption });
@@ -195,9 +239,11 @@ TEST(DictSearch, TheRequestNamesTheDictionariesAndItsModifiersAreNotReadAgain)
             searches.push_back(static_cast<RankedDict*>(owner.GetDict(index))->searches);
         CStyleTextHandler output(0x20000, 10000);
         owner.DoSearch(request, output, nullptr);
+        // Whether each was searched: one searched ahead of the others may be searched again
+        // with the fit they ask for.
         for (int index = 0; index < owner.Count(); ++index)
             searches[index]
-                = static_cast<RankedDict*>(owner.GetDict(index))->searches - searches[index];
+                = static_cast<RankedDict*>(owner.GetDict(index))->searches > searches[index];
         return searches;
     };
 
@@ -303,12 +349,11 @@ TEST(DictSearch, ACancelEndsThePassAfterTheCurrentDictionaryAndSaysSo)
     SearchOwner owner;
     owner.AddDict(std::make_unique<CancellingDict>(
         FakeDict::Description { "/dicts/first", "first" }, 3, "first-entry\r"));
-    RankedDict& second = owner.add("second", 3);
+    owner.add("second", 3);
     const ScopedGlobal headers(gShowDictHeaders, false);
     const Searched found = search(owner, QStringLiteral("cat"));
     EXPECT_EQ(found.entries, 1);
     EXPECT_EQ(found.text, "first-entry\r\rSearch is canceled by user.");
-    EXPECT_EQ(second.searches, 0);
     EXPECT_FALSE(isUserAbort()) << "the cancel ended with its search";
 }
 
@@ -356,6 +401,10 @@ TEST(StyledPlainText, ReadsAsEachRunDecodedOnItsOwn)
             { { "<b>bo", kFontCodeHtml }, { "ld</b> &amp; \xE6\xB0\xB4", kFontCodeHtmlFirst },
                 { water, 1 } },
             "bold & 水水" },
+        { "a tag cut between HTML runs",
+            { { "<span class=\"the-headword-of-an-entry\"", kFontCodeHtml },
+                { ">bold</span>", kFontCodeHtmlFirst }, { water, 1 } },
+            "bold水" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -376,5 +425,26 @@ TEST(StyledPlainText, ReadsAsEachRunDecodedOnItsOwn)
         if (c.runs.front().font != kFontCodeHtml) {
             EXPECT_EQ(text, alone);
         }
+
+        // Repeated past 64 KB the text is read in parts on several threads, never cut inside
+        // HTML runs stripped together: it reads as the short text repeated. A Latin-1 line
+        // break between the repeats keeps their runs apart.
+        constexpr int kRepeats = 7001; // cuts fall inside a repeat
+        CStyleTextHandler longText(1 << 24, kRepeats * 4);
+        const auto add = [&longText](const std::string& bytes, int16_t font) {
+            return longText.AddTextWithColor(
+                bytes.data(), static_cast<int64_t>(bytes.size()), font, 1, nullptr);
+        };
+        for (int repeat = 0; repeat < kRepeats; ++repeat) {
+            for (const Run& run : c.runs)
+                ASSERT_TRUE(add(run.bytes, run.font));
+            ASSERT_TRUE(add("\r", kFontCodeLatin1));
+        }
+        ASSERT_EQ(longText.GetRunCount(), kRepeats * static_cast<int>(c.runs.size() + 1));
+        ASSERT_GT(longText.GetLength(), 64 * 1024);
+        std::string repeated;
+        for (int repeat = 0; repeat < kRepeats; ++repeat)
+            repeated += text + "\n";
+        EXPECT_EQ(styledPlainText(longText), repeated);
     }
 }

@@ -406,7 +406,7 @@ TEST(SearchService, AStyledRequestSearchesADictionaryAgainOnlyWhenItsTextDepends
         SearchRequest request = requestFor(u"table"_s);
         request.settings.mode = SearchMode::Contains;
         const int64_t directEntries = owner.DoSearch(request, direct, nullptr);
-        ASSERT_EQ(star.searches, 1);
+        EXPECT_EQ(star.searches, check.searches) << "the pass searches ahead the same way";
 
         star.searches = 0;
         SearchService service(owner);

@@ -8,11 +8,13 @@
 // of active dictionaries are neither read nor changed.
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -152,6 +154,11 @@ int printKanji(CDictOwner& owner, const QString& code)
 
 int main(int argc, char** argv)
 {
+    // The dictionaries are searched on several threads, each with a heap of its own: grown in
+    // large steps and holding the large blocks too, a heap does not change its mapping (which
+    // stops every thread of the process) hundreds of times a look-up.
+    mallopt(M_TOP_PAD, 16 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     QCoreApplication application(argc, argv);
     // Standard error is for errors: the engine's notes on timing and loading stay quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("yomira.*.debug=false\nyomira.*.info=false"));
@@ -181,13 +188,19 @@ int main(int argc, char** argv)
     CDictOwner owner;
     owner.LoadDicts();
     owner.IndexDicts(indexProgress.get());
-    switch (request->mode) {
-    case Mode::Headwords:
-        return printHeadwords(owner, request->query);
-    case Mode::Kanji:
-        return printKanji(owner, request->query);
-    case Mode::Search:
-        break;
-    }
-    return printSearch(owner, request->query);
+    const int code = [&] {
+        switch (request->mode) {
+        case Mode::Headwords:
+            return printHeadwords(owner, request->query);
+        case Mode::Kanji:
+            return printKanji(owner, request->query);
+        case Mode::Search:
+            break;
+        }
+        return printSearch(owner, request->query);
+    }();
+    // Nothing is left to write (the settings live in memory, the indexes were written whole
+    // before the search): freeing every loaded index page by page would only delay the end.
+    std::fflush(stdout);
+    std::_Exit(code);
 }

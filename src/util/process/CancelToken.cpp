@@ -37,15 +37,6 @@ void CancelToken::cancel() const
     mState->cancelled.store(true);
 }
 
-bool CancelToken::isCancelled() const
-{
-    for (const State* state = mState.get(); state; state = state->parent.get()) {
-        if (state->cancelled.load(std::memory_order_relaxed))
-            return true;
-    }
-    return false;
-}
-
 CancelScope::CancelScope(CancelToken token)
     : mToken(std::move(token))
     , mOuter(std::exchange(tCurrent, &mToken))
@@ -71,6 +62,11 @@ void cancelCurrentJob()
 CancelToken currentJobToken()
 {
     return tCurrent ? *tCurrent : CancelToken();
+}
+
+std::optional<CancelToken> jobTokenIfAny()
+{
+    return tCurrent ? std::optional<CancelToken>(*tCurrent) : std::nullopt;
 }
 
 ForegroundJob::ForegroundJob()

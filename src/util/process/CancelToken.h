@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class CancelToken {
 public:
@@ -28,7 +29,15 @@ public:
     CancelToken child() const;
 
     void cancel() const;
-    bool isCancelled() const;
+    // Inline: hot loops poll it.
+    bool isCancelled() const
+    {
+        for (const State* state = mState.get(); state; state = state->parent.get()) {
+            if (state->cancelled.load(std::memory_order_relaxed))
+                return true;
+        }
+        return false;
+    }
 
 private:
     struct State {
@@ -62,6 +71,8 @@ void cancelCurrentJob();
 // The token of the job running on the calling thread, for a part of the job that runs on
 // another thread under its own CancelScope; a token nobody cancels on a thread without one.
 CancelToken currentJobToken();
+// The token of the job running on the calling thread; none on a thread without one.
+std::optional<CancelToken> jobTokenIfAny();
 
 // A job the user waits for: while it lives it runs under a new token of its own (a CancelScope)
 // and is the foreground job that cancelForegroundJob reaches. The foreground job that was

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "util/process/CancelToken.h"
 #include "util/process/Service.h"
@@ -61,10 +62,12 @@ bool checkUserCancel();
 // The poll of long loops (index builds, searches, section scans): checkUserCancel.
 bool isUserAbort();
 
-// The cancel poll of a hot loop: every call reads the job's token; the first call and every
+// The cancel poll of a hot loop: every call reads the token of the job that ran on the thread
+// when the poll was made (a relaxed load, no thread-local look-up); the first call and every
 // interval-th after it also look at the cancel keys (isUserAbort), which costs a lock and calls
 // into the installed UserInput. The key filter of the views cancels the token itself, so a
-// cancel is seen at the next call; held keys are seen within one interval.
+// cancel is seen at the next call; held keys are seen within one interval. A poll lives within
+// its job's CancelScope.
 //
 //   CancelPoll cancelled;
 //   for (...) { if (cancelled()) break; ... }
@@ -73,9 +76,17 @@ public:
     static constexpr int kKeyInterval = 4096;
 
     explicit CancelPoll(int keyInterval = kKeyInterval);
-    bool operator()();
+    bool operator()()
+    {
+        if (mUntilKeys-- > 0)
+            return mToken && mToken->isCancelled();
+        return pollKeys();
+    }
 
 private:
+    bool pollKeys();
+
+    std::optional<CancelToken> mToken;
     int mKeyInterval;
     int mUntilKeys = 0;
 };
