@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <sys/mman.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,19 +52,23 @@ const std::string& scratchFolder()
 }
 
 MemoryFile::MemoryFile(const char* name)
-    : mDescriptor(::memfd_create(name, MFD_CLOEXEC))
-    , mPath(scratchFolder() + "/" + name)
+    : mPath(scratchFolder() + "/" + name)
 {
-    if (mDescriptor < 0)
-        fail("memfd_create");
-    if (!link())
-        fail("symlink");
+    if (!open())
+        fail(mPath.c_str());
 }
 
-bool MemoryFile::link() const
+bool MemoryFile::open()
 {
-    const std::string target = "/proc/self/fd/" + std::to_string(mDescriptor);
-    return ::symlink(target.c_str(), mPath.c_str()) == 0;
+    if (mDescriptor >= 0)
+        ::close(mDescriptor);
+    mDescriptor = ::open(mPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    struct stat status;
+    if (mDescriptor < 0 || ::fstat(mDescriptor, &status) != 0)
+        return false;
+    mDevice = status.st_dev;
+    mInode = status.st_ino;
+    return true;
 }
 
 MemoryFile::~MemoryFile()
@@ -75,12 +79,13 @@ MemoryFile::~MemoryFile()
 
 bool MemoryFile::write(const void* bytes, size_t size)
 {
-    // A reader that converts its file in place renames a new file over the link: without the
-    // link back, every later input would read that file instead of its own bytes.
+    // A reader that converts or saves its file in place renames a new file over the path:
+    // without taking that one, every later input would go to the replaced file, unread.
     struct stat status;
-    if (::lstat(mPath.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+    if (::lstat(mPath.c_str(), &status) != 0 || status.st_dev != mDevice
+        || status.st_ino != mInode) {
         ::unlink(mPath.c_str());
-        if (!link())
+        if (!open())
             return false;
     }
     if (::ftruncate(mDescriptor, static_cast<off_t>(size)) != 0)

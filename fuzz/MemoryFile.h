@@ -1,9 +1,10 @@
 #pragma once
 
-// Inputs for readers that take a path. A MemoryFile is an anonymous in-memory file
-// (memfd) reached through a symbolic link with the name the reader expects ("x.dz",
-// "edict.idxn") in a scratch folder of the process; each input replaces its content in
-// place, so a run opens, creates and removes no file on disk per input.
+// Inputs for readers that take a path. A MemoryFile is a file with the name the reader
+// expects ("x.dz", "edict.idxn") in a scratch folder of the process, which lies in memory
+// (/dev/shm) where the system has it; each input replaces its content in place, so a run
+// creates and removes no file per input, and a reader's path leads straight to the file
+// (no link to follow, as every stat and open of the readers would).
 //
 //   static MemoryFile index("edict.idxn");
 //   index.write(data, size);
@@ -11,6 +12,8 @@
 
 #include <cstddef>
 #include <string>
+
+#include <sys/types.h>
 
 class MemoryFile {
 public:
@@ -24,13 +27,17 @@ public:
     bool write(const void* bytes, size_t size);
 
 private:
-    // The link at the path to the in-memory file; false when the system refused.
-    bool link() const;
+    // Opens the file at the path (made when missing) as this one's; false when the system
+    // refused.
+    bool open();
 
     int mDescriptor = -1;
     std::string mPath;
+    // The file the descriptor holds, told apart from one a reader put at the path since.
+    dev_t mDevice = 0;
+    ino_t mInode = 0;
 };
 
-// The scratch folder of MemoryFile links, and the place for files a reader writes beside
+// The scratch folder of the MemoryFile files, and the place for files a reader writes beside
 // its input; removed with what it holds at exit.
 const std::string& scratchFolder();

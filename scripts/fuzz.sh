@@ -114,7 +114,10 @@ run_target() {
   before=$(find "$crashes" -name "$name-*" | wc -l)
   # -print_funcs=0: naming each newly reached function starts the symbolizer on a large
   # binary, which early in a run costs more time than the inputs.
-  (cd "$build" && "${pin[@]}" "$program" -max_total_time="$seconds" -timeout=10 \
+  # -reload=0: each target is the only writer of its corpus folder, so looking for inputs
+  # another process added finds none; it costs a listing and a stat of each of the folder's
+  # thousands of files every second in which the run kept or reduced an input.
+  (cd "$build" && "${pin[@]}" "$program" -max_total_time="$seconds" -timeout=10 -reload=0 \
      -rss_limit_mb=2048 -malloc_limit_mb=2048 -print_final_stats=1 -print_funcs=0 \
      -artifact_prefix="$crashes/$name-" "$corpus" "$top/fuzz/corpus/$name") >"$log" 2>&1 ||
     run_status=$?

@@ -421,6 +421,7 @@ StarDict::StarDict(const char* path)
         return;
     mDataPath = chosen;
     mPlainIdxPath = basePathOf(mDataPath) + ".idx";
+    mGzIdxPath = mPlainIdxPath + ".gz";
     SetPath(chosen.c_str());
     if (!fileExists(IdxPath()))
         return;
@@ -515,27 +516,26 @@ std::string StarDict::CtlPath() const
     return basePathOf(mDataPath) + ".ctl";
 }
 
-std::string StarDict::IdxPath()
+const std::string& StarDict::IdxPath()
 {
-    const std::string& plain = mPlainIdxPath;
     if (mIdxState == 0)
-        return plain;
+        return mPlainIdxPath;
     if (mIdxState == 1)
-        return plain + ".gz";
-    if (fileExists(plain)) {
+        return mGzIdxPath;
+    if (fileExists(mPlainIdxPath)) {
         mIdxState = 0;
-        return plain;
+        return mPlainIdxPath;
     }
-    if (fileExists(plain + ".gz"))
+    if (fileExists(mGzIdxPath))
         mIdxState = 1;
-    return plain + ".gz";
+    return mGzIdxPath;
 }
 
 char* StarDict::GetIndexFile(char* text, int64_t size)
 {
     if (!text)
         return nullptr;
-    const std::string path = IdxPath();
+    const std::string& path = IdxPath();
     if (size < 1)
         return text;
     const size_t length = std::min<size_t>(path.size(), static_cast<size_t>(size - 1));
@@ -592,7 +592,7 @@ int32_t countIdxRecords(const std::string& index)
 
 int64_t StarDict::CheckedIndexSize(const StarDictInfo& info)
 {
-    const std::string path = IdxPath();
+    const std::string& path = IdxPath();
     int64_t real = 0;
     if (mIdxState == 0) {
         real = fileSize(path.c_str());
@@ -651,7 +651,7 @@ bool StarDict::ReadIdxRange(int64_t start, int64_t end, std::string& bytes, IdxR
     }
     bytes.resize(static_cast<size_t>(end - start));
     int64_t read = 0;
-    const std::string path = IdxPath();
+    const std::string& path = IdxPath();
     if (mIdxState == 0) {
         IdxReads once;
         const int descriptor = (reads ? *reads : once).descriptor(path);

@@ -142,7 +142,8 @@ public:
     ~StarDict() override;
 
     bool IsValid() const { return mValid; }
-    std::string IdxPath();
+    // The ".idx", else the ".idx.gz" beside the data; made once, as every index read asks.
+    const std::string& IdxPath();
     std::string IfoPath() const;
     std::string InformationFilePath() const override;
     std::string CtlPath() const;
@@ -313,8 +314,9 @@ private:
     bool mCleansSpans = false;
     int64_t mIndexSize = 0;
     std::string mDataPath;
-    // The ".idx" beside the data (of an empty path until one is set), for every index read.
+    // The ".idx" beside the data (of an empty path until one is set), and its ".gz".
     std::string mPlainIdxPath = ".idx";
+    std::string mGzIdxPath = ".idx.gz";
     std::string mDescription;
     StarCatalog mCatalog;
     std::mutex mDataLock;

@@ -105,7 +105,7 @@ bool StarDict::LoadHeadwordGrams(WholeIdx& wholeIdx)
     // A compressed index is read whole by every search anyway.
     if (mIdxState != 0)
         return false;
-    const std::string indexPath = IdxPath();
+    const std::string& indexPath = IdxPath();
     const std::string path = gramIndexPath(indexPath);
     const IndexedFileStamp stamp = IndexedFileStamp::of(indexPath);
     auto grams = std::make_unique<GramIndex>();

@@ -25,11 +25,13 @@ std::string randomSuffix()
 {
     static constexpr char kLetters[]
         = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device device;
+    // Seeded once per thread: a device per file costs more than the small files written
+    // at a time (index files at each load). O_EXCL, not the name, keeps the file ours.
+    thread_local std::mt19937_64 generator { std::random_device {}() };
     std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
     std::string suffix = ".";
     for (int i = 0; i < 6; ++i)
-        suffix += kLetters[pick(device)];
+        suffix += kLetters[pick(generator)];
     return suffix;
 }
 
