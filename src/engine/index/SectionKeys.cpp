@@ -37,15 +37,17 @@ bool containsBytes(
     // Else the end below would point before the key.
     if (needleLength > keyLength)
         return false;
+    // Keys are a few bytes long and a search tries every key of a section: a plain loop costs
+    // less than the calls of memchr and memcmp.
     const unsigned char* end = key + keyLength - needleLength + 1;
-    for (const unsigned char* p = key; p < end;) {
-        p = static_cast<const unsigned char*>(
-            std::memchr(p, needle[0], static_cast<size_t>(end - p)));
-        if (!p)
-            return false;
-        if (std::memcmp(p, needle, static_cast<size_t>(needleLength)) == 0)
+    for (const unsigned char* p = key; p < end; ++p) {
+        if (*p != needle[0])
+            continue;
+        int64_t same = 1;
+        while (same < needleLength && p[same] == needle[same])
+            ++same;
+        if (same >= needleLength)
             return true;
-        ++p;
     }
     return false;
 }
@@ -58,11 +60,6 @@ SectionKeys::SectionKeys(const unsigned char* block)
 void SectionKeys::Reserve(int64_t keys)
 {
     mKeyOffsets.reserve(static_cast<size_t>(std::max<int64_t>(keys, 0)));
-}
-
-void SectionKeys::Add(uint32_t keyOffset)
-{
-    mKeyOffsets.push_back(keyOffset);
 }
 
 bool SectionKeys::Finish(const std::function<bool()>& stop)

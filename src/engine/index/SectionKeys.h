@@ -25,8 +25,9 @@ public:
 
     // Room for that many keys, so that adding them does not copy the offsets again and again.
     void Reserve(int64_t keys);
-    // Appends the length-prefixed key at the offset of the block.
-    void Add(uint32_t keyOffset);
+    // Appends the length-prefixed key at the offset of the block (inline: a section's first
+    // search adds every one of its keys).
+    void Add(uint32_t keyOffset) { mKeyOffsets.push_back(keyOffset); }
     // Builds the lists of the byte pairs; Add is not called after it. Before it, the queries
     // below check every key. Polls stop between keys: when it answers true the lists are
     // dropped and the keys stay unfinished (false), to be finished by a later call.

@@ -37,9 +37,9 @@ void CancelToken::cancel() const
     mState->cancelled.store(true);
 }
 
-bool CancelToken::isCancelled() const
+bool CancelToken::isParentCancelled() const
 {
-    for (const State* state = mState.get(); state; state = state->parent.get()) {
+    for (const State* state = mState->parent.get(); state; state = state->parent.get()) {
         if (state->cancelled.load(std::memory_order_relaxed))
             return true;
     }
@@ -66,6 +66,11 @@ void cancelCurrentJob()
 {
     if (tCurrent)
         tCurrent->cancel();
+}
+
+const CancelToken* installedJobToken()
+{
+    return tCurrent;
 }
 
 CancelToken currentJobToken()

@@ -28,9 +28,16 @@ public:
     CancelToken child() const;
 
     void cancel() const;
-    bool isCancelled() const;
+    // Inline for the hot loops that poll once per key: most tokens have no parent.
+    bool isCancelled() const
+    {
+        return mState->cancelled.load(std::memory_order_relaxed)
+            || (mState->parent && isParentCancelled());
+    }
 
 private:
+    bool isParentCancelled() const;
+
     struct State {
         std::atomic<bool> cancelled { false };
         std::shared_ptr<const State> parent;
@@ -57,6 +64,9 @@ private:
 // Whether the job running on the calling thread is cancelled; false on a thread without a job
 // token.
 bool isJobCancelled();
+// The token of the job running on the calling thread, null on a thread without one; it lives
+// as long as the scope that installed it.
+const CancelToken* installedJobToken();
 // Cancels the job running on the calling thread; nothing on a thread without a job token.
 void cancelCurrentJob();
 // The token of the job running on the calling thread, for a part of the job that runs on

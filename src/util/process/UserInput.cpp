@@ -64,14 +64,13 @@ bool isUserAbort()
 }
 
 CancelPoll::CancelPoll(int keyInterval)
-    : mKeyInterval(std::max(keyInterval, 1))
+    : mToken(installedJobToken())
+    , mKeyInterval(std::max(keyInterval, 1))
 {
 }
 
-bool CancelPoll::operator()()
+bool CancelPoll::LookAtKeys()
 {
-    if (mUntilKeys-- > 0)
-        return isJobCancelled();
     mUntilKeys = mKeyInterval - 1;
     return isUserAbort();
 }

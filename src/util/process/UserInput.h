@@ -64,7 +64,8 @@ bool isUserAbort();
 // The cancel poll of a hot loop: every call reads the job's token; the first call and every
 // interval-th after it also look at the cancel keys (isUserAbort), which costs a lock and calls
 // into the installed UserInput. The key filter of the views cancels the token itself, so a
-// cancel is seen at the next call; held keys are seen within one interval.
+// cancel is seen at the next call; held keys are seen within one interval. A poll belongs to
+// the job running where it is made: a loop's local, never kept beyond that job.
 //
 //   CancelPoll cancelled;
 //   for (...) { if (cancelled()) break; ... }
@@ -73,9 +74,18 @@ public:
     static constexpr int kKeyInterval = 4096;
 
     explicit CancelPoll(int keyInterval = kKeyInterval);
-    bool operator()();
+    // Inline: loops over a hundred thousand index keys call it once per key.
+    bool operator()()
+    {
+        if (mUntilKeys-- > 0)
+            return mToken && mToken->isCancelled();
+        return LookAtKeys();
+    }
 
 private:
+    bool LookAtKeys();
+
+    const CancelToken* mToken;
     int mKeyInterval;
     int mUntilKeys = 0;
 };
