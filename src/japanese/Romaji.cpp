@@ -131,6 +131,17 @@ constexpr uint8_t kN = 0xF3;
 constexpr uint8_t kKatakanaVu = 0xF4; // ヴ
 constexpr std::string_view kDoubledInitials = "kgszjcdtbpfhryv";
 
+// Keys are two to six bytes: a loop costs less than a call of memcmp.
+bool startsWithKey(std::string_view text, std::string_view key)
+{
+    if (key.size() > text.size())
+        return false;
+    size_t same = 0;
+    while (same < key.size() && key[same] == text[same])
+        ++same;
+    return same == key.size();
+}
+
 class RomajiTable {
 public:
     explicit RomajiTable(uint8_t row);
@@ -141,8 +152,7 @@ public:
         if (text.size() < 2)
             return false;
         for (const auto& [key, value] : mByCell[static_cast<uint8_t>(text[1])]) {
-            // Keys are two to six bytes: a loop costs less than a call of memcmp.
-            if (key.size() <= text.size() && std::equal(key.begin(), key.end(), text.begin())) {
+            if (startsWithKey(text, key)) {
                 romaji = value;
                 keyLength = key.size();
                 return true;
@@ -278,8 +288,12 @@ std::string_view vowelKanaOf(uint8_t first, uint8_t second)
     if (euc.kind != kJISX0208Kind || (euc.first != kHiraganaRow && euc.first != kKatakanaRow)
         || cell < 0xA1 || cell >= 0xA1 + kKanaRomaji.size())
         return {};
-    const size_t vowel = kVowels.find(kKanaRomaji[cell - 0xA1].back());
-    if (vowel == std::string_view::npos)
+    // A loop, not find: this runs for every kana of every reading.
+    const char last = kKanaRomaji[cell - 0xA1].back();
+    size_t vowel = 0;
+    while (vowel < kVowels.size() && kVowels[vowel] != last)
+        ++vowel;
+    if (vowel == kVowels.size())
         return {};
     return euc.first == kHiraganaRow ? kHiragana[vowel] : kKatakana[vowel];
 }

@@ -31,27 +31,6 @@ void forEachPairOnce(
 
 } // namespace
 
-bool containsBytes(
-    const unsigned char* key, int64_t keyLength, const unsigned char* needle, int64_t needleLength)
-{
-    // Else the end below would point before the key.
-    if (needleLength > keyLength)
-        return false;
-    // Keys are a few bytes long and a search tries every key of a section: a plain loop costs
-    // less than the calls of memchr and memcmp.
-    const unsigned char* end = key + keyLength - needleLength + 1;
-    for (const unsigned char* p = key; p < end; ++p) {
-        if (*p != needle[0])
-            continue;
-        int64_t same = 1;
-        while (same < needleLength && p[same] == needle[same])
-            ++same;
-        if (same >= needleLength)
-            return true;
-    }
-    return false;
-}
-
 SectionKeys::SectionKeys(const unsigned char* block)
     : mBlock(block)
 {

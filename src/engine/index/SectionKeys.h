@@ -15,8 +15,27 @@
 #include <vector>
 
 // Whether the key's bytes hold the needle's anywhere; most keys lack even its first byte.
-bool containsBytes(
-    const unsigned char* key, int64_t keyLength, const unsigned char* needle, int64_t needleLength);
+// Inline: a search's first look at a section tries every key.
+inline bool containsBytes(
+    const unsigned char* key, int64_t keyLength, const unsigned char* needle, int64_t needleLength)
+{
+    // Else the end below would point before the key.
+    if (needleLength > keyLength)
+        return false;
+    // Keys are a few bytes long and a search tries every key of a section: a plain loop costs
+    // less than the calls of memchr and memcmp.
+    const unsigned char* end = key + keyLength - needleLength + 1;
+    for (const unsigned char* p = key; p < end; ++p) {
+        if (*p != needle[0])
+            continue;
+        int64_t same = 1;
+        while (same < needleLength && p[same] == needle[same])
+            ++same;
+        if (same >= needleLength)
+            return true;
+    }
+    return false;
+}
 
 class SectionKeys {
 public:
