@@ -75,9 +75,9 @@ void DoubleByteTable::Learn(
     std::vector<char16_t> units(static_cast<size_t>(count) * 5 + 1);
     for (int from = 0; from < count && !mOff;) {
         const int64_t start = from * stride;
-        const ConversionResult result = mConvert(bytes.data() + start,
-            static_cast<int64_t>(bytes.size()) - start, units.data(),
-            static_cast<int64_t>(units.size()));
+        const ConversionResult result
+            = mConvert(bytes.data() + start, static_cast<int64_t>(bytes.size()) - start,
+                units.data(), static_cast<int64_t>(units.size()));
         int k = from;
         int64_t pieceStart = 0;
         for (int64_t u = 0; u < result.produced && k < count; ++u) {

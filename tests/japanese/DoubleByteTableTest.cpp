@@ -65,7 +65,8 @@ void PrintTo(const Decoded& decoded, std::ostream* os)
         *os << ' ' << std::hex << int(unit) << std::dec;
 }
 
-template <typename Decode> Decoded decodeWith(Decode&& decode, const std::string& bytes, int64_t capacity)
+template <typename Decode>
+Decoded decodeWith(Decode&& decode, const std::string& bytes, int64_t capacity)
 {
     std::u16string out(static_cast<size_t>(capacity), u'#');
     const ConversionResult result
@@ -88,15 +89,17 @@ protected:
         mConverter = std::make_unique<IconvConvert>(GetParam().name);
         if (!mConverter->isOpen())
             GTEST_SKIP() << GetParam().name << " has no converter";
-        mTable = std::make_unique<DoubleByteTable>(GetParam().layout,
-            [this](const char* b, int64_t n, char16_t* o, int64_t c) { return (*mConverter)(b, n, o, c); });
+        mTable = std::make_unique<DoubleByteTable>(
+            GetParam().layout, [this](const char* b, int64_t n, char16_t* o, int64_t c) {
+                return (*mConverter)(b, n, o, c);
+            });
     }
 
     void expectSame(const std::string& bytes, int64_t capacity)
     {
         const Decoded expected = decodeWith(*mConverter, bytes, capacity);
-        const Decoded got = decodeWith(
-            [this](const char* b, int64_t n, char16_t* o, int64_t c) { return mTable->decode(b, n, o, c); },
+        const Decoded got = decodeWith([this](const char* b, int64_t n, char16_t* o,
+                                           int64_t c) { return mTable->decode(b, n, o, c); },
             bytes, capacity);
         ASSERT_EQ(got, expected) << testing::PrintToString(bytes) << " into " << capacity;
     }
@@ -168,12 +171,12 @@ TEST(DoubleByteTableOff, AConverterReadingLeadBytesAloneTakesEveryText)
     IconvConvert latin("ISO-8859-1");
     DoubleByteTable table(DoubleByteTable::Layout::ShiftJis,
         [&latin](const char* b, int64_t n, char16_t* o, int64_t c) { return latin(b, n, o, c); });
-    for (const std::string& bytes : { std::string("a\x82\xA0z"), std::string("\x81"),
-             std::string("\x88\x9F\x82") }) {
+    for (const std::string& bytes :
+        { std::string("a\x82\xA0z"), std::string("\x81"), std::string("\x88\x9F\x82") }) {
         for (int64_t capacity = 0; capacity <= 5; ++capacity) {
             const Decoded expected = decodeWith(latin, bytes, capacity);
-            const Decoded got = decodeWith(
-                [&table](const char* b, int64_t n, char16_t* o, int64_t c) { return table.decode(b, n, o, c); },
+            const Decoded got = decodeWith([&table](const char* b, int64_t n, char16_t* o,
+                                               int64_t c) { return table.decode(b, n, o, c); },
                 bytes, capacity);
             EXPECT_EQ(got, expected) << testing::PrintToString(bytes) << " into " << capacity;
         }
