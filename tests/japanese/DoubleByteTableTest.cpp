@@ -82,6 +82,11 @@ struct Encoded {
     DoubleByteTable::Layout layout;
 };
 
+void PrintTo(const Encoded& encoded, std::ostream* os)
+{
+    *os << encoded.name;
+}
+
 class DoubleByteTableTest : public testing::TestWithParam<Encoded> {
 protected:
     void SetUp() override
