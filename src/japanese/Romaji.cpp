@@ -131,6 +131,17 @@ constexpr uint8_t kN = 0xF3;
 constexpr uint8_t kKatakanaVu = 0xF4; // ヴ
 constexpr std::string_view kDoubledInitials = "kgszjcdtbpfhryv";
 
+// Keys are two to six bytes: a loop costs less than a call of memcmp.
+bool startsWithKey(std::string_view text, std::string_view key)
+{
+    if (key.size() > text.size())
+        return false;
+    size_t same = 0;
+    while (same < key.size() && key[same] == text[same])
+        ++same;
+    return same == key.size();
+}
+
 class RomajiTable {
 public:
     explicit RomajiTable(uint8_t row);
@@ -141,7 +152,7 @@ public:
         if (text.size() < 2)
             return false;
         for (const auto& [key, value] : mByCell[static_cast<uint8_t>(text[1])]) {
-            if (text.starts_with(key)) {
+            if (startsWithKey(text, key)) {
                 romaji = value;
                 keyLength = key.size();
                 return true;
@@ -277,34 +288,42 @@ std::string_view vowelKanaOf(uint8_t first, uint8_t second)
     if (euc.kind != kJISX0208Kind || (euc.first != kHiraganaRow && euc.first != kKatakanaRow)
         || cell < 0xA1 || cell >= 0xA1 + kKanaRomaji.size())
         return {};
-    const size_t vowel = kVowels.find(kKanaRomaji[cell - 0xA1].back());
-    if (vowel == std::string_view::npos)
+    // A loop, not find: this runs for every kana of every reading.
+    const char last = kKanaRomaji[cell - 0xA1].back();
+    size_t vowel = 0;
+    while (vowel < kVowels.size() && kVowels[vowel] != last)
+        ++vowel;
+    if (vowel == kVowels.size())
         return {};
     return euc.first == kHiraganaRow ? kHiragana[vowel] : kKatakana[vowel];
 }
 
-// The text with the two marks that romaji spell differently from the rest: the long-vowel
-// mark ー repeats the vowel of the kana before it, as a kana long vowel is written
-// (ラーメン as ラアメン, "raamen"), and the middle dot ・ between words becomes a blank.
-std::string withLongVowelsAndWordBlanks(const char* text)
+// Writes the text, NUL-terminated, with the two marks that romaji spell differently from the
+// rest: the long-vowel mark ー repeats the vowel of the kana before it, as a kana long vowel is
+// written (ラーメン as ラアメン, "raamen"), and the middle dot ・ between words becomes a blank.
+// No mark grows: spelled needs room for the text and its NUL.
+void spellLongVowelsAndWordBlanks(const char* text, char* spelled)
 {
-    std::string spelled;
     std::string_view previousVowel;
+    const auto append = [&](const void* bytes, size_t length) {
+        std::memcpy(spelled, bytes, length);
+        spelled += length;
+    };
     for (const auto* in = reinterpret_cast<const uint8_t*>(text); *in != 0;) {
         const bool pair = *in >= 0x81 && !(*in >= 0xA0 && *in <= 0xDF) && in[1] != 0;
         const size_t length = pair ? 2 : 1;
         if (pair && in[0] == 0x81 && in[1] == 0x5B && !previousVowel.empty()) {
-            spelled += previousVowel;
+            append(previousVowel.data(), previousVowel.size());
         } else if (pair && in[0] == 0x81 && in[1] == 0x45) {
-            spelled += ' ';
+            append(" ", 1);
             previousVowel = {};
         } else {
-            spelled.append(reinterpret_cast<const char*>(in), length);
+            append(in, length);
             previousVowel = pair ? vowelKanaOf(in[0], in[1]) : std::string_view();
         }
         in += length;
     }
-    return spelled;
+    *spelled = '\0';
 }
 
 } // namespace
@@ -384,8 +403,16 @@ size_t sjisToRomaji(const char* text, char* out, size_t size)
         large.resize(size);
         euc = large.data();
     }
-    const std::string spelled = withLongVowelsAndWordBlanks(text);
-    const std::string_view eucText(euc, sjisToEUC(spelled.c_str(), euc, size - 1));
+    const size_t textLength = std::strlen(text);
+    std::array<char, 512> smallSpelled;
+    std::string largeSpelled;
+    char* spelled = smallSpelled.data();
+    if (textLength >= smallSpelled.size()) {
+        largeSpelled.resize(textLength + 1);
+        spelled = largeSpelled.data();
+    }
+    spellLongVowelsAndWordBlanks(text, spelled);
+    const std::string_view eucText(euc, sjisToEUC(spelled, euc, size - 1));
     size_t written = 0;
     std::string passed;
     for (size_t position = 0; position < eucText.size();) {

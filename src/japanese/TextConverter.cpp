@@ -1,5 +1,7 @@
 #include "japanese/TextConverter.h"
 
+#include "japanese/DoubleByteTable.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -312,7 +314,20 @@ std::unique_ptr<TextDecoder> TextDecoder::create(CFStringEncoding encoding)
         if (!swapped->primary)
             return nullptr;
     }
-    return std::unique_ptr<TextDecoder>(new TextDecoder(std::move(chain), std::move(swapped)));
+    std::unique_ptr<TextDecoder> decoder(new TextDecoder(std::move(chain), std::move(swapped)));
+    const bool shiftJis = encoding == Encoding::ShiftJISX0213 || encoding == Encoding::MacJapanese;
+    if (shiftJis || encoding == Encoding::EUCJP) {
+        const CodecChain* learnt = decoder->mChain.get();
+        decoder->mTable = std::make_unique<DoubleByteTable>(
+            shiftJis ? DoubleByteTable::Layout::ShiftJis : DoubleByteTable::Layout::EucJp,
+            [learnt](const char* bytes, int64_t length, char16_t* out, int64_t capacity) {
+                ConversionResult result = runChain(*learnt, bytes, static_cast<size_t>(length),
+                    reinterpret_cast<char*>(out), static_cast<size_t>(capacity) * 2, 0);
+                result.produced /= 2;
+                return result;
+            });
+    }
+    return decoder;
 }
 
 TextDecoder* TextDecoder::forThisThread(CFStringEncoding encoding)
@@ -325,6 +340,8 @@ ConversionResult TextDecoder::decode(
 {
     if (!bytes || length <= 0)
         return {};
+    if (mTable)
+        return mTable->decode(bytes, length, out, std::max<int64_t>(capacity, 0));
     const CodecChain* chain = mChain.get();
     int64_t markLength = 0;
     if (mSwappedChain && startOfText && length >= 2) {

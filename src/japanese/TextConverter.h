@@ -32,6 +32,7 @@ struct ConversionResult {
 
 // One converter with the fallback it tries for a character it refuses; defined in the .cpp.
 struct CodecChain;
+class DoubleByteTable;
 
 // Bytes in one encoding to UTF-16.
 class TextDecoder {
@@ -56,6 +57,7 @@ private:
     explicit TextDecoder(std::unique_ptr<CodecChain> chain, std::unique_ptr<CodecChain> swapped);
     std::unique_ptr<CodecChain> mChain;
     std::unique_ptr<CodecChain> mSwappedChain; // plain Unicode with a big-endian mark
+    std::unique_ptr<DoubleByteTable> mTable; // the Japanese encodings' characters, learnt
 };
 
 // UTF-16 to bytes in one encoding.

@@ -1,5 +1,6 @@
 #include "japanese/Romaji.h"
 
+#include "support/Digest.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
@@ -241,4 +242,36 @@ TEST(RomajiRealData, EveryKanaReadingOfEdictBecomesAscii)
         ++checked;
     }
     EXPECT_GT(checked, 100000);
+}
+
+// The romaji of every headword and reading of the dictionary, whole and cut short, as an
+// earlier build wrote them: kanji and marks passed through, long vowels, small tsu and the
+// truncation at a syllable all take part.
+TEST(RomajiRealData, EveryHeadwordAndReadingOfEdictKeepsItsRecordedRomaji)
+{
+    YOMIRA_REQUIRE_REAL_DATA(edict, "edict");
+    std::ifstream in(edict, std::ios::binary);
+    yomira::test::Digest digest;
+    int checked = 0;
+    for (std::string line; std::getline(in, line);) {
+        const size_t open = line.find(" [");
+        const size_t close = line.find("] ");
+        std::vector<std::string> texts { line.substr(0, line.find(' ')) };
+        if (open != std::string::npos && close > open)
+            texts.push_back(line.substr(open + 2, close - open - 2));
+        for (const std::string& text : texts) {
+            const std::string sjisText = iconvConvert(text, "EUC-JP", "SHIFT_JISX0213");
+            if (sjisText.empty())
+                continue;
+            for (const size_t size : { size_t { 1024 }, size_t { 9 } })
+                digest.add(sjisText, romaji(sjisText, size));
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 300000);
+    yomira::test::Digest source;
+    source.add(edict.filename().string(), yomira::test::readFile(edict));
+    if (source.hex() != "01e97f50d0bc13cf0bc70073c8fce5e1")
+        GTEST_SKIP() << "the romaji were recorded from another EDICT";
+    EXPECT_EQ(digest.hex(), "32d727deb34e3485925cd7f9b4657eb1");
 }

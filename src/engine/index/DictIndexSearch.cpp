@@ -362,13 +362,14 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     const auto matchPiece = [&](CTextScrap& into, size_t from, size_t to, bool reports) {
         EntryMatches piece;
         EntryLineReader lines = OpenEntryLines(bufferSize);
+        CancelPoll cancelled;
         for (size_t i = from; i < to; ++i) {
             if (pieces > 1 && (i - from) % kBoundShareInterval == kBoundShareInterval - 1)
                 shared.Share(into);
             const int32_t number = static_cast<int32_t>(i) + 1;
             if (reports && number % step == 1)
                 progress->Update(0, static_cast<float>(base + sizeKB * number / found));
-            if (isUserAbort())
+            if (cancelled())
                 break;
             const int32_t address = order[i];
             // The entries lie far apart: the next one is fetched while this one is matched.

@@ -31,25 +31,6 @@ void forEachPairOnce(
 
 } // namespace
 
-bool containsBytes(
-    const unsigned char* key, int64_t keyLength, const unsigned char* needle, int64_t needleLength)
-{
-    // Else the end below would point before the key.
-    if (needleLength > keyLength)
-        return false;
-    const unsigned char* end = key + keyLength - needleLength + 1;
-    for (const unsigned char* p = key; p < end;) {
-        p = static_cast<const unsigned char*>(
-            std::memchr(p, needle[0], static_cast<size_t>(end - p)));
-        if (!p)
-            return false;
-        if (std::memcmp(p, needle, static_cast<size_t>(needleLength)) == 0)
-            return true;
-        ++p;
-    }
-    return false;
-}
-
 SectionKeys::SectionKeys(const unsigned char* block)
     : mBlock(block)
 {
@@ -58,11 +39,6 @@ SectionKeys::SectionKeys(const unsigned char* block)
 void SectionKeys::Reserve(int64_t keys)
 {
     mKeyOffsets.reserve(static_cast<size_t>(std::max<int64_t>(keys, 0)));
-}
-
-void SectionKeys::Add(uint32_t keyOffset)
-{
-    mKeyOffsets.push_back(keyOffset);
 }
 
 bool SectionKeys::Finish(const std::function<bool()>& stop)

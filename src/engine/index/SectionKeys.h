@@ -15,8 +15,27 @@
 #include <vector>
 
 // Whether the key's bytes hold the needle's anywhere; most keys lack even its first byte.
-bool containsBytes(
-    const unsigned char* key, int64_t keyLength, const unsigned char* needle, int64_t needleLength);
+// Inline: a search's first look at a section tries every key.
+inline bool containsBytes(
+    const unsigned char* key, int64_t keyLength, const unsigned char* needle, int64_t needleLength)
+{
+    // Else the end below would point before the key.
+    if (needleLength > keyLength)
+        return false;
+    // Keys are a few bytes long and a search tries every key of a section: a plain loop costs
+    // less than the calls of memchr and memcmp.
+    const unsigned char* end = key + keyLength - needleLength + 1;
+    for (const unsigned char* p = key; p < end; ++p) {
+        if (*p != needle[0])
+            continue;
+        int64_t same = 1;
+        while (same < needleLength && p[same] == needle[same])
+            ++same;
+        if (same >= needleLength)
+            return true;
+    }
+    return false;
+}
 
 class SectionKeys {
 public:
@@ -25,8 +44,9 @@ public:
 
     // Room for that many keys, so that adding them does not copy the offsets again and again.
     void Reserve(int64_t keys);
-    // Appends the length-prefixed key at the offset of the block.
-    void Add(uint32_t keyOffset);
+    // Appends the length-prefixed key at the offset of the block (inline: a section's first
+    // search adds every one of its keys).
+    void Add(uint32_t keyOffset) { mKeyOffsets.push_back(keyOffset); }
     // Builds the lists of the byte pairs; Add is not called after it. Before it, the queries
     // below check every key. Polls stop between keys: when it answers true the lists are
     // dropped and the keys stay unfinished (false), to be finished by a later call.
