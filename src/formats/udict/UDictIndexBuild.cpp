@@ -4,7 +4,6 @@
 
 #include "formats/udict/UDict.h"
 
-#include "formats/udict/CharTableDecoding.h"
 #include "formats/udict/UDictLogging.h"
 #include "formats/udict/UDictText.h"
 #include "formats/udict/WordCollector.h"
@@ -431,7 +430,8 @@ void UDict::TakeKeysApart(KeyBatch& batch, bool cut) const
         keyLength = extractKey(keyText, keyLength, mMarkup, cut, mKeySeparator);
         entry.keyed = keyLength != 0;
         if (entry.keyed) {
-            const std::optional<QString> key = decodeEntryText(keyText, keyLength, GetEncoding());
+            const std::optional<QString> key
+                = createCFStringFromBytes(keyText, keyLength, GetEncoding());
             entry.undecoded = !key;
             if (key) {
                 AddKeyWords(batch, normaliseKey(*key, kNormaliseLowerCase), split);

@@ -8,7 +8,6 @@
 #include "engine/index/GramIndex.h"
 #include "engine/index/MatchMode.h"
 #include "engine/dict/Results.h"
-#include "formats/udict/CharTableDecoding.h"
 #include "formats/udict/UDictLogging.h"
 #include "formats/udict/WordIndexKeys.h"
 #include "japanese/EncodingConversion.h"
@@ -253,11 +252,8 @@ int64_t UDict::DecodeKey(const WordIndexRecord& record, char16_t* key) const
         const auto* bytes = reinterpret_cast<const char*>(record.key);
         int64_t read = 0;
         int64_t written = 0;
-        if (const auto decoded
-            = decodeByCharTable(bytes, record.keyLength, key, kMaxWordUnits, GetEncoding()))
-            units = *decoded;
-        else if (textToUnicodeWithStatus(
-                     bytes, record.keyLength, key, kMaxWordUnits, GetEncoding(), &read, &written)
+        if (textToUnicodeWithStatus(
+                bytes, record.keyLength, key, kMaxWordUnits, GetEncoding(), &read, &written)
                 == kConversionOK
             && read == record.keyLength)
             units = written / 2;

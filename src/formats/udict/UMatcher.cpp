@@ -3,7 +3,6 @@
 #include "engine/prefs/EngineGlobals.h"
 #include "engine/dict/MatchRanges.h"
 #include "engine/styled/StyleTextHandler.h"
-#include "formats/udict/CharTableDecoding.h"
 #include "formats/udict/RecordMarkup.h"
 #include "formats/udict/WordIndexKeys.h"
 #include "formats/udict/WordMatch.h"
@@ -75,7 +74,7 @@ UMatcher::EntryMatch UMatcher::MatchEntry(char* bytes, int64_t length, bool extr
             return match;
     }
     const std::optional<QString> string
-        = decodeEntryText(bytes, length, mSettings.EntryEncoding());
+        = createCFStringFromBytes(bytes, length, mSettings.EntryEncoding());
     if (!string || string->isEmpty())
         return match;
 

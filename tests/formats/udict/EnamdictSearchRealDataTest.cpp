@@ -1,7 +1,6 @@
 // Styled searches and text decoding over a sample of Debian's ENAMDICT (EUC-JP): every tenth
 // line, so that the sample holds kanji, kana and Latin keys of every kind.
 
-#include "formats/udict/CharTableDecoding.h"
 #include "formats/udict/UDict.h"
 #include "formats/udict/UDictCreator.h"
 
@@ -10,7 +9,6 @@
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 #include "engine/styled/StyleTextHandler.h"
-#include "japanese/EncodingConversion.h"
 
 #include <filesystem>
 #include <fstream>
@@ -73,25 +71,6 @@ std::string searchDigest(UDict& dict, const QString& query, SearchMode mode)
 }
 
 } // namespace
-
-// The index keys and entries of an EUC-JP dictionary go through the character table: it must
-// give what the general decoder gives, line by line.
-TEST_F(EnamdictSample, CharTableDecodesAsTheGeneralDecoder)
-{
-    size_t from = 0;
-    int lines = 0;
-    while (from < mSample.size()) {
-        const size_t end = mSample.find('\n', from);
-        const auto length = static_cast<int64_t>(end - from);
-        const char* bytes = mSample.data() + from;
-        const std::optional<QString> general
-            = createCFStringFromBytes(bytes, length, Encoding::EUCJP);
-        ASSERT_EQ(decodeEntryText(bytes, length, Encoding::EUCJP), general) << from;
-        from = end + 1;
-        ++lines;
-    }
-    EXPECT_GT(lines, 70000);
-}
 
 // Searches in every mode that reads the word index its own way, against what an earlier build
 // wrote for the same sample.
