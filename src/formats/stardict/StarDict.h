@@ -205,6 +205,10 @@ public:
     // replaced or changed on disk since: that call fails (named in the log) and the next one
     // opens the file afresh.
     std::shared_ptr<DZFile> dataFile();
+    // A compressed data file of at least this content is read from an inflated copy beside its
+    // index ("<idx>-text"): entries scattered over the file would each inflate a chunk.
+    static constexpr int64_t kInflatedCopyMinimum = 8 << 20;
+    std::string InflatedCopyPath() const { return mPlainIdxPath + "-text"; }
 
     // --- Searches (StarDictSearch.cpp) ---
     // Once indexed with its catalog, a search keeps nothing in the dictionary (its reads are
@@ -284,6 +288,9 @@ private:
     int32_t CountEntries(WholeIdx& index);
     int initCatalog(bool force, WholeIdx& index);
     bool LoadHeadwordGrams(WholeIdx& index);
+    // Writes the inflated copy when the data file wants one and has none made from it as it
+    // is; without it, reads go through the compressed chunks.
+    void PrepareInflatedCopy();
 
     enum class WalkStep { Next, EndRange, EndAll };
     // Reads each range and calls visit(record, range number) for its records in order.
