@@ -338,6 +338,7 @@ TEST(DZFile, InflatedCopyReadsAsTheChunksDoAndIsUsedOnlyForTheFileItWasMadeFrom)
         ASSERT_TRUE(file.writeInflatedCopy(copyPath));
         EXPECT_FALSE(file.readsInflatedCopy());
     }
+    const std::string copy = readFile(copyPath);
     const auto attached = [&] {
         DZFile file(true);
         return file.Open(path.c_str(), O_RDONLY) >= 0 && file.attachInflatedCopy(copyPath);
@@ -355,6 +356,10 @@ TEST(DZFile, InflatedCopyReadsAsTheChunksDoAndIsUsedOnlyForTheFileItWasMadeFrom)
             << offset;
     }
     EXPECT_EQ(readRange(file, -1, 1), "<error>");
+    // A copy cut while attached: what it no longer holds comes from the chunks.
+    std::filesystem::resize_file(copyPath, 20'000);
+    EXPECT_EQ(readRange(file, 19'000, 3000), content.substr(19'000, 3000));
+    EXPECT_EQ(readRange(file, 30'000, 100), content.substr(30'000, 100));
     // A second copy is never made from a copy.
     EXPECT_FALSE(file.writeInflatedCopy(dir.file("other.idx-text")));
 
@@ -363,7 +368,6 @@ TEST(DZFile, InflatedCopyReadsAsTheChunksDoAndIsUsedOnlyForTheFileItWasMadeFrom)
         const char* name;
         std::function<void()> change;
     };
-    const std::string copy = readFile(copyPath);
     const Case cases[] = {
         { "copy cut", [&] { std::filesystem::resize_file(copyPath, copy.size() - 1); } },
         { "copy longer", [&] { writeFile(copyPath, copy + "x"); } },

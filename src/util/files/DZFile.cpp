@@ -1,7 +1,6 @@
 #include "util/files/DZFile.h"
 
 #include "util/files/FileLogging.h"
-#include "util/files/MappedFile.h"
 #include "util/files/PosixIO.h"
 #include "util/files/ReplacementFile.h"
 #include "util/text/CStrings.h"
@@ -262,7 +261,9 @@ void DZFile::dropChunkTable()
     mChunkBuffer.reset();
     mInflating = -1;
     mCachedChunks.clear();
-    mInflatedCopy.reset();
+    if (mInflatedCopy >= 0)
+        ::close(mInflatedCopy);
+    mInflatedCopy = -1;
 }
 
 int DZFile::Close()
@@ -305,11 +306,11 @@ int64_t DZFile::positionalRead(int64_t offset, void* destination, int64_t count)
     if (offset >= mSize)
         return 0;
     count = std::min(count, mSize - offset);
-    if (mInflatedCopy) {
-        std::memcpy(destination, mInflatedCopy->data() + sizeof(InflatedCopyHeader) + offset,
-            static_cast<size_t>(count));
+    if (mInflatedCopy >= 0
+        && readFullyAt(mInflatedCopy, destination, count,
+               static_cast<int64_t>(sizeof(InflatedCopyHeader)) + offset)
+            == count)
         return count;
-    }
     auto* out = static_cast<unsigned char*>(destination);
     int64_t chunk = offset / mChunkLength;
     int64_t within = offset % mChunkLength;
@@ -443,7 +444,7 @@ bool DZFile::inflateUpTo(CachedChunk& entry, int64_t needed)
 
 bool DZFile::writeInflatedCopy(const std::string& copyPath)
 {
-    if (!mReadsChunks || mInflatedCopy)
+    if (!mReadsChunks || readsInflatedCopy())
         return false;
     ReplacementFile copy(copyPath);
     if (!copy.IsValid())
@@ -467,16 +468,20 @@ bool DZFile::writeInflatedCopy(const std::string& copyPath)
 
 bool DZFile::attachInflatedCopy(const std::string& copyPath)
 {
-    if (!mReadsChunks)
+    if (!mReadsChunks || readsInflatedCopy())
         return false;
-    auto copy = std::make_unique<MappedFile>();
+    const int descriptor = ::open(copyPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat info;
     InflatedCopyHeader header {};
-    if (!copy->map(copyPath.c_str()) || copy->size() != static_cast<int64_t>(sizeof header) + mSize)
+    if (::fstat(descriptor, &info) != 0 || info.st_size != static_cast<off_t>(sizeof header) + mSize
+        || readFullyAt(descriptor, &header, sizeof header, 0) != sizeof header
+        || header != inflatedCopyHeader(mOpenedSize, mModifiedNanoseconds, mSize)) {
+        ::close(descriptor);
         return false;
-    std::memcpy(&header, copy->data(), sizeof header);
-    if (header != inflatedCopyHeader(mOpenedSize, mModifiedNanoseconds, mSize))
-        return false;
-    mInflatedCopy = std::move(copy);
+    }
+    mInflatedCopy = descriptor;
     return true;
 }
 

@@ -15,8 +15,6 @@
 
 #include <zlib.h>
 
-class MappedFile;
-
 // Whether the path names a dictzip file (".dz" or ".gz", any case).
 bool isDictzipPath(const char* path);
 
@@ -58,12 +56,13 @@ public:
     // old copy as it was) when the file is not an open dictzip file, a chunk is damaged or cut,
     // the file changed meanwhile, or the copy cannot be written.
     bool writeInflatedCopy(const std::string& copyPath);
-    // Reads of the open dictzip file come from then on from the copy at copyPath, mapped, instead
-    // of from its chunks: true when the copy was written from the file as it was opened. False
-    // (reads go on through the chunks) when it is missing, stale, cut or cannot be mapped. Call
-    // before the file is shared with other threads.
+    // Reads of the open dictzip file come from then on from the copy at copyPath (positional
+    // reads, as the copy is as large as the content) instead of from its chunks: true when the
+    // copy was written from the file as it was opened. False (reads go on through the chunks)
+    // when it is missing, stale or cut. A read the copy cannot give later goes to the chunks.
+    // Call before the file is shared with other threads.
     bool attachInflatedCopy(const std::string& copyPath);
-    bool readsInflatedCopy() const { return mInflatedCopy != nullptr; }
+    bool readsInflatedCopy() const { return mInflatedCopy >= 0; }
 
     // Writes the content of the path beside it, without its last extension
     // ("a.dict.dz" gives "a.dict"): the bytes written, 0 on failure.
@@ -121,8 +120,8 @@ private:
     std::unique_ptr<unsigned char[]> mChunkBuffer;
     // The chunk the inflater stopped inside (its compressed bytes in mChunkBuffer), -1 for none.
     int64_t mInflating = -1;
-    // The attached inflated copy: its header, then the content.
-    std::unique_ptr<MappedFile> mInflatedCopy;
+    // The descriptor of the attached inflated copy (its header, then the content), or -1.
+    int mInflatedCopy = -1;
     // Most recently used first, at most kCachedChunks.
     std::list<CachedChunk> mCachedChunks;
     // Guards the inflater, its buffers and the cache while readers share the file.
