@@ -718,7 +718,7 @@ std::shared_ptr<DZFile> StarDict::dataFile()
         auto opened = std::make_shared<DZFile>(isDictzipPath(mDataPath.c_str()));
         if (opened->Open(mDataPath.c_str(), O_RDONLY) < 0)
             return nullptr;
-        if (opened->Size() >= kInflatedCopyMinimum)
+        if (WantsInflatedCopy(opened->Size()))
             opened->attachInflatedCopy(InflatedCopyPath());
         mData = std::move(opened);
     }
@@ -728,7 +728,7 @@ std::shared_ptr<DZFile> StarDict::dataFile()
 void StarDict::PrepareInflatedCopy()
 {
     const std::shared_ptr<DZFile> data = dataFile();
-    if (!data || data->readsInflatedCopy() || data->Size() < kInflatedCopyMinimum
+    if (!data || data->readsInflatedCopy() || !WantsInflatedCopy(data->Size())
         || !data->writeInflatedCopy(InflatedCopyPath()))
         return;
     // The shared file may be in use: the next search opens it afresh, with the copy.
