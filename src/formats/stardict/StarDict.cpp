@@ -718,8 +718,7 @@ std::shared_ptr<DZFile> StarDict::dataFile()
         auto opened = std::make_shared<DZFile>(isDictzipPath(mDataPath.c_str()));
         if (opened->Open(mDataPath.c_str(), O_RDONLY) < 0)
             return nullptr;
-        if (WantsInflatedCopy(opened->Size()))
-            opened->attachInflatedCopy(InflatedCopyPath());
+        opened->attachInflatedCopy(InflatedCopyPath());
         mData = std::move(opened);
     }
     return mData;
@@ -727,9 +726,10 @@ std::shared_ptr<DZFile> StarDict::dataFile()
 
 void StarDict::PrepareInflatedCopy()
 {
+    if (!isDictzipPath(mDataPath.c_str()) || !WantsInflatedCopy(fileSize(mDataPath)))
+        return;
     const std::shared_ptr<DZFile> data = dataFile();
-    if (!data || data->readsInflatedCopy() || !WantsInflatedCopy(data->Size())
-        || !data->writeInflatedCopy(InflatedCopyPath()))
+    if (!data || data->readsInflatedCopy() || !data->writeInflatedCopy(InflatedCopyPath()))
         return;
     // The shared file may be in use: the next search opens it afresh, with the copy.
     const std::lock_guard lock(mDataLock);

@@ -205,12 +205,14 @@ public:
     // replaced or changed on disk since: that call fails (named in the log) and the next one
     // opens the file afresh.
     std::shared_ptr<DZFile> dataFile();
-    // A compressed data file of this much content is read from an inflated copy beside its
-    // index ("<idx>-text"): entries scattered over the file would each inflate a chunk. Smaller
-    // files take few chunks; larger ones would take more disk than the reads are worth.
-    static bool WantsInflatedCopy(int64_t contentSize)
+    // A dictzip data file of this size is read from an inflated copy beside its index
+    // ("<idx>-text"), made when it is indexed: entries scattered over the file would each
+    // inflate a chunk. Smaller files take few chunks (and are not opened to index them); larger
+    // ones would take more disk than the reads are worth.
+    static bool WantsInflatedCopy(int64_t compressedSize)
     {
-        return contentSize >= (int64_t { 1 } << 20) && contentSize <= (int64_t { 256 } << 20);
+        return compressedSize >= (int64_t { 256 } << 10)
+            && compressedSize <= (int64_t { 64 } << 20);
     }
     std::string InflatedCopyPath() const { return mPlainIdxPath + "-text"; }
 
