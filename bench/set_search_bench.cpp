@@ -608,9 +608,9 @@ BENCHMARK_CAPTURE(CommandLineSearch, taberu, "食べる")
     ->Unit(benchmark::kMillisecond);
 
 // A data folder as the set-up leaves it: the dictionaries of the source's Dicts without the
-// files the program makes beside them (indexes, key grams, StarDict's .ctl); edict and enamdict
-// as Debian ships them when installed (the program converts edict in place). False when there
-// is no source or the copy fails.
+// files the program makes beside them (indexes, key grams, StarDict's .ctl and inflated text);
+// edict and enamdict as Debian ships them when installed (the program converts edict in place).
+// False when there is no source or the copy fails.
 bool copyFreshDataFolder(const fs::path& data)
 {
     const fs::path source = fs::path(sourceDataFolder()) / "Dicts";
@@ -627,7 +627,7 @@ bool copyFreshDataFolder(const fs::path& data)
         }
         const std::string extension = entry.path().extension().string();
         if (extension == ".idxn" || extension == ".idxl" || extension == ".idxn-grams"
-            || extension == ".idx-grams" || extension == ".ctl")
+            || extension == ".idx-grams" || extension == ".idx-text" || extension == ".ctl")
             continue;
         const fs::path shipped = fs::path("/usr/share/edict") / name;
         const bool debian = (name == "edict" || name == "enamdict") && fs::exists(shipped);

@@ -6,8 +6,11 @@
 
 using yomira::test::readFile;
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -27,6 +30,14 @@ std::string readRange(DZFile& file, int64_t offset, int64_t count)
     const int64_t got = file.dread(offset, out.data(), count);
     out.resize(got < 0 ? 0 : got);
     return got < 0 ? "<error>" : out;
+}
+
+// The content zipped in chunks of 1000 bytes, so that a few kilobytes span several.
+std::string zippedInSmallChunks(const std::string& content)
+{
+    DictzipOptions options;
+    options.chunkLength = 1000;
+    return makeDictzip(content, options);
 }
 
 } // namespace
@@ -278,9 +289,7 @@ TEST(DZFile, AFileCutOrReplacedWhileOpenIsNoticedAndNamed)
 {
     TempDir dir;
     const std::string content = sampleText(10'000);
-    DictzipOptions options;
-    options.chunkLength = 1000;
-    const std::string zipped = makeDictzip(content, options);
+    const std::string zipped = zippedInSmallChunks(content);
     struct Case {
         const char* name;
         std::string bytes;
@@ -313,4 +322,111 @@ TEST(DZFile, AFileCutOrReplacedWhileOpenIsNoticedAndNamed)
         EXPECT_TRUE(file.changedSinceOpen()) << c.name;
         EXPECT_EQ(readRange(file, 9000, 10), content.substr(9000, 10)) << c.name;
     }
+}
+
+TEST(DZFile, InflatedCopyReadsAsTheChunksDoAndIsUsedOnlyForTheFileItWasMadeFrom)
+{
+    TempDir dir;
+    const std::string content = sampleText(39'500);
+    const std::string zipped = zippedInSmallChunks(content);
+    const std::string path = dir.file("t.dict.dz");
+    const std::string copyPath = dir.file("t.idx-text");
+    writeFile(path, zipped);
+    {
+        DZFile file(true);
+        ASSERT_GE(file.Open(path.c_str(), O_RDONLY), 0);
+        ASSERT_TRUE(file.writeInflatedCopy(copyPath));
+        EXPECT_FALSE(file.readsInflatedCopy());
+    }
+    const std::string copy = readFile(copyPath);
+    const auto attached = [&] {
+        DZFile file(true);
+        return file.Open(path.c_str(), O_RDONLY) >= 0 && file.attachInflatedCopy(copyPath);
+    };
+    DZFile file(true);
+    ASSERT_GE(file.Open(path.c_str(), O_RDONLY), 0);
+    ASSERT_TRUE(file.attachInflatedCopy(copyPath));
+    EXPECT_TRUE(file.readsInflatedCopy());
+    std::mt19937 numbers(71);
+    for (int i = 0; i < 300; ++i) {
+        const int64_t offset = numbers() % 39'600;
+        const int64_t count = numbers() % 2500;
+        ASSERT_EQ(
+            readRange(file, offset, count), content.substr(std::min<size_t>(offset, 39'500), count))
+            << offset;
+    }
+    EXPECT_EQ(readRange(file, -1, 1), "<error>");
+    // A copy cut while attached: what it no longer holds comes from the chunks.
+    std::filesystem::resize_file(copyPath, 20'000);
+    EXPECT_EQ(readRange(file, 19'000, 3000), content.substr(19'000, 3000));
+    EXPECT_EQ(readRange(file, 30'000, 100), content.substr(30'000, 100));
+    // A second copy is never made from a copy.
+    EXPECT_FALSE(file.writeInflatedCopy(dir.file("other.idx-text")));
+
+    // Copies that do not belong to the file as it stands are passed over.
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        { "copy cut", [&] { std::filesystem::resize_file(copyPath, copy.size() - 1); } },
+        { "copy longer", [&] { writeFile(copyPath, copy + "x"); } },
+        { "copy empty", [&] { writeFile(copyPath, ""); } },
+        { "copy missing", [&] { std::filesystem::remove(copyPath); } },
+        { "magic changed", [&] { writeFile(copyPath, "X" + copy.substr(1)); } },
+        { "dictzip rewritten",
+            [&] {
+                std::filesystem::last_write_time(
+                    path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+            } },
+    };
+    for (const Case& c : cases) {
+        writeFile(path, zipped);
+        {
+            DZFile writer(true);
+            ASSERT_GE(writer.Open(path.c_str(), O_RDONLY), 0);
+            ASSERT_TRUE(writer.writeInflatedCopy(copyPath));
+        }
+        ASSERT_TRUE(attached()) << c.name;
+        c.change();
+        EXPECT_FALSE(attached()) << c.name;
+    }
+    // A plain file has nothing to inflate.
+    writeFile(dir.file("t.dict"), content);
+    DZFile plain(false);
+    ASSERT_GE(plain.Open(dir.file("t.dict").c_str(), O_RDONLY), 0);
+    EXPECT_FALSE(plain.writeInflatedCopy(dir.file("plain.idx-text")));
+    EXPECT_FALSE(plain.attachInflatedCopy(copyPath));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("plain.idx-text")));
+}
+
+TEST(DZFile, NoInflatedCopyOfADamagedOrCutFileAndTheOldCopyStays)
+{
+    TempDir dir;
+    const std::string content = sampleText(3000);
+    const std::string zipped = zippedInSmallChunks(content);
+    std::string damaged = zipped;
+    const size_t dataStart = kDictzipChunkSizesAt + 2 * 3;
+    const unsigned firstSize = getLittleEndian16(damaged, kDictzipChunkSizesAt);
+    for (size_t i = dataStart + firstSize; i < dataStart + firstSize + 20; ++i)
+        damaged[i] = '\xFF'; // the second chunk's first bytes
+    const std::string path = dir.file("t.dict.dz");
+    const std::string copyPath = dir.file("t.idx-text");
+    writeFile(copyPath, "an older copy");
+
+    MessageCapture messages;
+    writeFile(path, damaged);
+    DZFile file(true);
+    ASSERT_GE(file.Open(path.c_str(), O_RDONLY), 0);
+    EXPECT_FALSE(file.writeInflatedCopy(copyPath));
+    writeFile(path, zipped);
+    ASSERT_GE(file.Open(path.c_str(), O_RDONLY), 0);
+    std::filesystem::resize_file(path, zipped.size() - 200);
+    EXPECT_FALSE(file.writeInflatedCopy(copyPath));
+
+    EXPECT_EQ(readFile(copyPath), "an older copy");
+    // No temporary is left behind either.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                  std::filesystem::directory_iterator()),
+        2);
 }

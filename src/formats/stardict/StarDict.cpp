@@ -718,9 +718,23 @@ std::shared_ptr<DZFile> StarDict::dataFile()
         auto opened = std::make_shared<DZFile>(isDictzipPath(mDataPath.c_str()));
         if (opened->Open(mDataPath.c_str(), O_RDONLY) < 0)
             return nullptr;
+        opened->attachInflatedCopy(InflatedCopyPath());
         mData = std::move(opened);
     }
     return mData;
+}
+
+void StarDict::PrepareInflatedCopy()
+{
+    if (!isDictzipPath(mDataPath.c_str()) || !WantsInflatedCopy(fileSize(mDataPath)))
+        return;
+    const std::shared_ptr<DZFile> data = dataFile();
+    if (!data || data->readsInflatedCopy() || !data->writeInflatedCopy(InflatedCopyPath()))
+        return;
+    // The shared file may be in use: the next search opens it afresh, with the copy.
+    const std::lock_guard lock(mDataLock);
+    if (mData == data)
+        mData.reset();
 }
 
 IdxSpan StarDict::CatalogSpan(uint32_t first, uint32_t count)
@@ -920,6 +934,7 @@ int StarDict::MakeIndex(CProgressT*)
         return 0;
     initCatalog(false, index);
     LoadHeadwordGrams(index);
+    PrepareInflatedCopy();
     if (mSourceLanguage < 0 || mTargetLanguage < 0)
         DetectLanguages();
     SetLanguages(std::max<int16_t>(mSourceLanguage, 0), std::max<int16_t>(mTargetLanguage, 0));

@@ -206,6 +206,16 @@ public:
     // replaced or changed on disk since: that call fails (named in the log) and the next one
     // opens the file afresh.
     std::shared_ptr<DZFile> dataFile();
+    // A dictzip data file of this size is read from an inflated copy beside its index
+    // ("<idx>-text"), made when it is indexed: entries scattered over the file would each
+    // inflate a chunk. Smaller files take few chunks (and are not opened to index them); larger
+    // ones would take more disk than the reads are worth.
+    static bool WantsInflatedCopy(int64_t compressedSize)
+    {
+        return compressedSize >= (int64_t { 256 } << 10)
+            && compressedSize <= (int64_t { 64 } << 20);
+    }
+    std::string InflatedCopyPath() const { return mPlainIdxPath + "-text"; }
 
     // --- Searches (StarDictSearch.cpp) ---
     // Once indexed with its catalog, a search keeps nothing in the dictionary (its reads are
@@ -285,6 +295,9 @@ private:
     int32_t CountEntries(WholeIdx& index);
     int initCatalog(bool force, WholeIdx& index);
     bool LoadHeadwordGrams(WholeIdx& index);
+    // Writes the inflated copy when the data file wants one and has none made from it as it
+    // is; without it, reads go through the compressed chunks.
+    void PrepareInflatedCopy();
 
     enum class WalkStep { Next, EndRange, EndAll };
     // Reads each range and calls visit(record, range number) for its records in order.

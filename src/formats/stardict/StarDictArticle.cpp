@@ -347,11 +347,16 @@ bool dropRepeatedHeadword(std::string& text, std::string_view headword)
 {
     if (headword.empty())
         return false;
-    const QByteArray lowered = QByteArray::fromStdString(text).toLower();
-    const qsizetype close = lowered.indexOf("</k>");
-    if (close < 0)
-        return false;
-    size_t at = static_cast<size_t>(close) + 4;
+    // The first "</k>" in any case, found in place: every search calls this for each entry.
+    size_t close = 0;
+    for (;; ++close) {
+        close = text.find("</", close);
+        if (close == std::string::npos || close + 3 >= text.size())
+            return false;
+        if ((text[close + 2] | 0x20) == 'k' && text[close + 3] == '>')
+            break;
+    }
+    size_t at = close + 4;
     while (at < text.size() && static_cast<int8_t>(text[at]) <= 32)
         ++at;
     if (!startsWithNoCase(std::string_view(text).substr(at), headword))

@@ -2,6 +2,7 @@
 
 #include "util/files/FileLogging.h"
 #include "util/files/PosixIO.h"
+#include "util/files/ReplacementFile.h"
 #include "util/text/CStrings.h"
 
 #include <algorithm>
@@ -101,6 +102,33 @@ private:
 int64_t modifiedNanoseconds(const struct stat& info)
 {
     return int64_t { info.st_mtim.tv_sec } * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+// Heads an inflated copy: the dictzip file it was made from, as it stood, and the content size.
+struct InflatedCopyHeader {
+    char magic[8];
+    uint32_t version;
+    uint32_t reserved;
+    int64_t sourceSize;
+    int64_t sourceModified;
+    int64_t contentSize;
+
+    bool operator==(const InflatedCopyHeader&) const = default;
+};
+static_assert(sizeof(InflatedCopyHeader) == 40);
+
+constexpr char kInflatedCopyMagic[8] = { 'Y', 'M', 'R', 'I', 'N', 'F', 'L', '\0' };
+constexpr uint32_t kInflatedCopyVersion = 1;
+
+InflatedCopyHeader inflatedCopyHeader(int64_t sourceSize, int64_t sourceModified, int64_t size)
+{
+    InflatedCopyHeader header {};
+    std::memcpy(header.magic, kInflatedCopyMagic, sizeof header.magic);
+    header.version = kInflatedCopyVersion;
+    header.sourceSize = sourceSize;
+    header.sourceModified = sourceModified;
+    header.contentSize = size;
+    return header;
 }
 
 } // namespace
@@ -233,6 +261,9 @@ void DZFile::dropChunkTable()
     mChunkBuffer.reset();
     mInflating = -1;
     mCachedChunks.clear();
+    if (mInflatedCopy >= 0)
+        ::close(mInflatedCopy);
+    mInflatedCopy = -1;
 }
 
 int DZFile::Close()
@@ -275,6 +306,11 @@ int64_t DZFile::positionalRead(int64_t offset, void* destination, int64_t count)
     if (offset >= mSize)
         return 0;
     count = std::min(count, mSize - offset);
+    if (mInflatedCopy >= 0
+        && readFullyAt(mInflatedCopy, destination, count,
+               static_cast<int64_t>(sizeof(InflatedCopyHeader)) + offset)
+            == count)
+        return count;
     auto* out = static_cast<unsigned char*>(destination);
     int64_t chunk = offset / mChunkLength;
     int64_t within = offset % mChunkLength;
@@ -403,6 +439,49 @@ bool DZFile::inflateUpTo(CachedChunk& entry, int64_t needed)
     }
     if (entry.inflated == expected)
         mInflating = -1;
+    return true;
+}
+
+bool DZFile::writeInflatedCopy(const std::string& copyPath)
+{
+    if (!mReadsChunks || readsInflatedCopy())
+        return false;
+    ReplacementFile copy(copyPath);
+    if (!copy.IsValid())
+        return false;
+    const InflatedCopyHeader header = inflatedCopyHeader(mOpenedSize, mModifiedNanoseconds, mSize);
+    if (!copy.Write({ reinterpret_cast<const char*>(&header), sizeof header }))
+        return false;
+    // Chunk by chunk through the cache, so that the memory taken stays one chunk's.
+    std::vector<char> piece(static_cast<size_t>(mChunkLength));
+    for (int64_t written = 0; written < mSize;) {
+        const int64_t got = positionalRead(written, piece.data(), mChunkLength);
+        if (got <= 0 || !copy.Write({ piece.data(), static_cast<size_t>(got) }))
+            return false;
+        written += got;
+    }
+    // A copy of a file rewritten in place meanwhile could mix both states.
+    if (changedSinceOpen())
+        return false;
+    return copy.Commit();
+}
+
+bool DZFile::attachInflatedCopy(const std::string& copyPath)
+{
+    if (!mReadsChunks || readsInflatedCopy())
+        return false;
+    const int descriptor = ::open(copyPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat info;
+    InflatedCopyHeader header {};
+    if (::fstat(descriptor, &info) != 0 || info.st_size != static_cast<off_t>(sizeof header) + mSize
+        || readFullyAt(descriptor, &header, sizeof header, 0) != sizeof header
+        || header != inflatedCopyHeader(mOpenedSize, mModifiedNanoseconds, mSize)) {
+        ::close(descriptor);
+        return false;
+    }
+    mInflatedCopy = descriptor;
     return true;
 }
 

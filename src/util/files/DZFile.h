@@ -3,7 +3,8 @@
 // Random access to the content of a plain file or of a dictzip file: a gzip file whose
 // deflate stream is cut into chunks that inflate on their own, listed in the "RA"
 // subfield of the gzip header. The last few inflated chunks stay cached, so that reads of
-// neighbouring entries inflate their chunk once.
+// neighbouring entries inflate their chunk once. A large dictzip file can be read instead from
+// an inflated copy of its content that the program wrote itself (writeInflatedCopy).
 
 #include <cstdint>
 #include <list>
@@ -50,6 +51,19 @@ public:
     // Writes the bytes of a plain file at the content offset and moves it past them: the
     // count written, -1 when an error came before any byte.
     int64_t dwrite(const void* bytes, int64_t count);
+    // Writes the content of the open dictzip file, after a header naming the file's size and
+    // modification time at opening, to copyPath, replacing any older copy whole. False (the
+    // old copy as it was) when the file is not an open dictzip file, a chunk is damaged or cut,
+    // the file changed meanwhile, or the copy cannot be written.
+    bool writeInflatedCopy(const std::string& copyPath);
+    // Reads of the open dictzip file come from then on from the copy at copyPath (positional
+    // reads, as the copy is as large as the content) instead of from its chunks: true when the
+    // copy was written from the file as it was opened. False (reads go on through the chunks)
+    // when it is missing, stale or cut. A read the copy cannot give later goes to the chunks.
+    // Call before the file is shared with other threads.
+    bool attachInflatedCopy(const std::string& copyPath);
+    bool readsInflatedCopy() const { return mInflatedCopy >= 0; }
+
     // Writes the content of the path beside it, without its last extension
     // ("a.dict.dz" gives "a.dict"): the bytes written, 0 on failure.
     virtual int64_t Unzip(const char* path);
@@ -106,6 +120,8 @@ private:
     std::unique_ptr<unsigned char[]> mChunkBuffer;
     // The chunk the inflater stopped inside (its compressed bytes in mChunkBuffer), -1 for none.
     int64_t mInflating = -1;
+    // The descriptor of the attached inflated copy (its header, then the content), or -1.
+    int mInflatedCopy = -1;
     // Most recently used first, at most kCachedChunks.
     std::list<CachedChunk> mCachedChunks;
     // Guards the inflater, its buffers and the cache while readers share the file.

@@ -94,6 +94,8 @@ TEST(StarDictArticle, MarkedSpansAndRepeatedHeadwords)
         { "<K>cat</K>\nCAT. x", "cat", "<K>cat</K>\nx" },
         { "<k>кот</k> кот, x", "кот", "<k>кот</k> кот, x" },
         { "cat cat", "cat", "cat cat" },
+        { "<i>x</i></b><k>cat</k> cat, y", "cat", "<i>x</i></b><k>cat</k> y" },
+        { "<k>cat</k", "cat", "<k>cat</k" },
     };
     for (const auto& c : cases) {
         std::string entry = c.entry;

@@ -62,7 +62,12 @@ protected:
 
     static std::string search(const std::string& query, SearchMode mode, int32_t* count)
     {
-        return yomira::test::searchText(*sDict, query, mode, count);
+        return search(*sDict, query, mode, count);
+    }
+    static std::string search(
+        StarDict& dict, const std::string& query, SearchMode mode, int32_t* count)
+    {
+        return yomira::test::searchText(dict, query, mode, count);
     }
 
     static inline TempDir* sFolder = nullptr;
@@ -224,6 +229,63 @@ TEST_F(StarDictRealData, SearchesWriteWhatTheRecordedBuildWrote)
     }
     if (HasFailure())
         std::cout << table;
+}
+
+TEST_F(StarDictRealData, ReadsFromAnInflatedCopyThatFollowsItsDictzipFile)
+{
+    // The loaded dictionary made the copy; a copy of the folder gets its own, and its text
+    // cut or replaced under it still fails the search that notices, by name.
+    const std::filesystem::path made
+        = sFolder->path() / "freedict-jpn-eng/freedict-jpn-eng.idx-text";
+    ASSERT_TRUE(std::filesystem::exists(made));
+    DZFile content(true);
+    ASSERT_GE(content.Open(sDict->DataPath().c_str(), O_RDONLY), 0);
+    EXPECT_EQ(static_cast<int64_t>(std::filesystem::file_size(made)), 40 + content.Size());
+
+    TempDir folder;
+    for (const char* extension : { ".ifo", ".idx", ".dict.dz" }) {
+        std::filesystem::copy_file(
+            sFolder->path() / ("freedict-jpn-eng/freedict-jpn-eng" + std::string(extension)),
+            folder.path() / ("freedict-jpn-eng" + std::string(extension)));
+    }
+    const std::filesystem::path data = folder.path() / "freedict-jpn-eng.dict.dz";
+    const std::filesystem::path copy = folder.path() / "freedict-jpn-eng.idx-text";
+    const auto found = [](StarDict& dict, std::string* failure = nullptr) -> std::string {
+        int32_t count = 0;
+        try {
+            return search(dict, "水", SearchMode::Contains, &count) + std::to_string(count);
+        } catch (const DictReadError& error) {
+            if (failure)
+                *failure = error.what();
+            return "<failed>";
+        }
+    };
+    int32_t count = 0;
+    const std::string expected = search("水", SearchMode::Contains, &count) + std::to_string(count);
+
+    StarDict dict(data.c_str());
+    ASSERT_TRUE(dict.MakeIndex(nullptr));
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(found(dict), expected);
+
+    // Replaced by the same text: the search that notices fails, the next reads the new file
+    // through its chunks (the copy is stale), and indexing again makes the copy afresh.
+    const std::string zipped = yomira::test::readFile(data);
+    yomira::test::writeFile(data.string() + ".new", zipped);
+    std::filesystem::rename(data.string() + ".new", data);
+    const auto staleCopy = std::filesystem::last_write_time(copy);
+    EXPECT_EQ(found(dict), "<failed>");
+    EXPECT_EQ(found(dict), expected);
+    ASSERT_TRUE(dict.MakeIndex(nullptr));
+    EXPECT_NE(std::filesystem::last_write_time(copy), staleCopy);
+    EXPECT_EQ(found(dict), expected);
+
+    std::filesystem::resize_file(data, zipped.size() / 2);
+    for (int round = 0; round < 2; ++round) {
+        std::string failure;
+        EXPECT_EQ(found(dict, &failure), "<failed>") << round;
+        EXPECT_NE(failure.find("freedict-jpn-eng.dict.dz"), std::string::npos) << failure;
+    }
 }
 
 TEST_F(StarDictRealData, IsOneFileSetAndExportsEveryRecord)
