@@ -90,6 +90,8 @@ public:
     // place, which the compiler turns into vector code (a start decodes some 200 000 values).
     void decodeInto(T* target) const
     {
+        if (mCount == 0)
+            return; // an empty table has no storage to copy to
         std::memcpy(target, mBytes, static_cast<size_t>(mCount) * sizeof(T));
         for (int64_t i = 0; i < mCount; ++i) {
             if constexpr (sizeof(T) == 2)
