@@ -122,8 +122,15 @@ StrokeColumns::StrokeColumns(const CompactKanjiData& figure)
 }
 
 // Also built for AVX2, chosen at load time where the processor has it: eight strokes at once
-// instead of four. The arithmetic and its results are the same.
-__attribute__((target_clones("avx2", "default"))) int64_t StrokeColumns::StrokeCosts(
+// instead of four. The arithmetic and its results are the same. Not under ThreadSanitizer:
+// the loader runs the instrumented version chooser before the sanitizer's runtime is up, and
+// the program crashes before main.
+#if defined(__SANITIZE_THREAD__)
+#define STROKE_COSTS_CLONES
+#else
+#define STROKE_COSTS_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+STROKE_COSTS_CLONES int64_t StrokeColumns::StrokeCosts(
     const CompactKanjiData& a, int i, std::span<int64_t, kMaxStrokes> row) const
 {
     const SegmentSlots parts = slotsOf(a.strokeCode[static_cast<size_t>(i)]);
@@ -160,6 +167,7 @@ __attribute__((target_clones("avx2", "default"))) int64_t StrokeColumns::StrokeC
     }
     return cheapest;
 }
+#undef STROKE_COSTS_CLONES
 
 int64_t KanjiData::Distance(const CompactKanjiData& a, const CompactKanjiData& b,
     int maxStrokeDifference, MatchMap* matchOut)
