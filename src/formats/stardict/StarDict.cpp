@@ -735,6 +735,13 @@ void DataRun::read(DZFile& data, std::span<const Span> spans, size_t first)
         mBytes.clear();
 }
 
+std::optional<std::string_view> DataRun::take(DZFile& data, std::span<const Span> spans, size_t at)
+{
+    if (!entry(spans[at].offset, spans[at].size))
+        read(data, spans, at);
+    return entry(spans[at].offset, spans[at].size);
+}
+
 std::shared_ptr<DZFile> StarDict::dataFile()
 {
     const std::lock_guard lock(mDataLock);
@@ -930,15 +937,14 @@ bool StarDict::DetectLanguages()
         if (!record)
             break;
         headwords.addUtf8(record->headword);
-        if (record->size <= kMaxEntrySize && int64_t { record->offset } + record->size <= data->Size())
+        if (record->size <= kMaxEntrySize
+            && int64_t { record->offset } + record->size <= data->Size())
             spans.push_back({ record->offset, record->size });
     }
     DataRun run;
     std::string text;
     for (size_t at = 0; at < spans.size(); ++at) {
-        if (!run.entry(spans[at].offset, spans[at].size))
-            run.read(*data, spans, at);
-        if (const auto held = run.entry(spans[at].offset, spans[at].size))
+        if (const auto held = run.take(*data, spans, at))
             texts.addUtf8(*held);
         else if (readTextEntry(*data, spans[at].offset, spans[at].size, text))
             texts.addUtf8(text);

@@ -153,6 +153,9 @@ public:
     // end. A lone span, or a run the data cannot give whole, leaves the run empty: its entries
     // are then read one by one, as the data gives them.
     void read(DZFile& data, std::span<const Span> spans, size_t first);
+    // The bytes of spans[at] from this run, or from the run read now from it when this one
+    // does not hold them; nothing when no run can (the caller reads the entry on its own).
+    std::optional<std::string_view> take(DZFile& data, std::span<const Span> spans, size_t at);
 
 private:
     int64_t mStart = 0;
@@ -345,8 +348,8 @@ private:
     bool EnsureCatalog();
     // The entry text as the searches show it: spans of the author's dictionary removed. Read
     // from the data unless held gives its bytes.
-    std::optional<std::string> ReadSearchEntry(DZFile& data, const IdxRecord& record,
-        std::optional<std::string_view> held);
+    std::optional<std::string> ReadSearchEntry(
+        DZFile& data, const IdxRecord& record, std::optional<std::string_view> held);
     std::string FormatLinked(std::string text, const char* headword, const char* dataPath) const;
 
     bool mValid = false;

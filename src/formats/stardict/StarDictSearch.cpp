@@ -40,7 +40,6 @@ struct PendingEntry {
     IdxRecord record() const { return IdxRecord { headword.c_str(), offset, size }; }
 };
 
-
 // Contains and EndsWith look inside headwords; the other modes match from their start. The
 // key is the query's UTF-8, made once for all the headwords of a search.
 int headwordMatchClass(const char* headword, const char* key, SearchMode mode)
@@ -278,9 +277,9 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
     const bool promt
         = QString::fromUtf8(mName).contains(QLatin1String("promt"), Qt::CaseInsensitive);
     // The entry's HTML as the search shows it; nothing for an oversized one.
-    const auto articleOf
-        = [&](const PendingEntry& entry, const DataRun& run) -> std::optional<std::string> {
-        auto text = ReadSearchEntry(*data, entry.record(), run.entry(entry.offset, entry.size));
+    const auto articleOf = [&](const PendingEntry& entry,
+                               std::optional<std::string_view> held) -> std::optional<std::string> {
+        auto text = ReadSearchEntry(*data, entry.record(), held);
         if (!text)
             return std::nullopt;
         dropRepeatedHeadword(*text, entry.headword);
@@ -314,9 +313,7 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
             if (cancelled())
                 break;
             PendingEntry& entry = batch[order[at]];
-            if (!run.entry(entry.offset, entry.size))
-                run.read(*data, spans, at);
-            entry.html = articleOf(entry, run);
+            entry.html = articleOf(entry, run.take(*data, spans, at));
         }
         for (const PendingEntry& entry : batch) {
             if (entry.html) {
