@@ -423,7 +423,8 @@ StarDict::StarDict(const char* path)
     mPlainIdxPath = basePathOf(mDataPath) + ".idx";
     mGzIdxPath = mPlainIdxPath + ".gz";
     SetPath(chosen.c_str());
-    if (!fileExists(IdxPath()))
+    IdxPath(); // settles which index, if any, lies beside the data
+    if (mIdxState < 0)
         return;
     const StarDictInfo info = readStarDictIfo(IfoPath().c_str());
     if (info.idxOffsetBits64)
@@ -703,6 +704,44 @@ bool StarDict::readTextEntry(DZFile& data, uint32_t offset, uint32_t size, std::
     return size == 0 || data.positionalRead(offset, text.data(), size) == size;
 }
 
+std::optional<std::string_view> DataRun::entry(uint32_t offset, uint32_t size) const
+{
+    // An empty run holds nothing, not even an empty entry at its start: such an entry may
+    // lie past the data's end.
+    const int64_t at = int64_t { offset } - mStart;
+    if (mBytes.empty() || at < 0 || at + size > static_cast<int64_t>(mBytes.size()))
+        return std::nullopt;
+    return std::string_view(mBytes).substr(static_cast<size_t>(at), size);
+}
+
+void DataRun::read(DZFile& data, std::span<const Span> spans, size_t first)
+{
+    mStart = spans[first].offset;
+    mBytes.clear();
+    int64_t end = mStart + spans[first].size;
+    size_t joined = 1;
+    for (const Span& span : spans.subspan(first + 1)) {
+        const int64_t spanEnd = int64_t { span.offset } + span.size;
+        if (span.offset < mStart || span.offset > end + kGap || spanEnd - mStart > kMaxBytes)
+            break;
+        end = std::max(end, spanEnd);
+        ++joined;
+    }
+    end = std::min(end, data.Size());
+    if (joined < 2 || end <= mStart)
+        return;
+    mBytes.resize(static_cast<size_t>(end - mStart));
+    if (data.positionalRead(mStart, mBytes.data(), end - mStart) != end - mStart)
+        mBytes.clear();
+}
+
+std::optional<std::string_view> DataRun::take(DZFile& data, std::span<const Span> spans, size_t at)
+{
+    if (!entry(spans[at].offset, spans[at].size))
+        read(data, spans, at);
+    return entry(spans[at].offset, spans[at].size);
+}
+
 std::shared_ptr<DZFile> StarDict::dataFile()
 {
     const std::lock_guard lock(mDataLock);
@@ -891,15 +930,23 @@ bool StarDict::DetectLanguages()
     // buffer, rather than joined.
     ScriptTally headwords;
     ScriptTally texts;
-    std::string text;
+    std::vector<DataRun::Span> spans;
     IdxRecordWalker walker(index->bytes.data(), static_cast<int64_t>(index->bytes.size()));
     for (uint32_t n = 0; n < kSampledEntries; ++n) {
         const auto record = walker.next();
         if (!record)
             break;
         headwords.addUtf8(record->headword);
-        if (record->size <= kMaxEntrySize && int64_t { record->offset } + record->size <= data->Size()
-            && readTextEntry(*data, record->offset, record->size, text))
+        if (record->size <= kMaxEntrySize
+            && int64_t { record->offset } + record->size <= data->Size())
+            spans.push_back({ record->offset, record->size });
+    }
+    DataRun run;
+    std::string text;
+    for (size_t at = 0; at < spans.size(); ++at) {
+        if (const auto held = run.take(*data, spans, at))
+            texts.addUtf8(*held);
+        else if (readTextEntry(*data, spans[at].offset, spans[at].size, text))
             texts.addUtf8(text);
     }
     const int source = headwords.dominant();

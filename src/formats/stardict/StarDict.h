@@ -14,7 +14,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QString>
@@ -131,6 +133,34 @@ private:
 // The codes (utf8FoldedCharCode) of the characters of a headword that its searches compare,
 // delimiters left out, into codes.
 void headwordCodes(const char* headword, std::vector<uint64_t>& codes);
+
+// Bytes of a data file read at once for several entries, so that entries that lie close
+// together in the data cost one read rather than one each.
+class DataRun {
+public:
+    struct Span {
+        uint32_t offset;
+        uint32_t size;
+    };
+    // Entries join a run while they begin within this many bytes after those before them.
+    static constexpr int64_t kGap = 4096;
+    static constexpr int64_t kMaxBytes = 256 << 10;
+
+    // The entry's bytes when the run holds them whole.
+    std::optional<std::string_view> entry(uint32_t offset, uint32_t size) const;
+    // Reads the run of spans[first] and of the spans after it, in their order, that begin
+    // inside or within kGap after the bytes before them: kMaxBytes at most, up to the data's
+    // end. A lone span, or a run the data cannot give whole, leaves the run empty: its entries
+    // are then read one by one, as the data gives them.
+    void read(DZFile& data, std::span<const Span> spans, size_t first);
+    // The bytes of spans[at] from this run, or from the run read now from it when this one
+    // does not hold them; nothing when no run can (the caller reads the entry on its own).
+    std::optional<std::string_view> take(DZFile& data, std::span<const Span> spans, size_t at);
+
+private:
+    int64_t mStart = 0;
+    std::string mBytes;
+};
 
 class StarDict : public CZDict {
 public:
@@ -316,8 +346,10 @@ private:
     // The ranges to scan for a key in the mode: the whole index in Contains and EndsWith.
     std::vector<IdxRange> RangesFor(const char* key, SearchMode mode);
     bool EnsureCatalog();
-    // The entry text as the searches show it: spans of the author's dictionary removed.
-    std::optional<std::string> ReadSearchEntry(DZFile& data, const IdxRecord& record);
+    // The entry text as the searches show it: spans of the author's dictionary removed. Read
+    // from the data unless held gives its bytes.
+    std::optional<std::string> ReadSearchEntry(
+        DZFile& data, const IdxRecord& record, std::optional<std::string_view> held);
     std::string FormatLinked(std::string text, const char* headword, const char* dataPath) const;
 
     bool mValid = false;

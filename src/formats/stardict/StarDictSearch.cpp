@@ -6,6 +6,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/dict/ArticlePlainText.h"
@@ -135,13 +136,15 @@ bool StarDict::LoadHeadwordGrams(WholeIdx& wholeIdx)
     return true;
 }
 
-std::optional<std::string> StarDict::ReadSearchEntry(DZFile& data, const IdxRecord& record)
+std::optional<std::string> StarDict::ReadSearchEntry(
+    DZFile& data, const IdxRecord& record, std::optional<std::string_view> held)
 {
     // An oversized record is passed over; an entry the data cannot give (the file cut or
     // damaged since it was opened) fails the search instead of showing as nothing found.
     if (record.size > kMaxEntrySize)
         return std::nullopt;
-    auto text = readTextEntry(data, record.offset, record.size);
+    auto text = held ? std::optional<std::string>(*held)
+                     : readTextEntry(data, record.offset, record.size);
     if (!text)
         throw DictReadError(mDataPath.c_str());
     if (mCleansSpans) {
@@ -274,8 +277,9 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
     const bool promt
         = QString::fromUtf8(mName).contains(QLatin1String("promt"), Qt::CaseInsensitive);
     // The entry's HTML as the search shows it; nothing for an oversized one.
-    const auto articleOf = [&](const PendingEntry& entry) -> std::optional<std::string> {
-        auto text = ReadSearchEntry(*data, entry.record());
+    const auto articleOf = [&](const PendingEntry& entry,
+                               std::optional<std::string_view> held) -> std::optional<std::string> {
+        auto text = ReadSearchEntry(*data, entry.record(), held);
         if (!text)
             return std::nullopt;
         dropRepeatedHeadword(*text, entry.headword);
@@ -300,10 +304,16 @@ int32_t StarDict::Search(const unsigned char* query, CStyleTextHandler& output, 
         std::iota(order.begin(), order.end(), size_t { 0 });
         std::stable_sort(order.begin(), order.end(),
             [&](size_t a, size_t b) { return batch[a].offset < batch[b].offset; });
-        for (const size_t index : order) {
+        std::vector<DataRun::Span> spans;
+        spans.reserve(order.size());
+        for (const size_t index : order)
+            spans.push_back({ batch[index].offset, batch[index].size });
+        DataRun run;
+        for (size_t at = 0; at < order.size(); ++at) {
             if (cancelled())
                 break;
-            batch[index].html = articleOf(batch[index]);
+            PendingEntry& entry = batch[order[at]];
+            entry.html = articleOf(entry, run.take(*data, spans, at));
         }
         for (const PendingEntry& entry : batch) {
             if (entry.html) {
