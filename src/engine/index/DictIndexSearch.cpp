@@ -395,18 +395,21 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     std::vector<EntryMatches> matches(static_cast<size_t>(pieces));
     std::vector<std::unique_ptr<CTextScrap>> pieceScraps(static_cast<size_t>(pieces));
     const CancelToken token = currentJobToken();
-    runEach(pieces, [&](int piece) {
+    // The pieces go to idle threads of the shared pool; one that none has taken when this
+    // thread is free is matched here.
+    runClaimed(pieces, pieces - 1, [&](int piece, int worker) {
         const size_t from = order.size() * static_cast<size_t>(piece) / pieces;
         const size_t to = order.size() * static_cast<size_t>(piece + 1) / pieces;
+        const bool reports = worker == 0 && progress != nullptr;
+        const CancelScope scope(token);
         if (piece == 0) {
-            matches[0] = matchPiece(scrap, from, to, progress != nullptr);
+            matches[0] = matchPiece(scrap, from, to, reports);
             return;
         }
-        const CancelScope scope(token);
         auto& pieceScrap = pieceScraps[static_cast<size_t>(piece)];
         pieceScrap = std::make_unique<CTextScrap>();
         pieceScrap->StartRanking(settings.maxEntries);
-        matches[static_cast<size_t>(piece)] = matchPiece(*pieceScrap, from, to, false);
+        matches[static_cast<size_t>(piece)] = matchPiece(*pieceScrap, from, to, reports);
     });
     int32_t flags = 0;
     int64_t dropped = 0;

@@ -1,0 +1,51 @@
+#include "util/process/TaskTrace.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+std::atomic<bool> gTracing { false };
+std::atomic<int> gThreadsSeen { 0 };
+std::mutex gSpansLock;
+std::vector<TracedSpan> gSpans;
+
+int threadNumber()
+{
+    thread_local const int number = gThreadsSeen.fetch_add(1, std::memory_order_relaxed);
+    return number;
+}
+
+} // namespace
+
+void setTaskTracing(bool on)
+{
+    gTracing.store(on, std::memory_order_relaxed);
+}
+
+bool taskTracing()
+{
+    return gTracing.load(std::memory_order_relaxed);
+}
+
+double traceMicros()
+{
+    return std::chrono::duration<double, std::micro>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void traceSpan(const char* what, int index, double begin, double end)
+{
+    const int thread = threadNumber();
+    const std::lock_guard lock(gSpansLock);
+    gSpans.push_back({ what, index, thread, begin, end });
+}
+
+std::vector<TracedSpan> takeTracedSpans()
+{
+    const std::lock_guard lock(gSpansLock);
+    return std::exchange(gSpans, {});
+}
