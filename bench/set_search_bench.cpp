@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -224,7 +225,7 @@ void startApplication()
 
 // With $YOMIRA_BENCH_TRACE=N, the N slowest keystrokes' spans (which thread searched which
 // dictionary or piece from when to when, the hand-overs and the join) go to stderr, in
-// milliseconds from the submit.
+// milliseconds from the submit, with the CPU milliseconds the thread spent in each.
 class KeystrokeTraces {
 public:
     KeystrokeTraces()
@@ -258,21 +259,56 @@ public:
         for (const std::shared_ptr<CZDict>& dict : dictsToSearch(owner, request))
             keystroke.names.emplace_back(dict->GetName());
     }
-    void print(int mode)
+    // The CPU milliseconds on the keystroke's critical path had every thread a core of its
+    // own: the longest dictionary search, with its pieces counted as their busiest thread's
+    // share (what the wall time would be on an idle machine, apart from waits).
+    static double criticalCpu(const std::vector<TracedSpan>& spans)
     {
+        double longest = 0;
+        for (const TracedSpan& search : spans) {
+            if (std::string_view(search.what) != "search" && std::string_view(search.what) != "again")
+                continue;
+            std::map<int, double> piecesByThread;
+            for (const TracedSpan& chunk : spans) {
+                if (std::string_view(chunk.what) == "chunk" && chunk.begin >= search.begin
+                    && chunk.end <= search.end)
+                    piecesByThread[chunk.thread] += chunk.cpu;
+            }
+            double busiest = 0;
+            for (const auto& [thread, cpu] : piecesByThread)
+                busiest = std::max(busiest, cpu);
+            const auto own = piecesByThread.find(search.thread);
+            const double serial = search.cpu - (own == piecesByThread.end() ? 0 : own->second);
+            longest = std::max(longest, serial + busiest);
+        }
+        return longest / 1000;
+    }
+
+    void print(benchmark::State& state)
+    {
+        if (mKeystrokes.empty())
+            return;
+        std::vector<double> critical;
+        for (const Keystroke& keystroke : mKeystrokes)
+            critical.push_back(criticalCpu(keystroke.spans));
+        std::sort(critical.begin(), critical.end());
+        state.counters["critical_cpu_median_ms"] = critical[critical.size() / 2];
+        state.counters["critical_cpu_p95_ms"] = critical[critical.size() * 95 / 100];
+        const int mode = static_cast<int>(state.range(0));
         std::sort(mKeystrokes.begin(), mKeystrokes.end(),
             [](const Keystroke& a, const Keystroke& b) { return a.micros > b.micros; });
         for (size_t at = 0; at < std::min<size_t>(mShown, mKeystrokes.size()); ++at) {
             const Keystroke& keystroke = mKeystrokes[at];
-            std::fprintf(stderr, "mode %d %s %.2f ms\n", mode, keystroke.prefix.c_str(),
-                keystroke.micros / 1000);
+            std::fprintf(stderr, "mode %d %s %.2f ms (critical path %.2f ms CPU)\n", mode,
+                keystroke.prefix.c_str(), keystroke.micros / 1000, criticalCpu(keystroke.spans));
             for (const TracedSpan& span : keystroke.spans) {
                 const bool dictSpan = std::string_view(span.what) != "piece"
                     && std::string_view(span.what) != "chunk"
                     && std::string_view(span.what) != "pieces joined" && span.index >= 0
                     && static_cast<size_t>(span.index) < keystroke.names.size();
-                std::fprintf(stderr, "  %7.2f %7.2f %6.2f  t%-2d %-13s %s\n", span.begin / 1000,
-                    span.end / 1000, (span.end - span.begin) / 1000, span.thread, span.what,
+                std::fprintf(stderr, "  %7.2f %7.2f %6.2f cpu %6.2f  t%-2d %-13s %s\n",
+                    span.begin / 1000, span.end / 1000, (span.end - span.begin) / 1000,
+                    span.cpu / 1000, span.thread, span.what,
                     dictSpan ? keystroke.names[static_cast<size_t>(span.index)].c_str()
                              : std::to_string(span.index).c_str());
             }
@@ -323,7 +359,7 @@ void ServiceArticles(benchmark::State& state)
     }
     latencies.report(state);
     state.counters["process_peak_mb"] = statusMegabytes("VmHWM");
-    traces.print(static_cast<int>(state.range(0)));
+    traces.print(state);
 }
 
 // Two windows at once: two services (as two word pages have) each submit a styled request for

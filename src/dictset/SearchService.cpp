@@ -155,12 +155,14 @@ void SearchService::startTask(const Run& run, size_t position, int16_t fit, bool
             },
             Qt::QueuedConnection);
         const double began = queued > 0 ? traceMicros() : 0;
+        const double cpu = queued > 0 ? traceThreadCpuMicros() : 0;
         auto outcome = std::make_shared<DictOutcome>(styled
                 ? searchStyledInDict(*dict, request, fit)
                 : searchOneDict(*dict, request));
         const double searched = queued > 0 ? traceMicros() : 0;
         if (queued > 0)
-            traceSpan(again ? "again" : "search", traced, began, searched);
+            traceSpan(again ? "again" : "search", traced, began, searched,
+                traceThreadCpuMicros() - cpu);
         TaskEnd running = TaskEnd::Running;
         if (!end->compare_exchange_strong(running, TaskEnd::Searched)) {
             mPool.reserveThread();

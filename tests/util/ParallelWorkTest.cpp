@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <QThreadPool>
@@ -64,4 +65,48 @@ TEST(ParallelWork, ClaimedChunksEndWhenEveryPoolThreadIsACaller)
         ASSERT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     pool->waitForDone();
     EXPECT_EQ(chunksRun, callers * 8);
+}
+
+// Ranges taken in blocks and split by threads that ran out cover every item once, and in the
+// ranges' order the items come in order (what a merge in that order relies on).
+TEST(ParallelWork, SplitRangesCoverEveryItemOnceInOrder)
+{
+    struct Case {
+        size_t items;
+        int parts;
+        size_t least;
+        int threads;
+    };
+    for (const Case& c : { Case { 0, 1, 4, 1 }, Case { 10, 1, 4, 1 }, Case { 1000, 4, 16, 4 },
+             Case { 4099, 4, 256, 8 }, Case { 500, 3, 1, 6 } }) {
+        SplitRanges ranges(c.items, c.parts, c.least);
+        std::vector<std::vector<size_t>> taken(ranges.mostRanges());
+        std::atomic<int> nextPart = 0;
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < c.threads; ++thread) {
+            threads.emplace_back([&, thread] {
+                for (int part = nextPart++; part < c.parts; part = nextPart++) {
+                    for (int range = part; range >= 0; range = ranges.split()) {
+                        ASSERT_LT(static_cast<size_t>(range), taken.size());
+                        for (auto [from, to] = ranges.take(range, 7); from < to;
+                             std::tie(from, to) = ranges.take(range, 7)) {
+                            for (size_t item = from; item < to; ++item)
+                                taken[static_cast<size_t>(range)].push_back(item);
+                            if (thread % 2 == 0)
+                                std::this_thread::yield();
+                        }
+                    }
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        std::vector<size_t> all;
+        for (const int range : ranges.inOrder())
+            all.insert(all.end(), taken[static_cast<size_t>(range)].begin(),
+                taken[static_cast<size_t>(range)].end());
+        ASSERT_EQ(all.size(), c.items) << c.items << " items in " << c.parts;
+        for (size_t item = 0; item < all.size(); ++item)
+            ASSERT_EQ(all[item], item) << c.items << " items in " << c.parts;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <mutex>
 #include <utility>
 
@@ -37,11 +38,18 @@ double traceMicros()
         .count();
 }
 
-void traceSpan(const char* what, int index, double begin, double end)
+double traceThreadCpuMicros()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+void traceSpan(const char* what, int index, double begin, double end, double cpu)
 {
     const int thread = threadNumber();
     const std::lock_guard lock(gSpansLock);
-    gSpans.push_back({ what, index, thread, begin, end });
+    gSpans.push_back({ what, index, thread, begin, end, cpu });
 }
 
 std::vector<TracedSpan> takeTracedSpans()

@@ -17,13 +17,17 @@ struct TracedSpan {
     int thread;       // a small number per thread, in the order threads first traced
     double begin;     // microseconds on a monotonic clock
     double end;
+    double cpu;       // the thread's CPU microseconds within the span (0: not measured)
 };
 
 void setTaskTracing(bool on);
 bool taskTracing();
-// Records a span that began and ended at the times (microseconds, traceMicros()).
-void traceSpan(const char* what, int index, double begin, double end);
+// Records a span that began and ended at the times (microseconds, traceMicros()), in which
+// the thread spent cpu microseconds.
+void traceSpan(const char* what, int index, double begin, double end, double cpu = 0);
 double traceMicros();
+// The calling thread's CPU time in microseconds.
+double traceThreadCpuMicros();
 // The spans recorded since the last call, in the order they were closed.
 std::vector<TracedSpan> takeTracedSpans();
 
@@ -33,12 +37,13 @@ public:
         : mWhat(taskTracing() ? what : nullptr)
         , mIndex(index)
         , mBegin(mWhat ? traceMicros() : 0)
+        , mCpu(mWhat ? traceThreadCpuMicros() : 0)
     {
     }
     ~TraceSpan()
     {
         if (mWhat)
-            traceSpan(mWhat, mIndex, mBegin, traceMicros());
+            traceSpan(mWhat, mIndex, mBegin, traceMicros(), traceThreadCpuMicros() - mCpu);
     }
     TraceSpan(const TraceSpan&) = delete;
     TraceSpan& operator=(const TraceSpan&) = delete;
@@ -47,4 +52,5 @@ private:
     const char* mWhat;
     int mIndex;
     double mBegin;
+    double mCpu;
 };
