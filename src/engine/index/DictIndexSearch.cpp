@@ -414,7 +414,9 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     runClaimed(pieces, pieces - 1, [&](int piece, int worker) {
         const bool reports = worker == 0 && progress != nullptr;
         const CancelScope scope(token);
-        for (int range = piece; range >= 0; range = pieces > 1 ? ranges.split() : -1) {
+        // A cancelled search splits nothing more: the rests stay unmatched.
+        for (int range = piece; range >= 0;
+             range = pieces > 1 && !token.isCancelled() ? ranges.split() : -1) {
             const auto at = static_cast<size_t>(range);
             if (range == 0) {
                 matches[0] = matchPiece(scrap, 0, reports);
