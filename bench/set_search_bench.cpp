@@ -27,6 +27,7 @@
 #include "util/process/CancelToken.h"
 #include "util/process/Defaults.h"
 #include "util/process/Progress.h"
+#include "util/process/TaskTrace.h"
 
 #include <algorithm>
 #include <atomic>
@@ -34,8 +35,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -220,6 +223,111 @@ void startApplication()
     static QCoreApplication application(argc, argv);
 }
 
+// With $YOMIRA_BENCH_TRACE=N, the N slowest keystrokes' spans (which thread searched which
+// dictionary or piece from when to when, the hand-overs and the join) go to stderr, in
+// milliseconds from the submit, with the CPU milliseconds the thread spent in each.
+class KeystrokeTraces {
+public:
+    KeystrokeTraces()
+    {
+        const char* given = std::getenv("YOMIRA_BENCH_TRACE");
+        mShown = given ? std::atoi(given) : 0;
+        setTaskTracing(mShown > 0);
+    }
+    ~KeystrokeTraces() { setTaskTracing(false); }
+    KeystrokeTraces(const KeystrokeTraces&) = delete;
+    KeystrokeTraces& operator=(const KeystrokeTraces&) = delete;
+
+    void begin()
+    {
+        if (mShown > 0) {
+            takeTracedSpans();
+            mStart = traceMicros();
+        }
+    }
+    void end(const CDictOwner& owner, const SearchRequest& request)
+    {
+        if (mShown <= 0)
+            return;
+        Keystroke& keystroke = mKeystrokes.emplace_back(
+            Keystroke { request.query.toStdString(), traceMicros() - mStart, {}, {} });
+        keystroke.spans = takeTracedSpans();
+        for (TracedSpan& span : keystroke.spans) {
+            span.begin -= mStart;
+            span.end -= mStart;
+        }
+        for (const std::shared_ptr<CZDict>& dict : dictsToSearch(owner, request))
+            keystroke.names.emplace_back(dict->GetName());
+    }
+    // The CPU milliseconds on the keystroke's critical path had every thread a core of its
+    // own: the longest dictionary search, with its pieces counted as their busiest thread's
+    // share (what the wall time would be on an idle machine, apart from waits).
+    static double criticalCpu(const std::vector<TracedSpan>& spans)
+    {
+        double longest = 0;
+        for (const TracedSpan& search : spans) {
+            if (std::string_view(search.what) != "search" && std::string_view(search.what) != "again")
+                continue;
+            std::map<int, double> piecesByThread;
+            for (const TracedSpan& chunk : spans) {
+                if (std::string_view(chunk.what) == "chunk" && chunk.begin >= search.begin
+                    && chunk.end <= search.end)
+                    piecesByThread[chunk.thread] += chunk.cpu;
+            }
+            double busiest = 0;
+            for (const auto& [thread, cpu] : piecesByThread)
+                busiest = std::max(busiest, cpu);
+            const auto own = piecesByThread.find(search.thread);
+            const double serial = search.cpu - (own == piecesByThread.end() ? 0 : own->second);
+            longest = std::max(longest, serial + busiest);
+        }
+        return longest / 1000;
+    }
+
+    void print(benchmark::State& state)
+    {
+        if (mKeystrokes.empty())
+            return;
+        std::vector<double> critical;
+        for (const Keystroke& keystroke : mKeystrokes)
+            critical.push_back(criticalCpu(keystroke.spans));
+        std::sort(critical.begin(), critical.end());
+        state.counters["critical_cpu_median_ms"] = critical[critical.size() / 2];
+        state.counters["critical_cpu_p95_ms"] = critical[critical.size() * 95 / 100];
+        const int mode = static_cast<int>(state.range(0));
+        std::sort(mKeystrokes.begin(), mKeystrokes.end(),
+            [](const Keystroke& a, const Keystroke& b) { return a.micros > b.micros; });
+        for (size_t at = 0; at < std::min<size_t>(mShown, mKeystrokes.size()); ++at) {
+            const Keystroke& keystroke = mKeystrokes[at];
+            std::fprintf(stderr, "mode %d %s %.2f ms (critical path %.2f ms CPU)\n", mode,
+                keystroke.prefix.c_str(), keystroke.micros / 1000, criticalCpu(keystroke.spans));
+            for (const TracedSpan& span : keystroke.spans) {
+                const bool dictSpan = std::string_view(span.what) != "piece"
+                    && std::string_view(span.what) != "chunk"
+                    && std::string_view(span.what) != "pieces joined" && span.index >= 0
+                    && static_cast<size_t>(span.index) < keystroke.names.size();
+                std::fprintf(stderr, "  %7.2f %7.2f %6.2f cpu %6.2f  t%-2d %-13s %s\n",
+                    span.begin / 1000, span.end / 1000, (span.end - span.begin) / 1000,
+                    span.cpu / 1000, span.thread, span.what,
+                    dictSpan ? keystroke.names[static_cast<size_t>(span.index)].c_str()
+                             : std::to_string(span.index).c_str());
+            }
+        }
+        mKeystrokes.clear();
+    }
+
+private:
+    struct Keystroke {
+        std::string prefix;
+        double micros;
+        std::vector<TracedSpan> spans;
+        std::vector<std::string> names;
+    };
+    int mShown = 0;
+    double mStart = 0;
+    std::vector<Keystroke> mKeystrokes;
+};
+
 // The articles as the windows get them: a styled request submitted to the search service
 // (its own pool, one task per dictionary, in parallel) until its text is delivered. The CPU
 // figures count every thread of the process.
@@ -237,17 +345,21 @@ void ServiceArticles(benchmark::State& state)
     const auto mode = static_cast<SearchMode>(state.range(0));
     const std::vector<QString> prefixes = typedPrefixes();
     Latencies latencies(CLOCK_PROCESS_CPUTIME_ID);
+    KeystrokeTraces traces;
     size_t next = 0;
     for (auto _ : state) {
         const SearchRequest request = everyDictionary(prefixes[next], mode);
         latencies.time([&] {
+            traces.begin();
             service.submitStyled(request);
             loop.exec();
+            traces.end(*owner, request);
         });
         next = (next + 1) % prefixes.size();
     }
     latencies.report(state);
     state.counters["process_peak_mb"] = statusMegabytes("VmHWM");
+    traces.print(state);
 }
 
 // Two windows at once: two services (as two word pages have) each submit a styled request for

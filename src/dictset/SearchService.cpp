@@ -15,6 +15,7 @@
 #include "dictset/HeadwordMerge.h"
 #include "dictset/StyledSearch.h"
 #include "engine/styled/StyleTextHandler.h"
+#include "util/process/TaskTrace.h"
 #include "util/process/ThreadHandOff.h"
 
 namespace {
@@ -112,7 +113,7 @@ uint64_t SearchService::start(std::unique_ptr<Run> run)
     const uint64_t id = run->id;
     for (size_t position = 0; position < run->dicts.size(); ++position)
         startTask(*run, position,
-            run->styled ? likelyStyledFit(run->request, run->dicts, position) : 0);
+            run->styled ? likelyStyledFit(run->request, run->dicts, position) : 0, false);
     mRun = std::move(run);
     if (!wasBusy)
         emit busyChanged(true);
@@ -127,16 +128,21 @@ uint64_t SearchService::start(std::unique_ptr<Run> run)
     return id;
 }
 
-void SearchService::startTask(const Run& run, size_t position, int16_t fit)
+void SearchService::startTask(const Run& run, size_t position, int16_t fit, bool again)
 {
     const uint64_t id = run.id;
     // Its own token, so that the dictionary alone can be stopped at its time limit.
     const CancelToken task = run.token.child();
     const auto end = std::make_shared<std::atomic<TaskEnd>>(TaskEnd::Running);
     const bool styled = run.styled.has_value();
+    const double queued = taskTracing() ? traceMicros() : 0;
     QRunnable* runnable = QRunnable::create([this, id, position, dict = run.dicts[position], task,
-                                                end, request = run.request, styled, fit] {
+                                                end, request = run.request, styled, fit, again,
+                                                queued] {
         takeHandOff();
+        const int traced = static_cast<int>(position);
+        if (queued > 0)
+            traceSpan("queued", traced, queued, traceMicros());
         const CancelScope scope(task);
         if (task.isCancelled())
             return;
@@ -148,9 +154,15 @@ void SearchService::startTask(const Run& run, size_t position, int16_t fit)
                 dictStarted(id, position, task, end);
             },
             Qt::QueuedConnection);
+        const double began = queued > 0 ? traceMicros() : 0;
+        const double cpu = queued > 0 ? traceThreadCpuMicros() : 0;
         auto outcome = std::make_shared<DictOutcome>(styled
                 ? searchStyledInDict(*dict, request, fit)
                 : searchOneDict(*dict, request));
+        const double searched = queued > 0 ? traceMicros() : 0;
+        if (queued > 0)
+            traceSpan(again ? "again" : "search", traced, began, searched,
+                traceThreadCpuMicros() - cpu);
         TaskEnd running = TaskEnd::Running;
         if (!end->compare_exchange_strong(running, TaskEnd::Searched)) {
             mPool.reserveThread();
@@ -162,8 +174,10 @@ void SearchService::startTask(const Run& run, size_t position, int16_t fit)
         markHandOff();
         QMetaObject::invokeMethod(
             this,
-            [this, id, position, outcome] {
+            [this, id, position, outcome, searched] {
                 takeHandOff();
+                if (searched > 0)
+                    traceSpan("handover", static_cast<int>(position), searched, traceMicros());
                 dictFinished(id, position, outcome);
             },
             Qt::QueuedConnection);
@@ -216,6 +230,7 @@ void SearchService::dictFinished(
 {
     if (!mRun || mRun->id != request || mRun->token.isCancelled() || !mRun->awaits(position))
         return;
+    const TraceSpan span("join", static_cast<int>(position));
     Run& run = *mRun;
     run.waiting[position] = outcome;
     const size_t before = run.merged;
@@ -242,7 +257,7 @@ bool SearchService::joinNext(Run& run)
         return true;
     }
     if (run.styled->needsSearchAgain(dict, outcome)) {
-        startTask(run, run.merged, run.styled->fitFor(dict));
+        startTask(run, run.merged, run.styled->fitFor(dict), true);
         return false;
     }
     run.styled->add(dict, std::move(outcome));
@@ -251,6 +266,7 @@ bool SearchService::joinNext(Run& run)
 
 void SearchService::endRun()
 {
+    const TraceSpan span("finish", -1);
     const std::unique_ptr<Run> run = std::move(mRun);
     if (run->styled) {
         const int64_t entries = run->closesText ? run->styled->finish(false) : 0;

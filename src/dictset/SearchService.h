@@ -82,8 +82,8 @@ private:
     // Cancels the request before and searches the run's dictionaries: the run's number.
     uint64_t start(std::unique_ptr<Run> run);
     // Searches the run's dictionary at the position on the pool; a styled search counts
-    // matches of at least fit.
-    void startTask(const Run& run, size_t position, int16_t fit);
+    // matches of at least fit (again: the join asked for it).
+    void startTask(const Run& run, size_t position, int16_t fit, bool again);
     // Joins the outcome waiting at the next position: false when the dictionary must be
     // searched again first.
     bool joinNext(Run& run);

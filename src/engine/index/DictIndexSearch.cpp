@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include <QThreadPool>
@@ -68,6 +69,8 @@ private:
 
 // Entries a piece matches between two looks at the shared bound.
 constexpr size_t kBoundShareInterval = 64;
+// The fewest entries a split of a piece leaves on either side.
+constexpr size_t kLeastSplit = 256;
 
 // The pieces a search's entries are matched in, each on a thread: no more than the threads
 // the process's shared pool may run.
@@ -358,64 +361,82 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
         ? piecesFor(found)
         : 1;
     SharedRankBound shared;
-    // Matches the entries order[from, to) into the scrap.
-    const auto matchPiece = [&](CTextScrap& into, size_t from, size_t to, bool reports) {
+    // Each piece is a range of the entries, matched a block at a time; a thread done with its
+    // own splits the largest rest, so the pieces end together however unequal their entries.
+    SplitRanges ranges(order.size(), pieces, kLeastSplit);
+    // Matches the range's entries into the scrap.
+    const auto matchPiece = [&](CTextScrap& into, int range, bool reports) {
         EntryMatches piece;
         EntryLineReader lines = OpenEntryLines(bufferSize);
         CancelPoll cancelled;
-        for (size_t i = from; i < to; ++i) {
-            if (pieces > 1 && (i - from) % kBoundShareInterval == kBoundShareInterval - 1)
+        bool stopped = false;
+        for (auto [from, to] = ranges.take(range, kBoundShareInterval); from < to && !stopped;
+             std::tie(from, to) = ranges.take(range, kBoundShareInterval)) {
+            if (pieces > 1)
                 shared.Share(into);
-            const int32_t number = static_cast<int32_t>(i) + 1;
-            if (reports && number % step == 1)
-                progress->Update(0, static_cast<float>(base + sizeKB * number / found));
-            if (cancelled())
-                break;
-            const int32_t address = order[i];
-            // The entries lie far apart: the next one is fetched while this one is matched.
-            if (i + 1 < to)
-                lines.Prefetch(order[i + 1], kEntryPrefetch);
-            if (address < 0)
-                continue;
-            int32_t flagWord = piece.flags;
-            const int matched = count == 1
-                ? MatchSingleKey(lines, into, address, normalised, &flagWord, fold, settings.format)
-                : MatchCandidatesAt(
-                    lines, into, address, candidates, count, &flagWord, fold, settings);
-            if (flagWord != 0)
-                piece.flags = flagWord;
-            if (into.GetCount() > settings.maxEntries) {
-                into.RemoveItems(1, LArray::kLastIndex);
-                ++piece.dropped;
+            for (size_t i = from; i < to; ++i) {
+                const int32_t number = static_cast<int32_t>(i) + 1;
+                if (reports && number % step == 1)
+                    progress->Update(0, static_cast<float>(base + sizeKB * number / found));
+                if (cancelled()) {
+                    stopped = true;
+                    break;
+                }
+                const int32_t address = order[i];
+                // The entries lie far apart: the next one is fetched while this one is matched.
+                if (i + 1 < to)
+                    lines.Prefetch(order[i + 1], kEntryPrefetch);
+                if (address < 0)
+                    continue;
+                int32_t flagWord = piece.flags;
+                const int matched = count == 1
+                    ? MatchSingleKey(
+                        lines, into, address, normalised, &flagWord, fold, settings.format)
+                    : MatchCandidatesAt(
+                        lines, into, address, candidates, count, &flagWord, fold, settings);
+                if (flagWord != 0)
+                    piece.flags = flagWord;
+                if (into.GetCount() > settings.maxEntries) {
+                    into.RemoveItems(1, LArray::kLastIndex);
+                    ++piece.dropped;
+                }
+                piece.best = std::max(piece.best, matched);
             }
-            piece.best = std::max(piece.best, matched);
         }
         return piece;
     };
-    std::vector<EntryMatches> matches(static_cast<size_t>(pieces));
-    std::vector<std::unique_ptr<CTextScrap>> pieceScraps(static_cast<size_t>(pieces));
+    const size_t mostRanges = ranges.mostRanges();
+    std::vector<EntryMatches> matches(mostRanges);
+    std::vector<std::unique_ptr<CTextScrap>> pieceScraps(mostRanges);
     const CancelToken token = currentJobToken();
-    runEach(pieces, [&](int piece) {
-        const size_t from = order.size() * static_cast<size_t>(piece) / pieces;
-        const size_t to = order.size() * static_cast<size_t>(piece + 1) / pieces;
-        if (piece == 0) {
-            matches[0] = matchPiece(scrap, from, to, progress != nullptr);
-            return;
-        }
+    // The pieces go to idle threads of the shared pool; one that none has taken when this
+    // thread is free is matched here.
+    runClaimed(pieces, pieces - 1, [&](int piece, int worker) {
+        const bool reports = worker == 0 && progress != nullptr;
         const CancelScope scope(token);
-        auto& pieceScrap = pieceScraps[static_cast<size_t>(piece)];
-        pieceScrap = std::make_unique<CTextScrap>();
-        pieceScrap->StartRanking(settings.maxEntries);
-        matches[static_cast<size_t>(piece)] = matchPiece(*pieceScrap, from, to, false);
+        // A cancelled search splits nothing more: the rests stay unmatched.
+        for (int range = piece; range >= 0;
+             range = pieces > 1 && !token.isCancelled() ? ranges.split() : -1) {
+            const auto at = static_cast<size_t>(range);
+            if (range == 0) {
+                matches[0] = matchPiece(scrap, 0, reports);
+                continue;
+            }
+            pieceScraps[at] = std::make_unique<CTextScrap>();
+            pieceScraps[at]->StartRanking(settings.maxEntries);
+            matches[at] = matchPiece(*pieceScraps[at], range, reports);
+        }
     });
     int32_t flags = 0;
     int64_t dropped = 0;
-    for (size_t piece = 0; piece < matches.size(); ++piece) {
-        if (piece > 0)
-            scrap.MergeRanking(*pieceScraps[piece]);
-        flags |= matches[piece].flags;
-        dropped += matches[piece].dropped;
-        best = std::max(best, matches[piece].best);
+    // In the entries' order, as one thread would have ranked them.
+    for (const int range : ranges.inOrder()) {
+        const auto at = static_cast<size_t>(range);
+        if (range > 0)
+            scrap.MergeRanking(*pieceScraps[at]);
+        flags |= matches[at].flags;
+        dropped += matches[at].dropped;
+        best = std::max(best, matches[at].best);
     }
     if (rated)
         dropped += scrap.FinishRanking();
