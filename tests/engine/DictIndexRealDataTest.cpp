@@ -129,11 +129,9 @@ std::string fileDigest(const std::filesystem::path& path)
     return digest.hex();
 }
 
-// The text, the style runs and the counts of one search.
-void addSearch(Digest& digest, CDictIndex& dict, const std::string& query,
-    const SearchSettings& settings = currentSearchSettings())
+// The text, the style runs and the counts of one search's outcome.
+void addOutcome(Digest& digest, const std::string& query, const SearchOutcome& outcome)
 {
-    const SearchOutcome outcome = searchFor(dict, query, settings);
     const CStyleTextHandler& handler = *outcome.handler;
     digest.add(query, outcome.text());
     digest.add("runs",
@@ -142,6 +140,12 @@ void addSearch(Digest& digest, CDictIndex& dict, const std::string& query,
     digest.add("written", outcome.written);
     digest.add("fit", outcome.fit);
     digest.add("total", outcome.total);
+}
+
+void addSearch(Digest& digest, CDictIndex& dict, const std::string& query,
+    const SearchSettings& settings = currentSearchSettings())
+{
+    addOutcome(digest, query, searchFor(dict, query, settings));
 }
 
 std::string optionalText(const std::optional<QString>& text)
@@ -376,6 +380,67 @@ TEST(DictIndexRealData, BenchmarkSearchesMatchTheRecordedFixture)
         addSearch(digest, dict, sjis(row.word), settings);
         EXPECT_EQ(digest.hex(), row.digest) << row.word << " " << row.mode;
         table += row.word + "\t" + row.mode + "\t" + digest.hex() + "\n";
+    }
+    if (HasFailure())
+        std::cout << table;
+}
+
+// Keys of one or two characters reach thousands of entries, of which a search keeps a
+// thousand or a few: the text, runs, counts and whole-match flag of each in every mode, with
+// and without romaji, of all entries or of one word type only, against digests recorded
+// before such searches left out the entries that cannot be kept.
+TEST(DictIndexRealData, ShortKeysKeepingFewMatchTheRecordedDigests)
+{
+    YOMIRA_REQUIRE_REAL_DATA(source, "edict");
+    const std::map<std::string, std::string> recorded {
+        { "た", "9d247be0b309dbd96587f474ee3c0156" },
+        { "あ", "0f11481f301b12f122262f04313009f3" },
+        { "い", "57fb7e08a84a222074b6922f0f48ec23" },
+        { "カ", "b2f70399d8adca0327fe6b529be6bd5d" },
+        { "コ", "90297de100404a9af7316b411ce00f73" },
+        { "さ", "230fe7e91b1aab15fc3718e28d5b3f6e" },
+        { "食", "f66b7482795d4aa1f5a58f10f74b03f1" },
+        { "st", "4690378dc3eeae3143c2128df355e615" },
+        { "wa", "52f85c34ee4fb76d10f7914a38dbe291" },
+        { "co", "c998b5c44cdd734fbe73555ae0bb405c" },
+        { "te", "5cc9cb3a901fd01df6084cc0fd56fe4a" },
+        { "com", "a5de331d4ae5eb86352c5c967d2b0c15" },
+    };
+    // The digests hold for the EDICT they were recorded from.
+    if (fileDigest(source) != "01e97f50d0bc13cf0bc70073c8fce5e1")
+        GTEST_SKIP() << "the searches were recorded from another EDICT";
+    const ConvertedEdict edict(source);
+    ASSERT_TRUE(edict.converted);
+    const std::unique_ptr<CDictIndex> loaded = loadedIndex(edict.path);
+    ASSERT_TRUE(loaded);
+    std::string table;
+    for (const char* word :
+        { "た", "あ", "い", "カ", "コ", "さ", "食", "st", "wa", "co", "te", "com" }) {
+        Digest digest;
+        const auto add = [&](const SearchSettings& settings) {
+            const SearchOutcome outcome = searchFor(*loaded, sjis(word), settings);
+            addOutcome(digest, sjis(word), outcome);
+            digest.add("whole", outcome.wholeMatch ? 1 : 0);
+        };
+        for (const SearchMode mode : { SearchMode::BeginsWith, SearchMode::Contains,
+                 SearchMode::EndsWith, SearchMode::WholeWord }) {
+            for (const int16_t kept : { 1000, 40 }) {
+                for (const int16_t romaji : { 2, 0 }) {
+                    SearchSettings settings;
+                    settings.mode = mode;
+                    settings.maxEntries = kept;
+                    settings.format.romaji = romaji;
+                    add(settings);
+                }
+            }
+        }
+        for (const int16_t wordShown : { 2, 3 }) {
+            SearchSettings settings;
+            settings.format.wordShown = wordShown;
+            add(settings);
+        }
+        table += std::string("{ \"") + word + "\", \"" + digest.hex() + "\" },\n";
+        EXPECT_EQ(digest.hex(), recorded.at(word)) << word;
     }
     if (HasFailure())
         std::cout << table;
