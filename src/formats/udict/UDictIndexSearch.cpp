@@ -118,11 +118,12 @@ bool UDict::LoadKeyGrams()
         GramIndexBuilder builder;
         char16_t key[kWordSlotUnits];
         std::vector<uint64_t> codes;
+        TextDecoder* const decoder = KeyDecoder();
         for (int64_t position = firstWordRecordOffset(mCatalogLength); position < mIndexLength;) {
             const auto record = IndexRecordAt(position);
             if (!record)
                 break;
-            const int64_t units = DecodeKey(*record, key);
+            const int64_t units = DecodeKey(*record, key, decoder);
             codes.assign(key, key + units);
             builder.add(static_cast<uint32_t>(position), codes);
             position += record->size;
@@ -243,20 +244,23 @@ bool UDict::WordRecordRange(
     return from < to;
 }
 
-int64_t UDict::DecodeKey(const WordIndexRecord& record, char16_t* key) const
+TextDecoder* UDict::KeyDecoder() const
+{
+    return TextDecoder::forThisThread(GetEncoding());
+}
+
+int64_t UDict::DecodeKey(const WordIndexRecord& record, char16_t* key, TextDecoder* decoder) const
 {
     int64_t units = 0;
     if (record.keyLength > 0) {
         // Every key a search scans is decoded: straight into the buffer, and only a key that
         // does not decode whole into it takes the way through a string, with its fallback.
         const auto* bytes = reinterpret_cast<const char*>(record.key);
-        int64_t read = 0;
-        int64_t written = 0;
-        if (textToUnicodeWithStatus(
-                bytes, record.keyLength, key, kMaxWordUnits, GetEncoding(), &read, &written)
-                == kConversionOK
-            && read == record.keyLength)
-            units = written / 2;
+        const ConversionResult decoded = decoder
+            ? decoder->decode(bytes, record.keyLength, key, kMaxWordUnits)
+            : ConversionResult { kTextUnsupportedEncodingErr, 0, 0 };
+        if (decoded.status == kConversionOK && decoded.consumed == record.keyLength)
+            units = decoded.produced;
         else
             units = cStringToUniChars(bytes, record.keyLength, GetEncoding(), key, kMaxWordUnits);
     }
@@ -364,11 +368,12 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     std::optional<EditDistanceMatrix> distances;
     std::vector<int32_t> found;
     char16_t key[kWordSlotUnits];
+    TextDecoder* const decoder = KeyDecoder();
     const bool wholeOnlyAtStart = wholeOnly;
     // One record of the scan; true once no later record can change the outcome: the whole
     // word found, only whole words counting, and the hits full.
     const auto consider = [&](const WordIndexRecord& record) {
-        const int64_t keyLength = DecodeKey(record, key);
+        const int64_t keyLength = DecodeKey(record, key, decoder);
         int64_t bonus = 0;
         if (fuzzy && bestDistance > 0) {
             if (!distances)
@@ -515,11 +520,12 @@ int64_t UDict::LookupWordUTF16(const char16_t* word)
     int64_t best = 0;
     int64_t candidate = -1;
     char16_t key[kWordSlotUnits];
+    TextDecoder* const decoder = KeyDecoder();
     for (int64_t position = from, visited = 0; position < to && visited < mIndexWords; ++visited) {
         const auto record = IndexRecordAt(position);
         if (!record)
             break;
-        DecodeKey(*record, key);
+        DecodeKey(*record, key, decoder);
         position += record->size;
         int64_t length = 0;
         const char16_t* match = findLongestMatchUni(key, word, &length);
