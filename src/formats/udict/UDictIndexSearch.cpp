@@ -8,6 +8,7 @@
 #include "engine/index/GramIndex.h"
 #include "engine/index/MatchMode.h"
 #include "engine/dict/Results.h"
+#include "formats/udict/EucKeyMatch.h"
 #include "formats/udict/UDictLogging.h"
 #include "formats/udict/WordIndexKeys.h"
 #include "japanese/EncodingConversion.h"
@@ -372,34 +373,57 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     const bool wholeOnlyAtStart = wholeOnly;
     // One record of the scan; true once no later record can change the outcome: the whole
     // word found, only whole words counting, and the hits full.
+    // A one-character word is found in EUC-JP keys from their bytes: the key is decoded only
+    // when the walk cannot read it or the best key takes its text.
+    const std::optional<EucKeyMatch> byteMatch = !fuzzy && wordLength == 1
+            && GetEncoding() == Encoding::EUCJP
+        ? EucKeyMatch::forCharacter(encodedWord, encodedLength, word[0])
+        : std::nullopt;
     const auto consider = [&](const WordIndexRecord& record) {
-        const int64_t keyLength = DecodeKey(record, key, decoder);
-        int64_t bonus = 0;
-        if (fuzzy && bestDistance > 0) {
-            if (!distances)
-                distances.emplace();
-            const int32_t distance = distances->Distance(word, key, bestDistance + 1);
-            if (distance < bestDistance) {
-                if (bestKey)
-                    std::copy(key, key + keyLength + 1, bestKey);
-                bestDistance = distance;
-                bonus = static_cast<int64_t>(
-                    static_cast<double>(wordLength - distance) * bytesPerUnit);
-            }
-        }
+        int64_t keyLength = -1;
         int64_t length = 0;
-        const char16_t* match = findLongestMatchUni(key, word, &length);
-        length = std::max(length, bonus);
-        if (length == 0 || !match || length < best || length < minimum)
-            return false;
-        const int64_t at = match - key;
-        const bool atStart = at == 0 || isUnicodeDelimiter(key[at - 1]);
-        const bool atEnd = at + length >= keyLength || isUnicodeDelimiter(key[at + length]);
+        int64_t at = 0;
+        bool atStart = false;
+        bool atEnd = false;
+        const auto walked = byteMatch ? byteMatch->firstOccurrence(record.key, record.keyLength)
+                                      : std::nullopt;
+        if (walked) {
+            length = walked->found ? 1 : 0;
+            if (length == 0 || length < best || length < minimum)
+                return false;
+            at = walked->at;
+            atStart = walked->atStart;
+            atEnd = walked->atEnd;
+        } else {
+            keyLength = DecodeKey(record, key, decoder);
+            int64_t bonus = 0;
+            if (fuzzy && bestDistance > 0) {
+                if (!distances)
+                    distances.emplace();
+                const int32_t distance = distances->Distance(word, key, bestDistance + 1);
+                if (distance < bestDistance) {
+                    if (bestKey)
+                        std::copy(key, key + keyLength + 1, bestKey);
+                    bestDistance = distance;
+                    bonus = static_cast<int64_t>(
+                        static_cast<double>(wordLength - distance) * bytesPerUnit);
+                }
+            }
+            const char16_t* match = findLongestMatchUni(key, word, &length);
+            length = std::max(length, bonus);
+            if (length == 0 || !match || length < best || length < minimum)
+                return false;
+            at = match - key;
+            atStart = at == 0 || isUnicodeDelimiter(key[at - 1]);
+            atEnd = at + length >= keyLength || isUnicodeDelimiter(key[at + length]);
+        }
         const bool whole = length == wordLength && matchModeAccepts(atStart, atEnd, state.mode);
         if (wholeOnly && !whole)
             return false;
         const bool better = length > best || (whole && !wholeOnly);
         if (bestKey && (better || bestKey[0] == 0)) {
+            if (keyLength < 0)
+                keyLength = DecodeKey(record, key, decoder);
             const int64_t keyFrom = wholeBestKey ? 0 : at;
             const int64_t count = wholeBestKey ? keyLength : std::min(length, keyLength - at);
             std::copy(key + keyFrom, key + keyFrom + count, bestKey);
