@@ -91,13 +91,13 @@ std::optional<EucKeyMatch> EucKeyMatch::forCharacter(
         = decoder ? decoder->decode(encoded, 2, out, std::size(out)) : ConversionResult {};
     if (read.status != kConversionOK || read.produced != 1 || out[0] != unit)
         return std::nullopt;
-    return EucKeyMatch(characterCode(lead, trail));
+    return EucKeyMatch(characterCode(lead, trail), learnt.ownUnit);
 }
 
 std::optional<KeyCharacterMatch> EucKeyMatch::firstOccurrence(
     const uint8_t* key, int length) const
 {
-    const auto& ownUnit = learntCharacters().ownUnit;
+    const CharacterSet& ownUnit = *mWalkable;
     KeyCharacterMatch match;
     const uint8_t* p = key;
     const uint8_t* const end = key + length;

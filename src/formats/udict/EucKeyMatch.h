@@ -14,6 +14,7 @@
 //   const auto matcher = EucKeyMatch::forCharacter("\xA5\xAB", 2, u'カ');
 //   matcher->firstOccurrence(keyBytes, keyLength);  // as findLongestMatchUni on the decoded key
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 
@@ -36,10 +37,15 @@ public:
     std::optional<KeyCharacterMatch> firstOccurrence(const uint8_t* key, int length) const;
 
 private:
-    explicit EucKeyMatch(uint16_t code)
+    using CharacterSet = std::bitset<0x10000>;
+
+    EucKeyMatch(uint16_t code, const CharacterSet& walkable)
         : mCode(code)
+        , mWalkable(&walkable)
     {
     }
 
     uint16_t mCode; // the character's two bytes, big-endian
+    // The two-byte characters the walk reads (by their bytes, big-endian); learnt once.
+    const CharacterSet* mWalkable;
 };

@@ -453,8 +453,8 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
             if (bestKey)
                 bestKey[0] = 0;
             const std::vector<uint64_t> codes(word, word + level);
-            const auto candidates = mKeyGrams->candidates(codes);
-            for (const uint32_t position : candidates.value_or(std::vector<uint32_t> {})) {
+            const std::optional<std::vector<uint32_t>> candidates = mKeyGrams->candidates(codes);
+            for (const uint32_t position : candidates ? *candidates : std::vector<uint32_t> {}) {
                 if (position < from || position >= to)
                     continue;
                 const auto record = IndexRecordAt(position);
