@@ -453,8 +453,9 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
             if (bestKey)
                 bestKey[0] = 0;
             const std::vector<uint64_t> codes(word, word + level);
-            const std::optional<std::vector<uint32_t>> candidates = mKeyGrams->candidates(codes);
-            for (const uint32_t position : candidates ? *candidates : std::vector<uint32_t> {}) {
+            const std::vector<uint32_t> candidates
+                = mKeyGrams->candidates(codes).value_or(std::vector<uint32_t> {});
+            for (const uint32_t position : candidates) {
                 if (position < from || position >= to)
                     continue;
                 const auto record = IndexRecordAt(position);
