@@ -35,7 +35,8 @@ uint16_t characterCode(uint8_t lead, uint8_t trail)
 LearntCharacters learnCharacters()
 {
     LearntCharacters learnt;
-    const std::unique_ptr<TextDecoder> decoder = TextDecoder::create(Encoding::EUCJP);
+    // The thread's decoder, whose character table the search's own decoding has mostly filled.
+    TextDecoder* decoder = TextDecoder::forThisThread(Encoding::EUCJP);
     if (!decoder)
         return learnt;
     char16_t out[4] = {};
@@ -47,22 +48,28 @@ LearntCharacters learnCharacters()
             return learnt;
     }
     learnt.asciiAsItself = true;
+    // A row is learnt up to its first character that does not read as one unit: each of those
+    // costs a converter call, and the rows past the kana and the kanji ends have many. What is
+    // not learnt is decoded, as before.
     std::vector<char16_t> units(0x10000, 0);
-    std::vector<uint8_t> givers(0x10000, 0);
     for (int lead = kFirstRowByte; lead <= kLastRowByte; ++lead) {
         for (int trail = kFirstRowByte; trail <= kLastRowByte; ++trail) {
             const char in[2] = { static_cast<char>(lead), static_cast<char>(trail) };
             const ConversionResult read = decoder->decode(in, 2, out, std::size(out));
-            if (read.status != kConversionOK || read.consumed != 2 || read.produced != 1
-                || out[0] < kFirstNonAsciiUnit)
-                continue;
-            units[characterCode(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail))] = out[0];
-            if (givers[out[0]] < 2)
-                ++givers[out[0]];
+            if (read.status != kConversionOK || read.consumed != 2 || read.produced != 1)
+                break;
+            if (out[0] >= kFirstNonAsciiUnit)
+                units[characterCode(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail))]
+                    = out[0];
         }
     }
-    for (size_t index = 0; index < units.size(); ++index)
-        learnt.ownUnit[index] = units[index] != 0 && givers[units[index]] == 1;
+    std::vector<uint8_t> givers(0x10000, 0);
+    for (const char16_t unit : units) {
+        if (unit != 0 && givers[unit] < 2)
+            ++givers[unit];
+    }
+    for (size_t code = 0; code < units.size(); ++code)
+        learnt.ownUnit[code] = units[code] != 0 && givers[units[code]] == 1;
     return learnt;
 }
 

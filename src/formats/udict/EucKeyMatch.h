@@ -7,9 +7,10 @@
 // The walk gives what decoding would only where the two agree by construction: ASCII bytes
 // that the decoder reads as themselves, and two-byte characters (first and second byte 0xA1-0xFE)
 // that it reads as one unit of their own, outside ASCII, no other such character giving the
-// same unit. Which characters qualify is learnt once per process from the decoder itself; a key
-// with any other byte (a NUL, half-width kana, three-byte characters, a character the decoder
-// refuses or a cut one) is left to the decoder, since its decoding may then differ anywhere.
+// same unit. Which characters qualify is learnt once per process from the decoder itself (each
+// row up to its first character that does not read); a key with any other byte (a NUL,
+// half-width kana, three-byte characters, a character not learnt or a cut one) is left to the
+// decoder, since its decoding may then differ anywhere.
 //
 //   const auto matcher = EucKeyMatch::forCharacter("\xA5\xAB", 2, u'カ');
 //   matcher->firstOccurrence(keyBytes, keyLength);  // as findLongestMatchUni on the decoded key

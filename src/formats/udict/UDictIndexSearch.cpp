@@ -39,6 +39,11 @@ constexpr char16_t kLastLatinExtendedUnit = 0x127;
 constexpr int32_t kFuzzyDistanceLimit = 3;
 constexpr int kCatalogByKeys = 0;
 constexpr int kCatalogByScript = 1;
+// Keys a scan reads at least before a one-character word is looked for in their bytes
+// (learning the characters costs about as much as decoding 20,000 keys).
+constexpr int64_t kKeysWorthWalking = 20000;
+// About the average record of a names dictionary: the keys of a range of records.
+constexpr int64_t kTypicalRecordBytes = 20;
 
 bool isJapaneseLanguage(int16_t language)
 {
@@ -374,11 +379,14 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     // One record of the scan; true once no later record can change the outcome: the whole
     // word found, only whole words counting, and the hits full.
     // A one-character word is found in EUC-JP keys from their bytes: the key is decoded only
-    // when the walk cannot read it or the best key takes its text.
-    const std::optional<EucKeyMatch> byteMatch = !fuzzy && wordLength == 1
-            && GetEncoding() == Encoding::EUCJP
-        ? EucKeyMatch::forCharacter(encodedWord, encodedLength, word[0])
-        : std::nullopt;
+    // when the walk cannot read it or the best key takes its text. The walk's characters are
+    // learnt once per process, which a scan of a few keys would not repay.
+    const bool walkable = !fuzzy && wordLength == 1 && GetEncoding() == Encoding::EUCJP;
+    std::optional<EucKeyMatch> byteMatch;
+    const auto walkKeys = [&](int64_t keys) {
+        if (walkable && keys >= kKeysWorthWalking)
+            byteMatch = EucKeyMatch::forCharacter(encodedWord, encodedLength, word[0]);
+    };
     const auto consider = [&](const WordIndexRecord& record) {
         int64_t keyLength = -1;
         int64_t length = 0;
@@ -455,6 +463,7 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
             const std::vector<uint64_t> codes(word, word + level);
             const std::vector<uint32_t> candidates
                 = mKeyGrams->candidates(codes).value_or(std::vector<uint32_t> {});
+            walkKeys(std::ssize(candidates));
             for (const uint32_t position : candidates) {
                 if (position < from || position >= to)
                     continue;
@@ -471,6 +480,7 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
         }
     } else {
         int64_t visited = 0;
+        walkKeys((to - from) / kTypicalRecordBytes);
         for (int64_t position = from; position < to; ++visited) {
             if (progress && visited % kRecordsPerPoll == 0)
                 progress->Update(0, progressStart + static_cast<float>(position * progressScale));
