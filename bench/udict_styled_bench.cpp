@@ -10,6 +10,7 @@
 #include "dictset/HeadwordMerge.h"
 #include "dictset/StyledSearch.h"
 #include "engine/dict/SearchRequest.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/udict/UDictCreator.h"
 #include "util/files/DataFolder.h"
 
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include <QCryptographicHash>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -92,6 +94,19 @@ void StyledKeystroke(benchmark::State& state)
     latencies.report(state);
     state.counters["found"] = static_cast<double>(outcome.found);
     state.counters["written"] = outcome.written;
+    // The text's digest in the label, so that two builds' outputs can be compared.
+    if (outcome.text) {
+        const QByteArray text(outcome.text->GetText(), outcome.text->GetLength());
+        QByteArray runs;
+        for (int i = 0; i < outcome.text->GetRunCount(); ++i)
+            runs.append(reinterpret_cast<const char*>(&outcome.text->GetRun(i)),
+                static_cast<qsizetype>(sizeof(ScrpSTElement)));
+        state.SetLabel(std::string(keystroke.query) + " mode "
+            + std::to_string(static_cast<int>(keystroke.mode)) + " fit "
+            + std::to_string(outcome.result.fit) + " whole "
+            + std::to_string(outcome.result.wholeMatch) + " text "
+            + QCryptographicHash::hash(text + runs, QCryptographicHash::Md5).toHex().toStdString());
+    }
 }
 BENCHMARK(StyledKeystroke)
     ->DenseRange(0, static_cast<int64_t>(std::size(kKeystrokes)) - 1)
