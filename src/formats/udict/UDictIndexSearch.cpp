@@ -376,8 +376,6 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     char16_t key[kWordSlotUnits];
     TextDecoder* const decoder = KeyDecoder();
     const bool wholeOnlyAtStart = wholeOnly;
-    // One record of the scan; true once no later record can change the outcome: the whole
-    // word found, only whole words counting, and the hits full.
     // A one-character word is found in EUC-JP keys from their bytes: the key is decoded only
     // when the walk cannot read it or the best key takes its text. The walk's characters are
     // learnt once per process, which a scan of a few keys would not repay.
@@ -387,6 +385,8 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
         if (walkable && keys >= kKeysWorthWalking)
             byteMatch = EucKeyMatch::forCharacter(encodedWord, encodedLength, word[0]);
     };
+    // One record of the scan; true once no later record can change the outcome: the whole
+    // word found, only whole words counting, and the hits full.
     const auto consider = [&](const WordIndexRecord& record) {
         int64_t keyLength = -1;
         int64_t length = 0;
