@@ -26,6 +26,7 @@
 #include "japanese/UConverter.h"
 #include "util/files/MappedFile.h"
 
+class TextDecoder;
 class URecordReader;
 class WordCollector;
 
@@ -284,8 +285,12 @@ private:
     // The words of the key of a word index search, range of records to scan.
     bool WordRecordRange(
         const char* encodedWord, int64_t length, int catalogMode, int64_t& from, int64_t& to) const;
-    // The key of a record as UTF-16, NUL-terminated in 256 units; its length.
-    int64_t DecodeKey(const WordIndexRecord& record, char16_t* key) const;
+    // The calling thread's decoder of the dictionary's encoding (null when there is none): a
+    // scan fetches it once rather than once per key.
+    TextDecoder* KeyDecoder() const;
+    // The key of a record as UTF-16, NUL-terminated in 256 units, through the scan's decoder;
+    // its length.
+    int64_t DecodeKey(const WordIndexRecord& record, char16_t* key, TextDecoder* decoder) const;
 
     void RememberFileName(const char* path);
     // Copies at most 19 bytes.

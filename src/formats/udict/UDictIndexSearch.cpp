@@ -8,6 +8,7 @@
 #include "engine/index/GramIndex.h"
 #include "engine/index/MatchMode.h"
 #include "engine/dict/Results.h"
+#include "formats/udict/EucKeyMatch.h"
 #include "formats/udict/UDictLogging.h"
 #include "formats/udict/WordIndexKeys.h"
 #include "japanese/EncodingConversion.h"
@@ -38,6 +39,11 @@ constexpr char16_t kLastLatinExtendedUnit = 0x127;
 constexpr int32_t kFuzzyDistanceLimit = 3;
 constexpr int kCatalogByKeys = 0;
 constexpr int kCatalogByScript = 1;
+// Keys a scan reads at least before a one-character word is looked for in their bytes
+// (learning the characters costs about as much as decoding 20,000 keys).
+constexpr int64_t kKeysWorthWalking = 20000;
+// About the average record of a names dictionary: the keys of a range of records.
+constexpr int64_t kTypicalRecordBytes = 20;
 
 bool isJapaneseLanguage(int16_t language)
 {
@@ -118,11 +124,12 @@ bool UDict::LoadKeyGrams()
         GramIndexBuilder builder;
         char16_t key[kWordSlotUnits];
         std::vector<uint64_t> codes;
+        TextDecoder* const decoder = KeyDecoder();
         for (int64_t position = firstWordRecordOffset(mCatalogLength); position < mIndexLength;) {
             const auto record = IndexRecordAt(position);
             if (!record)
                 break;
-            const int64_t units = DecodeKey(*record, key);
+            const int64_t units = DecodeKey(*record, key, decoder);
             codes.assign(key, key + units);
             builder.add(static_cast<uint32_t>(position), codes);
             position += record->size;
@@ -243,20 +250,23 @@ bool UDict::WordRecordRange(
     return from < to;
 }
 
-int64_t UDict::DecodeKey(const WordIndexRecord& record, char16_t* key) const
+TextDecoder* UDict::KeyDecoder() const
+{
+    return TextDecoder::forThisThread(GetEncoding());
+}
+
+int64_t UDict::DecodeKey(const WordIndexRecord& record, char16_t* key, TextDecoder* decoder) const
 {
     int64_t units = 0;
     if (record.keyLength > 0) {
         // Every key a search scans is decoded: straight into the buffer, and only a key that
         // does not decode whole into it takes the way through a string, with its fallback.
         const auto* bytes = reinterpret_cast<const char*>(record.key);
-        int64_t read = 0;
-        int64_t written = 0;
-        if (textToUnicodeWithStatus(
-                bytes, record.keyLength, key, kMaxWordUnits, GetEncoding(), &read, &written)
-                == kConversionOK
-            && read == record.keyLength)
-            units = written / 2;
+        const ConversionResult decoded = decoder
+            ? decoder->decode(bytes, record.keyLength, key, kMaxWordUnits)
+            : ConversionResult { kTextUnsupportedEncodingErr, 0, 0 };
+        if (decoded.status == kConversionOK && decoded.consumed == record.keyLength)
+            units = decoded.produced;
         else
             units = cStringToUniChars(bytes, record.keyLength, GetEncoding(), key, kMaxWordUnits);
     }
@@ -364,37 +374,64 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     std::optional<EditDistanceMatrix> distances;
     std::vector<int32_t> found;
     char16_t key[kWordSlotUnits];
+    TextDecoder* const decoder = KeyDecoder();
     const bool wholeOnlyAtStart = wholeOnly;
+    // A one-character word is found in EUC-JP keys from their bytes: the key is decoded only
+    // when the walk cannot read it or the best key takes its text. The walk's characters are
+    // learnt once per process, which a scan of a few keys would not repay.
+    const bool walkable = !fuzzy && wordLength == 1 && GetEncoding() == Encoding::EUCJP;
+    std::optional<EucKeyMatch> byteMatch;
+    const auto walkKeys = [&](int64_t keys) {
+        if (walkable && keys >= kKeysWorthWalking)
+            byteMatch = EucKeyMatch::forCharacter(encodedWord, encodedLength, word[0]);
+    };
     // One record of the scan; true once no later record can change the outcome: the whole
     // word found, only whole words counting, and the hits full.
     const auto consider = [&](const WordIndexRecord& record) {
-        const int64_t keyLength = DecodeKey(record, key);
-        int64_t bonus = 0;
-        if (fuzzy && bestDistance > 0) {
-            if (!distances)
-                distances.emplace();
-            const int32_t distance = distances->Distance(word, key, bestDistance + 1);
-            if (distance < bestDistance) {
-                if (bestKey)
-                    std::copy(key, key + keyLength + 1, bestKey);
-                bestDistance = distance;
-                bonus = static_cast<int64_t>(
-                    static_cast<double>(wordLength - distance) * bytesPerUnit);
-            }
-        }
+        int64_t keyLength = -1;
         int64_t length = 0;
-        const char16_t* match = findLongestMatchUni(key, word, &length);
-        length = std::max(length, bonus);
-        if (length == 0 || !match || length < best || length < minimum)
-            return false;
-        const int64_t at = match - key;
-        const bool atStart = at == 0 || isUnicodeDelimiter(key[at - 1]);
-        const bool atEnd = at + length >= keyLength || isUnicodeDelimiter(key[at + length]);
+        int64_t at = 0;
+        bool atStart = false;
+        bool atEnd = false;
+        const auto walked = byteMatch ? byteMatch->firstOccurrence(record.key, record.keyLength)
+                                      : std::nullopt;
+        if (walked) {
+            length = walked->found ? 1 : 0;
+            if (length == 0 || length < best || length < minimum)
+                return false;
+            at = walked->at;
+            atStart = walked->atStart;
+            atEnd = walked->atEnd;
+        } else {
+            keyLength = DecodeKey(record, key, decoder);
+            int64_t bonus = 0;
+            if (fuzzy && bestDistance > 0) {
+                if (!distances)
+                    distances.emplace();
+                const int32_t distance = distances->Distance(word, key, bestDistance + 1);
+                if (distance < bestDistance) {
+                    if (bestKey)
+                        std::copy(key, key + keyLength + 1, bestKey);
+                    bestDistance = distance;
+                    bonus = static_cast<int64_t>(
+                        static_cast<double>(wordLength - distance) * bytesPerUnit);
+                }
+            }
+            const char16_t* match = findLongestMatchUni(key, word, &length);
+            length = std::max(length, bonus);
+            if (length == 0 || !match || length < best || length < minimum)
+                return false;
+            at = match - key;
+            atStart = at == 0 || isUnicodeDelimiter(key[at - 1]);
+            atEnd = at + length >= keyLength || isUnicodeDelimiter(key[at + length]);
+        }
         const bool whole = length == wordLength && matchModeAccepts(atStart, atEnd, state.mode);
         if (wholeOnly && !whole)
             return false;
         const bool better = length > best || (whole && !wholeOnly);
         if (bestKey && (better || bestKey[0] == 0)) {
+            if (keyLength < 0)
+                keyLength = DecodeKey(record, key, decoder);
             const int64_t keyFrom = wholeBestKey ? 0 : at;
             const int64_t count = wholeBestKey ? keyLength : std::min(length, keyLength - at);
             std::copy(key + keyFrom, key + keyFrom + count, bestKey);
@@ -424,8 +461,10 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
             if (bestKey)
                 bestKey[0] = 0;
             const std::vector<uint64_t> codes(word, word + level);
-            const auto candidates = mKeyGrams->candidates(codes);
-            for (const uint32_t position : candidates.value_or(std::vector<uint32_t> {})) {
+            const std::vector<uint32_t> candidates
+                = mKeyGrams->candidates(codes).value_or(std::vector<uint32_t> {});
+            walkKeys(std::ssize(candidates));
+            for (const uint32_t position : candidates) {
                 if (position < from || position >= to)
                     continue;
                 const auto record = IndexRecordAt(position);
@@ -441,6 +480,7 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
         }
     } else {
         int64_t visited = 0;
+        walkKeys((to - from) / kTypicalRecordBytes);
         for (int64_t position = from; position < to; ++visited) {
             if (progress && visited % kRecordsPerPoll == 0)
                 progress->Update(0, progressStart + static_cast<float>(position * progressScale));
@@ -515,11 +555,12 @@ int64_t UDict::LookupWordUTF16(const char16_t* word)
     int64_t best = 0;
     int64_t candidate = -1;
     char16_t key[kWordSlotUnits];
+    TextDecoder* const decoder = KeyDecoder();
     for (int64_t position = from, visited = 0; position < to && visited < mIndexWords; ++visited) {
         const auto record = IndexRecordAt(position);
         if (!record)
             break;
-        DecodeKey(*record, key);
+        DecodeKey(*record, key, decoder);
         position += record->size;
         int64_t length = 0;
         const char16_t* match = findLongestMatchUni(key, word, &length);

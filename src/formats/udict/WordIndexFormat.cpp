@@ -160,29 +160,6 @@ int64_t firstWordRecordOffset(int64_t catalogLength)
         + (catalogLength > 0 ? WordIndex::kCatalogRecordHeaderSize + catalogLength : 0);
 }
 
-uint32_t WordIndexRecord::OffsetAt(int index) const
-{
-    const uint8_t* bytes = offsets + WordIndex::kOffsetSize * index;
-    return uint32_t { bytes[0] } << 24 | uint32_t { bytes[1] } << 16 | uint32_t { bytes[2] } << 8
-        | bytes[3];
-}
-
-std::optional<WordIndexRecord> readWordIndexRecord(const uint8_t* bytes, int64_t available)
-{
-    if (!bytes || available < WordIndex::kRecordHeaderSize)
-        return std::nullopt;
-    WordIndexRecord record;
-    record.keyLength = bytes[0];
-    record.count = bytes[1] << 8 | bytes[2];
-    record.size = WordIndex::kRecordHeaderSize + record.keyLength
-        + WordIndex::kOffsetSize * int64_t { record.count };
-    if (record.size > available)
-        return std::nullopt;
-    record.key = bytes + WordIndex::kRecordHeaderSize;
-    record.offsets = record.key + record.keyLength;
-    return record;
-}
-
 void appendWordIndexRecord(
     std::string& out, const uint8_t* key, int keyLength, const uint32_t* offsets, int count)
 {

@@ -69,11 +69,32 @@ struct WordIndexRecord {
     const uint8_t* offsets = nullptr;
     int64_t size = 0; // 3 + K + 4 × count
 
-    uint32_t OffsetAt(int index) const;
+    // Inline, as readWordIndexRecord: a one-character search reads tens of thousands of
+    // records.
+    uint32_t OffsetAt(int index) const
+    {
+        const uint8_t* bytes = offsets + WordIndex::kOffsetSize * index;
+        return uint32_t { bytes[0] } << 24 | uint32_t { bytes[1] } << 16
+            | uint32_t { bytes[2] } << 8 | bytes[3];
+    }
 };
 
 // The record at bytes when the available bytes hold all of it; nothing otherwise.
-std::optional<WordIndexRecord> readWordIndexRecord(const uint8_t* bytes, int64_t available);
+inline std::optional<WordIndexRecord> readWordIndexRecord(const uint8_t* bytes, int64_t available)
+{
+    if (!bytes || available < WordIndex::kRecordHeaderSize)
+        return std::nullopt;
+    WordIndexRecord record;
+    record.keyLength = bytes[0];
+    record.count = bytes[1] << 8 | bytes[2];
+    record.size = WordIndex::kRecordHeaderSize + record.keyLength
+        + WordIndex::kOffsetSize * int64_t { record.count };
+    if (record.size > available)
+        return std::nullopt;
+    record.key = bytes + WordIndex::kRecordHeaderSize;
+    record.offsets = record.key + record.keyLength;
+    return record;
+}
 
 // Appends a record: K, the count and the offsets big-endian.
 void appendWordIndexRecord(
