@@ -13,12 +13,12 @@
 #include "BenchSupport.h"
 #include "dictset/DictOwner.h"
 #include "dictset/HeadwordMerge.h"
-#include "dictset/StyledSearch.h"
 #include "dictset/SearchService.h"
+#include "dictset/StyledSearch.h"
 #include "engine/dict/Dict.h"
-#include "engine/index/GramIndex.h"
 #include "engine/dict/Results.h"
 #include "engine/dict/SearchRequest.h"
+#include "engine/index/GramIndex.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "formats/stardict/StarDict.h"
 #include "formats/udict/UDict.h"
@@ -266,7 +266,8 @@ public:
     {
         double longest = 0;
         for (const TracedSpan& search : spans) {
-            if (std::string_view(search.what) != "search" && std::string_view(search.what) != "again")
+            if (std::string_view(search.what) != "search"
+                && std::string_view(search.what) != "again")
                 continue;
             std::map<int, double> piecesByThread;
             for (const TracedSpan& chunk : spans) {

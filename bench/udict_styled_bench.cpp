@@ -50,9 +50,8 @@ std::string enamdictCopy()
 {
     static const std::string path = []() -> std::string {
         const char* given = std::getenv("YOMIRA_BENCH_DATA");
-        const fs::path source = given && *given
-            ? fs::path(given) / "Dicts"
-            : fs::path(libraryFolder()) / "Yomira" / "Dicts";
+        const fs::path source = given && *given ? fs::path(given) / "Dicts"
+                                                : fs::path(libraryFolder()) / "Yomira" / "Dicts";
         if (benchFolder().empty())
             return {};
         std::error_code error;
@@ -75,7 +74,8 @@ void StyledKeystroke(benchmark::State& state)
         state.SkipWithError("no warm data folder: run scripts/default-dicts.sh");
         return;
     }
-    const auto dict = createUDict(enamdictCopy().c_str(), DictKind::Enamdic, UDictRoad::NamedLoader);
+    const auto dict
+        = createUDict(enamdictCopy().c_str(), DictKind::Enamdic, UDictRoad::NamedLoader);
     if (!dict->MakeIndex(nullptr)) {
         state.SkipWithError("the copied index does not load");
         return;
@@ -86,7 +86,8 @@ void StyledKeystroke(benchmark::State& state)
     request.languageFilter = false;
     // What a process's first search of the mode checks once.
     benchmark::DoNotOptimize(dict->FindEntries(request.query, nullptr, nullptr, request.settings));
-    state.SetLabel(std::string(keystroke.query) + " mode " + std::to_string(static_cast<int>(keystroke.mode)));
+    state.SetLabel(
+        std::string(keystroke.query) + " mode " + std::to_string(static_cast<int>(keystroke.mode)));
     Latencies latencies(CLOCK_THREAD_CPUTIME_ID);
     DictOutcome outcome;
     for (auto _ : state)

@@ -161,8 +161,8 @@ void SearchService::startTask(const Run& run, size_t position, int16_t fit, bool
                 : searchOneDict(*dict, request));
         const double searched = queued > 0 ? traceMicros() : 0;
         if (queued > 0)
-            traceSpan(again ? "again" : "search", traced, began, searched,
-                traceThreadCpuMicros() - cpu);
+            traceSpan(
+                again ? "again" : "search", traced, began, searched, traceThreadCpuMicros() - cpu);
         TaskEnd running = TaskEnd::Running;
         if (!end->compare_exchange_strong(running, TaskEnd::Searched)) {
             mPool.reserveThread();

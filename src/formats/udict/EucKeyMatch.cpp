@@ -101,8 +101,7 @@ std::optional<EucKeyMatch> EucKeyMatch::forCharacter(
     return EucKeyMatch(characterCode(lead, trail), learnt.ownUnit);
 }
 
-std::optional<KeyCharacterMatch> EucKeyMatch::firstOccurrence(
-    const uint8_t* key, int length) const
+std::optional<KeyCharacterMatch> EucKeyMatch::firstOccurrence(const uint8_t* key, int length) const
 {
     const CharacterSet& ownUnit = *mWalkable;
     KeyCharacterMatch match;

@@ -3,11 +3,11 @@
 
 #include "formats/udict/UDict.h"
 
+#include "engine/dict/Results.h"
 #include "engine/index/DictIndex.h"
-#include "engine/prefs/EngineGlobals.h"
 #include "engine/index/GramIndex.h"
 #include "engine/index/MatchMode.h"
-#include "engine/dict/Results.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "formats/udict/EucKeyMatch.h"
 #include "formats/udict/UDictLogging.h"
 #include "formats/udict/WordIndexKeys.h"
@@ -393,8 +393,8 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
         int64_t at = 0;
         bool atStart = false;
         bool atEnd = false;
-        const auto walked = byteMatch ? byteMatch->firstOccurrence(record.key, record.keyLength)
-                                      : std::nullopt;
+        const auto walked
+            = byteMatch ? byteMatch->firstOccurrence(record.key, record.keyLength) : std::nullopt;
         if (walked) {
             length = walked->found ? 1 : 0;
             if (length == 0 || length < best || length < minimum)

@@ -17,9 +17,9 @@
 //
 // runClaimed: call(chunk, worker) for chunk 0 .. chunks - 1, chunk 0 on the calling thread
 // (worker 0), the others taken one at a time by it and up to `helpers` idle threads of the
-// shared pool (workers 1 ..), so that a thread slowed down takes fewer. A helper that has not begun when the calling
-// thread runs out of chunks is not waited for: with every pool thread busy the calling thread
-// does all the work.
+// shared pool (workers 1 ..), so that a thread slowed down takes fewer. A helper that has not begun
+// when the calling thread runs out of chunks is not waited for: with every pool thread busy the
+// calling thread does all the work.
 //
 //   runClaimed(16, 3, [&](int chunk, int worker) { match(chunk, readers[worker]); });
 //
@@ -31,20 +31,20 @@
 //   for (int range = part; range >= 0; range = ranges.split())
 //       for (auto [from, to] = ranges.take(range, 64); from < to; ...) match(from, to);
 //
-// runEach and runClaimed return only when every thread they started has ended, also when a call throws (the
-// exception then comes out of them).
+// runEach and runClaimed return only when every thread they started has ended, also when a call
+// throws (the exception then comes out of them).
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <exception>
-#include <mutex>
-#include <utility>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include <QThread>

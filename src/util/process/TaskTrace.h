@@ -13,11 +13,11 @@
 
 struct TracedSpan {
     const char* what; // a static text
-    int index;        // what it is about (a dictionary's place, a piece), or -1
-    int thread;       // a small number per thread, in the order threads first traced
-    double begin;     // microseconds on a monotonic clock
+    int index; // what it is about (a dictionary's place, a piece), or -1
+    int thread; // a small number per thread, in the order threads first traced
+    double begin; // microseconds on a monotonic clock
     double end;
-    double cpu;       // the thread's CPU microseconds within the span (0: not measured)
+    double cpu; // the thread's CPU microseconds within the span (0: not measured)
 };
 
 void setTaskTracing(bool on);

@@ -27,9 +27,9 @@ constexpr int64_t kKeyUnits = 255;
 std::optional<KeyCharacterMatch> decodedMatch(const std::string& key, char16_t unit)
 {
     char16_t units[kKeyUnits + 1] = {};
-    const ConversionResult read = TextDecoder::forThisThread(Encoding::EUCJP)
-                                      ->decode(key.data(), static_cast<int64_t>(key.size()),
-                                          units, kKeyUnits);
+    const ConversionResult read
+        = TextDecoder::forThisThread(Encoding::EUCJP)
+              ->decode(key.data(), static_cast<int64_t>(key.size()), units, kKeyUnits);
     if (read.status != kConversionOK || read.consumed != static_cast<int64_t>(key.size()))
         return std::nullopt;
     const char16_t word[2] = { unit, 0 };
@@ -116,8 +116,8 @@ TEST(EucKeyMatch, FindsTheFirstOccurrenceAndItsNeighboursAsTheDecodedKeyDoes)
     EXPECT_TRUE(expectWalkAgrees(*field, across, u'田'));
     // Keys whose decoding the walk cannot vouch for: a NUL, half-width kana, a three-byte
     // character, a cut character, a second byte out of range.
-    for (const std::string& key : { ka + std::string(1, '\0'), ka + "\x8E\xB6",
-             ka + "\x8F\xB0\xA1", ka + "\xA5", ka + "\xA5\x41", ka + "\xFF\xFF" }) {
+    for (const std::string& key : { ka + std::string(1, '\0'), ka + "\x8E\xB6", ka + "\x8F\xB0\xA1",
+             ka + "\xA5", ka + "\xA5\x41", ka + "\xFF\xFF" }) {
         EXPECT_FALSE(matcher->firstOccurrence(
             reinterpret_cast<const uint8_t*>(key.data()), static_cast<int>(key.size())))
             << key;
@@ -150,8 +150,8 @@ TEST(EucKeyMatchRealData, EnamdictKeysMatchAsDecoded)
             keys.push_back(line.substr(open + 1, std::min<size_t>(close - open - 1, 255)));
     }
     ASSERT_GT(keys.size(), 100000U);
-    const char* const characters[] = { "い", "カ", "た", "が", "と", "さ", "食", "子", "田", "ー",
-        "ヶ", "々" };
+    const char* const characters[]
+        = { "い", "カ", "た", "が", "と", "さ", "食", "子", "田", "ー", "ヶ", "々" };
     TextEncoder* encoder = TextEncoder::forThisThread(Encoding::EUCJP);
     ASSERT_NE(encoder, nullptr);
     for (const char* character : characters) {
