@@ -47,10 +47,12 @@
 #include <utility>
 #include <vector>
 
+#include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
 
 #include "util/process/TaskTrace.h"
+#include "util/process/ThreadHandOff.h"
 
 // Threads to give a job over that many bytes besides the calling thread: none below a quarter
 // of a megabyte (starting them would cost more than they save), else up to three, leaving a
@@ -107,7 +109,9 @@ template <typename Call> void runClaimed(int chunks, int helpers, Call&& call)
     };
     helpers = std::min(helpers, chunks - 1);
     for (int worker = 1; worker <= helpers; ++worker) {
-        QThreadPool::globalInstance()->start([shared, work, worker] {
+        // Made before the hand-over mark: the task reads its captures before it can lock.
+        QRunnable* const helper = QRunnable::create([shared, work, worker] {
+            takeHandOff();
             {
                 const std::lock_guard hold(shared->lock);
                 if (shared->closed)
@@ -119,6 +123,8 @@ template <typename Call> void runClaimed(int chunks, int helpers, Call&& call)
             if (--shared->active == 0)
                 shared->idle.notify_all();
         });
+        markHandOff();
+        QThreadPool::globalInstance()->start(helper);
     }
     work(0);
     std::unique_lock hold(shared->lock);
