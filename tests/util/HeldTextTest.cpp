@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,46 @@ TEST_P(HeldTextKinds, LinesReadAsFromTheWholeLoadedText)
         }
     }
     EXPECT_EQ(held.heldBytes(), int64_t(content.size()));
+}
+
+// Threads that reach blocks not yet held at the same time read the same lines as one thread,
+// and each block is kept (and counted) once.
+TEST_P(HeldTextKinds, ThreadsReadingUnheldBlocksAtOnceReadTheWholeText)
+{
+    const std::string content = blockCrossingText();
+    const auto path = store(content);
+    CZFile whole(path.c_str());
+    ASSERT_EQ(whole.LoadAll(), int64_t(content.size()));
+    const std::vector<int64_t> offsets = offsetsOf(content);
+    std::vector<std::string> expected;
+    char line[8192];
+    for (const int64_t offset : offsets)
+        expected.emplace_back(
+            line, size_t(std::max<int64_t>(whole.ReadLineAt(line, sizeof line, offset), 0)));
+
+    for (int round = 0; round < 20; ++round) {
+        HeldText held;
+        ASSERT_TRUE(held.open(path.c_str()));
+        constexpr int kThreads = 4;
+        std::vector<int> mismatches(kThreads, 0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                char got[8192];
+                // Each thread walks the offsets from another start, so they meet on new blocks.
+                for (size_t k = 0; k < offsets.size(); ++k) {
+                    const size_t i = (k + size_t(t) * offsets.size() / kThreads) % offsets.size();
+                    const int64_t read = held.readLineAt(got, sizeof got, offsets[i]);
+                    if (std::string(got, size_t(std::max<int64_t>(read, 0))) != expected[i])
+                        ++mismatches[size_t(t)];
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(mismatches, std::vector<int>(kThreads, 0)) << "round " << round;
+        EXPECT_EQ(held.heldBytes(), int64_t(content.size())) << "round " << round;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndDictzip, HeldTextKinds, testing::Bool());

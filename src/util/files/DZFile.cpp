@@ -376,9 +376,8 @@ DZFile::ChunkView DZFile::chunkBytes(int64_t chunk, int64_t needed)
 
 void DZFile::reportCutShort()
 {
-    if (!mCutReported)
+    if (!mCutReported.exchange(true))
         qCWarning(lcDictFile) << "dictionary file cut short while open:" << mOpenedPath.c_str();
-    mCutReported = true;
 }
 
 bool DZFile::changedSinceOpen() const

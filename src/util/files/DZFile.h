@@ -6,6 +6,7 @@
 // neighbouring entries inflate their chunk once. A large dictzip file can be read instead from
 // an inflated copy of its content that the program wrote itself (writeInflatedCopy).
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -131,7 +132,7 @@ private:
     std::string mOpenedPath;
     bool mReadOnly = false;
     bool mDamageReported = false;
-    bool mCutReported = false;
+    std::atomic<bool> mCutReported { false }; // positional reads may notice it on several threads
     // The opened file's identity, against which the path is checked.
     uint64_t mDevice = 0;
     uint64_t mInode = 0;

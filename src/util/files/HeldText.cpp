@@ -5,6 +5,18 @@
 
 #include <fcntl.h>
 
+HeldText::Blocks::Blocks(size_t count)
+    : count(count)
+    , bytes(std::make_unique<std::atomic<unsigned char*>[]>(count))
+{
+}
+
+HeldText::Blocks::~Blocks()
+{
+    for (size_t i = 0; i < count; ++i)
+        delete[] bytes[i].load(std::memory_order_relaxed);
+}
+
 HeldText::HeldText() = default;
 
 HeldText::~HeldText() = default;
@@ -18,7 +30,7 @@ bool HeldText::open(const char* path)
     if (file->Open(path, O_RDONLY) < 0 || file->Size() <= 0)
         return false;
     mSize = file->Size();
-    mBlocks = std::make_unique<Block[]>(static_cast<size_t>((mSize + kBlockSize - 1) / kBlockSize));
+    mBlocks = std::make_unique<Blocks>(static_cast<size_t>((mSize + kBlockSize - 1) / kBlockSize));
     mFile = std::move(file);
     return true;
 }
@@ -38,11 +50,8 @@ int64_t HeldText::blockLength(int64_t index) const
 
 const unsigned char* HeldText::block(int64_t index)
 {
-    Block& held = mBlocks[static_cast<size_t>(index)];
-    if (unsigned char* bytes = held.bytes.load(std::memory_order_acquire))
-        return bytes;
-    const std::lock_guard reading(mReading);
-    if (unsigned char* bytes = held.bytes.load(std::memory_order_relaxed))
+    std::atomic<unsigned char*>& held = mBlocks->bytes[static_cast<size_t>(index)];
+    if (unsigned char* bytes = held.load(std::memory_order_acquire))
         return bytes;
     const int64_t start = index * kBlockSize;
     const int64_t length = blockLength(index);
@@ -50,10 +59,13 @@ const unsigned char* HeldText::block(int64_t index)
     std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[length]);
     if (!bytes || mFile->positionalRead(start, bytes.get(), length) != length)
         return nullptr;
-    held.owned = std::move(bytes);
-    held.bytes.store(held.owned.get(), std::memory_order_release);
+    unsigned char* published = nullptr;
+    // Another thread read the same block meanwhile: its copy stays, this one is dropped.
+    if (!held.compare_exchange_strong(
+            published, bytes.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+        return published;
     mHeldBytes.fetch_add(length, std::memory_order_relaxed);
-    return held.owned.get();
+    return bytes.release();
 }
 
 int64_t HeldText::readLineAt(char* text, int64_t capacity, int64_t offset)
@@ -92,7 +104,7 @@ void HeldText::prefetch(int64_t offset, int64_t count) const
     for (int64_t at = offset; at < end; at += 64) {
         const int64_t index = at / kBlockSize;
         const unsigned char* bytes
-            = mBlocks[static_cast<size_t>(index)].bytes.load(std::memory_order_acquire);
+            = mBlocks->bytes[static_cast<size_t>(index)].load(std::memory_order_acquire);
         if (bytes && at % kBlockSize < blockLength(index))
             __builtin_prefetch(bytes + at % kBlockSize);
     }

@@ -5,7 +5,9 @@
 // and a run of searches soon reads from memory alone. Blocks are read with positional reads,
 // never mapped: the text is the user's file and may be cut while it is held. A block that
 // cannot be read whole ends the content where its bytes end. Once open, any number of threads
-// may read lines at once: a block is read by the first that needs it, the others wait for it.
+// may read lines at once: threads that need a block not yet held read it side by side, and the
+// first copy published is the one kept (waiting for one reader at a time made parallel
+// searches of a text not yet held take turns).
 //
 //     HeldText text;
 //     if (text.open("/data/Dicts/edict")) text.readLineAt(line, sizeof line, address);
@@ -13,7 +15,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include "util/files/DZFile.h"
 
@@ -50,14 +51,19 @@ private:
 
     int64_t blockLength(int64_t index) const;
 
-    // Published once whole: a reader that sees the pointer sees the bytes.
-    struct Block {
-        std::atomic<unsigned char*> bytes { nullptr };
-        std::unique_ptr<unsigned char[]> owned;
+    // Each block's bytes, published once whole (a reader that sees the pointer sees the bytes)
+    // and owned by the array.
+    struct Blocks {
+        explicit Blocks(size_t count);
+        ~Blocks();
+        Blocks(const Blocks&) = delete;
+        Blocks& operator=(const Blocks&) = delete;
+
+        const size_t count;
+        const std::unique_ptr<std::atomic<unsigned char*>[]> bytes;
     };
-    std::unique_ptr<DZFile> mFile;
+    std::unique_ptr<DZFile> mFile; // positional reads are safe on several threads
     int64_t mSize = 0;
     std::atomic<int64_t> mHeldBytes { 0 };
-    std::unique_ptr<Block[]> mBlocks;
-    std::mutex mReading; // one block read at a time (a dictzip file keeps a chunk cache)
+    std::unique_ptr<Blocks> mBlocks;
 };
