@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "util/process/ParallelWork.h"
+#include "util/process/ThreadHandOff.h"
 
 // Every chunk is run once whoever takes it, the first by the calling thread (it may report
 // progress), and a failure comes out of the call after every
@@ -52,7 +53,8 @@ TEST(ParallelWork, ClaimedChunksEndWhenEveryPoolThreadIsACaller)
     for (int caller = 0; caller < callers; ++caller) {
         auto ended = std::make_shared<std::promise<void>>();
         ends.push_back(ended->get_future());
-        pool->start([&, ended] {
+        QRunnable* const task = QRunnable::create([&, ended] {
+            takeHandOff();
             // Every pool thread is taken before any of them asks for helpers.
             --waiting;
             while (waiting > 0)
@@ -60,6 +62,8 @@ TEST(ParallelWork, ClaimedChunksEndWhenEveryPoolThreadIsACaller)
             runClaimed(8, 3, [&](int, int) { ++chunksRun; });
             ended->set_value();
         });
+        markHandOff();
+        pool->start(task);
     }
     for (std::future<void>& ended : ends)
         ASSERT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready);
