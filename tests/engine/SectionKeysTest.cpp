@@ -41,6 +41,17 @@ public:
         });
         return found;
     }
+    // The same for the keys with the bytes' first (or last) byte at their start (or end).
+    std::vector<int32_t> holdingAt(const std::string& bytes, SectionKeys::KeyEnd end) const
+    {
+        std::vector<int32_t> found;
+        mKeys->ForEachHoldingAt(
+            data(bytes), static_cast<int64_t>(bytes.size()), end, [&](int32_t k) {
+                found.push_back(k);
+                return true;
+            });
+        return found;
+    }
     int64_t longestHeldPrefix(const std::string& bytes, int64_t minimum) const
     {
         return mKeys->LongestHeldPrefix(data(bytes), static_cast<int64_t>(bytes.size()), minimum);
@@ -78,6 +89,30 @@ TEST(SectionKeys, FindsTheKeysHoldingBytesInOrderAndNeverAcrossTwoKeys)
     };
     for (const auto& c : cases)
         EXPECT_EQ(keys.holding(c.bytes), c.expected) << c.bytes;
+}
+
+// The keys holding bytes with their first byte at the key's start or their last at its end,
+// an empty key (a damaged index) among them.
+TEST(SectionKeys, FindsTheKeysHoldingBytesAtTheirStartOrEnd)
+{
+    const Keys keys({ "dog", "hotdog", "", "do", "god", "odd", "\x90\x48\x82\xd7" });
+    const struct {
+        std::string bytes;
+        SectionKeys::KeyEnd end;
+        Numbers expected;
+    } cases[] = {
+        { "d", SectionKeys::KeyEnd::First, { 0, 3 } },
+        { "d", SectionKeys::KeyEnd::Last, { 4, 5 } },
+        { "og", SectionKeys::KeyEnd::Last, { 0, 1 } },
+        { "do", SectionKeys::KeyEnd::First, { 0, 3 } }, // "hotdog" holds it inside
+        { "do", SectionKeys::KeyEnd::Last, { 3 } },
+        { "\x82\xd7", SectionKeys::KeyEnd::Last, { 6 } },
+        { "\x82", SectionKeys::KeyEnd::First, {} },
+        { "", SectionKeys::KeyEnd::First, {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keys.holdingAt(c.bytes, c.end), c.expected)
+            << c.bytes << (c.end == SectionKeys::KeyEnd::First ? " first" : " last");
 }
 
 TEST(SectionKeys, LongestHeldPrefixIsTheLongestStartAnyKeyHolds)
@@ -134,11 +169,23 @@ TEST(SectionKeys, SmallAndLargeSectionsAnswerAsAScanOfEveryKey)
                 }
                 for (const std::string& query : queries) {
                     Numbers expected;
+                    Numbers starting;
+                    Numbers ending;
                     for (size_t k = 0; k < words.size(); ++k) {
-                        if (words[k].find(query) != std::string::npos)
-                            expected.push_back(static_cast<int32_t>(k));
+                        const std::string& word = words[k];
+                        if (word.find(query) == std::string::npos)
+                            continue;
+                        expected.push_back(static_cast<int32_t>(k));
+                        if (word.front() == query.front())
+                            starting.push_back(static_cast<int32_t>(k));
+                        if (word.back() == query.back())
+                            ending.push_back(static_cast<int32_t>(k));
                     }
                     EXPECT_EQ(keys.holding(query), expected)
+                        << count << " keys, stopped at " << stopAt << ", " << query;
+                    EXPECT_EQ(keys.holdingAt(query, SectionKeys::KeyEnd::First), starting)
+                        << count << " keys, stopped at " << stopAt << ", " << query;
+                    EXPECT_EQ(keys.holdingAt(query, SectionKeys::KeyEnd::Last), ending)
                         << count << " keys, stopped at " << stopAt << ", " << query;
                 }
             }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -30,6 +31,28 @@ bool isInflectedForm(const unsigned char* key, const unsigned char* previous)
     if (length == previousLength + 2)
         return key[length - 1] == 'e' && key[length] == 'd';
     return false;
+}
+
+// Where a key's match of that many bytes lies in the mode (matchesSearchMode), when the mode
+// fixes it: at the key's start or at its end. The whole-key modes match from the start; so does
+// a one-byte match of Contains, and none other (a length of 0: any length).
+std::optional<SectionKeys::KeyEnd> keyEndOfMatch(SearchMode mode, int64_t length)
+{
+    switch (mode) {
+    case SearchMode::BeginsWith:
+    case SearchMode::WholeText:
+    case SearchMode::WholeWord:
+    case SearchMode::WholeString:
+        return SectionKeys::KeyEnd::First;
+    case SearchMode::EndsWith:
+        return SectionKeys::KeyEnd::Last;
+    case SearchMode::Contains:
+        if (length == 1)
+            return SectionKeys::KeyEnd::First;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -415,13 +438,11 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
     const SectionKeys& keys = section.keys;
     Matcher matcher(query, mode, true);
     OffsetMerger merger(result);
-    // The verdict on one key against the best match so far, applied as the scan goes.
-    const auto take = [&](int32_t k) {
-        const unsigned char* match = nullptr;
-        int64_t length = 0;
-        const int verdict = matcher.Verdict(keys.Key(k), match, length);
-        if (verdict < 0 || (verdict == 0 && result.GetCount() > kMaxMergedAddresses))
-            return;
+    // The verdict on one key against the best match so far, applied as the scan goes; false
+    // once a match as long as the best would add nothing more.
+    const auto take = [&](int32_t k, int verdict, const unsigned char* match, int64_t length) {
+        if (verdict == 0 && result.GetCount() > kMaxMergedAddresses)
+            return false;
         if (verdict > 0) {
             if (bestKey) {
                 bestKey[0] = static_cast<unsigned char>(length);
@@ -432,47 +453,66 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
         }
         const Record record = section.RecordOf(k);
         merger.Merge(AddressesOf(record, addresses), record.count);
+        return true;
     };
 
     // Only the keys of the longest match survive a scan. So first find the longest start of
-    // the query that any key holds at all, and the keys that hold it, then take those in
-    // order. When none of them matches that long (two-byte characters cut, the search mode),
-    // or the keys are not filed by pairs yet, every key is taken in order.
+    // the query that any key holds at all; of the keys that hold it (those with it at the
+    // key's start or end alone when the mode puts the match there), the ones matching that
+    // long are taken in section order, as a scan takes them. When none does (two-byte
+    // characters cut, the search mode), or the keys are not filed by pairs yet, every key is
+    // taken in order.
     CancelPoll cancelled;
-    std::vector<int32_t> longest;
     bool everyKey = !finished;
     if (!everyKey) {
         const unsigned char* queryBytes = query + 1;
         const int64_t top = keys.LongestHeldPrefix(queryBytes, query[0], matcher.Threshold());
-        std::vector<int32_t> tied;
-        keys.ForEachHolding(queryBytes, top, [&](int32_t k) {
-            tied.push_back(k);
-            return !cancelled();
-        });
-        for (const int32_t k : tied) {
+        // Judged as the scan's first look judges them, with the best still 0.
+        std::vector<int32_t> longest;
+        const unsigned char* bestMatch = nullptr;
+        const auto keepLongest = [&](int32_t k) {
             if (cancelled())
-                break;
+                return false;
             const unsigned char* match = nullptr;
             int64_t length = 0;
-            if (matcher.Verdict(keys.Key(k), match, length) > 0 && length == top)
+            if (matcher.Verdict(keys.Key(k), match, length) > 0 && length == top) {
+                if (longest.empty())
+                    bestMatch = match;
                 longest.push_back(k);
-        }
-        everyKey = longest.empty() && !tied.empty();
-    }
-    if (!longest.empty()) {
+            }
+            return true;
+        };
+        if (const std::optional<SectionKeys::KeyEnd> end = keyEndOfMatch(mode, top))
+            keys.ForEachHoldingAt(queryBytes, top, *end, keepLongest);
+        else
+            keys.ForEachHolding(queryBytes, top, keepLongest);
+        // Some key holds the longest start whenever there is one.
+        everyKey = longest.empty() && top > 0;
         int64_t addressCount = 0;
         for (const int32_t k : longest)
             addressCount += section.RecordOf(k).count;
         merger.Reserve(
             std::min<int64_t>(addressCount, kMaxMergedAddresses + IndexItem::kMaxAddresses));
-        for (const int32_t k : longest) {
-            if (cancelled())
+        // The first is longer than nothing, the others as long as it.
+        for (size_t i = 0; i < longest.size() && !cancelled(); ++i) {
+            if (!take(longest[i], i == 0 ? 1 : 0, bestMatch, top))
                 break;
-            take(k);
         }
-    } else if (everyKey) {
-        for (int32_t k = 0; k < keys.Count() && !cancelled(); ++k)
-            take(k);
+    }
+    if (everyKey) {
+        // A match that starts its key starts with the query's first byte: the other keys
+        // cannot count.
+        const bool atStart = query[0] > 0 && keyEndOfMatch(mode, 0) == SectionKeys::KeyEnd::First;
+        for (int32_t k = 0; k < keys.Count() && !cancelled(); ++k) {
+            const unsigned char* key = keys.Key(k);
+            if (atStart && (key[0] == 0 || key[1] != query[1]))
+                continue;
+            const unsigned char* match = nullptr;
+            int64_t length = 0;
+            const int verdict = matcher.Verdict(key, match, length);
+            if (verdict >= 0)
+                take(k, verdict, match, length);
+        }
     }
     if (section.end == ScanEnd::BadBodySize)
         logPrintf("CPart::FindWord bufItem.GetAddrBlockSize() < 0\n");

@@ -9,6 +9,7 @@
 //   keys.LongestHeldPrefix(query, 3, 1);              // "dox": 2 when "do" is held, "dox" not
 //   keys.ForEachHolding(query, 2, [&](int32_t k) { ... keys.Key(k) ... return true; });
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,9 @@ inline bool containsBytes(
 
 class SectionKeys {
 public:
+    // The end of a key that ForEachHoldingAt checks.
+    enum class KeyEnd { First, Last };
+
     // Over the block that holds the keys; it outlives this.
     explicit SectionKeys(const unsigned char* block);
 
@@ -62,6 +66,12 @@ public:
     // until visit answers false.
     template <typename Visit>
     void ForEachHolding(const unsigned char* bytes, int64_t length, Visit&& visit) const;
+    // The same for the keys holding the bytes that also begin with their first byte
+    // (KeyEnd::First) or end with their last (KeyEnd::Last): a search whose match must start
+    // or end its key looks at those alone.
+    template <typename Visit>
+    void ForEachHoldingAt(
+        const unsigned char* bytes, int64_t length, KeyEnd end, Visit&& visit) const;
     bool AnyHolds(const unsigned char* bytes, int64_t length) const;
     // The longest start of the bytes, of at least minimum bytes, that some key holds; 0 when
     // none holds even minimum bytes (or minimum exceeds the length).
@@ -76,11 +86,21 @@ private:
         const int32_t* end = nullptr;
     };
     Candidates CandidatesFor(const unsigned char* bytes, int64_t length) const;
+    // The shorter of those and the keys with the byte at their end.
+    Candidates CandidatesAt(const unsigned char* bytes, int64_t length, KeyEnd end) const;
     // The keys holding the pair, in section order.
     Candidates KeysOfPair(uint32_t pair) const;
     bool Holds(int32_t k, const unsigned char* bytes, int64_t length) const;
+    // The byte at that end of key k; 0 for an empty key (a damaged index), which holds nothing.
+    unsigned char EndByte(int32_t k, KeyEnd end) const
+    {
+        const unsigned char* key = Key(k);
+        return key[0] == 0 ? 0 : key[end == KeyEnd::First ? 1 : key[0]];
+    }
     bool FileDense(const std::function<bool()>& stop);
     bool FileSparse(size_t entries, const std::function<bool()>& stop);
+    // Files the keys by their first and by their last byte.
+    void FileEnds();
 
     const unsigned char* mBlock;
     std::vector<uint32_t> mKeyOffsets;
@@ -92,6 +112,10 @@ private:
     std::vector<uint32_t> mPairStarts;
     std::vector<uint16_t> mSparsePairs;
     std::vector<int32_t> mPairKeys;
+    // The keys by the byte at one end (KeyEnd's value): byte b owns
+    // mEndKeys[e][mEndStarts[e][b] .. mEndStarts[e][b + 1]), in section order.
+    std::array<std::vector<uint32_t>, 2> mEndStarts;
+    std::array<std::vector<int32_t>, 2> mEndKeys;
 };
 
 template <typename Visit>
@@ -109,6 +133,29 @@ void SectionKeys::ForEachHolding(const unsigned char* bytes, int64_t length, Vis
     }
     for (const int32_t* k = candidates.begin; k != candidates.end; ++k) {
         if (Holds(*k, bytes, length) && !visit(*k))
+            return;
+    }
+}
+
+template <typename Visit>
+void SectionKeys::ForEachHoldingAt(
+    const unsigned char* bytes, int64_t length, KeyEnd end, Visit&& visit) const
+{
+    if (length < 1)
+        return;
+    const unsigned char wanted = bytes[end == KeyEnd::First ? 0 : length - 1];
+    const auto holds
+        = [&](int32_t k) { return EndByte(k, end) == wanted && Holds(k, bytes, length); };
+    const Candidates candidates = CandidatesAt(bytes, length, end);
+    if (candidates.every) {
+        for (int32_t k = 0; k < Count(); ++k) {
+            if (holds(k) && !visit(k))
+                return;
+        }
+        return;
+    }
+    for (const int32_t* k = candidates.begin; k != candidates.end; ++k) {
+        if (holds(*k) && !visit(*k))
             return;
     }
 }
