@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -318,7 +320,8 @@ BENCHMARK(LookupShortKeys)
 
 // The first two searches of a section on a freshly loaded index, as a window's first
 // keystrokes of a script meet them (the keys begin with these words), in begins-with mode:
-// first_* and second_* are the wall and process CPU microseconds of each (medians).
+// first_* and second_* are the wall and process CPU microseconds and the minor page faults of
+// each (medians).
 void FirstSearchesOfASection(benchmark::State& state)
 {
     if (edictMissing(state))
@@ -326,7 +329,13 @@ void FirstSearchesOfASection(benchmark::State& state)
     static const char* const kTyped[][2] = { { "wa", "wat" }, { "た", "たべ" }, { "食", "食べ" } };
     const auto& typed = kTyped[state.range(0)];
     state.SetLabel(typed[0]);
-    std::vector<double> times[4];
+    std::vector<double> times[6];
+    // Touching fresh memory is what the second search mostly pays for on some machines.
+    const auto minorFaults = [] {
+        rusage usage {};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        return static_cast<double>(usage.ru_minflt);
+    };
     for (auto _ : state) {
         state.PauseTiming();
         CDictIndex dict(sjisEdict().c_str());
@@ -337,6 +346,7 @@ void FirstSearchesOfASection(benchmark::State& state)
         }
         state.ResumeTiming();
         for (size_t step = 0; step < 2; ++step) {
+            const double faultsStart = minorFaults();
             const double cpuStart = cpuMicros(CLOCK_PROCESS_CPUTIME_ID);
             const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(lookUpQuery(dict, typed[step], SearchMode::BeginsWith));
@@ -344,10 +354,12 @@ void FirstSearchesOfASection(benchmark::State& state)
             times[2 * step].push_back(
                 std::chrono::duration<double, std::micro>(end - start).count());
             times[2 * step + 1].push_back(cpuMicros(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
+            times[4 + step].push_back(minorFaults() - faultsStart);
         }
     }
-    const char* const names[] = { "first_us", "first_cpu_us", "second_us", "second_cpu_us" };
-    for (size_t i = 0; i < 4; ++i) {
+    const char* const names[] = { "first_us", "first_cpu_us", "second_us", "second_cpu_us",
+        "first_faults", "second_faults" };
+    for (size_t i = 0; i < std::size(times); ++i) {
         std::sort(times[i].begin(), times[i].end());
         state.counters[names[i]] = times[i][times[i].size() / 2];
     }
@@ -355,7 +367,7 @@ void FirstSearchesOfASection(benchmark::State& state)
 BENCHMARK(FirstSearchesOfASection)
     ->DenseRange(0, 2)
     ->ArgName("section")
-    ->Iterations(20)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -54,7 +54,6 @@ bool SectionKeys::Finish(const std::function<bool()>& stop)
         mPairKeys = {};
         return false;
     }
-    FileEnds();
     mFinished = true;
     return true;
 }
@@ -107,24 +106,6 @@ bool SectionKeys::FileSparse(size_t entries, const std::function<bool()>& stop)
     return true;
 }
 
-void SectionKeys::FileEnds()
-{
-    constexpr size_t kByteCount = 256;
-    for (const KeyEnd end : { KeyEnd::First, KeyEnd::Last }) {
-        std::vector<uint32_t>& starts = mEndStarts[static_cast<size_t>(end)];
-        std::vector<int32_t>& keys = mEndKeys[static_cast<size_t>(end)];
-        starts.assign(kByteCount + 1, 0);
-        for (int32_t k = 0; k < Count(); ++k)
-            ++starts[EndByte(k, end) + 1u];
-        for (size_t byte = 0; byte < kByteCount; ++byte)
-            starts[byte + 1] += starts[byte];
-        keys.resize(starts[kByteCount]);
-        std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
-        for (int32_t k = 0; k < Count(); ++k)
-            keys[next[EndByte(k, end)]++] = k;
-    }
-}
-
 SectionKeys::Candidates SectionKeys::KeysOfPair(uint32_t pair) const
 {
     const int32_t* keys = mPairKeys.data();
@@ -146,19 +127,6 @@ SectionKeys::Candidates SectionKeys::CandidatesFor(const unsigned char* bytes, i
             shortest = keys;
     }
     return shortest;
-}
-
-SectionKeys::Candidates SectionKeys::CandidatesAt(
-    const unsigned char* bytes, int64_t length, KeyEnd end) const
-{
-    if (!mFinished)
-        return {};
-    const Candidates pairs = CandidatesFor(bytes, length);
-    const auto e = static_cast<size_t>(end);
-    const unsigned char byte = bytes[end == KeyEnd::First ? 0 : length - 1];
-    const int32_t* keys = mEndKeys[e].data();
-    const Candidates ends { false, keys + mEndStarts[e][byte], keys + mEndStarts[e][byte + 1u] };
-    return pairs.every || ends.end - ends.begin < pairs.end - pairs.begin ? ends : pairs;
 }
 
 bool SectionKeys::Holds(int32_t k, const unsigned char* bytes, int64_t length) const

@@ -9,7 +9,6 @@
 //   keys.LongestHeldPrefix(query, 3, 1);              // "dox": 2 when "do" is held, "dox" not
 //   keys.ForEachHolding(query, 2, [&](int32_t k) { ... keys.Key(k) ... return true; });
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -86,10 +85,12 @@ private:
         const int32_t* end = nullptr;
     };
     Candidates CandidatesFor(const unsigned char* bytes, int64_t length) const;
-    // The shorter of those and the keys with the byte at their end.
-    Candidates CandidatesAt(const unsigned char* bytes, int64_t length, KeyEnd end) const;
     // The keys holding the pair, in section order.
     Candidates KeysOfPair(uint32_t pair) const;
+    // Calls visit(k) for each candidate k that holds(k), in section order, until visit answers
+    // false.
+    template <typename Check, typename Visit>
+    void VisitCandidates(const Candidates& candidates, Check&& holds, Visit&& visit) const;
     bool Holds(int32_t k, const unsigned char* bytes, int64_t length) const;
     // The byte at that end of key k; 0 for an empty key (a damaged index), which holds nothing.
     unsigned char EndByte(int32_t k, KeyEnd end) const
@@ -99,8 +100,6 @@ private:
     }
     bool FileDense(const std::function<bool()>& stop);
     bool FileSparse(size_t entries, const std::function<bool()>& stop);
-    // Files the keys by their first and by their last byte.
-    void FileEnds();
 
     const unsigned char* mBlock;
     std::vector<uint32_t> mKeyOffsets;
@@ -112,41 +111,11 @@ private:
     std::vector<uint32_t> mPairStarts;
     std::vector<uint16_t> mSparsePairs;
     std::vector<int32_t> mPairKeys;
-    // The keys by the byte at one end (KeyEnd's value): byte b owns
-    // mEndKeys[e][mEndStarts[e][b] .. mEndStarts[e][b + 1]), in section order.
-    std::array<std::vector<uint32_t>, 2> mEndStarts;
-    std::array<std::vector<int32_t>, 2> mEndKeys;
 };
 
-template <typename Visit>
-void SectionKeys::ForEachHolding(const unsigned char* bytes, int64_t length, Visit&& visit) const
+template <typename Check, typename Visit>
+void SectionKeys::VisitCandidates(const Candidates& candidates, Check&& holds, Visit&& visit) const
 {
-    if (length < 1)
-        return;
-    const Candidates candidates = CandidatesFor(bytes, length);
-    if (candidates.every) {
-        for (int32_t k = 0; k < Count(); ++k) {
-            if (Holds(k, bytes, length) && !visit(k))
-                return;
-        }
-        return;
-    }
-    for (const int32_t* k = candidates.begin; k != candidates.end; ++k) {
-        if (Holds(*k, bytes, length) && !visit(*k))
-            return;
-    }
-}
-
-template <typename Visit>
-void SectionKeys::ForEachHoldingAt(
-    const unsigned char* bytes, int64_t length, KeyEnd end, Visit&& visit) const
-{
-    if (length < 1)
-        return;
-    const unsigned char wanted = bytes[end == KeyEnd::First ? 0 : length - 1];
-    const auto holds
-        = [&](int32_t k) { return EndByte(k, end) == wanted && Holds(k, bytes, length); };
-    const Candidates candidates = CandidatesAt(bytes, length, end);
     if (candidates.every) {
         for (int32_t k = 0; k < Count(); ++k) {
             if (holds(k) && !visit(k))
@@ -158,4 +127,27 @@ void SectionKeys::ForEachHoldingAt(
         if (holds(*k) && !visit(*k))
             return;
     }
+}
+
+template <typename Visit>
+void SectionKeys::ForEachHolding(const unsigned char* bytes, int64_t length, Visit&& visit) const
+{
+    if (length < 1)
+        return;
+    VisitCandidates(
+        CandidatesFor(bytes, length), [&](int32_t k) { return Holds(k, bytes, length); }, visit);
+}
+
+template <typename Visit>
+void SectionKeys::ForEachHoldingAt(
+    const unsigned char* bytes, int64_t length, KeyEnd end, Visit&& visit) const
+{
+    if (length < 1)
+        return;
+    const unsigned char wanted = bytes[end == KeyEnd::First ? 0 : length - 1];
+    // The byte at the key's end first: most keys fail there, and a one-byte look-up tries
+    // every key.
+    VisitCandidates(
+        CandidatesFor(bytes, length),
+        [&](int32_t k) { return EndByte(k, end) == wanted && Holds(k, bytes, length); }, visit);
 }
