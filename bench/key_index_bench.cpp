@@ -345,17 +345,20 @@ void FirstSearchesOfASection(benchmark::State& state)
             return;
         }
         state.ResumeTiming();
-        for (size_t step = 0; step < 2; ++step) {
-            const double faultsStart = minorFaults();
-            const double cpuStart = cpuMicros(CLOCK_PROCESS_CPUTIME_ID);
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(lookUpQuery(dict, typed[step], SearchMode::BeginsWith));
-            const auto end = std::chrono::steady_clock::now();
-            times[2 * step].push_back(
-                std::chrono::duration<double, std::micro>(end - start).count());
-            times[2 * step + 1].push_back(cpuMicros(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
-            times[4 + step].push_back(minorFaults() - faultsStart);
-        }
+        // On a thread of its own, as a pool thread searches: its heap is fresh memory.
+        std::thread([&] {
+            for (size_t step = 0; step < 2; ++step) {
+                const double faultsStart = minorFaults();
+                const double cpuStart = cpuMicros(CLOCK_PROCESS_CPUTIME_ID);
+                const auto start = std::chrono::steady_clock::now();
+                benchmark::DoNotOptimize(lookUpQuery(dict, typed[step], SearchMode::BeginsWith));
+                const auto end = std::chrono::steady_clock::now();
+                times[2 * step].push_back(
+                    std::chrono::duration<double, std::micro>(end - start).count());
+                times[2 * step + 1].push_back(cpuMicros(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
+                times[4 + step].push_back(minorFaults() - faultsStart);
+            }
+        }).join();
     }
     const char* const names[] = { "first_us", "first_cpu_us", "second_us", "second_cpu_us",
         "first_faults", "second_faults" };

@@ -115,6 +115,25 @@ TEST(SectionKeys, FindsTheKeysHoldingBytesAtTheirStartOrEnd)
             << c.bytes << (c.end == SectionKeys::KeyEnd::First ? " first" : " last");
 }
 
+// The lists hold each key's distance from the one before: distances of every size, in a
+// section filed in a table of every pair (thousands of keys with pairs) and in one that lists
+// only its pairs (one-byte keys between).
+TEST(SectionKeys, FindsKeysFarApart)
+{
+    for (const std::string& filler : { std::string("ab"), std::string("a") }) {
+        std::vector<std::string> words(40000, filler);
+        const Numbers far = { 0, 1, 130, 17000, 39999 };
+        for (const int32_t k : far)
+            words[static_cast<size_t>(k)] = "xyz";
+        const Keys keys(words);
+        ASSERT_TRUE(keys.finished());
+        EXPECT_EQ(keys.holding("xy"), far) << filler;
+        EXPECT_EQ(keys.holding("yz"), far) << filler;
+        EXPECT_EQ(keys.holdingAt("yz", SectionKeys::KeyEnd::Last), far) << filler;
+        EXPECT_EQ(keys.holding("ab").size(), filler == "ab" ? words.size() - far.size() : 0u);
+    }
+}
+
 TEST(SectionKeys, LongestHeldPrefixIsTheLongestStartAnyKeyHolds)
 {
     const Keys keys({ "dog", "hotdog", "cat" });

@@ -78,11 +78,15 @@ public:
 
 private:
     // The keys whose pair list is checked for the bytes: the shortest list of their pairs, or
-    // every key for a single byte.
+    // every key for a single byte. A list holds its key numbers as differences from the number
+    // before (the first from -1), seven bits a byte, low bits first, the top bit set where more
+    // bytes follow: most differences fit one byte, so a list costs about a byte a key instead of
+    // four. The lists are made at a section's second search, and there fresh memory costs more
+    // to touch than the filing itself.
     struct Candidates {
         bool every = true;
-        const int32_t* begin = nullptr;
-        const int32_t* end = nullptr;
+        const uint8_t* begin = nullptr;
+        const uint8_t* end = nullptr;
     };
     Candidates CandidatesFor(const unsigned char* bytes, int64_t length) const;
     // The keys holding the pair, in section order.
@@ -106,12 +110,25 @@ private:
     bool mFinished = false;
     // A section with many pairs files them in a table of every pair: pair p owns
     // mPairKeys[mPairStarts[p] .. mPairStarts[p + 1]). A smaller one, where that table would
-    // cost more than its keys, keeps the pairs sorted beside their keys: mSparsePairs[i] is the
-    // pair of mPairKeys[i].
+    // cost more than its keys, lists only the pairs it holds, sorted: mSparsePairs[i] owns
+    // mPairKeys[mPairStarts[i] .. mPairStarts[i + 1]).
+    bool mDense = false;
     std::vector<uint32_t> mPairStarts;
     std::vector<uint16_t> mSparsePairs;
-    std::vector<int32_t> mPairKeys;
+    std::vector<uint8_t> mPairKeys;
 };
+
+// The next difference of a list of key numbers.
+inline int32_t readKeyDifference(const uint8_t*& at)
+{
+    uint32_t difference = 0;
+    for (int shift = 0;; shift += 7) {
+        const uint8_t byte = *at++;
+        difference |= static_cast<uint32_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0)
+            return static_cast<int32_t>(difference);
+    }
+}
 
 template <typename Check, typename Visit>
 void SectionKeys::VisitCandidates(const Candidates& candidates, Check&& holds, Visit&& visit) const
@@ -123,8 +140,10 @@ void SectionKeys::VisitCandidates(const Candidates& candidates, Check&& holds, V
         }
         return;
     }
-    for (const int32_t* k = candidates.begin; k != candidates.end; ++k) {
-        if (holds(*k) && !visit(*k))
+    int32_t k = -1;
+    for (const uint8_t* at = candidates.begin; at != candidates.end;) {
+        k += readKeyDifference(at);
+        if (holds(k) && !visit(k))
             return;
     }
 }
