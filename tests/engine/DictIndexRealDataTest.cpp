@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <QThreadPool>
@@ -446,10 +447,34 @@ TEST(DictIndexRealData, ShortKeysKeepingFewMatchTheRecordedDigests)
         std::cout << table;
 }
 
+namespace {
+
+// The digest of what the key look-up of a search finds for the Shift-JIS query: the best keys
+// matched and the addresses, in their order.
+std::string keyLookUpDigest(CDictIndex& dict, const std::string& query, SearchMode mode)
+{
+    unsigned char pascal[kPascalBufferSize] = {};
+    cToPascalString(query.c_str(), pascal);
+    QueryCandidates candidates {};
+    const int count = dict.BestCandidate(pascal, candidates, nullptr, nullptr, mode);
+    unsigned char matched[kPascalBufferSize] = {};
+    COffsetArray found;
+    dict.LookupCandidates(candidates, count, matched, nullptr, found, mode);
+    Digest digest;
+    digest.add("matched", std::string_view(reinterpret_cast<const char*>(matched + 1), matched[0]));
+    digest.add("count", found.GetCount());
+    for (int32_t i = 1; i <= found.GetCount(); ++i)
+        digest.add("address", found.OffsetAt(i));
+    return digest.hex();
+}
+
+} // namespace
+
 // The key look-up before a search's entries are read: the addresses found, in their order, and
 // the best key matched, for short keys reaching thousands of keys and for longer ones, in every
 // mode. The first look-up of a section scans its keys, later ones use the section's filed
-// lists: both must find what digests recorded before those lists were narrowed by the mode.
+// lists once there are: both must find what digests recorded before those lists were narrowed
+// by the mode.
 TEST(DictIndexRealData, KeyLookupsMatchTheRecordedDigests)
 {
     YOMIRA_REQUIRE_REAL_DATA(source, "edict");
@@ -478,22 +503,6 @@ TEST(DictIndexRealData, KeyLookupsMatchTheRecordedDigests)
         { "ヴヴ", "541aea2d3e9e73a3487251303ad23abb" },
         { "xq", "b23b01c73e8ebbf5cdbf8bd0c0f19d4e" },
     };
-    const auto lookUp = [](CDictIndex& dict, const std::string& query, SearchMode mode) {
-        unsigned char pascal[kPascalBufferSize] = {};
-        cToPascalString(query.c_str(), pascal);
-        QueryCandidates candidates {};
-        const int count = dict.BestCandidate(pascal, candidates, nullptr, nullptr, mode);
-        unsigned char matched[kPascalBufferSize] = {};
-        COffsetArray found;
-        dict.LookupCandidates(candidates, count, matched, nullptr, found, mode);
-        Digest digest;
-        digest.add(
-            "matched", std::string_view(reinterpret_cast<const char*>(matched + 1), matched[0]));
-        digest.add("count", found.GetCount());
-        for (int32_t i = 1; i <= found.GetCount(); ++i)
-            digest.add("address", found.OffsetAt(i));
-        return digest.hex();
-    };
     std::string table;
     // One and two kana, kanji, letters, two words, a long key held only in part, a miss.
     for (const char* word : { "た", "い", "カ", "ン", "たべ", "ータ", "食", "食べる", "水", "wa",
@@ -503,10 +512,12 @@ TEST(DictIndexRealData, KeyLookupsMatchTheRecordedDigests)
             const auto mode = static_cast<SearchMode>(modeNumber);
             const std::unique_ptr<CDictIndex> fresh = loadedIndex(edict.path);
             ASSERT_TRUE(fresh);
-            const std::string scanned = lookUp(*fresh, sjis(word), mode);
-            // The second look-up files the section's lists, the third uses them as filed.
+            const std::string scanned = keyLookUpDigest(*fresh, sjis(word), mode);
+            // Later look-ups scan the keys while the pool files their lists, file them when it
+            // has not begun, or use them once filed.
             for (int again = 0; again < 2; ++again)
-                EXPECT_EQ(lookUp(*fresh, sjis(word), mode), scanned) << word << " " << modeNumber;
+                EXPECT_EQ(keyLookUpDigest(*fresh, sjis(word), mode), scanned)
+                    << word << " " << modeNumber;
             digest.add(std::to_string(modeNumber), scanned);
         }
         table += std::string("        { \"") + word + "\", \"" + digest.hex() + "\" },\n";
@@ -515,4 +526,56 @@ TEST(DictIndexRealData, KeyLookupsMatchTheRecordedDigests)
     }
     if (HasFailure())
         std::cout << table;
+}
+
+// A section's first look-up hands the filing of its lists to the pool: look-ups on several
+// threads meanwhile (scanning the keys while they are filed, or filing them when the pool has
+// not begun) find what one thread finds, and an index closed while its lists are being filed
+// stops the filing before its keys go.
+TEST(DictIndexRealData, LookUpsWhileTheKeysAreFiledFindWhatOneThreadFinds)
+{
+    YOMIRA_REQUIRE_REAL_DATA(source, "edict");
+    const ConvertedEdict edict(source);
+    ASSERT_TRUE(edict.converted);
+    const std::vector<std::string> words = { sjis("た"), sjis("たべ"), sjis("カ"), sjis("ータ"),
+        "te", "wat", sjis("食"), sjis("食べ") };
+    const SearchMode modes[] = { SearchMode::BeginsWith, SearchMode::Contains, SearchMode::EndsWith,
+        SearchMode::WholeWord };
+    std::vector<std::string> expected;
+    {
+        const std::unique_ptr<CDictIndex> alone = loadedIndex(edict.path);
+        ASSERT_TRUE(alone);
+        for (const std::string& word : words) {
+            for (const SearchMode mode : modes)
+                expected.push_back(keyLookUpDigest(*alone, word, mode));
+        }
+    }
+    for (int round = 0; round < 3; ++round) {
+        const std::unique_ptr<CDictIndex> dict = loadedIndex(edict.path);
+        ASSERT_TRUE(dict);
+        // The first look-up of each section: their lists go to the pool.
+        for (const char* first : { "wa", "た", "水" })
+            keyLookUpDigest(*dict, sjis(first), SearchMode::BeginsWith);
+        std::vector<std::vector<std::string>> found(4);
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < found.size(); ++t) {
+            threads.emplace_back([&, t] {
+                for (const std::string& word : words) {
+                    for (const SearchMode mode : modes)
+                        found[t].push_back(keyLookUpDigest(*dict, word, mode));
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (size_t t = 0; t < found.size(); ++t)
+            EXPECT_EQ(found[t], expected) << "round " << round << ", thread " << t;
+    }
+    // Closed right after the first look-ups: the filings are stopped or waited for.
+    for (int round = 0; round < 3; ++round) {
+        const std::unique_ptr<CDictIndex> dict = loadedIndex(edict.path);
+        ASSERT_TRUE(dict);
+        for (const char* first : { "wa", "た", "水" })
+            keyLookUpDigest(*dict, sjis(first), SearchMode::BeginsWith);
+    }
 }

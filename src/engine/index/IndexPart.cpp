@@ -3,6 +3,8 @@
 #include "util/files/ByteOrder.h"
 #include "util/process/LogFile.h"
 #include "util/process/Progress.h"
+#include "util/process/TaskTrace.h"
+#include "util/process/ThreadHandOff.h"
 #include "util/process/UserInput.h"
 #include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"
@@ -15,7 +17,13 @@
 #include <limits>
 #include <optional>
 
+#include <QRunnable>
+#include <QThreadPool>
+
 namespace {
+
+// The pool priority of a section's filing: below the default of a search's own tasks.
+constexpr int kFilingPriority = -1;
 
 // The bytes of the shortest record that lists an address: count, key length, a one-byte key
 // and one address.
@@ -217,7 +225,51 @@ CPart::CPart(const char* indexPath, int64_t first, int64_t last)
 {
 }
 
-CPart::~CPart() = default;
+CPart::~CPart()
+{
+    StopFilings();
+}
+
+void CPart::FileInBackground(IndexedSection& section)
+{
+    section.filing = std::make_shared<Filing>();
+    // Made before the hand-over mark: the task reads its captures before it can lock.
+    QRunnable* const task = QRunnable::create([filing = section.filing, keys = &section.keys] {
+        takeHandOff();
+        {
+            const std::lock_guard holding(filing->lock);
+            if (filing->state != Filing::State::Queued)
+                return; // taken back: the section may be gone
+            filing->state = Filing::State::Running;
+        }
+        {
+            const TraceSpan span("key filing", -1);
+            const CancelScope scope(filing->token);
+            CancelPoll cancelled;
+            keys->Finish(std::ref(cancelled));
+        }
+        const std::lock_guard holding(filing->lock);
+        filing->state = Filing::State::Done;
+        filing->ended.notify_all();
+    });
+    markHandOff();
+    // Behind the search's own pieces when both wait for a thread.
+    QThreadPool::globalInstance()->start(task, kFilingPriority);
+}
+
+void CPart::StopFilings()
+{
+    for (const auto& section : mSections) {
+        if (!section->filing)
+            continue;
+        Filing& filing = *section->filing;
+        std::unique_lock holding(filing.lock);
+        if (filing.state == Filing::State::Queued)
+            filing.state = Filing::State::Done;
+        filing.token.cancel();
+        filing.ended.wait(holding, [&] { return filing.state == Filing::State::Done; });
+    }
+}
 
 bool CPart::OpenIndex(const char* path, int mode)
 {
@@ -226,6 +278,7 @@ bool CPart::OpenIndex(const char* path, int mode)
     mFirst = mLast = 0;
     mSectionOpen = false;
     mWholeFile = false;
+    StopFilings();
     mSections.clear();
     mImage.unmap();
     const int64_t size = GetSize();
@@ -366,18 +419,28 @@ CPart::Record CPart::IndexedSection::RecordOf(int32_t k) const
 
 const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last, bool& finished)
 {
-    // A section is scanned key by key the first time it is searched and gets its pair lists
-    // the second time: a one-off look-up does not pay for filing every key. Either step can
-    // take long, so both stop at the job's cancel.
+    // A section is scanned key by key the first time it is searched, and its pair lists are
+    // filed on a pool thread meanwhile: that search does not wait for them, and a one-off
+    // look-up's thread does not pay for them. A search that finds the filing not begun yet
+    // files them itself; one that finds it running scans the keys again rather than wait.
+    // Gathering and filing can take long, so both stop at the job's cancel.
     CancelPoll cancelled;
     const std::lock_guard filing(mLock);
     for (const auto& section : mSections) {
-        if (section->first == first && section->last == last) {
-            if (!section->keys.IsFinished() && !section->keys.Finish(std::ref(cancelled)))
-                return nullptr;
-            finished = true;
-            return section.get();
+        if (section->first != first || section->last != last)
+            continue;
+        {
+            const std::lock_guard holding(section->filing->lock);
+            if (section->filing->state == Filing::State::Running) {
+                finished = false;
+                return section.get();
+            }
+            section->filing->state = Filing::State::Done;
         }
+        if (!section->keys.IsFinished() && !section->keys.Finish(std::ref(cancelled)))
+            return nullptr;
+        finished = true;
+        return section.get();
     }
     // The section's bytes as far as the file holds them; offsets within them fit 32 bits.
     const int64_t fileSize = mWholeFile ? mImage.size() : GetSize();
@@ -422,6 +485,7 @@ const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last, bool&
     if (stopped)
         return nullptr;
     finished = false;
+    FileInBackground(*section);
     mSections.push_back(std::move(section));
     return mSections.back().get();
 }
