@@ -473,8 +473,7 @@ std::string keyLookUpDigest(CDictIndex& dict, const std::string& query, SearchMo
 // The key look-up before a search's entries are read: the addresses found, in their order, and
 // the best key matched, for short keys reaching thousands of keys and for longer ones, in every
 // mode. The first look-up of a section scans its keys, later ones use the section's filed
-// lists once there are: both must find what digests recorded before those lists were narrowed
-// by the mode.
+// lists: both must find what digests recorded before those lists were narrowed by the mode.
 TEST(DictIndexRealData, KeyLookupsMatchTheRecordedDigests)
 {
     YOMIRA_REQUIRE_REAL_DATA(source, "edict");
@@ -513,8 +512,7 @@ TEST(DictIndexRealData, KeyLookupsMatchTheRecordedDigests)
             const std::unique_ptr<CDictIndex> fresh = loadedIndex(edict.path);
             ASSERT_TRUE(fresh);
             const std::string scanned = keyLookUpDigest(*fresh, sjis(word), mode);
-            // Later look-ups scan the keys while the pool files their lists, file them when it
-            // has not begun, or use them once filed.
+            // The second look-up files the section's lists, the third uses them as filed.
             for (int again = 0; again < 2; ++again)
                 EXPECT_EQ(keyLookUpDigest(*fresh, sjis(word), mode), scanned)
                     << word << " " << modeNumber;
@@ -528,13 +526,19 @@ TEST(DictIndexRealData, KeyLookupsMatchTheRecordedDigests)
         std::cout << table;
 }
 
-// A section's first look-up hands the filing of its lists to the pool: look-ups on several
-// threads meanwhile (scanning the keys while they are filed, or filing them when the pool has
-// not begun) find what one thread finds, and an index closed while its lists are being filed
-// stops the filing before its keys go.
+// Filing ahead, a section's first look-up hands the filing of its lists to the pool: look-ups
+// on several threads meanwhile (scanning the keys while they are filed, or filing them when the
+// pool has not begun) find what one thread finds, and an index closed while its lists are being
+// filed stops the filing before its keys go.
 TEST(DictIndexRealData, LookUpsWhileTheKeysAreFiledFindWhatOneThreadFinds)
 {
     YOMIRA_REQUIRE_REAL_DATA(source, "edict");
+    struct FilingAhead {
+        FilingAhead() { CPart::SetFilingAhead(true); }
+        ~FilingAhead() { CPart::SetFilingAhead(false); }
+        FilingAhead(const FilingAhead&) = delete;
+        FilingAhead& operator=(const FilingAhead&) = delete;
+    };
     const ConvertedEdict edict(source);
     ASSERT_TRUE(edict.converted);
     const std::vector<std::string> words = { sjis("た"), sjis("たべ"), sjis("カ"), sjis("ータ"),
@@ -550,6 +554,7 @@ TEST(DictIndexRealData, LookUpsWhileTheKeysAreFiledFindWhatOneThreadFinds)
                 expected.push_back(keyLookUpDigest(*alone, word, mode));
         }
     }
+    const FilingAhead ahead;
     for (int round = 0; round < 3; ++round) {
         const std::unique_ptr<CDictIndex> dict = loadedIndex(edict.path);
         ASSERT_TRUE(dict);

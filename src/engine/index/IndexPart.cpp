@@ -12,6 +12,7 @@
 #include "util/text/Utf8Search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -24,6 +25,8 @@ namespace {
 
 // The pool priority of a section's filing: below the default of a search's own tasks.
 constexpr int kFilingPriority = -1;
+
+std::atomic<bool> gFilingAhead { false };
 
 // The bytes of the shortest record that lists an address: count, key length, a one-byte key
 // and one address.
@@ -230,6 +233,11 @@ CPart::~CPart()
     StopFilings();
 }
 
+void CPart::SetFilingAhead(bool ahead)
+{
+    gFilingAhead.store(ahead, std::memory_order_relaxed);
+}
+
 void CPart::FileInBackground(IndexedSection& section)
 {
     section.filing = std::make_shared<Filing>();
@@ -419,17 +427,17 @@ CPart::Record CPart::IndexedSection::RecordOf(int32_t k) const
 
 const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last, bool& finished)
 {
-    // A section is scanned key by key the first time it is searched, and its pair lists are
-    // filed on a pool thread meanwhile: that search does not wait for them, and a one-off
-    // look-up's thread does not pay for them. A search that finds the filing not begun yet
-    // files them itself; one that finds it running scans the keys again rather than wait.
-    // Gathering and filing can take long, so both stop at the job's cancel.
+    // A section is scanned key by key the first time it is searched and gets its pair lists
+    // the second time: a one-off look-up does not pay for filing every key. Filing ahead, they
+    // are filed on a pool thread from the first search on: a search that finds that filing not
+    // begun yet files them itself, one that finds it running scans the keys again rather than
+    // wait. Gathering and filing can take long, so both stop at the job's cancel.
     CancelPoll cancelled;
     const std::lock_guard filing(mLock);
     for (const auto& section : mSections) {
         if (section->first != first || section->last != last)
             continue;
-        {
+        if (section->filing) {
             const std::lock_guard holding(section->filing->lock);
             if (section->filing->state == Filing::State::Running) {
                 finished = false;
@@ -485,7 +493,8 @@ const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last, bool&
     if (stopped)
         return nullptr;
     finished = false;
-    FileInBackground(*section);
+    if (gFilingAhead.load(std::memory_order_relaxed))
+        FileInBackground(*section);
     mSections.push_back(std::move(section));
     return mSections.back().get();
 }
