@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -250,5 +252,125 @@ void CancelAStringScan(benchmark::State& state)
     state.counters["late_cancels"] = lateCancels;
 }
 BENCHMARK(CancelAStringScan)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The addresses the index finds for a word as a search looks them up: the query split into
+// its words, each coded and found in the section of its script.
+int32_t lookUpQuery(CDictIndex& dict, const char* word, SearchMode mode)
+{
+    std::vector<unsigned char> query(256, 0);
+    fromUnicodeToPString(QString::fromUtf8(word), query.data(), Encoding::ShiftJISX0213, nullptr);
+    QueryCandidates candidates {};
+    const int count = dict.BestCandidate(query.data(), candidates, nullptr, nullptr, mode);
+    COffsetArray found;
+    return dict.LookupCandidates(candidates, count, nullptr, nullptr, found, mode);
+}
+
+// Short keys, each reaching thousands of keys of its section: one and two kana, one kanji,
+// two letters.
+const char* const kShortKeys[] = { "た", "たべ", "カ", "い", "食", "wa", "te", "co", "la" };
+const SearchMode kLookupModes[]
+    = { SearchMode::BeginsWith, SearchMode::Contains, SearchMode::EndsWith };
+
+// The index of the copy, loaded once, with every section searched twice already, as a
+// window's index is after its first keystrokes (the first searches of a section are timed
+// below).
+CDictIndex* warmIndex()
+{
+    static const std::unique_ptr<CDictIndex> dict = []() -> std::unique_ptr<CDictIndex> {
+        auto made = std::make_unique<CDictIndex>(sjisEdict().c_str());
+        CProgressT progress;
+        if (!made->LoadIndex(&progress))
+            return nullptr;
+        for (const char* word : { "cat", "dog", "ねこ", "いぬ", "水", "犬" })
+            lookUpQuery(*made, word, SearchMode::AnyMatch);
+        return made;
+    }();
+    return dict.get();
+}
+
+// The key look-up of a search alone (what runs before its entries are matched) for a short
+// key in a mode, on warm sections: wall and process CPU per look-up (work handed to pool
+// threads counts), the addresses found.
+void LookupShortKeys(benchmark::State& state)
+{
+    if (edictMissing(state))
+        return;
+    CDictIndex* dict = warmIndex();
+    if (!dict) {
+        state.SkipWithError("the index cannot be loaded");
+        return;
+    }
+    const char* word = kShortKeys[state.range(0)];
+    const SearchMode mode = kLookupModes[state.range(1)];
+    state.SetLabel(word);
+    Latencies latencies(CLOCK_PROCESS_CPUTIME_ID);
+    int32_t found = 0;
+    for (auto _ : state)
+        latencies.time([&] { found = lookUpQuery(*dict, word, mode); });
+    latencies.report(state);
+    state.counters["addresses"] = found;
+}
+BENCHMARK(LookupShortKeys)
+    ->ArgsProduct(
+        { benchmark::CreateDenseRange(0, static_cast<int64_t>(std::size(kShortKeys)) - 1, 1),
+            { 0, 1, 2 } })
+    ->ArgNames({ "key", "mode" })
+    ->Iterations(50)
+    ->Unit(benchmark::kMicrosecond);
+
+// The first two searches of a section on a freshly loaded index, as a window's first
+// keystrokes of a script meet them (the keys begin with these words), in begins-with mode:
+// first_* and second_* are the wall and process CPU microseconds and the minor page faults of
+// each (medians).
+void FirstSearchesOfASection(benchmark::State& state)
+{
+    if (edictMissing(state))
+        return;
+    static const char* const kTyped[][2] = { { "wa", "wat" }, { "た", "たべ" }, { "食", "食べ" } };
+    const auto& typed = kTyped[state.range(0)];
+    state.SetLabel(typed[0]);
+    std::vector<double> times[6];
+    // Touching fresh memory is what the second search mostly pays for on some machines.
+    const auto minorFaults = [] {
+        rusage usage {};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        return static_cast<double>(usage.ru_minflt);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        CDictIndex dict(sjisEdict().c_str());
+        CProgressT progress;
+        if (!dict.LoadIndex(&progress)) {
+            state.SkipWithError("the index cannot be loaded");
+            return;
+        }
+        state.ResumeTiming();
+        // On a thread of its own, as a pool thread searches: its heap is fresh memory.
+        std::thread([&] {
+            for (size_t step = 0; step < 2; ++step) {
+                const double faultsStart = minorFaults();
+                const double cpuStart = cpuMicros(CLOCK_PROCESS_CPUTIME_ID);
+                const auto start = std::chrono::steady_clock::now();
+                benchmark::DoNotOptimize(lookUpQuery(dict, typed[step], SearchMode::BeginsWith));
+                const auto end = std::chrono::steady_clock::now();
+                times[2 * step].push_back(
+                    std::chrono::duration<double, std::micro>(end - start).count());
+                times[2 * step + 1].push_back(cpuMicros(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
+                times[4 + step].push_back(minorFaults() - faultsStart);
+            }
+        }).join();
+    }
+    const char* const names[] = { "first_us", "first_cpu_us", "second_us", "second_cpu_us",
+        "first_faults", "second_faults" };
+    for (size_t i = 0; i < std::size(times); ++i) {
+        std::sort(times[i].begin(), times[i].end());
+        state.counters[names[i]] = times[i][times[i].size() / 2];
+    }
+}
+BENCHMARK(FirstSearchesOfASection)
+    ->DenseRange(0, 2)
+    ->ArgName("section")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "dictset/DictOwner.h"
 #include "dictset/HeadwordMerge.h"
 #include "dictset/StyledSearch.h"
+#include "engine/index/IndexPart.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "util/process/TaskTrace.h"
 #include "util/process/ThreadHandOff.h"
@@ -75,6 +76,9 @@ SearchService::SearchService(CDictOwner& owner, QObject* parent)
     , mOwner(owner)
 {
     mPool.setMaxThreadCount(std::min(kMostDictTasks, std::max(QThread::idealThreadCount(), 1)));
+    // A service searches keystroke after keystroke: the key index files what the next search
+    // needs while the first runs.
+    CPart::SetFilingAhead(true);
 }
 
 SearchService::~SearchService()

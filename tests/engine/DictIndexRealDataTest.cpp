@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <QThreadPool>
@@ -444,4 +445,142 @@ TEST(DictIndexRealData, ShortKeysKeepingFewMatchTheRecordedDigests)
     }
     if (HasFailure())
         std::cout << table;
+}
+
+namespace {
+
+// The digest of what the key look-up of a search finds for the Shift-JIS query: the best keys
+// matched and the addresses, in their order.
+std::string keyLookUpDigest(CDictIndex& dict, const std::string& query, SearchMode mode)
+{
+    unsigned char pascal[kPascalBufferSize] = {};
+    cToPascalString(query.c_str(), pascal);
+    QueryCandidates candidates {};
+    const int count = dict.BestCandidate(pascal, candidates, nullptr, nullptr, mode);
+    unsigned char matched[kPascalBufferSize] = {};
+    COffsetArray found;
+    dict.LookupCandidates(candidates, count, matched, nullptr, found, mode);
+    Digest digest;
+    digest.add("matched", std::string_view(reinterpret_cast<const char*>(matched + 1), matched[0]));
+    digest.add("count", found.GetCount());
+    for (int32_t i = 1; i <= found.GetCount(); ++i)
+        digest.add("address", found.OffsetAt(i));
+    return digest.hex();
+}
+
+} // namespace
+
+// The key look-up before a search's entries are read: the addresses found, in their order, and
+// the best key matched, for short keys reaching thousands of keys and for longer ones, in every
+// mode. The first look-up of a section scans its keys, later ones use the section's filed
+// lists: both must find what digests recorded before those lists were narrowed by the mode.
+TEST(DictIndexRealData, KeyLookupsMatchTheRecordedDigests)
+{
+    YOMIRA_REQUIRE_REAL_DATA(source, "edict");
+    if (fileDigest(source) != "01e97f50d0bc13cf0bc70073c8fce5e1")
+        GTEST_SKIP() << "the look-ups were recorded from another EDICT";
+    const ConvertedEdict edict(source);
+    ASSERT_TRUE(edict.converted);
+    const std::map<std::string, std::string> recorded {
+        { "た", "73efa0b98d0a4b943fe31195292e4354" },
+        { "い", "d9fa9f95e03857c2e33094a773ea9bf5" },
+        { "カ", "e8f3b9f66e86b55a93b8ef903887cd8c" },
+        { "ン", "55061662e3315b8a0d14eeccb7dc394b" },
+        { "たべ", "cf360a392bacc0842c4a51751ee46ef3" },
+        { "ータ", "133ca71312d6da4265a96be3613fc3e2" },
+        { "食", "708faedaf672531afca539d91fd09fb9" },
+        { "食べる", "d6da3521a6b9b3f3c000bff4173bd302" },
+        { "水", "0b3d8b9ebaba4c77bebd793cdcf809bf" },
+        { "wa", "1ecdcd7f05da8d3f4c3ab3467e50c9b7" },
+        { "te", "5fd8b94a4a60777f8b6a86afe4dc60f0" },
+        { "co", "c2e9fdc4647c024a9399641b7b74d6f3" },
+        { "st", "b6a5bd472b8df08f6d1f7f371382eff8" },
+        { "dog", "36b927ce38e3ae2425f1217e3ef4918d" },
+        { "ing", "891a6fba214ad4e253c0e1cecefaa39e" },
+        { "black cat", "e9575115c858930e26cdf97045f25a16" },
+        { "waterfall", "e3b2b20022697ac2e388447128e86ee9" },
+        { "ヴヴ", "541aea2d3e9e73a3487251303ad23abb" },
+        { "xq", "b23b01c73e8ebbf5cdbf8bd0c0f19d4e" },
+    };
+    std::string table;
+    // One and two kana, kanji, letters, two words, a long key held only in part, a miss.
+    for (const char* word : { "た", "い", "カ", "ン", "たべ", "ータ", "食", "食べる", "水", "wa",
+             "te", "co", "st", "dog", "ing", "black cat", "waterfall", "ヴヴ", "xq" }) {
+        Digest digest;
+        for (int16_t modeNumber = 0; modeNumber <= 6; ++modeNumber) {
+            const auto mode = static_cast<SearchMode>(modeNumber);
+            const std::unique_ptr<CDictIndex> fresh = loadedIndex(edict.path);
+            ASSERT_TRUE(fresh);
+            const std::string scanned = keyLookUpDigest(*fresh, sjis(word), mode);
+            // The second look-up files the section's lists, the third uses them as filed.
+            for (int again = 0; again < 2; ++again)
+                EXPECT_EQ(keyLookUpDigest(*fresh, sjis(word), mode), scanned)
+                    << word << " " << modeNumber;
+            digest.add(std::to_string(modeNumber), scanned);
+        }
+        table += std::string("        { \"") + word + "\", \"" + digest.hex() + "\" },\n";
+        const auto expected = recorded.find(word);
+        EXPECT_TRUE(expected != recorded.end() && expected->second == digest.hex()) << word;
+    }
+    if (HasFailure())
+        std::cout << table;
+}
+
+// Filing ahead, a section's first look-up hands the filing of its lists to the pool: look-ups
+// on several threads meanwhile (scanning the keys while they are filed, or filing them when the
+// pool has not begun) find what one thread finds, and an index closed while its lists are being
+// filed stops the filing before its keys go.
+TEST(DictIndexRealData, LookUpsWhileTheKeysAreFiledFindWhatOneThreadFinds)
+{
+    YOMIRA_REQUIRE_REAL_DATA(source, "edict");
+    struct FilingAhead {
+        FilingAhead() { CPart::SetFilingAhead(true); }
+        ~FilingAhead() { CPart::SetFilingAhead(false); }
+        FilingAhead(const FilingAhead&) = delete;
+        FilingAhead& operator=(const FilingAhead&) = delete;
+    };
+    const ConvertedEdict edict(source);
+    ASSERT_TRUE(edict.converted);
+    const std::vector<std::string> words = { sjis("た"), sjis("たべ"), sjis("カ"), sjis("ータ"),
+        "te", "wat", sjis("食"), sjis("食べ") };
+    const SearchMode modes[] = { SearchMode::BeginsWith, SearchMode::Contains, SearchMode::EndsWith,
+        SearchMode::WholeWord };
+    std::vector<std::string> expected;
+    {
+        const std::unique_ptr<CDictIndex> alone = loadedIndex(edict.path);
+        ASSERT_TRUE(alone);
+        for (const std::string& word : words) {
+            for (const SearchMode mode : modes)
+                expected.push_back(keyLookUpDigest(*alone, word, mode));
+        }
+    }
+    const FilingAhead ahead;
+    for (int round = 0; round < 3; ++round) {
+        const std::unique_ptr<CDictIndex> dict = loadedIndex(edict.path);
+        ASSERT_TRUE(dict);
+        // The first look-up of each section: their lists go to the pool.
+        for (const char* first : { "wa", "た", "水" })
+            keyLookUpDigest(*dict, sjis(first), SearchMode::BeginsWith);
+        std::vector<std::vector<std::string>> found(4);
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < found.size(); ++t) {
+            threads.emplace_back([&, t] {
+                for (const std::string& word : words) {
+                    for (const SearchMode mode : modes)
+                        found[t].push_back(keyLookUpDigest(*dict, word, mode));
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (size_t t = 0; t < found.size(); ++t)
+            EXPECT_EQ(found[t], expected) << "round " << round << ", thread " << t;
+    }
+    // Closed right after the first look-ups: the filings are stopped or waited for.
+    for (int round = 0; round < 3; ++round) {
+        const std::unique_ptr<CDictIndex> dict = loadedIndex(edict.path);
+        ASSERT_TRUE(dict);
+        for (const char* first : { "wa", "た", "水" })
+            keyLookUpDigest(*dict, sjis(first), SearchMode::BeginsWith);
+    }
 }

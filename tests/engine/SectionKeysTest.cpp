@@ -41,6 +41,17 @@ public:
         });
         return found;
     }
+    // The same for the keys with the bytes' first (or last) byte at their start (or end).
+    std::vector<int32_t> holdingAt(const std::string& bytes, SectionKeys::KeyEnd end) const
+    {
+        std::vector<int32_t> found;
+        mKeys->ForEachHoldingAt(
+            data(bytes), static_cast<int64_t>(bytes.size()), end, [&](int32_t k) {
+                found.push_back(k);
+                return true;
+            });
+        return found;
+    }
     int64_t longestHeldPrefix(const std::string& bytes, int64_t minimum) const
     {
         return mKeys->LongestHeldPrefix(data(bytes), static_cast<int64_t>(bytes.size()), minimum);
@@ -78,6 +89,49 @@ TEST(SectionKeys, FindsTheKeysHoldingBytesInOrderAndNeverAcrossTwoKeys)
     };
     for (const auto& c : cases)
         EXPECT_EQ(keys.holding(c.bytes), c.expected) << c.bytes;
+}
+
+// The keys holding bytes with their first byte at the key's start or their last at its end,
+// an empty key (a damaged index) among them.
+TEST(SectionKeys, FindsTheKeysHoldingBytesAtTheirStartOrEnd)
+{
+    const Keys keys({ "dog", "hotdog", "", "do", "god", "odd", "\x90\x48\x82\xd7" });
+    const struct {
+        std::string bytes;
+        SectionKeys::KeyEnd end;
+        Numbers expected;
+    } cases[] = {
+        { "d", SectionKeys::KeyEnd::First, { 0, 3 } },
+        { "d", SectionKeys::KeyEnd::Last, { 4, 5 } },
+        { "og", SectionKeys::KeyEnd::Last, { 0, 1 } },
+        { "do", SectionKeys::KeyEnd::First, { 0, 3 } }, // "hotdog" holds it inside
+        { "do", SectionKeys::KeyEnd::Last, { 3 } },
+        { "\x82\xd7", SectionKeys::KeyEnd::Last, { 6 } },
+        { "\x82", SectionKeys::KeyEnd::First, {} },
+        { "", SectionKeys::KeyEnd::First, {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keys.holdingAt(c.bytes, c.end), c.expected)
+            << c.bytes << (c.end == SectionKeys::KeyEnd::First ? " first" : " last");
+}
+
+// The lists hold each key's distance from the one before: distances of every size, in a
+// section filed in a table of every pair (thousands of keys with pairs) and in one that lists
+// only its pairs (one-byte keys between).
+TEST(SectionKeys, FindsKeysFarApart)
+{
+    for (const std::string& filler : { std::string("ab"), std::string("a") }) {
+        std::vector<std::string> words(40000, filler);
+        const Numbers far = { 0, 1, 130, 17000, 39999 };
+        for (const int32_t k : far)
+            words[static_cast<size_t>(k)] = "xyz";
+        const Keys keys(words);
+        ASSERT_TRUE(keys.finished());
+        EXPECT_EQ(keys.holding("xy"), far) << filler;
+        EXPECT_EQ(keys.holding("yz"), far) << filler;
+        EXPECT_EQ(keys.holdingAt("yz", SectionKeys::KeyEnd::Last), far) << filler;
+        EXPECT_EQ(keys.holding("ab").size(), filler == "ab" ? words.size() - far.size() : 0u);
+    }
 }
 
 TEST(SectionKeys, LongestHeldPrefixIsTheLongestStartAnyKeyHolds)
@@ -134,11 +188,23 @@ TEST(SectionKeys, SmallAndLargeSectionsAnswerAsAScanOfEveryKey)
                 }
                 for (const std::string& query : queries) {
                     Numbers expected;
+                    Numbers starting;
+                    Numbers ending;
                     for (size_t k = 0; k < words.size(); ++k) {
-                        if (words[k].find(query) != std::string::npos)
-                            expected.push_back(static_cast<int32_t>(k));
+                        const std::string& word = words[k];
+                        if (word.find(query) == std::string::npos)
+                            continue;
+                        expected.push_back(static_cast<int32_t>(k));
+                        if (word.front() == query.front())
+                            starting.push_back(static_cast<int32_t>(k));
+                        if (word.back() == query.back())
+                            ending.push_back(static_cast<int32_t>(k));
                     }
                     EXPECT_EQ(keys.holding(query), expected)
+                        << count << " keys, stopped at " << stopAt << ", " << query;
+                    EXPECT_EQ(keys.holdingAt(query, SectionKeys::KeyEnd::First), starting)
+                        << count << " keys, stopped at " << stopAt << ", " << query;
+                    EXPECT_EQ(keys.holdingAt(query, SectionKeys::KeyEnd::Last), ending)
                         << count << " keys, stopped at " << stopAt << ", " << query;
                 }
             }

@@ -9,6 +9,7 @@
 #include "util/process/CancelToken.h"
 #include "util/process/ParallelWork.h"
 #include "util/process/Progress.h"
+#include "util/process/TaskTrace.h"
 #include "util/process/Timing.h"
 #include "util/process/UserInput.h"
 #include "util/text/CharClasses.h"
@@ -326,8 +327,12 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
 
     COffsetArray addresses;
     unsigned char matchedKey[kPascalBufferSize] = {};
-    const int32_t found
-        = LookupCandidates(candidates, count, matchedKey, nullptr, addresses, settings.mode);
+    int32_t found = 0;
+    {
+        // Serial work before the pieces: shown apart in a keystroke's trace.
+        const TraceSpan span("key look-up", -1);
+        found = LookupCandidates(candidates, count, matchedKey, nullptr, addresses, settings.mode);
+    }
     if (found <= 0)
         return 0;
     int best = matchedKey[0];

@@ -3,6 +3,8 @@
 #include "util/files/ByteOrder.h"
 #include "util/process/LogFile.h"
 #include "util/process/Progress.h"
+#include "util/process/TaskTrace.h"
+#include "util/process/ThreadHandOff.h"
 #include "util/process/UserInput.h"
 #include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"
@@ -10,11 +12,21 @@
 #include "util/text/Utf8Search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
+
+#include <QRunnable>
+#include <QThreadPool>
 
 namespace {
+
+// The pool priority of a section's filing: below the default of a search's own tasks.
+constexpr int kFilingPriority = -1;
+
+std::atomic<bool> gFilingAhead { false };
 
 // The bytes of the shortest record that lists an address: count, key length, a one-byte key
 // and one address.
@@ -30,6 +42,28 @@ bool isInflectedForm(const unsigned char* key, const unsigned char* previous)
     if (length == previousLength + 2)
         return key[length - 1] == 'e' && key[length] == 'd';
     return false;
+}
+
+// Where a key's match of that many bytes lies in the mode (matchesSearchMode), when the mode
+// fixes it: at the key's start or at its end. The whole-key modes match from the start; so does
+// a one-byte match of Contains, and none other (a length of 0: any length).
+std::optional<SectionKeys::KeyEnd> keyEndOfMatch(SearchMode mode, int64_t length)
+{
+    switch (mode) {
+    case SearchMode::BeginsWith:
+    case SearchMode::WholeText:
+    case SearchMode::WholeWord:
+    case SearchMode::WholeString:
+        return SectionKeys::KeyEnd::First;
+    case SearchMode::EndsWith:
+        return SectionKeys::KeyEnd::Last;
+    case SearchMode::Contains:
+        if (length == 1)
+            return SectionKeys::KeyEnd::First;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -194,7 +228,56 @@ CPart::CPart(const char* indexPath, int64_t first, int64_t last)
 {
 }
 
-CPart::~CPart() = default;
+CPart::~CPart()
+{
+    StopFilings();
+}
+
+void CPart::SetFilingAhead(bool ahead)
+{
+    gFilingAhead.store(ahead, std::memory_order_relaxed);
+}
+
+void CPart::FileInBackground(IndexedSection& section)
+{
+    section.filing = std::make_shared<Filing>();
+    // Made before the hand-over mark: the task reads its captures before it can lock.
+    QRunnable* const task = QRunnable::create([filing = section.filing, keys = &section.keys] {
+        takeHandOff();
+        {
+            const std::lock_guard holding(filing->lock);
+            if (filing->state != Filing::State::Queued)
+                return; // taken back: the section may be gone
+            filing->state = Filing::State::Running;
+        }
+        {
+            const TraceSpan span("key filing", -1);
+            const CancelScope scope(filing->token);
+            CancelPoll cancelled;
+            keys->Finish(std::ref(cancelled));
+        }
+        const std::lock_guard holding(filing->lock);
+        filing->state = Filing::State::Done;
+        filing->ended.notify_all();
+    });
+    markHandOff();
+    // Behind the search's own pieces when both wait for a thread.
+    QThreadPool::globalInstance()->start(task, kFilingPriority);
+}
+
+void CPart::StopFilings()
+{
+    for (const auto& section : mSections) {
+        if (!section->filing)
+            continue;
+        Filing& filing = *section->filing;
+        std::unique_lock holding(filing.lock);
+        if (filing.state == Filing::State::Queued)
+            filing.state = Filing::State::Done;
+        filing.token.cancel();
+        filing.ended.wait(holding, [&] { return filing.state == Filing::State::Done; });
+    }
+}
 
 bool CPart::OpenIndex(const char* path, int mode)
 {
@@ -203,6 +286,7 @@ bool CPart::OpenIndex(const char* path, int mode)
     mFirst = mLast = 0;
     mSectionOpen = false;
     mWholeFile = false;
+    StopFilings();
     mSections.clear();
     mImage.unmap();
     const int64_t size = GetSize();
@@ -344,17 +428,27 @@ CPart::Record CPart::IndexedSection::RecordOf(int32_t k) const
 const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last, bool& finished)
 {
     // A section is scanned key by key the first time it is searched and gets its pair lists
-    // the second time: a one-off look-up does not pay for filing every key. Either step can
-    // take long, so both stop at the job's cancel.
+    // the second time: a one-off look-up does not pay for filing every key. Filing ahead, they
+    // are filed on a pool thread from the first search on: a search that finds that filing not
+    // begun yet files them itself, one that finds it running scans the keys again rather than
+    // wait. Gathering and filing can take long, so both stop at the job's cancel.
     CancelPoll cancelled;
     const std::lock_guard filing(mLock);
     for (const auto& section : mSections) {
-        if (section->first == first && section->last == last) {
-            if (!section->keys.IsFinished() && !section->keys.Finish(std::ref(cancelled)))
-                return nullptr;
-            finished = true;
-            return section.get();
+        if (section->first != first || section->last != last)
+            continue;
+        if (section->filing) {
+            const std::lock_guard holding(section->filing->lock);
+            if (section->filing->state == Filing::State::Running) {
+                finished = false;
+                return section.get();
+            }
+            section->filing->state = Filing::State::Done;
         }
+        if (!section->keys.IsFinished() && !section->keys.Finish(std::ref(cancelled)))
+            return nullptr;
+        finished = true;
+        return section.get();
     }
     // The section's bytes as far as the file holds them; offsets within them fit 32 bits.
     const int64_t fileSize = mWholeFile ? mImage.size() : GetSize();
@@ -399,6 +493,8 @@ const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last, bool&
     if (stopped)
         return nullptr;
     finished = false;
+    if (gFilingAhead.load(std::memory_order_relaxed))
+        FileInBackground(*section);
     mSections.push_back(std::move(section));
     return mSections.back().get();
 }
@@ -415,13 +511,11 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
     const SectionKeys& keys = section.keys;
     Matcher matcher(query, mode, true);
     OffsetMerger merger(result);
-    // The verdict on one key against the best match so far, applied as the scan goes.
-    const auto take = [&](int32_t k) {
-        const unsigned char* match = nullptr;
-        int64_t length = 0;
-        const int verdict = matcher.Verdict(keys.Key(k), match, length);
-        if (verdict < 0 || (verdict == 0 && result.GetCount() > kMaxMergedAddresses))
-            return;
+    // The verdict on one key against the best match so far, applied as the scan goes; false
+    // once a match as long as the best would add nothing more.
+    const auto take = [&](int32_t k, int verdict, const unsigned char* match, int64_t length) {
+        if (verdict == 0 && result.GetCount() > kMaxMergedAddresses)
+            return false;
         if (verdict > 0) {
             if (bestKey) {
                 bestKey[0] = static_cast<unsigned char>(length);
@@ -432,47 +526,66 @@ int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,
         }
         const Record record = section.RecordOf(k);
         merger.Merge(AddressesOf(record, addresses), record.count);
+        return true;
     };
 
     // Only the keys of the longest match survive a scan. So first find the longest start of
-    // the query that any key holds at all, and the keys that hold it, then take those in
-    // order. When none of them matches that long (two-byte characters cut, the search mode),
-    // or the keys are not filed by pairs yet, every key is taken in order.
+    // the query that any key holds at all; of the keys that hold it (those with it at the
+    // key's start or end alone when the mode puts the match there), the ones matching that
+    // long are taken in section order, as a scan takes them. When none does (two-byte
+    // characters cut, the search mode), or the keys are not filed by pairs yet, every key is
+    // taken in order.
     CancelPoll cancelled;
-    std::vector<int32_t> longest;
     bool everyKey = !finished;
     if (!everyKey) {
         const unsigned char* queryBytes = query + 1;
         const int64_t top = keys.LongestHeldPrefix(queryBytes, query[0], matcher.Threshold());
-        std::vector<int32_t> tied;
-        keys.ForEachHolding(queryBytes, top, [&](int32_t k) {
-            tied.push_back(k);
-            return !cancelled();
-        });
-        for (const int32_t k : tied) {
+        // Judged as the scan's first look judges them, with the best still 0.
+        std::vector<int32_t> longest;
+        const unsigned char* bestMatch = nullptr;
+        const auto keepLongest = [&](int32_t k) {
             if (cancelled())
-                break;
+                return false;
             const unsigned char* match = nullptr;
             int64_t length = 0;
-            if (matcher.Verdict(keys.Key(k), match, length) > 0 && length == top)
+            if (matcher.Verdict(keys.Key(k), match, length) > 0 && length == top) {
+                if (longest.empty())
+                    bestMatch = match;
                 longest.push_back(k);
-        }
-        everyKey = longest.empty() && !tied.empty();
-    }
-    if (!longest.empty()) {
+            }
+            return true;
+        };
+        if (const std::optional<SectionKeys::KeyEnd> end = keyEndOfMatch(mode, top))
+            keys.ForEachHoldingAt(queryBytes, top, *end, keepLongest);
+        else
+            keys.ForEachHolding(queryBytes, top, keepLongest);
+        // Some key holds the longest start whenever there is one.
+        everyKey = longest.empty() && top > 0;
         int64_t addressCount = 0;
         for (const int32_t k : longest)
             addressCount += section.RecordOf(k).count;
         merger.Reserve(
             std::min<int64_t>(addressCount, kMaxMergedAddresses + IndexItem::kMaxAddresses));
-        for (const int32_t k : longest) {
-            if (cancelled())
+        // The first is longer than nothing, the others as long as it.
+        for (size_t i = 0; i < longest.size() && !cancelled(); ++i) {
+            if (!take(longest[i], i == 0 ? 1 : 0, bestMatch, top))
                 break;
-            take(k);
         }
-    } else if (everyKey) {
-        for (int32_t k = 0; k < keys.Count() && !cancelled(); ++k)
-            take(k);
+    }
+    if (everyKey) {
+        // A match that starts its key starts with the query's first byte: the other keys
+        // cannot count.
+        const bool atStart = query[0] > 0 && keyEndOfMatch(mode, 0) == SectionKeys::KeyEnd::First;
+        for (int32_t k = 0; k < keys.Count() && !cancelled(); ++k) {
+            const unsigned char* key = keys.Key(k);
+            if (atStart && (key[0] == 0 || key[1] != query[1]))
+                continue;
+            const unsigned char* match = nullptr;
+            int64_t length = 0;
+            const int verdict = matcher.Verdict(key, match, length);
+            if (verdict >= 0)
+                take(k, verdict, match, length);
+        }
     }
     if (section.end == ScanEnd::BadBodySize)
         logPrintf("CPart::FindWord bufItem.GetAddrBlockSize() < 0\n");

@@ -16,6 +16,7 @@
 // Searches (FindWord, FindString with its section given) may run on several threads at once:
 // the gathered sections are filed under a lock, and every read of the file takes it too.
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,7 @@
 #include "util/containers/LArray.h"
 #include "util/files/CZFile.h"
 #include "util/files/MappedFile.h"
+#include "util/process/CancelToken.h"
 #include "util/text/SearchMode.h"
 
 class CProgressT;
@@ -123,6 +125,11 @@ public:
     std::unique_ptr<COffsetArray> FindString(const unsigned char* query, int64_t first,
         int64_t last, int16_t* bestLength, CProgressT* progress, SearchMode mode);
 
+    // Whether a section's first search hands the filing of its pair lists to the shared pool,
+    // for a program that searches again and again (the windows' search service), or leaves it
+    // to the section's second search: a one-off look-up would not use them. Off at start.
+    static void SetFilingAhead(bool ahead);
+
     void SetSection(int64_t first, int64_t last);
     int64_t GetFirst() const { return mFirst; }
     int64_t GetLast() const { return mLast; }
@@ -133,6 +140,16 @@ private:
     struct Record;
     enum class ScanEnd { Finished, BadBodySize, NegativeCount, Unreadable };
     struct Matcher;
+    // The filing of a section's pair lists on a pool thread, handed over when the section is
+    // gathered (SetFilingAhead): the search after it then finds them filed instead of filing
+    // them itself.
+    struct Filing {
+        enum class State { Queued, Running, Done };
+        std::mutex lock;
+        std::condition_variable ended;
+        State state = State::Queued; // Done also when taken back before it began
+        CancelToken token;
+    };
     // A section's keys, gathered by one scan of its records when it is first searched, over
     // the section's bytes: in the whole-file image, or read into a copy of its own.
     struct IndexedSection {
@@ -147,11 +164,19 @@ private:
         const unsigned char* block; // the byte at first
         SectionKeys keys;
         ScanEnd end = ScanEnd::Finished; // how the scan that gathered them ended
+        // While not Done, the keys' lists are read and written by the filing alone; null when
+        // the section's second search files them.
+        std::shared_ptr<Filing> filing;
     };
-    // The section's keys, gathered or filed now when not yet: null when the job was cancelled
-    // meanwhile (nothing half-gathered is kept). finished receives whether its pair lists are
-    // filed: a section handed out unfinished may be finished by another search meanwhile, so
-    // its holder reads the keys alone, never the lists.
+    // Hands the filing of the section's lists to the shared pool.
+    static void FileInBackground(IndexedSection& section);
+    // Stops every section's filing: taken back when not begun, else cancelled and waited for.
+    void StopFilings();
+    // The section's keys, gathered or filed now when not yet (unfiled while a pool thread
+    // files them): null when the job was cancelled meanwhile (nothing half-gathered is kept).
+    // finished receives whether its pair lists are filed: a section handed out unfinished may
+    // be finished by another search meanwhile, so its holder reads the keys alone, never the
+    // lists.
     const IndexedSection* SectionOf(int64_t first, int64_t last, bool& finished);
 
     // Calls visit(record) for each record from first to last, their bytes from

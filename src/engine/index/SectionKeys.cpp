@@ -15,18 +15,39 @@ uint32_t pairAt(const unsigned char* bytes)
     return (uint32_t { bytes[0] } << 8) | bytes[1];
 }
 
-// Calls visit(pair) once for each distinct pair of neighbouring bytes of the key.
+// Calls visit(pair, previous) once for each distinct pair of neighbouring bytes of key k, with
+// the key before it that held the pair (-1 for none).
 template <typename Visit>
 void forEachPairOnce(
     const unsigned char* key, int32_t k, std::vector<int32_t>& lastKey, Visit visit)
 {
     for (int i = 1; i < key[0]; ++i) {
         const uint32_t pair = pairAt(key + i);
-        if (lastKey[pair] != k) {
+        const int32_t previous = lastKey[pair];
+        if (previous != k) {
             lastKey[pair] = k;
-            visit(pair);
+            visit(pair, previous);
         }
     }
+}
+
+// The bytes a difference of a key list takes.
+uint32_t differenceSize(int32_t difference)
+{
+    uint32_t size = 1;
+    for (auto rest = static_cast<uint32_t>(difference) >> 7; rest != 0; rest >>= 7)
+        ++size;
+    return size;
+}
+
+// Writes the difference at `at`: the byte after it.
+uint8_t* writeDifference(uint8_t* at, int32_t difference)
+{
+    auto rest = static_cast<uint32_t>(difference);
+    for (; rest >= 0x80; rest >>= 7)
+        *at++ = static_cast<uint8_t>(rest | 0x80);
+    *at++ = static_cast<uint8_t>(rest);
+    return at;
 }
 
 } // namespace
@@ -60,25 +81,35 @@ bool SectionKeys::Finish(const std::function<bool()>& stop)
 
 bool SectionKeys::FileDense(const std::function<bool()>& stop)
 {
-    // Two passes over the keys, counting and then filing: the lists of all pairs share one
+    // Two passes over the keys, sizing and then filing: the lists of all pairs share one
     // block, each list in section order since keys are visited in that order.
+    mDense = true;
     std::vector<int32_t> lastKey(kPairCount, -1);
     mPairStarts.assign(kPairCount + 1, 0);
     for (int32_t k = 0; k < Count(); ++k) {
         if (stop && stop())
             return false;
-        forEachPairOnce(Key(k), k, lastKey, [&](uint32_t pair) { ++mPairStarts[pair + 1]; });
+        forEachPairOnce(Key(k), k, lastKey, [&](uint32_t pair, int32_t previous) {
+            mPairStarts[pair + 1] += differenceSize(k - previous);
+        });
     }
     for (size_t pair = 0; pair < kPairCount; ++pair)
         mPairStarts[pair + 1] += mPairStarts[pair];
     mPairKeys.resize(mPairStarts[kPairCount]);
-    std::vector<uint32_t> next(mPairStarts.begin(), mPairStarts.end() - 1);
+    // Each start serves as its list's write position, ending at the next list's start; they
+    // are moved back one place afterwards.
     lastKey.assign(kPairCount, -1);
     for (int32_t k = 0; k < Count(); ++k) {
         if (stop && stop())
             return false;
-        forEachPairOnce(Key(k), k, lastKey, [&](uint32_t pair) { mPairKeys[next[pair]++] = k; });
+        forEachPairOnce(Key(k), k, lastKey, [&](uint32_t pair, int32_t previous) {
+            uint8_t* at = mPairKeys.data() + mPairStarts[pair];
+            mPairStarts[pair]
+                = static_cast<uint32_t>(writeDifference(at, k - previous) - mPairKeys.data());
+        });
     }
+    std::copy_backward(mPairStarts.begin(), mPairStarts.end() - 2, mPairStarts.end() - 1);
+    mPairStarts[0] = 0;
     return true;
 }
 
@@ -86,6 +117,7 @@ bool SectionKeys::FileSparse(size_t entries, const std::function<bool()>& stop)
 {
     // Pair above key: sorting puts each pair's keys together in section order, and a pair a
     // key holds twice next to itself.
+    mDense = false;
     std::vector<uint64_t> filed;
     filed.reserve(entries);
     for (int32_t k = 0; k < Count(); ++k) {
@@ -97,23 +129,36 @@ bool SectionKeys::FileSparse(size_t entries, const std::function<bool()>& stop)
     }
     std::sort(filed.begin(), filed.end());
     filed.erase(std::unique(filed.begin(), filed.end()), filed.end());
-    mSparsePairs.resize(filed.size());
-    mPairKeys.resize(filed.size());
+    mPairKeys.resize(filed.size() * 5);
+    uint8_t* at = mPairKeys.data();
+    int32_t previous = -1;
     for (size_t i = 0; i < filed.size(); ++i) {
-        mSparsePairs[i] = static_cast<uint16_t>(filed[i] >> 32);
-        mPairKeys[i] = static_cast<int32_t>(static_cast<uint32_t>(filed[i]));
+        const auto pair = static_cast<uint16_t>(filed[i] >> 32);
+        const auto k = static_cast<int32_t>(static_cast<uint32_t>(filed[i]));
+        if (mSparsePairs.empty() || mSparsePairs.back() != pair) {
+            mSparsePairs.push_back(pair);
+            mPairStarts.push_back(static_cast<uint32_t>(at - mPairKeys.data()));
+            previous = -1;
+        }
+        at = writeDifference(at, k - previous);
+        previous = k;
     }
+    mPairKeys.resize(static_cast<size_t>(at - mPairKeys.data()));
+    mPairStarts.push_back(static_cast<uint32_t>(mPairKeys.size()));
     return true;
 }
 
 SectionKeys::Candidates SectionKeys::KeysOfPair(uint32_t pair) const
 {
-    const int32_t* keys = mPairKeys.data();
-    if (!mPairStarts.empty())
+    const uint8_t* keys = mPairKeys.data();
+    if (mDense)
         return { false, keys + mPairStarts[pair], keys + mPairStarts[pair + 1] };
-    const auto [first, last]
-        = std::equal_range(mSparsePairs.begin(), mSparsePairs.end(), static_cast<uint16_t>(pair));
-    return { false, keys + (first - mSparsePairs.begin()), keys + (last - mSparsePairs.begin()) };
+    const auto found
+        = std::lower_bound(mSparsePairs.begin(), mSparsePairs.end(), static_cast<uint16_t>(pair));
+    if (found == mSparsePairs.end() || *found != pair)
+        return { false, keys, keys };
+    const auto i = static_cast<size_t>(found - mSparsePairs.begin());
+    return { false, keys + mPairStarts[i], keys + mPairStarts[i + 1] };
 }
 
 SectionKeys::Candidates SectionKeys::CandidatesFor(const unsigned char* bytes, int64_t length) const

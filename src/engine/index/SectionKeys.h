@@ -39,6 +39,9 @@ inline bool containsBytes(
 
 class SectionKeys {
 public:
+    // The end of a key that ForEachHoldingAt checks.
+    enum class KeyEnd { First, Last };
+
     // Over the block that holds the keys; it outlives this.
     explicit SectionKeys(const unsigned char* block);
 
@@ -62,6 +65,12 @@ public:
     // until visit answers false.
     template <typename Visit>
     void ForEachHolding(const unsigned char* bytes, int64_t length, Visit&& visit) const;
+    // The same for the keys holding the bytes that also begin with their first byte
+    // (KeyEnd::First) or end with their last (KeyEnd::Last): a search whose match must start
+    // or end its key looks at those alone.
+    template <typename Visit>
+    void ForEachHoldingAt(
+        const unsigned char* bytes, int64_t length, KeyEnd end, Visit&& visit) const;
     bool AnyHolds(const unsigned char* bytes, int64_t length) const;
     // The longest start of the bytes, of at least minimum bytes, that some key holds; 0 when
     // none holds even minimum bytes (or minimum exceeds the length).
@@ -69,16 +78,30 @@ public:
 
 private:
     // The keys whose pair list is checked for the bytes: the shortest list of their pairs, or
-    // every key for a single byte.
+    // every key for a single byte. A list holds its key numbers as differences from the number
+    // before (the first from -1), seven bits a byte, low bits first, the top bit set where more
+    // bytes follow: most differences fit one byte, so a list costs about a byte a key instead of
+    // four. The lists are made at a section's second search, and there fresh memory costs more
+    // to touch than the filing itself.
     struct Candidates {
         bool every = true;
-        const int32_t* begin = nullptr;
-        const int32_t* end = nullptr;
+        const uint8_t* begin = nullptr;
+        const uint8_t* end = nullptr;
     };
     Candidates CandidatesFor(const unsigned char* bytes, int64_t length) const;
     // The keys holding the pair, in section order.
     Candidates KeysOfPair(uint32_t pair) const;
+    // Calls visit(k) for each candidate k that holds(k), in section order, until visit answers
+    // false.
+    template <typename Check, typename Visit>
+    void VisitCandidates(const Candidates& candidates, Check&& holds, Visit&& visit) const;
     bool Holds(int32_t k, const unsigned char* bytes, int64_t length) const;
+    // The byte at that end of key k; 0 for an empty key (a damaged index), which holds nothing.
+    unsigned char EndByte(int32_t k, KeyEnd end) const
+    {
+        const unsigned char* key = Key(k);
+        return key[0] == 0 ? 0 : key[end == KeyEnd::First ? 1 : key[0]];
+    }
     bool FileDense(const std::function<bool()>& stop);
     bool FileSparse(size_t entries, const std::function<bool()>& stop);
 
@@ -87,28 +110,63 @@ private:
     bool mFinished = false;
     // A section with many pairs files them in a table of every pair: pair p owns
     // mPairKeys[mPairStarts[p] .. mPairStarts[p + 1]). A smaller one, where that table would
-    // cost more than its keys, keeps the pairs sorted beside their keys: mSparsePairs[i] is the
-    // pair of mPairKeys[i].
+    // cost more than its keys, lists only the pairs it holds, sorted: mSparsePairs[i] owns
+    // mPairKeys[mPairStarts[i] .. mPairStarts[i + 1]).
+    bool mDense = false;
     std::vector<uint32_t> mPairStarts;
     std::vector<uint16_t> mSparsePairs;
-    std::vector<int32_t> mPairKeys;
+    std::vector<uint8_t> mPairKeys;
 };
+
+// The next difference of a list of key numbers.
+inline int32_t readKeyDifference(const uint8_t*& at)
+{
+    uint32_t difference = 0;
+    for (int shift = 0;; shift += 7) {
+        const uint8_t byte = *at++;
+        difference |= static_cast<uint32_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0)
+            return static_cast<int32_t>(difference);
+    }
+}
+
+template <typename Check, typename Visit>
+void SectionKeys::VisitCandidates(const Candidates& candidates, Check&& holds, Visit&& visit) const
+{
+    if (candidates.every) {
+        for (int32_t k = 0; k < Count(); ++k) {
+            if (holds(k) && !visit(k))
+                return;
+        }
+        return;
+    }
+    int32_t k = -1;
+    for (const uint8_t* at = candidates.begin; at != candidates.end;) {
+        k += readKeyDifference(at);
+        if (holds(k) && !visit(k))
+            return;
+    }
+}
 
 template <typename Visit>
 void SectionKeys::ForEachHolding(const unsigned char* bytes, int64_t length, Visit&& visit) const
 {
     if (length < 1)
         return;
-    const Candidates candidates = CandidatesFor(bytes, length);
-    if (candidates.every) {
-        for (int32_t k = 0; k < Count(); ++k) {
-            if (Holds(k, bytes, length) && !visit(k))
-                return;
-        }
+    VisitCandidates(
+        CandidatesFor(bytes, length), [&](int32_t k) { return Holds(k, bytes, length); }, visit);
+}
+
+template <typename Visit>
+void SectionKeys::ForEachHoldingAt(
+    const unsigned char* bytes, int64_t length, KeyEnd end, Visit&& visit) const
+{
+    if (length < 1)
         return;
-    }
-    for (const int32_t* k = candidates.begin; k != candidates.end; ++k) {
-        if (Holds(*k, bytes, length) && !visit(*k))
-            return;
-    }
+    const unsigned char wanted = bytes[end == KeyEnd::First ? 0 : length - 1];
+    // The byte at the key's end first: most keys fail there, and a one-byte look-up tries
+    // every key.
+    VisitCandidates(
+        CandidatesFor(bytes, length),
+        [&](int32_t k) { return EndByte(k, end) == wanted && Holds(k, bytes, length); }, visit);
 }
