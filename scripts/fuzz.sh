@@ -91,10 +91,10 @@ mkdir -p "$crashes"
 # The sanitizer options of a target, ahead of any in the caller's ASAN_OPTIONS (which win).
 # stardict: memory that leaves the quarantine stays mapped for the next allocations instead
 # of being handed back to the system every few seconds. Handing it back cost a madvise per
-# size class and a page fault per page when it was used again: on this target's churn of
-# large inputs about a tenth of the run (paired runs, 13 % less processor time). It changes
-# nothing in what is caught - freed memory still waits its turn in the quarantine, poisoned -
-# and keeps the peak about 70 MB higher, far below -rss_limit_mb.
+# size class and a page fault per page when it was used again: with this target's churn of
+# large inputs, 6-7 % of a run's time went to the madvise calls alone. It changes nothing in
+# what is caught - freed memory still waits its turn in the quarantine, poisoned - and keeps
+# the peak about 100 MB higher, far below -rss_limit_mb.
 asan_options() {
   local options=
   case $1 in
