@@ -88,6 +88,21 @@ fi
 crashes="$build/crashes"
 mkdir -p "$crashes"
 
+# The sanitizer options of a target, ahead of any in the caller's ASAN_OPTIONS (which win).
+# stardict: memory that leaves the quarantine stays mapped for the next allocations instead
+# of being handed back to the system every few seconds. Handing it back cost a madvise per
+# size class and a page fault per page when it was used again: with this target's churn of
+# large inputs, 6-7 % of a run's time went to the madvise calls alone. It changes nothing in
+# what is caught - freed memory still waits its turn in the quarantine, poisoned - and keeps
+# the peak about 100 MB higher, far below -rss_limit_mb.
+asan_options() {
+  local options=
+  case $1 in
+    stardict) options=allocator_release_to_os_interval_ms=-1 ;;
+  esac
+  echo "$options${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+}
+
 # Fuzzes or replays one target (on the core given, "" for any) and leaves its table row in
 # fuzz-NAME.row or replay-NAME.row; fails when the run stopped at a finding. The two steps
 # below read its locals.
@@ -103,8 +118,10 @@ one_target() {
   fi
   local corpus="$build/corpus/$name"
   mkdir -p "$corpus"
-  local pin=()
-  [[ -n $core ]] && pin=(taskset -c "$core")
+  # What the program is started with: its core, if any, and its sanitizer options.
+  local launch=()
+  [[ -n $core ]] && launch=(taskset -c "$core")
+  launch+=(env "ASAN_OPTIONS=$(asan_options "$name")")
   if $replay; then replay_target; else run_target; fi
 }
 
@@ -117,7 +134,7 @@ run_target() {
   # -reload=0: each target is the only writer of its corpus folder, so looking for inputs
   # another process added finds none; it costs a listing and a stat of each of the folder's
   # thousands of files every second in which the run kept or reduced an input.
-  (cd "$build" && "${pin[@]}" "$program" -max_total_time="$seconds" -timeout=10 -reload=0 \
+  (cd "$build" && "${launch[@]}" "$program" -max_total_time="$seconds" -timeout=10 -reload=0 \
      -rss_limit_mb=2048 -malloc_limit_mb=2048 -print_final_stats=1 -print_funcs=0 \
      -artifact_prefix="$crashes/$name-" "$corpus" "$top/fuzz/corpus/$name") >"$log" 2>&1 ||
     run_status=$?
@@ -152,7 +169,7 @@ replay_target() {
   # seconds (user and system), which other load on the core changes less than the wall time.
   timed() {
     local TIMEFORMAT='%3U %3S' times
-    times=$({ time (cd "$build" && "${pin[@]}" "$program" -runs=0 -timeout=10 \
+    times=$({ time (cd "$build" && "${launch[@]}" "$program" -runs=0 -timeout=10 \
       -rss_limit_mb=2048 -malloc_limit_mb=2048 -print_funcs=0 "$@" \
       >"$build/replay-$name.log" 2>&1); } 2>&1) || return
     awk -v times="$times" 'BEGIN { split(times, t, " "); printf "%.3f", t[1] + t[2] }'
