@@ -240,6 +240,15 @@ private:
     std::optional<int64_t> KeyGramLevels(
         int64_t wordLength, int64_t minimum, bool fuzzy, SearchMode mode) const;
 
+    // Word index scan steps (UDictIndexSearch.cpp).
+    struct KeyScanSetup;
+    struct KeyScan;
+    // Reads the pair index's candidates that lie in [from, to) into the scan, in pieces on
+    // idle threads of the shared pool when there are many. False when the search's job was
+    // cancelled.
+    bool ScanCandidates(
+        const std::vector<uint32_t>& candidates, int64_t from, int64_t to, KeyScan& scan) const;
+
     // Entry access steps (UDictEntries.cpp).
     // What FindWordOffsets looked up and matched, in units.
     struct WordLookup {
