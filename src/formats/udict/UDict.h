@@ -269,6 +269,14 @@ private:
 
     // Rendering steps (UDictRender.cpp).
     struct RenderPass;
+    struct PreparedEntry;
+    // The language in which RenderEntry writes an entry of the kind through the matcher alone;
+    // nothing for kinds that write entries in other ways too.
+    std::optional<int> MatcherOnlyLanguage() const;
+    // Entries [0, count) of offsets read, cleaned up and matched as the pass would, in pieces
+    // on idle threads of the shared pool; each has a reader of its own.
+    std::vector<PreparedEntry> PrepareEntries(
+        const RenderPass& pass, const std::vector<int32_t>& offsets, size_t count);
     // The per-kind clean-ups of one entry before it is rendered; false when the word-type
     // filter rejects it.
     bool CleanUpEntry(RenderPass& pass, int hit, char* entry, int64_t& length);
