@@ -483,8 +483,8 @@ void UDict::KeyScan::Join(const KeyScan& later)
     } else if (rank(later) == rank(*this) && best > 0) {
         if (bestKey[0] == 0)
             std::copy(std::begin(later.bestKey), std::end(later.bestKey), bestKey);
-        const size_t room = static_cast<size_t>(kMaxWordHits) - std::min(found.size(),
-            static_cast<size_t>(kMaxWordHits));
+        const size_t room = static_cast<size_t>(kMaxWordHits)
+            - std::min(found.size(), static_cast<size_t>(kMaxWordHits));
         found.insert(found.end(), later.found.begin(),
             later.found.begin() + static_cast<std::ptrdiff_t>(std::min(room, later.found.size())));
     }
@@ -512,10 +512,10 @@ bool UDict::ScanCandidates(
         }
         return true;
     };
-    const int pieces = std::clamp(
-        std::min(static_cast<int>(candidates.size() / kCandidatesPerPiece),
-            QThreadPool::globalInstance()->maxThreadCount()),
-        1, kMostScanPieces);
+    const int pieces
+        = std::clamp(std::min(static_cast<int>(candidates.size() / kCandidatesPerPiece),
+                         QThreadPool::globalInstance()->maxThreadCount()),
+            1, kMostScanPieces);
     if (pieces == 1) {
         CancelPoll cancelled;
         scanRange(scan, 0, candidates.size(), cancelled);

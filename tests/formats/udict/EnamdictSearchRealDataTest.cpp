@@ -133,20 +133,21 @@ TEST_F(EnamdictSample, EntriesReadAheadEndWhereEntriesReadOneByOneEnd)
     ASSERT_NE(dict, nullptr);
     RecordingProgress progress;
     ASSERT_TRUE(dict->MakeIndex(&progress));
-    const std::pair<const char*, SearchMode> searches[] = { { "た", SearchMode::AnyMatch },
-        { "た", SearchMode::Contains }, { "子", SearchMode::EndsWith }, { "st", SearchMode::AnyMatch } };
+    const std::pair<const char*, SearchMode> searches[]
+        = { { "た", SearchMode::AnyMatch }, { "た", SearchMode::Contains },
+              { "子", SearchMode::EndsWith }, { "st", SearchMode::AnyMatch } };
     for (const auto& [query, mode] : searches) {
         for (const int64_t capacity : { 1500, 4000 }) {
             bool readAheadOverflowed = false;
             bool oneByOneOverflowed = false;
-            const std::string readAhead = searchDigest(*dict, QString::fromUtf8(query), mode, 1000,
-                capacity, &readAheadOverflowed);
-            const std::string oneByOne = searchDigest(*dict, QString::fromUtf8(query), mode, 100,
-                capacity, &oneByOneOverflowed);
+            const std::string readAhead = searchDigest(
+                *dict, QString::fromUtf8(query), mode, 1000, capacity, &readAheadOverflowed);
+            const std::string oneByOne = searchDigest(
+                *dict, QString::fromUtf8(query), mode, 100, capacity, &oneByOneOverflowed);
             EXPECT_TRUE(readAheadOverflowed) << query << " " << capacity;
             EXPECT_TRUE(oneByOneOverflowed) << query << " " << capacity;
-            EXPECT_EQ(readAhead, oneByOne) << query << " mode " << static_cast<int>(mode) << " "
-                                           << capacity;
+            EXPECT_EQ(readAhead, oneByOne)
+                << query << " mode " << static_cast<int>(mode) << " " << capacity;
         }
     }
 }

@@ -111,8 +111,8 @@ TEST(KeyGrams, CandidatesReadInPiecesFindWhatOneReadingFinds)
         // qx: inside the keys first, at their ends after; wz: at the ends first, at the starts
         // after; a few keys of both.
         text += (i < 40000 ? "aqx" + n : "b" + n + "qx") + ' '
-            + (i < 10000 ? "c" + n + "wz" : "wz" + n + "d") + ' '
-            + (i % 9000 == 5 ? "qxwz" : "e") + n + '\n';
+            + (i < 10000 ? "c" + n + "wz" : "wz" + n + "d") + ' ' + (i % 9000 == 5 ? "qxwz" : "e")
+            + n + '\n';
     }
     const auto indexed = indexedDict(folder, "many.txt", text);
     ASSERT_TRUE(indexed->LoadKeyGrams());
