@@ -1,9 +1,11 @@
 #include "engine/index/GramIndex.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -226,9 +228,9 @@ TEST(GramIndex, ACheckStoppedByACancelRemovesNothingAndIsMadeAgainLater)
     }
 }
 
-// A large index is checked on a thread of its own from checkSoon() on: the first call that
-// needs the check answers as a check of its own would, and an index dropped while its check
-// runs stops it.
+// A large index is checked on a thread of its own after checkSoon(): the first call that
+// needs the check answers as a check of its own would, whether it finds the check made,
+// running or not begun, and an index dropped while its check runs stops it.
 TEST(GramIndex, ACheckBegunEarlyAnswersAsTheCheckOfTheFirstCall)
 {
     const RandomRecords made(200000);
@@ -239,10 +241,10 @@ TEST(GramIndex, ACheckBegunEarlyAnswersAsTheCheckOfTheFirstCall)
     garbled[garbled.size() / 2] ^= 0x04;
     for (const bool sound : { true, false }) {
         writeFile(made.path, sound ? intact : garbled);
-        {
+        for (const auto pause : { std::chrono::milliseconds(0), GramIndex::kCheckPause }) {
             GramIndex dropped;
             ASSERT_TRUE(dropped.open(made.path, stamp));
-            dropped.checkSoon();
+            dropped.checkSoon(pause);
         }
         // Whether the dropped check ended or not, a sound file is never removed.
         if (sound) {
@@ -251,7 +253,9 @@ TEST(GramIndex, ACheckBegunEarlyAnswersAsTheCheckOfTheFirstCall)
         writeFile(made.path, sound ? intact : garbled);
         GramIndex grams;
         ASSERT_TRUE(grams.open(made.path, stamp));
-        grams.checkSoon();
+        grams.checkSoon(std::chrono::milliseconds(0));
+        // Most often the check has begun by now; the answers are the same if not.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(grams.candidates(Codes { 0x3001 }).has_value(), sound);
         EXPECT_EQ(grams.intact(), sound);
         EXPECT_EQ(std::filesystem::exists(made.path), sound);

@@ -4,7 +4,9 @@
 #include <array>
 #include <bit>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include <fcntl.h>
@@ -380,7 +382,7 @@ bool GramIndex::intact() const
     return checkHeld(isJobCancelled);
 }
 
-void GramIndex::checkSoon()
+void GramIndex::checkSoon(std::chrono::milliseconds pause)
 {
     // About the cost of starting a thread: checked at once.
     constexpr size_t kCheckedHere = 256 * 1024;
@@ -390,7 +392,12 @@ void GramIndex::checkSoon()
         intact();
         return;
     }
-    mBackgroundCheck = std::jthread([this](const std::stop_token& stop) {
+    mBackgroundCheck = std::jthread([this, pause](const std::stop_token& stop) {
+        std::mutex waiting;
+        std::unique_lock paused(waiting);
+        std::condition_variable_any().wait_for(paused, stop, pause, [] { return false; });
+        if (stop.stop_requested())
+            return;
         const std::lock_guard lock(mCheck);
         checkHeld([&stop] { return stop.stop_requested(); });
     });

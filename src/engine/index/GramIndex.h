@@ -19,6 +19,7 @@
 //   if (grams.open(gramPath, stampOf(indexPath)) || grams.build(builder, gramPath, stampOf(indexPath)))
 //       for (uint32_t at : grams.candidates(queryCodes)) check(at);
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -100,9 +101,12 @@ public:
     // A check the calling job's cancel stops answers false and is made again next time; so
     // does a wait for the check checkSoon() started.
     bool intact() const;
-    // Begins the check of intact() now: a large index on a thread of its own, so that the
-    // first search that needs it does not pay for reading the whole file; a small one here.
-    void checkSoon();
+    // Begins the check of intact(): a large index on a thread of its own after the pause, so
+    // that the first search that needs it does not pay for reading the whole file; a small
+    // one here and now. The default pause lets the other dictionaries load first and a
+    // short-lived program (a look-up from the command line) end before it, paying nothing.
+    static constexpr std::chrono::milliseconds kCheckPause { 300 };
+    void checkSoon(std::chrono::milliseconds pause = kCheckPause);
     int64_t sizeInBytes() const { return static_cast<int64_t>(mBytes.size()); }
 
 private:
