@@ -1,10 +1,10 @@
 // The styled search of one universal dictionary, ENAMDICT of the warm data folder, for the
-// one-character keystrokes that are its slowest in the window's search: one row per query and
+// short keystrokes that are its slowest in the window's search: one row per query and
 // mode, each search as a task of the search service runs it (the first fit), timed in thread
 // CPU. Its dictionary, word index and pair index are copied, with their times, into the bench
 // folder, so that nothing is rebuilt or written in the user's folder. Under callgrind,
 // --toggle-collect='UDict::SearchString*' counts the searches alone (the warm-up goes through
-// the headword search).
+// the headword search). FirstInsideSearch times the first contains search after a load.
 
 #include "BenchSupport.h"
 #include "dictset/HeadwordMerge.h"
@@ -15,9 +15,11 @@
 #include "util/files/DataFolder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QCryptographicHash>
@@ -43,6 +45,9 @@ const Keystroke kKeystrokes[] = {
     { "と", SearchMode::EndsWith },
     { "さ", SearchMode::BeginsWith },
     { "い", SearchMode::Contains },
+    { "た", SearchMode::BeginsWith },
+    { "あ", SearchMode::BeginsWith },
+    { "co", SearchMode::BeginsWith },
 };
 
 // The warm folder's enamdict and its indexes copied with their times; empty without them.
@@ -113,5 +118,33 @@ BENCHMARK(StyledKeystroke)
     ->DenseRange(0, static_cast<int64_t>(std::size(kKeystrokes)) - 1)
     ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
+
+// The first contains search of 食 after the dictionary was loaded afresh (a new mapping of its
+// indexes, as in a new process), the given milliseconds after the load: the time a user takes
+// to type, in which the load's work on other threads can end. Timed in wall time.
+void FirstInsideSearch(benchmark::State& state)
+{
+    if (enamdictCopy().empty()) {
+        state.SkipWithError("no warm data folder: run scripts/default-dicts.sh");
+        return;
+    }
+    SearchRequest request = SearchRequest::fromUser(QStringLiteral("食"));
+    request.settings.mode = SearchMode::Contains;
+    request.languageFilter = false;
+    Latencies latencies;
+    for (auto _ : state) {
+        const auto dict
+            = createUDict(enamdictCopy().c_str(), DictKind::Enamdic, UDictRoad::NamedLoader);
+        if (!dict->MakeIndex(nullptr)) {
+            state.SkipWithError("the copied index does not load");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+        latencies.time(
+            [&] { benchmark::DoNotOptimize(searchStyledInDict(*dict, request, kFirstStyledFit)); });
+    }
+    latencies.report(state);
+}
+BENCHMARK(FirstInsideSearch)->Arg(0)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

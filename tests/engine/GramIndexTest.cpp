@@ -1,9 +1,11 @@
 #include "engine/index/GramIndex.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -223,5 +225,44 @@ TEST(GramIndex, ACheckStoppedByACancelRemovesNothingAndIsMadeAgainLater)
         EXPECT_EQ(grams.candidates(Codes { 0x3001 }).has_value(), sound);
         // A garbled file is removed once the check was made whole.
         EXPECT_EQ(std::filesystem::exists(made.path), sound);
+    }
+}
+
+// A large index is checked on a thread of its own after checkSoon(): the first call that
+// needs the check answers as a check of its own would, whether it finds the check made,
+// running or not begun, and an index dropped while its check runs stops it.
+TEST(GramIndex, ACheckBegunEarlyAnswersAsTheCheckOfTheFirstCall)
+{
+    const RandomRecords made(200000);
+    const std::string intact = readFile(made.path);
+    ASSERT_GT(intact.size(), 256u * 1024);
+    const IndexedFileStamp stamp = IndexedFileStamp::of(made.indexed);
+    std::string garbled = intact;
+    garbled[garbled.size() / 2] ^= 0x04;
+    for (const bool sound : { true, false }) {
+        writeFile(made.path, sound ? intact : garbled);
+        for (const auto pause : { std::chrono::milliseconds(0), GramIndex::kCheckPause }) {
+            GramIndex dropped;
+            ASSERT_TRUE(dropped.open(made.path, stamp));
+            dropped.checkSoon(pause);
+        }
+        // Whether the dropped check ended or not, a sound file is never removed.
+        if (sound) {
+            EXPECT_TRUE(std::filesystem::exists(made.path));
+        }
+        writeFile(made.path, sound ? intact : garbled);
+        GramIndex grams;
+        ASSERT_TRUE(grams.open(made.path, stamp));
+        grams.checkSoon(std::chrono::milliseconds(0));
+        // Most often the check has begun by now; the answers are the same if not.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(grams.candidates(Codes { 0x3001 }).has_value(), sound);
+        EXPECT_EQ(grams.intact(), sound);
+        EXPECT_EQ(std::filesystem::exists(made.path), sound);
+        // Opened again, the index checks afresh.
+        writeFile(made.path, intact);
+        ASSERT_TRUE(grams.open(made.path, stamp));
+        grams.checkSoon();
+        EXPECT_TRUE(grams.intact());
     }
 }

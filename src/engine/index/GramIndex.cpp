@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include <fcntl.h>
@@ -332,6 +335,8 @@ bool GramIndex::build(
 
 void GramIndex::close()
 {
+    // A check still reading the bytes stops first.
+    mBackgroundCheck = {};
     mFile.unmap();
     mBuilt.reset();
     mBytes = {};
@@ -366,15 +371,48 @@ bool GramIndex::intact() const
 {
     if (!isOpen())
         return false;
-    const std::lock_guard lock(mCheck);
+    // A check begun by checkSoon() holds the lock until its end: a cancelled search stops
+    // waiting for it.
+    constexpr auto kCancelPoll = std::chrono::milliseconds(1);
+    std::unique_lock lock(mCheck, std::defer_lock);
+    while (!lock.try_lock_for(kCancelPoll)) {
+        if (isJobCancelled())
+            return false;
+    }
+    return checkHeld(isJobCancelled);
+}
+
+void GramIndex::checkSoon(std::chrono::milliseconds pause)
+{
+    // About the cost of starting a thread: checked at once.
+    constexpr size_t kCheckedHere = 256 * 1024;
+    if (!isOpen())
+        return;
+    if (mBytes.size() <= kCheckedHere) {
+        intact();
+        return;
+    }
+    mBackgroundCheck = std::jthread([this, pause](const std::stop_token& stop) {
+        std::mutex waiting;
+        std::unique_lock paused(waiting);
+        std::condition_variable_any().wait_for(paused, stop, pause, [] { return false; });
+        if (stop.stop_requested())
+            return;
+        const std::lock_guard lock(mCheck);
+        checkHeld([&stop] { return stop.stop_requested(); });
+    });
+}
+
+template <typename Stop> bool GramIndex::checkHeld(Stop stop) const
+{
     if (mChecked)
         return mIntact;
     const unsigned char* body = mBytes.data() + sizeof(GramFileHeader);
     const auto length = static_cast<int64_t>(mBytes.size() - sizeof(GramFileHeader));
-    // The first search pays for reading the whole file (tens of milliseconds for a large
-    // one, most of it faulting the pages in), so a cancelled search stops it and the next one
-    // checks again. The bucket table is walked after, when its pages are in.
-    const std::optional<uint32_t> checksum = checksumOf(body, length, isJobCancelled);
+    // Reading the whole file takes tens of milliseconds for a large one, most of it faulting
+    // the pages in: a stop is heard between pieces, and the next call checks again. The
+    // bucket table is walked after, when its pages are in.
+    const std::optional<uint32_t> checksum = checksumOf(body, length, stop);
     if (!checksum)
         return false;
     const uint32_t buckets = 1u << mBucketBits;
@@ -425,8 +463,17 @@ template <typename Visit> void decodeBucket(std::span<const unsigned char> bytes
 
 std::optional<std::vector<uint32_t>> GramIndex::candidates(std::span<const uint64_t> codes) const
 {
-    if (codes.empty() || !intact())
+    std::vector<uint32_t> held;
+    if (!candidates(codes, held))
         return std::nullopt;
+    return held;
+}
+
+bool GramIndex::candidates(std::span<const uint64_t> codes, std::vector<uint32_t>& held) const
+{
+    held.clear();
+    if (codes.empty() || !intact())
+        return false;
     std::vector<std::span<const unsigned char>> lists;
     if (codes.size() == 1) {
         lists.push_back(bucket(singleHash(codes[0])));
@@ -437,21 +484,24 @@ std::optional<std::vector<uint32_t>> GramIndex::candidates(std::span<const uint6
     // The shortest list first: every other one only removes from it.
     std::sort(lists.begin(), lists.end(),
         [](const auto& a, const auto& b) { return a.size() < b.size(); });
-    std::vector<uint32_t> held;
+    // Each position takes a byte at least: one allocation holds them, where growing the list
+    // would map and fault in fresh pages at every step for a long one.
+    held.reserve(lists[0].size());
     decodeBucket(lists[0], [&](uint32_t position) { held.push_back(position); });
-    std::vector<uint32_t> kept;
+    // Kept in place: a position stays only when the next list holds it too. Each one held is
+    // kept once at most, so the kept never overtake the ones still to read.
     for (size_t i = 1; i < lists.size() && !held.empty(); ++i) {
         if (lists[i].data() == lists[i - 1].data())
             continue;
-        kept.clear();
         size_t at = 0;
+        size_t kept = 0;
         decodeBucket(lists[i], [&](uint32_t position) {
             while (at < held.size() && held[at] < position)
                 ++at;
             if (at < held.size() && held[at] == position)
-                kept.push_back(position);
+                held[kept++] = held[at++];
         });
-        held.swap(kept);
+        held.resize(kept);
     }
-    return held;
+    return true;
 }

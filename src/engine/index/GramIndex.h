@@ -19,12 +19,14 @@
 //   if (grams.open(gramPath, stampOf(indexPath)) || grams.build(builder, gramPath, stampOf(indexPath)))
 //       for (uint32_t at : grams.candidates(queryCodes)) check(at);
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "util/files/MappedFile.h"
@@ -92,9 +94,19 @@ public:
     // when the index cannot narrow the search (no codes, not open, or its checksum failed: the
     // caller then reads every record).
     std::optional<std::vector<uint32_t>> candidates(std::span<const uint64_t> codes) const;
+    // The same into held, whose room is kept for the next look-up: false (held empty) for
+    // nothing.
+    bool candidates(std::span<const uint64_t> codes, std::vector<uint32_t>& held) const;
     // Whether the mapped bytes are those written (checked once); a file that fails is removed.
-    // A check the calling job's cancel stops answers false and is made again next time.
+    // A check the calling job's cancel stops answers false and is made again next time; so
+    // does a wait for the check checkSoon() started.
     bool intact() const;
+    // Begins the check of intact(): a large index on a thread of its own after the pause, so
+    // that the first search that needs it does not pay for reading the whole file; a small
+    // one here and now. The default pause lets the other dictionaries load first and a
+    // short-lived program (a look-up from the command line) end before it, paying nothing.
+    static constexpr std::chrono::milliseconds kCheckPause { 300 };
+    void checkSoon(std::chrono::milliseconds pause = kCheckPause);
     int64_t sizeInBytes() const { return static_cast<int64_t>(mBytes.size()); }
 
 private:
@@ -102,6 +114,9 @@ private:
     // when it does not.
     bool attach(std::span<const unsigned char> bytes, const IndexedFileStamp& stamp);
     void close();
+    // The check of intact() under the held lock, stopped (nothing kept) when stop() answers
+    // true between pieces.
+    template <typename Stop> bool checkHeld(Stop stop) const;
     std::span<const unsigned char> bucket(uint64_t hash) const;
 
     MappedFile mFile; // an index opened from its file,
@@ -111,10 +126,12 @@ private:
     const uint32_t* mBucketStarts = nullptr;
     const unsigned char* mPostings = nullptr;
     uint32_t mChecksum = 0;
-    // Guards the check; a check is done once its end is reached.
-    mutable std::mutex mCheck;
+    // Guards the check, held for its length; a check is done once its end is reached.
+    mutable std::timed_mutex mCheck;
     mutable bool mChecked = false;
     mutable bool mIntact = false;
+    // Last: stopped and joined before the bytes it reads go.
+    std::jthread mBackgroundCheck;
 };
 
 // The path of the gram index beside an index file.

@@ -240,6 +240,15 @@ private:
     std::optional<int64_t> KeyGramLevels(
         int64_t wordLength, int64_t minimum, bool fuzzy, SearchMode mode) const;
 
+    // Word index scan steps (UDictIndexSearch.cpp).
+    struct KeyScanSetup;
+    struct KeyScan;
+    // Reads the pair index's candidates that lie in [from, to) into the scan, in pieces on
+    // idle threads of the shared pool when there are many. False when the search's job was
+    // cancelled.
+    bool ScanCandidates(
+        const std::vector<uint32_t>& candidates, int64_t from, int64_t to, KeyScan& scan) const;
+
     // Entry access steps (UDictEntries.cpp).
     // What FindWordOffsets looked up and matched, in units.
     struct WordLookup {
@@ -260,6 +269,14 @@ private:
 
     // Rendering steps (UDictRender.cpp).
     struct RenderPass;
+    struct PreparedEntry;
+    // The language in which RenderEntry writes an entry of the kind through the matcher alone;
+    // nothing for kinds that write entries in other ways too.
+    std::optional<int> MatcherOnlyLanguage() const;
+    // Entries [0, count) of offsets read, cleaned up and matched as the pass would, in pieces
+    // on idle threads of the shared pool; each has a reader of its own.
+    std::vector<PreparedEntry> PrepareEntries(
+        const RenderPass& pass, const std::vector<int32_t>& offsets, size_t count);
     // The per-kind clean-ups of one entry before it is rendered; false when the word-type
     // filter rejects it.
     bool CleanUpEntry(RenderPass& pass, int hit, char* entry, int64_t& length);

@@ -15,6 +15,8 @@
 #include "japanese/TextConverter.h"
 #include "util/containers/Int32Set.h"
 #include "util/files/FilePaths.h"
+#include "util/process/CancelToken.h"
+#include "util/process/ParallelWork.h"
 #include "util/process/Progress.h"
 #include "util/process/UserInput.h"
 #include "util/text/CStrings.h"
@@ -22,10 +24,15 @@
 #include "util/text/UniChars.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include <QThreadPool>
 
 namespace {
 
@@ -44,6 +51,13 @@ constexpr int kCatalogByScript = 1;
 constexpr int64_t kKeysWorthWalking = 20000;
 // About the average record of a names dictionary: the keys of a range of records.
 constexpr int64_t kTypicalRecordBytes = 20;
+// Candidates of the pair index scanned on one thread at least before the scan is cut into
+// pieces on other threads (a piece reads about a millisecond's worth), at most so many pieces,
+// each taken a block at a time and split no finer than kLeastCandidateSplit a side.
+constexpr size_t kCandidatesPerPiece = 16384;
+constexpr int kMostScanPieces = 4;
+constexpr size_t kCandidateBlock = 1024;
+constexpr size_t kLeastCandidateSplit = 4096;
 
 bool isJapaneseLanguage(int16_t language)
 {
@@ -119,7 +133,8 @@ bool UDict::LoadKeyGrams()
     const std::string path = gramIndexPath(indexPath);
     const IndexedFileStamp stamp = IndexedFileStamp::of(indexPath);
     auto grams = std::make_unique<GramIndex>();
-    // A missing, stale or cut file is made again; a garbled one is found out on first use.
+    // A missing, stale or cut file is made again; a garbled one is found out by the check
+    // begun here, before the first search that needs it.
     if (!grams->open(path, stamp)) {
         GramIndexBuilder builder;
         char16_t key[kWordSlotUnits];
@@ -139,6 +154,7 @@ bool UDict::LoadKeyGrams()
             return false;
         }
     }
+    grams->checkSoon();
     mKeyGrams = std::move(grams);
     return true;
 }
@@ -333,6 +349,207 @@ std::vector<int32_t>& UDict::FindWords(char16_t (*words)[kWordSlotUnits], int co
     return offsets;
 }
 
+// What a scan of index records for one word looks for, the same for every piece of it.
+struct UDict::KeyScanSetup {
+    const char16_t* word;
+    int64_t wordLength;
+    double bytesPerUnit;
+    int64_t minimum;
+    bool fuzzy;
+    SearchMode mode;
+    bool keepsBestKey;
+    // The best key whole rather than its matched part.
+    bool wholeBestKey;
+    // Only whole words count from the start.
+    bool wholeOnlyAtStart;
+    // The word's character found from the keys' bytes, when it can be.
+    const EucKeyMatch* byteMatch;
+};
+
+// A scan of index records in order: the longest part of the word found so far and the entries
+// of the records that hold it. A scan of many records is cut into pieces, each scanned on its
+// own from the same start and then joined in order: that finds what one scan of them all finds,
+// because a record counts or not by its own key and the best so far only ever grows.
+struct UDict::KeyScan {
+    KeyScan(const UDict& owner, const KeyScanSetup& scanSetup)
+        : dict(owner)
+        , setup(scanSetup)
+        , wholeOnly(scanSetup.wholeOnlyAtStart)
+        , decoder(owner.KeyDecoder())
+    {
+    }
+
+    // One record of the scan; true once no later record can change the outcome: the whole
+    // word found, only whole words counting, and the hits full.
+    bool Consider(const WordIndexRecord& record);
+    // The findings of the scan of the records after this one's, taken into this one.
+    void Join(const KeyScan& later);
+
+    const UDict& dict;
+    const KeyScanSetup& setup;
+    int64_t best = 0;
+    bool wholeOnly;
+    // A record that is not whole in the index ended the scan.
+    bool cut = false;
+    // The search's cancel stopped it: it found nothing that counts.
+    bool cancelled = false;
+    std::vector<int32_t> found;
+    char16_t bestKey[kWordSlotUnits] = {};
+    int32_t bestDistance = kFuzzyDistanceLimit;
+    // Made on the first fuzzy comparison: its first matrix is larger than a small search.
+    std::optional<EditDistanceMatrix> distances;
+    TextDecoder* decoder;
+    char16_t key[kWordSlotUnits];
+};
+
+bool UDict::KeyScan::Consider(const WordIndexRecord& record)
+{
+    const char16_t* const word = setup.word;
+    const int64_t wordLength = setup.wordLength;
+    int64_t keyLength = -1;
+    int64_t length = 0;
+    int64_t at = 0;
+    bool atStart = false;
+    bool atEnd = false;
+    const auto walked = setup.byteMatch
+        ? setup.byteMatch->firstOccurrence(record.key, record.keyLength)
+        : std::nullopt;
+    if (walked) {
+        length = walked->found ? 1 : 0;
+        if (length == 0 || length < best || length < setup.minimum)
+            return false;
+        at = walked->at;
+        atStart = walked->atStart;
+        atEnd = walked->atEnd;
+    } else {
+        keyLength = dict.DecodeKey(record, key, decoder);
+        int64_t bonus = 0;
+        if (setup.fuzzy && bestDistance > 0) {
+            if (!distances)
+                distances.emplace();
+            const int32_t distance = distances->Distance(word, key, bestDistance + 1);
+            if (distance < bestDistance) {
+                if (setup.keepsBestKey)
+                    std::copy(key, key + keyLength + 1, bestKey);
+                bestDistance = distance;
+                bonus = static_cast<int64_t>(
+                    static_cast<double>(wordLength - distance) * setup.bytesPerUnit);
+            }
+        }
+        const char16_t* match = findLongestMatchUni(key, word, &length);
+        length = std::max(length, bonus);
+        if (length == 0 || !match || length < best || length < setup.minimum)
+            return false;
+        at = match - key;
+        atStart = at == 0 || isUnicodeDelimiter(key[at - 1]);
+        atEnd = at + length >= keyLength || isUnicodeDelimiter(key[at + length]);
+    }
+    const bool whole = length == wordLength && matchModeAccepts(atStart, atEnd, setup.mode);
+    if (wholeOnly && !whole)
+        return false;
+    const bool better = length > best || (whole && !wholeOnly);
+    if (setup.keepsBestKey && (better || bestKey[0] == 0)) {
+        if (keyLength < 0)
+            keyLength = dict.DecodeKey(record, key, decoder);
+        const int64_t keyFrom = setup.wholeBestKey ? 0 : at;
+        const int64_t count = setup.wholeBestKey ? keyLength : std::min(length, keyLength - at);
+        std::copy(key + keyFrom, key + keyFrom + count, bestKey);
+        bestKey[count] = 0;
+    }
+    if (better) {
+        best = length;
+        wholeOnly = whole;
+        found.clear();
+    }
+    for (int i = 0; i < record.count && found.size() < static_cast<size_t>(kMaxWordHits); ++i)
+        found.push_back(static_cast<int32_t>(record.OffsetAt(i)));
+    return !setup.fuzzy && wholeOnly && best == wordLength
+        && found.size() >= static_cast<size_t>(kMaxWordHits);
+}
+
+void UDict::KeyScan::Join(const KeyScan& later)
+{
+    // Records past one that ended the scan are never read by it.
+    if (cut)
+        return;
+    cut = later.cut;
+    // A whole word is found only with the word's whole length, the longest there is.
+    const auto rank = [](const KeyScan& scan) { return std::pair(scan.best, scan.wholeOnly); };
+    if (rank(later) > rank(*this)) {
+        best = later.best;
+        wholeOnly = later.wholeOnly;
+        found = later.found;
+        std::copy(std::begin(later.bestKey), std::end(later.bestKey), bestKey);
+    } else if (rank(later) == rank(*this) && best > 0) {
+        if (bestKey[0] == 0)
+            std::copy(std::begin(later.bestKey), std::end(later.bestKey), bestKey);
+        const size_t room = static_cast<size_t>(kMaxWordHits)
+            - std::min(found.size(), static_cast<size_t>(kMaxWordHits));
+        found.insert(found.end(), later.found.begin(),
+            later.found.begin() + static_cast<std::ptrdiff_t>(std::min(room, later.found.size())));
+    }
+}
+
+bool UDict::ScanCandidates(
+    const std::vector<uint32_t>& candidates, int64_t from, int64_t to, KeyScan& scan) const
+{
+    const auto scanRange = [&](KeyScan& into, size_t first, size_t last, CancelPoll& cancelled) {
+        for (size_t i = first; i < last; ++i) {
+            const uint32_t position = candidates[i];
+            if (position < from || position >= to)
+                continue;
+            const auto record = IndexRecordAt(position);
+            if (!record) {
+                into.cut = true;
+                return false;
+            }
+            if (cancelled()) {
+                into.cancelled = true;
+                return false;
+            }
+            if (into.Consider(*record))
+                return false;
+        }
+        return true;
+    };
+    const int pieces
+        = std::clamp(std::min(static_cast<int>(candidates.size() / kCandidatesPerPiece),
+                         QThreadPool::globalInstance()->maxThreadCount()),
+            1, kMostScanPieces);
+    if (pieces == 1) {
+        CancelPoll cancelled;
+        scanRange(scan, 0, candidates.size(), cancelled);
+        return !scan.cancelled;
+    }
+    // Each range of the candidates is scanned a block at a time; a thread done with its own
+    // splits the largest rest, so that the pieces end together.
+    SplitRanges ranges(candidates.size(), pieces, kLeastCandidateSplit);
+    std::vector<std::unique_ptr<KeyScan>> scans(ranges.mostRanges());
+    std::atomic<bool> stopped = false;
+    const CancelToken token = currentJobToken();
+    runClaimed(pieces, pieces - 1, [&](int piece, int) {
+        const CancelScope scope(token);
+        CancelPoll cancelled;
+        for (int range = piece; range >= 0 && !stopped; range = ranges.split()) {
+            const auto at = static_cast<size_t>(range);
+            scans[at] = std::make_unique<KeyScan>(*this, scan.setup);
+            for (auto [first, last] = ranges.take(range, kCandidateBlock); first < last;
+                 std::tie(first, last) = ranges.take(range, kCandidateBlock)) {
+                if (!scanRange(*scans[at], first, last, cancelled))
+                    break;
+            }
+            if (scans[at]->cancelled)
+                stopped = true;
+        }
+    });
+    if (stopped)
+        return false;
+    // In the candidates' order, as one scan would have read them.
+    for (const int range : ranges.inOrder())
+        scan.Join(*scans[static_cast<size_t>(range)]);
+    return true;
+}
+
 int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16_t* bestKey,
     std::vector<int32_t>& hits, int16_t* matchedLength, CProgressT* progress, int64_t* total,
     WordSearchState& state)
@@ -343,10 +560,6 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     const auto encodedLength = static_cast<int64_t>(std::strlen(encodedWord));
     if (wordLength == 0 || encodedLength == 0)
         return 0;
-    bool wholeOnly = isWholeTextMode(state.mode) && state.wholeWordFound;
-    int64_t best = 0;
-    const double bytesPerUnit
-        = static_cast<double>(encodedLength) / static_cast<double>(wordLength);
     int64_t minimum = matchedLength ? *matchedLength : kDefaultMinimumMatch;
     if (word[0] > kLastLatinExtendedUnit)
         minimum /= 2;
@@ -356,7 +569,6 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     const bool wholeBestKey = bestKey && bestKey[0] == 1;
     if (bestKey)
         bestKey[0] = 0;
-    int32_t bestDistance = kFuzzyDistanceLimit;
 
     int64_t from = 0;
     int64_t to = 0;
@@ -366,121 +578,47 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
     if (!WordRecordRange(encodedWord, encodedLength, catalogMode, from, to))
         return 0;
 
-    const float progressStart = progress ? progress->GetValue() : 0;
-    const double progressScale = static_cast<double>(std::max<int64_t>(knownLength(), 0) / 1024)
-        / static_cast<double>(to) / 2;
-    CancelPoll cancelled;
-    // Made on the first fuzzy comparison: its first matrix is larger than a small search.
-    std::optional<EditDistanceMatrix> distances;
-    std::vector<int32_t> found;
-    char16_t key[kWordSlotUnits];
-    TextDecoder* const decoder = KeyDecoder();
-    const bool wholeOnlyAtStart = wholeOnly;
     // A one-character word is found in EUC-JP keys from their bytes: the key is decoded only
     // when the walk cannot read it or the best key takes its text. The walk's characters are
     // learnt once per process, which a scan of a few keys would not repay.
     const bool walkable = !fuzzy && wordLength == 1 && GetEncoding() == Encoding::EUCJP;
     std::optional<EucKeyMatch> byteMatch;
+    KeyScanSetup setup { word, wordLength,
+        static_cast<double>(encodedLength) / static_cast<double>(wordLength), minimum, fuzzy,
+        state.mode, bestKey != nullptr, wholeBestKey,
+        isWholeTextMode(state.mode) && state.wholeWordFound, nullptr };
     const auto walkKeys = [&](int64_t keys) {
         if (walkable && keys >= kKeysWorthWalking)
             byteMatch = EucKeyMatch::forCharacter(encodedWord, encodedLength, word[0]);
-    };
-    // One record of the scan; true once no later record can change the outcome: the whole
-    // word found, only whole words counting, and the hits full.
-    const auto consider = [&](const WordIndexRecord& record) {
-        int64_t keyLength = -1;
-        int64_t length = 0;
-        int64_t at = 0;
-        bool atStart = false;
-        bool atEnd = false;
-        const auto walked
-            = byteMatch ? byteMatch->firstOccurrence(record.key, record.keyLength) : std::nullopt;
-        if (walked) {
-            length = walked->found ? 1 : 0;
-            if (length == 0 || length < best || length < minimum)
-                return false;
-            at = walked->at;
-            atStart = walked->atStart;
-            atEnd = walked->atEnd;
-        } else {
-            keyLength = DecodeKey(record, key, decoder);
-            int64_t bonus = 0;
-            if (fuzzy && bestDistance > 0) {
-                if (!distances)
-                    distances.emplace();
-                const int32_t distance = distances->Distance(word, key, bestDistance + 1);
-                if (distance < bestDistance) {
-                    if (bestKey)
-                        std::copy(key, key + keyLength + 1, bestKey);
-                    bestDistance = distance;
-                    bonus = static_cast<int64_t>(
-                        static_cast<double>(wordLength - distance) * bytesPerUnit);
-                }
-            }
-            const char16_t* match = findLongestMatchUni(key, word, &length);
-            length = std::max(length, bonus);
-            if (length == 0 || !match || length < best || length < minimum)
-                return false;
-            at = match - key;
-            atStart = at == 0 || isUnicodeDelimiter(key[at - 1]);
-            atEnd = at + length >= keyLength || isUnicodeDelimiter(key[at + length]);
-        }
-        const bool whole = length == wordLength && matchModeAccepts(atStart, atEnd, state.mode);
-        if (wholeOnly && !whole)
-            return false;
-        const bool better = length > best || (whole && !wholeOnly);
-        if (bestKey && (better || bestKey[0] == 0)) {
-            if (keyLength < 0)
-                keyLength = DecodeKey(record, key, decoder);
-            const int64_t keyFrom = wholeBestKey ? 0 : at;
-            const int64_t count = wholeBestKey ? keyLength : std::min(length, keyLength - at);
-            std::copy(key + keyFrom, key + keyFrom + count, bestKey);
-            bestKey[count] = 0;
-        }
-        if (better) {
-            best = length;
-            wholeOnly = whole;
-            found.clear();
-            if (isWholeTextMode(state.mode) && wholeOnly)
-                state.wholeWordFound = true;
-        }
-        for (int i = 0; i < record.count && found.size() < static_cast<size_t>(kMaxWordHits); ++i)
-            found.push_back(static_cast<int32_t>(record.OffsetAt(i)));
-        return !fuzzy && wholeOnly && best == wordLength
-            && found.size() >= static_cast<size_t>(kMaxWordHits);
+        setup.byteMatch = byteMatch ? &*byteMatch : nullptr;
     };
 
+    std::optional<KeyScan> scan;
     if (const auto levels = KeyGramLevels(wordLength, minimum, fuzzy, state.mode)) {
         // Only the keys with the longest part of the word found count, and every key holding
         // a part holds all its characters and pairs: the longest part is sought from the whole
         // word down, among the keys the index names for it, as the scan of every key finds it.
         for (int64_t level = wordLength; level >= *levels; --level) {
-            best = 0;
-            wholeOnly = wholeOnlyAtStart;
-            found.clear();
-            if (bestKey)
-                bestKey[0] = 0;
             const std::vector<uint64_t> codes(word, word + level);
-            const std::vector<uint32_t> candidates
-                = mKeyGrams->candidates(codes).value_or(std::vector<uint32_t> {});
+            // Reused from search to search on this thread: a long list in fresh memory costs
+            // more in page faults than its reading.
+            thread_local std::vector<uint32_t> candidates;
+            mKeyGrams->candidates(codes, candidates);
             walkKeys(std::ssize(candidates));
-            for (const uint32_t position : candidates) {
-                if (position < from || position >= to)
-                    continue;
-                const auto record = IndexRecordAt(position);
-                if (!record)
-                    break;
-                if (cancelled())
-                    return 0;
-                if (consider(*record))
-                    break;
-            }
-            if (best >= level)
+            scan.emplace(*this, setup);
+            if (!ScanCandidates(candidates, from, to, *scan))
+                return 0;
+            if (scan->best >= level)
                 break;
         }
     } else {
-        int64_t visited = 0;
+        const float progressStart = progress ? progress->GetValue() : 0;
+        const double progressScale = static_cast<double>(std::max<int64_t>(knownLength(), 0) / 1024)
+            / static_cast<double>(to) / 2;
+        CancelPoll cancelled;
         walkKeys((to - from) / kTypicalRecordBytes);
+        scan.emplace(*this, setup);
+        int64_t visited = 0;
         for (int64_t position = from; position < to; ++visited) {
             if (progress && visited % kRecordsPerPoll == 0)
                 progress->Update(0, progressStart + static_cast<float>(position * progressScale));
@@ -490,16 +628,22 @@ int64_t UDict::SearchIndex(const char16_t* word, const char* encodedWord, char16
             if (cancelled())
                 return 0;
             position += record->size;
-            if (consider(*record))
+            if (scan->Consider(*record))
                 break;
         }
     }
-    appendNewHits(hits, found);
+    if (!scan)
+        return 0;
+    if (isWholeTextMode(state.mode) && scan->wholeOnly)
+        state.wholeWordFound = true;
+    if (bestKey)
+        std::copy(std::begin(scan->bestKey), std::end(scan->bestKey), bestKey);
+    appendNewHits(hits, scan->found);
     const auto count = static_cast<int64_t>(hits.size());
     if (total)
         *total = count;
     if (matchedLength)
-        *matchedLength = static_cast<int16_t>(best);
+        *matchedLength = static_cast<int16_t>(scan->best);
     return count;
 }
 

@@ -22,7 +22,9 @@
 #include "japanese/EdictFormat.h"
 #include "japanese/EncodingConversion.h"
 #include "kanji/KanjidicFormat.h"
+#include "util/process/CancelToken.h"
 #include "util/process/LogFile.h"
+#include "util/process/ParallelWork.h"
 #include "util/process/Progress.h"
 #include "util/process/UserInput.h"
 
@@ -30,14 +32,27 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
+
+#include <QThreadPool>
 
 namespace {
 
 constexpr int64_t kWorkBufferSize = 32000;
 constexpr int64_t kEntryCapacity = kWorkBufferSize - 1;
 constexpr int64_t kNextLineBufferSize = 4096;
+// Entries to write at least before they are read and matched ahead in pieces on other
+// threads (a piece of a few hundred takes about a millisecond), at most so many pieces, each
+// taken a block at a time and split no finer than kLeastEntrySplit a side.
+constexpr size_t kEntriesWorthPreparing = 256;
+constexpr size_t kEntriesPerPiece = 128;
+constexpr int kMostEntryPieces = 4;
+constexpr size_t kEntryBlock = 32;
+constexpr size_t kLeastEntrySplit = 64;
 constexpr int64_t kQueryBytesSize = 256;
 // Entries of the first hits that get the reading of their example sentence.
 constexpr int kExamplesWithReading = 10;
@@ -112,12 +127,37 @@ struct UDict::RenderPass {
             length = static_cast<int64_t>(std::strlen(text));
         output.AddTextWithColor(text, length, font, 1, nullptr);
     }
+    // The pass's settings over another reader, for a piece of its entries read on another
+    // thread: the display settings as the pass read them.
+    RenderPass(const RenderPass& other, URecordReader& reader)
+        : output(other.output)
+        , settings(other.settings)
+        , matcher(other.matcher)
+        , records(reader)
+        , searchMatched(other.searchMatched)
+        , kanaSpelling(other.kanaSpelling)
+        , showBLine(other.showBLine)
+        , showMjrdExamples(other.showMjrdExamples)
+        , appendsKanaReading(other.appendsKanaReading)
+        , marksPartOfSpeech(other.marksPartOfSpeech)
+    {
+    }
+
     // The entry counts; its level is the search's.
     void CountWhole()
     {
         ++counted;
         level = searchMatched;
     }
+};
+
+// One entry read, cleaned up and matched ahead of its writing.
+struct UDict::PreparedEntry {
+    bool done = false; // reached before the search was cancelled
+    bool read = false; // its record was read (the reader's cut flag then stands for it)
+    bool cut = false;
+    bool kept = false; // read whole and not filtered out: the match is written
+    UMatcher::EntryMatch match;
 };
 
 int32_t UDict::Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
@@ -194,37 +234,68 @@ int32_t UDict::SearchString(const QString& query, CStyleTextHandler& output, CPr
         pass.AddHtml(jmdictHeader().c_str(), static_cast<int64_t>(jmdictHeader().size()));
     const bool edictNamed = NameContains("valmon") || NameContains("edict-");
 
-    for (size_t i = 0; i < toRender; ++i) {
-        if (checkUserCancel() || pass.records.EntryWasCut())
-            break;
-        const int32_t offset = offsets[i];
-        if (offset < 0) {
-            logPrintf("UDict: offsetArray < 0 off =%ld i=%d ", static_cast<long>(offset),
-                static_cast<int>(i));
-            continue;
-        }
-        if (!pass.records.SeekEntry(offset))
-            continue;
-        int64_t length = pass.records.ReadEntry(entry, kEntryCapacity, mRecordSeparator);
-        if (length < 0)
-            continue;
-        entry[length] = '\0';
-        if (edictNamed) {
-            output.AddAttributedRecord(formattedTranslation(
-                QString::fromUtf8(entry, static_cast<qsizetype>(length)), pass.query));
-            pass.CountWhole();
-            continue;
-        }
-        if (length > 0 && entry[length - 1] == '\t')
-            entry[--length] = '\0';
-        if (!CleanUpEntry(pass, static_cast<int>(i), entry, length))
-            continue;
-        entry[length] = '\0';
-        RenderEntry(pass, entry, length);
+    const auto reportProgress = [&](size_t i) {
         if (progress && i % kHitsPerProgressStep == 0)
             progress->Update(0, static_cast<float>(base + step * static_cast<double>(i)));
-        if (output.HasOverflowed())
-            break;
+    };
+    const auto skipsOffset = [](int32_t offset, size_t i) {
+        if (offset < 0)
+            logPrintf("UDict: offsetArray < 0 off =%ld i=%d ", static_cast<long>(offset),
+                static_cast<int>(i));
+        return offset < 0;
+    };
+    const std::optional<int> matcherLanguage = edictNamed ? std::nullopt : MatcherOnlyLanguage();
+    if (matcherLanguage && toRender >= kEntriesWorthPreparing) {
+        // Read and matched ahead on several threads, written here in their order.
+        std::vector<PreparedEntry> prepared = PrepareEntries(pass, offsets, toRender);
+        bool lastCut = false;
+        for (size_t i = 0; i < toRender; ++i) {
+            if (checkUserCancel() || lastCut)
+                break;
+            if (skipsOffset(offsets[i], i))
+                continue;
+            PreparedEntry& entryAt = prepared[i];
+            if (!entryAt.done)
+                break;
+            if (entryAt.read)
+                lastCut = entryAt.cut;
+            if (!entryAt.kept)
+                continue;
+            pass.matcher.WriteEntry(std::move(entryAt.match), kFontCodeUTF16, *matcherLanguage);
+            pass.level = pass.matcher.MinimumTotal();
+            reportProgress(i);
+            if (output.HasOverflowed())
+                break;
+        }
+    } else {
+        for (size_t i = 0; i < toRender; ++i) {
+            if (checkUserCancel() || pass.records.EntryWasCut())
+                break;
+            const int32_t offset = offsets[i];
+            if (skipsOffset(offset, i))
+                continue;
+            if (!pass.records.SeekEntry(offset))
+                continue;
+            int64_t length = pass.records.ReadEntry(entry, kEntryCapacity, mRecordSeparator);
+            if (length < 0)
+                continue;
+            entry[length] = '\0';
+            if (edictNamed) {
+                output.AddAttributedRecord(formattedTranslation(
+                    QString::fromUtf8(entry, static_cast<qsizetype>(length)), pass.query));
+                pass.CountWhole();
+                continue;
+            }
+            if (length > 0 && entry[length - 1] == '\t')
+                entry[--length] = '\0';
+            if (!CleanUpEntry(pass, static_cast<int>(i), entry, length))
+                continue;
+            entry[length] = '\0';
+            RenderEntry(pass, entry, length);
+            reportProgress(i);
+            if (output.HasOverflowed())
+                break;
+        }
     }
     if (kind == DictKind::Sdic)
         pass.AddHtml(kLineBreakHtml, -1);
@@ -233,6 +304,75 @@ int32_t UDict::SearchString(const QString& query, CStyleTextHandler& output, CPr
     if (matchedLength)
         *matchedLength = static_cast<int16_t>(std::max<int32_t>(pass.level, pass.searchMatched));
     return pass.counted + matcher.MatchedEntries();
+}
+
+std::optional<int> UDict::MatcherOnlyLanguage() const
+{
+    // The kinds that RenderEntry writes through the matcher alone, and their language.
+    switch (GetKind()) {
+    case DictKind::Eiji:
+    case DictKind::Waei:
+        return mSourceLanguage;
+    case DictKind::Sdic:
+        return -1;
+    case DictKind::Amer:
+    case DictKind::Bjrd:
+    case DictKind::Dsl8:
+    case DictKind::Examples:
+    case DictKind::JMdict:
+    case DictKind::Kanjd212:
+    case DictKind::Mjrd:
+    case DictKind::Multi:
+    case DictKind::Waro:
+    case DictKind::Xdxf:
+        return std::nullopt;
+    default:
+        return mMarkup || mHtmlText ? std::nullopt : std::optional<int>(mSourceLanguage);
+    }
+}
+
+std::vector<UDict::PreparedEntry> UDict::PrepareEntries(
+    const RenderPass& pass, const std::vector<int32_t>& offsets, size_t count)
+{
+    std::vector<PreparedEntry> prepared(count);
+    const int pieces = std::clamp(std::min(static_cast<int>(count / kEntriesPerPiece),
+                                      QThreadPool::globalInstance()->maxThreadCount()),
+        1, kMostEntryPieces);
+    SplitRanges ranges(count, pieces, kLeastEntrySplit);
+    const CancelToken token = currentJobToken();
+    runClaimed(pieces, pieces - 1, [&](int piece, int) {
+        const CancelScope scope(token);
+        // A reader and buffers of the piece's own.
+        UEntryFile file(*this, entryReadBufferSize(mLongestEntry));
+        RenderPass own(pass, file.Records());
+        std::vector<char> buffer(static_cast<size_t>(kWorkBufferSize));
+        char* const entry = buffer.data();
+        for (int range = piece; range >= 0 && !token.isCancelled(); range = ranges.split()) {
+            for (auto [from, to] = ranges.take(range, kEntryBlock); from < to;
+                 std::tie(from, to) = ranges.take(range, kEntryBlock)) {
+                for (size_t i = from; i < to && !token.isCancelled(); ++i) {
+                    PreparedEntry& at = prepared[i];
+                    at.done = true;
+                    if (!file.IsOpen() || offsets[i] < 0 || !own.records.SeekEntry(offsets[i]))
+                        continue;
+                    int64_t length = own.records.ReadEntry(entry, kEntryCapacity, mRecordSeparator);
+                    at.read = true;
+                    at.cut = own.records.EntryWasCut();
+                    if (length < 0)
+                        continue;
+                    entry[length] = '\0';
+                    if (length > 0 && entry[length - 1] == '\t')
+                        entry[--length] = '\0';
+                    if (!CleanUpEntry(own, static_cast<int>(i), entry, length))
+                        continue;
+                    entry[length] = '\0';
+                    at.kept = true;
+                    at.match = pass.matcher.MatchPlainEntry(entry, length);
+                }
+            }
+        }
+    });
+    return prepared;
 }
 
 bool UDict::CleanUpEntry(RenderPass& pass, int hit, char* entry, int64_t& length)

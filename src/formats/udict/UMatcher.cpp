@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -126,18 +127,28 @@ int UMatcher::AppendMatchedEntry(char* bytes, int64_t length, int16_t fontCode, 
 {
     if (!bytes || length <= 0)
         return kNotWritten;
-    const auto matches
-        = [this](const EntryMatch& match) { return match.total >= mMinTotal && match.ranges > 0; };
     // The headword comes out only when the rest of the entry still holds the words: an entry
     // is never written without the word it was found by.
     const bool extract = mSettings.HasMarkup() && mExtractHeadword;
     const std::string whole
         = extract ? std::string(bytes, static_cast<size_t>(length)) : std::string();
     EntryMatch match = MatchEntry(bytes, length, extract);
-    if (extract && !matches(match)) {
+    if (extract && !Counts(match)) {
         std::memcpy(bytes, whole.data(), whole.size());
         match = MatchEntry(bytes, length, false);
     }
+    return WriteEntry(std::move(match), fontCode, language);
+}
+
+UMatcher::EntryMatch UMatcher::MatchPlainEntry(char* bytes, int64_t length) const
+{
+    if (!bytes || length <= 0 || mSettings.HasMarkup())
+        return {};
+    return MatchEntry(bytes, length, false);
+}
+
+int UMatcher::WriteEntry(EntryMatch match, int16_t fontCode, int language)
+{
     if (!match.converted)
         return kNotWritten;
 
@@ -148,7 +159,7 @@ int UMatcher::AppendMatchedEntry(char* bytes, int64_t length, int16_t fontCode, 
         text.push_back(u'\r');
     const auto size = static_cast<int64_t>(text.size());
 
-    if (!matches(match)) {
+    if (!Counts(match)) {
         appendUnits(mOutput, text.data(), size, fontCode, kPlainStyle, nullptr);
         return kWrittenWithoutMatch;
     }

@@ -80,6 +80,22 @@ public:
     // when no word occurs, kNotWritten for an empty entry or one that does not convert.
     int AppendMatchedEntry(char* bytes, int64_t length, int16_t fontCode, int language);
 
+    // An entry's text (converted false when it is empty or does not convert) and where the
+    // words occur in it.
+    struct EntryMatch {
+        bool converted = false;
+        std::u16string text;
+        std::array<int64_t, kMaxMergedRanges> starts {};
+        std::array<int64_t, kMaxMergedRanges> ends {};
+        int ranges = 0;
+        int64_t total = 0;
+    };
+    // AppendMatchedEntry in two steps for dictionaries without markup: the matching, which
+    // changes nothing and so may run on several threads at once for the entries of one
+    // search, and the writing, in the entries' order.
+    EntryMatch MatchPlainEntry(char* bytes, int64_t length) const;
+    int WriteEntry(EntryMatch match, int16_t fontCode, int language);
+
     void SetNormalization(int modes) { mNormalization = modes; }
     // Whether markup stripping still takes the "<k>" headword out (as the settings say until
     // KeepHeadwords).
@@ -98,16 +114,11 @@ private:
     void AppendPlain(
         const char16_t* text, int64_t from, int64_t to, int16_t fontCode, int language) const;
 
-    // An entry's text (converted false when it is empty or does not convert) and where the
-    // words occur in it.
-    struct EntryMatch {
-        bool converted = false;
-        std::u16string text;
-        std::array<int64_t, kMaxMergedRanges> starts {};
-        std::array<int64_t, kMaxMergedRanges> ends {};
-        int ranges = 0;
-        int64_t total = 0;
-    };
+    // Whether the entry is written with its matches highlighted.
+    bool Counts(const EntryMatch& match) const
+    {
+        return match.total >= mMinTotal && match.ranges > 0;
+    }
     // Strips the markup in place (taking the "<k>" headword out when asked) and matches the
     // words in the text.
     EntryMatch MatchEntry(char* bytes, int64_t length, bool extractHeadword) const;

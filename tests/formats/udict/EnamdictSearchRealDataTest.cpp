@@ -46,13 +46,15 @@ protected:
     std::string mSample;
 };
 
-// What a styled search wrote and reported, as one digest.
-std::string searchDigest(UDict& dict, const QString& query, SearchMode mode)
+// What a styled search wrote and reported, as one digest; overflowed (may be null) gets
+// whether the text ran out of room.
+std::string searchDigest(UDict& dict, const QString& query, SearchMode mode,
+    int16_t maxEntries = 1000, int64_t capacity = 0x200000, bool* overflowed = nullptr)
 {
     SearchSettings settings = currentSearchSettings();
     settings.mode = mode;
-    settings.maxEntries = 1000;
-    CStyleTextHandler output(0x200000, 30000);
+    settings.maxEntries = maxEntries;
+    CStyleTextHandler output(capacity, 30000);
     int16_t fit = 0;
     int64_t total = 0;
     bool whole = false;
@@ -67,6 +69,8 @@ std::string searchDigest(UDict& dict, const QString& query, SearchMode mode)
     for (int i = 0; i < output.GetRunCount(); ++i)
         digest.add("run",
             std::string_view(reinterpret_cast<const char*>(&output.GetRun(i)), sizeof(ScrpSTElement)));
+    if (overflowed)
+        *overflowed = output.HasOverflowed();
     return digest.hex();
 }
 
@@ -116,6 +120,34 @@ TEST_F(EnamdictSample, StyledSearchesMatchTheRecordedDigests)
                   << "\n";
         if (sample.hex() == "2ab3e6851c8f64c20cde994f089d70b8") {
             EXPECT_EQ(digest, c.digest) << c.query << " mode " << static_cast<int>(c.mode);
+        }
+    }
+}
+
+// Long result lists are read and matched ahead on several threads and written in order; a text
+// that runs out of room within the first entries ends where a search of fewer entries, which
+// reads them one by one, ends it.
+TEST_F(EnamdictSample, EntriesReadAheadEndWhereEntriesReadOneByOneEnd)
+{
+    const auto dict = createUDict(mPath.c_str(), DictKind::Enamdic, UDictRoad::Factory);
+    ASSERT_NE(dict, nullptr);
+    RecordingProgress progress;
+    ASSERT_TRUE(dict->MakeIndex(&progress));
+    const std::pair<const char*, SearchMode> searches[]
+        = { { "た", SearchMode::AnyMatch }, { "た", SearchMode::Contains },
+              { "子", SearchMode::EndsWith }, { "st", SearchMode::AnyMatch } };
+    for (const auto& [query, mode] : searches) {
+        for (const int64_t capacity : { 1500, 4000 }) {
+            bool readAheadOverflowed = false;
+            bool oneByOneOverflowed = false;
+            const std::string readAhead = searchDigest(
+                *dict, QString::fromUtf8(query), mode, 1000, capacity, &readAheadOverflowed);
+            const std::string oneByOne = searchDigest(
+                *dict, QString::fromUtf8(query), mode, 100, capacity, &oneByOneOverflowed);
+            EXPECT_TRUE(readAheadOverflowed) << query << " " << capacity;
+            EXPECT_TRUE(oneByOneOverflowed) << query << " " << capacity;
+            EXPECT_EQ(readAhead, oneByOne)
+                << query << " mode " << static_cast<int>(mode) << " " << capacity;
         }
     }
 }

@@ -96,6 +96,41 @@ TEST(KeyGrams, InsideKeysTheIndexFindsWhatReadingEveryKeyFinds)
     }
 }
 
+// Enough keys holding a pair of letters for the index's candidates to be read in pieces on
+// several threads: whole and partial matches in turn along the keys, more hits than a word
+// keeps, and a word that no key holds, which falls back to its first letter.
+TEST(KeyGrams, CandidatesReadInPiecesFindWhatOneReadingFinds)
+{
+    TempDir folder;
+    std::string text;
+    for (int i = 0; i < 70000; ++i) {
+        // The number in letters: digits would make words of their own.
+        std::string n = std::to_string(i);
+        for (char& digit : n)
+            digit = static_cast<char>(digit - '0' + 'f');
+        // qx: inside the keys first, at their ends after; wz: at the ends first, at the starts
+        // after; a few keys of both.
+        text += (i < 40000 ? "aqx" + n : "b" + n + "qx") + ' '
+            + (i < 10000 ? "c" + n + "wz" : "wz" + n + "d") + ' ' + (i % 9000 == 5 ? "qxwz" : "e")
+            + n + '\n';
+    }
+    const auto indexed = indexedDict(folder, "many.txt", text);
+    ASSERT_TRUE(indexed->LoadKeyGrams());
+    const auto scanned = makeUDict(folder, "many.txt", text, DictKind::Universal);
+    scanned->SetTextEncoding(Encoding::UTF8);
+    scanned->SetLanguages(DictLanguage::English, DictLanguage::Russian);
+    ASSERT_TRUE(scanned->LoadIndex());
+    const std::vector<std::u16string> words = { u"qx", u"wz", u"xw", u"zq", u"qxwz", u"bq" };
+    std::vector<QString> queries;
+    for (const std::u16string& word : words)
+        queries.push_back(QString::fromStdU16String(word));
+    expectSameResults(*indexed, *scanned, queries);
+    for (const std::u16string& word : words) {
+        for (const SearchMode mode : { SearchMode::Contains, SearchMode::EndsWith })
+            EXPECT_EQ(bestKey(*indexed, word, mode), bestKey(*scanned, word, mode));
+    }
+}
+
 TEST(KeyGrams, ACutOrGarbledIndexIsNeverTrustedAndMadeAgain)
 {
     TempDir folder;
@@ -119,8 +154,8 @@ TEST(KeyGrams, ACutOrGarbledIndexIsNeverTrustedAndMadeAgain)
     };
     for (const std::string& damaged : { written.substr(0, 70), garbled, std::string() }) {
         writeFile(path, damaged);
-        // A cut file is made again at once; a garbled one is found out by the first search,
-        // which reads every key instead.
+        // A cut file is made again at once; a garbled one is found out by the check begun at
+        // the load, and the search reads every key instead.
         EXPECT_EQ(headwordSearch(*loaded(), QStringLiteral("cat"), SearchMode::Contains), expected);
         loaded();
         EXPECT_EQ(readFile(path), written);
