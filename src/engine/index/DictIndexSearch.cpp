@@ -9,6 +9,7 @@
 #include "util/process/CancelToken.h"
 #include "util/process/ParallelWork.h"
 #include "util/process/Progress.h"
+#include "util/process/TaskTrace.h"
 #include "util/process/Timing.h"
 #include "util/process/UserInput.h"
 #include "util/text/CharClasses.h"
@@ -429,24 +430,30 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     });
     int32_t flags = 0;
     int64_t dropped = 0;
-    // In the entries' order, as one thread would have ranked them.
-    for (const int range : ranges.inOrder()) {
-        const auto at = static_cast<size_t>(range);
-        if (range > 0)
-            scrap.MergeRanking(*pieceScraps[at]);
-        flags |= matches[at].flags;
-        dropped += matches[at].dropped;
-        best = std::max(best, matches[at].best);
+    {
+        const TraceSpan merging("merged", -1);
+        // In the entries' order, as one thread would have ranked them.
+        for (const int range : ranges.inOrder()) {
+            const auto at = static_cast<size_t>(range);
+            if (range > 0)
+                scrap.MergeRanking(*pieceScraps[at]);
+            flags |= matches[at].flags;
+            dropped += matches[at].dropped;
+            best = std::max(best, matches[at].best);
+        }
+        if (rated)
+            dropped += scrap.FinishRanking();
     }
-    if (rated)
-        dropped += scrap.FinishRanking();
     if (wholeMatch)
         *wholeMatch = flags != 0;
     if (progress)
         progress->Update(0, static_cast<float>(base + sizeKB));
     markSearchTime(stopwatch, 2);
 
-    const int written = scrap.WriteResults(&output, settings, 0);
+    const int written = [&] {
+        const TraceSpan writing("written", -1);
+        return scrap.WriteResults(&output, settings, 0);
+    }();
     if (total)
         *total = scrap.GetCount() + dropped;
     if (fit) {
