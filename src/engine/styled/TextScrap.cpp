@@ -304,6 +304,18 @@ public:
         }
     }
 
+    // The keys of every step-th line held and of the last, best first.
+    void Sample(int32_t step, std::vector<HeldRankKey>& samples) const
+    {
+        const int32_t count = mOrder.GetCount();
+        for (int32_t rank = std::min(step, count); rank > 0;
+             rank = rank == count ? 0 : std::min(rank + step, count)) {
+            int32_t slot;
+            mOrder.GetItem(rank, &slot);
+            samples.push_back({ rank, mSlots[static_cast<size_t>(slot)].key });
+        }
+    }
+
     int64_t Dropped() const { return mDropped; }
     int32_t Count() const { return mOrder.GetCount(); }
 
@@ -501,6 +513,13 @@ void CTextScrap::AddDroppedMatch(int matchLength)
         mLevel = static_cast<int16_t>(matchLength);
     if (mRanking)
         mRanking->CountDropped();
+}
+
+void CTextScrap::SampleRanking(int32_t step, std::vector<HeldRankKey>& samples) const
+{
+    samples.clear();
+    if (mRanking)
+        mRanking->Sample(std::max(step, 1), samples);
 }
 
 std::optional<LineRankKey> CTextScrap::WorstRankKey() const
