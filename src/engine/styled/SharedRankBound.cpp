@@ -1,7 +1,6 @@
 #include "engine/styled/SharedRankBound.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace {
 
@@ -20,13 +19,16 @@ SharedRankBound::SharedRankBound(int32_t keep, size_t pieces)
 
 void SharedRankBound::Share(size_t piece, CTextScrap& scrap)
 {
-    std::vector<HeldRankKey> offered;
+    // The piece's last offer, given back to be filled again: no allocation per offer.
+    thread_local std::vector<HeldRankKey> offered;
     scrap.SampleRanking(mStep, offered);
     const std::lock_guard holding(mMutex);
-    if (piece < mOffered.size())
-        mOffered[piece] = std::move(offered);
-    const std::optional<LineRankKey> reached = KeyOfKeptLines();
-    if (reached && (!mBest || *reached < *mBest))
+    if (piece < mOffered.size()) {
+        if (mOffered[piece].empty() && !offered.empty())
+            mOffering.push_back(piece);
+        mOffered[piece].swap(offered);
+    }
+    if (const std::optional<LineRankKey> reached = KeyOfKeptLines())
         mBest = reached;
     if (mBest)
         scrap.BoundRanking(*mBest);
@@ -38,38 +40,36 @@ std::optional<LineRankKey> SharedRankBound::Bound() const
     return mBest;
 }
 
-std::optional<LineRankKey> SharedRankBound::KeyOfKeptLines() const
+std::optional<LineRankKey> SharedRankBound::KeyOfKeptLines()
 {
     if (mKeep < 1)
         return std::nullopt;
-    // Each offered line stands for the lines of its piece up to its rank.
-    struct Offer {
-        const HeldRankKey* held;
-        size_t piece;
-    };
-    std::vector<Offer> offers;
     int64_t offeredLines = 0;
-    for (size_t piece = 0; piece < mOffered.size(); ++piece) {
-        for (const HeldRankKey& held : mOffered[piece])
-            offers.push_back({ &held, piece });
-        if (!mOffered[piece].empty())
-            offeredLines += mOffered[piece].back().rank;
-    }
+    for (const size_t piece : mOffering)
+        offeredLines += mOffered[piece].empty() ? 0 : mOffered[piece].back().rank;
     if (offeredLines < mKeep)
         return std::nullopt;
-    std::sort(offers.begin(), offers.end(), [](const Offer& a, const Offer& b) {
-        return std::tie(a.held->key, a.held->rank) < std::tie(b.held->key, b.held->rank);
-    });
-    // Walked in key order, the lines known to sort no later than the key reached: each piece's
-    // by the rank of its last offer passed.
-    std::vector<int32_t> counted(mOffered.size(), 0);
+    // The pieces' offers walked in key order (each piece's come best first): the lines known
+    // to sort no later than the key reached are each piece's up to the rank of its last offer
+    // passed. A key not below the best bound known cannot better it.
+    mNext.assign(mOffering.size(), 0);
     int64_t lines = 0;
-    for (const Offer& offer : offers) {
-        int32_t& piece = counted[offer.piece];
-        lines += std::max(offer.held->rank - piece, 0);
-        piece = std::max(piece, offer.held->rank);
+    for (;;) {
+        const HeldRankKey* least = nullptr;
+        size_t leastAt = 0;
+        for (size_t at = 0; at < mOffering.size(); ++at) {
+            const std::vector<HeldRankKey>& offers = mOffered[mOffering[at]];
+            if (mNext[at] < offers.size() && (!least || offers[mNext[at]].key < least->key)) {
+                least = &offers[mNext[at]];
+                leastAt = at;
+            }
+        }
+        if (!least || (mBest && !(least->key < *mBest)))
+            return std::nullopt;
+        const size_t passed = mNext[leastAt]++;
+        const std::vector<HeldRankKey>& offers = mOffered[mOffering[leastAt]];
+        lines += least->rank - (passed > 0 ? offers[passed - 1].rank : 0);
         if (lines >= mKeep)
-            return offer.held->key;
+            return least->key;
     }
-    return std::nullopt;
 }

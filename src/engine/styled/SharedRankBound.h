@@ -30,12 +30,15 @@ public:
     std::optional<LineRankKey> Bound() const;
 
 private:
-    // The least key that keep lines of the pieces, as offered, sort no later than.
-    std::optional<LineRankKey> KeyOfKeptLines() const;
+    // The least key that keep lines of the pieces, as offered, sort no later than, when it
+    // is below the best bound known.
+    std::optional<LineRankKey> KeyOfKeptLines();
 
     const int32_t mKeep;
     const int32_t mStep; // every step-th line of a piece is offered
     mutable std::mutex mMutex;
     std::vector<std::vector<HeldRankKey>> mOffered; // per piece, best first
+    std::vector<size_t> mOffering; // the pieces that have offered lines
+    std::vector<size_t> mNext; // KeyOfKeptLines' place in each offering piece's offers
     std::optional<LineRankKey> mBest;
 };
