@@ -34,11 +34,13 @@ int16_t okuriganaFollows(const char* line, int64_t length, int64_t end)
 } // namespace
 
 MatchRating rateEntryMatch(const char* line, int64_t length, int64_t start, int64_t end,
-    int keyLength, bool common, int16_t partOfSpeech)
+    int keyLength, bool common, int16_t partOfSpeech, const MatchMargins* margins)
 {
     MatchRating rating;
     if (start >= 0 && end >= start) {
-        const MatchQuality quality = rateMatchInEntry(line, line + start, end - start + 1);
+        const MatchQuality quality = margins
+            ? rateMatchInEntry(line, line + start, end - start + 1, *margins)
+            : rateMatchInEntry(line, line + start, end - start + 1);
         for (int i = kQualityBefore; i <= kQualityInParentheses; ++i)
             rating.quality[i] = qualityByte(quality, i);
         rating.okurigana = okuriganaFollows(line, length, end);
@@ -54,11 +56,10 @@ MatchRating rateEntryMatch(const char* line, int64_t length, int64_t start, int6
     return rating;
 }
 
-MatchRating boundOfEntryMatch(
-    const char* line, int64_t length, int64_t start, int64_t end, int keyLength, bool common)
+MatchRating boundOfEntryMatch(const char* line, int64_t length, int64_t end,
+    const MatchMargins& margins, int keyLength, bool common)
 {
     MatchRating bound;
-    const MatchMargins margins = matchWordMargins(line, line + start, end - start + 1);
     bound.quality[kQualityBefore] = static_cast<uint8_t>(margins.before);
     bound.quality[kQualityAfter] = static_cast<uint8_t>(margins.after);
     bound.okurigana = okuriganaFollows(line, length, end);
@@ -252,14 +253,17 @@ int CDictIndex::MatchSingleKey(EntryLineReader& lines, CTextScrap& scrap, int64_
         *flags = 1;
     // Most hits of a short key rank below the best lines already kept: the cheap part of the
     // rating shows it, and the rest is only worked out for lines that may still enter.
-    if (matched > 0
-        && scrap.RanksBelowAllHeld(
-            boundOfEntryMatch(line, length, start, end, key[0], common), length)) {
-        scrap.AddDroppedMatch(matched);
-        return matched;
+    MatchMargins margins;
+    if (matched > 0) {
+        margins = matchWordMargins(line, line + start, end - start + 1);
+        if (scrap.RanksBelowAllHeld(
+                boundOfEntryMatch(line, length, end, margins, key[0], common), length)) {
+            scrap.AddDroppedMatch(matched);
+            return matched;
+        }
     }
-    const MatchRating rating
-        = rateEntryMatch(line, length, matched > 0 ? start : -1, end, key[0], common, partOfSpeech);
+    const MatchRating rating = rateEntryMatch(
+        line, length, matched > 0 ? start : -1, end, key[0], common, partOfSpeech, &margins);
     addRatedEntry(scrap, line, length, matched, matched > 0 ? 1 : 0, &start, &end, rating);
     return matched;
 }

@@ -58,6 +58,12 @@ uint8_t qualityByte(MatchQuality quality, int index)
 
 MatchQuality rateMatchInEntry(const char* line, const char* match, int64_t length)
 {
+    return rateMatchInEntry(line, match, length, matchWordMargins(line, match, length));
+}
+
+MatchQuality rateMatchInEntry(
+    const char* line, const char* match, int64_t length, const MatchMargins& margins)
+{
     const int64_t matchStart = match - line;
     const int64_t matchEnd = matchStart + length;
     const bool matchIsDoubleByte = isHighByte(byteAt(match, 0));
@@ -132,7 +138,6 @@ MatchQuality rateMatchInEntry(const char* line, const char* match, int64_t lengt
         p += step;
     }
 
-    const MatchMargins margins = matchWordMargins(line, match, length);
     return packQuality(margins.before, margins.after, words, commas, matchInParentheses);
 }
 
