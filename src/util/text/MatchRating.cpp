@@ -78,6 +78,14 @@ MatchQuality rateMatchInEntry(
 
     int64_t p = 0;
     while (line[p] != '\0') {
+        if (matchIsDoubleByte && !currentIsDoubleByte) {
+            // Single-byte text after single-byte text is of the other script and changes
+            // nothing: a Japanese match steps over the glosses at once.
+            while (line[p] != '\0' && line[p] != '<' && !isDoubleByteAt(line, p))
+                ++p;
+            if (line[p] == '\0')
+                break;
+        }
         const uint8_t c = byteAt(line, p);
         if (c == '<') {
             // Markup tags are not looked at.
