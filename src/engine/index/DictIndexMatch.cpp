@@ -166,13 +166,23 @@ int CDictIndex::FindKeyInLine(const char* line, int64_t length, const char* key,
             i = static_cast<const char*>(close) - line + 1;
             continue;
         }
-        int width;
-        const int charClass = sjisCharClass(line + i);
-        const uint16_t code = mCoder.NormalizeCharOfClass(line + i, charClass, fold, &width);
-        width = static_cast<int>(std::min<int64_t>(width, length - i));
-        if (charClass == kClassSymbol) {
-            i += width;
-            continue;
+        int width = 1;
+        uint16_t code;
+        if (const auto first = static_cast<uint8_t>(line[i]); first < 0x80) {
+            // Most of a line is single-byte gloss text: its classes and codes need no coder.
+            if (!isASCIIAlnum(first)) {
+                ++i;
+                continue;
+            }
+            code = first >= 'A' && first <= 'Z' ? static_cast<uint16_t>(first - 'A' + 'a') : first;
+        } else {
+            const int charClass = sjisCharClass(line + i);
+            code = mCoder.NormalizeCharOfClass(line + i, charClass, fold, &width);
+            width = static_cast<int>(std::min<int64_t>(width, length - i));
+            if (charClass == kClassSymbol) {
+                i += width;
+                continue;
+            }
         }
         if (code <= 0x8000) {
             const auto byte = static_cast<uint8_t>(code);
