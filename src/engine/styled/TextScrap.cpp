@@ -182,8 +182,10 @@ int TextStringComparator::Compare(
 int TextStringComparator::CompareRanked(const LineRankKey& key1, const void* item1, uint32_t size1,
     const LineRankKey& key2, const void* item2, uint32_t size2)
 {
-    if (key1 != key2)
-        return key1 < key2 ? -1 : 1;
+    // One pass over the keys: most lines differ in their first parts.
+    if (const auto [part1, part2] = std::mismatch(key1.begin(), key1.end(), key2.begin());
+        part1 != key1.end())
+        return *part1 < *part2 ? -1 : 1;
     const int64_t comparable = std::clamp<int64_t>(
         key1.back(), 0, std::min(size1, size2) - static_cast<int64_t>(kTextStringFixedSize));
     if (const int d = compareByteBlocks(static_cast<const uint8_t*>(item1) + kTextStringFixedSize,
@@ -275,6 +277,7 @@ public:
     void Merge(Ranking&& other)
     {
         mDropped += other.mDropped;
+        mSlots.reserve(mSlots.size() + static_cast<size_t>(other.mOrder.GetCount()));
         for (int32_t i = 1; i <= other.mOrder.GetCount(); ++i) {
             int32_t from;
             other.mOrder.GetItem(i, &from);
