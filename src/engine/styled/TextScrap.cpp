@@ -277,7 +277,6 @@ public:
     void Merge(Ranking&& other)
     {
         mDropped += other.mDropped;
-        mSlots.reserve(mSlots.size() + static_cast<size_t>(other.mOrder.GetCount()));
         for (int32_t i = 1; i <= other.mOrder.GetCount(); ++i) {
             int32_t from;
             other.mOrder.GetItem(i, &from);
