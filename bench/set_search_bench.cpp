@@ -49,6 +49,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QString>
 
@@ -779,5 +780,79 @@ void FirstCommandLineSearch(benchmark::State& state)
     state.counters["max_rss_mb"] = peak;
 }
 BENCHMARK(FirstCommandLineSearch)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// EDICT alone for the short keys whose searches are the slowest keystrokes (argument: the row
+// of the table): the key look-up, the matching pieces (CPU summed over their threads, and
+// wall from the first piece's start to the last one's end), the merge of their rankings and
+// the writing of the kept lines, as medians over the iterations. The output's digest is in the
+// label, so that two builds' results can be compared.
+void EdictShortKeys(benchmark::State& state)
+{
+    struct ShortKey {
+        const char* query;
+        SearchMode mode;
+    };
+    static const ShortKey kKeys[] = { { "た", SearchMode::BeginsWith },
+        { "wa", SearchMode::BeginsWith }, { "カ", SearchMode::BeginsWith },
+        { "い", SearchMode::BeginsWith }, { "te", SearchMode::Contains },
+        { "co", SearchMode::Contains }, { "la", SearchMode::Contains } };
+    CDictOwner* owner = loadedSet();
+    CZDict* edict = nullptr;
+    for (int index = 0; owner && index < owner->Count() && !edict; ++index) {
+        if (QString::fromUtf8(owner->DictName(index)).compare("edict", Qt::CaseInsensitive) == 0)
+            edict = owner->GetDict(index);
+    }
+    if (!edict) {
+        state.SkipWithError(kMissingData);
+        return;
+    }
+    const ShortKey& key = kKeys[state.range(0)];
+    SearchRequest request = SearchRequest::inDictionary(QString::fromUtf8(key.query), edict);
+    request.settings.mode = key.mode;
+    request.languageFilter = false;
+    setTaskTracing(true);
+    std::map<std::string, std::vector<double>> parts;
+    DictOutcome outcome;
+    for (auto _ : state) {
+        takeTracedSpans();
+        const double start = traceMicros();
+        outcome = searchStyledInDict(*edict, request, kFirstStyledFit);
+        const double end = traceMicros();
+        double first = end;
+        double last = start;
+        double piecesCpu = 0;
+        for (const TracedSpan& span : takeTracedSpans()) {
+            const std::string what = span.what;
+            if (what == "chunk") {
+                first = std::min(first, span.begin);
+                last = std::max(last, span.end);
+                piecesCpu += span.cpu;
+            } else if (what == "merged" || what == "written") {
+                parts[what + "_ms"].push_back((span.end - span.begin) / 1000);
+            }
+        }
+        parts["total_ms"].push_back((end - start) / 1000);
+        parts["lookup_ms"].push_back((std::min(first, end) - start) / 1000);
+        parts["pieces_wall_ms"].push_back(std::max(last - first, 0.0) / 1000);
+        parts["pieces_cpu_ms"].push_back(piecesCpu / 1000);
+    }
+    setTaskTracing(false);
+    for (auto& [name, values] : parts) {
+        std::sort(values.begin(), values.end());
+        state.counters[name] = values[values.size() / 2];
+    }
+    std::string label = std::string(key.query) + " mode " + std::to_string(int(key.mode));
+    if (outcome.text) {
+        QByteArray bytes(outcome.text->GetText(), outcome.text->GetLength());
+        for (int i = 0; i < outcome.text->GetRunCount(); ++i)
+            bytes.append(reinterpret_cast<const char*>(&outcome.text->GetRun(i)),
+                static_cast<qsizetype>(sizeof(ScrpSTElement)));
+        label += " found " + std::to_string(outcome.found) + " written "
+            + std::to_string(outcome.written) + " text "
+            + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+    }
+    state.SetLabel(label);
+}
+BENCHMARK(EdictShortKeys)->DenseRange(0, 6)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace

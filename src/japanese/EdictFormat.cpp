@@ -197,10 +197,19 @@ public:
     // character: most of a line is plain text.
     template <typename Special> void copyRun(Special&& special)
     {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(mLine.data());
+        const int64_t size = length();
         int64_t end = mIndex;
-        do
-            end += isLeadByte(at(end)) && end + 1 < length() ? 2 : 1;
-        while (end < length() && !special(at(end)));
+        do {
+            if (isLeadByte(bytes[end]) && end + 1 < size) {
+                end += 2;
+                continue;
+            }
+            // Single-byte text (most of the glosses) in one tight loop.
+            do
+                ++end;
+            while (end < size && bytes[end] < 0x80 && !special(bytes[end]));
+        } while (end < size && !special(bytes[end]));
         if (mOut.size() + (end - mIndex) > mCapacity - kWalkReserve) {
             copy();
             return;

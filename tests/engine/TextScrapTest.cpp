@@ -1,6 +1,7 @@
 #include "engine/styled/TextScrap.h"
 
 #include "engine/prefs/EngineGlobals.h"
+#include "engine/styled/SharedRankBound.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "japanese/EdictEntries.h"
 #include "japanese/TextBuffers.h"
@@ -13,6 +14,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -260,6 +262,90 @@ TEST_F(TextScrapTest, PiecesRankedApartAndMergedKeepWhatOneRankingKeeps)
     EXPECT_FALSE(scrap.WorstRankKey());
     scrap.AddMatch("held", 4, 2, 1, &start, &start, rating({ 1 }), 1, 1);
     EXPECT_EQ(scrap.WorstRankKey(), rankKeyOf(rating({ 1 }), 4));
+}
+
+// Pieces on threads of their own, each offering what it holds to one shared bound every few
+// lines: the lines, drops and level after the merge are those of one ranking of all lines in
+// turn. Many lines share a rank key, so a bound that also dropped equal keys, or counted a
+// line twice, would show; the pieces together hold the lines a ranking keeps before any one
+// of them does, and a bound counting them together drops lines that a bound made of each
+// piece's own last line would not yet.
+TEST_F(TextScrapTest, PiecesSharingOneBoundKeepWhatOneRankingKeeps)
+{
+    struct Case {
+        int32_t keep;
+        int pieces;
+        int shareEvery; // lines
+    };
+    const Case cases[] = { { 0, 3, 5 }, { 1, 2, 1 }, { 7, 4, 3 }, { 40, 4, 5 }, { 40, 3, 1 },
+        { 100, 4, 7 }, { 300, 2, 5 } };
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.keep) + " kept, " + std::to_string(c.pieces)
+            + " pieces, every " + std::to_string(c.shareEvery);
+        struct Line {
+            std::string text;
+            MatchRating rating;
+            int matched;
+        };
+        std::vector<Line> lines;
+        std::mt19937 random(static_cast<uint32_t>(c.keep * 10 + c.pieces));
+        for (int i = 0; i < 1200; ++i)
+            lines.push_back({ std::string(1 + random() % 3, static_cast<char>('a' + random() % 2)),
+                rating({ static_cast<int>(random() % 2), static_cast<int>(random() % 3),
+                    static_cast<int>(random() % 3) }),
+                static_cast<int>(random() % 4) });
+        const int64_t start = 0;
+        const auto add = [&](CTextScrap& scrap, const Line& line) {
+            scrap.AddMatch(line.text.data(), static_cast<int64_t>(line.text.size()), line.matched,
+                1, &start, &start, line.rating, 1, 1);
+        };
+        CTextScrap alone;
+        alone.StartRanking(c.keep);
+        for (const Line& line : lines)
+            add(alone, line);
+
+        std::vector<CTextScrap> pieces(static_cast<size_t>(c.pieces));
+        SharedRankBound shared(c.keep, pieces.size());
+        const size_t size = lines.size() / pieces.size();
+        std::vector<std::thread> threads;
+        for (size_t p = 0; p < pieces.size(); ++p) {
+            threads.emplace_back([&, p] {
+                pieces[p].StartRanking(c.keep);
+                for (size_t i = 0; i < size; ++i) {
+                    if (i % static_cast<size_t>(c.shareEvery) == 0)
+                        shared.Share(p, pieces[p]);
+                    add(pieces[p], lines[p * size + i]);
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        const std::optional<LineRankKey> bound = shared.Bound();
+        for (size_t p = 1; p < pieces.size(); ++p)
+            pieces[0].MergeRanking(pieces[p]);
+        EXPECT_EQ(pieces[0].FinishRanking(), alone.FinishRanking()) << label;
+        EXPECT_EQ(pieces[0].GetLevel(), alone.GetLevel()) << label;
+        EXPECT_EQ(linesOf(pieces[0]), linesOf(alone)) << label;
+        EXPECT_EQ(bound.has_value(), c.keep > 0) << label;
+    }
+
+    // Three pieces of 4 lines each, 10 kept: no piece alone holds 10, together they hold 12.
+    SharedRankBound shared(10, 3);
+    std::vector<CTextScrap> pieces(3);
+    const int64_t start = 0;
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        pieces[p].StartRanking(10);
+        for (int i = 0; i < 4; ++i)
+            pieces[p].AddMatch("held", 4, 2, 1, &start, &start, rating({ 1, i }), 1, 1);
+        shared.Share(p, pieces[p]);
+        EXPECT_FALSE(pieces[p].WorstRankKey()) << p;
+    }
+    // The tenth best of the twelve is one of the pieces' last lines.
+    ASSERT_TRUE(shared.Bound());
+    EXPECT_EQ(*shared.Bound(), rankKeyOf(rating({ 1, 3 }), 4));
+    shared.Share(0, pieces[0]);
+    EXPECT_TRUE(pieces[0].RanksBelowAllHeld(rating({ 1, 4 }), 4));
+    EXPECT_FALSE(pieces[0].RanksBelowAllHeld(rating({ 1, 3 }), 4)); // equal keys: the text decides
 }
 
 // A line whose bound (its rating with the words, commas and parentheses parts at their best)

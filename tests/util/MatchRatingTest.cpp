@@ -67,6 +67,15 @@ TEST(MatchRating, RatesWhereTheMatchSitsInTheEntry)
             sjis("猫,犬 [ねこ,いぬ] ") + "\x04(n)\x04 cat\r", "cat", { 0, 0, 0, 0, 0 } },
         { "the same commas in single-byte text count", "neko,inu cat\r", "cat", { 0, 0, 1, 2, 0 } },
         { "markup tags are not looked at", "<a href=x,y>cat</a>", "cat", { 0, 0, 0, 0, 0 } },
+        // A Japanese match steps over the single-byte glosses, not over what follows them.
+        { "the reading among glosses", reading + "\x04(n)\x04 cat, dog\r", sjis("ねこ"),
+            { 0, 0, 2, 0, 0 } },
+        { "Japanese words after the glosses", reading + "cat (pet) " + sjis("犬、鳥 猫") + "\r",
+            sjis("ねこ"), { 0, 0, 4, 0, 0 } },
+        { "Japanese parentheses after the glosses", reading + "cat " + sjis("(犬 鳥) 猫") + ", x\r",
+            sjis("ねこ"), { 0, 0, 3, 1, 0 } },
+        { "unterminated markup among the glosses", reading + "cat <b " + sjis("犬、鳥 猫") + "\r",
+            sjis("ねこ"), { 0, 0, 2, 0, 0 } },
     };
     for (const RatingCase& c : cases)
         EXPECT_EQ(rate(c.line, c.word), c.expected) << c.what;

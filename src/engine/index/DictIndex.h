@@ -32,6 +32,7 @@
 #include "engine/styled/TextScrap.h"
 #include "util/files/FileOpener.h"
 #include "util/files/HeldText.h"
+#include "util/text/MatchRating.h"
 
 // --- Shared records ---
 
@@ -78,15 +79,16 @@ int64_t prepareEdictEntry(const char* line, int64_t length, char* output, int64_
     int16_t* partOfSpeech, bool* common, bool dropId, const ResultFormat& format);
 
 // The rating of the match start..end (inclusive; start -1 for none) of a key of keyLength
-// bytes in a prepared entry line, with the entry's common flag and part of speech.
+// bytes in a prepared entry line, with the entry's common flag and part of speech; margins,
+// when given, are the match's (matchWordMargins), not worked out again.
 MatchRating rateEntryMatch(const char* line, int64_t length, int64_t start, int64_t end,
-    int keyLength, bool common, int16_t partOfSpeech);
-// A rating of the match start..end (start at least 0) that no line with this match rates
-// better than in any part the lines are ranked by: the margins of the match's word, the
-// okurigana, key length and common flag as rateEntryMatch gives them, the other parts at their
-// best. Cheap: the line's words, commas and parentheses are not walked.
-MatchRating boundOfEntryMatch(
-    const char* line, int64_t length, int64_t start, int64_t end, int keyLength, bool common);
+    int keyLength, bool common, int16_t partOfSpeech, const MatchMargins* margins = nullptr);
+// A rating of the match ending at end, whose word has the margins, that no line with this
+// match rates better than in any part the lines are ranked by: the margins, the okurigana, key
+// length and common flag as rateEntryMatch gives them, the other parts at their best. Cheap:
+// the line's words, commas and parentheses are not walked.
+MatchRating boundOfEntryMatch(const char* line, int64_t length, int64_t end,
+    const MatchMargins& margins, int keyLength, bool common);
 
 // "gloss\treading" of an entry line (changed in place): the first sense, or the first two
 // joined by "," when a third follows and the second is not the "(P)" mark; parenthesised

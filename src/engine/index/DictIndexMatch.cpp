@@ -34,11 +34,13 @@ int16_t okuriganaFollows(const char* line, int64_t length, int64_t end)
 } // namespace
 
 MatchRating rateEntryMatch(const char* line, int64_t length, int64_t start, int64_t end,
-    int keyLength, bool common, int16_t partOfSpeech)
+    int keyLength, bool common, int16_t partOfSpeech, const MatchMargins* margins)
 {
     MatchRating rating;
     if (start >= 0 && end >= start) {
-        const MatchQuality quality = rateMatchInEntry(line, line + start, end - start + 1);
+        const MatchQuality quality = margins
+            ? rateMatchInEntry(line, line + start, end - start + 1, *margins)
+            : rateMatchInEntry(line, line + start, end - start + 1);
         for (int i = kQualityBefore; i <= kQualityInParentheses; ++i)
             rating.quality[i] = qualityByte(quality, i);
         rating.okurigana = okuriganaFollows(line, length, end);
@@ -54,11 +56,10 @@ MatchRating rateEntryMatch(const char* line, int64_t length, int64_t start, int6
     return rating;
 }
 
-MatchRating boundOfEntryMatch(
-    const char* line, int64_t length, int64_t start, int64_t end, int keyLength, bool common)
+MatchRating boundOfEntryMatch(const char* line, int64_t length, int64_t end,
+    const MatchMargins& margins, int keyLength, bool common)
 {
     MatchRating bound;
-    const MatchMargins margins = matchWordMargins(line, line + start, end - start + 1);
     bound.quality[kQualityBefore] = static_cast<uint8_t>(margins.before);
     bound.quality[kQualityAfter] = static_cast<uint8_t>(margins.after);
     bound.okurigana = okuriganaFollows(line, length, end);
@@ -165,13 +166,23 @@ int CDictIndex::FindKeyInLine(const char* line, int64_t length, const char* key,
             i = static_cast<const char*>(close) - line + 1;
             continue;
         }
-        int width;
-        const int charClass = sjisCharClass(line + i);
-        const uint16_t code = mCoder.NormalizeCharOfClass(line + i, charClass, fold, &width);
-        width = static_cast<int>(std::min<int64_t>(width, length - i));
-        if (charClass == kClassSymbol) {
-            i += width;
-            continue;
+        int width = 1;
+        uint16_t code;
+        if (const auto first = static_cast<uint8_t>(line[i]); first < 0x80) {
+            // Most of a line is single-byte gloss text: its classes and codes need no coder.
+            if (!isASCIIAlnum(first)) {
+                ++i;
+                continue;
+            }
+            code = first >= 'A' && first <= 'Z' ? static_cast<uint16_t>(first - 'A' + 'a') : first;
+        } else {
+            const int charClass = sjisCharClass(line + i);
+            code = mCoder.NormalizeCharOfClass(line + i, charClass, fold, &width);
+            width = static_cast<int>(std::min<int64_t>(width, length - i));
+            if (charClass == kClassSymbol) {
+                i += width;
+                continue;
+            }
         }
         if (code <= 0x8000) {
             const auto byte = static_cast<uint8_t>(code);
@@ -252,14 +263,17 @@ int CDictIndex::MatchSingleKey(EntryLineReader& lines, CTextScrap& scrap, int64_
         *flags = 1;
     // Most hits of a short key rank below the best lines already kept: the cheap part of the
     // rating shows it, and the rest is only worked out for lines that may still enter.
-    if (matched > 0
-        && scrap.RanksBelowAllHeld(
-            boundOfEntryMatch(line, length, start, end, key[0], common), length)) {
-        scrap.AddDroppedMatch(matched);
-        return matched;
+    MatchMargins margins;
+    if (matched > 0) {
+        margins = matchWordMargins(line, line + start, end - start + 1);
+        if (scrap.RanksBelowAllHeld(
+                boundOfEntryMatch(line, length, end, margins, key[0], common), length)) {
+            scrap.AddDroppedMatch(matched);
+            return matched;
+        }
     }
-    const MatchRating rating
-        = rateEntryMatch(line, length, matched > 0 ? start : -1, end, key[0], common, partOfSpeech);
+    const MatchRating rating = rateEntryMatch(
+        line, length, matched > 0 ? start : -1, end, key[0], common, partOfSpeech, &margins);
     addRatedEntry(scrap, line, length, matched, matched > 0 ? 1 : 0, &start, &end, rating);
     return matched;
 }

@@ -4,6 +4,7 @@
 #include "engine/index/DictIndex.h"
 
 #include "engine/names/DictKinds.h"
+#include "engine/styled/SharedRankBound.h"
 #include "util/containers/Int32Set.h"
 #include "util/files/FilePaths.h"
 #include "util/process/CancelToken.h"
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -46,26 +46,6 @@ struct EntryMatches {
     int32_t flags = 0; // the last nonzero word flags
     int best = 0; // most bytes matched in one entry
     int64_t dropped = 0; // entries dropped beyond the most kept (unranked searches)
-};
-
-// The best of the rank keys the pieces of one search have reached with all their kept lines
-// held: each piece drops what sorts above it, as kept lines of another piece sort before.
-class SharedRankBound {
-public:
-    // Offers the scrap's last kept key and bounds its ranking by the best one offered.
-    void Share(CTextScrap& scrap)
-    {
-        const std::optional<LineRankKey> worst = scrap.WorstRankKey();
-        const std::lock_guard holding(mMutex);
-        if (worst && (!mBest || *worst < *mBest))
-            mBest = worst;
-        if (mBest)
-            scrap.BoundRanking(*mBest);
-    }
-
-private:
-    std::mutex mMutex;
-    std::optional<LineRankKey> mBest;
 };
 
 // Entries a piece matches between two looks at the shared bound.
@@ -362,13 +342,12 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     // Ranked entries matched one by one depend on nothing but the ranking, so long lists are
     // cut into pieces matched at once, each ranked apart and then merged in order. The
     // whole-text modes pass word flags from entry to entry when the query has several words.
-    const int pieces = rated && (count == 1 || !isWholeTextMode(settings.mode))
-        ? piecesFor(found)
-        : 1;
-    SharedRankBound shared;
+    const int pieces
+        = rated && (count == 1 || !isWholeTextMode(settings.mode)) ? piecesFor(found) : 1;
     // Each piece is a range of the entries, matched a block at a time; a thread done with its
     // own splits the largest rest, so the pieces end together however unequal their entries.
     SplitRanges ranges(order.size(), pieces, kLeastSplit);
+    SharedRankBound shared(settings.maxEntries, ranges.mostRanges());
     // Matches the range's entries into the scrap.
     const auto matchPiece = [&](CTextScrap& into, int range, bool reports) {
         EntryMatches piece;
@@ -378,7 +357,7 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
         for (auto [from, to] = ranges.take(range, kBoundShareInterval); from < to && !stopped;
              std::tie(from, to) = ranges.take(range, kBoundShareInterval)) {
             if (pieces > 1)
-                shared.Share(into);
+                shared.Share(static_cast<size_t>(range), into);
             for (size_t i = from; i < to; ++i) {
                 const int32_t number = static_cast<int32_t>(i) + 1;
                 if (reports && number % step == 1)
@@ -434,24 +413,30 @@ int32_t CDictIndex::Search(const unsigned char* query, CStyleTextHandler& output
     });
     int32_t flags = 0;
     int64_t dropped = 0;
-    // In the entries' order, as one thread would have ranked them.
-    for (const int range : ranges.inOrder()) {
-        const auto at = static_cast<size_t>(range);
-        if (range > 0)
-            scrap.MergeRanking(*pieceScraps[at]);
-        flags |= matches[at].flags;
-        dropped += matches[at].dropped;
-        best = std::max(best, matches[at].best);
+    {
+        const TraceSpan merging("merged", -1);
+        // In the entries' order, as one thread would have ranked them.
+        for (const int range : ranges.inOrder()) {
+            const auto at = static_cast<size_t>(range);
+            if (range > 0)
+                scrap.MergeRanking(*pieceScraps[at]);
+            flags |= matches[at].flags;
+            dropped += matches[at].dropped;
+            best = std::max(best, matches[at].best);
+        }
+        if (rated)
+            dropped += scrap.FinishRanking();
     }
-    if (rated)
-        dropped += scrap.FinishRanking();
     if (wholeMatch)
         *wholeMatch = flags != 0;
     if (progress)
         progress->Update(0, static_cast<float>(base + sizeKB));
     markSearchTime(stopwatch, 2);
 
-    const int written = scrap.WriteResults(&output, settings, 0);
+    const int written = [&] {
+        const TraceSpan writing("written", -1);
+        return scrap.WriteResults(&output, settings, 0);
+    }();
     if (total)
         *total = scrap.GetCount() + dropped;
     if (fit) {

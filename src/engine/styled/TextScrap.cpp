@@ -182,8 +182,10 @@ int TextStringComparator::Compare(
 int TextStringComparator::CompareRanked(const LineRankKey& key1, const void* item1, uint32_t size1,
     const LineRankKey& key2, const void* item2, uint32_t size2)
 {
-    if (key1 != key2)
-        return key1 < key2 ? -1 : 1;
+    // One pass over the keys: most lines differ in their first parts.
+    if (const auto [part1, part2] = std::mismatch(key1.begin(), key1.end(), key2.begin());
+        part1 != key1.end())
+        return *part1 < *part2 ? -1 : 1;
     const int64_t comparable = std::clamp<int64_t>(
         key1.back(), 0, std::min(size1, size2) - static_cast<int64_t>(kTextStringFixedSize));
     if (const int d = compareByteBlocks(static_cast<const uint8_t*>(item1) + kTextStringFixedSize,
@@ -301,6 +303,18 @@ public:
             int32_t slot;
             mOrder.GetItem(i, &slot);
             take(mSlots[static_cast<size_t>(slot)].line);
+        }
+    }
+
+    // The keys of every step-th line held and of the last, best first.
+    void Sample(int32_t step, std::vector<HeldRankKey>& samples) const
+    {
+        const int32_t count = mOrder.GetCount();
+        for (int32_t rank = std::min(step, count); rank > 0;
+             rank = rank == count ? 0 : std::min(rank + step, count)) {
+            int32_t slot;
+            mOrder.GetItem(rank, &slot);
+            samples.push_back({ rank, mSlots[static_cast<size_t>(slot)].key });
         }
     }
 
@@ -501,6 +515,13 @@ void CTextScrap::AddDroppedMatch(int matchLength)
         mLevel = static_cast<int16_t>(matchLength);
     if (mRanking)
         mRanking->CountDropped();
+}
+
+void CTextScrap::SampleRanking(int32_t step, std::vector<HeldRankKey>& samples) const
+{
+    samples.clear();
+    if (mRanking)
+        mRanking->Sample(std::max(step, 1), samples);
 }
 
 std::optional<LineRankKey> CTextScrap::WorstRankKey() const

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <QString>
 
@@ -67,6 +68,12 @@ using LineRankKey = std::array<int64_t, 10>;
 LineRankKey lineRankKey(const void* item);
 // The key of a line with that rating and stored text length.
 LineRankKey rankKeyOf(const MatchRating& rating, int64_t textLength);
+
+// A line a ranking holds, by its place: rank lines held (this one included) sort no later.
+struct HeldRankKey {
+    int32_t rank = 0;
+    LineRankKey key {};
+};
 
 // Orders lines by their rank keys, then their text bytes.
 class TextStringComparator : public LComparator {
@@ -123,6 +130,9 @@ public:
     void StartRanking(int32_t keep);
     // While a ranking holds all the lines it keeps: the rank key of the last of them.
     std::optional<LineRankKey> WorstRankKey() const;
+    // While a ranking runs: the keys of every step-th line it holds and of its last, best
+    // first, into samples (emptied first).
+    void SampleRanking(int32_t step, std::vector<HeldRankKey>& samples) const;
     // Tells the ranking of a key that as many lines as it keeps, held elsewhere for the same
     // search, sort before: lines whose rank key is above it are dropped at once.
     void BoundRanking(const LineRankKey& key);

@@ -1,6 +1,8 @@
 #include "util/files/HeldText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include <fcntl.h>
@@ -68,6 +70,20 @@ const unsigned char* HeldText::block(int64_t index)
     return bytes.release();
 }
 
+namespace {
+
+// The first line end (NUL, LF or CR) in [from, to), else to. One compare for most bytes: a
+// search reads every byte of hundreds of lines this way.
+const unsigned char* lineEndIn(const unsigned char* from, const unsigned char* to)
+{
+    constexpr uint32_t kLineEnds = (1U << 0) | (1U << '\n') | (1U << '\r');
+    while (from < to && (*from > '\r' || ((kLineEnds >> *from) & 1U) == 0))
+        ++from;
+    return from;
+}
+
+} // namespace
+
 int64_t HeldText::readLineAt(char* text, int64_t capacity, int64_t offset)
 {
     if (capacity < 1 || offset < 0 || !mFile)
@@ -80,17 +96,15 @@ int64_t HeldText::readLineAt(char* text, int64_t capacity, int64_t offset)
         if (!bytes)
             break;
         const int64_t start = index * kBlockSize;
-        const int64_t end = start + blockLength(index);
-        for (; at < end; ++at) {
-            const unsigned char byte = bytes[at - start];
-            if (byte == 0 || byte == '\n' || byte == '\r') {
-                stopped = true;
-                break;
-            }
-            // Bytes past the capacity are dropped up to the line end.
-            if (stored < capacity - 1)
-                text[stored++] = static_cast<char>(byte);
-        }
+        const unsigned char* from = bytes + (at - start);
+        const unsigned char* blockEnd = bytes + blockLength(index);
+        const unsigned char* lineEnd = lineEndIn(from, blockEnd);
+        // Bytes past the capacity are dropped up to the line end.
+        const int64_t taken = std::min<int64_t>(lineEnd - from, capacity - 1 - stored);
+        std::memcpy(text + stored, from, static_cast<size_t>(taken));
+        stored += taken;
+        at += lineEnd - from;
+        stopped = lineEnd < blockEnd;
     }
     text[stored] = 0;
     return !stopped && stored == 0 ? -1 : stored;

@@ -58,6 +58,12 @@ uint8_t qualityByte(MatchQuality quality, int index)
 
 MatchQuality rateMatchInEntry(const char* line, const char* match, int64_t length)
 {
+    return rateMatchInEntry(line, match, length, matchWordMargins(line, match, length));
+}
+
+MatchQuality rateMatchInEntry(
+    const char* line, const char* match, int64_t length, const MatchMargins& margins)
+{
     const int64_t matchStart = match - line;
     const int64_t matchEnd = matchStart + length;
     const bool matchIsDoubleByte = isHighByte(byteAt(match, 0));
@@ -72,6 +78,14 @@ MatchQuality rateMatchInEntry(const char* line, const char* match, int64_t lengt
 
     int64_t p = 0;
     while (line[p] != '\0') {
+        if (matchIsDoubleByte && !currentIsDoubleByte) {
+            // Single-byte text after single-byte text is of the other script and changes
+            // nothing: a Japanese match steps over the glosses at once.
+            while (line[p] != '\0' && line[p] != '<' && !isDoubleByteAt(line, p))
+                ++p;
+            if (line[p] == '\0')
+                break;
+        }
         const uint8_t c = byteAt(line, p);
         if (c == '<') {
             // Markup tags are not looked at.
@@ -132,7 +146,6 @@ MatchQuality rateMatchInEntry(const char* line, const char* match, int64_t lengt
         p += step;
     }
 
-    const MatchMargins margins = matchWordMargins(line, match, length);
     return packQuality(margins.before, margins.after, words, commas, matchInParentheses);
 }
 

@@ -34,6 +34,9 @@ struct MatchMargins {
     int64_t after = 0;
 };
 MatchMargins matchWordMargins(const char* line, const char* match, int64_t length);
+// rateMatchInEntry for a match whose margins (matchWordMargins) are known already.
+MatchQuality rateMatchInEntry(
+    const char* line, const char* match, int64_t length, const MatchMargins& margins);
 
 int32_t minOfThree(int32_t a, int32_t b, int32_t c);
 
