@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -372,12 +373,14 @@ bool GramIndex::intact() const
     if (!isOpen())
         return false;
     // A check begun by checkSoon() holds the lock until its end: a cancelled search stops
-    // waiting for it.
+    // waiting for it. (Polled with try_lock: a timed lock waits in a call ThreadSanitizer
+    // does not see, so it would take the check's results for a race.)
     constexpr auto kCancelPoll = std::chrono::milliseconds(1);
     std::unique_lock lock(mCheck, std::defer_lock);
-    while (!lock.try_lock_for(kCancelPoll)) {
+    while (!lock.try_lock()) {
         if (isJobCancelled())
             return false;
+        std::this_thread::sleep_for(kCancelPoll);
     }
     return checkHeld(isJobCancelled);
 }

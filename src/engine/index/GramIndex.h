@@ -127,7 +127,7 @@ private:
     const unsigned char* mPostings = nullptr;
     uint32_t mChecksum = 0;
     // Guards the check, held for its length; a check is done once its end is reached.
-    mutable std::timed_mutex mCheck;
+    mutable std::mutex mCheck;
     mutable bool mChecked = false;
     mutable bool mIntact = false;
     // Last: stopped and joined before the bytes it reads go.
