@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include "engine/index/Varint.h"
 #include "util/files/PosixIO.h"
 #include "util/files/ReplacementFile.h"
 #include "util/process/CancelToken.h"
@@ -180,24 +181,6 @@ void GramIndexBuilder::add(uint32_t position, std::span<const uint64_t> codes)
     }
     mRecordEnds.push_back(mHashCount);
 }
-
-namespace {
-
-// Seven bits a byte, at least one byte: counted without a loop, as it runs for every posting.
-uint32_t varintLength(uint32_t value)
-{
-    return (static_cast<uint32_t>(std::bit_width(value | 1u)) + 6) / 7;
-}
-
-unsigned char* putVarint(unsigned char* at, uint32_t value)
-{
-    for (; value > 0x7F; value >>= 7)
-        *at++ = static_cast<unsigned char>((value & 0x7F) | 0x80);
-    *at++ = static_cast<unsigned char>(value);
-    return at;
-}
-
-} // namespace
 
 std::optional<GramIndexBuilder::FileImage> GramIndexBuilder::fileImage(
     const IndexedFileStamp& stamp) const

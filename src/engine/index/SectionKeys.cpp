@@ -31,25 +31,6 @@ void forEachPairOnce(
     }
 }
 
-// The bytes a difference of a key list takes.
-uint32_t differenceSize(int32_t difference)
-{
-    uint32_t size = 1;
-    for (auto rest = static_cast<uint32_t>(difference) >> 7; rest != 0; rest >>= 7)
-        ++size;
-    return size;
-}
-
-// Writes the difference at `at`: the byte after it.
-uint8_t* writeDifference(uint8_t* at, int32_t difference)
-{
-    auto rest = static_cast<uint32_t>(difference);
-    for (; rest >= 0x80; rest >>= 7)
-        *at++ = static_cast<uint8_t>(rest | 0x80);
-    *at++ = static_cast<uint8_t>(rest);
-    return at;
-}
-
 } // namespace
 
 SectionKeys::SectionKeys(const unsigned char* block)
@@ -90,7 +71,7 @@ bool SectionKeys::FileDense(const std::function<bool()>& stop)
         if (stop && stop())
             return false;
         forEachPairOnce(Key(k), k, lastKey, [&](uint32_t pair, int32_t previous) {
-            mPairStarts[pair + 1] += differenceSize(k - previous);
+            mPairStarts[pair + 1] += varintLength(static_cast<uint32_t>(k - previous));
         });
     }
     for (size_t pair = 0; pair < kPairCount; ++pair)
@@ -104,8 +85,8 @@ bool SectionKeys::FileDense(const std::function<bool()>& stop)
             return false;
         forEachPairOnce(Key(k), k, lastKey, [&](uint32_t pair, int32_t previous) {
             uint8_t* at = mPairKeys.data() + mPairStarts[pair];
-            mPairStarts[pair]
-                = static_cast<uint32_t>(writeDifference(at, k - previous) - mPairKeys.data());
+            mPairStarts[pair] = static_cast<uint32_t>(
+                putVarint(at, static_cast<uint32_t>(k - previous)) - mPairKeys.data());
         });
     }
     std::copy_backward(mPairStarts.begin(), mPairStarts.end() - 2, mPairStarts.end() - 1);
@@ -140,7 +121,7 @@ bool SectionKeys::FileSparse(size_t entries, const std::function<bool()>& stop)
             mPairStarts.push_back(static_cast<uint32_t>(at - mPairKeys.data()));
             previous = -1;
         }
-        at = writeDifference(at, k - previous);
+        at = putVarint(at, static_cast<uint32_t>(k - previous));
         previous = k;
     }
     mPairKeys.resize(static_cast<size_t>(at - mPairKeys.data()));

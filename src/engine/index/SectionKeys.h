@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/index/Varint.h"
+
 // Whether the key's bytes hold the needle's anywhere; most keys lack even its first byte.
 // Inline: a search's first look at a section tries every key.
 inline bool containsBytes(
@@ -118,18 +120,6 @@ private:
     std::vector<uint8_t> mPairKeys;
 };
 
-// The next difference of a list of key numbers.
-inline int32_t readKeyDifference(const uint8_t*& at)
-{
-    uint32_t difference = 0;
-    for (int shift = 0;; shift += 7) {
-        const uint8_t byte = *at++;
-        difference |= static_cast<uint32_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0)
-            return static_cast<int32_t>(difference);
-    }
-}
-
 template <typename Check, typename Visit>
 void SectionKeys::VisitCandidates(const Candidates& candidates, Check&& holds, Visit&& visit) const
 {
@@ -142,7 +132,7 @@ void SectionKeys::VisitCandidates(const Candidates& candidates, Check&& holds, V
     }
     int32_t k = -1;
     for (const uint8_t* at = candidates.begin; at != candidates.end;) {
-        k += readKeyDifference(at);
+        k += static_cast<int32_t>(readVarint(at));
         if (holds(k) && !visit(k))
             return;
     }
