@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QStringList>
 
+#include "OneOffHeap.h"
 #include "TerminalProgress.h"
 #include "dictset/DictOwner.h"
 #include "dictset/StyledPlainText.h"
-#include "engine/names/DictNames.h"
 #include "engine/dict/Results.h"
+#include "engine/names/DictNames.h"
 #include "kanji/KanjiLookups.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
@@ -154,11 +154,7 @@ int printKanji(CDictOwner& owner, const QString& code)
 
 int main(int argc, char** argv)
 {
-    // The dictionaries are searched on several threads, each with a heap of its own: grown in
-    // large steps and holding the large blocks too, a heap does not change its mapping (which
-    // stops every thread of the process) hundreds of times a look-up.
-    mallopt(M_TOP_PAD, 16 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    useOneOffHeap();
     QCoreApplication application(argc, argv);
     // Standard error is for errors: the engine's notes on timing and loading stay quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("yomira.*.debug=false\nyomira.*.info=false"));
