@@ -1,5 +1,6 @@
 #include "OneOffHeap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -9,9 +10,15 @@
 
 namespace {
 
-constexpr size_t kHugePage = size_t { 2 } << 20;
+constexpr uintptr_t kHugePage = uintptr_t { 1 } << 21;
 // Room the heap grows by at once: a look-up of the whole set fits without growing again.
-constexpr size_t kGrowth = size_t { 64 } << 20;
+constexpr int kGrowth = 64 << 20;
+// Larger than any free block at the start: taken from the heap's end.
+constexpr size_t kProbe = size_t { 1 } << 20;
+
+// Holds the heap below its first huge page boundary, never freed: untouched, it costs no
+// memory, and the look-up's blocks start on huge pages instead of filling it page by page.
+void* gBelowHugePages = nullptr;
 
 } // namespace
 
@@ -19,19 +26,31 @@ void useOneOffHeap()
 {
     // One heap for every thread: each thread's own heap would be fresh small pages again.
     mallopt(M_ARENA_MAX, 1);
-    mallopt(M_TOP_PAD, static_cast<int>(kGrowth));
+    mallopt(M_TOP_PAD, kGrowth);
     // Large blocks come from the heap too, and freed memory stays for the next allocation.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kGrowth * 4));
+    mallopt(M_TRIM_THRESHOLD, kGrowth * 4);
 
-    // Grows the heap now, so that the advice covers the room ahead.
-    void* volatile probe = std::malloc(1 << 20);
-    std::free(probe);
+    // Grows the heap now, so that the advice covers the room ahead: the probe is taken from
+    // the heap's free end, which then lies after it.
+    void* const probe = std::malloc(kProbe);
+    if (!probe)
+        return;
+    gBelowHugePages = probe;
+    const auto freeFrom = reinterpret_cast<uintptr_t>(probe);
     const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
     const size_t held = mallinfo2().arena;
-    if (held > end)
+    // Another allocator, or a heap not in one piece: nothing to advise.
+    if (held > end || freeFrom < end - held || freeFrom >= end)
         return;
-    const uintptr_t first = (end - held + kHugePage - 1) & ~(kHugePage - 1);
-    if (first < end)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    const uintptr_t first = (freeFrom + kHugePage - 1) & ~(kHugePage - 1);
+    if (first >= end)
+        return;
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    // The probe, cut or stretched in place to end at the boundary, keeps the small pages below
+    // it out of use (its header lies just below its address: a few bytes either way do not
+    // matter).
+    constexpr uintptr_t kHeader = 2 * sizeof(size_t);
+    if (void* const below = std::realloc(probe, std::max(first - freeFrom, 2 * kHeader) - kHeader))
+        gBelowHugePages = below;
 }
