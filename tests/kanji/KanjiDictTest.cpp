@@ -46,8 +46,8 @@ protected:
     // The kanji listed under the key code, in table order.
     static std::vector<int32_t> kanjiOfKey(const TKanjiDict& dict, uint16_t key)
     {
-        const auto addr = dict.kCodeAddr();
-        return { dict.kCodeTable().begin() + addr[key], dict.kCodeTable().begin() + addr[key + 1] };
+        const BigEndianInt32s run = dict.CodeTableEntries(key);
+        return { run.begin(), run.end() };
     }
     static uint16_t key(const std::string& bytes)
     {
@@ -222,8 +222,8 @@ TEST_F(KanjiDictTest, KeyTableListsTheKanjiOfEachWordStart)
     };
     for (const Case& c : cases)
         EXPECT_EQ(kanjiOfKey(*dict, key(c.key)), c.kanji) << utf8FromSjis(c.key);
-    EXPECT_EQ(dict->kCodeAddr().size(), 0x10001u);
-    EXPECT_EQ(dict->kCodeAddr().back(), dict->kCodeTableCount());
+    EXPECT_EQ(dict->kCodeAddr().size(), 0x10000u);
+    EXPECT_LE(dict->kCodeAddr().back(), dict->kCodeTableCount());
 }
 
 TEST_F(KanjiDictTest, KeysPast99PerKanjiAreNotListed)
