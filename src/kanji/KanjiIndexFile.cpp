@@ -185,12 +185,13 @@ bool ascendingWithin(std::span<const int32_t> values, int64_t size)
 // Ascending from 0 up to at most the highest value.
 bool ascendingFromZero(const BigEndianInt32s& values, int64_t highest)
 {
-    if (values.empty())
-        return true;
-    bool ascending = values[0] >= 0 && values.back() <= highest;
-    for (size_t i = 1; i < values.size(); ++i)
-        ascending &= values[i] >= values[i - 1];
-    return ascending;
+    bool ascending = true;
+    int32_t previous = 0;
+    for (const int32_t value : values) {
+        ascending &= value >= previous;
+        previous = value;
+    }
+    return ascending && previous <= highest;
 }
 
 } // namespace
