@@ -226,6 +226,25 @@ TEST_F(KanjiDictTest, KeyTableListsTheKanjiOfEachWordStart)
     EXPECT_LE(dict->kCodeAddr().back(), dict->kCodeTableCount());
 }
 
+TEST_F(KanjiDictTest, KeyLookUpsKeepReadingTheIndexLoadedOnceItIsReplaced)
+{
+    // The key table is read where it lies in the index file: a rebuild renames a new file over
+    // it, and the loaded dictionary goes on answering from the one it read.
+    const auto dict = load();
+    const std::vector<int32_t> own = kanjiOfKey(*dict, key(sjis("亜")));
+    const std::vector<int32_t> kana = kanjiOfKey(*dict, key(sjis("ア")));
+    const std::vector<int32_t> latin = kanjiOfKey(*dict, key("pa"));
+    ASSERT_EQ(kana, (std::vector<int32_t> { 0, 1, 2, 3, 4, 6 }));
+
+    const auto replacement = mDir.file("kanjidic.idxn.new");
+    writeFile(replacement, std::string(readFile(indexPath()).size(), '\xFF'));
+    std::filesystem::rename(replacement, indexPath());
+    EXPECT_EQ(kanjiOfKey(*dict, key(sjis("亜"))), own);
+    EXPECT_EQ(kanjiOfKey(*dict, key(sjis("ア"))), kana);
+    EXPECT_EQ(kanjiOfKey(*dict, key("pa")), latin);
+    EXPECT_TRUE(kanjiOfKey(*dict, 0xFFFF).empty()); // the last code's run ends with the table
+}
+
 TEST_F(KanjiDictTest, KeysPast99PerKanjiAreNotListed)
 {
     std::string meanings;
