@@ -65,7 +65,7 @@ TKanjiDict::~TKanjiDict()
 
 void TKanjiDict::InitTables()
 {
-    mCodeAddr.assign(kCodeAddrCount + 1, 0);
+    mKeys = KanjiKeyTable();
     if (mLineOffsets.empty())
         mLineOffsets.assign(kMaxKanji, 0);
     for (auto* list : { &mTables->byGakken, &mTables->byStrokes, &mTables->byRadical })
@@ -158,8 +158,7 @@ void TKanjiDict::AdoptIndex(TKanjiDict& built)
     mMajorRadicals = built.mMajorRadicals;
     mMaxStrokes = built.mMaxStrokes;
     mLineOffsets = std::move(built.mLineOffsets);
-    mCodeAddr = std::move(built.mCodeAddr);
-    mCodeTable = std::move(built.mCodeTable);
+    mKeys = std::move(built.mKeys);
     // The file may have been replaced, with content of any length: its lines are read afresh.
     Close();
     DropText();
@@ -206,11 +205,12 @@ int16_t TKanjiDict::ReadWriteIndex(int16_t mode, CProgressT* progress)
 
 int16_t TKanjiDict::ReadIndexFile()
 {
-    // Written whole and renamed into place, never changed in place: mapped, not copied.
-    MappedFile file;
-    if (!file.map(mIndexPath.c_str()) || file.size() > kLargestIndexFile)
+    // Written whole and renamed into place, never changed in place: mapped, not copied, and the
+    // key table read where it lies.
+    auto file = std::make_shared<MappedFile>();
+    if (!file->map(mIndexPath.c_str()) || file->size() > kLargestIndexFile)
         return -1;
-    const QByteArrayView bytes(file.data(), file.size());
+    const QByteArrayView bytes(file->data(), file->size());
     std::optional<KanjiIndexContent> content
         = decodeKanjiIndex(bytes, GetStamp(), GetDataSize(), *mTables);
     if (!content) {
@@ -224,20 +224,16 @@ int16_t TKanjiDict::ReadIndexFile()
     mMajorRadicals = counts.majorRadicals;
     mMaxStrokes = counts.maxStrokes;
     mLineOffsets = std::move(content->lineOffsets);
-    mLineOffsets.resize(kMaxKanji, 0);
-    mCodeAddr = std::move(content->codeAddr);
-    mCodeTable = std::move(content->codeTable);
+    mKeys = KanjiKeyTable(std::move(file), content->codeAddr, content->codeTable);
     return 0;
 }
 
 void TKanjiDict::WriteIndexFile(CProgressT* progress)
 {
-    if (TFinder(progress) != 0)
-        FatalError("TKanjiDict: fail to create index table.");
+    const KanjiKeyLists keys = TFinder(progress);
     const KanjiIndexCounts counts { GetStamp(), mEntryCount, mLongestLine, mRadicalCount,
         mMajorRadicals, mMaxStrokes };
-    const QByteArray bytes
-        = encodeKanjiIndex(counts, *mTables, mLineOffsets, mCodeAddr, mCodeTable);
+    const QByteArray bytes = encodeKanjiIndex(counts, *mTables, mLineOffsets, keys);
     QSaveFile file(QString::fromStdString(mIndexPath));
     if (!file.open(QIODevice::WriteOnly))
         FatalError("TKanjiDict: fail to create index file.");

@@ -25,6 +25,7 @@
 #include <QStringList>
 
 #include "engine/dict/TextDict.h"
+#include "kanji/KanjiIndexFile.h"
 #include "kanji/KanjiTables.h"
 #include "util/containers/Rect.h"
 #include "util/files/HeldText.h"
@@ -49,7 +50,7 @@ public:
     // loads the radical tables and fills the hooks of the engine. 1 when the tables are in place,
     // 0 when the conversion or the index failed.
     int MakeIndex(CProgressT* progress) override;
-    // The key-code table, a zero-filled line table of kMaxKanji entries, the sorted lists at -1.
+    // An empty key table, a zero-filled line table of kMaxKanji entries, the sorted lists at -1.
     void InitTables() override;
 
     // Re-reads the kanjidic at the path and rebuilds everything: BuildApart, then AdoptIndex;
@@ -71,10 +72,10 @@ public:
     virtual int16_t ReadWriteIndex(int16_t mode, CProgressT* progress);
     // Parses the kanjidic lines into the per-kanji tables and the line table.
     virtual void LoadKanjidic();
-    // Builds the key table (kCodeAddr, kCodeTable) of readings and meanings: the kanji whose own
-    // code is c, or whose readings or meanings have a word starting with c (one Shift-JIS
-    // character, or two ASCII letters in lower case), listed in kanji-number order. 0.
-    virtual int TFinder(CProgressT* progress);
+    // Builds the key table of readings and meanings that the index file stores: the kanji whose
+    // own code is c, or whose readings or meanings have a word starting with c (one Shift-JIS
+    // character, or two ASCII letters in lower case), listed in kanji-number order.
+    virtual KanjiKeyLists TFinder(CProgressT* progress);
     // Derives kByGakken, kByStrokes, kByRadical, firstOfStrokes and firstOfRadical.
     virtual void SortTables();
     // radMembers, radByMembers and majorRadicals.
@@ -181,7 +182,7 @@ public:
     // null); 0 for any other key. The hit list is not filled.
     virtual int32_t FindKanjiOfText(const unsigned char* key, CStyleTextHandler* output);
     // The kanji of the key code in the key table.
-    std::span<const int32_t> CodeTableEntries(uint16_t code) const;
+    BigEndianInt32s CodeTableEntries(uint16_t code) const { return mKeys.run(code); }
     // FormatLine and the shown index numbers, "...Strokes 7. Gakken 1268. ...\r", at most 2047
     // bytes; empty outside the kanji.
     virtual std::string IndexLine(int32_t kanji);
@@ -195,11 +196,12 @@ public:
     int32_t maxGakken() const { return mMaxGakken; }
     // The longest line length plus one.
     int32_t longestLine() const { return mLongestLine; }
-    // kCodeTable[kCodeAddr[c]] .. kCodeTable[kCodeAddr[c + 1] - 1] are the kanji of key code c;
-    // kCodeAddr has kCodeAddrCount + 1 entries, the last one the table's count.
-    std::span<const int32_t> kCodeAddr() const { return mCodeAddr; }
-    std::span<const int32_t> kCodeTable() const { return mCodeTable; }
-    int32_t kCodeTableCount() const { return static_cast<int32_t>(mCodeTable.size()); }
+    // kCodeTable[kCodeAddr[c]] .. kCodeTable[kCodeAddr[c + 1] - 1] are the kanji of key code c
+    // (for the last code up to the table's end): read in place in the index file. Empty until
+    // an index is read.
+    BigEndianInt32s kCodeAddr() const { return mKeys.codeAddr(); }
+    BigEndianInt32s kCodeTable() const { return mKeys.codeTable(); }
+    int32_t kCodeTableCount() const { return static_cast<int32_t>(mKeys.codeTable().size()); }
     const TRadTable* radTable() const { return mRadTable.get(); }
 
 private:
@@ -222,8 +224,7 @@ private:
     int32_t mMaxGrade = 0;
     int32_t mMaxGakken = 0;
     int32_t mLongestLine = 0;
-    std::vector<int32_t> mCodeAddr;
-    std::vector<int32_t> mCodeTable;
+    KanjiKeyTable mKeys;
     std::unique_ptr<TRadTable> mRadTable;
     // The kanjidic's lines, read block by block as kanji are looked up: a look-up of a few kanji
     // reads a few blocks, not the whole file.

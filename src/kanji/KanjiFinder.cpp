@@ -50,7 +50,7 @@ private:
 
 } // namespace
 
-int TKanjiDict::TFinder(CProgressT* progress)
+KanjiKeyLists TKanjiDict::TFinder(CProgressT* progress)
 {
     const int32_t n = mEntryCount;
     if (progress) {
@@ -64,28 +64,30 @@ int TKanjiDict::TFinder(CProgressT* progress)
     std::vector<char> line(kKanjiLineBufferSize);
     const int64_t lineSize = std::clamp<int64_t>(mLongestLine, 1, kKanjiLineBufferSize);
     int64_t total = 0;
+    KanjiKeyLists keys;
+    std::vector<int32_t>& codeAddr = keys.codeAddr;
+    std::vector<int32_t>& codeTable = keys.codeTable;
 
     for (int pass = 1; pass <= 2; ++pass) {
         if (pass == 2) {
-            mCodeAddr.assign(kCodeAddrCount + 1, 0);
+            codeAddr.assign(kCodeAddrCount, 0);
             for (size_t code = 0; code + 1 < kCodeAddrCount; ++code)
-                mCodeAddr[code + 1] = mCodeAddr[code] + counter[code];
-            mCodeAddr[kCodeAddrCount] = static_cast<int32_t>(total);
-            mCodeTable.assign(static_cast<size_t>(total), 0);
+                codeAddr[code + 1] = codeAddr[code] + counter[code];
+            codeTable.assign(static_cast<size_t>(total), 0);
         }
         std::fill(counter.begin(), counter.end(), 0);
         total = 0;
         const auto count = [&](uint16_t key, int32_t kanji) {
             if (pass == 2)
-                mCodeTable[static_cast<size_t>(mCodeAddr[key] + counter[key])] = kanji;
+                codeTable[static_cast<size_t>(codeAddr[key] + counter[key])] = kanji;
             ++counter[key];
         };
 
         for (int32_t k = 0; k < n; ++k) {
             const int64_t length = std::max<int64_t>(ReadKanjiLine(k, line.data(), lineSize), 0);
-            KanjiKeys keys;
+            KanjiKeys kanjiKeys;
             const uint16_t code = mTables->sjisCode[static_cast<size_t>(k)];
-            keys.add(code);
+            kanjiKeys.add(code);
             count(code, k);
             ++total;
             const char* readings = SkipIndexFields(line.data());
@@ -102,7 +104,7 @@ int TKanjiDict::TFinder(CProgressT* progress)
                     word[1] = asciiLower(word[1]);
                 }
                 const uint16_t key = keyCodeAt(word);
-                if (keys.add(key))
+                if (kanjiKeys.add(key))
                     count(key, k);
                 ++total;
                 p += 3;
@@ -113,8 +115,7 @@ int TKanjiDict::TFinder(CProgressT* progress)
     }
     // Repeated words were counted in the total but not listed: the table ends at the last
     // listed kanji, so that the run of the last code ends there too.
-    const int32_t listed = mCodeAddr[kCodeAddrCount - 1] + counter[kCodeAddrCount - 1];
-    mCodeTable.resize(static_cast<size_t>(listed));
-    mCodeAddr[kCodeAddrCount] = listed;
-    return 0;
+    const int32_t listed = codeAddr[kCodeAddrCount - 1] + counter[kCodeAddrCount - 1];
+    codeTable.resize(static_cast<size_t>(listed));
+    return keys;
 }

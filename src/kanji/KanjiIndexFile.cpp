@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,11 +101,17 @@ public:
                 target[i] = static_cast<T>(__builtin_bswap32(static_cast<uint32_t>(target[i])));
         }
     }
-    std::vector<T> decoded(size_t extra = 0) const
+    std::vector<T> decoded() const
     {
-        std::vector<T> values(static_cast<size_t>(mCount) + extra);
+        std::vector<T> values(static_cast<size_t>(mCount));
         decodeInto(values.data());
         return values;
+    }
+    BigEndianInt32s values() const
+        requires(sizeof(T) == 4)
+    {
+        return BigEndianInt32s(
+            reinterpret_cast<const unsigned char*>(mBytes), static_cast<size_t>(mCount));
     }
 
 private:
@@ -157,11 +164,11 @@ bool countsFitTheTables(const KanjiIndexCounts& c)
 
 // The checks below look at every value without stopping at the first bad one: a valid file,
 // the usual case, is read whole anyway, and loops without an exit run as vector code.
-template <typename T> bool allWithin(std::span<const T> values, int32_t low, int32_t high)
+template <typename Values> bool allWithin(const Values& values, int32_t low, int32_t high)
 {
     bool within = true;
-    for (const T value : values)
-        within &= (int32_t { value } >= low) & (int32_t { value } <= high);
+    for (const int32_t value : values)
+        within &= (value >= low) & (value <= high);
     return within;
 }
 
@@ -175,22 +182,47 @@ bool ascendingWithin(std::span<const int32_t> values, int64_t size)
     return ascending;
 }
 
-bool ascendingFromZero(std::span<const int32_t> values)
+// Ascending from 0 up to at most the highest value.
+bool ascendingFromZero(const BigEndianInt32s& values, int64_t highest)
 {
-    if (values.empty())
-        return true;
-    bool ascending = values.front() >= 0;
-    for (size_t i = 1; i < values.size(); ++i)
-        ascending &= values[i] >= values[i - 1];
-    return ascending;
+    bool ascending = true;
+    int32_t previous = 0;
+    for (const int32_t value : values) {
+        ascending &= value >= previous;
+        previous = value;
+    }
+    return ascending && previous <= highest;
 }
 
 } // namespace
 
-QByteArray encodeKanjiIndex(const KanjiIndexCounts& counts, const KanjiTableSet& tables,
-    std::span<const int32_t> lineOffsets, std::span<const int32_t> codeAddr,
-    std::span<const int32_t> codeTable)
+KanjiKeyTable::KanjiKeyTable(
+    std::shared_ptr<const MappedFile> file, BigEndianInt32s codeAddr, BigEndianInt32s codeTable)
+    : mFile(std::move(file))
+    , mCodeAddr(codeAddr)
+    , mCodeTable(codeTable)
 {
+}
+
+BigEndianInt32s KanjiKeyTable::run(uint16_t code) const
+{
+    if (mCodeAddr.size() <= code)
+        return {};
+    const auto clamped = [&](int32_t value) {
+        return std::min(static_cast<size_t>(std::max(value, 0)), mCodeTable.size());
+    };
+    const size_t from = clamped(mCodeAddr[code]);
+    const size_t to = code + 1u < mCodeAddr.size()
+        ? clamped(mCodeAddr[code + 1u])
+        : mCodeTable.size();
+    return from < to ? mCodeTable.subspan(from, to - from) : BigEndianInt32s();
+}
+
+QByteArray encodeKanjiIndex(const KanjiIndexCounts& counts, const KanjiTableSet& tables,
+    std::span<const int32_t> lineOffsets, const KanjiKeyLists& keys)
+{
+    const std::span<const int32_t> codeAddr = keys.codeAddr;
+    const std::span<const int32_t> codeTable = keys.codeTable;
     const size_t n = static_cast<size_t>(counts.kanjiCount);
     const auto tableCount = static_cast<int32_t>(codeTable.size());
     BigEndianWriter out(offsetOfKeyTableCount(counts) + 4 + 4 * (kKeyCodes + tableCount));
@@ -244,33 +276,33 @@ std::optional<KanjiIndexContent> decodeKanjiIndex(
     std::array<BigEndianArray<int16_t>, 14> shorts;
     for (auto& table : shorts)
         table = in.take<int16_t>(n);
-    std::array<std::vector<int32_t>, 3> lists;
+    std::array<BigEndianArray<int32_t>, 3> lists;
     for (auto& list : lists)
-        list = in.take<int32_t>(n).decoded();
-    const std::vector<int32_t> strokeFirsts = in.take<int32_t>(c.maxStrokes).decoded();
-    const std::vector<int32_t> radicalFirsts = in.take<int32_t>(c.radicalCount).decoded();
+        list = in.take<int32_t>(n);
+    const auto strokeFirsts = in.take<int32_t>(c.maxStrokes);
+    const auto radicalFirsts = in.take<int32_t>(c.radicalCount);
     const std::vector<int16_t> members = in.take<int16_t>(c.radicalCount).decoded();
-    const std::vector<int32_t> byMembers = in.take<int32_t>(c.majorRadicals).decoded();
+    const auto byMembers = in.take<int32_t>(c.majorRadicals);
     in.get32();
-    const auto codeAddr = in.take<int32_t>(kKeyCodes);
-    const auto codeTable = in.take<int32_t>(tableCount);
+    const BigEndianInt32s codeAddr = in.take<int32_t>(kKeyCodes).values();
+    const BigEndianInt32s codeTable = in.take<int32_t>(tableCount).values();
 
     KanjiIndexContent content;
     content.counts = c;
-    content.lineOffsets = lineOffsets.decoded();
-    content.codeAddr = codeAddr.decoded(1);
-    content.codeAddr.back() = static_cast<int32_t>(tableCount);
-    content.codeTable = codeTable.decoded();
+    // Sized for the parse of a rebuild, which fills up to kMaxKanji lines.
+    content.lineOffsets.resize(kMaxKanji);
+    lineOffsets.decodeInto(content.lineOffsets.data());
     const auto last = static_cast<int32_t>(n - 1);
-    const auto listed = [&](const std::vector<int32_t>& list) {
-        return allWithin<int32_t>(list, -1, last);
+    const auto listed = [&](const BigEndianArray<int32_t>& list) {
+        return allWithin(list.values(), -1, last);
     };
-    // The address table ends with the key table's size: ascending through it, it stays inside.
-    const bool valid = ascendingWithin(content.lineOffsets, kanjidicSize)
+    // The last run ends with the key table: ascending to at most its size, every run stays
+    // inside.
+    const bool valid = ascendingWithin(std::span(content.lineOffsets).first(n), kanjidicSize)
         && std::all_of(lists.begin(), lists.end(), listed) && listed(strokeFirsts)
-        && listed(radicalFirsts) && allWithin<int16_t>(members, 0, static_cast<int32_t>(n))
-        && listed(byMembers) && ascendingFromZero(content.codeAddr)
-        && allWithin<int32_t>(content.codeTable, 0, last);
+        && listed(radicalFirsts) && allWithin(members, 0, static_cast<int32_t>(n))
+        && listed(byMembers) && ascendingFromZero(codeAddr, tableCount)
+        && allWithin(codeTable, 0, last);
     if (!valid)
         return std::nullopt;
 
@@ -280,10 +312,12 @@ std::optional<KanjiIndexContent> decodeKanjiIndex(
         shorts[i].decodeInto(shortTarget[i].data());
     const auto sorted = sortedLists(tables);
     for (size_t i = 0; i < sorted.size(); ++i)
-        std::copy(lists[i].begin(), lists[i].end(), sorted[i].begin());
-    std::copy(strokeFirsts.begin(), strokeFirsts.end(), tables.firstOfStrokes.begin());
-    std::copy(radicalFirsts.begin(), radicalFirsts.end(), tables.firstOfRadical.begin());
+        lists[i].decodeInto(sorted[i].data());
+    strokeFirsts.decodeInto(tables.firstOfStrokes.data());
+    radicalFirsts.decodeInto(tables.firstOfRadical.data());
     std::copy(members.begin(), members.end(), tables.radMembers.begin());
-    std::copy(byMembers.begin(), byMembers.end(), tables.radByMembers.begin());
+    byMembers.decodeInto(tables.radByMembers.data());
+    content.codeAddr = codeAddr;
+    content.codeTable = codeTable;
     return content;
 }

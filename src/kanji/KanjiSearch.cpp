@@ -79,7 +79,7 @@ uint16_t keyCode(const std::string& key)
 // The candidates of the key: its run of the key table, or every kanji when the run is as long.
 template <typename Visit> void forEachCandidate(const TKanjiDict& dict, uint16_t code, Visit visit)
 {
-    const std::span<const int32_t> run = dict.CodeTableEntries(code);
+    const BigEndianInt32s run = dict.CodeTableEntries(code);
     if (static_cast<int32_t>(run.size()) >= dict.kanjiCount()) {
         for (int32_t k = 0; k < dict.kanjiCount(); ++k)
             if (!visit(k))
@@ -205,18 +205,6 @@ long numberOfKey(const unsigned char* key, int base)
 }
 
 } // namespace
-
-std::span<const int32_t> TKanjiDict::CodeTableEntries(uint16_t code) const
-{
-    if (mCodeAddr.size() <= static_cast<size_t>(code) + 1)
-        return {};
-    const auto from = static_cast<size_t>(std::max(mCodeAddr[code], 0));
-    const auto to
-        = std::min(static_cast<size_t>(std::max(mCodeAddr[code + 1u], 0)), mCodeTable.size());
-    if (from >= to)
-        return {};
-    return std::span<const int32_t>(mCodeTable).subspan(from, to - from);
-}
 
 int32_t TKanjiDict::FindKanjiOfText(const unsigned char* key, CStyleTextHandler* output)
 {

@@ -67,6 +67,15 @@ std::optional<QByteArray> readDataFile(const std::string& path)
     return bytes;
 }
 
+// The first size bytes of the file into the target: false when the file is missing, empty,
+// implausibly large or shorter.
+bool readFileStart(const std::string& path, char* target, int64_t size)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) && file.size() > 0 && file.size() <= kLargestDataFile
+        && file.size() >= size && file.read(target, size) == size;
+}
+
 std::optional<QByteArray> readKanjiInfoFile(const char* name)
 {
     return readDataFile(kanjiInfoFolder() + name);
@@ -165,23 +174,21 @@ void TRadTable::LoadRadTable()
 void TRadTable::LoadDescriptor()
 {
     static constexpr char kFailure[] = "TRadTable::LoadDescriptor";
-    // The user's edited lists come first, unless they are too short for this kanjidic.
-    const std::string edited = compoundsResPath();
-    std::optional<QByteArray> userBytes;
-    if (!edited.empty())
-        userBytes = readDataFile(edited);
-    const QByteArray bytes = userBytes && userBytes->size() >= mKanjiCount * kComponentsRecordSize
-        ? *userBytes
-        : requireKanjiInfoFile("compounds.res", kFailure);
-    if (bytes.size() < mKanjiCount * kComponentsRecordSize)
-        FatalError(kFailure);
+    // The user's edited lists come first, unless they are too short for this kanjidic. The
+    // records have the file's layout: read in place, then their numbers turned to host order.
+    static_assert(sizeof(KanjiComponents) == kComponentsRecordSize);
     descriptorList.assign(static_cast<size_t>(mKanjiCount), KanjiComponents {});
-    for (int64_t k = 0; k < mKanjiCount; ++k) {
-        KanjiComponents& record = descriptorList[static_cast<size_t>(k)];
-        const int64_t offset = k * kComponentsRecordSize;
-        record.count = static_cast<int8_t>(bytes.at(offset));
-        for (int slot = 0; slot < kComponentsPerKanji; ++slot)
-            record.components[slot] = read16(bytes, offset + 2 + 2 * slot);
+    auto* const bytes = reinterpret_cast<char*>(descriptorList.data());
+    const int64_t size = mKanjiCount * kComponentsRecordSize;
+    const std::string edited = compoundsResPath();
+    if ((edited.empty() || !readFileStart(edited, bytes, size))
+        && !readFileStart(kanjiInfoFolder() + "compounds.res", bytes, size))
+        FatalError(kFailure);
+    for (KanjiComponents& record : descriptorList) {
+        record.unused = 0;
+        for (int16_t& component : record.components)
+            component = static_cast<int16_t>(readBigEndian16(&component));
+        record.unused2 = {};
     }
 }
 

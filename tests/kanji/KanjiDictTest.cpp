@@ -46,8 +46,8 @@ protected:
     // The kanji listed under the key code, in table order.
     static std::vector<int32_t> kanjiOfKey(const TKanjiDict& dict, uint16_t key)
     {
-        const auto addr = dict.kCodeAddr();
-        return { dict.kCodeTable().begin() + addr[key], dict.kCodeTable().begin() + addr[key + 1] };
+        const BigEndianInt32s run = dict.CodeTableEntries(key);
+        return { run.begin(), run.end() };
     }
     static uint16_t key(const std::string& bytes)
     {
@@ -222,8 +222,27 @@ TEST_F(KanjiDictTest, KeyTableListsTheKanjiOfEachWordStart)
     };
     for (const Case& c : cases)
         EXPECT_EQ(kanjiOfKey(*dict, key(c.key)), c.kanji) << utf8FromSjis(c.key);
-    EXPECT_EQ(dict->kCodeAddr().size(), 0x10001u);
-    EXPECT_EQ(dict->kCodeAddr().back(), dict->kCodeTableCount());
+    EXPECT_EQ(dict->kCodeAddr().size(), 0x10000u);
+    EXPECT_LE(dict->kCodeAddr().back(), dict->kCodeTableCount());
+}
+
+TEST_F(KanjiDictTest, KeyLookUpsKeepReadingTheIndexLoadedOnceItIsReplaced)
+{
+    // The key table is read where it lies in the index file: a rebuild renames a new file over
+    // it, and the loaded dictionary goes on answering from the one it read.
+    const auto dict = load();
+    const std::vector<int32_t> own = kanjiOfKey(*dict, key(sjis("亜")));
+    const std::vector<int32_t> kana = kanjiOfKey(*dict, key(sjis("ア")));
+    const std::vector<int32_t> latin = kanjiOfKey(*dict, key("pa"));
+    ASSERT_EQ(kana, (std::vector<int32_t> { 0, 1, 2, 3, 4, 6 }));
+
+    const auto replacement = mDir.file("kanjidic.idxn.new");
+    writeFile(replacement, std::string(readFile(indexPath()).size(), '\xFF'));
+    std::filesystem::rename(replacement, indexPath());
+    EXPECT_EQ(kanjiOfKey(*dict, key(sjis("亜"))), own);
+    EXPECT_EQ(kanjiOfKey(*dict, key(sjis("ア"))), kana);
+    EXPECT_EQ(kanjiOfKey(*dict, key("pa")), latin);
+    EXPECT_TRUE(kanjiOfKey(*dict, 0xFFFF).empty()); // the last code's run ends with the table
 }
 
 TEST_F(KanjiDictTest, KeysPast99PerKanjiAreNotListed)

@@ -7,6 +7,8 @@
 #include "kanji/RadTable.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -91,6 +93,45 @@ TEST_F(RadTableTest, RecordsAreReadInTheirFieldsAndRadicalsGetTheirComponents)
     EXPECT_EQ(kRadicalComponent[1], -1);
     EXPECT_EQ(kRadicalComponent[2], -1);
     EXPECT_EQ(kRadicalComponent[3], 269);
+}
+
+TEST_F(RadTableTest, TheEditedListsInTheDataFolderComeFirstUnlessTooShort)
+{
+    mFiles.compounds[1] = componentList({ 10, 167, 3 });
+    std::vector<KanjiComponents> edited = mFiles.compounds;
+    edited[1] = componentList({ 4, 300 });
+    std::string editedBytes = encodeCompounds(edited);
+    // Bytes the records do not use, set in the file: they are not taken over.
+    for (const size_t unused : { 1, 18, 19 })
+        editedBytes[sizeof(KanjiComponents) + unused] = '\x7F';
+    struct Case {
+        const char* what;
+        std::optional<std::string> bytes; // the edited file, none when absent
+        std::vector<int16_t> second; // the second kanji's first components read
+        int8_t count;
+    };
+    const Case cases[] = {
+        { "no edited lists", std::nullopt, { 10, 167, 3 }, 3 },
+        { "edited lists", editedBytes, { 4, 300, 0 }, 2 },
+        { "edited lists and more", editedBytes + "\1\2\3", { 4, 300, 0 }, 2 },
+        { "edited lists one kanji short", editedBytes.substr(0, 3 * sizeof(KanjiComponents)),
+            { 10, 167, 3 }, 3 },
+        { "an empty edited file", std::string(), { 10, 167, 3 }, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TemporaryDataFolder data;
+        if (c.bytes)
+            data.write("kanji_info/compounds.res", *c.bytes);
+        load();
+        ASSERT_EQ(descriptorList.size(), static_cast<size_t>(kKanji));
+        EXPECT_EQ(descriptorList[1].count, c.count);
+        EXPECT_EQ(std::vector<int16_t>(descriptorList[1].components.begin(),
+                      descriptorList[1].components.begin() + 3),
+            c.second);
+        EXPECT_EQ(descriptorList[1].unused, 0);
+        EXPECT_EQ(descriptorList[1].unused2, (std::array<uint8_t, 2> {}));
+    }
 }
 
 TEST_F(RadTableTest, DisplayOrderAndComponentsByStrokes)
