@@ -113,6 +113,9 @@ void DoubleByteTable::Learn(
 
 const DoubleByteTable::Row* DoubleByteTable::Learnt(uint8_t lead)
 {
+    const std::lock_guard hold(mLock);
+    if (const Row* learnt = mRows[lead].load(std::memory_order_acquire))
+        return learnt;
     if (mOff)
         return nullptr;
     // A lead byte alone is a character cut off; one the converter reads alone would make the
@@ -131,8 +134,16 @@ const DoubleByteTable::Row* DoubleByteTable::Learnt(uint8_t lead)
     Learn(pairs.data(), static_cast<int>(pairs.size()), 2, *row);
     if (mOff)
         return nullptr;
-    mRows[lead] = std::move(row);
-    return mRows[lead].get();
+    mOwnedRows[lead] = std::move(row);
+    mRows[lead].store(mOwnedRows[lead].get(), std::memory_order_release);
+    return mOwnedRows[lead].get();
+}
+
+ConversionResult DoubleByteTable::Converted(
+    const char* bytes, int64_t length, char16_t* out, int64_t capacity)
+{
+    const std::lock_guard hold(mLock);
+    return mConvert(bytes, length, out, capacity);
 }
 
 ConversionResult DoubleByteTable::decode(
@@ -160,7 +171,7 @@ ConversionResult DoubleByteTable::decode(
         if (mOff)
             break;
         const ConversionResult run
-            = mConvert(bytes + i, end - i, out + o, std::max<int64_t>(capacity - o, 0));
+            = Converted(bytes + i, end - i, out + o, std::max<int64_t>(capacity - o, 0));
         const bool whole = run.consumed == end - i;
         i += run.consumed;
         o += run.produced;
@@ -170,7 +181,7 @@ ConversionResult DoubleByteTable::decode(
     if (i < length) {
         // Learning found the converter reading otherwise: it takes the rest.
         ConversionResult rest
-            = mConvert(bytes + i, length - i, out + o, std::max<int64_t>(capacity - o, 0));
+            = Converted(bytes + i, length - i, out + o, std::max<int64_t>(capacity - o, 0));
         rest.consumed += i;
         rest.produced += o;
         return rest;

@@ -15,9 +15,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class DoubleByteTable {
 public:
@@ -32,7 +34,7 @@ public:
     DoubleByteTable(const DoubleByteTable&) = delete;
     DoubleByteTable& operator=(const DoubleByteTable&) = delete;
 
-    // The same result as the converter's for the text.
+    // The same result as the converter's for the text. Safe on several threads at once.
     ConversionResult decode(const char* bytes, int64_t length, char16_t* out, int64_t capacity);
 
 private:
@@ -48,24 +50,31 @@ private:
             return mWidths[first] == 1 ? mSingles[first] : 0;
         if (mWidths[first] != 2)
             return 0;
-        const Row* row = mRows[first] ? mRows[first].get() : Learnt(first);
+        const Row* row = mRows[first].load(std::memory_order_acquire);
+        if (!row)
+            row = Learnt(first);
         return row ? (*row)[static_cast<uint8_t>(bytes[i + 1])] : 0;
     }
-    // The lead byte's row, learnt now; null when the converter reads otherwise.
+    // The lead byte's row, learnt now unless another thread just did; null when the converter
+    // reads otherwise.
     const Row* Learnt(uint8_t lead);
+    // The converter's reading of the bytes, under the lock.
+    ConversionResult Converted(const char* bytes, int64_t length, char16_t* out, int64_t capacity);
     // Decodes each character (width bytes) alone, in one converter call, and writes the unit
     // of those that give one unit into the row at their last byte.
     void Learn(const std::array<uint8_t, 2>* characters, int count, int width, Row& row);
     // Whether the converter takes the bytes for the start of a longer character.
     bool IsCutOff(const char* bytes, int64_t length);
 
+    std::mutex mLock; // held while the converter runs and while a row is learnt
     Convert mConvert;
     std::array<uint8_t, 256> mWidths {};
     int mLastBytesFrom; // the lowest last byte of a two-byte character (those below go to the
                         // converter)
-    Row mSingles {};
-    std::array<std::unique_ptr<Row>, 256> mRows;
+    Row mSingles {}; // learnt before the table is shared, then only read
+    std::array<std::atomic<const Row*>, 256> mRows {};
+    std::array<std::unique_ptr<Row>, 256> mOwnedRows; // under the lock
     // Set when the converter reads the bytes otherwise than the layout says: every text then
     // goes to it.
-    bool mOff = false;
+    std::atomic<bool> mOff = false;
 };

@@ -1,14 +1,18 @@
 #include "japanese/TextConverter.h"
 
 #include "japanese/DoubleByteTable.h"
+#include "util/process/ThreadHandOff.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 #include <iconv.h>
+#include <QRunnable>
+#include <QThreadPool>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
@@ -302,8 +306,57 @@ TextDecoder::TextDecoder(std::unique_ptr<CodecChain> chain, std::unique_ptr<Code
 
 TextDecoder::~TextDecoder() = default;
 
+namespace {
+
+// The table of a Japanese double-byte encoding, one for the process: learning a row costs more
+// than most conversions, and every thread would learn the same rows. Null for other encodings
+// and when the encoding has no converter.
+DoubleByteTable* sharedDoubleByteTable(CFStringEncoding encoding)
+{
+    const bool shiftJis = encoding == Encoding::ShiftJISX0213 || encoding == Encoding::MacJapanese;
+    if (!shiftJis && encoding != Encoding::EUCJP)
+        return nullptr;
+    static std::mutex lock;
+    static std::unordered_map<CFStringEncoding, std::unique_ptr<DoubleByteTable>> tables;
+    const std::lock_guard hold(lock);
+    auto found = tables.find(encoding);
+    if (found == tables.end()) {
+        std::shared_ptr<CodecChain> chain = openChain(encoding, true);
+        std::unique_ptr<DoubleByteTable> table;
+        if (chain)
+            table = std::make_unique<DoubleByteTable>(
+                shiftJis ? DoubleByteTable::Layout::ShiftJis : DoubleByteTable::Layout::EucJp,
+                [chain](const char* bytes, int64_t length, char16_t* out, int64_t capacity) {
+                    ConversionResult result = runChain(*chain, bytes, static_cast<size_t>(length),
+                        reinterpret_cast<char*>(out), static_cast<size_t>(capacity) * 2, 0);
+                    result.produced /= 2;
+                    return result;
+                });
+        found = tables.emplace(encoding, std::move(table)).first;
+    }
+    return found->second.get();
+}
+
+} // namespace
+
+void prepareJapaneseConvertersSoon()
+{
+    QRunnable* const open = QRunnable::create([] {
+        takeHandOff();
+        for (const CFStringEncoding encoding : { Encoding::ShiftJISX0213, Encoding::EUCJP })
+            sharedDoubleByteTable(encoding);
+    });
+    markHandOff();
+    QThreadPool::globalInstance()->start(open);
+}
+
 std::unique_ptr<TextDecoder> TextDecoder::create(CFStringEncoding encoding)
 {
+    if (DoubleByteTable* table = sharedDoubleByteTable(encoding)) {
+        std::unique_ptr<TextDecoder> decoder(new TextDecoder(nullptr, nullptr));
+        decoder->mTable = table;
+        return decoder;
+    }
     auto chain = openChain(encoding, true);
     if (!chain)
         return nullptr;
@@ -314,20 +367,7 @@ std::unique_ptr<TextDecoder> TextDecoder::create(CFStringEncoding encoding)
         if (!swapped->primary)
             return nullptr;
     }
-    std::unique_ptr<TextDecoder> decoder(new TextDecoder(std::move(chain), std::move(swapped)));
-    const bool shiftJis = encoding == Encoding::ShiftJISX0213 || encoding == Encoding::MacJapanese;
-    if (shiftJis || encoding == Encoding::EUCJP) {
-        const CodecChain* learnt = decoder->mChain.get();
-        decoder->mTable = std::make_unique<DoubleByteTable>(
-            shiftJis ? DoubleByteTable::Layout::ShiftJis : DoubleByteTable::Layout::EucJp,
-            [learnt](const char* bytes, int64_t length, char16_t* out, int64_t capacity) {
-                ConversionResult result = runChain(*learnt, bytes, static_cast<size_t>(length),
-                    reinterpret_cast<char*>(out), static_cast<size_t>(capacity) * 2, 0);
-                result.produced /= 2;
-                return result;
-            });
-    }
-    return decoder;
+    return std::unique_ptr<TextDecoder>(new TextDecoder(std::move(chain), std::move(swapped)));
 }
 
 TextDecoder* TextDecoder::forThisThread(CFStringEncoding encoding)

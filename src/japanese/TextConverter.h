@@ -57,8 +57,15 @@ private:
     explicit TextDecoder(std::unique_ptr<CodecChain> chain, std::unique_ptr<CodecChain> swapped);
     std::unique_ptr<CodecChain> mChain;
     std::unique_ptr<CodecChain> mSwappedChain; // plain Unicode with a big-endian mark
-    std::unique_ptr<DoubleByteTable> mTable; // the Japanese encodings' characters, learnt
+    // The Japanese encodings' characters, learnt by one table for every thread's decoder
+    // (which then needs no converter of its own).
+    DoubleByteTable* mTable = nullptr;
 };
+
+// Opens the Japanese double-byte encodings' shared decoding on a pool thread, and with it the
+// converter modules their encoders use too: for a program about to search, whose first query
+// would wait a few milliseconds for them otherwise.
+void prepareJapaneseConvertersSoon();
 
 // UTF-16 to bytes in one encoding.
 class TextEncoder {

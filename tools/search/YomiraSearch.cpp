@@ -23,9 +23,10 @@
 
 #include "TerminalProgress.h"
 #include "dictset/DictOwner.h"
-#include "dictset/StyledPlainText.h"
+#include "dictset/StyledSearch.h"
 #include "engine/names/DictNames.h"
 #include "engine/dict/Results.h"
+#include "japanese/TextConverter.h"
 #include "kanji/KanjiLookups.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
@@ -109,8 +110,9 @@ bool kanjidicAvailable()
 int printSearch(CDictOwner& owner, const QString& query)
 {
     CStyleTextHandler output(0x100000, 30000);
-    const int64_t found = owner.DoSearch(query, output, nullptr);
-    std::printf("%s\n", styledPlainText(output).c_str());
+    const int64_t found = searchStyledAsPlainText(owner, SearchRequest::fromUser(query), output,
+        [](std::string_view part) { std::fwrite(part.data(), 1, part.size(), stdout); });
+    std::fputc('\n', stdout);
     return found > 0 ? kFound : kNothingFound;
 }
 
@@ -185,6 +187,8 @@ int main(int argc, char** argv)
         indexProgress = std::make_unique<TerminalProgress>(QStringLiteral("Indexing"));
     }
 
+    // Loading takes long enough for the query's converters to be ready on another core.
+    prepareJapaneseConvertersSoon();
     CDictOwner owner;
     owner.LoadDicts();
     owner.IndexDicts(indexProgress.get());
