@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -76,9 +75,7 @@ void appendDecoded(std::string& target, std::string_view bytes, CFStringEncoding
         target += bytes;
         return;
     }
-    if (const std::optional<QString> text = createCFStringFromBytes(
-            bytes.data(), static_cast<int64_t>(bytes.size()), encoding))
-        target += text->toStdString();
+    appendBytesAsUtf8(target, bytes.data(), static_cast<int64_t>(bytes.size()), encoding);
 }
 
 // True when every offset in starts (ascending, inside the bytes) begins a Shift-JIS character.
@@ -156,13 +153,10 @@ std::string plainTextOfRuns(const CStyleTextHandler& text, int first, int last)
         for (int j = i + 1; j < end; ++j)
             joints.push_back(runStart(j) - runStart(i));
         const std::string_view joined = runBytes(i, end);
-        std::optional<QString> whole;
-        if (end - i > 1 && startsCharacters(joined, joints))
-            whole = createCFStringFromBytes(
-                joined.data(), static_cast<int64_t>(joined.size()), Encoding::ShiftJISX0213);
-        if (whole) {
-            plain += whole->toStdString();
-        } else {
+        const bool whole = end - i > 1 && startsCharacters(joined, joints)
+            && appendBytesAsUtf8(plain, joined.data(), static_cast<int64_t>(joined.size()),
+                Encoding::ShiftJISX0213);
+        if (!whole) {
             for (int j = i; j < end; ++j)
                 appendDecoded(plain, runBytes(j, j + 1), encodingOfFont(text.GetRun(j).scrpFont));
         }
