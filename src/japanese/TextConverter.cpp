@@ -1,7 +1,6 @@
 #include "japanese/TextConverter.h"
 
 #include "japanese/DoubleByteTable.h"
-#include "util/process/ThreadHandOff.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,8 +10,6 @@
 #include <unordered_map>
 
 #include <iconv.h>
-#include <QRunnable>
-#include <QThreadPool>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
@@ -338,17 +335,6 @@ DoubleByteTable* sharedDoubleByteTable(CFStringEncoding encoding)
 }
 
 } // namespace
-
-void prepareJapaneseConvertersSoon()
-{
-    QRunnable* const open = QRunnable::create([] {
-        takeHandOff();
-        for (const CFStringEncoding encoding : { Encoding::ShiftJISX0213, Encoding::EUCJP })
-            sharedDoubleByteTable(encoding);
-    });
-    markHandOff();
-    QThreadPool::globalInstance()->start(open);
-}
 
 std::unique_ptr<TextDecoder> TextDecoder::create(CFStringEncoding encoding)
 {

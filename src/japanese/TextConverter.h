@@ -62,11 +62,6 @@ private:
     DoubleByteTable* mTable = nullptr;
 };
 
-// Opens the Japanese double-byte encodings' shared decoding on a pool thread, and with it the
-// converter modules their encoders use too: for a program about to search, whose first query
-// would wait a few milliseconds for them otherwise.
-void prepareJapaneseConvertersSoon();
-
 // UTF-16 to bytes in one encoding.
 class TextEncoder {
 public:

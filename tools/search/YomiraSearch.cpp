@@ -26,7 +26,6 @@
 #include "dictset/StyledSearch.h"
 #include "engine/names/DictNames.h"
 #include "engine/dict/Results.h"
-#include "japanese/TextConverter.h"
 #include "kanji/KanjiLookups.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
@@ -187,8 +186,6 @@ int main(int argc, char** argv)
         indexProgress = std::make_unique<TerminalProgress>(QStringLiteral("Indexing"));
     }
 
-    // Loading takes long enough for the query's converters to be ready on another core.
-    prepareJapaneseConvertersSoon();
     CDictOwner owner;
     owner.LoadDicts();
     owner.IndexDicts(indexProgress.get());
