@@ -171,7 +171,7 @@ std::string plainTextOfRuns(const CStyleTextHandler& text, int first, int last)
 // text, where a thread would cost more than it saves.
 std::vector<int> partsOfRuns(const CStyleTextHandler& text, int first, int last)
 {
-    constexpr int64_t kPartBytes = 16 * 1024;
+    constexpr int64_t kPartBytes = 32 * 1024;
     constexpr int kMostParts = 4;
     const auto runStart = [&](int i) {
         return i < text.GetRunCount() ? text.GetRun(i).scrpStartChar : text.GetLength();
