@@ -152,6 +152,24 @@ ConversionResult DoubleByteTable::decode(
     int64_t i = 0;
     int64_t o = 0;
     while (i < length && !mOff) {
+        // The characters of rows learnt, at once: most of a text.
+        while (i < length && o < capacity) {
+            const auto first = static_cast<uint8_t>(bytes[i]);
+            const uint8_t known = mWidths[first];
+            char16_t unit = 0;
+            if (known == 1) {
+                unit = mSingles[first];
+            } else if (known == 2 && i + 1 < length) {
+                if (const Row* row = mRows[first].load(std::memory_order_acquire))
+                    unit = (*row)[static_cast<uint8_t>(bytes[i + 1])];
+            }
+            if (unit == 0)
+                break;
+            out[o++] = unit;
+            i += known;
+        }
+        if (i >= length)
+            break;
         int64_t width = 1;
         const char16_t unit = UnitAt(bytes, length, i, width);
         if (unit != 0 && o < capacity) {
