@@ -147,8 +147,11 @@ ConversionResult DoubleByteTable::Converted(
 }
 
 ConversionResult DoubleByteTable::decode(
-    const char* bytes, int64_t length, char16_t* out, int64_t capacity)
+    const char* bytes, int64_t length, char16_t* out, int64_t capacity, const Convert* rest)
 {
+    const auto convert = [this, rest](const char* from, int64_t count, char16_t* to, int64_t room) {
+        return rest ? (*rest)(from, count, to, room) : Converted(from, count, to, room);
+    };
     int64_t i = 0;
     int64_t o = 0;
     while (i < length && !mOff) {
@@ -189,7 +192,7 @@ ConversionResult DoubleByteTable::decode(
         if (mOff)
             break;
         const ConversionResult run
-            = Converted(bytes + i, end - i, out + o, std::max<int64_t>(capacity - o, 0));
+            = convert(bytes + i, end - i, out + o, std::max<int64_t>(capacity - o, 0));
         const bool whole = run.consumed == end - i;
         i += run.consumed;
         o += run.produced;
@@ -199,7 +202,7 @@ ConversionResult DoubleByteTable::decode(
     if (i < length) {
         // Learning found the converter reading otherwise: it takes the rest.
         ConversionResult rest
-            = Converted(bytes + i, length - i, out + o, std::max<int64_t>(capacity - o, 0));
+            = convert(bytes + i, length - i, out + o, std::max<int64_t>(capacity - o, 0));
         rest.consumed += i;
         rest.produced += o;
         return rest;

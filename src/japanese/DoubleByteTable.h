@@ -34,8 +34,11 @@ public:
     DoubleByteTable(const DoubleByteTable&) = delete;
     DoubleByteTable& operator=(const DoubleByteTable&) = delete;
 
-    // The same result as the converter's for the text. Safe on several threads at once.
-    ConversionResult decode(const char* bytes, int64_t length, char16_t* out, int64_t capacity);
+    // The same result as the converter's for the text. Safe on several threads at once: what
+    // the table lacks goes to rest when given (a converter of the calling thread's own, read
+    // without waiting for the others), else to the table's converter under its lock.
+    ConversionResult decode(const char* bytes, int64_t length, char16_t* out, int64_t capacity,
+        const Convert* rest = nullptr);
 
 private:
     // Units by last byte; 0 where the table does not know the character.

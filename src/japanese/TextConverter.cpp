@@ -305,6 +305,17 @@ TextDecoder::~TextDecoder() = default;
 
 namespace {
 
+// The chain decoding as a double-byte table calls it; the chain outlives the call.
+DoubleByteTable::Convert convertWith(const CodecChain& chain)
+{
+    return [&chain](const char* bytes, int64_t length, char16_t* out, int64_t capacity) {
+        ConversionResult result = runChain(chain, bytes, static_cast<size_t>(length),
+            reinterpret_cast<char*>(out), static_cast<size_t>(capacity) * 2, 0);
+        result.produced /= 2;
+        return result;
+    };
+}
+
 // The table of a Japanese double-byte encoding, one for the process: learning a row costs more
 // than most conversions, and every thread would learn the same rows. Null for other encodings
 // and when the encoding has no converter.
@@ -323,12 +334,8 @@ DoubleByteTable* sharedDoubleByteTable(CFStringEncoding encoding)
         if (chain)
             table = std::make_unique<DoubleByteTable>(
                 shiftJis ? DoubleByteTable::Layout::ShiftJis : DoubleByteTable::Layout::EucJp,
-                [chain](const char* bytes, int64_t length, char16_t* out, int64_t capacity) {
-                    ConversionResult result = runChain(*chain, bytes, static_cast<size_t>(length),
-                        reinterpret_cast<char*>(out), static_cast<size_t>(capacity) * 2, 0);
-                    result.produced /= 2;
-                    return result;
-                });
+                [chain, convert = convertWith(*chain)](const char* bytes, int64_t length,
+                    char16_t* out, int64_t capacity) { return convert(bytes, length, out, capacity); });
         found = tables.emplace(encoding, std::move(table)).first;
     }
     return found->second.get();
@@ -338,14 +345,15 @@ DoubleByteTable* sharedDoubleByteTable(CFStringEncoding encoding)
 
 std::unique_ptr<TextDecoder> TextDecoder::create(CFStringEncoding encoding)
 {
-    if (DoubleByteTable* table = sharedDoubleByteTable(encoding)) {
-        std::unique_ptr<TextDecoder> decoder(new TextDecoder(nullptr, nullptr));
-        decoder->mTable = table;
-        return decoder;
-    }
     auto chain = openChain(encoding, true);
     if (!chain)
         return nullptr;
+    if (DoubleByteTable* table = sharedDoubleByteTable(encoding)) {
+        std::unique_ptr<TextDecoder> decoder(new TextDecoder(std::move(chain), nullptr));
+        decoder->mTable = table;
+        decoder->mTableRest = convertWith(*decoder->mChain);
+        return decoder;
+    }
     std::unique_ptr<CodecChain> swapped;
     if (encoding == Encoding::Unicode) {
         swapped = std::make_unique<CodecChain>();
@@ -367,7 +375,7 @@ ConversionResult TextDecoder::decode(
     if (!bytes || length <= 0)
         return {};
     if (mTable)
-        return mTable->decode(bytes, length, out, std::max<int64_t>(capacity, 0));
+        return mTable->decode(bytes, length, out, std::max<int64_t>(capacity, 0), &mTableRest);
     const CodecChain* chain = mChain.get();
     int64_t markLength = 0;
     if (mSwappedChain && startOfText && length >= 2) {

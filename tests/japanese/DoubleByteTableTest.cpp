@@ -160,7 +160,8 @@ TEST_P(DoubleByteTableTest, AKnownTextTakesNoConverterCallOnceItsRowsAreLearnt)
 }
 
 // One table serves every thread: threads reading texts of every lead byte at once, each
-// learning rows the others may be learning too, read them as the converter does.
+// learning rows the others may be learning too, read them as the converter does, whether what
+// the table lacks goes to the table's converter or to one of the thread's own.
 TEST_P(DoubleByteTableTest, ThreadsDecodingAtOnceReadAsTheConverter)
 {
     constexpr int kThreads = 4;
@@ -186,11 +187,15 @@ TEST_P(DoubleByteTableTest, ThreadsDecodingAtOnceReadAsTheConverter)
     std::vector<std::thread> threads;
     for (int thread = 0; thread < kThreads; ++thread)
         threads.emplace_back([&, thread] {
+            IconvConvert own(GetParam().name);
+            const DoubleByteTable::Convert rest
+                = [&own](const char* b, int64_t n, char16_t* o, int64_t c) { return own(b, n, o, c); };
+            const DoubleByteTable::Convert* restOrNone = thread % 2 == 0 ? &rest : nullptr;
             const std::string& text = texts[static_cast<size_t>(thread)];
             for (size_t at = 0; at < text.size(); at += 96)
                 got[static_cast<size_t>(thread)].push_back(decodeWith(
-                    [this](const char* b, int64_t n, char16_t* o, int64_t c) {
-                        return mTable->decode(b, n, o, c);
+                    [&](const char* b, int64_t n, char16_t* o, int64_t c) {
+                        return mTable->decode(b, n, o, c, restOrNone);
                     },
                     text.substr(at, 96), 200));
         });
