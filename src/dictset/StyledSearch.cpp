@@ -67,7 +67,8 @@ int16_t likelyStyledFit(const SearchRequest& request,
 bool matchesWholeQuery(const CZDict& dict, const SearchRequest& request, const DictOutcome& outcome)
 {
     unsigned char key[256] = {};
-    return !outcome.failure && outcome.text && outcome.result.fit >= keyOf(request.query, dict, key);
+    return !outcome.failure && outcome.text
+        && outcome.result.fit >= keyOf(request.query, dict, key);
 }
 
 DictOutcome searchStyledInDict(CZDict& dict, const SearchRequest& request, int16_t fit)

@@ -16,8 +16,8 @@
 //   }
 
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,7 +58,8 @@ int64_t searchStyledAsPlainText(const CDictOwner& owner, const SearchRequest& re
 
 // Whether the outcome's entries match all of the query: then no dictionary can match better, and
 // the join takes them (unless a whole word or text is asked for and they miss it).
-bool matchesWholeQuery(const CZDict& dict, const SearchRequest& request, const DictOutcome& outcome);
+bool matchesWholeQuery(
+    const CZDict& dict, const SearchRequest& request, const DictOutcome& outcome);
 
 class StyledJoin {
 public:

@@ -305,15 +305,14 @@ TextDecoder::~TextDecoder() = default;
 
 namespace {
 
-// The chain decoding as a double-byte table calls it; the chain outlives the call.
-DoubleByteTable::Convert convertWith(const CodecChain& chain)
+// The chain's decoding of the bytes, counted in UTF-16 units as a double-byte table calls it.
+ConversionResult decodedByChain(
+    const CodecChain& chain, const char* bytes, int64_t length, char16_t* out, int64_t capacity)
 {
-    return [&chain](const char* bytes, int64_t length, char16_t* out, int64_t capacity) {
-        ConversionResult result = runChain(chain, bytes, static_cast<size_t>(length),
-            reinterpret_cast<char*>(out), static_cast<size_t>(capacity) * 2, 0);
-        result.produced /= 2;
-        return result;
-    };
+    ConversionResult result = runChain(chain, bytes, static_cast<size_t>(length),
+        reinterpret_cast<char*>(out), static_cast<size_t>(capacity) * 2, 0);
+    result.produced /= 2;
+    return result;
 }
 
 // The table of a Japanese double-byte encoding, one for the process: learning a row costs more
@@ -334,8 +333,9 @@ DoubleByteTable* sharedDoubleByteTable(CFStringEncoding encoding)
         if (chain)
             table = std::make_unique<DoubleByteTable>(
                 shiftJis ? DoubleByteTable::Layout::ShiftJis : DoubleByteTable::Layout::EucJp,
-                [chain, convert = convertWith(*chain)](const char* bytes, int64_t length,
-                    char16_t* out, int64_t capacity) { return convert(bytes, length, out, capacity); });
+                [chain](const char* bytes, int64_t length, char16_t* out, int64_t capacity) {
+                    return decodedByChain(*chain, bytes, length, out, capacity);
+                });
         found = tables.emplace(encoding, std::move(table)).first;
     }
     return found->second.get();
@@ -351,7 +351,10 @@ std::unique_ptr<TextDecoder> TextDecoder::create(CFStringEncoding encoding)
     if (DoubleByteTable* table = sharedDoubleByteTable(encoding)) {
         std::unique_ptr<TextDecoder> decoder(new TextDecoder(std::move(chain), nullptr));
         decoder->mTable = table;
-        decoder->mTableRest = convertWith(*decoder->mChain);
+        decoder->mTableRest = [chain = decoder->mChain.get()](const char* bytes, int64_t length,
+                                  char16_t* out, int64_t capacity) {
+            return decodedByChain(*chain, bytes, length, out, capacity);
+        };
         return decoder;
     }
     std::unique_ptr<CodecChain> swapped;

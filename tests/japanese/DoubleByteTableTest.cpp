@@ -181,7 +181,8 @@ TEST_P(DoubleByteTableTest, ThreadsDecodingAtOnceReadAsTheConverter)
         IconvConvert own(GetParam().name);
         const std::string& text = texts[static_cast<size_t>(thread)];
         for (size_t at = 0; at < text.size(); at += 96)
-            expected[static_cast<size_t>(thread)].push_back(decodeWith(own, text.substr(at, 96), 200));
+            expected[static_cast<size_t>(thread)].push_back(
+                decodeWith(own, text.substr(at, 96), 200));
     }
     std::vector<std::vector<Decoded>> got(kThreads);
     std::vector<std::thread> threads;
@@ -189,7 +190,9 @@ TEST_P(DoubleByteTableTest, ThreadsDecodingAtOnceReadAsTheConverter)
         threads.emplace_back([&, thread] {
             IconvConvert own(GetParam().name);
             const DoubleByteTable::Convert rest
-                = [&own](const char* b, int64_t n, char16_t* o, int64_t c) { return own(b, n, o, c); };
+                = [&own](const char* b, int64_t n, char16_t* o, int64_t c) {
+                      return own(b, n, o, c);
+                  };
             const DoubleByteTable::Convert* restOrNone = thread % 2 == 0 ? &rest : nullptr;
             const std::string& text = texts[static_cast<size_t>(thread)];
             for (size_t at = 0; at < text.size(); at += 96)
