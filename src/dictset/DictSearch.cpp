@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "dictset/DictOwner.h"
 #include "dictset/HeadwordMerge.h"
+#include "dictset/StyledPlainText.h"
 #include "dictset/StyledSearch.h"
 #include "dictset/TranslationText.h"
 #include "util/process/LogFile.h"
@@ -120,12 +122,14 @@ int64_t CDictOwner::DoSearch(const QString& query, CStyleTextHandler& output, CP
     return DoSearch(SearchRequest::fromUser(query), output, progress);
 }
 
-int64_t CDictOwner::DoSearch(
-    const SearchRequest& request, CStyleTextHandler& output, CProgressT* progress)
+namespace {
+
+int64_t searchStyled(const CDictOwner& owner, const SearchRequest& request,
+    CStyleTextHandler& output, CProgressT* progress, StyledPlainTextPieces* plain)
 {
-    if (!styledSearchReachesDicts(*this, request, output))
+    if (!styledSearchReachesDicts(owner, request, output))
         return 0;
-    const std::vector<std::shared_ptr<CZDict>> dicts = dictsToSearch(*this, request);
+    const std::vector<std::shared_ptr<CZDict>> dicts = dictsToSearch(owner, request);
     const ForegroundJob job;
     const double started = elapsedSeconds();
     if (progress) {
@@ -136,10 +140,11 @@ int64_t CDictOwner::DoSearch(
     // order, searched again on this thread when the ones before it ask for another fit: the call
     // takes about as long as its slowest dictionary, and the text is the one searching them in
     // turn writes.
-    StyledJoin join(request, output);
+    StyledJoin join(request, output, plain);
     struct Searched {
         size_t position = 0;
         DictOutcome outcome;
+        std::optional<std::vector<std::string>> plain;
     };
     size_t next = 0;
     int searched = 0;
@@ -155,14 +160,20 @@ int64_t CDictOwner::DoSearch(
             const CancelScope scope(token);
             batch.outcome = searchStyledInDict(*dicts[batch.position], request,
                 likelyStyledFit(request, dicts, batch.position));
+            // Made here, while slower dictionaries still search, when the join will likely take
+            // the text whole (a shorter match mostly goes).
+            if (plain && matchesWholeQuery(*dicts[batch.position], request, batch.outcome))
+                batch.plain = styledPlainTextParts(*batch.outcome.text);
         },
         [&](Searched& batch) {
             if (progress)
                 progress->SetValue(static_cast<float>(++searched));
             CZDict& dict = *dicts[batch.position];
-            if (join.needsSearchAgain(dict, batch.outcome))
+            if (join.needsSearchAgain(dict, batch.outcome)) {
                 batch.outcome = searchStyledInDict(dict, request, join.fitFor(dict));
-            join.add(dict, std::move(batch.outcome));
+                batch.plain.reset();
+            }
+            join.add(dict, std::move(batch.outcome), std::move(batch.plain));
             // A cancel keeps what the dictionary it came in found; the ones still searching
             // hear the same token and stop.
             return !isUserAbort();
@@ -171,6 +182,23 @@ int64_t CDictOwner::DoSearch(
         progress->Stop();
     const int64_t total = join.finish(job.isCancelled());
     logPrintf("doSearch: %ld items %.1f s\r", static_cast<long>(total), elapsedSeconds() - started);
+    return total;
+}
+
+} // namespace
+
+int64_t CDictOwner::DoSearch(
+    const SearchRequest& request, CStyleTextHandler& output, CProgressT* progress)
+{
+    return searchStyled(*this, request, output, progress, nullptr);
+}
+
+int64_t searchStyledAsPlainText(const CDictOwner& owner, const SearchRequest& request,
+    CStyleTextHandler& output, const std::function<void(std::string_view)>& write)
+{
+    StyledPlainTextPieces pieces(output);
+    const int64_t total = searchStyled(owner, request, output, nullptr, &pieces);
+    pieces.write(write);
     return total;
 }
 

@@ -1,7 +1,7 @@
 #include "dictset/StyledPlainText.h"
 
 #include <algorithm>
-#include <optional>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -75,9 +75,7 @@ void appendDecoded(std::string& target, std::string_view bytes, CFStringEncoding
         target += bytes;
         return;
     }
-    if (const std::optional<QString> text = createCFStringFromBytes(
-            bytes.data(), static_cast<int64_t>(bytes.size()), encoding))
-        target += text->toStdString();
+    appendBytesAsUtf8(target, bytes.data(), static_cast<int64_t>(bytes.size()), encoding);
 }
 
 // True when every offset in starts (ascending, inside the bytes) begins a Shift-JIS character.
@@ -155,13 +153,10 @@ std::string plainTextOfRuns(const CStyleTextHandler& text, int first, int last)
         for (int j = i + 1; j < end; ++j)
             joints.push_back(runStart(j) - runStart(i));
         const std::string_view joined = runBytes(i, end);
-        std::optional<QString> whole;
-        if (end - i > 1 && startsCharacters(joined, joints))
-            whole = createCFStringFromBytes(
-                joined.data(), static_cast<int64_t>(joined.size()), Encoding::ShiftJISX0213);
-        if (whole) {
-            plain += whole->toStdString();
-        } else {
+        const bool whole = end - i > 1 && startsCharacters(joined, joints)
+            && appendBytesAsUtf8(plain, joined.data(), static_cast<int64_t>(joined.size()),
+                Encoding::ShiftJISX0213);
+        if (!whole) {
             for (int j = i; j < end; ++j)
                 appendDecoded(plain, runBytes(j, j + 1), encodingOfFont(text.GetRun(j).scrpFont));
         }
@@ -171,55 +166,123 @@ std::string plainTextOfRuns(const CStyleTextHandler& text, int first, int last)
     return plain;
 }
 
-// Where to cut the runs into parts of about equal bytes, each beginning with a run that is not
-// HTML: the first run of every part, and the run count last. One part for a short text, where
-// a thread would cost more than it saves.
-std::vector<int> partsOfRuns(const CStyleTextHandler& text)
+// Where to cut the runs first .. last - 1 into parts of about equal bytes, each beginning with
+// a run that is not HTML: the first run of every part, and last last. One part for a short
+// text, where a thread would cost more than it saves.
+std::vector<int> partsOfRuns(const CStyleTextHandler& text, int first, int last)
 {
     constexpr int64_t kPartBytes = 32 * 1024;
     constexpr int kMostParts = 4;
-    const int runCount = text.GetRunCount();
-    const int64_t length = text.GetLength();
+    const auto runStart = [&](int i) {
+        return i < text.GetRunCount() ? text.GetRun(i).scrpStartChar : text.GetLength();
+    };
+    const int64_t from = runStart(first);
+    const int64_t length = runStart(last) - from;
     const int parts = static_cast<int>(std::clamp<int64_t>(length / kPartBytes, 1, kMostParts));
-    std::vector<int> cuts { 0 };
-    int i = 1;
+    std::vector<int> cuts { first };
+    int i = first + 1;
     for (int part = 1; part < parts; ++part) {
-        const int64_t target = length * part / parts;
-        while (i < runCount
-            && (text.GetRun(i).scrpStartChar < target || isHtmlFont(text.GetRun(i).scrpFont)))
+        const int64_t target = from + length * part / parts;
+        while (i < last && (runStart(i) < target || isHtmlFont(text.GetRun(i).scrpFont)))
             ++i;
-        if (i >= runCount)
+        if (i >= last)
             break;
         cuts.push_back(i++);
     }
-    cuts.push_back(runCount);
+    cuts.push_back(last);
     return cuts;
+}
+
+// The plain text of the runs first .. last - 1 in parts that follow one another, a long
+// stretch decoded in parts at once: it is the last step of a look-up.
+std::vector<std::string> plainTextOfStretch(const CStyleTextHandler& text, int first, int last)
+{
+    const std::vector<int> cuts = partsOfRuns(text, first, last);
+    std::vector<std::string> parts(cuts.size() - 1);
+    runEach(static_cast<int>(parts.size()), [&](int part) {
+        const auto at = static_cast<size_t>(part);
+        std::string& plain = parts[at];
+        plain = plainTextOfRuns(text, cuts[at], cuts[at + 1]);
+        // The engine's own marks (around notes, before romaji) are no text; no byte of a UTF-8
+        // sequence is below 0x80, so the ASCII controls are dropped byte by byte (and a part
+        // apart reads as in the whole).
+        auto kept = plain.begin();
+        for (const char c : plain) {
+            if (c == '\r')
+                *kept++ = '\n';
+            else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n')
+                *kept++ = c;
+        }
+        plain.erase(kept, plain.end());
+    });
+    return parts;
+}
+
+int64_t endOfRuns(const CStyleTextHandler& text, int end)
+{
+    return end < text.GetRunCount() ? text.GetRun(end).scrpStartChar : text.GetLength();
 }
 
 } // namespace
 
+std::vector<std::string> styledPlainTextParts(const CStyleTextHandler& text)
+{
+    return plainTextOfStretch(text, 0, text.GetRunCount());
+}
+
 std::string styledPlainText(const CStyleTextHandler& text)
 {
-    // A long result is decoded in parts at once: it is the last step of a look-up, after the
-    // dictionaries have all answered.
-    const std::vector<int> cuts = partsOfRuns(text);
-    std::vector<std::string> parts(cuts.size() - 1);
-    runEach(static_cast<int>(parts.size()), [&](int part) {
-        const auto at = static_cast<size_t>(part);
-        parts[at] = plainTextOfRuns(text, cuts[at], cuts[at + 1]);
-    });
+    std::vector<std::string> parts = styledPlainTextParts(text);
     std::string plain = std::move(parts.front());
     for (size_t part = 1; part < parts.size(); ++part)
         plain += parts[part];
-    // The engine's own marks (around notes, before romaji) are no text; no byte of a UTF-8
-    // sequence is below 0x80, so the ASCII controls are dropped byte by byte.
-    auto kept = plain.begin();
-    for (const char c : plain) {
-        if (c == '\r')
-            *kept++ = '\n';
-        else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n')
-            *kept++ = c;
-    }
-    plain.erase(kept, plain.end());
     return plain;
+}
+
+StyledPlainTextPieces::StyledPlainTextPieces(const CStyleTextHandler& text)
+    : mText(text)
+{
+}
+
+void StyledPlainTextPieces::add(int first, std::vector<std::string> plain)
+{
+    cutBackTo(first);
+    const int end = mText.GetRunCount();
+    if (first < end)
+        mPieces.push_back({ first, end, mText.GetLength(), std::move(plain) });
+}
+
+void StyledPlainTextPieces::cutBackTo(int runCount)
+{
+    std::erase_if(mPieces, [runCount](const Piece& piece) { return piece.end > runCount; });
+}
+
+void StyledPlainTextPieces::write(const std::function<void(std::string_view)>& write) const
+{
+    const int runCount = mText.GetRunCount();
+    const auto html = [&](int i) {
+        return i >= 0 && i < runCount && isHtmlFont(mText.GetRun(i).scrpFont);
+    };
+    // A piece reads as in the whole when no HTML stretch crosses its ends and its runs end
+    // where they did.
+    const auto readsAlone = [&](const Piece& piece) {
+        return piece.end <= runCount && endOfRuns(mText, piece.end) == piece.endByte
+            && !(html(piece.first - 1) && html(piece.first))
+            && !(html(piece.end - 1) && html(piece.end));
+    };
+    const auto writeAll = [&write](const std::vector<std::string>& parts) {
+        for (const std::string& part : parts)
+            write(part);
+    };
+    int at = 0;
+    for (const Piece& piece : mPieces) {
+        if (!readsAlone(piece))
+            continue;
+        if (at < piece.first)
+            writeAll(plainTextOfStretch(mText, at, piece.first));
+        writeAll(piece.plain);
+        at = piece.end;
+    }
+    if (at < runCount)
+        writeAll(plainTextOfStretch(mText, at, runCount));
 }

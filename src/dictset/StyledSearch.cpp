@@ -6,6 +6,7 @@
 
 #include "dictset/DictOwner.h"
 #include "dictset/DictSearch.h"
+#include "dictset/StyledPlainText.h"
 #include "dictset/TranslationText.h"
 #include "engine/prefs/EngineGlobals.h"
 #include "engine/styled/StyleTextHandler.h"
@@ -63,6 +64,13 @@ int16_t likelyStyledFit(const SearchRequest& request,
         std::max<int>(kFirstStyledFit, keyOf(request.query, *dicts[position], key)));
 }
 
+bool matchesWholeQuery(const CZDict& dict, const SearchRequest& request, const DictOutcome& outcome)
+{
+    unsigned char key[256] = {};
+    return !outcome.failure && outcome.text
+        && outcome.result.fit >= keyOf(request.query, dict, key);
+}
+
 DictOutcome searchStyledInDict(CZDict& dict, const SearchRequest& request, int16_t fit)
 {
     DictOutcome outcome = outcomeOf(dict, [&](DictOutcome& hits) {
@@ -82,9 +90,11 @@ DictOutcome searchStyledInDict(CZDict& dict, const SearchRequest& request, int16
     return outcome;
 }
 
-StyledJoin::StyledJoin(const SearchRequest& request, CStyleTextHandler& output)
+StyledJoin::StyledJoin(
+    const SearchRequest& request, CStyleTextHandler& output, StyledPlainTextPieces* plain)
     : mQuery(request.query)
     , mOutput(output)
+    , mPlain(plain)
     , mWholeWords(isWholeTextMode(request.settings.mode))
 {
     mOutput.SaveState();
@@ -102,7 +112,8 @@ bool StyledJoin::needsSearchAgain(const CZDict& dict, const DictOutcome& outcome
     return outcome.shortestFit != fitFor(dict) && !outcome.failure && dict.StyledSearchReadsFit();
 }
 
-void StyledJoin::add(const CZDict& dict, DictOutcome hits)
+void StyledJoin::add(
+    const CZDict& dict, DictOutcome hits, std::optional<std::vector<std::string>> plainAhead)
 {
     if (hits.failure) {
         if (outputHasRoom(mOutput, 256)) {
@@ -133,6 +144,8 @@ void StyledJoin::add(const CZDict& dict, DictOutcome hits)
     // sets the bar.
     if ((quality > mBest * 1.01 || raised) && !kanji) {
         mOutput.RestoreState();
+        if (mPlain)
+            mPlain->cutBackTo(mOutput.GetRunCount());
         mBest = quality;
         mTotal = 0;
     }
@@ -145,7 +158,9 @@ void StyledJoin::add(const CZDict& dict, DictOutcome hits)
                 mOutput.AddText("\r", 1, mOutput.GetStyle(kHeaderStyle));
             mOutput.AddText(header, -1, mOutput.GetStyle(kHeaderStyle));
         }
-        mOutput.Append(*hits.text);
+        const int first = mOutput.GetRunCount();
+        if (mOutput.Append(*hits.text) && mPlain && plainAhead)
+            mPlain->add(first, std::move(*plainAhead));
     }
     mTotal += hits.written;
 }

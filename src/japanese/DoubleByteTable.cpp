@@ -113,6 +113,9 @@ void DoubleByteTable::Learn(
 
 const DoubleByteTable::Row* DoubleByteTable::Learnt(uint8_t lead)
 {
+    const std::lock_guard hold(mLock);
+    if (const Row* learnt = mRows[lead].load(std::memory_order_acquire))
+        return learnt;
     if (mOff)
         return nullptr;
     // A lead byte alone is a character cut off; one the converter reads alone would make the
@@ -131,16 +134,45 @@ const DoubleByteTable::Row* DoubleByteTable::Learnt(uint8_t lead)
     Learn(pairs.data(), static_cast<int>(pairs.size()), 2, *row);
     if (mOff)
         return nullptr;
-    mRows[lead] = std::move(row);
-    return mRows[lead].get();
+    mOwnedRows[lead] = std::move(row);
+    mRows[lead].store(mOwnedRows[lead].get(), std::memory_order_release);
+    return mOwnedRows[lead].get();
+}
+
+ConversionResult DoubleByteTable::Converted(
+    const char* bytes, int64_t length, char16_t* out, int64_t capacity)
+{
+    const std::lock_guard hold(mLock);
+    return mConvert(bytes, length, out, capacity);
 }
 
 ConversionResult DoubleByteTable::decode(
-    const char* bytes, int64_t length, char16_t* out, int64_t capacity)
+    const char* bytes, int64_t length, char16_t* out, int64_t capacity, const Convert* rest)
 {
+    const auto convert = [this, rest](const char* from, int64_t count, char16_t* to, int64_t room) {
+        return rest ? (*rest)(from, count, to, room) : Converted(from, count, to, room);
+    };
     int64_t i = 0;
     int64_t o = 0;
     while (i < length && !mOff) {
+        // The characters of rows learnt, at once: most of a text.
+        while (i < length && o < capacity) {
+            const auto first = static_cast<uint8_t>(bytes[i]);
+            const uint8_t known = mWidths[first];
+            char16_t unit = 0;
+            if (known == 1) {
+                unit = mSingles[first];
+            } else if (known == 2 && i + 1 < length) {
+                if (const Row* row = mRows[first].load(std::memory_order_acquire))
+                    unit = (*row)[static_cast<uint8_t>(bytes[i + 1])];
+            }
+            if (unit == 0)
+                break;
+            out[o++] = unit;
+            i += known;
+        }
+        if (i >= length)
+            break;
         int64_t width = 1;
         const char16_t unit = UnitAt(bytes, length, i, width);
         if (unit != 0 && o < capacity) {
@@ -160,7 +192,7 @@ ConversionResult DoubleByteTable::decode(
         if (mOff)
             break;
         const ConversionResult run
-            = mConvert(bytes + i, end - i, out + o, std::max<int64_t>(capacity - o, 0));
+            = convert(bytes + i, end - i, out + o, std::max<int64_t>(capacity - o, 0));
         const bool whole = run.consumed == end - i;
         i += run.consumed;
         o += run.produced;
@@ -170,7 +202,7 @@ ConversionResult DoubleByteTable::decode(
     if (i < length) {
         // Learning found the converter reading otherwise: it takes the rest.
         ConversionResult rest
-            = mConvert(bytes + i, length - i, out + o, std::max<int64_t>(capacity - o, 0));
+            = convert(bytes + i, length - i, out + o, std::max<int64_t>(capacity - o, 0));
         rest.consumed += i;
         rest.produced += o;
         return rest;

@@ -15,9 +15,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class DoubleByteTable {
 public:
@@ -32,8 +34,11 @@ public:
     DoubleByteTable(const DoubleByteTable&) = delete;
     DoubleByteTable& operator=(const DoubleByteTable&) = delete;
 
-    // The same result as the converter's for the text.
-    ConversionResult decode(const char* bytes, int64_t length, char16_t* out, int64_t capacity);
+    // The same result as the converter's for the text. Safe on several threads at once: what
+    // the table lacks goes to rest when given (a converter of the calling thread's own, read
+    // without waiting for the others), else to the table's converter under its lock.
+    ConversionResult decode(const char* bytes, int64_t length, char16_t* out, int64_t capacity,
+        const Convert* rest = nullptr);
 
 private:
     // Units by last byte; 0 where the table does not know the character.
@@ -48,24 +53,31 @@ private:
             return mWidths[first] == 1 ? mSingles[first] : 0;
         if (mWidths[first] != 2)
             return 0;
-        const Row* row = mRows[first] ? mRows[first].get() : Learnt(first);
+        const Row* row = mRows[first].load(std::memory_order_acquire);
+        if (!row)
+            row = Learnt(first);
         return row ? (*row)[static_cast<uint8_t>(bytes[i + 1])] : 0;
     }
-    // The lead byte's row, learnt now; null when the converter reads otherwise.
+    // The lead byte's row, learnt now unless another thread just did; null when the converter
+    // reads otherwise.
     const Row* Learnt(uint8_t lead);
+    // The converter's reading of the bytes, under the lock.
+    ConversionResult Converted(const char* bytes, int64_t length, char16_t* out, int64_t capacity);
     // Decodes each character (width bytes) alone, in one converter call, and writes the unit
     // of those that give one unit into the row at their last byte.
     void Learn(const std::array<uint8_t, 2>* characters, int count, int width, Row& row);
     // Whether the converter takes the bytes for the start of a longer character.
     bool IsCutOff(const char* bytes, int64_t length);
 
+    std::mutex mLock; // held while the converter runs and while a row is learnt
     Convert mConvert;
     std::array<uint8_t, 256> mWidths {};
     int mLastBytesFrom; // the lowest last byte of a two-byte character (those below go to the
                         // converter)
-    Row mSingles {};
-    std::array<std::unique_ptr<Row>, 256> mRows;
+    Row mSingles {}; // learnt before the table is shared, then only read
+    std::array<std::atomic<const Row*>, 256> mRows {};
+    std::array<std::unique_ptr<Row>, 256> mOwnedRows; // under the lock
     // Set when the converter reads the bytes otherwise than the layout says: every text then
     // goes to it.
-    bool mOff = false;
+    std::atomic<bool> mOff = false;
 };

@@ -142,6 +142,76 @@ std::optional<QString> createCFStringFromBytes(
     return decodeCompletely(bytes, length, encoding);
 }
 
+namespace {
+
+// UTF-16 as UTF-8 appended to target; false, with nothing appended, at a surrogate without its
+// other half (which Qt writes in its own way).
+bool appendUtf16AsUtf8(std::string& target, const char16_t* units, int64_t count)
+{
+    char chunk[4096];
+    size_t used = 0;
+    const size_t before = target.size();
+    for (int64_t i = 0; i < count; ++i) {
+        if (used + 4 > sizeof chunk) {
+            target.append(chunk, used);
+            used = 0;
+        }
+        char32_t c = units[i];
+        if (U16_IS_SURROGATE(c)) {
+            if (!U16_IS_SURROGATE_LEAD(c) || i + 1 >= count || !U16_IS_TRAIL(units[i + 1])) {
+                target.resize(before);
+                return false;
+            }
+            c = U16_GET_SUPPLEMENTARY(c, units[++i]);
+        }
+        if (c < 0x80) {
+            chunk[used++] = static_cast<char>(c);
+        } else if (c < 0x800) {
+            chunk[used++] = static_cast<char>(0xC0 | (c >> 6));
+            chunk[used++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            chunk[used++] = static_cast<char>(0xE0 | (c >> 12));
+            chunk[used++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            chunk[used++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            chunk[used++] = static_cast<char>(0xF0 | (c >> 18));
+            chunk[used++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            chunk[used++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            chunk[used++] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    target.append(chunk, used);
+    return true;
+}
+
+} // namespace
+
+bool appendBytesAsUtf8(
+    std::string& target, const char* bytes, int64_t length, CFStringEncoding encoding)
+{
+    if (!bytes || length < 0)
+        return false;
+    if (length == 0)
+        return true;
+    TextDecoder* decoder = TextDecoder::forThisThread(encoding);
+    if (!decoder)
+        return false;
+    // The room decodeCompletely gives, kept for the thread's next run.
+    thread_local std::vector<char16_t> units;
+    for (int64_t capacity = length + 2;; capacity *= 2) {
+        if (units.size() < static_cast<size_t>(capacity))
+            units.resize(static_cast<size_t>(capacity));
+        const ConversionResult result = decoder->decode(bytes, length, units.data(), capacity);
+        if (result.status == kTECOutputBufferFullStatus)
+            continue;
+        if (result.status != kConversionOK || result.consumed != length)
+            return false;
+        if (!appendUtf16AsUtf8(target, units.data(), result.produced))
+            target += QString::fromUtf16(units.data(), result.produced).toStdString();
+        return true;
+    }
+}
+
 std::optional<QString> createCFStringWithFallback(
     const char* bytes, int64_t length, CFStringEncoding encoding)
 {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include <QString>
 
@@ -41,6 +42,11 @@ int64_t cStringToUniChars(const char* bytes, int64_t length, CFStringEncoding en
 std::optional<QString> createCFStringFromBytes(
     const char* bytes, int64_t length, CFStringEncoding encoding);
 
+// The bytes in the encoding appended to target as UTF-8: what createCFStringFromBytes and
+// toStdString give, without the string between them (results are decoded run by run). False,
+// and target as it was, when they do not convert completely.
+bool appendBytesAsUtf8(
+    std::string& target, const char* bytes, int64_t length, CFStringEncoding encoding);
 // createCFStringFromBytes in the encoding, else in Shift_JIS X0213, or in UTF-8 when Shift_JIS
 // X0213 was the encoding given: list texts whose encoding was only guessed still show.
 // Nothing when neither takes the bytes.

@@ -104,7 +104,7 @@ public:
             // A blank line ends the br text: later br tags write plain line breaks.
             if (at(0) == '\n' && mPos + 1 < size() && at(1) == '\n')
                 mBrText = nullptr;
-            if (hexUnit() || tag() || entity())
+            if (ordinaryStretch() || hexUnit() || tag() || entity())
                 continue;
             plainOrLineEnd();
         }
@@ -127,6 +127,31 @@ private:
     }
 
     char at(qsizetype offset) const { return mIn[static_cast<size_t>(mPos + offset)]; }
+
+    // Bytes that are read as themselves and start nothing (no tag, entity, hex unit, line end
+    // or blank), taken at once: most of an article. False when the next byte is no such byte.
+    bool ordinaryStretch()
+    {
+        static constexpr auto kStarts = [] {
+            std::array<bool, 256> starts {};
+            for (const unsigned char byte : { '<', '>', '&', '\n', '\r', '\t', ' ' })
+                starts[byte] = true;
+            return starts;
+        }();
+        const qsizetype hexEnd = size() - 5; // hexUnit looks from below here
+        qsizetype end = mPos;
+        while (end < size() && !kStarts[static_cast<unsigned char>(mIn[static_cast<size_t>(end)])]
+            && !(end < hexEnd && mIn[static_cast<size_t>(end) + 4] == ';'))
+            ++end;
+        if (end == mPos)
+            return false;
+        if (mDepth == 0) {
+            mOut.append(mIn.substr(static_cast<size_t>(mPos), static_cast<size_t>(end - mPos)));
+            mSpaceRun = 0;
+        }
+        mPos = end;
+        return true;
+    }
 
     // Four hex digits and ';', anywhere: one UTF-16 unit.
     bool hexUnit()

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 #include <iconv.h>
@@ -302,11 +303,60 @@ TextDecoder::TextDecoder(std::unique_ptr<CodecChain> chain, std::unique_ptr<Code
 
 TextDecoder::~TextDecoder() = default;
 
+namespace {
+
+// The chain's decoding of the bytes, counted in UTF-16 units as a double-byte table calls it.
+ConversionResult decodedByChain(
+    const CodecChain& chain, const char* bytes, int64_t length, char16_t* out, int64_t capacity)
+{
+    ConversionResult result = runChain(chain, bytes, static_cast<size_t>(length),
+        reinterpret_cast<char*>(out), static_cast<size_t>(capacity) * 2, 0);
+    result.produced /= 2;
+    return result;
+}
+
+// The table of a Japanese double-byte encoding, one for the process: learning a row costs more
+// than most conversions, and every thread would learn the same rows. Null for other encodings
+// and when the encoding has no converter.
+DoubleByteTable* sharedDoubleByteTable(CFStringEncoding encoding)
+{
+    const bool shiftJis = encoding == Encoding::ShiftJISX0213 || encoding == Encoding::MacJapanese;
+    if (!shiftJis && encoding != Encoding::EUCJP)
+        return nullptr;
+    static std::mutex lock;
+    static std::unordered_map<CFStringEncoding, std::unique_ptr<DoubleByteTable>> tables;
+    const std::lock_guard hold(lock);
+    auto found = tables.find(encoding);
+    if (found == tables.end()) {
+        std::shared_ptr<CodecChain> chain = openChain(encoding, true);
+        std::unique_ptr<DoubleByteTable> table;
+        if (chain)
+            table = std::make_unique<DoubleByteTable>(
+                shiftJis ? DoubleByteTable::Layout::ShiftJis : DoubleByteTable::Layout::EucJp,
+                [chain](const char* bytes, int64_t length, char16_t* out, int64_t capacity) {
+                    return decodedByChain(*chain, bytes, length, out, capacity);
+                });
+        found = tables.emplace(encoding, std::move(table)).first;
+    }
+    return found->second.get();
+}
+
+} // namespace
+
 std::unique_ptr<TextDecoder> TextDecoder::create(CFStringEncoding encoding)
 {
     auto chain = openChain(encoding, true);
     if (!chain)
         return nullptr;
+    if (DoubleByteTable* table = sharedDoubleByteTable(encoding)) {
+        std::unique_ptr<TextDecoder> decoder(new TextDecoder(std::move(chain), nullptr));
+        decoder->mTable = table;
+        decoder->mTableRest = [chain = decoder->mChain.get()](const char* bytes, int64_t length,
+                                  char16_t* out, int64_t capacity) {
+            return decodedByChain(*chain, bytes, length, out, capacity);
+        };
+        return decoder;
+    }
     std::unique_ptr<CodecChain> swapped;
     if (encoding == Encoding::Unicode) {
         swapped = std::make_unique<CodecChain>();
@@ -314,20 +364,7 @@ std::unique_ptr<TextDecoder> TextDecoder::create(CFStringEncoding encoding)
         if (!swapped->primary)
             return nullptr;
     }
-    std::unique_ptr<TextDecoder> decoder(new TextDecoder(std::move(chain), std::move(swapped)));
-    const bool shiftJis = encoding == Encoding::ShiftJISX0213 || encoding == Encoding::MacJapanese;
-    if (shiftJis || encoding == Encoding::EUCJP) {
-        const CodecChain* learnt = decoder->mChain.get();
-        decoder->mTable = std::make_unique<DoubleByteTable>(
-            shiftJis ? DoubleByteTable::Layout::ShiftJis : DoubleByteTable::Layout::EucJp,
-            [learnt](const char* bytes, int64_t length, char16_t* out, int64_t capacity) {
-                ConversionResult result = runChain(*learnt, bytes, static_cast<size_t>(length),
-                    reinterpret_cast<char*>(out), static_cast<size_t>(capacity) * 2, 0);
-                result.produced /= 2;
-                return result;
-            });
-    }
-    return decoder;
+    return std::unique_ptr<TextDecoder>(new TextDecoder(std::move(chain), std::move(swapped)));
 }
 
 TextDecoder* TextDecoder::forThisThread(CFStringEncoding encoding)
@@ -341,7 +378,7 @@ ConversionResult TextDecoder::decode(
     if (!bytes || length <= 0)
         return {};
     if (mTable)
-        return mTable->decode(bytes, length, out, std::max<int64_t>(capacity, 0));
+        return mTable->decode(bytes, length, out, std::max<int64_t>(capacity, 0), &mTableRest);
     const CodecChain* chain = mChain.get();
     int64_t markLength = 0;
     if (mSwappedChain && startOfText && length >= 2) {

@@ -9,6 +9,7 @@
 // Shift_JIS X0213, the engine's own text, which other code reads back as Mac Japanese.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -57,7 +58,10 @@ private:
     explicit TextDecoder(std::unique_ptr<CodecChain> chain, std::unique_ptr<CodecChain> swapped);
     std::unique_ptr<CodecChain> mChain;
     std::unique_ptr<CodecChain> mSwappedChain; // plain Unicode with a big-endian mark
-    std::unique_ptr<DoubleByteTable> mTable; // the Japanese encodings' characters, learnt
+    // The Japanese encodings' characters, learnt by one table for every thread's decoder; what
+    // it lacks goes to this decoder's own converter.
+    DoubleByteTable* mTable = nullptr;
+    std::function<ConversionResult(const char*, int64_t, char16_t*, int64_t)> mTableRest;
 };
 
 // UTF-16 to bytes in one encoding.

@@ -448,3 +448,77 @@ TEST(StyledPlainText, ReadsAsEachRunDecodedOnItsOwn)
         EXPECT_EQ(styledPlainText(longText), repeated);
     }
 }
+
+// A text written piece by piece, pieces copied whole bringing their plain text made ahead,
+// reads as the whole text read at once: also where an HTML stretch goes on across a piece's
+// ends, where a later append grows the piece's last run, and after the text was cut back.
+TEST(StyledPlainText, PiecesMadeAheadReadAsTheWholeText)
+{
+    struct Piece {
+        std::string bytes;
+        int16_t font;
+    };
+    struct Step {
+        std::vector<Piece> copied; // one text copied whole; empty: `written` in the text itself
+        Piece written;
+    };
+    using yomira::test::sjis;
+    const Piece header { sjis("辞書") + "\r", 1 };
+    const Piece html { "<b>wa</b>ter&amp;", kFontCodeHtml };
+    // A tag cut between two HTML runs reads only when they are stripped together.
+    const Piece tagStart { "<span class=\"the-headword-of-an-entry\"", kFontCodeHtml };
+    const Piece tagEnd { ">bold</span>", kFontCodeHtmlFirst };
+    const Piece edict { sjis("水 [みず] /water/") + "\x04(n)\x04\r", 2 };
+    const Piece utf8 { "\xE6\xB0\xB4 water\r", kFontCodeUTF8 };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool cutBackAfterFirst = false;
+    };
+    const Case cases[] = {
+        { "pieces under headers",
+            { { {}, header }, { { edict, edict, utf8 }, {} }, { {}, header },
+                { { html, edict }, {} } } },
+        { "HTML ending one piece and beginning the next",
+            { { { edict, tagStart }, {} }, { { tagEnd, utf8 }, {} } } },
+        { "HTML after a piece ending in HTML", { { { edict, tagStart }, {} }, { {}, tagEnd } } },
+        { "HTML before a piece beginning in HTML",
+            { { {}, tagStart }, { { tagEnd, edict }, {} } } },
+        { "a piece's last run grown by the next append",
+            { { { edict }, {} }, { {}, { "more/\r", 2 } }, { {}, header } } },
+        { "the text cut back to its first piece",
+            { { { edict }, {} }, { {}, header }, { { utf8, html }, {} } }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CStyleTextHandler whole(4096, 100);
+        StyledPlainTextPieces pieces(whole);
+        const auto addTo = [](CStyleTextHandler& text, const Piece& piece) {
+            return text.AddTextWithColor(piece.bytes.data(),
+                static_cast<int64_t>(piece.bytes.size()), piece.font, 1, nullptr);
+        };
+        for (size_t step = 0; step < c.steps.size(); ++step) {
+            const Step& s = c.steps[step];
+            if (s.copied.empty()) {
+                ASSERT_TRUE(addTo(whole, s.written));
+            } else {
+                CStyleTextHandler copied(4096, 100);
+                for (const Piece& piece : s.copied)
+                    ASSERT_TRUE(addTo(copied, piece));
+                const int first = whole.GetRunCount();
+                ASSERT_TRUE(whole.Append(copied));
+                pieces.add(first, styledPlainTextParts(copied));
+            }
+            if (step == 0 && c.cutBackAfterFirst)
+                whole.SaveState();
+        }
+        if (c.cutBackAfterFirst) {
+            whole.RestoreState();
+            pieces.cutBackTo(whole.GetRunCount());
+            ASSERT_TRUE(addTo(whole, header));
+        }
+        std::string written;
+        pieces.write([&written](std::string_view part) { written += part; });
+        EXPECT_EQ(written, styledPlainText(whole));
+    }
+}

@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <iconv.h>
@@ -156,6 +157,56 @@ TEST_P(DoubleByteTableTest, AKnownTextTakesNoConverterCallOnceItsRowsAreLearnt)
     char16_t out[64];
     EXPECT_EQ(mTable->decode(text.data(), static_cast<int64_t>(text.size()), out, 64).produced, 12);
     EXPECT_EQ(mConverter->calls, before);
+}
+
+// One table serves every thread: threads reading texts of every lead byte at once, each
+// learning rows the others may be learning too, read them as the converter does, whether what
+// the table lacks goes to the table's converter or to one of the thread's own.
+TEST_P(DoubleByteTableTest, ThreadsDecodingAtOnceReadAsTheConverter)
+{
+    constexpr int kThreads = 4;
+    std::vector<std::string> texts(kThreads);
+    for (int lead = 0x80; lead < 0x100; ++lead) {
+        for (int last = 0x40; last < 0x100; last += 3) {
+            // Each thread's text takes the lead bytes in another order.
+            for (int thread = 0; thread < kThreads; ++thread) {
+                const int shifted = 0x80 + (lead - 0x80 + thread * 37) % 0x80;
+                texts[static_cast<size_t>(thread)] += std::string { static_cast<char>(shifted),
+                    static_cast<char>(last), 'a' };
+            }
+        }
+    }
+    std::vector<std::vector<Decoded>> expected(kThreads);
+    for (int thread = 0; thread < kThreads; ++thread) {
+        IconvConvert own(GetParam().name);
+        const std::string& text = texts[static_cast<size_t>(thread)];
+        for (size_t at = 0; at < text.size(); at += 96)
+            expected[static_cast<size_t>(thread)].push_back(
+                decodeWith(own, text.substr(at, 96), 200));
+    }
+    std::vector<std::vector<Decoded>> got(kThreads);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+        threads.emplace_back([&, thread] {
+            IconvConvert own(GetParam().name);
+            const DoubleByteTable::Convert rest
+                = [&own](const char* b, int64_t n, char16_t* o, int64_t c) {
+                      return own(b, n, o, c);
+                  };
+            const DoubleByteTable::Convert* restOrNone = thread % 2 == 0 ? &rest : nullptr;
+            const std::string& text = texts[static_cast<size_t>(thread)];
+            for (size_t at = 0; at < text.size(); at += 96)
+                got[static_cast<size_t>(thread)].push_back(decodeWith(
+                    [&](const char* b, int64_t n, char16_t* o, int64_t c) {
+                        return mTable->decode(b, n, o, c, restOrNone);
+                    },
+                    text.substr(at, 96), 200));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int thread = 0; thread < kThreads; ++thread)
+        EXPECT_EQ(got[static_cast<size_t>(thread)], expected[static_cast<size_t>(thread)])
+            << "thread " << thread;
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, DoubleByteTableTest,

@@ -278,6 +278,38 @@ TEST(EncodingConversion, CreateStringAcceptsOnlyACompleteConversion)
         createCFStringFromBytes(euc.data(), 8, Encoding::EUCJP), QString::fromUtf8("abc 日本"));
 }
 
+// Appending as UTF-8 gives what the string and its toStdString give, and nothing where no
+// string is made: also for surrogate pairs, and for half a pair, which Qt writes its own way.
+TEST(EncodingConversion, AppendingAsUtf8IsTheStringsUtf8)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        CFStringEncoding encoding;
+    } cases[] = {
+        { "Shift_JIS X0213 with a character of two code points", sjis("水を飲む") + "\x82\xF5",
+            Encoding::ShiftJISX0213 },
+        { "EUC-JP", "abc \xC6\xFC\xCB\xDC", Encoding::EUCJP },
+        { "UTF-16 with a pair and a three-byte character",
+            std::string("\x3D\xD8\x00\xDE\x34\x6C", 6), Encoding::Unicode },
+        { "UTF-16 with half a pair", std::string("a\x00\x3D\xD8z\x00", 6), Encoding::Unicode },
+        { "UTF-16 ending in half a pair", std::string("a\x00\x3D\xD8", 4), Encoding::Unicode },
+        { "longer than a chunk", std::string(5000, 'x') + sjis("水"), Encoding::ShiftJISX0213 },
+        { "a bad byte", "ab\x81\x20", Encoding::ShiftJISX0213 },
+        { "a character cut off", "ab\x82", Encoding::ShiftJISX0213 },
+        { "nothing", "", Encoding::ShiftJISX0213 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<QString> text
+            = createCFStringFromBytes(c.bytes.data(), std::ssize(c.bytes), c.encoding);
+        std::string appended = "before ";
+        EXPECT_EQ(appendBytesAsUtf8(appended, c.bytes.data(), std::ssize(c.bytes), c.encoding),
+            text.has_value());
+        EXPECT_EQ(appended, "before " + (text ? text->toStdString() : std::string()));
+    }
+}
+
 TEST(EncodingConversion, CreateStringWithFallbackTriesShiftJisX0213ThenUtf8)
 {
     const std::string euc = "\xC6\xFC\xCB\xDC"; // 日本

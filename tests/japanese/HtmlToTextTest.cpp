@@ -38,6 +38,12 @@ TEST(HtmlToText, ScannerCases)
         { u"x 2014; y"_s, u"x — y"_s }, // four hex digits and ';' anywhere
         { u"日本<i>語</i>"_s, u"日本語"_s },
         { u"cut\u0000<b>off"_s, u"cut"_s },
+        // Plain stretches end where anything may start, even a hex unit four bytes on.
+        { u"ab2014;cd  e"_s, u"ab—cd e"_s },
+        { u"<a href=x2014;y>t</a>z"_s, u"—tz"_s }, // a hex unit is written even in a tag
+        { u"a>b<q c=d>e>f"_s, u"a>be>f"_s },
+        { u"x &amp;y\t z&lt;2014;"_s, u"x &y z<2014;"_s }, // no hex unit in the last five
+        { u"end2014;"_s, u"end2014;"_s },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utils::htmlToText(c.html), c.text) << c.html.toStdString();

@@ -23,7 +23,7 @@
 #include "OneOffHeap.h"
 #include "TerminalProgress.h"
 #include "dictset/DictOwner.h"
-#include "dictset/StyledPlainText.h"
+#include "dictset/StyledSearch.h"
 #include "engine/dict/Results.h"
 #include "engine/names/DictNames.h"
 #include "kanji/KanjiLookups.h"
@@ -109,8 +109,9 @@ bool kanjidicAvailable()
 int printSearch(CDictOwner& owner, const QString& query)
 {
     CStyleTextHandler output(0x100000, 30000);
-    const int64_t found = owner.DoSearch(query, output, nullptr);
-    std::printf("%s\n", styledPlainText(output).c_str());
+    const int64_t found = searchStyledAsPlainText(owner, SearchRequest::fromUser(query), output,
+        [](std::string_view part) { std::fwrite(part.data(), 1, part.size(), stdout); });
+    std::fputc('\n', stdout);
     return found > 0 ? kFound : kNothingFound;
 }
 
