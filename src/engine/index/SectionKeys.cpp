@@ -33,12 +33,27 @@ void forEachPairOnce(
     }
 }
 
+// Whether each number is above the one before (Strictly) or no smaller. One pass with no early
+// way out and no branch, which the compiler turns into vector compares: a section's first
+// search pays for it.
+template <bool Strictly, typename Number> bool ascending(std::span<const Number> numbers)
+{
+    uint32_t descents = 0;
+    for (size_t i = 1; i < numbers.size(); ++i) {
+        if constexpr (Strictly)
+            descents |= static_cast<uint32_t>(numbers[i] <= numbers[i - 1]);
+        else
+            descents |= static_cast<uint32_t>(numbers[i] < numbers[i - 1]);
+    }
+    return descents == 0;
+}
+
 // Whether the starts bound that many lists over bytes of that size: ascending from the first
 // list's start to the last one's end.
 bool startsFit(std::span<const uint32_t> starts, size_t lists, size_t bytes)
 {
     return starts.size() == lists + 1 && starts.front() == 0 && starts.back() == bytes
-        && std::is_sorted(starts.begin(), starts.end());
+        && ascending<false>(starts);
 }
 
 } // namespace
@@ -131,16 +146,11 @@ bool SectionKeys::Adopt(const Lists& lists, int64_t blockSize)
 {
     if (Count() > 0 || mFinished)
         return false;
-    // Each key after its record's two count bytes, in order, inside the block: one pass with
-    // no early way out, which the compiler turns into vector compares, as a section's first
-    // search pays for it. The bytes of a key are read only near the block's end, where its
-    // length could run past it.
+    // Each key after its record's two count bytes, in order, inside the block. The bytes of a
+    // key are read only near the block's end, where its length could run past it.
     const std::span<const uint32_t> offsets = lists.keyOffsets;
     if (!offsets.empty()) {
-        bool ordered = offsets.front() >= 2 && offsets.back() < blockSize;
-        for (size_t k = 1; k < offsets.size(); ++k)
-            ordered &= offsets[k - 1] < offsets[k];
-        if (!ordered)
+        if (offsets.front() < 2 || offsets.back() >= blockSize || !ascending<true>(offsets))
             return false;
         constexpr int64_t kLongestKey = 1 + 255;
         for (size_t k = offsets.size(); k-- > 0 && blockSize - offsets[k] < kLongestKey;) {
@@ -153,10 +163,7 @@ bool SectionKeys::Adopt(const Lists& lists, int64_t blockSize)
         || (!lists.endStarts.empty()
             && !startsFit(lists.endStarts, 2 * kByteCount, lists.endKeys.size())))
         return false;
-    if (!lists.dense
-        && std::adjacent_find(
-               lists.sparsePairs.begin(), lists.sparsePairs.end(), std::greater_equal<>())
-            != lists.sparsePairs.end())
+    if (!lists.dense && !ascending<true>(lists.sparsePairs))
         return false;
     mLists = lists;
     mFinished = true;
