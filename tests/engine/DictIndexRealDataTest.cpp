@@ -475,7 +475,10 @@ std::string keyLookUpDigest(CDictIndex& dict, const std::string& query, SearchMo
 struct UnfiledIndex : CDictIndex {
     using CDictIndex::CDictIndex;
     // Opens the index again without the file: each section's next look-up scans its records.
-    void DropFiledKeys() { IndexPart().OpenIndex(GetIndexPathString().c_str(), CPart::kLoadAlways); }
+    void DropFiledKeys()
+    {
+        IndexPart().OpenIndex(GetIndexPathString().c_str(), CPart::kLoadAlways);
+    }
 };
 
 // The key look-up before a search's entries are read: the addresses found, in their order, and
