@@ -81,19 +81,18 @@ bool SectionKeys::Finish(const std::function<bool()>& stop)
         mPairKeys = {};
         return false;
     }
-    ViewOwnLists();
+    ViewOwnPairLists();
     mFinished = true;
     return true;
 }
 
-void SectionKeys::ViewOwnLists()
+void SectionKeys::ViewOwnPairLists()
 {
-    mLists.keyOffsets = mKeyOffsets;
+    // The key offsets' view is left alone: searches of an unfinished section read it while a
+    // pool thread files the lists.
     mLists.pairStarts = mPairStarts;
     mLists.sparsePairs = mSparsePairs;
     mLists.pairKeys = mPairKeys;
-    mLists.endStarts = mEndStarts;
-    mLists.endKeys = mEndKeys;
 }
 
 void SectionKeys::FileKeyEnds()

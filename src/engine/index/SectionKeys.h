@@ -140,8 +140,8 @@ private:
     bool FileDense(const std::function<bool()>& stop);
     bool FileSparse(size_t entries, const std::function<bool()>& stop);
 
-    // Points the views at the vectors.
-    void ViewOwnLists();
+    // Points the views of the pair lists at the vectors.
+    void ViewOwnPairLists();
 
     const unsigned char* mBlock;
     bool mFinished = false;
