@@ -1,5 +1,6 @@
 #include "engine/index/IndexPart.h"
 
+#include "engine/index/GramIndex.h"
 #include "util/files/ByteOrder.h"
 #include "util/files/ReplacementFile.h"
 #include "util/process/LogFile.h"

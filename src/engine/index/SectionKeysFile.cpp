@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 
+#include "engine/index/GramIndex.h"
 #include "util/files/ReplacementFile.h"
 
 Q_LOGGING_CATEGORY(lcSectionKeys, "yomira.engine.sectionkeys")

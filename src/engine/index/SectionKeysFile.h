@@ -7,23 +7,28 @@
 // The file carries a version and the size and modification time of the index it was made
 // from, and is written whole beside and renamed over. One that is missing, of another
 // version or stamp, cut, or whose table of sections does not add up is not used (the owner
-// files it again); a section's lists are checked when it is first searched (SectionKeys::Adopt).
+// files it again); a section's lists are checked when it is first searched
+// (SectionKeys::Adopt).
 //
 //   SectionKeysFile filed;
-//   if (!filed.open(keysPath, stamp)) { ReplacementFile out(keysPath); SectionKeysFile::write(out,
-//   stamp, sections); ... } if (const SectionKeysFile::Section* section = filed.find(first, last))
-//   keys.Adopt(section->lists, size);
+//   if (!filed.open(keysPath, stamp)) {
+//       ReplacementFile out(keysPath);       // made before the sections are gathered
+//       SectionKeysFile::write(out, stamp, sections);
+//       filed.open(keysPath, stamp);
+//   }
+//   if (const SectionKeysFile::Section* section = filed.find(first, last))
+//       keys.Adopt(section->lists, blockSize);
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "engine/index/GramIndex.h"
 #include "engine/index/SectionKeys.h"
 #include "util/files/MappedFile.h"
 
 class ReplacementFile;
+struct IndexedFileStamp;
 
 class SectionKeysFile {
 public:
