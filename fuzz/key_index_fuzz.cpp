@@ -1,14 +1,21 @@
 // Feeds arbitrary bytes to the EDICT key index reader as the ".idxn" file of a small fixed
 // dictionary: the header check, the section scans and a search over whatever sections the
-// header claims must reject or read them without touching memory they do not own.
+// header claims must reject or read them without touching memory they do not own. The same
+// bytes then serve as the file of section keys filed beside another dictionary's valid index,
+// behind the start of a header that fits that index: the file's table and lists must be
+// refused or read as safely.
 
 #include "MemoryFile.h"
 #include "engine/index/DictIndex.h"
 #include "engine/index/IndexPart.h"
+#include "engine/index/SectionKeysFile.h"
 #include "engine/styled/StyleTextHandler.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -31,6 +38,49 @@ Files& files()
 {
     static Files files;
     return files;
+}
+
+// The bytes of a header of section keys up to its file size: magic, version, section count
+// and the stamp of the index it was filed for.
+constexpr size_t kFiledKeysStampEnd = 32;
+
+// A dictionary indexed once, with its section keys filed: each input replaces their file
+// after the start of its header.
+struct FiledKeys {
+    FiledKeys()
+    {
+        if (!dictionary.write(kDictionary, sizeof kDictionary - 1))
+            std::abort();
+        CDictIndex indexed(dictionary.path().c_str());
+        if (!indexed.LoadIndex(nullptr))
+            std::abort();
+        std::ifstream filed(sectionKeysPath(indexed.GetIndexPathString()), std::ios::binary);
+        stampStart.assign(std::istreambuf_iterator<char>(filed), {});
+        if (stampStart.size() < kFiledKeysStampEnd)
+            std::abort();
+        stampStart.resize(kFiledKeysStampEnd);
+    }
+    MemoryFile dictionary { "kdict" };
+    MemoryFile keys { "kdict.idxn-keys" };
+    std::string stampStart;
+};
+
+void searchFiledKeys(const uint8_t* data, size_t size)
+{
+    static FiledKeys filed;
+    std::string bytes = filed.stampStart;
+    bytes.append(reinterpret_cast<const char*>(data), size);
+    if (!filed.keys.write(bytes.data(), bytes.size()))
+        return;
+    CDictIndex dictionary(filed.dictionary.path().c_str());
+    dictionary.LoadIndex(nullptr);
+    for (const char* word : { "dog", "do", "g", "犬", "い" }) {
+        for (const SearchMode mode : { SearchMode::AnyMatch, SearchMode::BeginsWith,
+                 SearchMode::EndsWith, SearchMode::Contains }) {
+            COffsetArray offsets;
+            dictionary.FindWordOffsets(QString::fromUtf8(word), offsets, mode);
+        }
+    }
 }
 
 void scanWholeFile(int mode, int64_t size)
@@ -57,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     scanWholeFile(CPart::kLoadNever, static_cast<int64_t>(size));
     scanWholeFile(CPart::kLoadAlways, static_cast<int64_t>(size));
+    searchFiledKeys(data, size);
 
     // The dictionary as a search would meet it: the header checked, then sections as it says.
     // An input whose header does not describe the dictionary would only be replaced by an

@@ -470,10 +470,22 @@ std::string keyLookUpDigest(CDictIndex& dict, const std::string& query, SearchMo
 
 } // namespace
 
+// An index whose sections' keys are gathered by their first searches, as where the file of
+// filed keys beside it cannot be used.
+struct UnfiledIndex : CDictIndex {
+    using CDictIndex::CDictIndex;
+    // Opens the index again without the file: each section's next look-up scans its records.
+    void DropFiledKeys()
+    {
+        IndexPart().OpenIndex(GetIndexPathString().c_str(), CPart::kLoadAlways);
+    }
+};
+
 // The key look-up before a search's entries are read: the addresses found, in their order, and
 // the best key matched, for short keys reaching thousands of keys and for longer ones, in every
-// mode. The first look-up of a section scans its keys, later ones use the section's filed
-// lists: both must find what digests recorded before those lists were narrowed by the mode.
+// mode. A section's first look-up from the keys filed beside the index, its first one scanning
+// its keys and the later ones using the lists that filed in memory must all find what digests
+// recorded before those lists were narrowed by the mode.
 TEST(DictIndexRealData, KeyLookupsMatchTheRecordedDigests)
 {
     YOMIRA_REQUIRE_REAL_DATA(source, "edict");
@@ -509,12 +521,17 @@ TEST(DictIndexRealData, KeyLookupsMatchTheRecordedDigests)
         Digest digest;
         for (int16_t modeNumber = 0; modeNumber <= 6; ++modeNumber) {
             const auto mode = static_cast<SearchMode>(modeNumber);
-            const std::unique_ptr<CDictIndex> fresh = loadedIndex(edict.path);
-            ASSERT_TRUE(fresh);
-            const std::string scanned = keyLookUpDigest(*fresh, sjis(word), mode);
+            // Loaded, the index's first look-up reads the lists filed beside it.
+            UnfiledIndex fresh(edict.path.c_str());
+            RecordingProgress progress;
+            ASSERT_TRUE(fresh.LoadIndex(&progress));
+            const std::string filed = keyLookUpDigest(fresh, sjis(word), mode);
+            fresh.DropFiledKeys();
+            const std::string scanned = keyLookUpDigest(fresh, sjis(word), mode);
+            EXPECT_EQ(filed, scanned) << word << " " << modeNumber;
             // The second look-up files the section's lists, the third uses them as filed.
             for (int again = 0; again < 2; ++again)
-                EXPECT_EQ(keyLookUpDigest(*fresh, sjis(word), mode), scanned)
+                EXPECT_EQ(keyLookUpDigest(fresh, sjis(word), mode), scanned)
                     << word << " " << modeNumber;
             digest.add(std::to_string(modeNumber), scanned);
         }

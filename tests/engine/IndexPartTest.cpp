@@ -6,12 +6,14 @@
 #include "support/HeldKeys.h"
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+using yomira::test::readFile;
 using yomira::test::TempDir;
 using yomira::test::writeFile;
 
@@ -148,6 +150,113 @@ TEST_P(IndexPartTest, TheFirstSearchOfASectionFindsWhatLaterOnesFind)
                 << word << " in mode " << static_cast<int>(mode);
         }
     }
+}
+
+// The keys and pair lists of the sections filed beside an index held whole serve each
+// section's first search with what a scan finds. A file made for another state of the index,
+// cut or garbled is not used: it is filed again, or the sections are scanned, never misread.
+TEST(IndexPart, FiledKeysServeFirstSearchesAndMisfitFilesAreFiledAgain)
+{
+    const TempDir dir;
+    const std::string path = dir.file("dict.idxn").string();
+    const std::string keysPath = sectionKeysPath(path);
+    const std::string latin = record(coded("catalog"), { 9 }) + record(coded("do"), { 1, 2 })
+        + record(coded("dog"), { 3, 7 }) + record(coded("hotdog"), { 4, 7 })
+        + record(coded("undo"), { 8 });
+    const std::string kana = record("\x82\xa0\x82\xa2", { 11 }) + record("\x82\xa2", { 12, 13 });
+    const std::string index = std::string(256, '\0') + latin + kana;
+    writeFile(path, index);
+    const int64_t kanaStart = 256 + static_cast<int64_t>(latin.size());
+    const CPart::SectionBounds sections[]
+        = { { 256, kanaStart }, { kanaStart, static_cast<int64_t>(index.size()) } };
+    const struct {
+        std::string word;
+        size_t section;
+    } words[] = { { coded("dog"), 0 }, { coded("dox"), 0 }, { coded("do"), 0 },
+        { coded("undone"), 0 }, { coded("zzz"), 0 }, { "\x82\xa2", 1 }, { "\x82\xa0", 1 } };
+    const SearchMode modes[] = { SearchMode::AnyMatch, SearchMode::WholeWord,
+        SearchMode::BeginsWith, SearchMode::Contains, SearchMode::EndsWith };
+    // Every word's first search in every mode, each on a freshly opened index.
+    const auto firstSearches = [&](bool filed) {
+        std::vector<std::string> found;
+        for (const SearchMode mode : modes) {
+            for (const auto& word : words) {
+                CPart part;
+                part.OpenIndex(path.c_str(), CPart::kLoadAlways);
+                if (filed)
+                    part.OpenFiledKeys(sections);
+                COffsetArray result;
+                unsigned char best[256] = {};
+                const CPart::SectionBounds& bounds = sections[word.section];
+                part.FindWord(
+                    pascal(word.word).data(), bounds.first, bounds.last, best, result, mode);
+                std::string line(reinterpret_cast<char*>(best + 1), best[0]);
+                for (const int32_t address : itemsOf(result))
+                    line += " " + std::to_string(address);
+                found.push_back(line);
+            }
+        }
+        return found;
+    };
+    const std::vector<std::string> scanned = firstSearches(false);
+    EXPECT_FALSE(std::filesystem::exists(keysPath));
+    {
+        CPart part;
+        part.OpenIndex(path.c_str(), CPart::kLoadAlways);
+        ASSERT_TRUE(part.OpenFiledKeys(sections));
+    }
+    const std::string filedBytes = readFile(keysPath);
+    const auto filedAt = std::filesystem::last_write_time(keysPath);
+    EXPECT_EQ(firstSearches(true), scanned);
+    // Opened as it is, not filed again.
+    EXPECT_EQ(std::filesystem::last_write_time(keysPath), filedAt);
+
+    const auto cut = [](std::string bytes, size_t size) { return bytes.substr(0, size); };
+    const auto changed = [](std::string bytes, size_t at, char to) {
+        if (at < bytes.size())
+            bytes[at] = to;
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } misfits[] = {
+        { "empty", "" },
+        { "the header cut", cut(filedBytes, 20) },
+        { "the last list cut", cut(filedBytes, filedBytes.size() - 4) },
+        { "grown", filedBytes + std::string(4, '\0') },
+        { "another version", changed(filedBytes, 8, 9) },
+        { "another index size", changed(filedBytes, 16, 1) },
+        { "a key count beyond the file", changed(filedBytes, 40 + 27, 0x40) },
+        { "too many sections", changed(filedBytes, 15, 1) },
+    };
+    for (const auto& misfit : misfits) {
+        writeFile(keysPath, misfit.bytes);
+        CPart part;
+        part.OpenIndex(path.c_str(), CPart::kLoadAlways);
+        EXPECT_TRUE(part.OpenFiledKeys(sections)) << misfit.what;
+        EXPECT_EQ(readFile(keysPath), filedBytes) << misfit.what;
+    }
+    // Lists garbled behind a header that fits: each section is refused as it is first searched
+    // and scanned instead.
+    std::string garbled = filedBytes;
+    std::fill(garbled.begin() + 40 + 2 * 64, garbled.end(), '\xFF');
+    writeFile(keysPath, garbled);
+    EXPECT_EQ(firstSearches(true), scanned);
+    // The index replaced since: its keys are filed again.
+    writeFile(path, index);
+    writeFile(keysPath, filedBytes);
+    EXPECT_EQ(firstSearches(true), scanned);
+    EXPECT_NE(readFile(keysPath), filedBytes);
+
+    // A file that cannot be written: the sections are filed in memory all the same.
+    std::filesystem::remove(keysPath);
+    std::filesystem::create_directory(keysPath);
+    EXPECT_EQ(firstSearches(true), scanned);
+    // An index read from the file has none filed beside it.
+    CPart fromFile;
+    fromFile.OpenIndex(path.c_str(), CPart::kLoadNever);
+    EXPECT_FALSE(fromFile.OpenFiledKeys(sections));
 }
 
 TEST_P(IndexPartTest, TheLargestLegalRecordIsRead)

@@ -66,9 +66,16 @@ bool CDictIndex::LoadIndex(CProgressT* progress)
         valid = BuildIndex(progress) > 0;
         WriteLineIndex();
     }
-    // A valid index is held in memory: every search scans whole sections of it.
-    if (valid)
-        mPart.OpenIndex(mIndexPath.c_str(), CPart::kLoadAlways);
+    // A valid index is held in memory, and its sections' keys filed beside it, so that no
+    // search scans a whole section.
+    if (valid && mPart.OpenIndex(mIndexPath.c_str(), CPart::kLoadAlways)) {
+        std::array<CPart::SectionBounds, kScriptKanji - kScriptLatin + 1> sections {};
+        for (int script = kScriptLatin; script <= kScriptKanji; ++script) {
+            CPart::SectionBounds& bounds = sections[static_cast<size_t>(script - kScriptLatin)];
+            GetScriptRange(script, &bounds.first, &bounds.last);
+        }
+        mPart.OpenFiledKeys(sections);
+    }
     SetEncoding(Encoding::ShiftJISX0213);
     SetIndexed(valid);
     SetSeparator(kHeadwordSeparator);

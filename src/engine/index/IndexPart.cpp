@@ -1,6 +1,8 @@
 #include "engine/index/IndexPart.h"
 
+#include "engine/index/GramIndex.h"
 #include "util/files/ByteOrder.h"
+#include "util/files/ReplacementFile.h"
 #include "util/process/LogFile.h"
 #include "util/process/Progress.h"
 #include "util/process/TaskTrace.h"
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -288,6 +291,7 @@ bool CPart::OpenIndex(const char* path, int mode)
     mWholeFile = false;
     StopFilings();
     mSections.clear();
+    mFiledKeys.close();
     mImage.unmap();
     const int64_t size = GetSize();
     const bool load = mode == kLoadAlways || (mode == kLoadWhenSmall && size < kSmallIndexSize);
@@ -407,12 +411,13 @@ CPart::ScanEnd CPart::ScanRecords(int64_t first, int64_t last, Visit&& visit, in
     return end;
 }
 
-CPart::IndexedSection::IndexedSection(
-    int64_t first, int64_t last, std::vector<unsigned char> copy, const unsigned char* block)
+CPart::IndexedSection::IndexedSection(int64_t first, int64_t last, std::vector<unsigned char> copy,
+    const unsigned char* block, int64_t size)
     : first(first)
     , last(last)
     , copy(std::move(copy))
     , block(this->copy.empty() ? block : this->copy.data())
+    , size(size)
     , keys(this->block)
 {
 }
@@ -422,7 +427,11 @@ CPart::Record CPart::IndexedSection::RecordOf(int32_t k) const
     // The key follows the record's two count bytes.
     const uint32_t offset = keys.KeyOffset(k) - 2;
     const unsigned char* bytes = block + offset;
-    return Record { bytes, static_cast<int16_t>((bytes[0] << 8) | bytes[1]), first + offset };
+    const int64_t room = (size - offset - IndexItem::kFixedSize - bytes[2]) / 4;
+    const auto count = static_cast<int16_t>((bytes[0] << 8) | bytes[1]);
+    return Record { bytes,
+        static_cast<int16_t>(std::clamp<int64_t>(count, 0, std::max<int64_t>(room, 0))),
+        first + offset };
 }
 
 const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last, bool& finished)
@@ -431,7 +440,8 @@ const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last, bool&
     // the second time: a one-off look-up does not pay for filing every key. Filing ahead, they
     // are filed on a pool thread from the first search on: a search that finds that filing not
     // begun yet files them itself, one that finds it running scans the keys again rather than
-    // wait. Gathering and filing can take long, so both stop at the job's cancel.
+    // wait. Gathering and filing can take long, so both stop at the job's cancel. A section
+    // whose lists were filed in the file beside the index has them from its first search.
     CancelPoll cancelled;
     const std::lock_guard filing(mLock);
     for (const auto& section : mSections) {
@@ -450,11 +460,32 @@ const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last, bool&
         finished = true;
         return section.get();
     }
-    // The section's bytes as far as the file holds them; offsets within them fit 32 bits.
+    std::unique_ptr<IndexedSection> section = FiledSection(first, last);
+    finished = section != nullptr;
+    if (!section) {
+        section = GatherSection(first, last, cancelled);
+        if (!section)
+            return nullptr;
+        if (gFilingAhead.load(std::memory_order_relaxed))
+            FileInBackground(*section);
+    }
+    mSections.push_back(std::move(section));
+    return mSections.back().get();
+}
+
+int64_t CPart::HeldBytes(int64_t first, int64_t last)
+{
     const int64_t fileSize = mWholeFile ? mImage.size() : GetSize();
-    const int64_t blockSize = first < 0 ? 0
-                                        : std::clamp<int64_t>(std::min(last, fileSize) - first, 0,
-                                            std::numeric_limits<uint32_t>::max());
+    return first < 0 ? 0
+                     : std::clamp<int64_t>(
+                         std::min(last, fileSize) - first, 0, std::numeric_limits<uint32_t>::max());
+}
+
+std::unique_ptr<CPart::IndexedSection> CPart::GatherSection(
+    int64_t first, int64_t last, CancelPoll& cancelled)
+{
+    // The section's bytes as far as the file holds them; offsets within them fit 32 bits.
+    const int64_t blockSize = HeldBytes(first, last);
     std::vector<unsigned char> copy;
     const unsigned char* block = nullptr;
     int64_t held = blockSize;
@@ -469,7 +500,7 @@ const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last, bool&
         if (closeAfter)
             CloseSection();
     }
-    auto section = std::make_unique<IndexedSection>(first, last, std::move(copy), block);
+    auto section = std::make_unique<IndexedSection>(first, last, std::move(copy), block, held);
     // Room for as many keys as the shortest records would make: the offsets are not copied as
     // they grow, and the pages of the room left over are never touched.
     section->keys.Reserve(held / kShortRecordSize);
@@ -492,11 +523,63 @@ const CPart::IndexedSection* CPart::SectionOf(int64_t first, int64_t last, bool&
         recordSize);
     if (stopped)
         return nullptr;
-    finished = false;
-    if (gFilingAhead.load(std::memory_order_relaxed))
-        FileInBackground(*section);
-    mSections.push_back(std::move(section));
-    return mSections.back().get();
+    return section;
+}
+
+std::unique_ptr<CPart::IndexedSection> CPart::FiledSection(int64_t first, int64_t last)
+{
+    const SectionKeysFile::Section* filed = mWholeFile ? mFiledKeys.find(first, last) : nullptr;
+    if (!filed || filed->scanEnd > static_cast<uint32_t>(ScanEnd::Unreadable))
+        return nullptr;
+    const int64_t size = HeldBytes(first, last);
+    auto section = std::make_unique<IndexedSection>(
+        first, last, std::vector<unsigned char>(), mImage.data() + (size > 0 ? first : 0), size);
+    if (!section->keys.Adopt(filed->lists, size))
+        return nullptr;
+    section->end = static_cast<ScanEnd>(filed->scanEnd);
+    return section;
+}
+
+bool CPart::OpenFiledKeys(std::span<const SectionBounds> sections)
+{
+    mFiledKeys.close();
+    if (!mWholeFile)
+        return false;
+    const std::string path = sectionKeysPath(GetPath());
+    const IndexedFileStamp stamp = IndexedFileStamp::of(GetPath());
+    const auto servesAll = [&] {
+        return std::all_of(sections.begin(), sections.end(), [&](const SectionBounds& bounds) {
+            return mFiledKeys.find(bounds.first, bounds.last);
+        });
+    };
+    if (mFiledKeys.open(path, stamp) && servesAll())
+        return true;
+    mFiledKeys.close();
+    ReplacementFile replacement(path);
+    if (!replacement.IsValid())
+        return false;
+    const TraceSpan span("key lists filed", -1);
+    CancelPoll cancelled;
+    std::vector<std::unique_ptr<IndexedSection>> gathered;
+    std::vector<SectionKeysFile::Section> filed;
+    for (const SectionBounds& bounds : sections) {
+        std::unique_ptr<IndexedSection> section
+            = GatherSection(bounds.first, bounds.last, cancelled);
+        if (!section || !section->keys.Finish(std::ref(cancelled)))
+            return false;
+        section->keys.FileKeyEnds();
+        filed.push_back({ bounds.first, bounds.last, static_cast<uint32_t>(section->end),
+            section->keys.Filed() });
+        gathered.push_back(std::move(section));
+    }
+    if (SectionKeysFile::write(replacement, stamp, filed) && mFiledKeys.open(path, stamp)
+        && servesAll())
+        return true;
+    // Filed all the same: the searches of this index use them from memory.
+    mFiledKeys.close();
+    const std::lock_guard filing(mLock);
+    std::move(gathered.begin(), gathered.end(), std::back_inserter(mSections));
+    return false;
 }
 
 int32_t CPart::FindWord(const unsigned char* query, int64_t first, int64_t last,

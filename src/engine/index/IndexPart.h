@@ -20,10 +20,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "engine/index/DictCoder.h"
 #include "engine/index/SectionKeys.h"
+#include "engine/index/SectionKeysFile.h"
 #include "util/containers/Int32Set.h"
 #include "util/containers/LArray.h"
 #include "util/files/CZFile.h"
@@ -31,6 +33,7 @@
 #include "util/process/CancelToken.h"
 #include "util/text/SearchMode.h"
 
+class CancelPoll;
 class CProgressT;
 
 // The shortest match that counts for a length-prefixed key, the bytes the key index compares
@@ -125,6 +128,19 @@ public:
     std::unique_ptr<COffsetArray> FindString(const unsigned char* query, int64_t first,
         int64_t last, int16_t* bestLength, CProgressT* progress, SearchMode mode);
 
+    // The bytes of one section of the index.
+    struct SectionBounds {
+        int64_t first;
+        int64_t last;
+    };
+    // Serves the first search of each of the sections, as later ones, from their keys and pair
+    // lists filed in a file beside the index held whole (sectionKeysPath): opened when it was
+    // made for the index as it is now, else made first (every section gathered and filed, the
+    // file replaced whole). False when the index is not held whole, the job is cancelled or
+    // the file can be neither opened nor written: each section is then gathered by its first
+    // search. Called before the searches begin, as OpenIndex is.
+    bool OpenFiledKeys(std::span<const SectionBounds> sections);
+
     // Whether a section's first search hands the filing of its pair lists to the shared pool,
     // for a program that searches again and again (the windows' search service), or leaves it
     // to the section's second search: a one-off look-up would not use them. Off at start.
@@ -154,14 +170,16 @@ private:
     // the section's bytes: in the whole-file image, or read into a copy of its own.
     struct IndexedSection {
         IndexedSection(int64_t first, int64_t last, std::vector<unsigned char> copy,
-            const unsigned char* block);
-        // The record whose key is key k.
+            const unsigned char* block, int64_t size);
+        // The record whose key is key k, its count cut to the addresses the block holds (keys
+        // from a file are checked to lie in the block, their records are not).
         Record RecordOf(int32_t k) const;
 
         int64_t first;
         int64_t last;
         std::vector<unsigned char> copy;
         const unsigned char* block; // the byte at first
+        int64_t size; // of the block
         SectionKeys keys;
         ScanEnd end = ScanEnd::Finished; // how the scan that gathered them ended
         // While not Done, the keys' lists are read and written by the filing alone; null when
@@ -178,6 +196,15 @@ private:
     // be finished by another search meanwhile, so its holder reads the keys alone, never the
     // lists.
     const IndexedSection* SectionOf(int64_t first, int64_t last, bool& finished);
+    // The section's keys gathered by one scan of its records, over its bytes in the whole-file
+    // image or read into a copy (under the lock); null when cancelled meanwhile.
+    std::unique_ptr<IndexedSection> GatherSection(
+        int64_t first, int64_t last, CancelPoll& cancelled);
+    // The section as the file of filed keys holds it, finished; null when it holds none or
+    // its lists do not fit the index.
+    std::unique_ptr<IndexedSection> FiledSection(int64_t first, int64_t last);
+    // The bytes of the index from first to last that the file holds, within 32-bit offsets.
+    int64_t HeldBytes(int64_t first, int64_t last);
 
     // Calls visit(record) for each record from first to last, their bytes from
     // bytesAt(offset, count) (null when they cannot be had); visit answers false to stop.
@@ -206,5 +233,6 @@ private:
     MappedFile mImage; // the whole file, in whole-file mode
     std::mutex mLock; // the sections filed, and the file's reads
     std::vector<std::unique_ptr<IndexedSection>> mSections; // until the next OpenIndex
+    SectionKeysFile mFiledKeys; // read only after OpenFiledKeys
     std::vector<unsigned char> mScratch; // one record read from the file
 };

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/index/Varint.h"
@@ -44,6 +45,20 @@ public:
     // The end of a key that ForEachHoldingAt checks.
     enum class KeyEnd { First, Last };
 
+    // What a finished section holds, as views: its own vectors, or bytes filed elsewhere (a
+    // file written from them) that the section then reads in place.
+    struct Lists {
+        std::span<const uint32_t> keyOffsets;
+        bool dense = false;
+        std::span<const uint32_t> pairStarts;
+        std::span<const uint16_t> sparsePairs;
+        std::span<const uint8_t> pairKeys;
+        // Optional (empty when not filed): the keys by their first byte (lists 0-255) and by
+        // their last (256-511), list i owning endKeys[endStarts[i] .. endStarts[i + 1]).
+        std::span<const uint32_t> endStarts;
+        std::span<const uint8_t> endKeys;
+    };
+
     // Over the block that holds the keys; it outlives this.
     explicit SectionKeys(const unsigned char* block);
 
@@ -51,17 +66,32 @@ public:
     void Reserve(int64_t keys);
     // Appends the length-prefixed key at the offset of the block (inline: a section's first
     // search adds every one of its keys).
-    void Add(uint32_t keyOffset) { mKeyOffsets.push_back(keyOffset); }
+    void Add(uint32_t keyOffset)
+    {
+        mKeyOffsets.push_back(keyOffset);
+        mLists.keyOffsets = mKeyOffsets;
+    }
     // Builds the lists of the byte pairs; Add is not called after it. Before it, the queries
     // below check every key. Polls stop between keys: when it answers true the lists are
     // dropped and the keys stay unfinished (false), to be finished by a later call.
     bool Finish(const std::function<bool()>& stop = {});
     bool IsFinished() const { return mFinished; }
+    // Files the keys of a finished section by their first and last byte as well, for
+    // ForEachHoldingAt: worth it where the lists are filed once for many searches (a file), not
+    // where a search files them.
+    void FileKeyEnds();
+    // The lists of a finished section, to be filed elsewhere.
+    const Lists& Filed() const { return mLists; }
+    // Takes lists filed elsewhere (they outlive this) for a section with nothing added, over a
+    // block of blockSize bytes; the section is then finished. Filed bytes are untrusted: false
+    // (nothing taken) when the keys do not lie in order inside the block or the lists' bounds
+    // do not add up. A list whose bytes are garbled ends where they stop making sense.
+    bool Adopt(const Lists& lists, int64_t blockSize);
 
-    int32_t Count() const { return static_cast<int32_t>(mKeyOffsets.size()); }
+    int32_t Count() const { return static_cast<int32_t>(mLists.keyOffsets.size()); }
     // Key k (0-based, in the order added), length-prefixed, and its offset in the block.
-    const unsigned char* Key(int32_t k) const { return mBlock + mKeyOffsets[k]; }
-    uint32_t KeyOffset(int32_t k) const { return mKeyOffsets[k]; }
+    const unsigned char* Key(int32_t k) const { return mBlock + mLists.keyOffsets[k]; }
+    uint32_t KeyOffset(int32_t k) const { return mLists.keyOffsets[k]; }
 
     // Calls visit(k) for each key holding the bytes (length at least 1), in section order,
     // until visit answers false.
@@ -93,6 +123,9 @@ private:
     Candidates CandidatesFor(const unsigned char* bytes, int64_t length) const;
     // The keys holding the pair, in section order.
     Candidates KeysOfPair(uint32_t pair) const;
+    // The keys with the byte at that end when they are filed so and fewer than the candidates;
+    // else the candidates.
+    Candidates NarrowedByEnd(Candidates candidates, unsigned char byte, KeyEnd end) const;
     // Calls visit(k) for each candidate k that holds(k), in section order, until visit answers
     // false.
     template <typename Check, typename Visit>
@@ -107,17 +140,23 @@ private:
     bool FileDense(const std::function<bool()>& stop);
     bool FileSparse(size_t entries, const std::function<bool()>& stop);
 
+    // Points the views of the pair lists at the vectors.
+    void ViewOwnPairLists();
+
     const unsigned char* mBlock;
-    std::vector<uint32_t> mKeyOffsets;
     bool mFinished = false;
-    // A section with many pairs files them in a table of every pair: pair p owns
-    // mPairKeys[mPairStarts[p] .. mPairStarts[p + 1]). A smaller one, where that table would
-    // cost more than its keys, lists only the pairs it holds, sorted: mSparsePairs[i] owns
-    // mPairKeys[mPairStarts[i] .. mPairStarts[i + 1]).
-    bool mDense = false;
+    // What the queries read. A section with many pairs files them in a table of every pair:
+    // pair p owns pairKeys[pairStarts[p] .. pairStarts[p + 1]). A smaller one, where that table
+    // would cost more than its keys, lists only the pairs it holds, sorted: sparsePairs[i] owns
+    // pairKeys[pairStarts[i] .. pairStarts[i + 1]).
+    Lists mLists;
+    // The lists made here, which the views show unless lists filed elsewhere were adopted.
+    std::vector<uint32_t> mKeyOffsets;
     std::vector<uint32_t> mPairStarts;
     std::vector<uint16_t> mSparsePairs;
     std::vector<uint8_t> mPairKeys;
+    std::vector<uint32_t> mEndStarts;
+    std::vector<uint8_t> mEndKeys;
 };
 
 template <typename Check, typename Visit>
@@ -130,9 +169,14 @@ void SectionKeys::VisitCandidates(const Candidates& candidates, Check&& holds, V
         }
         return;
     }
+    // Lists filed elsewhere may be garbled: a gap that runs past its list or leads past the
+    // last key ends the list.
     int32_t k = -1;
-    for (const uint8_t* at = candidates.begin; at != candidates.end;) {
-        k += static_cast<int32_t>(readVarint(at));
+    uint32_t gap = 0;
+    for (const uint8_t* at = candidates.begin; readVarint(at, candidates.end, gap);) {
+        if (gap == 0 || gap > static_cast<uint32_t>(Count() - 1 - k))
+            return;
+        k += static_cast<int32_t>(gap);
         if (holds(k) && !visit(k))
             return;
     }
@@ -157,6 +201,6 @@ void SectionKeys::ForEachHoldingAt(
     // The byte at the key's end first: most keys fail there, and a one-byte look-up tries
     // every key.
     VisitCandidates(
-        CandidatesFor(bytes, length),
+        NarrowedByEnd(CandidatesFor(bytes, length), wanted, end),
         [&](int32_t k) { return EndByte(k, end) == wanted && Holds(k, bytes, length); }, visit);
 }

@@ -21,15 +21,16 @@ inline unsigned char* putVarint(unsigned char* at, uint32_t value)
     return at;
 }
 
-// Reads the value at `at` and moves past it. For lists this program made in memory: it trusts
-// the bytes to end the value.
-inline uint32_t readVarint(const unsigned char*& at)
+// Reads the value at `at` and moves past it: false (at and value unspecified) when it does
+// not end before `end` or runs past 32 bits, as in lists read from a file that may be garbled.
+inline bool readVarint(const unsigned char*& at, const unsigned char* end, uint32_t& value)
 {
-    uint32_t value = 0;
-    for (int shift = 0;; shift += 7) {
+    value = 0;
+    for (int shift = 0; shift < 32 && at < end; shift += 7) {
         const unsigned char byte = *at++;
         value |= static_cast<uint32_t>(byte & 0x7F) << shift;
         if ((byte & 0x80) == 0)
-            return value;
+            return true;
     }
+    return false;
 }
