@@ -154,8 +154,8 @@ std::string plainTextOfRuns(const CStyleTextHandler& text, int first, int last)
             joints.push_back(runStart(j) - runStart(i));
         const std::string_view joined = runBytes(i, end);
         const bool whole = end - i > 1 && startsCharacters(joined, joints)
-            && appendBytesAsUtf8(plain, joined.data(), static_cast<int64_t>(joined.size()),
-                Encoding::ShiftJISX0213);
+            && appendBytesAsUtf8(
+                plain, joined.data(), static_cast<int64_t>(joined.size()), Encoding::ShiftJISX0213);
         if (!whole) {
             for (int j = i; j < end; ++j)
                 appendDecoded(plain, runBytes(j, j + 1), encodingOfFont(text.GetRun(j).scrpFont));
@@ -260,9 +260,8 @@ void StyledPlainTextPieces::cutBackTo(int runCount)
 void StyledPlainTextPieces::write(const std::function<void(std::string_view)>& write) const
 {
     const int runCount = mText.GetRunCount();
-    const auto html = [&](int i) {
-        return i >= 0 && i < runCount && isHtmlFont(mText.GetRun(i).scrpFont);
-    };
+    const auto html
+        = [&](int i) { return i >= 0 && i < runCount && isHtmlFont(mText.GetRun(i).scrpFont); };
     // A piece reads as in the whole when no HTML stretch crosses its ends and its runs end
     // where they did.
     const auto readsAlone = [&](const Piece& piece) {

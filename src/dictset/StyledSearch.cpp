@@ -12,8 +12,8 @@
 #include "engine/styled/StyleTextHandler.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/ScriptClasses.h"
-#include "util/text/UniChars.h"
 #include "util/process/LogFile.h"
+#include "util/text/UniChars.h"
 
 namespace {
 

@@ -107,8 +107,7 @@ public:
         decodeInto(values.data());
         return values;
     }
-    BigEndianInt32s values() const
-        requires(sizeof(T) == 4)
+    BigEndianInt32s values() const requires(sizeof(T) == 4)
     {
         return BigEndianInt32s(
             reinterpret_cast<const unsigned char*>(mBytes), static_cast<size_t>(mCount));
@@ -212,9 +211,8 @@ BigEndianInt32s KanjiKeyTable::run(uint16_t code) const
         return std::min(static_cast<size_t>(std::max(value, 0)), mCodeTable.size());
     };
     const size_t from = clamped(mCodeAddr[code]);
-    const size_t to = code + 1u < mCodeAddr.size()
-        ? clamped(mCodeAddr[code + 1u])
-        : mCodeTable.size();
+    const size_t to
+        = code + 1u < mCodeAddr.size() ? clamped(mCodeAddr[code + 1u]) : mCodeTable.size();
     return from < to ? mCodeTable.subspan(from, to - from) : BigEndianInt32s();
 }
 
@@ -293,9 +291,8 @@ std::optional<KanjiIndexContent> decodeKanjiIndex(
     content.lineOffsets.resize(kMaxKanji);
     lineOffsets.decodeInto(content.lineOffsets.data());
     const auto last = static_cast<int32_t>(n - 1);
-    const auto listed = [&](const BigEndianArray<int32_t>& list) {
-        return allWithin(list.values(), -1, last);
-    };
+    const auto listed
+        = [&](const BigEndianArray<int32_t>& list) { return allWithin(list.values(), -1, last); };
     // The last run ends with the key table: ascending to at most its size, every run stays
     // inside.
     const bool valid = ascendingWithin(std::span(content.lineOffsets).first(n), kanjidicSize)

@@ -23,17 +23,18 @@
 
 #include "dictset/DictOwner.h"
 #include "dictset/Indexer.h"
-#include "dictset/SearchedAtOnce.h"
 #include "dictset/SearchService.h"
+#include "dictset/SearchedAtOnce.h"
 #include "dictset/StyledPlainText.h"
 #include "dictset/StyledSearch.h"
 #include "engine/dict/CFileBlock.h"
+#include "engine/dict/Results.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "formats/cdic/CDictionary.h"
 #include "formats/dictzip/DictzipWriter.h"
 #include "formats/stardict/DictdToStarDict.h"
 #include "formats/stardict/StarDict.h"
-#include "engine/prefs/EngineGlobals.h"
-#include "engine/dict/Results.h"
+#include "gui/core/GuiTestSupport.h"
 #include "japanese/EncodingConversion.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiHookInstall.h"
@@ -45,7 +46,6 @@
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/files/FilePaths.h"
-#include "gui/core/GuiTestSupport.h"
 
 using namespace yomira::test;
 namespace fs = std::filesystem;
@@ -297,13 +297,10 @@ TEST_F(DictSetRealData, ThePlainTextMadeWhileSearchingIsThePlainTextOfTheWholeRe
         const char* query;
         SearchMode mode;
     } cases[] = {
-        { "水", SearchMode::BeginsWith },
-        { "食べる", SearchMode::BeginsWith },
-        { "た", SearchMode::BeginsWith },
-        { "water", SearchMode::Contains },
+        { "水", SearchMode::BeginsWith }, { "食べる", SearchMode::BeginsWith },
+        { "た", SearchMode::BeginsWith }, { "water", SearchMode::Contains },
         { "mizu", SearchMode::BeginsWith }, // romaji
-        { "山田", SearchMode::EndsWith },
-        { "вода", SearchMode::BeginsWith },
+        { "山田", SearchMode::EndsWith }, { "вода", SearchMode::BeginsWith },
         { "xqzv", SearchMode::BeginsWith }, // nothing found
         { "たべる 1", SearchMode::BeginsWith }, // a conjugation table, no dictionary
     };

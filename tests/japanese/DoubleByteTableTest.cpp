@@ -171,8 +171,8 @@ TEST_P(DoubleByteTableTest, ThreadsDecodingAtOnceReadAsTheConverter)
             // Each thread's text takes the lead bytes in another order.
             for (int thread = 0; thread < kThreads; ++thread) {
                 const int shifted = 0x80 + (lead - 0x80 + thread * 37) % 0x80;
-                texts[static_cast<size_t>(thread)] += std::string { static_cast<char>(shifted),
-                    static_cast<char>(last), 'a' };
+                texts[static_cast<size_t>(thread)]
+                    += std::string { static_cast<char>(shifted), static_cast<char>(last), 'a' };
             }
         }
     }
@@ -189,18 +189,15 @@ TEST_P(DoubleByteTableTest, ThreadsDecodingAtOnceReadAsTheConverter)
     for (int thread = 0; thread < kThreads; ++thread)
         threads.emplace_back([&, thread] {
             IconvConvert own(GetParam().name);
-            const DoubleByteTable::Convert rest
-                = [&own](const char* b, int64_t n, char16_t* o, int64_t c) {
-                      return own(b, n, o, c);
-                  };
+            const DoubleByteTable::Convert rest = [&own](const char* b, int64_t n, char16_t* o,
+                                                      int64_t c) { return own(b, n, o, c); };
             const DoubleByteTable::Convert* restOrNone = thread % 2 == 0 ? &rest : nullptr;
             const std::string& text = texts[static_cast<size_t>(thread)];
             for (size_t at = 0; at < text.size(); at += 96)
-                got[static_cast<size_t>(thread)].push_back(decodeWith(
-                    [&](const char* b, int64_t n, char16_t* o, int64_t c) {
-                        return mTable->decode(b, n, o, c, restOrNone);
-                    },
-                    text.substr(at, 96), 200));
+                got[static_cast<size_t>(thread)].push_back(
+                    decodeWith([&](const char* b, int64_t n, char16_t* o,
+                                   int64_t c) { return mTable->decode(b, n, o, c, restOrNone); },
+                        text.substr(at, 96), 200));
         });
     for (std::thread& thread : threads)
         thread.join();
