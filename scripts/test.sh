@@ -17,7 +17,8 @@ if [[ -n $sanitizer ]]; then
   bash "$top/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DYOMIRA_SANITIZE="$sanitizer"
   export QT_QPA_PLATFORM=offscreen
-  export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp ${TSAN_OPTIONS:-}"
+  # Tests start helper programs after their pool threads ran: the child only calls exec.
+  export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp die_after_fork=0 ${TSAN_OPTIONS:-}"
   runtime=$(mktemp -d)
   trap 'rm -rf "$runtime"' EXIT
   export XDG_RUNTIME_DIR="$runtime"
