@@ -93,6 +93,12 @@ bool startsCharacters(std::string_view bytes, std::span<const int64_t> starts)
     return true;
 }
 
+// The byte where run i begins; the text's length for the run count.
+int64_t runStart(const CStyleTextHandler& text, int i)
+{
+    return i < text.GetRunCount() ? text.GetRun(i).scrpStartChar : text.GetLength();
+}
+
 // The plain text of the runs first .. end - 1, control characters still in. Starting anywhere
 // but inside a stretch of HTML runs (stripped together) gives the text the runs make in the
 // whole: engine text decodes the same run by run as in neighbours.
@@ -104,17 +110,13 @@ std::string plainTextOfRuns(const CStyleTextHandler& text, int first, int last)
         if (html.empty())
             return;
         const int64_t length = htmlToPlainText(html.data(), nullptr);
-        appendDecoded(plain, std::string_view(html.data(), static_cast<size_t>(length)),
-            Encoding::UTF8);
+        appendDecoded(
+            plain, std::string_view(html.data(), static_cast<size_t>(length)), Encoding::UTF8);
         html.clear();
     };
-    const int runCount = text.GetRunCount();
-    const auto runStart = [&](int i) {
-        return i < runCount ? text.GetRun(i).scrpStartChar : text.GetLength();
-    };
     const auto runBytes = [&](int from, int end) {
-        return std::string_view(text.GetText() + runStart(from),
-            static_cast<size_t>(runStart(end) - runStart(from)));
+        return std::string_view(text.GetText() + runStart(text, from),
+            static_cast<size_t>(runStart(text, end) - runStart(text, from)));
     };
     const auto isEngineText = [&](int i) {
         const int16_t font = text.GetRun(i).scrpFont;
@@ -151,7 +153,7 @@ std::string plainTextOfRuns(const CStyleTextHandler& text, int first, int last)
         }
         joints.clear();
         for (int j = i + 1; j < end; ++j)
-            joints.push_back(runStart(j) - runStart(i));
+            joints.push_back(runStart(text, j) - runStart(text, i));
         const std::string_view joined = runBytes(i, end);
         const bool whole = end - i > 1 && startsCharacters(joined, joints)
             && appendBytesAsUtf8(
@@ -173,17 +175,14 @@ std::vector<int> partsOfRuns(const CStyleTextHandler& text, int first, int last)
 {
     constexpr int64_t kPartBytes = 32 * 1024;
     constexpr int kMostParts = 4;
-    const auto runStart = [&](int i) {
-        return i < text.GetRunCount() ? text.GetRun(i).scrpStartChar : text.GetLength();
-    };
-    const int64_t from = runStart(first);
-    const int64_t length = runStart(last) - from;
+    const int64_t from = runStart(text, first);
+    const int64_t length = runStart(text, last) - from;
     const int parts = static_cast<int>(std::clamp<int64_t>(length / kPartBytes, 1, kMostParts));
     std::vector<int> cuts { first };
     int i = first + 1;
     for (int part = 1; part < parts; ++part) {
         const int64_t target = from + length * part / parts;
-        while (i < last && (runStart(i) < target || isHtmlFont(text.GetRun(i).scrpFont)))
+        while (i < last && (runStart(text, i) < target || isHtmlFont(text.GetRun(i).scrpFont)))
             ++i;
         if (i >= last)
             break;
@@ -216,11 +215,6 @@ std::vector<std::string> plainTextOfStretch(const CStyleTextHandler& text, int f
         plain.erase(kept, plain.end());
     });
     return parts;
-}
-
-int64_t endOfRuns(const CStyleTextHandler& text, int end)
-{
-    return end < text.GetRunCount() ? text.GetRun(end).scrpStartChar : text.GetLength();
 }
 
 } // namespace
@@ -265,7 +259,7 @@ void StyledPlainTextPieces::write(const std::function<void(std::string_view)>& w
     // A piece reads as in the whole when no HTML stretch crosses its ends and its runs end
     // where they did.
     const auto readsAlone = [&](const Piece& piece) {
-        return piece.end <= runCount && endOfRuns(mText, piece.end) == piece.endByte
+        return piece.end <= runCount && runStart(mText, piece.end) == piece.endByte
             && !(html(piece.first - 1) && html(piece.first))
             && !(html(piece.end - 1) && html(piece.end));
     };

@@ -9,6 +9,7 @@
 
 #include <unicode/uscript.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include "japanese/TextConverter.h"
 #include "util/text/PascalStrings.h"
@@ -164,21 +165,7 @@ bool appendUtf16AsUtf8(std::string& target, const char16_t* units, int64_t count
             }
             c = U16_GET_SUPPLEMENTARY(c, units[++i]);
         }
-        if (c < 0x80) {
-            chunk[used++] = static_cast<char>(c);
-        } else if (c < 0x800) {
-            chunk[used++] = static_cast<char>(0xC0 | (c >> 6));
-            chunk[used++] = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            chunk[used++] = static_cast<char>(0xE0 | (c >> 12));
-            chunk[used++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            chunk[used++] = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            chunk[used++] = static_cast<char>(0xF0 | (c >> 18));
-            chunk[used++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            chunk[used++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            chunk[used++] = static_cast<char>(0x80 | (c & 0x3F));
-        }
+        U8_APPEND_UNSAFE(chunk, used, c);
     }
     target.append(chunk, used);
     return true;
