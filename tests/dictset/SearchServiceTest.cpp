@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <latch>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -34,6 +35,7 @@
 #include "util/files/DataFolder.h"
 #include "gui/core/GuiTestSupport.h"
 #include "util/process/CancelToken.h"
+#include "util/process/Progress.h"
 
 using namespace Qt::StringLiterals;
 using yomira::test::ScopedGlobal;
@@ -91,6 +93,16 @@ SearchRequest requestFor(const QString& query)
     request.query = query;
     request.languageFilter = false;
     return request;
+}
+
+// The small EDICT in the folder as "edict", indexed; null when the index build failed.
+std::unique_ptr<TEngDict> indexedSmallEdict(const yomira::test::TempDir& folder)
+{
+    const std::string path = folder.file("edict").string();
+    yomira::test::writeFile(path, yomira::test::smallEdictText());
+    auto edict = std::make_unique<TEngDict>(path.c_str());
+    edict->SetKind(DictKind::Edict);
+    return edict->MakeIndex(nullptr) != 0 ? std::move(edict) : nullptr;
 }
 
 using namespace std::chrono_literals;
@@ -500,11 +512,8 @@ TEST(SearchService, TwoThreadsSearchingOneDictionaryOfEachKindEachGetWhatTheyGet
     // by two threads at once: every kind's searches share the dictionary.
     using namespace yomira::test;
     TempDir folder;
-    const std::string edictPath = folder.file("edict").string();
-    writeFile(edictPath, smallEdictText());
-    auto edict = std::make_unique<TEngDict>(edictPath.c_str());
-    edict->SetKind(DictKind::Edict);
-    ASSERT_NE(edict->MakeIndex(nullptr), 0);
+    std::unique_ptr<TEngDict> edict = indexedSmallEdict(folder);
+    ASSERT_NE(edict, nullptr);
     ASSERT_TRUE(edict->SearchesAtOnce());
     auto kana = std::make_unique<KanaDict>();
     ASSERT_TRUE(kana->SearchesAtOnce());
@@ -644,5 +653,52 @@ TEST(SearchService, SearchesShareADictionaryOnlyWhenItsKindKeepsNothingAndAChang
         change.get();
         EXPECT_TRUE(changed);
         EXPECT_FALSE(dict.IsWithdrawn());
+    }
+}
+
+TEST(SearchService, TwoFirstSearchesOfAFreshDictionaryAtOnceAgreeOnItsStampAndSize)
+{
+    // Nothing has asked the dictionaries for their stamp or size before: both searches work
+    // them out at once, each with a reporter (which reads the size outside the search's hold).
+    using namespace yomira::test;
+    TempDir folder;
+    std::unique_ptr<TEngDict> edict = indexedSmallEdict(folder);
+    ASSERT_NE(edict, nullptr);
+    std::string words;
+    for (int i = 0; i < 50; ++i)
+        words += "cat" + std::to_string(i) + " кошка\n";
+
+    struct Case {
+        const char* name;
+        std::unique_ptr<CZDict> dict;
+        QString query;
+    };
+    Case cases[] = {
+        { "edict", std::move(edict), u"dog"_s },
+        { "universal", indexedDict(folder, "words.txt", words), u"cat1"_s },
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServiceOwner owner;
+        const CZDict* dict = c.dict.get();
+        owner.AddDict(std::move(c.dict));
+        std::latch together(2);
+        const auto stampsOfFirstSearch = [&] {
+            together.arrive_and_wait();
+            CProgressT progress;
+            const RequestResults results
+                = owner.FindHeadwords(SearchRequest::inDictionary(c.query, dict), &progress);
+            std::vector<int32_t> stamps;
+            Result row;
+            for (int32_t i = 0; results.merged && results.merged->GetRow(i, row); ++i)
+                stamps.push_back(row.dictID);
+            return stamps;
+        };
+        std::future<std::vector<int32_t>> other = std::async(std::launch::async, stampsOfFirstSearch);
+        const std::vector<int32_t> stamps = stampsOfFirstSearch();
+        ASSERT_FALSE(stamps.empty());
+        EXPECT_EQ(other.get(), stamps);
+        EXPECT_EQ(stamps.front(), owner.GetDict(0)->GetStamp());
+        EXPECT_NE(stamps.front(), 0);
     }
 }

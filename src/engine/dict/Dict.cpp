@@ -520,18 +520,21 @@ std::string CDict::InformationFilePath() const
 
 int32_t CDict::GetStamp()
 {
-    if (mStamp != 0)
-        return mStamp;
+    // Two first searches on two threads may ask at once: both work out the same number.
+    const std::atomic_ref<int32_t> known(mStamp);
+    if (const int32_t stamp = known.load(std::memory_order_relaxed); stamp != 0)
+        return stamp;
     int64_t stamp = GetDataSize() + fileDateString(GetPath(), nullptr);
     if (mDictKind == DictKind::Kanjidic)
         stamp += 1;
-    mStamp = static_cast<int32_t>(stamp);
-    return mStamp;
+    const auto computed = static_cast<int32_t>(stamp);
+    known.store(computed, std::memory_order_relaxed);
+    return computed;
 }
 
 void CDict::SetStamp(int32_t stamp)
 {
-    mStamp = stamp;
+    std::atomic_ref<int32_t>(mStamp).store(stamp, std::memory_order_relaxed);
 }
 
 const char* CDict::GetName() const

@@ -639,10 +639,10 @@ std::optional<std::string> StarDict::ReadIdxRange(int64_t start, int64_t end, Id
 
 bool StarDict::ReadIdxRange(int64_t start, int64_t end, std::string& bytes, IdxReads* reads)
 {
-    if (mIndexSize <= 0) {
-        mValid = false;
+    // Searches read here side by side: nothing of the dictionary changes (an empty index has
+    // already made it invalid when it was indexed).
+    if (mIndexSize <= 0)
         return false;
-    }
     if (start >= end)
         start = 0;
     end = std::min(end, mIndexSize);

@@ -14,6 +14,14 @@ namespace {
 
 constexpr int64_t kSmallestReadBuffer = 4096;
 
+// A dictionary is asked for its data size (which reads the file's length afresh) while a
+// search of it on another thread reads the known length: an unchanged length is not written.
+void storeKnownLength(int64_t& known, int64_t length)
+{
+    if (known != length)
+        known = length;
+}
+
 bool isLineEnd(int byte)
 {
     return byte == 0 || byte == '\n' || byte == '\r';
@@ -65,8 +73,9 @@ const char* CZFile::FileName() const
 
 int64_t CZFile::GetSize()
 {
-    mKnownLength = fileSize(mPath.c_str());
-    return mKnownLength;
+    const int64_t size = fileSize(mPath.c_str());
+    storeKnownLength(mKnownLength, size);
+    return size;
 }
 
 int64_t CZFile::FileDate(const char* path, char* text)
@@ -111,7 +120,7 @@ int CZFile::OpenWithFlags(int64_t bufferSize, int flags)
 {
     if (DZFile::Open(mPath.c_str(), flags) < 0)
         return -1;
-    mKnownLength = ::lseek(mDescriptor, 0, SEEK_END);
+    storeKnownLength(mKnownLength, ::lseek(mDescriptor, 0, SEEK_END));
     mLineStart = 0;
     mLoaded = false;
     mDirty = false;
