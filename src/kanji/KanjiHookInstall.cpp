@@ -2,19 +2,22 @@
 
 #include "engine/prefs/KanjiIndexService.h"
 #include "kanji/KanjiTables.h"
-#include "util/text/UniChars.h"
+#include "util/text/KanjiCodeList.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// The loaded kanji tables as the engine sees them. The grades are copied at install time so
-// that a reader on another thread never sees the tables being refilled.
+// The loaded kanji tables as the engine sees them. The grades and the code table are copied at
+// install time so that a reader on another thread (any dictionary's renderer) never sees the
+// tables being refilled by a rebuild.
 class KanjiDataIndex final : public KanjiIndexService {
 public:
     explicit KanjiDataIndex(size_t kanjiCount)
         : mGrades(kGrade.begin(), kGrade.begin() + kanjiCount)
+        , mKanjiOfSjis(sjisToKanji)
     {
     }
 
@@ -31,11 +34,12 @@ protected:
     {
         if (gKanjiDict == nullptr)
             return -1;
-        return sjisToKanji[sjisCode - kFirstKanjiSjisCode];
+        return mKanjiOfSjis[sjisCode - kFirstKanjiSjisCode];
     }
 
 private:
     std::vector<int16_t> mGrades;
+    std::array<int16_t, kSjisToKanjiSize> mKanjiOfSjis;
 };
 
 } // namespace
@@ -43,12 +47,12 @@ private:
 void installKanjiHooks(int32_t kanjiCount)
 {
     const auto count = static_cast<size_t>(kanjiCount);
-    gKanjiUnicodeCodes.assign(kUnicode.begin(), kUnicode.begin() + count);
+    setKanjiUnicodeCodes(std::vector<uint16_t>(kUnicode.begin(), kUnicode.begin() + count));
     KanjiIndexService::install(std::make_shared<const KanjiDataIndex>(count));
 }
 
 void removeKanjiHooks()
 {
     KanjiIndexService::install(nullptr);
-    gKanjiUnicodeCodes.clear();
+    setKanjiUnicodeCodes({});
 }

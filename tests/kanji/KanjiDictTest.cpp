@@ -12,13 +12,17 @@
 #include "util/process/CancelToken.h"
 #include "util/text/UniChars.h"
 
+#include <atomic>
 #include <cstring>
 
 #include <memory>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <QLoggingCategory>
 
 namespace {
 
@@ -453,6 +457,41 @@ TEST_F(KanjiDictTest, TheEngineHooksFollowTheLoadedDictionary)
     EXPECT_EQ(gKanjiDict, nullptr);
     EXPECT_EQ(kanjiIndexOfSjisCode(0x889F), -1);
     EXPECT_EQ(KanjiIndexService::current()->kanjiGrade(0), 0);
+}
+
+TEST_F(KanjiDictTest, OtherThreadsAskForKanjiNumbersWhileTheDictionaryIndexesAndAdoptsARebuild)
+{
+    // Any dictionary's renderer asks on a worker while the kanji dictionary fills its tables
+    // at start-up and later takes a rebuilt index: it sees no kanji or the loaded ones.
+    resetReverseKanjiTableForTesting();
+    // Each ask before the load says the list is empty.
+    QLoggingCategory::setFilterRules(QStringLiteral("yomira.util.unichars.warning=false"));
+    const uint16_t ah = key(sjis("阿"));
+    TKanjiDict dict(dictPath().c_str());
+    gKanjiDict = &dict;
+    std::atomic<bool> done { false };
+    std::atomic<int> unexpected { 0 };
+    std::thread renderer([&] {
+        while (!done.load()) {
+            const int byCode = kanjiIndexOfSjisCode(ah);
+            const int byUnicode = kanjiIndexForUnicode(0x963F);
+            unexpected += (byCode != -1 && byCode != 3) + (byUnicode != 0 && byUnicode != 3);
+        }
+    });
+    const bool indexed = dict.MakeIndex(nullptr) == 1;
+    const std::unique_ptr<TKanjiDict> rebuilt = TKanjiDict::BuildApart(dictPath().c_str(), nullptr);
+    if (rebuilt)
+        dict.AdoptIndex(*rebuilt);
+    done = true;
+    renderer.join();
+    QLoggingCategory::setFilterRules({});
+    EXPECT_TRUE(indexed);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(unexpected.load(), 0);
+    EXPECT_EQ(kanjiIndexOfSjisCode(ah), 3);
+    EXPECT_EQ(kanjiIndexForUnicode(0x963F), 3);
+    gKanjiDict = nullptr;
+    resetReverseKanjiTableForTesting();
 }
 
 TEST_F(KanjiDictTest, JlptLevelsComeFromTheResource)

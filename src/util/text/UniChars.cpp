@@ -1,9 +1,11 @@
 #include "util/text/UniChars.h"
+#include "util/text/KanjiCodeList.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 #include <QLoggingCategory>
 
@@ -493,6 +495,12 @@ void initReverseKanjiTable()
         return;
     }
     table.built.store(true, std::memory_order_release);
+}
+
+void setKanjiUnicodeCodes(std::vector<uint16_t> codes)
+{
+    const std::lock_guard lock(reverseKanjiTable().buildLock);
+    gKanjiUnicodeCodes = std::move(codes);
 }
 
 int kanjiIndexForUnicode(uint32_t codePoint)
