@@ -38,6 +38,11 @@ bool addBorrowedOnce(CDictOwner& owner, CZDict& dict)
     return entry == nullptr;
 }
 
+SearchHold BorrowedDict::heldLent() const
+{
+    return mLent.HoldForSearch();
+}
+
 // Every virtual operation below goes to the lent dictionary.
 
 int BorrowedDict::Open(const char* path, int flags)
@@ -445,6 +450,7 @@ int32_t BorrowedDict::Search(const unsigned char* query, CStyleTextHandler& outp
     CProgressT* progress, int16_t* fit, int64_t* total, const SearchSettings& settings,
     bool* wholeMatch)
 {
+    const SearchHold hold = heldLent();
     return mLent.Search(query, output, progress, fit, total, settings, wholeMatch);
 }
 
@@ -456,6 +462,7 @@ bool BorrowedDict::StyledSearchReadsFit() const
 SearchResult BorrowedDict::FindEntries(
     const QString& query, CProgressT* progress, int16_t* matched, const SearchSettings& settings)
 {
+    const SearchHold hold = heldLent();
     return mLent.FindEntries(query, progress, matched, settings);
 }
 
@@ -487,6 +494,7 @@ int64_t BorrowedDict::GetPosition()
 int32_t BorrowedDict::SearchUnicode(const QString& query, CProgressT* progress, CUniBuffer& output,
     int16_t* length, const SearchSettings& settings)
 {
+    const SearchHold hold = heldLent();
     return mLent.SearchUnicode(query, progress, output, length, settings);
 }
 
@@ -513,6 +521,7 @@ bool BorrowedDict::LoadCustomName(const char* path)
 int32_t BorrowedDict::SearchInto(const unsigned char* query, int64_t* total,
     CStyleTextHandler& output, const SearchSettings& settings)
 {
+    const SearchHold hold = heldLent();
     return mLent.SearchInto(query, total, output, settings);
 }
 
@@ -609,6 +618,7 @@ void BorrowedDict::ClearIndexed()
 int32_t BorrowedDict::ScanText(const char* data, int64_t dataLength, const unsigned char* query,
     CStyleTextHandler& output, CProgressT* progress, int16_t* fit, const SearchSettings& settings)
 {
+    const SearchHold hold = heldLent();
     return mLent.ScanText(data, dataLength, query, output, progress, fit, settings);
 }
 
@@ -635,11 +645,13 @@ int32_t BorrowedDict::GetBookNumber() const
 std::optional<AttributedText> BorrowedDict::ContentForResult(
     const std::optional<QString>& query, const Result& row)
 {
+    const SearchHold hold = heldLent();
     return mLent.ContentForResult(query, row);
 }
 
 std::optional<AttributedText> BorrowedDict::EntryAtLocation(int32_t page, int32_t offset)
 {
+    const SearchHold hold = heldLent();
     return mLent.EntryAtLocation(page, offset);
 }
 
@@ -666,6 +678,7 @@ bool BorrowedDict::ReadsViewerRanges() const
 
 LineIndexDict BorrowedDict::LineIndexFacts()
 {
+    const SearchHold hold = heldLent();
     return mLent.LineIndexFacts();
 }
 
@@ -677,6 +690,7 @@ CFStringEncoding BorrowedDict::ViewerRangeEncoding() const
 std::optional<int64_t> BorrowedDict::ReadViewerRange(
     const CFileBlock& block, int64_t first, int64_t count, bool formatted, char* text, int64_t size)
 {
+    const SearchHold hold = heldLent();
     return mLent.ReadViewerRange(block, first, count, formatted, text, size);
 }
 
@@ -687,6 +701,7 @@ bool BorrowedDict::SavesHeadwordRows() const
 
 std::optional<QString> BorrowedDict::ArticleForLink(const QString& word)
 {
+    const SearchHold hold = heldLent();
     return mLent.ArticleForLink(word);
 }
 
@@ -702,11 +717,13 @@ bool BorrowedDict::SearchesAtOnce() const
 
 std::optional<QString> BorrowedDict::GetArticleText(const QString& query, int maximumCount)
 {
+    const SearchHold hold = heldLent();
     return mLent.GetArticleText(query, maximumCount);
 }
 
 std::optional<QString> BorrowedDict::LookupWithReading(const QString& word, const QString& reading)
 {
+    const SearchHold hold = heldLent();
     return mLent.LookupWithReading(word, reading);
 }
 

@@ -10,7 +10,8 @@
 //   addBorrowedOnce(center.owner(), sharedJLPTList());   // false: listed already
 //
 // The entry's own state is what the set keeps per entry and reads without asking the
-// dictionary: its withdrawn flag and its search lock. Kind code, languages and index length
+// dictionary: its withdrawn flag and its search lock. A search through the entry holds the lent
+// dictionary too, so its keeper holds it (HoldForChange) around calls of its own. Kind code, languages and index length
 // are taken from the lent dictionary when the entry is made.
 
 #include "engine/dict/ZDict.h"
@@ -181,6 +182,11 @@ public:
     bool ReadLineIndex(std::vector<int32_t>& offsets) override;
 
 private:
+    // The lent dictionary held as its own searches hold it, around every search through the
+    // entry: the sets it is lent to search it on workers while its keeper (the study list's
+    // page, on the main thread) holds it for its own calls, and the two take turns.
+    SearchHold heldLent() const;
+
     CZDict& mLent;
 };
 

@@ -208,27 +208,44 @@ void JLPTPage::connectControls()
     connect(mPlayerButton, &QPushButton::clicked, this, &JLPTPage::openPlayer);
 }
 
+JLPTPage::ListHold::ListHold(JLPTPage& page)
+    : mPage(page)
+{
+    if (mPage.mListHoldDepth++ == 0)
+        mPage.mListHold = mPage.mList.HoldForChange();
+}
+
+JLPTPage::ListHold::~ListHold()
+{
+    if (--mPage.mListHoldDepth == 0)
+        mPage.mListHold = SearchHold();
+}
+
 // --- Actions ---
 
 void JLPTPage::jlptNext()
 {
+    const ListHold hold(*this);
     mList.Move(1);
     showJLPT(false);
 }
 
 void JLPTPage::jlptPrev()
 {
+    const ListHold hold(*this);
     mList.Move(-1);
     showJLPT(false);
 }
 
 void JLPTPage::jlptHint()
 {
+    const ListHold hold(*this);
     showJLPT(true);
 }
 
 void JLPTPage::jlptLoad(int index)
 {
+    const ListHold hold(*this);
     mList.SelectList(index + 1);
     showListSelection();
     showJLPT(true);
@@ -236,6 +253,7 @@ void JLPTPage::jlptLoad(int index)
 
 void JLPTPage::jlptSetKana(int index)
 {
+    const ListHold hold(*this);
     defaultsSetIntegerForKey(index, kKanaKey);
     mKanaPopup->setCurrentIndex(index == kReadingFirst ? kReadingFirst : 0);
     showJLPT(false);
@@ -243,17 +261,20 @@ void JLPTPage::jlptSetKana(int index)
 
 void JLPTPage::jlptSetLearned()
 {
+    const ListHold hold(*this);
     mList.MarkCurrentLearned(true);
     showJLPT(false);
 }
 
 void JLPTPage::jlptClearLearned()
 {
+    const ListHold hold(*this);
     mList.ClearMarks();
 }
 
 void JLPTPage::jlptFind(const QString& word)
 {
+    const ListHold hold(*this);
     int level = -1;
     const int32_t number = mList.FindWord(word, &level);
     if (number < 0 || level < 0)
@@ -269,6 +290,7 @@ void JLPTPage::jlptFind(const QString& word)
 
 void JLPTPage::jlptHideLearned(bool hide)
 {
+    const ListHold hold(*this);
     mList.SetHideLearned(hide);
     showJLPT(false);
 }
@@ -297,18 +319,21 @@ void JLPTPage::jlptPlay()
 
 void JLPTPage::jlptRandom(bool random)
 {
+    const ListHold hold(*this);
     defaultsSetBoolForKey(random, kRandomKey);
     mList.BuildOrder();
 }
 
 void JLPTPage::jlptSliderMoved(int position)
 {
+    const ListHold hold(*this);
     mList.SetPosition(position);
     showJLPT(false);
 }
 
 void JLPTPage::jlptTest(bool test)
 {
+    const ListHold hold(*this);
     defaultsSetBoolForKey(test, kTestKey);
     mHintButton->setVisible(test);
     showJLPT(false);
@@ -377,6 +402,7 @@ bool JLPTPage::loadRecording()
 
 void JLPTPage::showJLPT(bool hint)
 {
+    const ListHold hold(*this);
     QByteArray wordBytes;
     QByteArray detailBytes;
     const int encoding = mList.FormatEntry(wordBytes, detailBytes);
@@ -429,6 +455,7 @@ void JLPTPage::showListSelection()
 
 void JLPTPage::initJLPT()
 {
+    const ListHold hold(*this);
     populateListMenu();
     mList.SelectList(-1);
     showListSelection();
@@ -449,6 +476,7 @@ void JLPTPage::initJLPT()
 
 void JLPTPage::populateListMenu()
 {
+    const ListHold hold(*this);
     mList.CollectLists();
     while (mMenu->count() > kLevelItems)
         mMenu->removeItem(mMenu->count() - 1);
@@ -471,6 +499,7 @@ void JLPTPage::listFolderIsChanged()
 
 void JLPTPage::showWordList()
 {
+    const ListHold hold(*this);
     // The dictionary centre has had the list take the word list in (once, and not into a full
     // table); the menu follows the table, so the item is added once and stands for its list.
     appendListItems();

@@ -17,6 +17,8 @@
 
 #include <QWidget>
 
+#include "engine/dict/SearchHold.h"
+
 class CJLPTList;
 class CSound;
 class DRFileNotificationSubscription;
@@ -136,7 +138,22 @@ private:
     // The recording of the entry shown loaded, else the sound let go: whether there is one.
     bool loadRecording();
 
+    // The list held alone while the page calls it: the dictionary sets search it on workers
+    // (it is lent to them). The actions call one another, so the outermost takes the hold.
+    class ListHold {
+    public:
+        explicit ListHold(JLPTPage& page);
+        ~ListHold();
+        ListHold(const ListHold&) = delete;
+        ListHold& operator=(const ListHold&) = delete;
+
+    private:
+        JLPTPage& mPage;
+    };
+
     CJLPTList& mList;
+    SearchHold mListHold;
+    int mListHoldDepth = 0;
     CSound& mPlayer;
     Host mHost;
     std::unique_ptr<DRFileNotificationSubscription> mListFolderWatcher;

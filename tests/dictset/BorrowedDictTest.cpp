@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "dictset/DictOwner.h"
 #include "dictset/FakeDict.h"
@@ -131,4 +133,33 @@ TEST(BorrowedDict, IsNotLentWhereTheSetOwnsTheDictionaryOrIsFull)
         owner.AddDict(makeFakeDict("/dicts/d" + std::to_string(owner.Count()), "d"));
     EXPECT_FALSE(addBorrowedOnce(owner, kept));
     EXPECT_EQ(indexOfLent(owner, kept), -1);
+}
+
+TEST(BorrowedDict, SearchesThroughTheEntryTakeTurnsWithTheKeepersOwnCalls)
+{
+    // The keeper (the study list's page on the main thread) holds its dictionary around its own
+    // calls while a set searches it on a worker through the entry, under the entry's hold.
+    std::atomic<int> destroyed = 0;
+    KeptDict kept(destroyed);
+    BorrowedDict entry(kept);
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        while (!done) {
+            const SearchHold held = entry.HoldForSearch();
+            int16_t matched = 0;
+            entry.FindEntries(QStringLiteral("k"), nullptr, &matched);
+        }
+    });
+    int seen = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (seen < 20 && std::chrono::steady_clock::now() < deadline) {
+        {
+            const SearchHold hold = kept.HoldForChange();
+            seen = kept.searches;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    done = true;
+    worker.join();
+    EXPECT_GE(kept.searches, 20);
 }

@@ -6,22 +6,46 @@
 
 namespace {
 
-// The shared study list as the player reads it.
+// The call on the shared study list, held alone: the dictionary sets search it on workers (it
+// is lent to them).
+template <typename Call> auto held(Call&& call)
+{
+    CJLPTList& list = sharedJLPTList();
+    const SearchHold hold = list.HoldForChange();
+    return call(list);
+}
+
+// The shared study list as the player reads it, each call held.
 class SharedJLPTPlayerList : public JLPTPlayerList {
 public:
-    int64_t lineCount() const override { return sharedJLPTList().LineCount(); }
+    int64_t lineCount() const override
+    {
+        return held([](CJLPTList& list) { return list.LineCount(); });
+    }
     int getWord(int64_t line, QByteArray& word, QByteArray& rest) override
     {
-        return sharedJLPTList().GetWord(line, word, rest);
+        return held([&](CJLPTList& list) { return list.GetWord(line, word, rest); });
     }
-    int64_t move(int64_t step) override { return sharedJLPTList().Move(step); }
-    int64_t currentPosition() override { return sharedJLPTList().CurrentPosition(); }
+    int64_t move(int64_t step) override
+    {
+        return held([step](CJLPTList& list) { return list.Move(step); });
+    }
+    int64_t currentPosition() override
+    {
+        return held([](CJLPTList& list) { return list.CurrentPosition(); });
+    }
     std::optional<QString> currentAudioFile() override
     {
-        return sharedJLPTList().CurrentAudioFile();
+        return held([](CJLPTList& list) { return list.CurrentAudioFile(); });
     }
-    int currentListNumber() override { return sharedJLPTList().CurrentListNumber(); }
-    void selectList(int number) override { sharedJLPTList().SelectList(number); }
+    int currentListNumber() override
+    {
+        return held([](CJLPTList& list) { return list.CurrentListNumber(); });
+    }
+    void selectList(int number) override
+    {
+        held([number](CJLPTList& list) { list.SelectList(number); });
+    }
 };
 
 } // namespace
