@@ -10,6 +10,16 @@
 
 namespace {
 
+// The sanitizers bring their own allocator: glibc's settings do not reach it, and the block
+// kept below would count as a leak.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 constexpr uintptr_t kHugePage = uintptr_t { 1 } << 21;
 // Room the heap grows by at once: a look-up of the whole set fits without growing again.
 constexpr int kGrowth = 64 << 20;
@@ -24,6 +34,8 @@ void* gBelowHugePages = nullptr;
 
 void useOneOffHeap()
 {
+    if constexpr (kSanitized)
+        return;
     // One heap for every thread: each thread's own heap would be fresh small pages again.
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_TOP_PAD, kGrowth);

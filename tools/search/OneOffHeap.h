@@ -10,4 +10,5 @@
 
 // Call first in main, before any thread starts. Where huge pages are off the advice is a
 // no-op and only the heap's growth settings remain.
+// Under AddressSanitizer or ThreadSanitizer it does nothing.
 void useOneOffHeap();
