@@ -4,19 +4,53 @@
 // a temporary folder for the copies of the Debian data they work on.
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
-// A folder made on first use and removed when the process exits; empty when it cannot be made.
+// Removes the folder once the process has ended, however it ends: a fatal stop leaves by
+// _Exit and a signal skips the exit handlers, and a copy of the data folder weighs hundreds of
+// megabytes. A child waits for the end of a pipe that only this process writes to (the end is
+// closed on exec, so programs it starts do not hold it), then runs rm; between fork and exec
+// it makes only the calls that are safe there.
+inline void removeWhenProcessEnds(const char* folder)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return;
+    if (::fork() == 0) {
+        ::close(ends[1]);
+        // Ctrl+C and a closed terminal reach the whole group: the child stays to clean up.
+        ::signal(SIGINT, SIG_IGN);
+        ::signal(SIGTERM, SIG_IGN);
+        ::signal(SIGHUP, SIG_IGN);
+        // Not holding the output open, for whoever reads it through a pipe.
+        for (const int standard : { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO })
+            ::close(standard);
+        char byte = 0;
+        while (::read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        const char* const arguments[] = { "rm", "-rf", "--", folder, nullptr };
+        ::execv("/bin/rm", const_cast<char* const*>(arguments));
+        ::_exit(127);
+    }
+    ::close(ends[0]);
+}
+
+// A folder made on first use and removed when the process exits (at once on a normal exit, by
+// removeWhenProcessEnds otherwise); empty when it cannot be made.
 inline const std::string& benchFolder()
 {
     // A plain array, so that it outlives the exit handler that removes the folder.
@@ -24,6 +58,7 @@ inline const std::string& benchFolder()
     static const std::string path = [] {
         if (!::mkdtemp(folder))
             return std::string();
+        removeWhenProcessEnds(folder);
         std::atexit([] { std::filesystem::remove_all(folder); });
         return std::string(folder);
     }();

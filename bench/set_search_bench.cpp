@@ -51,6 +51,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -103,11 +104,12 @@ std::string copiedDataFolder()
     return folder;
 }
 
-// Points the data folders at the copy, once: whether there is one.
+// Points the data folders at the copy, once: whether there is one. Nothing is copied without
+// the resources, which loading the set needs (the kanji tables).
 bool usingCopiedFolder()
 {
     static const bool ready = [] {
-        if (copiedDataFolder().empty())
+        if (resourcesPath().isEmpty() || copiedDataFolder().empty())
             return false;
         keepDefaultsInMemory(true);
         setUpDataFolders(benchFolder() + "/", resourcesPath().toStdString());
@@ -158,8 +160,19 @@ SearchRequest everyDictionary(const QString& query, SearchMode mode)
     return request;
 }
 
-const char* const kMissingData = "no default data folder: run scripts/setup.sh (or set "
-                                 "YOMIRA_BENCH_DATA to a data folder with Dicts/)";
+// Why the rows over the set are skipped: the resources folder or the data folder is missing.
+const char* missingData()
+{
+    static const std::string message = [] {
+        if (!resourcesPath().isEmpty())
+            return std::string("no default data folder: run scripts/setup.sh (or set "
+                               "YOMIRA_BENCH_DATA to a data folder with Dicts/)");
+        const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        return "no resources: share/yomira is in no folder above " + program.toStdString()
+            + " (set YOMIRA_RESOURCES to a build's share/yomira)";
+    }();
+    return message.c_str();
+}
 
 // The set's dictionary at the benchmark's argument (its place in the list), named in the row's
 // label; null, the row skipped, without the data.
@@ -167,7 +180,7 @@ CZDict* dictOfArgument(benchmark::State& state, int argument)
 {
     CDictOwner* owner = loadedSet();
     if (!owner || state.range(argument) >= owner->Count()) {
-        state.SkipWithError(kMissingData);
+        state.SkipWithError(missingData());
         return nullptr;
     }
     const int index = static_cast<int>(state.range(argument));
@@ -181,7 +194,7 @@ template <typename Search> void timeTypedPrefixes(benchmark::State& state, Searc
 {
     CDictOwner* owner = loadedSet();
     if (!owner) {
-        state.SkipWithError(kMissingData);
+        state.SkipWithError(missingData());
         return;
     }
     const auto mode = static_cast<SearchMode>(state.range(0));
@@ -337,7 +350,7 @@ void ServiceArticles(benchmark::State& state)
 {
     CDictOwner* owner = loadedSet();
     if (!owner) {
-        state.SkipWithError(kMissingData);
+        state.SkipWithError(missingData());
         return;
     }
     startApplication();
@@ -371,7 +384,7 @@ void TwoWindowsArticles(benchmark::State& state)
 {
     CDictOwner* owner = loadedSet();
     if (!owner) {
-        state.SkipWithError(kMissingData);
+        state.SkipWithError(missingData());
         return;
     }
     startApplication();
@@ -628,7 +641,7 @@ BENCHMARK(SlowKeystrokes)->Apply(perPrefix);
 void LoadWarmSet(benchmark::State& state)
 {
     if (!loadedSet()) {
-        state.SkipWithError(kMissingData);
+        state.SkipWithError(missingData());
         return;
     }
     Latencies latencies;
@@ -646,7 +659,7 @@ BENCHMARK(LoadWarmSet)->Iterations(10)->Unit(benchmark::kMillisecond);
 void ResidentAfterSearches(benchmark::State& state)
 {
     if (!usingCopiedFolder()) {
-        state.SkipWithError(kMissingData);
+        state.SkipWithError(missingData());
         return;
     }
     for (auto _ : state) {
@@ -803,7 +816,7 @@ void EdictShortKeys(benchmark::State& state)
             edict = owner->GetDict(index);
     }
     if (!edict) {
-        state.SkipWithError(kMissingData);
+        state.SkipWithError(missingData());
         return;
     }
     const ShortKey& key = kKeys[state.range(0)];

@@ -263,8 +263,14 @@ CDictOwner::LoadStart CDictOwner::BeginLoad()
         const CancelScope job { CancelToken() };
         std::unique_ptr<CProgressT> progress = ProgressFactory::current()->create(
             QStringLiteral("Loading dictionaries"), QStringLiteral("kanjidic"));
-        if (LoadDict("kanjidic", progress.get()) != 0)
-            FatalError("Can't find Kanjidic");
+        if (LoadDict("kanjidic", progress.get()) != 0) {
+            // Where it was looked for, so that a program started outside its build tree says
+            // which resources it lacks.
+            std::string message = "Can't find Kanjidic: no kanjidic in " + gDictsFolder;
+            if (!gBundledDictsFolder.empty())
+                message += " nor in " + gBundledDictsFolder;
+            FatalError(message.c_str());
+        }
         profileMark("\tkanjidic loaded", false);
         progress->Stop();
         ++start.loaded;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include <QByteArray>
 #include <QFile>
@@ -82,12 +83,18 @@ std::optional<QByteArray> readKanjiInfoFile(const char* name)
 }
 
 // The file, which must hold at least the bytes its counts announce; else the process ends
-// with the message, as for a missing file.
+// with the message, as for a missing file. A missing file is named with where it was looked
+// for ("TRadTable::LoadRadTable: radTab.res is missing or empty in /usr/share/yomira/kanji_info/").
 QByteArray requireKanjiInfoFile(const char* name, const char* failure)
 {
     std::optional<QByteArray> bytes = readKanjiInfoFile(name);
-    if (!bytes)
-        FatalError(failure);
+    if (!bytes) {
+        const std::string folder = kanjiInfoFolder();
+        const std::string where = folder.starts_with('/')
+            ? " in " + folder
+            : ": no resources folder (share/yomira above the program, or $YOMIRA_RESOURCES)";
+        FatalError((std::string(failure) + ": " + name + " is missing or empty" + where).c_str());
+    }
     return *bytes;
 }
 

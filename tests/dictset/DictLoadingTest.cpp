@@ -342,7 +342,7 @@ TEST_F(DictFolders, WithoutKanjidicTheStartUpEnds)
             LoadingOwner owner;
             owner.LoadDicts();
         },
-        testing::ExitedWithCode(1), "Can't find Kanjidic");
+        testing::ExitedWithCode(1), "Can't find Kanjidic: no kanjidic in /");
 }
 
 TEST_F(DictFolders, LoadDictWithAReporterKeepsNoDictionaryWithoutAnIndex)

@@ -216,7 +216,7 @@ TEST_F(RadTableTest, DataFilesShorterThanTheirCountsEndTheProcess)
     };
     const Case cases[] = {
         { "radTab.res", encodeRadTab(mFiles.radicals).substr(0, 100), "TRadTable::LoadRadTable" },
-        { "radTab.res", "", "TRadTable::LoadRadTable" },
+        { "radTab.res", "", "TRadTable::LoadRadTable: radTab.res is missing or empty in /" },
         { "compounds.res", encodeCompounds(mFiles.compounds).substr(0, 70),
             "TRadTable::LoadDescriptor" },
         { "patTab.res", encodePatTab(mFiles.patterns).substr(0, 4000), "TRadTable::LoadPatTable" },
