@@ -145,6 +145,18 @@ TEST_F(DictSetRealData, TheStartUpListsKanjidicEdictEnamdictAndTheStarDictInThis
     EXPECT_EQ(owner().UnindexedSize(), 0);
 }
 
+// The dictionary rows' menus name each dictionary's kind.
+TEST_F(DictSetRealData, EachKindOfDictionaryNamesItself)
+{
+    const std::vector<std::string> kinds { "KANJIDict", "EDICT", "UDICT", "StartDict" };
+    ASSERT_EQ(owner().Count(), static_cast<int>(kinds.size()));
+    for (int index = 0; index < owner().Count(); ++index) {
+        char kind[32] = {};
+        EXPECT_EQ(owner().GetDict(index)->GetKindName(kind, sizeof kind), kinds[size_t(index)])
+            << sSet->loaded[size_t(index)];
+    }
+}
+
 TEST_F(DictSetRealData, KanjiByStrokeCountAndJlptLevel)
 {
     const std::vector<int32_t> twelve = kanjiSearch("s12");

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string_view>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -195,6 +196,9 @@ public:
     // The display name of the dictionary's class ("CZDict" here; "EDICT", "EPWING", ... in the
     // kinds) copied into text (size bytes); null for a null text.
     virtual const char* GetKindName(char* text, int64_t size) const;
+    // What each GetKindName does with its name: copied into text (cut to size - 1 bytes),
+    // null for a null text.
+    static const char* CopyKindName(char* text, int64_t size, std::string_view name);
     // Name, title, "\rLength: 1.0 KB (1,024 bytes)", "\rEntries:  1,234", "\rCreated:  ..."; a
     // part goes in only when it and a margin still fit in size bytes. Empty for null.
     virtual const char* GetInfo(char* text, int64_t size);

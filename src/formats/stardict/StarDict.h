@@ -183,6 +183,10 @@ public:
 
     // Counts, languages and catalog: non-zero when the dictionary can be searched.
     int MakeIndex(CProgressT* progress) override;
+    const char* GetKindName(char* text, int64_t size) const override
+    {
+        return CopyKindName(text, size, "StartDict");
+    }
     char* GetIndexFile(char* text, int64_t size) override;
     // The dictionary's folder when its name is in its file names, else the data, ".idx" and,
     // when present, ".ifo" and ".ctl" files; nothing without the index.

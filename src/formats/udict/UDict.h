@@ -163,6 +163,10 @@ public:
     // Loads the word index, and when that fails and a progress reporter is given, builds it and
     // loads it again. Whether the dictionary can be searched; it is then marked indexed.
     int MakeIndex(CProgressT* progress) override;
+    const char* GetKindName(char* text, int64_t size) const override
+    {
+        return CopyKindName(text, size, "UDICT");
+    }
     // Reads the index header and catalog and maps the index: true when the index was
     // built from the dictionary file as it is now. The index is our own file but untrusted: a
     // header that does not parse or disagrees with the dictionary's size means "rebuild", a
