@@ -153,6 +153,9 @@ public:
     // Whether what Search writes depends on the fit it is given on entry: the styled join
     // searches such a dictionary again when the dictionaries before it ask for a longer match.
     virtual bool StyledSearchReadsFit() const { return true; }
+    // Whether Search's fit counts the query's characters (UTF-16 units) rather than the key's
+    // bytes: 田中 in EUC-JP is a fit of 2, not 4.
+    virtual bool SearchFitCountsCharacters() const { return false; }
     // The headwords matching the query as a list the caller owns (rows null when none);
     // matched (may be null) holds the shortest match that counts on entry where the kind uses
     // one, and receives the result's fit. Base: nothing.

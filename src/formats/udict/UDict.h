@@ -142,6 +142,7 @@ public:
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
         int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
         bool* wholeMatch = nullptr) override;
+    bool SearchFitCountsCharacters() const override { return true; }
     // Looks the query up and writes at most settings.maxEntries of its entries into output as
     // the kind renders them: through the matcher (the query's words in style 2), as HTML of the
     // markup converters, as one attributed record per entry for EDICT-named dictionaries (a
