@@ -39,6 +39,17 @@ std::string bigEndian32(uint32_t value)
         static_cast<char>(value >> 8), static_cast<char>(value) };
 }
 
+// The UTF-8 text in the encoding.
+std::string encodedText(const std::string& utf8, CFStringEncoding encoding)
+{
+    std::string text(utf8.size() * 2, '\0');
+    int64_t written = 0;
+    cfStringToBytes(QString::fromUtf8(utf8), text.data(), static_cast<int64_t>(text.size()),
+        encoding, &written);
+    text.resize(static_cast<size_t>(written));
+    return text;
+}
+
 std::string record(const std::string& key, std::vector<uint32_t> offsets)
 {
     std::string bytes { static_cast<char>(key.size()), static_cast<char>(offsets.size() >> 8),
@@ -265,12 +276,7 @@ TEST(WordIndex, TextNamedAsUtf8IsReadInTheEncodingItHoldsOrItsStrayEntriesReport
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir folder;
-        std::string text(words.size() * 2, '\0');
-        int64_t written = 0;
-        cfStringToBytes(QString::fromUtf8(words), text.data(), static_cast<int64_t>(text.size()),
-            c.written, &written);
-        text.resize(static_cast<size_t>(written));
-        text += c.extra;
+        const std::string text = encodedText(words, c.written) + c.extra;
         MessageCapture messages;
         const auto dict = indexedDict(
             folder, c.file, text, DictKind::Universal, DictLanguage::Japanese, DictLanguage::English);
@@ -318,11 +324,7 @@ TEST(WordIndex, AnIndexBuiltAsUtf8BeforeTheTextWasCheckedIsBuiltAgain)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir folder;
-        std::string text(words.size() * 2, '\0');
-        int64_t written = 0;
-        cfStringToBytes(QString::fromUtf8(words), text.data(), static_cast<int64_t>(text.size()),
-            c.written, &written);
-        text.resize(static_cast<size_t>(written));
+        const std::string text = encodedText(words, c.written);
         indexedDict(folder, c.file, text, DictKind::Universal, DictLanguage::Japanese,
             DictLanguage::English);
         // The index as the earlier build left it: version 2, the encoding it read the text in.
