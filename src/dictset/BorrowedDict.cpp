@@ -459,6 +459,11 @@ bool BorrowedDict::StyledSearchReadsFit() const
     return mLent.StyledSearchReadsFit();
 }
 
+bool BorrowedDict::SearchFitCountsCharacters() const
+{
+    return mLent.SearchFitCountsCharacters();
+}
+
 SearchResult BorrowedDict::FindEntries(
     const QString& query, CProgressT* progress, int16_t* matched, const SearchSettings& settings)
 {

@@ -113,6 +113,7 @@ public:
         int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
         bool* wholeMatch = nullptr) override;
     bool StyledSearchReadsFit() const override;
+    bool SearchFitCountsCharacters() const override;
     SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
     bool GetCreationDate(char* text, int64_t size) override;

@@ -271,6 +271,10 @@ private:
     int indexOfLocked(const CDict* dict) const;
     int indexOfFileLocked(const char* path) const;
     int indexOfNameLocked(const char* name) const;
+    // A StarDict dictionary whose former name (its file's name, shown before booknames were)
+    // is the name while its own has no line in the status list: its index, else -1. The
+    // user's choice saved under the former name carries over once.
+    int indexOfFormerNameLocked(const char* name);
     CZDict* findDictLocked(const char* name) const;
     std::shared_ptr<CZDict> removeAtLocked(int index);
     void moveLocked(int from, int to);

@@ -6,6 +6,19 @@
 
 #include "dictset/DictSets.h"
 #include "dictset/LineList.h"
+#include "formats/stardict/StarDict.h"
+#include "util/text/CStrings.h"
+
+namespace {
+
+// The dictionary's former name (StarDict::FormerName), empty for other kinds.
+std::string formerNameOf(const CZDict& dict)
+{
+    const auto* starDict = dynamic_cast<const StarDict*>(&dict);
+    return starDict ? starDict->FormerName() : std::string();
+}
+
+} // namespace
 
 int32_t CDictOwner::LoadItems()
 {
@@ -35,7 +48,9 @@ int CDictOwner::LoadStatus(const char* text, bool reorder)
     long active = 0;
     int position = 0;
     while (position < static_cast<int>(mDicts.size()) && lines.ReadLine(name, &active)) {
-        const int found = indexOfNameLocked(name);
+        int found = indexOfNameLocked(name);
+        if (found < 0)
+            found = indexOfFormerNameLocked(name);
         if (found < 0)
             continue;
         mDicts[static_cast<size_t>(found)]->SetActive(active != 0);
@@ -45,6 +60,18 @@ int CDictOwner::LoadStatus(const char* text, bool reorder)
     }
     mHasNamesDict = findDictLocked("enamdict") || findDictLocked("j_places");
     return 0;
+}
+
+int CDictOwner::indexOfFormerNameLocked(const char* name)
+{
+    for (size_t index = 0; index < mDicts.size(); ++index) {
+        const std::string former = formerNameOf(*mDicts[index]);
+        if (!former.empty() && compareStringsNoCase(former.c_str(), name) == 0
+            && compareStringsNoCase(former.c_str(), mDicts[index]->GetName()) != 0
+            && !CLineList(&mStatusList).FindLine(mDicts[index]->GetName()))
+            return static_cast<int>(index);
+    }
+    return -1;
 }
 
 int CDictOwner::SaveStatus()

@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QStringList>
 
 #include "engine/dict/TextDict.h"
+#include "engine/index/GramIndex.h"
+#include "engine/index/SectionKeysFile.h"
 #include "formats/cdic/CDictionary.h"
 #include "formats/stardict/StarDict.h"
 #include "formats/stardict/StarDictFiles.h"
@@ -39,6 +42,21 @@ bool replacingRename(const QString& from, const QString& to)
     if (isThere(to))
         QFile::remove(to);
     return QFile::rename(from, to);
+}
+
+// The files made beside the dictionary: its indexes, each with the files made from it.
+QStringList madeFilesOf(const QString& path)
+{
+    QStringList files;
+    for (const char* suffix : { ".idxn", ".idxl", ".idx" }) {
+        const std::string index = QFile::encodeName(path + QLatin1String(suffix)).toStdString();
+        for (const std::string& made : { index, gramIndexPath(index), sectionKeysPath(index) }) {
+            const QString file = QFile::decodeName(made.c_str());
+            if (isThere(file))
+                files << file;
+        }
+    }
+    return files;
 }
 
 } // namespace
@@ -79,18 +97,16 @@ bool removeDictFiles(const QString& path, bool moveToUnused)
             return false;
         const QString target = unused + u'/' + QFileInfo(path).fileName();
         const bool moved = replacingRename(path, target);
-        const QString index = path + QStringLiteral(".idxn");
-        if (isThere(index))
-            replacingRename(index, target + QStringLiteral(".idxn"));
+        if (moved) {
+            for (const QString& made : madeFilesOf(path))
+                replacingRename(made, target + made.mid(path.size()));
+        }
         return moved;
     }
     if (!isThere(path))
         return false;
-    int removed = QFile::remove(path) ? 1 : 0;
-    for (const char* suffix : { ".idxn", ".idxl", ".idx" }) {
-        const QString index = path + QLatin1String(suffix);
-        if (isThere(index) && QFile::remove(index))
-            ++removed;
-    }
-    return removed > 0;
+    const bool removed = QFile::remove(path);
+    for (const QString& made : madeFilesOf(path))
+        QFile::remove(made);
+    return removed;
 }

@@ -25,8 +25,8 @@ enum class DictStorage {
 DictStorage dictStorage(const CZDict& dict);
 
 // Moves the dictionary's file into "Unused" of the Dicts folder (made when missing; a file of
-// the same name there replaced) with its ".idxn" file, or deletes it with its ".idxn", ".idxl"
-// and ".idx" files. A StarDict dictionary goes with its whole file set. Nothing outside the Dicts
-// folder is touched, and a link goes as itself, never its target. False when the dictionary's
-// file was neither moved nor deleted.
+// the same name there replaced), or deletes it; its ".idxn", ".idxl" and ".idx" files and the
+// "-grams" and "-keys" files made from them go with it. A StarDict dictionary goes with its whole
+// file set. Nothing outside the Dicts folder is touched, and a link goes as itself, never its
+// target. False when the dictionary's file was neither moved nor deleted.
 bool removeDictFiles(const QString& path, bool moveToUnused);

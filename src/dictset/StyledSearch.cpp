@@ -28,6 +28,22 @@ int keyOf(const QString& query, const CZDict& dict, unsigned char (&key)[256])
     return fromUnicodeToPString(query, key, dict.GetEncoding(), nullptr);
 }
 
+// The key bytes of the query's first characters: 2 characters of 田中 are 4 bytes in EUC-JP.
+int keyBytesOfCharacters(const QString& query, const CZDict& dict, int characters)
+{
+    unsigned char key[256] = {};
+    return keyOf(query.left(std::max(characters, 0)), dict, key);
+}
+
+// The fewest characters of the query whose key takes at least the bytes.
+int charactersCoveringBytes(const QString& query, const CZDict& dict, int bytes)
+{
+    int characters = 0;
+    while (characters < query.size() && keyBytesOfCharacters(query, dict, characters) < bytes)
+        ++characters;
+    return characters;
+}
+
 } // namespace
 
 bool styledSearchReachesDicts(
@@ -81,9 +97,16 @@ DictOutcome searchStyledInDict(CZDict& dict, const SearchRequest& request, int16
         hits.text = std::make_unique<CStyleTextHandler>(kDictOutputBytes, kDictOutputRuns);
         hits.text->ResetFonts();
         hits.text->Reset();
-        int16_t matched = fit;
+        // The join counts fits in key bytes; a dictionary that counts characters is asked and
+        // answered in them.
+        const bool characters = dict.SearchFitCountsCharacters();
+        int16_t matched = characters
+            ? static_cast<int16_t>(charactersCoveringBytes(request.query, dict, fit))
+            : fit;
         hits.written = dict.Search(key, *hits.text, nullptr, &matched, &hits.found,
             request.settings, &hits.result.wholeMatch);
+        if (characters)
+            matched = static_cast<int16_t>(keyBytesOfCharacters(request.query, dict, matched));
         hits.result.fit = static_cast<int16_t>(std::min<int>(matched, keyLength));
     });
     outcome.shortestFit = fit;

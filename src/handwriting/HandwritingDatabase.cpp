@@ -6,6 +6,7 @@
 #include "kanji/KanjiTables.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
+#include "util/files/ReplacementFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -75,7 +76,7 @@ int64_t writeWholeFile(const std::string& path, std::span<const char> bytes)
     if (!file.open(QIODevice::WriteOnly))
         return 0;
     const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    if (written != static_cast<qint64>(bytes.size()) || !file.commit())
+    if (written != static_cast<qint64>(bytes.size()) || !commitSaveFile(file))
         return 0;
     return written;
 }

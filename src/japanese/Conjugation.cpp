@@ -1,5 +1,6 @@
 #include "japanese/Conjugation.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -15,6 +16,10 @@ constexpr uint16_t kKanaRu = 0x82E9; // る
 constexpr std::string_view kSuru = "\x82\xb7\x82\xe9"; // する
 constexpr std::string_view kKuru = "\x82\xad\x82\xe9"; // くる
 constexpr std::string_view kKuruKanji = "\x97\x88\x82\xe9"; // 来る
+// The kana before a compound's くる: the te form's て or で (持ってくる, 飛んでくる).
+constexpr std::array<std::string_view, 2> kKuruCompoundJoints {
+    "\x82\xc4", "\x82\xc5" // て で
+};
 constexpr std::string_view kIku = "\x82\xa2\x82\xad"; // いく
 constexpr std::string_view kIkuKanji = "\x8d\x73\x82\xad"; // 行く
 
@@ -115,6 +120,13 @@ int uColumnRow(const ConjugationTable& table, uint16_t kana)
             return row;
     }
     return -1;
+}
+
+// Column of the kana in the table (0 a .. 4 o), or -1.
+int columnOfKana(const ConjugationTable& table, uint16_t kana)
+{
+    const auto found = std::find(table.kana.begin(), table.kana.end(), kana);
+    return found == table.kana.end() ? -1 : static_cast<int>(found - table.kana.begin()) % kColumns;
 }
 
 int columnShift(char code)
@@ -220,6 +232,17 @@ std::string_view oneGradeAddition(char code, uint16_t next)
     }
 }
 
+// くる alone or after a te form: つくる, おくる and まくる are five-grade verbs that end in it.
+bool isKuruInKana(std::string_view verb)
+{
+    if (!verb.ends_with(kKuru))
+        return false;
+    const std::string_view before = verb.substr(0, verb.size() - kKuru.size());
+    return before.empty()
+        || std::any_of(kKuruCompoundJoints.begin(), kKuruCompoundJoints.end(),
+            [before](std::string_view joint) { return before.ends_with(joint); });
+}
+
 } // namespace
 
 ConjugationTable::ConjugationTable()
@@ -250,8 +273,15 @@ int16_t detectVerbClass(const ConjugationTable& table, const char* verb)
     const int row = uColumnRow(table, codeAt(text.data() + text.size() - 2));
     if (row >= 0 && row != kRuRow)
         return 1;
-    if (text.ends_with(kSuru) || text.ends_with(kKuru) || text.ends_with(kKuruKanji))
+    if (text.ends_with(kSuru) || text.ends_with(kKuruKanji) || isKuruInKana(text))
         return 3;
+    // A one-grade verb ends in an i- or e-column kana and る: one on a, u or o (わかる, つくる,
+    // のぼる) is five-grade.
+    if (text.size() >= 4 && row == kRuRow) {
+        const int column = columnOfKana(table, codeAt(text.data() + text.size() - 4));
+        if (column == 0 || column == kUColumn || column == kColumns - 1)
+            return 1;
+    }
     return 2;
 }
 

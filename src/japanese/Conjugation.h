@@ -7,7 +7,8 @@
 //   '1' past (書く -> 書い + た), '2' te form, 'a' 'i' 'u' 'e' 'o' the column the final kana
 //   moves to (書く with "a" + ない -> 書かない).
 // Verb classes: 1 five-grade, 2 one-grade (final る dropped), 3 the irregular する and くる
-// (also written 来る, compounds such as 連れて来る included). Among the five-grade verbs 行く
+// (also written 来る; compounds such as 連れて来る and 持ってくる included, while つくる and
+// おくる are five-grade). Among the five-grade verbs 行く
 // (いく, and compounds ending in 行く or いく such as 持っていく) takes 行った and 行って.
 
 #include <array>
@@ -38,8 +39,10 @@ struct ConjugationTable {
 // Resets the names and count, then stores the 35 rows and the 45 kana.
 void initConjugationTable(ConjugationTable& table);
 
-// 1 when the verb ends in す く ぐ ぶ む ぬ つ う, 3 when it ends in する, くる or 来る, 2
-// otherwise (so 帰る is taken as one-grade unless the caller says otherwise).
+// 1 when the verb ends in す く ぐ ぶ む ぬ つ う, or in る after a kana of the a, u or o
+// column (わかる, つくる); 3 when it ends in する or 来る or is くる alone or after a te form's
+// て or で (持ってくる); 2 otherwise (so 帰る is taken as one-grade unless the caller says
+// otherwise).
 int16_t detectVerbClass(const ConjugationTable& table, const char* verb);
 
 // The Shift-JIS text that replaces the final kana of a five-grade verb for the code byte:

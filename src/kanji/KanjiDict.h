@@ -50,6 +50,10 @@ public:
     // loads the radical tables and fills the hooks of the engine. 1 when the tables are in place,
     // 0 when the conversion or the index failed.
     int MakeIndex(CProgressT* progress) override;
+    const char* GetKindName(char* text, int64_t size) const override
+    {
+        return CopyKindName(text, size, "KANJIDict");
+    }
     // An empty key table, a zero-filled line table of kMaxKanji entries, the sorted lists at -1.
     void InitTables() override;
 

@@ -33,8 +33,6 @@ constexpr int16_t kKanjiKeyMinimum = 2;
 constexpr int kIndexLineSize = 2048;
 constexpr int16_t kWholeWordMode = 5;
 constexpr int16_t kWholeTextMode = 4;
-// The fit of a row that stands for kanji found by themselves: all of the key.
-constexpr int16_t kWholeKeyFit = 255;
 
 struct ReadingHit {
     int32_t kanji;
@@ -287,7 +285,7 @@ SearchResult TKanjiDict::FindEntries(
         found.wholeMatch = true;
         found.fit = static_cast<int16_t>(2 * kanjiHits);
         row.items = static_cast<int16_t>(kanjiHits);
-        row.fitLen = kWholeKeyFit;
+        row.fitLen = Result::kWholeKeyFit;
         found.rows->AddRow(row);
         return found;
     }

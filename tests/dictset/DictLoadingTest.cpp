@@ -464,7 +464,7 @@ TEST_F(EpwingRealData, TheEdictBookIsOneDictionaryThatSearchesAndShowsItsEntries
     Result root {};
     ASSERT_TRUE(results->GetRow(0, root));
     EXPECT_TRUE(root.root);
-    EXPECT_EQ(root.fitLen, int8_t(0xFF));
+    EXPECT_EQ(root.fitLen, Result::kWholeKeyFit); // the book matched the whole query
     EXPECT_EQ(root.items, results->RowCount() - 1);
     EXPECT_GE(root.items, 1);
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "dictset/DictSets.h"
 #include "dictset/FakeDict.h"
+#include "formats/stardict/StarDict.h"
+#include "formats/stardict/StarDictTestSupport.h"
 #include "gui/core/GuiTestSupport.h"
 #include "util/process/Defaults.h"
 
@@ -92,6 +95,34 @@ TEST_F(DictOwnerStatus, SaveStatusKeepsTheLinesOfDictionariesNotLoadedAfterTheLo
     owner.DeleteDictFile("C");
     owner.SaveStatus();
     EXPECT_EQ(owner.StatusList(), "A\t1\nB\t0\nC Names\t1\nC\t1\nX\t0\nY\t1\n");
+}
+
+// A StarDict dictionary once listed under its data file's name now shows its bookname: the
+// choice saved under the old name carries over once, and the new name's line decides after.
+TEST_F(DictOwnerStatus, AStarDictChoiceSavedUnderItsFileNameCarriesOverToItsBookname)
+{
+    const yomira::test::TempDir dir;
+    const auto data = writeStarDict(dir.path(), "freedict-jpn-eng", { { "cat", "neko" } });
+    yomira::test::writeFile(dir.file("freedict-jpn-eng.ifo"),
+        "StarDict's dict ifo file\nversion=2.4.2\nbookname=Japanese-English FreeDict "
+        "Dictionary\nwordcount=1\n");
+    auto dict = std::make_unique<StarDict>(data.c_str());
+    const std::string bookname = "Japanese-English FreeDict Dictionary";
+    ASSERT_EQ(dict->GetName(), bookname);
+    const std::string former = dict->FormerName();
+    EXPECT_EQ(former, "freedict-jpn-eng.dict");
+    owner.AddDict(std::move(dict));
+    add({ "edict" });
+
+    ASSERT_EQ(owner.LoadStatus((former + "\t0\nedict\t1\n").c_str(), false), 0);
+    EXPECT_EQ(order(owner), bookname + "- edict+ ");
+    owner.SaveStatus();
+    EXPECT_NE(owner.StatusList().find(bookname + "\t0\n"), std::string::npos) << owner.StatusList();
+
+    owner.SetActive(0, true);
+    owner.SaveStatus();
+    ASSERT_EQ(owner.LoadStatus(nullptr, false), 0);
+    EXPECT_EQ(order(owner), bookname + "+ edict+ ");
 }
 
 TEST_F(DictOwnerStatus, AnEmptyLineEndsTheStatusList)

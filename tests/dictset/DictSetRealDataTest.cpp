@@ -145,6 +145,18 @@ TEST_F(DictSetRealData, TheStartUpListsKanjidicEdictEnamdictAndTheStarDictInThis
     EXPECT_EQ(owner().UnindexedSize(), 0);
 }
 
+// The dictionary rows' menus name each dictionary's kind.
+TEST_F(DictSetRealData, EachKindOfDictionaryNamesItself)
+{
+    const std::vector<std::string> kinds { "KANJIDict", "EDICT", "UDICT", "StartDict" };
+    ASSERT_EQ(owner().Count(), static_cast<int>(kinds.size()));
+    for (int index = 0; index < owner().Count(); ++index) {
+        char kind[32] = {};
+        EXPECT_EQ(owner().GetDict(index)->GetKindName(kind, sizeof kind), kinds[size_t(index)])
+            << sSet->loaded[size_t(index)];
+    }
+}
+
 TEST_F(DictSetRealData, KanjiByStrokeCountAndJlptLevel)
 {
     const std::vector<int32_t> twelve = kanjiSearch("s12");
@@ -497,6 +509,40 @@ TEST_F(DictSetRealData, TheCommandLineSearchPrintsEachDictionarysPartUnderItsNam
         { QStringLiteral("--data"), folder + QStringLiteral("/missing"), QStringLiteral("cat") });
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+// The names dictionary answers Japanese names and readings wherever the ranked search runs: the
+// set's own search, the windows' search service and the command line. Its fit counts characters
+// where the others count key bytes, which once ranked it below any dictionary that matched.
+TEST_F(DictSetRealData, TheNamesDictionaryAnswersItsNamesAndReadingsInEveryEntryPoint)
+{
+    const ScopedGlobal headers(gShowDictHeaders, true);
+    const std::string header = "ENAMDICT (";
+    const QString folder = QString::fromStdString(sSet->data->path().string());
+    SearchService service(owner());
+    for (const char* name : { "田中", "東京", "さくら", "たなか", "ねこ", "yamada" }) {
+        SCOPED_TRACE(name);
+        const SearchRequest request = SearchRequest::fromUser(QString::fromUtf8(name));
+        CStyleTextHandler direct(0x100000, 30000);
+        EXPECT_GT(owner().DoSearch(request, direct, nullptr), 0);
+        const std::string plain = styledPlainText(direct);
+        EXPECT_NE(plain.find(header), std::string::npos) << plain;
+
+        std::optional<SearchService::StyledText> delivered;
+        const QMetaObject::Connection connection = QObject::connect(&service,
+            &SearchService::styledFinished,
+            [&](uint64_t, int64_t, const SearchService::StyledText& text) { delivered = text; });
+        service.submitStyled(request);
+        ASSERT_TRUE(waitUntil([&] { return delivered.has_value(); }));
+        QObject::disconnect(connection);
+        const std::string served = styledPlainText(**delivered);
+        EXPECT_NE(served.find(header), std::string::npos) << served;
+
+        const ProgramRun run
+            = runSearchProgram({ QStringLiteral("--data"), folder, QString::fromUtf8(name) });
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find(header), std::string::npos) << run.out;
+    }
 }
 
 TEST_F(DictSetRealData, TheCommandLineSearchIndexesAFolderItHasNotSeen)

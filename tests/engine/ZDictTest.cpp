@@ -266,7 +266,7 @@ TEST(CZDict, ArticleTextOfEntriesMatchingTheWholeQuery)
             }
             return found;
         }
-        std::vector<std::pair<int32_t, int8_t>> rows;
+        std::vector<std::pair<int32_t, int16_t>> rows;
         int16_t matchedLength = 3;
     };
 
@@ -286,6 +286,15 @@ TEST(CZDict, ArticleTextOfEntriesMatchingTheWholeQuery)
     dict.rows.clear();
     EXPECT_FALSE(dict.GetArticleText("cat", 5));
     EXPECT_FALSE(dict.GetArticleText(QString(), 5));
+
+    // Rows that count no matched characters (no fit, or the whole key of kanji found by
+    // themselves) name no entry whose headword ends with the match, however long the line.
+    writeFile(path, "cat" + std::string(252, 'x') + " /long/\n");
+    CannedDict uncounted(path.c_str());
+    for (const int16_t fit : { Result::kWholeKeyFit, int16_t(-1) }) {
+        uncounted.rows = { { 0, fit } };
+        EXPECT_EQ(uncounted.GetArticleText("cat", 5), QString()) << fit;
+    }
 
     // StarDict articles come as plain text.
     writeFile(path, "cat<br>a <b>small</b> feline\n");

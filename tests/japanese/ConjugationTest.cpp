@@ -232,6 +232,31 @@ TEST(ConjugateVerb, CompoundIrregularVerbsKeepTheirPrefix)
     EXPECT_EQ(formOf(table, "持ってくる", kFormalPast), "持ってきました");
 }
 
+// Without a class from the caller: verbs in kana ending in くる are five-grade unless くる
+// stands alone or follows a te form.
+TEST(ConjugateVerb, KanaVerbsEndingInKuruConjugateByTheirDetectedClass)
+{
+    struct Case {
+        const char* verb;
+        int row;
+        const char* form;
+    };
+    const std::vector<Case> cases {
+        { "つくる", kFormalPresent, "つくります" },
+        { "つくる", kInformalPast, "つくった" },
+        { "つくる", kInformalNegative, "つくらない" },
+        { "おくる", kTeForm, "おくって" },
+        { "まくる", kVolitional, "まくろう" },
+        { "わかる", kConditionalEba, "わかれば" },
+        { "持ってくる", kFormalPresent, "持ってきます" },
+        { "飛んでくる", kInformalNegative, "飛んでこない" },
+        { "くる", kInformalPast, "きた" },
+    };
+    const ConjugationTable table;
+    for (const Case& c : cases)
+        EXPECT_EQ(formOf(table, c.verb, c.row), c.form) << c.verb << " row " << c.row;
+}
+
 TEST(ConjugateVerb, RefusesVerbsItCannotConjugate)
 {
     const ConjugationTable table;
@@ -251,7 +276,9 @@ TEST(DetectVerbClass, ByTheFinalKana)
     const std::vector<std::pair<const char*, int16_t>> cases { { "話す", 1 }, { "書く", 1 },
         { "泳ぐ", 1 }, { "遊ぶ", 1 }, { "読む", 1 }, { "死ぬ", 1 }, { "待つ", 1 }, { "買う", 1 },
         { "帰る", 2 }, { "食べる", 2 }, { "する", 3 }, { "勉強する", 3 }, { "くる", 3 },
-        { "来る", 3 }, { "連れて来る", 3 }, { "持っていく", 1 } };
+        { "来る", 3 }, { "連れて来る", 3 }, { "持っていく", 1 }, { "持ってくる", 3 },
+        { "飛んでくる", 3 }, { "つくる", 1 }, { "おくる", 1 }, { "まくる", 1 }, { "わかる", 1 },
+        { "のぼる", 1 }, { "いる", 2 }, { "ねる", 2 }, { "見る", 2 } };
     const ConjugationTable table;
     for (const auto& [verb, verbClass] : cases)
         EXPECT_EQ(detectVerbClass(table, sjis(verb).c_str()), verbClass) << verb;

@@ -1,6 +1,5 @@
 #include "dictmanager/install/DictionaryExport.h"
 
-#include <filesystem>
 #include <system_error>
 
 #include <QDir>
@@ -9,6 +8,7 @@
 #include "dictmanager/archive/ZipArchive.h"
 #include "engine/dict/ZDict.h"
 #include "engine/names/DictKinds.h"
+#include "util/files/ReplacementFile.h"
 
 namespace {
 
@@ -116,15 +116,13 @@ ExportOutcome writeExportArchive(const QString& archivePath, const QList<QString
         for (const QString& item : list)
             added = zipAddPath(bytes(partial).constData(), bytes(item).constData()) == 1 || added;
     }
-    std::error_code failure;
-    if (added)
-        std::filesystem::rename(bytes(partial).toStdString(), bytes(archivePath).toStdString(), failure);
-    if (!added || failure) {
+    std::string failure = "no dictionary could be added";
+    if (!added
+        || !ReplacementFile::MoveIntoPlace(
+            bytes(partial).toStdString(), bytes(archivePath).toStdString(), &failure)) {
         QFile::remove(partial);
         return { false,
-            QStringLiteral("%1: %2").arg(archivePath,
-                failure ? QString::fromStdString(failure.message())
-                        : QStringLiteral("no dictionary could be added")) };
+            QStringLiteral("%1: %2").arg(archivePath, QString::fromStdString(failure)) };
     }
     return { true, {} };
 }

@@ -544,9 +544,14 @@ const char* CDict::GetName() const
 
 const char* CDict::GetKindName(char* text, int64_t size) const
 {
+    return CopyKindName(text, size, "CZDict");
+}
+
+const char* CDict::CopyKindName(char* text, int64_t size, std::string_view name)
+{
     if (!text)
         return nullptr;
-    copyText(text, size, "CZDict", 6);
+    copyText(text, size, name.data(), static_cast<int64_t>(name.size()));
     return text;
 }
 

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string_view>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -152,6 +153,9 @@ public:
     // Whether what Search writes depends on the fit it is given on entry: the styled join
     // searches such a dictionary again when the dictionaries before it ask for a longer match.
     virtual bool StyledSearchReadsFit() const { return true; }
+    // Whether Search's fit counts the query's characters (UTF-16 units) rather than the key's
+    // bytes: 田中 in EUC-JP is a fit of 2, not 4.
+    virtual bool SearchFitCountsCharacters() const { return false; }
     // The headwords matching the query as a list the caller owns (rows null when none);
     // matched (may be null) holds the shortest match that counts on entry where the kind uses
     // one, and receives the result's fit. Base: nothing.
@@ -195,6 +199,9 @@ public:
     // The display name of the dictionary's class ("CZDict" here; "EDICT", "EPWING", ... in the
     // kinds) copied into text (size bytes); null for a null text.
     virtual const char* GetKindName(char* text, int64_t size) const;
+    // What each GetKindName does with its name: copied into text (cut to size - 1 bytes),
+    // null for a null text.
+    static const char* CopyKindName(char* text, int64_t size, std::string_view name);
     // Name, title, "\rLength: 1.0 KB (1,024 bytes)", "\rEntries:  1,234", "\rCreated:  ..."; a
     // part goes in only when it and a margin still fit in size bytes. Empty for null.
     virtual const char* GetInfo(char* text, int64_t size);

@@ -21,6 +21,7 @@
 struct Result {
     static constexpr int kUHeadwordUnits = 65; // 64 units and a 0
     static constexpr int kCHeadwordBytes = 129; // 128 bytes and a 0
+    static constexpr int16_t kWholeKeyFit = 255; // kanji found by themselves, a book's hit
 
     int32_t dictID;
     int32_t offset; // position of the entry as its format defines it

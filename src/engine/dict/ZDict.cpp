@@ -146,9 +146,10 @@ std::optional<QString> CZDict::GetArticleText(const QString& query, int maximumC
             continue;
         if (GetKind() == DictKind::StarDict) {
             length = htmlToPlainText(entry.data(), "\r");
-        } else if (item.fitLen < 0 || item.fitLen > length
+        } else if (item.fitLen < 0 || item.fitLen == Result::kWholeKeyFit || item.fitLen > length
             || !isSeparatorChar(static_cast<uint8_t>(entry[static_cast<size_t>(item.fitLen)]))) {
-            // Only entries whose headword ends where the match ends.
+            // Only entries whose headword ends where the match ends; a row that counts no
+            // matched characters (no fit, or kanji found by themselves) names no such entry.
             continue;
         }
         const std::optional<QString> line

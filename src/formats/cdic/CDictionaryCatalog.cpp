@@ -133,10 +133,7 @@ int CDictionary::MakeIndex(CProgressT*)
 
 const char* CDictionary::GetKindName(char* text, int64_t size) const
 {
-    if (!text)
-        return nullptr;
-    std::snprintf(text, static_cast<size_t>(size), "%s", "Dictd");
-    return text;
+    return CopyKindName(text, size, "Dictd");
 }
 
 bool CDictionary::ReadCatalog()

@@ -23,6 +23,10 @@ public:
     // Opens the key index, rebuilding it when stale (with a reporter); the entry count then
     // comes from the index header. Non-zero when the dictionary is usable.
     int MakeIndex(CProgressT* progress) override;
+    const char* GetKindName(char* text, int64_t size) const override
+    {
+        return CopyKindName(text, size, "EDICT");
+    }
 
     // One row for the query: the best-matching key (katakana turned into hiragana unless the
     // query's first word begins with katakana), items the entries it found, fitLen and the

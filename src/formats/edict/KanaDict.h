@@ -78,6 +78,10 @@ public:
 
     // Searches keep nothing here (the index text is read once, under a lock).
     bool SearchesAtOnce() const override { return true; }
+    const char* GetKindName(char* text, int64_t size) const override
+    {
+        return CopyKindName(text, size, "KanaDict");
+    }
     int64_t EntryCount() const { return mEntryCount; }
     const std::set<std::string>& Entries() const { return mEntries; }
     const std::string& IndexPath() const { return mIndexPath; }

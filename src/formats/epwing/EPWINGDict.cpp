@@ -283,13 +283,7 @@ const char* EPWINGDict::GetText(int64_t&)
 
 const char* EPWINGDict::GetKindName(char* text, int64_t size) const
 {
-    if (!text)
-        return nullptr;
-    if (size > 0) {
-        std::strncpy(text, "EPWING", size_t(size - 1));
-        text[size - 1] = '\0';
-    }
-    return text;
+    return CopyKindName(text, size, "EPWING");
 }
 
 int32_t EPWINGDict::SearchUnicode(
@@ -321,7 +315,8 @@ SearchResult EPWINGDict::FindEntries(
             matchLength = std::max<int16_t>(matchLength, int16_t(cleaned.size()));
         Result row {};
         row.dictID = GetStamp();
-        row.fitLen = int8_t(0xFF);
+        // The book's search matched the whole query.
+        row.fitLen = Result::kWholeKeyFit;
         if (i == 0) {
             row.root = true;
             row.setUHeadword(query);

@@ -396,6 +396,23 @@ static std::string basePathOf(const std::string& dataPath)
     return dataPath.substr(0, dataPath.size() - (endsWithNoCase(dataPath, ".dict.dz") ? 8 : 5));
 }
 
+std::string StarDict::ShownName(const std::string& given, bool bookName) const
+{
+    const std::string cut(utf8Prefix(given, kNameSize - 1));
+    std::string name = bookName ? cut : stripStarDictNameAffixes(cut);
+    for (const std::string& keyword : starDictAuthorKeywords()) {
+        if (!keyword.empty() && name.find(keyword) == std::string::npos
+            && mDataPath.find(keyword) != std::string::npos) {
+            name = keyword + "-" + name;
+            break;
+        }
+    }
+    if (name.size() <= 2)
+        name = cut;
+    return bookName ? std::string(utf8Prefix(name, kNameSize - 1))
+                    : separateCapitalisedWords(name, kNameSize - 1);
+}
+
 StarDict::StarDict(const char* path)
     : CZDict(nullptr)
 {
@@ -446,27 +463,17 @@ StarDict::StarDict(const char* path)
     // maker wrote it, else the data file's name without the affixes of its package.
     const bool customName = LoadCustomName(chosen.c_str());
     const bool bookName = !customName && !info.bookName.empty();
-    if (!customName) {
-        const std::string_view given = bookName
-            ? std::string_view(info.bookName)
-            : std::string_view(chosen).substr(chosen.find_last_of('/') + 1);
-        const std::string_view cut = utf8Prefix(given, kNameSize - 1);
-        std::memcpy(mName, cut.data(), cut.size());
-        mName[cut.size()] = 0;
-    }
-    std::string name = bookName ? std::string(mName) : stripStarDictNameAffixes(mName);
-    for (const std::string& keyword : starDictAuthorKeywords()) {
-        if (!keyword.empty() && name.find(keyword) == std::string::npos
-            && mDataPath.find(keyword) != std::string::npos) {
-            name = keyword + "-" + name;
-            break;
-        }
-    }
-    if (name.size() <= 2)
-        name = mName;
-    name = bookName ? std::string(utf8Prefix(name, kNameSize - 1))
-                    : separateCapitalisedWords(name, kNameSize - 1);
+    const std::string fileName = chosen.substr(chosen.find_last_of('/') + 1);
+    std::string given = fileName;
+    if (customName)
+        given = mName;
+    else if (bookName)
+        given = info.bookName;
+    const std::string name = ShownName(given, bookName);
     std::memcpy(mName, name.c_str(), name.size() + 1);
+    // The name it was listed under before booknames were read, for choices saved under it.
+    if (bookName)
+        mFormerName = ShownName(fileName, false);
     for (const std::string& keyword : starDictAuthorKeywords())
         mCleansSpans
             = mCleansSpans || (!keyword.empty() && name.find(keyword) != std::string::npos);

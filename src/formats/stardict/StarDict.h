@@ -180,9 +180,16 @@ public:
     std::string DataPath() const;
     const std::string& Description() const { return mDescription; }
     bool NameInFileName() const { return mNameInFileName; }
+    // The name the dictionary had when its data file's name was shown instead of its
+    // bookname; empty when it shows no bookname.
+    const std::string& FormerName() const { return mFormerName; }
 
     // Counts, languages and catalog: non-zero when the dictionary can be searched.
     int MakeIndex(CProgressT* progress) override;
+    const char* GetKindName(char* text, int64_t size) const override
+    {
+        return CopyKindName(text, size, "StartDict");
+    }
     char* GetIndexFile(char* text, int64_t size) override;
     // The dictionary's folder when its name is in its file names, else the data, ".idx" and,
     // when present, ".ifo" and ".ctl" files; nothing without the index.
@@ -303,6 +310,10 @@ public:
         bool formatted, char* text, int64_t size) override;
 
 private:
+    // The name shown for the given one: a bookname as its maker wrote it, any other name
+    // without the affixes of its package and with its words set apart, cut to the name's room.
+    std::string ShownName(const std::string& given, bool bookName) const;
+
     // The whole index for the steps of MakeIndex: read by the first step that needs it and
     // then shared, so that loading reads it and counts its records once.
     class WholeIdx {
@@ -356,6 +367,7 @@ private:
     bool mSearchesAtOnce = false;
     int16_t mIdxState = -1; // -1 not tested, 0 ".idx", 1 ".idx.gz"
     bool mNameInFileName = false;
+    std::string mFormerName;
     bool mCleansSpans = false;
     int64_t mIndexSize = 0;
     std::string mDataPath;

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,23 +22,6 @@ constexpr int64_t kSeparatorProbeSize = 2000;
 constexpr int64_t kRecordSize = 32000;
 constexpr int64_t kLinesSize = kRecordSize * 2;
 constexpr std::string_view kBlockStart = "[m1][c navy]";
-
-// Removes the UTF-8 copy of a UTF-16 source, once made, however the conversion ends.
-class TemporaryCopy {
-public:
-    explicit TemporaryCopy(std::string path)
-        : mPath(std::move(path))
-    {
-    }
-    ~TemporaryCopy() { ::unlink(mPath.c_str()); }
-    TemporaryCopy(const TemporaryCopy&) = delete;
-    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
-
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
 
 bool isUtf16Sample(CZFile& source)
 {
@@ -122,16 +104,19 @@ int convertBjrdFile(const char* sourcePath, const char* outputPath)
     if (source.OpenRead(kReadBufferSize) < 0)
         return kCannotOpen;
 
-    std::optional<TemporaryCopy> utf8Copy;
+    // The UTF-8 copy of a UTF-16 source is a temporary of a unique name beside the output,
+    // never committed: no file of the user's is written over, and it goes on every way out.
+    std::optional<ReplacementFile> utf8Copy;
     if (isUtf16Sample(source)) {
         source.Close();
-        const std::string copyPath = std::string(sourcePath) + ".tmp";
-        const int32_t status
-            = convertTextFile(sourcePath, Encoding::Unicode, copyPath.c_str(), Encoding::UTF8);
+        utf8Copy.emplace(outputPath);
+        if (!utf8Copy->IsValid())
+            return kCannotOpen;
+        const int32_t status = convertTextFile(
+            sourcePath, Encoding::Unicode, utf8Copy->TemporaryPath().c_str(), Encoding::UTF8);
         if (status != TextFileConversion::kOK)
             return status;
-        utf8Copy.emplace(copyPath);
-        source.SetPath(utf8Copy->Path().c_str());
+        source.SetPath(utf8Copy->TemporaryPath().c_str());
         if (source.OpenRead(kReadBufferSize) < 0)
             return kCannotOpen;
     }

@@ -142,6 +142,7 @@ public:
     int32_t Search(const unsigned char* query, CStyleTextHandler& output, CProgressT* progress,
         int16_t* fit, int64_t* total, const SearchSettings& settings = currentSearchSettings(),
         bool* wholeMatch = nullptr) override;
+    bool SearchFitCountsCharacters() const override { return true; }
     // Looks the query up and writes at most settings.maxEntries of its entries into output as
     // the kind renders them: through the matcher (the query's words in style 2), as HTML of the
     // markup converters, as one attributed record per entry for EDICT-named dictionaries (a
@@ -163,6 +164,10 @@ public:
     // Loads the word index, and when that fails and a progress reporter is given, builds it and
     // loads it again. Whether the dictionary can be searched; it is then marked indexed.
     int MakeIndex(CProgressT* progress) override;
+    const char* GetKindName(char* text, int64_t size) const override
+    {
+        return CopyKindName(text, size, "UDICT");
+    }
     // Reads the index header and catalog and maps the index: true when the index was
     // built from the dictionary file as it is now. The index is our own file but untrusted: a
     // header that does not parse or disagrees with the dictionary's size means "rebuild", a

@@ -187,6 +187,7 @@ bool UDict::LoadIndex()
     const WordIndexHeader& header = parsed.header;
     constexpr int kFieldsNeeded = 7;
     constexpr int kFieldsWithEncoding = 9;
+    constexpr int kFieldsWithVersion = 10;
     constexpr int kFieldsWithCatalog = 12;
     if (parsed.fields < kFieldsNeeded || header.dictSize != fileSize(GetPath()))
         return false;
@@ -202,6 +203,11 @@ bool UDict::LoadIndex()
         if (encoding != Encoding::MacJapanese && encoding != Encoding::ShiftJIS)
             SetTextEncoding(encoding);
     }
+    // Built as UTF-8 before the text was checked: a file in another encoding lost the rows
+    // that did not decode. Indexes in other encodings stay as they are.
+    const int64_t builtWith = parsed.fields >= kFieldsWithVersion ? header.version : 0;
+    if (builtWith < WordIndex::kFirstVersionCheckingUtf8 && GetEncoding() == Encoding::UTF8)
+        return false;
     const auto bounded = [](int64_t value) {
         return static_cast<int32_t>(std::clamp<int64_t>(value, 0, INT32_MAX));
     };

@@ -18,7 +18,9 @@
 namespace WordIndex {
 inline constexpr int64_t kHeaderSize = 256;
 inline constexpr int64_t kCatalogRecordHeaderSize = 8;
-inline constexpr int kVersion = 2;
+// 3: a file named as UTF-8 was checked for the encoding its text holds before it was indexed.
+inline constexpr int kVersion = 3;
+inline constexpr int kFirstVersionCheckingUtf8 = 3;
 inline constexpr int64_t kRecordHeaderSize = 3; // K and the count
 inline constexpr int64_t kOffsetSize = 4;
 inline constexpr char kCatalogKeyByte = ';';

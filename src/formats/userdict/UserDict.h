@@ -36,6 +36,10 @@ public:
     int64_t GetDataSize() override;
     // Nothing to index: always usable.
     int MakeIndex(CProgressT* progress) override;
+    const char* GetKindName(char* text, int64_t size) const override
+    {
+        return CopyKindName(text, size, "UserDict");
+    }
     // An empty text.
     const char* GetText(int64_t& length) override;
     bool SearchesAtOnce() const override { return true; }

@@ -2,6 +2,7 @@
 
 #include "handwriting/imaging/ImagingOutput.h"
 #include "handwriting/imaging/RunningStat.h"
+#include "util/files/ReplacementFile.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -195,5 +196,5 @@ int writeSegmentDatabase(const KDL& db, const QString& path)
         if (writeKanjiSegments(db.sets[i], file) != 0)
             return kSegmentDbShort;
     }
-    return file.commit() ? 0 : kSegmentDbShort;
+    return commitSaveFile(file) ? 0 : kSegmentDbShort;
 }

@@ -15,6 +15,7 @@
 #include "study/jlpt/WordListData.h"
 #include "util/process/Defaults.h"
 #include "util/text/CStrings.h"
+#include "util/text/CharClasses.h"
 
 namespace {
 
@@ -38,8 +39,9 @@ std::optional<QString> jlptDecoded(QByteArrayView bytes)
     return createCFStringFromBytes(bytes.data(), bytes.size(), JLPT::kEncoding);
 }
 
-// Where the key's longest prefix first occurs in the line, and whether the whole key does so
-// at the line's start or after a separator byte (what counts as finding the word).
+// Where the whole key first occurs in the line at the start of a character, at the line's
+// start or after a separator byte: what counts as finding the word. A match inside a
+// character (a trail byte that reads as a letter) is none.
 struct JLPTLineMatch {
     int64_t position = -1;
     int64_t length = 0;
@@ -48,14 +50,15 @@ struct JLPTLineMatch {
 
 JLPTLineMatch matchInLine(const std::string& line, const std::string& key)
 {
-    JLPTLineMatch match;
-    const char* found = findLongestMatchSJIS(line.c_str(), key.c_str(), &match.length);
-    if (!found)
-        return {};
-    match.position = found - line.c_str();
-    match.wordFound = match.length == static_cast<int64_t>(key.size())
-        && (match.position == 0 || isSeparatorChar(static_cast<uint8_t>(found[-1])));
-    return match;
+    const char* character = line.c_str();
+    for (size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1)) {
+        const char* const match = line.c_str() + at;
+        while (character < match)
+            character = nextSJISChar(character);
+        if (character == match && (at == 0 || isSeparatorChar(static_cast<uint8_t>(match[-1]))))
+            return { static_cast<int64_t>(at), static_cast<int64_t>(key.size()), true };
+    }
+    return {};
 }
 
 QByteArrayView withoutLeadingTab(QByteArrayView line)
@@ -285,22 +288,19 @@ int32_t JLPT::FindWord(const QString& word, int* level)
     const std::string key = jlptKeyBytes(word);
     if (key.empty())
         return -1;
-    int64_t bestLength = 0;
-    int32_t bestWord = -1;
+    int32_t wordLine = -1;
     ScanLines([&](int32_t number, QByteArrayView line) {
-        const JLPTLineMatch match = matchInLine(line.toByteArray().toStdString(), key);
-        if (match.length > bestLength || match.wordFound) {
-            bestLength = match.length;
-            bestWord = number;
-        }
-        return !match.wordFound;
+        if (!matchInLine(line.toByteArray().toStdString(), key).wordFound)
+            return true;
+        wordLine = number;
+        return false;
     });
-    const int found = LevelOfWord(bestWord);
+    const int found = LevelOfWord(wordLine);
     if (found < 0)
         return -1;
     if (level)
         *level = found;
-    return bestWord - mLevelStarts[static_cast<size_t>(found)];
+    return wordLine - mLevelStarts[static_cast<size_t>(found)];
 }
 
 int32_t JLPT::CountHits(const std::string& key, CStyleTextHandler* output)
@@ -493,11 +493,7 @@ int32_t JLPT::WordCountOfLevel(int level) const
 
 const char* JLPT::GetKindName(char* text, int64_t size) const
 {
-    if (!text)
-        return nullptr;
-    if (size > 0)
-        std::snprintf(text, static_cast<size_t>(size), "%s", "JLPT");
-    return text;
+    return CopyKindName(text, size, "JLPT");
 }
 
 bool JLPT::ReadsViewerRanges() const

@@ -89,8 +89,8 @@ public:
     // goes to 0 and the filter becomes the current one. The count.
     virtual int32_t FilterWords(const JLPTFilter& filter);
     // The number within its level of the first line holding the word whole at its start or
-    // after a separator, else of the first line sharing the word's longest prefix; the level
-    // index through level (may be null). -1 when nothing matched.
+    // after a separator (never from inside a character); the level index through level (may be
+    // null). -1 when no line holds the word.
     virtual int32_t FindWord(const QString& word, int* level = nullptr);
     // The lines of words first .. first + count (count + 1 lines, each ending in CR) into
     // buffer (size bytes, NUL-terminated), stopping before a line that would not fit: the bytes

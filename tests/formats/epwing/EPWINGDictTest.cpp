@@ -131,7 +131,7 @@ TEST(EPWINGDict, FindsHeadwordRows)
     Result root {};
     ASSERT_TRUE(eat.rows->GetRow(0, root));
     EXPECT_EQ(root.items, 1);
-    EXPECT_EQ(root.fitLen, int8_t(0xFF));
+    EXPECT_EQ(root.fitLen, Result::kWholeKeyFit); // the book matched the whole query
     EXPECT_EQ(eat.rows->GetLevel(), 3);
     // The child row's place is a link target whose text the dictionary reads.
     Result child {};

@@ -35,6 +35,25 @@ TEST(BjrdConversion, Utf16SourceBecomesMjrdLines)
         (std::vector<std::string> { "jr-bjrd.dsl", "jr-bjrd.utf8" }));
 }
 
+// The UTF-8 copy has a name of its own: a file the user keeps as "<source>.tmp" stays as it
+// was, whether the conversion succeeds or the output cannot be written.
+TEST(BjrdConversion, AUsersFileNamedAfterTheSourceIsLeftAlone)
+{
+    TempDir folder;
+    const auto source = folder.file("jr-bjrd.dsl");
+    writeFile(source, "\xFF\xFE" + utf16Bytes(kBjrdText, false));
+    writeFile(folder.file("jr-bjrd.dsl.tmp"), "the user's own notes\n");
+    ASSERT_EQ(
+        convertBjrdFile(source.c_str(), folder.file("jr-bjrd.utf8").c_str()), BjrdConversion::kOK);
+    EXPECT_EQ(readFile(folder.file("jr-bjrd.utf8")), kMjrdLines);
+    EXPECT_EQ(readFile(folder.file("jr-bjrd.dsl.tmp")), "the user's own notes\n");
+    EXPECT_EQ(convertBjrdFile(source.c_str(), folder.file("no-folder/out.utf8").c_str()),
+        BjrdConversion::kCannotOpen);
+    EXPECT_EQ(folderEntryNames(folder.path()),
+        (std::vector<std::string> { "jr-bjrd.dsl", "jr-bjrd.dsl.tmp", "jr-bjrd.utf8" }));
+    EXPECT_EQ(readFile(folder.file("jr-bjrd.dsl.tmp")), "the user's own notes\n");
+}
+
 TEST(BjrdConversion, Utf8SourceWithCarriageReturns)
 {
     std::string text = kBjrdText;

@@ -59,6 +59,7 @@ TEST(WordIndexFormat, HeaderIsOneLineOf256Bytes)
     header.encoding = "EUC-JP";
     header.catItems = 788;
     header.catLen = 13519;
+    header.version = 2;
     const auto bytes = formatWordIndexHeader(header);
     ASSERT_TRUE(bytes);
     const std::string text(bytes->data(), bytes->size());

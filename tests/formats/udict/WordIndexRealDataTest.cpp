@@ -70,7 +70,7 @@ TEST(WordIndexRealData, BuildsLoadsAndSearchesEnamdict)
         index.add("index", readFile(indexPath));
         std::cout << "digest source " << source.hex() << "\ndigest index " << index.hex() << "\n";
         if (source.hex() == "124d44d0e7f582db0194ac625fd68c9a") {
-            EXPECT_EQ(index.hex(), "6a416a51e5b2bfd1b1591d8fc17d71bd");
+            EXPECT_EQ(index.hex(), "096fcb1b100085f830523ed9827bf0f3");
         }
     }
 

@@ -1,6 +1,7 @@
 // Building, loading and searching the word index of small universal dictionaries.
 
 #include "formats/udict/UDict.h"
+#include "formats/udict/WordIndexFormat.h"
 
 #include "UDictTestSupport.h"
 #include "WordIndexTestSupport.h"
@@ -38,6 +39,17 @@ std::string bigEndian32(uint32_t value)
         static_cast<char>(value >> 8), static_cast<char>(value) };
 }
 
+// The UTF-8 text in the encoding.
+std::string encodedText(const std::string& utf8, CFStringEncoding encoding)
+{
+    std::string text(utf8.size() * 2, '\0');
+    int64_t written = 0;
+    cfStringToBytes(QString::fromUtf8(utf8), text.data(), static_cast<int64_t>(text.size()),
+        encoding, &written);
+    text.resize(static_cast<size_t>(written));
+    return text;
+}
+
 std::string record(const std::string& key, std::vector<uint32_t> offsets)
 {
     std::string bytes { static_cast<char>(key.size()), static_cast<char>(offsets.size() >> 8),
@@ -56,7 +68,7 @@ TEST(WordIndex, WritesTheFileByteForByte)
     const auto dict = indexedDict(folder, "words.txt", "cat dog\ndog\n");
     std::string expected
         = "dictSize=12  entries=2  words=3 headwords=3 maxEntryLen=8 maxCount=1 "
-          "maxWordLen=3 doubles=0 encoding=UTF-8 version=2 catItems==1 catLen==8\n";
+          "maxWordLen=3 doubles=0 encoding=UTF-8 version=3 catItems==1 catLen==8\n";
     expected.resize(255, ' ');
     expected += '\n';
     // The catalog record: L 5, C 2, ";;;;;", then one item for the first record.
@@ -92,22 +104,22 @@ TEST(WordIndex, IndexBytesMatchTheRecordedDigests)
         { "words.txt", DictKind::Universal,
             "cat \u043A\u043E\u0448\u043A\u0430; \u043A\u043E\u0442\ndog\nhot dog\n"
             "the cat, the dog\nab ab ab\n",
-            "f187e3056505de89310782c5b9482943" },
+            "317329901c329b071d0df35ba5829dbb" },
         { "words.dsl8", DictKind::Dsl8,
             "cat [ref]dog[/ref] [c brown]mouse[/c]\r\rdog [*]a dog[/*] pup\r\r"
             "[b]bird[/b] [c brown]note\r\r",
-            "0bea13bd73228be782ed4144259565fc" },
+            "2d2179d47126fac9b16a90f3b65d8c86" },
         { "words.xdxf", DictKind::Xdxf,
-            "<xdxf>\n<ar><k>black cat</k> cat</ar>\n<ar><k>dog</k> hound</ar>\n", "d75a80cb3cd025b9391fc06756712c43" },
+            "<xdxf>\n<ar><k>black cat</k> cat</ar>\n<ar><k>dog</k> hound</ar>\n", "c40cd6f4ca91ecf95c2b380221b652a6" },
         { "eiji-test.txt", DictKind::Eiji,
             "cat : \u732B\uFF5B\u306D\u3053\u30FB\u3061\u3083\u3093\uFF5D\n"
             "dog : \u72AC\uFF5B\u3044\u306C\uFF5D\n",
-            "c65fae3a3091b3ac7b1edccbbba17f36" },
+            "91ec107fa5a6a430bf1efc173b515fdd" },
         { "examples.utf", DictKind::Examples,
             "A: \u732B\u304C\u597D\u304D\tI like cats.\nB: \u732B \u597D\u304D\n"
             "A: \u72AC\tA dog.\n",
-            "605059dacd6361b0c4178f982a79aa1e" },
-        { "many.txt", DictKind::Universal, many, "5593c430029e0bf17997582fc17e5703" },
+            "bbe4726269407c8f43688e34b8b7bcc1" },
+        { "many.txt", DictKind::Universal, many, "e866f9a1de50ea065c2ca7c1afab6635" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -264,12 +276,7 @@ TEST(WordIndex, TextNamedAsUtf8IsReadInTheEncodingItHoldsOrItsStrayEntriesReport
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir folder;
-        std::string text(words.size() * 2, '\0');
-        int64_t written = 0;
-        cfStringToBytes(QString::fromUtf8(words), text.data(), static_cast<int64_t>(text.size()),
-            c.written, &written);
-        text.resize(static_cast<size_t>(written));
-        text += c.extra;
+        const std::string text = encodedText(words, c.written) + c.extra;
         MessageCapture messages;
         const auto dict = indexedDict(
             folder, c.file, text, DictKind::Universal, DictLanguage::Japanese, DictLanguage::English);
@@ -295,6 +302,56 @@ TEST(WordIndex, TextNamedAsUtf8IsReadInTheEncodingItHoldsOrItsStrayEntriesReport
         ASSERT_TRUE(reopened.LoadIndex());
         EXPECT_EQ(reopened.GetEncoding(), c.read);
         EXPECT_TRUE(again.lines().isEmpty()) << again.lines().join('\n').toStdString();
+    }
+}
+
+// An index written before files named as UTF-8 were checked for the text they hold: as UTF-8
+// it may lack every row that did not decode, so it is built again; in any other encoding it
+// stays, byte for byte.
+TEST(WordIndex, AnIndexBuiltAsUtf8BeforeTheTextWasCheckedIsBuiltAgain)
+{
+    const std::string words = "\xE7\x8A\xAC\tdog\nowl\tbird\n"; // 犬
+    const struct {
+        const char* file;
+        CFStringEncoding written;
+        const char* recorded; // the old index's encoding
+        bool rebuilt;
+    } cases[] = {
+        { "euc.u8", Encoding::EUCJP, "UTF-8", true },
+        { "plain.txt", Encoding::UTF8, "UTF-8", true },
+        { "euc2.u8", Encoding::EUCJP, "EUC-JP", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir folder;
+        const std::string text = encodedText(words, c.written);
+        indexedDict(folder, c.file, text, DictKind::Universal, DictLanguage::Japanese,
+            DictLanguage::English);
+        // The index as the earlier build left it: version 2, the encoding it read the text in.
+        const auto indexPath = folder.file(std::string(c.file) + ".idxn");
+        std::string index = readFile(indexPath);
+        ParsedWordIndexHeader old = parseWordIndexHeader(index.data(), WordIndex::kHeaderSize);
+        ASSERT_EQ(old.fields, 12);
+        old.header.version = 2;
+        old.header.encoding = c.recorded;
+        const auto header = formatWordIndexHeader(old.header);
+        ASSERT_TRUE(header);
+        index.replace(0, header->size(), header->data(), header->size());
+        writeFile(indexPath, index);
+
+        UDict reopened(folder.file(c.file).c_str(), DictKind::Universal);
+        reopened.SetTextEncoding(Encoding::UTF8);
+        reopened.SetLanguages(DictLanguage::Japanese, DictLanguage::English);
+        RecordingProgress progress;
+        ASSERT_EQ(reopened.MakeIndex(&progress), 1);
+        EXPECT_EQ(readFile(indexPath) != index, c.rebuilt);
+        EXPECT_EQ(headwordRow(reopened, QString::fromUtf8("\xE7\x8A\xAC")).items, 1);
+        EXPECT_EQ(reopened.GetEncoding(), c.written);
+        if (c.rebuilt) {
+            const std::string again = readFile(indexPath);
+            EXPECT_EQ(parseWordIndexHeader(again.data(), WordIndex::kHeaderSize).header.version,
+                WordIndex::kVersion);
+        }
     }
 }
 

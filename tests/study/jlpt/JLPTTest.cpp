@@ -161,8 +161,11 @@ TEST_F(JLPTTest, FindWordAndSearchFindTheWordsLine)
     EXPECT_EQ(level, 3);
     EXPECT_EQ(jlpt->FindWord(u"ほ123"_s, &level), 123 - 90);
     EXPECT_EQ(level, 2);
-    // Found whole in no line: the first line sharing its longest prefix ("本7").
-    EXPECT_EQ(jlpt->FindWord(u"本7はない"_s, &level), 7);
+    // A word in no line, or whose bytes occur only from inside a character (テ's second byte
+    // reads as "e"), is not found: a line that merely shares its beginning is no answer.
+    for (const QString& missing : { u"本7はない"_s, u"e2"_s, u"zzzqqq"_s })
+        EXPECT_EQ(jlpt->FindWord(missing), -1) << missing.toStdString();
+    EXPECT_EQ(jlpt->FindWord(u"本7"_s, &level), 7);
     EXPECT_EQ(level, 3);
     EXPECT_EQ(jlpt->FindWord(u"ぽ"_s), -1);
     EXPECT_EQ(jlpt->FindWord(QString()), -1);

@@ -7,6 +7,7 @@
 #include "handwriting/imaging/StrokeExtraction.h"
 #include "handwriting/imaging/gui/BitmapView.h"
 #include "handwriting/imaging/gui/KanjiPicture.h"
+#include "util/files/ReplacementFile.h"
 #include "util/process/Progress.h"
 
 #include <QImage>
@@ -76,5 +77,5 @@ int buildSegmentDatabase(const SegmentBuildInput& input, const QString& path, CP
         if (progress)
             progress->SetValue(static_cast<float>(kanji + 1));
     }
-    return file.commit() ? 0 : kSegmentDbCannotOpen;
+    return commitSaveFile(file) ? 0 : kSegmentDbCannotOpen;
 }
