@@ -178,6 +178,30 @@ BrowserPane::DownloadHook& downloadHook()
     return hook;
 }
 
+// The profile's downloads reach the hook once each, whichever page began them. Not through
+// the panes: a download the engine starts again after its page was closed has no page, and
+// asking such a request for its page crashes the web engine.
+void routeDownloadsOf(QWebEngineProfile& profile)
+{
+    static const char* const kRouted = "yomiraDownloadsRouted";
+    if (profile.property(kRouted).toBool())
+        return;
+    profile.setProperty(kRouted, true);
+    QObject::connect(&profile, &QWebEngineProfile::downloadRequested, &profile,
+        [](QWebEngineDownloadRequest* request) {
+            // A page's own saving belongs to the pane that asked for it.
+            if (request->isSavePageDownload())
+                return;
+            if (const BrowserPane::DownloadHook& hook = downloadHook()) {
+                hook(request);
+                return;
+            }
+            qCWarning(lcBrowser).noquote()
+                << "No download list: the download of" << request->url().toString() << "is refused";
+            request->cancel();
+        });
+}
+
 } // namespace
 
 BrowserPane::BrowserPane(Document& document)
@@ -395,8 +419,9 @@ void BrowserPane::connectPage()
             qCInfo(lcBrowser) << "the page was not printed";
         mPrinter.reset();
     });
+    routeDownloadsOf(*page->profile());
     connect(page->profile(), &QWebEngineProfile::downloadRequested, this,
-        &BrowserPane::downloadRequested);
+        &BrowserPane::pageSaveRequested);
     connect(page, &QWebEnginePage::iconChanged, this, [this](const QIcon& icon) {
         showFavicon(icon);
         registerPageIcon(icon);
@@ -817,20 +842,12 @@ void BrowserPane::savePage(const QString& path, const QString& type, SaveResult 
                             : QWebEngineDownloadRequest::SingleHtmlSaveFormat);
 }
 
-void BrowserPane::downloadRequested(QWebEngineDownloadRequest* request)
+void BrowserPane::pageSaveRequested(QWebEngineDownloadRequest* request)
 {
-    if (!fWebView || request->page() != fWebView->page())
+    // Only a saving this pane waits for has a page to ask for.
+    if (!request->isSavePageDownload() || !mPendingSave || !fWebView
+        || request->page() != fWebView->page())
         return;
-    if (!request->isSavePageDownload() || !mPendingSave) {
-        if (const DownloadHook& hook = downloadHook()) {
-            hook(request);
-            return;
-        }
-        request->cancel();
-        setStatus(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Downloads are not available yet: %1"))
-                      .arg(request->downloadFileName()));
-        return;
-    }
     connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, request] {
         if (!request->isFinished() || !mPendingSave)
             return;

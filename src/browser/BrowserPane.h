@@ -99,8 +99,8 @@ public:
     // Detaches from the view and stops loading before the document goes.
     void takeOffDuty();
 
-    // Where downloads other than the page's own saving go (the download centre sets it);
-    // without it they are refused with a status line.
+    // Where downloads other than the page's own saving go (the download centre sets it), once
+    // each, also when their page is gone; without it they are refused.
     using DownloadHook = std::function<void(QWebEngineDownloadRequest*)>;
     static void setDownloadHook(DownloadHook hook);
     // The window opened last for a page's or a click's new-window request.
@@ -297,7 +297,7 @@ private:
     // The zoom within the bounds, stored under textZoomKey.
     void setTextZoom(qreal factor);
     void connectPage();
-    void downloadRequested(QWebEngineDownloadRequest* request);
+    void pageSaveRequested(QWebEngineDownloadRequest* request);
     void setReloadButtonStops(bool stops);
     void loadingChanged(const QWebEngineLoadingInfo& info);
     // A load that ended with the page shown.

@@ -14,6 +14,7 @@
 #include "formats/stardict/DictdToStarDict.h"
 #include "engine/dict/TextFileConversion.h"
 #include "formats/stardict/StarDict.h"
+#include "formats/udict/DslLayout.h"
 #include "japanese/EncodingDetection.h"
 #include "japanese/FileEncodingConversion.h"
 #include "kanji/KanjiDict.h"
@@ -294,6 +295,15 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
         }
         if (!copyIntoPlace(source, destination))
             return false;
+    }
+    if (dictKindFromFileName(bytes(destination).constData()) == DictKind::Dsl8) {
+        // Read the same whatever its line ends and blank lines.
+        std::string error;
+        if (!normaliseDslLayoutFile(bytes(destination).toStdString(), &error)) {
+            qCWarning(lcDictSet) << "Could not lay out" << destination << error.c_str();
+            failAlert(destination);
+            return false;
+        }
     }
     dropInstalled(destination);
 

@@ -52,6 +52,11 @@ int showInstallFailureAlert(const char* path, const char* detail)
         { AlertStyle::Informational, message, { yomiraText(QT_TRANSLATE_NOOP("Yomira", "OK")) } });
 }
 
+void showInstallRefusal(const QString& path, const char* reason)
+{
+    showInstallFailureAlert(path.toUtf8().constData(), yomiraText(reason).toUtf8().constData());
+}
+
 int confirmInstallDictionary(const char* path)
 {
     const QString filled

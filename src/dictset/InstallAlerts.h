@@ -12,6 +12,9 @@
 void showInstallSuccessAlert(const char* path);
 // The detail, when given, follows the message after a blank.
 int showInstallFailureAlert(const char* path, const char* detail);
+// The failure alert of a file not installed, with the reason (translated in "Yomira"): the
+// installers tell every refusal the dictionary service does not.
+void showInstallRefusal(const QString& path, const char* reason);
 int confirmInstallDictionary(const char* path);
 // 0 without an alert for a null or empty path.
 int confirmReplaceDictionary(const char* path);

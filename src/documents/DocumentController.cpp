@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMimeDatabase>
@@ -23,6 +24,7 @@
 #include "documents/Translator.h"
 #include "documents/viewer/TextViewer.h"
 #include "engine/prefs/WordListServices.h"
+#include "util/files/FileManagerUtils.h"
 #include "util/process/UiBridge.h"
 #include "util/text/StringUtils.h"
 
@@ -317,7 +319,10 @@ void DocumentController::openFile(const QString& path, CFStringEncoding encoding
     else if (isOneOf(extension, { "webarchive", "mhtml", "mht" }))
         type = kWebArchive;
     else if (isOneOf(extension, { "zip" })) {
-        ZipExtractor::current()->runUnzipThread(path, folder);
+        // Into a new folder of its own: never over the files beside the archive.
+        if (const std::optional<QString> own = FileManagerAdditions::makeUniqueFilePath(
+                QDir(folder).filePath(QFileInfo(path).completeBaseName())))
+            ZipExtractor::current()->runUnzipThread(path, *own);
         return;
     } else if (!isOneOf(extension, { "dz" })) {
         if (isOneOf(extension, { "pdf" })) {

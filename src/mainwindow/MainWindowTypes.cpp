@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindowTypes.h"
 
 #include "browser/WebBrowser.h"
+#include "dictset/InstallAlerts.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "mainwindow/YomiraDocument.h"
@@ -11,7 +12,13 @@ void registerMainWindowTypes(DocumentController& controller)
     using namespace DocumentTypes;
     controller.registerType(kYomira, [] {
         auto main = std::make_unique<YomiraDocument>();
-        main->installJLPTAudioArchive = [](const QString& path) { installJLPTAudioArchive(path); };
+        main->installJLPTAudioArchive = [](const QString& path) {
+            if (!installJLPTAudioArchive(path))
+                showInstallRefusal(path,
+                    QT_TRANSLATE_NOOP("Yomira",
+                        "JLPT recordings are installed from a zip archive whose name holds "
+                        "\"jlptaudio\", into a data folder that can be written."));
+        };
         return main;
     });
     for (const QString& type : { kHtml, kWebArchive })

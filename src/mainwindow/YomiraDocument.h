@@ -475,7 +475,7 @@ public:
     // --- Installing a dictionary from a file (YomiraDocumentInstall.cpp) ---
     // File > Install Dictionary...: the install panel with the encoding accessory set to Auto
     // detect; the chosen file is installed on a worker (dictionaryInstallFinished tells the
-    // end), except that a name holding "jlpt" goes to installJLPTAudioArchive.
+    // end), except that a zip of JLPT recordings goes to installJLPTAudioArchive.
     void newDict();
     // The panel's list: folders and files that sniff as installable dictionaries, inside an
     // EPWING book only its catalog file, nothing of the program's data folder.

@@ -49,7 +49,7 @@ void YomiraDocument::newDict()
     panel.hide();
     if (path.isEmpty())
         return;
-    if (path.contains(QLatin1String("jlpt"), Qt::CaseInsensitive)) {
+    if (holdsJLPTRecordings(path)) {
         showJLPTAudioNote(false);
         if (installJLPTAudioArchive)
             installJLPTAudioArchive(path);

@@ -213,6 +213,39 @@ TEST_F(ArchiveInstall, MalformedArchivesInstallNothingOutsideTheirFolder)
     EXPECT_EQ(listed(), std::vector<std::string> { "words.txt" });
 }
 
+// A packed download is unpacked apart and installed, the browser's ".xdxf.gz" (kept packed as
+// the server sent it) as well as an EDICT ".gz"; a file of the unpacked name in the downloads
+// folder stays the user's, and nothing is added there.
+TEST_F(ArchiveInstall, PackedDownloadsUnpackApartAndInstall)
+{
+    writeFile(mWork.file("edict"), eucJp("猫 [ねこ] /cat/\n犬 [いぬ] /dog/\n"));
+    writeFile(mWork.file("words.xdxf"), smallXdxf());
+    for (const char* name : { "edict", "words.xdxf" }) {
+        ASSERT_TRUE(gzipFile(mWork.file(name)));
+        fs::copy_file(mWork.file(std::string(name) + ".gz"), mDownloads.file(std::string(name) + ".gz"));
+    }
+    writeFile(mDownloads.file("edict"), "the user's own file\n");
+    DownloadInstaller downloads(center());
+    const struct {
+        const char* url;
+        const char* path;
+        const char* installed;
+    } cases[] = {
+        { "http://ftp.edrdg.org/pub/Nihongo/edict.gz", "edict.gz", "edict" },
+        { "http://downloads.sourceforge.net/xdxf/words.xdxf.gz", "words.xdxf.gz", "words.xdxf" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(downloads.handleDictionary(QUrl(c.url), qpath(mDownloads.file(c.path))))
+            << c.url;
+        EXPECT_TRUE(fs::exists(dicts() / c.installed)) << c.url;
+    }
+    EXPECT_EQ(readFile(dicts() / "words.xdxf"), smallXdxf());
+    EXPECT_EQ(readFile(mDownloads.file("edict")), "the user's own file\n");
+    EXPECT_EQ(folderEntryNames(mDownloads.path()),
+        (std::vector<std::string> { "edict", "edict.gz", "words.xdxf.gz" }));
+    EXPECT_EQ(center().countDicts(), 2);
+}
+
 TEST_F(ArchiveInstall, DownloadsAreRecognisedByPageNameAndHost)
 {
     writeFile(mDownloads.file("edict.gz"), "");

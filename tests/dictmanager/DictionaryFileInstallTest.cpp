@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <string>
 
-
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "ArchiveTools.h"
-#include "dictmanager/archive/DictNfo.h"
 #include "DictCenterSupport.h"
+#include "dictmanager/archive/DictNfo.h"
+#include "formats/stardict/StarDictTestSupport.h"
 #include "support/TestSupport.h"
 
 using namespace yomira::test;
@@ -30,14 +32,14 @@ protected:
 
 TEST_F(DictionaryFileInstall, TextFilesAreNamedAndConvertedByTheirEncoding)
 {
-    // "x.dsl" in UTF-16 becomes "x.dsl8" beside it and is installed as UTF-8.
+    // "x.dsl" in UTF-16 becomes "x.dsl8" (made apart) and is installed as UTF-8.
     writeFile(mDownloads.file("animals.dsl"),
         "\xFF\xFE"
             + utf16Bytes("#NAME \"Animals\"\r\n#INDEX_LANGUAGE \"English\"\r\n"
                          "#CONTENTS_LANGUAGE \"Russian\"\r\n\r\ncat\r\n\t[m1]кошка[/m]\r\n",
                 false));
     ASSERT_TRUE(install(mDownloads.file("animals.dsl")));
-    EXPECT_TRUE(fs::exists(mDownloads.file("animals.dsl8")));
+    EXPECT_FALSE(fs::exists(mDownloads.file("animals.dsl8"))) << "nothing left beside";
     EXPECT_NE(readFile(dicts() / "animals.dsl8").find("кошка"), std::string::npos);
 
     // A name of no kind in EUC-JP takes the extension "euc".
@@ -92,6 +94,62 @@ TEST_F(DictionaryFileInstall, BrokenAndRefusedFilesInstallNothing)
     }
     EXPECT_FALSE(fs::exists(mDownloads.file("edict"))) << "no half-unpacked file";
     EXPECT_EQ(readFile(dicts() / "edict"), "installed before\n");
+    EXPECT_EQ(center().countDicts(), 0);
+}
+
+// Packed as the repositories pack them, the kinds the installers take install from the chosen
+// file; nothing is made beside it, and the user's own file of the unpacked name stays.
+TEST_F(DictionaryFileInstall, PackedFilesInstallAndLeaveNothingBesideTheChosenOne)
+{
+    const TempDir work;
+    for (const char* name : { "stardict-mini", "stardict-two" })
+        writeStarDict(work.file(name), name, { { "cat", "koshka" }, { "dog", "sobaka" } });
+    ASSERT_TRUE(makeTar(mDownloads.file("stardict-mini.tar.gz"), work.path(), { "stardict-mini" }));
+    ASSERT_TRUE(makeTar(mDownloads.file("stardict-two.tar"), work.path(), { "stardict-two" }));
+    writeFile(work.file("edict"), eucJp("猫 [ねこ] /cat/\n犬 [いぬ] /dog/\n"));
+    ASSERT_TRUE(gzipFile(work.file("edict")));
+    fs::copy_file(work.file("edict.gz"), mDownloads.file("edict.gz"));
+    writeFile(mDownloads.file("edict"), "the user's own file\n");
+    writeFile(mDownloads.file("words.dsl"),
+        "\xFF\xFE" + utf16Bytes("#NAME \"Words\"\r\n\r\ncat\r\n\tkoshka\r\n", false));
+
+    const struct {
+        const char* chosen;
+        fs::path installed;
+    } cases[] = {
+        { "stardict-mini.tar.gz", dicts() / "stardict/stardict-mini/stardict-mini.ifo" },
+        { "stardict-two.tar", dicts() / "stardict/stardict-two/stardict-two.ifo" },
+        { "edict.gz", dicts() / "edict" },
+        { "words.dsl", dicts() / "words.dsl8" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(install(mDownloads.file(c.chosen))) << c.chosen;
+        EXPECT_TRUE(fs::exists(c.installed)) << c.chosen;
+    }
+    EXPECT_EQ(folderEntryNames(mDownloads.path()),
+        (std::vector<std::string> {
+            "edict", "edict.gz", "stardict-mini.tar.gz", "stardict-two.tar", "words.dsl" }));
+    EXPECT_EQ(readFile(mDownloads.file("edict")), "the user's own file\n");
+    EXPECT_EQ(center().countDicts(), 4);
+    EXPECT_TRUE(waitUntil([] {
+        return QDir(QDir::tempPath())
+            .entryList({ QStringLiteral("yomira-unpack-*") }, QDir::Dirs)
+            .isEmpty();
+    })) << "the unpacked copies go once installed";
+}
+
+// Files no installer takes are refused with the reason.
+TEST_F(DictionaryFileInstall, EveryRefusalSaysWhy)
+{
+    writeFile(mDownloads.file("empty-dict.tar"), std::string(10240, '\0'));
+    writeFile(mDownloads.file("broken-dict.tar.gz"), "not gzip data");
+    for (const char* name : { "empty-dict.tar", "broken-dict.tar.gz" }) {
+        bridge->alerts.clear();
+        EXPECT_FALSE(install(mDownloads.file(name))) << name;
+        ASSERT_EQ(bridge->alerts.size(), 1U) << name;
+        EXPECT_TRUE(bridge->messages().front().startsWith(QStringLiteral("Fail to install")))
+            << bridge->messages().front().toStdString();
+    }
     EXPECT_EQ(center().countDicts(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveTools.h"
+#include "dictmanager/archive/ZipTestFiles.h"
 #include "support/TestSupport.h"
 
 using namespace yomira::test;
@@ -36,6 +37,12 @@ TEST(DictionarySniffing, KindsByNameAndContent)
         { "photo.jpg", kNoDictionary },
         { "photo.jpg.gz", kNoDictionary },
         { "eng-rus.tar.bz2", kNoDictionary },
+        // Tars by the same words whatever packs them; DSL files packed too.
+        { "stardict-foo-2.4.2.tar.gz", DictKind::StarDict },
+        { "stardict-foo.tar", DictKind::StarDict },
+        { "comn_dict_eng-rus.tar", DictKind::Xdxf },
+        { "x.dsl.gz", DictKind::Unknown },
+        { "eng-rus.tar.gz", kNoDictionary },
     };
     for (const auto& c : cases)
         EXPECT_EQ(sniffDictionaryKind(qpath(work.file(c.name))), c.kind) << c.name;
@@ -65,4 +72,28 @@ TEST(DictionarySniffing, StarDictFoldersAndCatalogs)
     EXPECT_TRUE(hasCatalogsFile(qpath(work.file("book"))));
     EXPECT_FALSE(hasCatalogsFile(qpath(work.file("book/catalogs"))));
     EXPECT_FALSE(catalogsPath(qpath(work.file("sd"))));
+}
+
+// JLPT recordings are told by what the archive holds, not by its name.
+TEST(DictionarySniffing, JLPTRecordingsByTheirLevelFolders)
+{
+    TempDir work;
+    const struct {
+        const char* name;
+        std::vector<ZipItem> entries;
+        bool recordings;
+    } cases[] = {
+        { "words.zip", { { "JLPT 4/", "" }, { "JLPT 4/JE (1000).mp3", "sound" } }, true },
+        { "jlptaudio3.zip", { { "JLPT 3/JE (1).mp3", "sound" } }, true },
+        { "jlpt-vocabulary.zip", { { "edict", "猫 [ねこ] /cat/" } }, false },
+        { "jlptaudio4.zip", { { "JLPT 4/a.mp3", "sound" }, { "readme.txt", "x" } }, false },
+        { "jlptaudio5.zip", { { "sub/JLPT 5/a.mp3", "sound" } }, false },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeZip(work.file(c.name), c.entries)) << c.name;
+        EXPECT_EQ(holdsJLPTRecordings(qpath(work.file(c.name))), c.recordings) << c.name;
+    }
+    writeFile(work.file("jlptaudio.txt"), "JLPT 4/");
+    EXPECT_FALSE(holdsJLPTRecordings(qpath(work.file("jlptaudio.txt"))));
+    EXPECT_FALSE(holdsJLPTRecordings(qpath(work.file("missing.zip"))));
 }

@@ -130,7 +130,7 @@ TEST_F(InstallCommand, EdictGzChosenWithAutoDetectIsUnpackedInstalledAndFound)
     ASSERT_TRUE(finished.wait(60000) || !finished.isEmpty());
     EXPECT_TRUE(finished.front().front().toBool());
 
-    EXPECT_TRUE(fs::exists(mDownloads.file("edict"))) << "unpacked beside itself";
+    EXPECT_FALSE(fs::exists(mDownloads.file("edict"))) << "unpacked apart, nothing left beside";
     EXPECT_TRUE(fs::exists(mDownloads.file("edict.gz"))) << "the packed file stays";
     DictCenter& center = mSet->center();
     CZDict* edict = center.getDictByShortName("edict");

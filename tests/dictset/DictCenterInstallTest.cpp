@@ -86,6 +86,53 @@ TEST_F(CenterTest, InstallingADslFileConvertsItToUtf8AndListsIt)
     EXPECT_EQ(bridge->messages(), QStringList { "'foo.dsl8' dictionary is succesfully installed" });
 }
 
+// DSL files as they come (CR LF, LF or CR line ends, blank lines between the cards or none)
+// read the same once installed: each card's headword is found and shows its own article.
+TEST_F(CenterTest, ADslFileReadsTheSameWhateverItsLineEnds)
+{
+    const struct {
+        const char* name;
+        std::string lineEnd;
+        std::string between;
+    } layouts[] = {
+        { "crlf", "\r\n", "\r\n" },
+        { "crlf-packed", "\r\n", "" },
+        { "lf", "\n", "\n" },
+        { "cr", "\r", "" },
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const std::string& end = layout.lineEnd;
+        TempDir downloads;
+        const fs::path source = downloads.file(std::string(layout.name) + ".dsl8");
+        writeFile(source,
+            "#NAME \"Words\"" + end + "#INDEX_LANGUAGE \"English\"" + end + layout.between
+                + "cat" + end + "\t[m1]кошка[/m]" + end + layout.between + "dog" + end
+                + "\t[m1]собака[/m]" + end);
+        ASSERT_TRUE(center().installDict(qpath(source), {}, nullptr));
+        ASSERT_EQ(center().countDicts(), 1);
+        const struct {
+            const char* query;
+            const char* article;
+            const char* otherArticle;
+        } lookups[] = { { "cat", "кошка", "собака" }, { "dog", "собака", "кошка" } };
+        for (const auto& lookup : lookups) {
+            CStyleTextHandler output(0x1000, 100);
+            EXPECT_GT(center().doSearch(QString::fromUtf8(lookup.query), output, nullptr), 0)
+                << lookup.query;
+            const std::string text(output.GetText());
+            EXPECT_NE(text.find(lookup.article), std::string::npos) << lookup.query << ": " << text;
+            EXPECT_EQ(text.find(lookup.otherArticle), std::string::npos)
+                << lookup.query << ": " << text;
+            EXPECT_GT(center().owner().FindHeadwords(QString::fromUtf8(lookup.query), nullptr)
+                          .rowCount(),
+                0)
+                << lookup.query;
+        }
+        center().deleteDictAtIndex(0);
+    }
+}
+
 TEST_F(CenterTest, AnInstalledNameIsAPlainFileNameInTheDictsFolder)
 {
     TempDir downloads;

@@ -89,7 +89,7 @@ TEST(DocumentControllerRouting, EachFileGoesWhereItsExtensionNameAndSizeSay)
         { "link.webloc", 10, text, "read HTML document link.webloc" },
         { "notes.rtf", 10, text, "read RTF document notes.rtf" },
         { "saved.webarchive", 10, {}, "read Web archive saved.webarchive" },
-        { "pack.ZIP", 10, {}, "unzip pack.ZIP into %1" },
+        { "pack.ZIP", 10, {}, "unzip pack.ZIP into %1/pack" },
         // Never a word list, whatever its name says: straight to the type test.
         { "wordlist.dz", 10, {}, "system wordlist.dz" },
         { "book.pdf", 10, {}, "pdf book.pdf" },
@@ -118,6 +118,19 @@ TEST(DocumentControllerRouting, EachFileGoesWhereItsExtensionNameAndSizeSay)
         EXPECT_EQ(fakeLog().value(0), QString(c.expected).replace(u"%1"_s, environment.folder()));
         EXPECT_EQ(fakeLog().size(), 1) << fakeLog().join(u'|').toStdString();
     }
+}
+
+TEST(DocumentControllerRouting, AZipUnpacksIntoANewFolderOfItsOwn)
+{
+    RoutingEnvironment environment;
+    // The user's file of the archive's name, and a folder of it, stay as they are.
+    environment.file(QStringLiteral("findic"), 10, "mine");
+    QDir(environment.folder()).mkdir(QStringLiteral("findic-1"));
+    environment.controller().openFile(
+        environment.file(QStringLiteral("findic.zip"), 10), Encoding::UTF8);
+    EXPECT_EQ(fakeLog(),
+        QStringList {
+            QStringLiteral("unzip findic.zip into %1/findic-2").arg(environment.folder()) });
 }
 
 TEST(DocumentControllerRouting, TextDocumentsGetTheEncodingAndAWindowNamedAfterTheFile)

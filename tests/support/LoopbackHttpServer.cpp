@@ -111,6 +111,7 @@ void LoopbackHttpServer::serve(QTcpSocket* socket)
                 lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
     }
     Response response { 400, {}, "bad request" };
+    qsizetype cut = -1;
     if (requestLine.size() == 3) {
         const QString path = QUrl(QString::fromLatin1(requestLine[1])).path();
         mRequested.append(path);
@@ -119,6 +120,7 @@ void LoopbackHttpServer::serve(QTcpSocket* socket)
             return;
         response = responseFor(path);
         answerRange(response, headers);
+        cut = mCuts.value(path, -1);
     }
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
         + reasonOf(response.status) + "\r\n";
@@ -131,6 +133,8 @@ void LoopbackHttpServer::serve(QTcpSocket* socket)
         reply += "Content-Type: text/html; charset=utf-8\r\n";
     reply += "Content-Length: " + QByteArray::number(response.body.size())
         + "\r\nConnection: close\r\n\r\n";
+    if (cut >= 0)
+        response.body.truncate(cut);
     if (mPieceSize > 0) {
         socket->write(reply);
         sendPaced(socket, response.body);

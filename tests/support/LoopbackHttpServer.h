@@ -6,7 +6,7 @@
 // (QTest::qWaitFor) while a page loads. It keeps the requests' headers, answers "Range:
 // bytes=N-" with 206 and Content-Range (unless If-Range names another validator than the
 // response's ETag or Last-Modified, or ranges are switched off), and can send bodies in timed
-// pieces, so that a test can act in the middle of a transfer.
+// pieces, so that a test can act in the middle of a transfer, or cut them off.
 //
 //   LoopbackHttpServer server(fixtureFolder);
 //   ASSERT_TRUE(server.isListening());
@@ -46,6 +46,9 @@ public:
     void addRedirect(const QString& path, const QUrl& target);
     // A path whose requests are read and never answered (the connection stays open).
     void addSilentPath(const QString& path);
+    // The path's answers end after this many bytes of the body while the head announces the
+    // whole length: a transfer the server cuts off.
+    void cutAfter(const QString& path, qsizetype bytes) { mCuts.insert(path, bytes); }
     // The paths asked for so far, in order.
     QStringList requestedPaths() const { return mRequested; }
     // The headers of the requests so far, in order (names lower-cased).
@@ -72,6 +75,7 @@ private:
     QString mRoot;
     QHash<QString, Response> mResponses;
     QStringList mSilent;
+    QHash<QString, qsizetype> mCuts;
     QStringList mRequested;
     QList<QHash<QByteArray, QByteArray>> mRequestHeaders;
     bool mRangesServed = true;

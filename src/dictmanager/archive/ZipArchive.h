@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CProgressT;
 
@@ -39,6 +40,10 @@ int unzipFirstEntryToFile(const char* archivePath, const char* outputPath);
 // The name of the archive's first entry as the archive stores it (not made safe: callers reduce
 // it before using it in a path); nothing when the archive or its first entry cannot be read.
 std::optional<std::string> firstEntryName(const char* archivePath);
+
+// The names of the archive's first entries (at most `limit`) as the archive stores them (not
+// made safe); none when it cannot be read.
+std::vector<std::string> entryNames(const char* archivePath, size_t limit);
 
 // Every entry below the destination (made when missing) with its folders, existing files
 // replaced; stops at the first failing entry, or when the user cancels through the reporter

@@ -361,6 +361,20 @@ std::optional<std::string> firstEntryName(const char* archivePath)
     return entry.name;
 }
 
+std::vector<std::string> entryNames(const char* archivePath, size_t limit)
+{
+    std::vector<std::string> names;
+    const ArchiveCloser archive { archivePath ? unzOpen64(archivePath) : nullptr };
+    if (!archive.archive)
+        return names;
+    Entry entry;
+    for (int result = unzGoToFirstFile(archive.archive);
+         result == UNZ_OK && names.size() < limit && readEntry(archive.archive, entry) == UNZ_OK;
+         result = unzGoToNextFile(archive.archive))
+        names.push_back(entry.name);
+    return names;
+}
+
 int unzipAllWithProgress(const char* archivePath, const char* destinationPath, bool overwrite,
     const char* password, CProgressT* progress)
 {

@@ -43,6 +43,27 @@ QString partialFileOf(const DownloadHistoryItem& item)
     return !path.isEmpty() && isInDownloadWrapper(path) ? path : QString();
 }
 
+// The item's wrapper folder once nothing is left in it, also when the web engine removes its
+// file a moment later; a file that stays keeps it.
+void removeWrapperWhenEmpty(const DownloadHistoryItem& item, QObject& context)
+{
+    const QString partial = partialFileOf(item);
+    if (partial.isEmpty())
+        return;
+    const QString wrapper = QFileInfo(partial).path();
+    QDir().rmdir(wrapper);
+    QTimer::singleShot(DownloadCenter::kStatusIntervalMs, &context,
+        [wrapper] { QDir().rmdir(wrapper); });
+}
+
+// The item's unfinished file and its wrapper folder, which the download made.
+void removePartialFile(const DownloadHistoryItem& item, QObject& context)
+{
+    if (const QString partial = partialFileOf(item); !partial.isEmpty())
+        QFile::remove(partial);
+    removeWrapperWhenEmpty(item, context);
+}
+
 } // namespace
 
 DownloadCenter::DownloadCenter(QObject* parent)
@@ -114,6 +135,11 @@ DownloadHistoryItem DownloadCenter::downloadURL(const QUrl& url)
 
 void DownloadCenter::addBrowserDownload(QWebEngineDownloadRequest* request)
 {
+    for (const DownloadHistoryItem& listed : std::as_const(mDownloadItems)) {
+        if (auto* web = qobject_cast<WebTransfer*>(listed.download());
+            web && web->takeOver(request))
+            return;
+    }
     DownloadHistoryItem item;
     item.setRequest(request->url());
     item.setStartTime(QDateTime::currentDateTime());
@@ -212,10 +238,7 @@ void DownloadCenter::retryDownloadForItem(const DownloadHistoryItem& item)
         transfer->cancelDeletingPartial();
         transfer->deleteLater();
     }
-    if (const QString partial = partialFileOf(item); !partial.isEmpty()) {
-        QFile::remove(partial);
-        QDir().rmdir(QFileInfo(partial).path());
-    }
+    removePartialFile(item, *this);
     DownloadHistoryItem restarted = item;
     restarted.setResumeInfo({});
     startTransfer(restarted, {});
@@ -296,6 +319,9 @@ void DownloadCenter::markChanged(const DownloadHistoryItem& item)
 {
     if (!mStatusChangedItems.contains(item))
         mStatusChangedItems.append(item);
+    // The timer rests while nothing runs: a download resumed in place begins nothing anew.
+    if (!mUpdateTimer.isActive())
+        mUpdateTimer.start();
 }
 
 QString DownloadCenter::decideDestination(const QString& suggestedName)
@@ -361,6 +387,8 @@ void DownloadCenter::transferFailed(
         return;
     item->setStatus(DownloadHistoryItem::Failed);
     item->setError(error, description);
+    // A partial file stays for the user; a wrapper the failure left empty goes.
+    removeWrapperWhenEmpty(*item, *this);
     // The window learns of the failure at the next tick, as of any other change.
     markChanged(*item);
 }
@@ -398,14 +426,19 @@ void DownloadCenter::moveOutOfWrapper(DownloadHistoryItem item)
     worker->start();
 }
 
-void DownloadCenter::removeDownloadForItem(const DownloadHistoryItem& item)
+void DownloadCenter::removeDownloadForItem(const DownloadHistoryItem& item, PartialFile partial)
 {
+    const bool unfinished = item.status() == DownloadHistoryItem::Running
+        || item.status() == DownloadHistoryItem::Paused;
     if (DownloadTransfer* transfer = item.download()) {
-        if (item.status() == DownloadHistoryItem::Running
-            || item.status() == DownloadHistoryItem::Paused)
+        if (unfinished && partial == PartialFile::Delete)
+            transfer->cancelDeletingPartial();
+        else if (unfinished)
             transfer->cancelKeepingPartial();
         transfer->deleteLater();
     }
+    if (unfinished && partial == PartialFile::Delete)
+        removePartialFile(item, *this);
     if (!mDownloadItems.removeOne(item))
         return;
     mStatusChangedItems.removeOne(item);

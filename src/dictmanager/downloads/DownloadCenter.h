@@ -106,8 +106,12 @@ public:
     void resumeDownloadForItem(const DownloadHistoryItem& item);
     // Starts the item afresh: its partial or finished file is removed.
     void retryDownloadForItem(const DownloadHistoryItem& item);
-    // Leaves the list; a running transfer stops with its partial file kept.
-    void removeDownloadForItem(const DownloadHistoryItem& item);
+    // What removing an unfinished download does with its partial file: kept, unless the user
+    // chose to delete it (then its wrapper folder goes too).
+    enum class PartialFile { Keep, Delete };
+    // Leaves the list; a running or paused transfer stops.
+    void removeDownloadForItem(
+        const DownloadHistoryItem& item, PartialFile partial = PartialFile::Keep);
     // Removes the finished items (status 2).
     void removeAllCompletedActiveItems();
     // Pauses every running item (before quitting).

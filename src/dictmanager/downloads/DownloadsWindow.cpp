@@ -162,7 +162,10 @@ void DownloadsWindow::copy()
 
 void DownloadsWindow::deleteItem(const DownloadHistoryItem& item)
 {
-    if (item.status() == DownloadHistoryItem::Running) {
+    // An unfinished download's partial file goes with it once the user agreed.
+    const bool unfinished = item.status() == DownloadHistoryItem::Running
+        || item.status() == DownloadHistoryItem::Paused;
+    if (unfinished) {
         const int answer = runAlert({ AlertStyle::Warning,
             yomiraText(QT_TRANSLATE_NOOP("Yomira", "Download is in progress.")) + QLatin1Char('\n')
                 + yomiraText(QT_TRANSLATE_NOOP("Yomira", "Are you sure you want to delete it? ")),
@@ -171,7 +174,8 @@ void DownloadsWindow::deleteItem(const DownloadHistoryItem& item)
         if (answer != kAlertFirstButton)
             return;
     }
-    mCenter.removeDownloadForItem(item);
+    mCenter.removeDownloadForItem(
+        item, unfinished ? DownloadCenter::PartialFile::Delete : DownloadCenter::PartialFile::Keep);
     mTable->clearSelection();
 }
 

@@ -60,10 +60,11 @@ public:
     void paste();
     // The selected downloads that have a name and an address, as bookmarks.
     void copy();
-    // Removes the download; a running one only when the user confirms it.
+    // Removes the download; an unfinished one (running or paused) only when the user confirms
+    // it, and then with the partial file it made.
     void deleteItem(const DownloadHistoryItem& item);
-    // Removes the selected downloads without asking; the row above the first of them stays
-    // selected.
+    // Removes the selected downloads without asking, keeping their files; the row above the
+    // first of them stays selected.
     void deleteSelectedItems();
     // Removes every download that is not running; with Alt held every download.
     void clearView();

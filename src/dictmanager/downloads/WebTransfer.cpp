@@ -9,13 +9,15 @@ WebTransfer::WebTransfer(
     , mRequest(request)
     , mDecide(std::move(decide))
     , mUrl(request->url())
+    , mId(request->id())
 {
 }
 
+// Cancelling would let the web engine delete the partial file: only a user's choice does that.
 WebTransfer::~WebTransfer()
 {
     if (mRequest && !mDone)
-        mRequest->cancel();
+        mRequest->pause();
 }
 
 void WebTransfer::start()
@@ -29,9 +31,29 @@ void WebTransfer::start()
             QStringLiteral("no folder could be made for the download"));
         return;
     }
+    follow();
+    emit destinationCreated(mPath);
+}
+
+bool WebTransfer::takeOver(QWebEngineDownloadRequest* request)
+{
+    if (mDone || !mRequest || mPath.isEmpty() || request->id() != mId)
+        return false;
+    // The old request never moves again: only the new one reports.
+    mRequest->disconnect(this);
+    mRequest = request;
+    follow();
+    return true;
+}
+
+// Accepts the request into the transfer's file and passes its progress on; each request
+// begins the file anew.
+void WebTransfer::follow()
+{
     const QFileInfo destination(mPath);
     mRequest->setDownloadDirectory(destination.path());
     mRequest->setDownloadFileName(destination.fileName());
+    mReceived = 0;
     connect(mRequest, &QWebEngineDownloadRequest::receivedBytesChanged, this, [this] {
         const int64_t received = mRequest->receivedBytes();
         if (received > mReceived)
@@ -39,11 +61,10 @@ void WebTransfer::start()
         mReceived = received;
     });
     connect(mRequest, &QWebEngineDownloadRequest::stateChanged, this, &WebTransfer::stateChanged);
-    mRequest->accept();
-    emit destinationCreated(mPath);
-    emit responseReceived(mRequest->totalBytes(), mRequest->mimeType(), 0);
     connect(mRequest, &QWebEngineDownloadRequest::totalBytesChanged, this,
         [this] { emit responseReceived(mRequest->totalBytes(), mRequest->mimeType(), 0); });
+    mRequest->accept();
+    emit responseReceived(mRequest->totalBytes(), mRequest->mimeType(), 0);
 }
 
 void WebTransfer::stateChanged()

@@ -20,6 +20,10 @@ public:
 
     // Accepts the request into its destination, or fails when none could be made.
     void start();
+    // After the server cut a download off, the web engine starts it again (a few times) as a
+    // new request of the same download: the running transfer takes it into its own file, so
+    // that one row follows it. False for a request of another download.
+    bool takeOver(QWebEngineDownloadRequest* request);
 
     QUrl url() const override { return mUrl; }
     QVariantMap cancelKeepingPartial() override;
@@ -28,11 +32,13 @@ public:
     void resume() override;
 
 private:
+    void follow();
     void stateChanged();
 
     QPointer<QWebEngineDownloadRequest> mRequest;
     DestinationDecider mDecide;
     QUrl mUrl;
+    quint32 mId = 0;
     QString mPath;
     int64_t mReceived = 0;
     bool mDone = false;

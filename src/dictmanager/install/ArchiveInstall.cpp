@@ -112,8 +112,11 @@ bool copyStarDictFiles(DictCenter& center, const QString& path, const QString& a
     const std::optional<std::string> data = findStarDictDataFile(path.toStdString());
     const std::optional<std::vector<std::string>> files
         = data ? starDictFilesAtPath(*data) : std::nullopt;
-    if (!files || files->empty())
+    if (!files || files->empty()) {
+        showInstallRefusal(path,
+            QT_TRANSLATE_NOOP("Yomira", "No StarDict dictionary (data and index files) is there."));
         return false;
+    }
     QDir().mkpath(starDictFolder());
     const QString first = QString::fromStdString(files->front());
     const QString name = files->size() == 1
@@ -206,19 +209,25 @@ bool installDictionaryArchive(DictCenter& center, const QString& archive)
         qCWarning(lcDictInstall) << "cant' create temp dir" << unpacking.path();
         return false;
     }
-    if (!extractTarArchive(archive, unpacking.path()))
+    if (!extractTarArchive(archive, unpacking.path())) {
+        showInstallRefusal(
+            archive, QT_TRANSLATE_NOOP("Yomira", "The archive could not be unpacked."));
         return false;
+    }
     const QString entry = chosenArchiveEntry(unpacking.path());
     if (entry.isEmpty()) {
         qCWarning(lcDictInstall) << "cant' find folder inside" << unpacking.path();
+        showInstallRefusal(archive, QT_TRANSLATE_NOOP("Yomira", "The archive is empty."));
         return false;
     }
     if (isStarDictFolder(entry))
         return installStarDictFiles(center, starDictEntryOf(unpacking.path()));
 
     const QString file = largestFileOf(entry);
-    if (file.isEmpty())
+    if (file.isEmpty()) {
+        showInstallRefusal(archive, QT_TRANSLATE_NOOP("Yomira", "The archive holds no file."));
         return false;
+    }
     const QString installedName = installedNameOf(file);
     const QString existing
         = QDir(QString::fromStdString(extraDictsFolder())).filePath(installedName);

@@ -6,14 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "dictmanager/install/DownloadInstaller.h"
 #include "dictmanager/archive/DictNfo.h"
-#include "dictmanager/archive/ZipArchive.h"
 #include "dictmanager/install/ArchiveInstall.h"
 #include "dictmanager/install/DictionarySniffing.h"
-#include "dictmanager/install/GzipFile.h"
+#include "dictmanager/install/DownloadInstaller.h"
 #include "dictmanager/install/InstallLogging.h"
 #include "dictmanager/install/TarExtraction.h"
+#include "dictmanager/install/UnpackedCopy.h"
 #include "dictset/DictCenter.h"
 #include "dictset/InstallAlerts.h"
 #include "engine/dict/TextFileConversion.h"
@@ -75,47 +74,50 @@ QString suffixOfEncoding(CFStringEncoding encoding)
     }
 }
 
-// A UTF-16 file as UTF-8 beside it ("x.dsl" -> "x.dsl8", others "x.utf8").
-std::optional<QString> convertedFromUtf16(const QString& path, CFStringEncoding encoding)
+// A UTF-16 file as UTF-8, apart ("x.dsl" -> "x.dsl8", others "x.utf8").
+std::optional<UnpackedCopy> convertedFromUtf16(const QString& path, CFStringEncoding encoding)
 {
-    const bool dsl = QFileInfo(path).suffix().compare(QLatin1String("dsl"), Qt::CaseInsensitive)
-        == 0;
-    const QString target = withSuffix(path, dsl ? QStringLiteral("dsl8") : QStringLiteral("utf8"));
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        return std::nullopt;
-    if (convertUnicodeFile(bytes(path).constData(), encoding, bytes(target).constData(),
-            Encoding::UTF8, nullptr, nullptr)
-        != 0) {
-        QFile::remove(target);
-        return std::nullopt;
-    }
-    return target;
+    const bool dsl
+        = QFileInfo(path).suffix().compare(QLatin1String("dsl"), Qt::CaseInsensitive) == 0;
+    const QString name
+        = QFileInfo(withSuffix(path, dsl ? QStringLiteral("dsl8") : QStringLiteral("utf8")))
+              .fileName();
+    return UnpackedCopy::made(name, [&](const QString& target) {
+        return convertUnicodeFile(bytes(path).constData(), encoding, bytes(target).constData(),
+                   Encoding::UTF8, nullptr, nullptr)
+            == 0;
+    });
 }
 
-bool installTextDictionary(DictCenter& center, QString path, const QString& name,
-    CFStringEncoding encoding)
+// The file is installed from `path`; a copy made apart goes to the service with it.
+bool installTextDictionary(DictCenter& center, const QString& path, const QString& name,
+    CFStringEncoding encoding, const QString& copyFolder)
 {
     const QByteArray nameBytes = bytes(name);
-    if (dictKindFromEdictName(nameBytes.constData()) != DictKind::Unknown)
-        return center.canInstallDict(name) && center.installDict(path, name, nullptr);
-    if (dictKindFromFileName(nameBytes.constData()) != DictKind::Unknown)
-        return center.canInstallDict(name) && center.installDict(path, name, nullptr);
+    if (dictKindFromEdictName(nameBytes.constData()) != DictKind::Unknown
+        || dictKindFromFileName(nameBytes.constData()) != DictKind::Unknown)
+        return center.canInstallDict(name) && center.installDict(path, name, nullptr, copyFolder);
 
-    QString installedName = QFileInfo(path).fileName();
     const QString suffix = suffixOfEncoding(encoding);
-    if (suffix.isEmpty()) {
-        const QString converted = QDir(QString::fromStdString(gDictsFolder))
-                                      .filePath(QFileInfo(path).fileName() + ".utf8");
-        if (convertTextFile(bytes(path).constData(), encoding, bytes(converted).constData(),
-                Encoding::UTF8)
-            != TextFileConversion::kOK)
-            return false;
-        path = converted;
-        installedName = QFileInfo(converted).fileName();
-    } else {
-        installedName = QFileInfo(withSuffix(path, suffix)).fileName();
+    if (!suffix.isEmpty()) {
+        return center.installDict(
+            path, QFileInfo(withSuffix(path, suffix)).fileName(), nullptr, copyFolder);
     }
-    return center.installDict(path, installedName, nullptr);
+    const QString converted
+        = QDir(QString::fromStdString(gDictsFolder)).filePath(QFileInfo(path).fileName() + ".utf8");
+    if (convertTextFile(
+            bytes(path).constData(), encoding, bytes(converted).constData(), Encoding::UTF8)
+        != TextFileConversion::kOK) {
+        showInstallRefusal(
+            path, QT_TRANSLATE_NOOP("Yomira", "Its text could not be converted to UTF-8."));
+        return false;
+    }
+    return center.installDict(converted, QFileInfo(converted).fileName(), nullptr);
+}
+
+QString withoutGz(const QString& path)
+{
+    return path.endsWith(QLatin1String(".gz"), Qt::CaseInsensitive) ? path.chopped(3) : path;
 }
 
 // The user's choice, for the dictionary to open the file in it.
@@ -129,37 +131,17 @@ void rememberChosenEncoding(const QString& path, CFStringEncoding encoding)
 
 } // namespace
 
-std::optional<QString> unpackDictionaryFile(const QString& path)
+std::optional<UnpackedCopy> unpackDictionaryFile(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const QString suffix = QFileInfo(path).suffix().toLower();
     if (QFileInfo(path).fileName().contains(QLatin1String("bjrd"), Qt::CaseInsensitive)) {
-        const QString target = withSuffix(path, QStringLiteral("utf8"));
-        if (QFileInfo::exists(target) && !QFile::remove(target))
-            return std::nullopt;
-        if (convertBjrdFile(bytes(path).constData(), bytes(target).constData()) != 0)
-            return std::nullopt;
-        return target;
+        return UnpackedCopy::made(QFileInfo(withSuffix(path, QStringLiteral("utf8"))).fileName(),
+            [&](const QString& target) {
+                return convertBjrdFile(bytes(path).constData(), bytes(target).constData()) == 0;
+            });
     }
-    if (suffix == QLatin1String("gz")) {
-        const QString target = path.chopped(3);
-        if (gunzipFile(bytes(path).constData(), false) != kGunzipOK
-            || !QFileInfo::exists(target)) {
-            confirmAlert("Fail to Unzip gz file..", nullptr, nullptr);
-            return std::nullopt;
-        }
-        return target;
-    }
-    if (suffix == QLatin1String("zip")) {
-        const QString target = path.chopped(4);
-        if (unzipFirstEntryToFile(bytes(path).constData(), bytes(target).constData()) != 0) {
-            confirmAlert("Fail to Unzip zip file..", nullptr, nullptr);
-            return std::nullopt;
-        }
-        return target;
-    }
-    return path;
+    return UnpackedCopy::of(path);
 }
 
 bool installEpwingBook(DictCenter& center, const QString& bookFolder)
@@ -193,24 +175,25 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
     const QString chosenSuffix = chosenInfo.suffix().toLower();
     if (chosenInfo.fileName().compare(QLatin1String("catalogs"), Qt::CaseInsensitive) == 0)
         return installEpwingBook(center, chosenInfo.path());
-    if (isStarDictFolder(chosen))
-        return installStarDictFiles(center, chosen);
     if (chosenSuffix == QLatin1String("bz2")) {
         return chosenInfo.fileName().startsWith(QLatin1String("stardict"), Qt::CaseInsensitive)
             ? installStarDictArchive(center, chosen)
             : installDictionaryArchive(center, chosen);
     }
-    if (chosenSuffix == QLatin1String("xz"))
+    // Before the StarDict files: a packed tar named after a StarDict dictionary is none.
+    if (chosenSuffix == QLatin1String("xz") || isTarArchiveName(withoutGz(chosen)))
         return installDictionaryArchive(center, chosen);
+    if (isStarDictFolder(chosen))
+        return installStarDictFiles(center, chosen);
 
-    const std::optional<QString> unpacked = unpackDictionaryFile(chosen);
+    std::optional<UnpackedCopy> unpacked = unpackDictionaryFile(chosen);
     if (!unpacked)
         return false;
-    QString path = *unpacked;
+    QString path = unpacked->path();
     QString name = QFileInfo(path).fileName();
-    const QString suffix = QFileInfo(path).suffix().toLower();
     if (dictKindFromFileName(bytes(name).constData()) == DictKind::Dictd)
-        return center.canInstallDict(name) && center.installDict(path, name, nullptr);
+        return center.canInstallDict(name)
+            && center.installDict(path, name, nullptr, unpacked->handOver());
 
     // Archives show no preview: their sample comes from what they unpacked to.
     const QByteArray sample = choice.sample.isEmpty() ? sampleOf(path) : choice.sample;
@@ -219,20 +202,25 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
     if (encoding != detected)
         rememberChosenEncoding(path, encoding);
     if (isUTF16Encoding(encoding)) {
-        const std::optional<QString> converted = convertedFromUtf16(path, encoding);
-        if (!converted)
+        std::optional<UnpackedCopy> converted = convertedFromUtf16(path, encoding);
+        if (!converted) {
+            showInstallRefusal(
+                chosen, QT_TRANSLATE_NOOP("Yomira", "Its UTF-16 text could not be converted."));
             return false;
-        path = *converted;
+        }
+        unpacked = std::move(converted);
+        path = unpacked->path();
         name = QFileInfo(path).fileName();
         encoding = Encoding::UTF8;
     }
     encoding = encodingFromFileSuffix(bytes(path).constData(), encoding);
 
-    if (suffix == QLatin1String("bz2") || suffix == QLatin1String("tar"))
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("bz2"))
         return installDictionaryArchive(center, path);
     if (suffix == QLatin1String("xdxf"))
-        return center.installDict(path, {}, nullptr);
+        return center.installDict(path, {}, nullptr, unpacked->handOver());
     if (suffix == QLatin1String("gz") || suffix == QLatin1String("zip"))
         return DownloadInstaller(center).handleEDICT(path, name, encoding);
-    return installTextDictionary(center, path, name, encoding);
+    return installTextDictionary(center, path, name, encoding, unpacked->handOver());
 }

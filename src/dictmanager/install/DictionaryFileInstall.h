@@ -7,13 +7,14 @@
 // alerts wait on the main thread.
 //
 //   installDictionaryFile(center, { "/dl/edict.gz", 0xF000, {} });
-//   // -> /dl/edict unpacked beside it, installed as the EDICT dictionary
+//   // -> unpacked apart, installed as the EDICT dictionary; /dl holds only edict.gz
 
 #include <optional>
 
 #include <QByteArray>
 #include <QString>
 
+#include "dictmanager/install/UnpackedCopy.h"
 #include "japanese/EncodingTable.h"
 
 class DictCenter;
@@ -26,13 +27,14 @@ struct DictionaryFileChoice {
     QByteArray sample;
 };
 
-// False when nothing was installed (declined, refused, or failed; the service reports why).
+// False when nothing was installed (declined, refused, or failed; an alert says why).
 bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choice);
 
-// The file to install from the chosen one: a "bjrd" file converted to UTF-8 beside it, a ".gz"
-// unpacked beside it (the ".gz" stays), a ".zip"'s first entry beside it; any other unchanged.
-// Nothing, after an alert for an archive, when unpacking failed.
-std::optional<QString> unpackDictionaryFile(const QString& path);
+// The file to install from the chosen one, made apart (see UnpackedCopy) so that nothing is
+// left beside the user's file: a "bjrd" file converted to UTF-8, a ".gz" unpacked, a ".zip"'s
+// first entry; any other taken as it is. Nothing, after an alert for an archive, when
+// unpacking failed.
+std::optional<UnpackedCopy> unpackDictionaryFile(const QString& path);
 
 // Copies the book folder into the Dicts folder's "epwing" folder and loads its subbooks; false
 // when it holds no catalog, a book of that name is there already (after an alert), or the copy

@@ -1,7 +1,12 @@
 #include "dictmanager/install/DictionarySniffing.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include "dictmanager/archive/ZipArchive.h"
 
 namespace {
 
@@ -13,6 +18,13 @@ QByteArray bytes(const QString& path)
 bool isPackedTarSuffix(const QString& suffix)
 {
     return suffix == QLatin1String("bz2") || suffix == QLatin1String("xz");
+}
+
+// The name with its packing dropped ends in ".tar", or was a ".tar" itself.
+bool isOneOfTars(const QString& unpackedName, const QString& suffix)
+{
+    return unpackedName.endsWith(QLatin1String(".tar"), Qt::CaseInsensitive)
+        || suffix.compare(QLatin1String("tar"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -50,7 +62,15 @@ DictKindCode sniffDictionaryKind(const QString& path)
     static const QStringList packed { "zip", "bz2", "gz", "tar", "xz" };
     if (packed.contains(suffix.toLower()))
         name.chop(suffix.size() + 1);
-    if (suffix.compare(QLatin1String("dsl"), noCase) == 0)
+    // A packed tar by the words of the ".bz2" archives above.
+    if (isOneOfTars(name, suffix)) {
+        if (name.contains(QLatin1String("stardi"), noCase))
+            return DictKind::StarDict;
+        if (name.contains(QLatin1String("dict"), noCase))
+            return DictKind::Xdxf;
+    }
+    // ".dsl", packed or not.
+    if (QFileInfo(name).suffix().compare(QLatin1String("dsl"), noCase) == 0)
         return DictKind::Unknown;
     const DictKindCode kind = dictKindFromFileName(bytes(name).constData());
     if (kind == 0 || kind == DictKind::Unknown)
@@ -76,4 +96,17 @@ bool isStarDictFolder(const QString& path)
         index = index || lower.endsWith(QLatin1String("idx")) || lower.endsWith(QLatin1String("idx.gz"));
     }
     return data && index;
+}
+
+bool holdsJLPTRecordings(const QString& path)
+{
+    // Enough entries to tell; a large archive is not read to its end.
+    constexpr size_t kEntriesLooked = 64;
+    static const QRegularExpression levelFolder(QStringLiteral("^JLPT [1-9](/|$)"));
+    if (QFileInfo(path).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) != 0)
+        return false;
+    const std::vector<std::string> names = entryNames(bytes(path).constData(), kEntriesLooked);
+    return !names.empty() && std::all_of(names.begin(), names.end(), [](const std::string& name) {
+        return levelFolder.match(QString::fromStdString(name)).hasMatch();
+    });
 }

@@ -6,6 +6,7 @@
 //
 //   sniffDictionaryKind("/dl/edict.gz")                 // DictKind::Edict
 //   sniffDictionaryKind("/dl/stardict-foo.tar.bz2")     // DictKind::StarDict
+//   sniffDictionaryKind("/dl/stardict-foo.tar.gz")      // DictKind::StarDict
 //   sniffDictionaryKind("/books/genius/CATALOGS")       // kEpwingBookKind
 //   sniffDictionaryKind("/dl/photo.jpg")                // 0
 
@@ -27,9 +28,14 @@ std::optional<QString> catalogsPath(const QString& folder);
 bool hasCatalogsFile(const QString& path);
 
 // The kind code of a file or folder, kEpwingBookKind, kStarDictWithIndex, or kNoDictionary for
-// anything no installer takes. Compressed tars (".bz2", ".xz") are told by their names.
+// anything no installer takes. Tars (".tar", ".tar.gz", ".bz2", ".xz") are told by their names;
+// ".dsl" files are taken packed or not.
 DictKindCode sniffDictionaryKind(const QString& path);
 
 // A StarDict dictionary at the path: its own kind is StarDict, or the folder (the path's
 // parent for a file) holds a ".dict"/".dict.dz" file and an "idx"/"idx.gz" file.
 bool isStarDictFolder(const QString& path);
+
+// A zip archive of JLPT recordings, told by its contents: every entry lies in a level folder
+// ("JLPT 4/JE (1000).mp3"), as the recordings are played from. The name does not count.
+bool holdsJLPTRecordings(const QString& path);

@@ -3,13 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "dictmanager/archive/ZipArchive.h"
 #include "dictmanager/install/ArchiveInstall.h"
-#include "dictmanager/install/GzipFile.h"
 #include "dictmanager/install/InstallLogging.h"
 #include "dictmanager/install/TarMember.h"
+#include "dictmanager/install/UnpackedCopy.h"
 #include "dictset/DictCenter.h"
-#include "dictset/InstallAlerts.h"
 #include "engine/names/DictKinds.h"
 #include "util/files/Bzip2Data.h"
 #include "util/files/DataFolder.h"
@@ -96,8 +94,14 @@ bool DownloadInstaller::handleXDXF(const QString& givenPath)
     const QString path = withoutSuffix(givenPath, ".gz");
     if (path.isEmpty())
         return false;
-    if (endsWithNoCase(path, ".xdxf"))
-        return mDictionaries.installDict(path, {}, nullptr);
+    if (endsWithNoCase(path, ".xdxf")) {
+        // The browser keeps a download packed as the server sent it; pasted ones come unpacked.
+        std::optional<UnpackedCopy> file
+            = UnpackedCopy::of(QFileInfo::exists(givenPath) ? givenPath : path);
+        return file
+            && mDictionaries.installDict(
+                file->path(), QFileInfo(path).fileName(), nullptr, file->handOver());
+    }
     if (!endsWithNoCase(path, ".tar.bz2"))
         return false;
     const QString tar = path.chopped(4);
@@ -137,30 +141,9 @@ bool DownloadInstaller::handleEDICT(
         : givenName;
     if (!mDictionaries.canInstallDict(name))
         return false;
-    const QString path = unpackedEdictFile(givenPath);
+    std::optional<UnpackedCopy> file = UnpackedCopy::of(givenPath);
     // The installed dictionary detects its encoding when it opens.
-    return !path.isEmpty() && mDictionaries.installDict(path, name, nullptr);
-}
-
-QString DownloadInstaller::unpackedEdictFile(const QString& givenPath)
-{
-    QString path = givenPath;
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix == QLatin1String("gz")) {
-        path.chop(3);
-        if (gunzipFile(bytes(givenPath).constData(), false) != kGunzipOK
-            || !QFileInfo::exists(path)) {
-            confirmAlert("Fail to Unzip gz file..", nullptr, nullptr);
-            return {};
-        }
-    } else if (suffix == QLatin1String("zip")) {
-        path.chop(4);
-        if (unzipFirstEntryToFile(bytes(givenPath).constData(), bytes(path).constData()) != 0) {
-            confirmAlert("Fail to Unzip zip file..", nullptr, nullptr);
-            return {};
-        }
-    }
-    return path;
+    return file && mDictionaries.installDict(file->path(), name, nullptr, file->handOver());
 }
 
 bool DownloadInstaller::isDictionary(const QString& path)

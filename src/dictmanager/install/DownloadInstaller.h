@@ -26,19 +26,14 @@ public:
     // installer recognises; else the installer's answer.
     bool handleDictionary(const QUrl& url, const QString& path);
     // A ".tar.bz2" XDXF archive (its "dict.xdxf" member extracted into the Dicts folder under
-    // its folder's name) or a plain ".xdxf" file; a final ".gz" is ignored.
+    // its folder's name) or an ".xdxf" file, packed (".xdxf.gz", unpacked apart) or not.
     bool handleXDXF(const QString& path);
     // A dictd ".dic.dz" file, installed under the file name without a final ".gz".
     bool handleDIC(const QString& path, const QString& fileName);
-    // An EDICT-family file, plain, ".gz" or ".zip" (unpacked beside itself), installed under the
-    // file name without its archive extension. The encoding comes from the name and kind; the
-    // given one is not consulted.
+    // An EDICT-family file, plain, ".gz" or ".zip" (unpacked apart, see UnpackedCopy),
+    // installed under the file name without its archive extension. The encoding comes from the
+    // name and kind; the given one is not consulted.
     bool handleEDICT(const QString& path, const QString& fileName, CFStringEncoding encoding);
-
-    // The file of an EDICT-family download as installed: a ".gz" unpacked beside itself (kept),
-    // a ".zip"'s first entry beside it, any other path as it is. Empty after the alert "Fail to
-    // Unzip gz file.." or "Fail to Unzip zip file..": "/dl/edict.gz" -> "/dl/edict".
-    static QString unpackedEdictFile(const QString& path);
     // The name gives a dictionary kind.
     static bool isDictionary(const QString& path);
     // "...xdxf.tar.bz2", or a ".gz" or ".zip" whose name without it is a dictionary.

@@ -54,15 +54,22 @@ int gunzipFile(const char* path, bool deleteSource)
     const bool packed = endsWithGz(given);
     const std::string source = packed ? given : given + ".gz";
     const std::string target = packed ? given.substr(0, given.size() - 3) : given;
+    const int result = gunzipFileTo(source.c_str(), target.c_str());
+    if (result == kGunzipOK && deleteSource)
+        QFile::remove(QString::fromStdString(source));
+    return result;
+}
 
-    gzFile stream = gzopen(source.c_str(), "rb");
+int gunzipFileTo(const char* source, const char* target)
+{
+    gzFile stream = gzopen(source, "rb");
     if (!stream) {
-        qCWarning(lcDictInstall, "can't gzopen %s", source.c_str());
+        qCWarning(lcDictInstall, "can't gzopen %s", source);
         return kGunzipCannotOpenSource;
     }
-    QSaveFile output(QString::fromStdString(target));
+    QSaveFile output(QString::fromUtf8(target));
     if (!output.open(QIODevice::WriteOnly)) {
-        qCWarning(lcDictInstall) << target.c_str() << output.errorString();
+        qCWarning(lcDictInstall) << target << output.errorString();
         gzclose(stream);
         return kGunzipCannotCreateTarget;
     }
@@ -79,7 +86,5 @@ int gunzipFile(const char* path, bool deleteSource)
         qCWarning(lcDictInstall) << "failed fclose" << output.errorString();
         return kGunzipFailed;
     }
-    if (deleteSource)
-        QFile::remove(QString::fromStdString(source));
     return kGunzipOK;
 }

@@ -23,6 +23,8 @@ enum GunzipResult : int {
 // unpacked; an existing target stays as it was on failure. With deleteSource the ".gz" goes
 // after a success.
 int gunzipFile(const char* path, bool deleteSource);
+// The same from a source to a target of any names.
+int gunzipFileTo(const char* source, const char* target);
 
 // Copies the stream into the output in 16384-byte pieces; false on a read error, a stream
 // that ends before its trailer, or a short write.

@@ -10,7 +10,7 @@
 
 #include "dictmanager/downloads/DownloadName.h"
 #include "dictmanager/downloads/NetworkTransfer.h"
-#include "dictmanager/install/DownloadInstaller.h"
+#include "dictmanager/install/UnpackedCopy.h"
 #include "dictmanager/repos/DictDownloadSources.h"
 #include "dictset/DictCenter.h"
 #include "util/process/UiBridge.h"
@@ -162,11 +162,12 @@ bool SimpleDownloader::handleEdict(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QString unpacked = DownloadInstaller::unpackedEdictFile(path);
-    if (unpacked.isEmpty())
+    std::optional<UnpackedCopy> unpacked = UnpackedCopy::of(path);
+    if (!unpacked)
         return false;
     // The installed dictionary reads its encoding from its content when it opens.
-    mDictionaries.installDict(unpacked, dictionaryNameOf(path), &mInstallProgress);
+    mDictionaries.installDict(
+        unpacked->path(), dictionaryNameOf(path), &mInstallProgress, unpacked->handOver());
     return true;
 }
 

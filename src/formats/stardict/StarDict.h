@@ -279,7 +279,7 @@ public:
     // "word [reading]: text" (or "reading: text") from the entry whose headword is the word.
     std::optional<QString> LookupWithReading(const QString& word, const QString& reading) override;
 
-    // Every record as one line "headword: text\r" (line ends inside the text as tabs, those at
+    // Every record as one line "headword: text\n" (line ends inside the text as tabs, those at
     // its end dropped) into "<gDataFolder>MDICT_files/<folder>/<data file>.txt", replacing it
     // whole. The records walked (unreadable texts are logged and left out), 0 on failure.
     int32_t ExportForMdict() override;

@@ -336,7 +336,7 @@ int32_t StarDict::ExportForMdict()
                 continue;
             }
             const std::string line
-                = std::string(record.headword) + ": " + exportLineText(*text) + "\r";
+                = std::string(record.headword) + ": " + exportLineText(*text) + "\n";
             out.write(line.data(), static_cast<qint64>(line.size()));
         }
         first = end;

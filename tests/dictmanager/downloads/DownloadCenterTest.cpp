@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTest>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
@@ -439,6 +441,64 @@ TEST_F(DownloadCenterTest, BrowserDownloadsRunThroughTheList)
     EXPECT_EQ(item.downloadedFilePath(), inFolder(QStringLiteral("web.dict.dz")));
     EXPECT_TRUE(fileBytes(item.downloadedFilePath()) == body);
     EXPECT_EQ(item.downloadedLength(), body.size());
+}
+
+// A browser download paused and resumed in place keeps its row up to date; removing an
+// unfinished one from the list keeps its partial file unless the user chose to delete it, and
+// then its wrapper folder goes too.
+TEST_F(DownloadCenterTest, BrowserDownloadsPausedInPlaceReportAndKeepTheirFilesWhenRemoved)
+{
+    const QByteArray body = randomBytes(4 * 1024 * 1024, 6);
+    server.addResponse(QStringLiteral("/slow.bin"),
+        { 200, { { "Content-Type", "application/octet-stream" } }, body });
+    server.setPacing(32 * 1024, 50);
+    QWebEngineProfile profile;
+    QWebEnginePage page(&profile);
+    QObject::connect(&profile, &QWebEngineProfile::downloadRequested,
+        [&](QWebEngineDownloadRequest* request) { center.addBrowserDownload(request); });
+    const auto pausedDownload = [&] {
+        const qsizetype listed = center.downloadItems().size();
+        page.download(server.url(QStringLiteral("/slow.bin")));
+        EXPECT_TRUE(waitUntil([&] { return center.downloadItems().size() > listed; }));
+        DownloadHistoryItem item = center.downloadItems().last();
+        EXPECT_TRUE(waitUntil([&] { return item.downloadedLength() > 0; }));
+        center.pauseDownloadForItem(item);
+        EXPECT_EQ(item.status(), DownloadHistoryItem::Paused);
+        return item;
+    };
+
+    const DownloadHistoryItem resumed = pausedDownload();
+    // Long enough for the status timer to come to rest.
+    QTest::qWait(2 * DownloadCenter::kStatusIntervalMs + 200);
+    int64_t reported = resumed.downloadedLength();
+    QObject::connect(
+        &center, &DownloadCenter::statusChanged, &center, [&](const DownloadHistoryItems& items) {
+            if (items.contains(resumed))
+                reported = std::max(reported, resumed.downloadedLength());
+        });
+    const int64_t atPause = resumed.downloadedLength();
+    center.resumeDownloadForItem(resumed);
+    EXPECT_TRUE(waitUntil([&] { return reported > atPause; }, std::chrono::seconds(10)))
+        << "the row moves on after a resume";
+    center.pauseDownloadForItem(resumed);
+
+    // The web engine writes the partial file under a name of its own inside the wrapper.
+    const auto removed = [&](const DownloadHistoryItem& item, DownloadCenter::PartialFile partial,
+                             bool filesStay) {
+        const QString wrapper = QFileInfo(item.downloadedFilePath()).path();
+        ASSERT_TRUE(isInDownloadWrapper(item.downloadedFilePath()));
+        const auto written = [&] {
+            return QDir(wrapper).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+        };
+        ASSERT_FALSE(written().empty());
+        center.removeDownloadForItem(item, partial);
+        EXPECT_FALSE(center.downloadItems().contains(item));
+        QTest::qWait(2 * DownloadCenter::kStatusIntervalMs);
+        EXPECT_EQ(!written().empty(), filesStay) << written();
+        EXPECT_EQ(QFileInfo::exists(wrapper), filesStay);
+    };
+    removed(resumed, DownloadCenter::PartialFile::Keep, true);
+    removed(pausedDownload(), DownloadCenter::PartialFile::Delete, false);
 }
 
 TEST_F(DownloadCenterTest, DatedFoldersWhenAsked)

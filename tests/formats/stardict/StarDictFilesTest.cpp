@@ -191,7 +191,8 @@ TEST(StarDictFiles, ExportsOneLinePerRecord)
     StarDict dict(path.c_str());
     ASSERT_TRUE(dict.MakeIndex(nullptr));
     const fs::path exported = data.path() / "MDICT_files/mini/mini.txt";
-    const std::string lines = "a: first\rb: x\ty\tz\rc: \r食: しょく\r";
+    // One line an entry, as `wc -l` and every text tool count them.
+    const std::string lines = "a: first\nb: x\ty\tz\nc: \n食: しょく\n";
     EXPECT_EQ(dict.ExportForMdict(), 4);
     EXPECT_EQ(readFile(exported), lines);
     // A second export replaces the first whole.
@@ -206,7 +207,7 @@ TEST(StarDictFiles, ExportsOneLinePerRecord)
     ASSERT_TRUE(broken.MakeIndex(nullptr));
     EXPECT_EQ(broken.ExportForMdict(), 4);
     EXPECT_EQ(
-        readFile(data.path() / "MDICT_files/bad/bad.txt"), "alpha: first text\rgamma: last text\r");
+        readFile(data.path() / "MDICT_files/bad/bad.txt"), "alpha: first text\ngamma: last text\n");
 }
 
 } // namespace
@@ -234,7 +235,7 @@ TEST(StarDictFiles, ExportStaysInsideItsFolder)
         EXPECT_EQ(dict.MdictExportPath(), QString::fromStdString((exports / c.expected).string()))
             << c.folder;
         EXPECT_EQ(dict.ExportForMdict(), 1) << c.folder;
-        EXPECT_EQ(readFile(exports / c.expected), "a: one\r") << c.folder;
+        EXPECT_EQ(readFile(exports / c.expected), "a: one\n") << c.folder;
     }
 
     // MDICT_files is a file: nothing is written and the file stays as it was.

@@ -300,7 +300,7 @@ TEST_F(StarDictRealData, IsOneFileSetAndExportsEveryRecord)
     std::ifstream exported(data.path() / "MDICT_files/freedict-jpn-eng/freedict-jpn-eng.dict.txt");
     int lines = 0;
     std::string eat;
-    for (std::string line; std::getline(exported, line, '\r'); ++lines) {
+    for (std::string line; std::getline(exported, line); ++lines) {
         if (line.starts_with("食べる: "))
             eat = line;
     }
