@@ -13,6 +13,7 @@
 #include "formats/epwing/EBookAttributes.h"
 #include "formats/epwing/EBookHooks.h"
 #include "formats/epwing/EBookLogging.h"
+#include "formats/epwing/SubbookChecks.h"
 #include "japanese/EncodingConversion.h"
 
 namespace {
@@ -48,41 +49,6 @@ QString decodeEuc(const char* text)
 {
     return createCFStringFromBytes(text, int64_t(qstrlen(text)), Encoding::EUCJP)
         .value_or(QString::fromLatin1(text));
-}
-
-// The library steps over these control sequences (0x1f, code, arguments) by their whole
-// length without checking that the text still holds it. At the end of the text file it then
-// walks on past its read buffer until the process faults, so a text that ends inside one is
-// refused before anything reads it.
-struct ControlLength {
-    uint8_t code;
-    int64_t length;
-};
-constexpr ControlLength kUncheckedControls[] = { { 0x14, 4 }, { 0x39, 46 } };
-constexpr int64_t kLongestUncheckedControl = 46;
-
-// True when the selected subbook's text file ends inside one of the sequences above. A tail
-// that cannot be read is not reported: the library's reads there fail with an error too.
-bool textEndsInsideControl(EB_Book& book)
-{
-    const int64_t size = book.subbook_current->text_zio.file_size;
-    const int64_t tailStart = std::max<int64_t>(0, size - kLongestUncheckedControl);
-    const EB_Position position { int(tailStart / EB_SIZE_PAGE + 1), int(tailStart % EB_SIZE_PAGE) };
-    std::array<uint8_t, kLongestUncheckedControl> tail {};
-    ssize_t length = 0;
-    if (eb_seek_text(&book, &position) != EB_SUCCESS
-        || eb_read_rawtext(&book, tail.size(), reinterpret_cast<char*>(tail.data()), &length)
-            != EB_SUCCESS)
-        return false;
-    for (ssize_t i = 0; i + 1 < length; ++i) {
-        if (tail[size_t(i)] != 0x1f)
-            continue;
-        for (const ControlLength& control : kUncheckedControls) {
-            if (tail[size_t(i + 1)] == control.code && length - i < control.length)
-                return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -182,6 +148,14 @@ bool EBook::selectSubbook(int index)
     mActiveSubbook = -1;
     if (index < 0 || index >= mSubbookNum)
         return false;
+    // Loading the subbook reads its multi-search pages, whose counts the library trusts.
+    if (const std::optional<QString> fault
+        = multiSearchPagesFault(mBook, mSubbook[size_t(index)])) {
+        qCWarning(lcEPWING, "%s, subbook %s: %s (a damaged book); the subbook is not opened",
+            mBook.path, mBook.subbooks[mSubbook[size_t(index)]].directory_name, qPrintable(*fault));
+        eb_unset_subbook(&mBook);
+        return false;
+    }
     const EB_Error_Code error = eb_set_subbook(&mBook, mSubbook[size_t(index)]);
     if (error != EB_SUCCESS) {
         qCWarning(lcEPWING, "eb_set_subbook:%s", messageOf(error));

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,6 +24,58 @@ QStringList headingsOf(const QList<DictionaryElement>& list)
     for (const DictionaryElement& element : list)
         headings << element.stringHeading().text();
     return headings;
+}
+
+// A book written byte by byte: a version-1 catalog naming its subbooks, and for each a text
+// file "data/honmon" of two pages, an index (text, word search, one multi search) and the
+// multi search's page, whose entries have the numbers of index rows given.
+QByteArray multiSearchPage(const std::vector<int>& rowsPerEntry)
+{
+    QByteArray page(EB_SIZE_PAGE, '\0');
+    page[1] = char(rowsPerEntry.size());
+    qsizetype at = 16;
+    for (const int rows : rowsPerEntry) {
+        if (at < page.size())
+            page[at] = char(rows);
+        at += 32 + 16 * rows; // the row count, the label, the rows
+    }
+    return page;
+}
+
+QByteArray indexRow(uint8_t id, uint8_t startPage)
+{
+    QByteArray row(16, '\0');
+    row[0] = char(id);
+    row[5] = char(startPage);
+    row[9] = 1; // pages
+    return row;
+}
+
+void writeCraftedBook(const std::filesystem::path& book,
+    const std::vector<std::pair<std::string, QByteArray>>& subbooks)
+{
+    QByteArray catalog(16, '\0');
+    catalog[1] = char(subbooks.size());
+    catalog[3] = 1; // version 1: one record per subbook
+    for (const auto& [directory, page] : subbooks) {
+        QByteArray record(164, '\0');
+        record.replace(
+            82, qsizetype(directory.size()), directory.data(), qsizetype(directory.size()));
+        record[95] = 1; // the index page
+        catalog += record;
+
+        QByteArray index(16, '\0');
+        index[1] = 3;
+        index += indexRow(0x00, 1) + indexRow(0x91, 1) + indexRow(0xff, 2);
+        index.resize(EB_SIZE_PAGE, '\0');
+        std::filesystem::create_directories(book / directory / "data");
+        QFile text(QString::fromStdString((book / directory / "data" / "honmon").string()));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write(index + page);
+    }
+    QFile file(QString::fromStdString((book / "catalogs").string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(catalog);
 }
 
 } // namespace
@@ -148,6 +202,55 @@ TEST(EBookBinding, ASubbookWhoseTextEndsInsideAControlSequenceIsRefusedWithItsNa
             EXPECT_TRUE(messages.lines()[0].contains(QString::fromStdString(path.string())))
                 << messages.lines()[0].toStdString();
         }
+    }
+}
+
+// The EB library takes a multi-search page's entry count and each entry's index-row count as
+// they stand and steps through its 2 KB page buffer by them into the caller's stack, and an
+// entry count over five writes past its table of entries.
+TEST(EBookBinding, ASubbookWhoseMultiSearchPageClaimsMoreThanItHoldsIsRefusedAndTheOthersOpen)
+{
+    const struct {
+        std::vector<int> rowsPerEntry;
+        const char* fault; // empty: the subbook opens
+    } cases[] = {
+        { { 1 }, "" },
+        { { 0, 0, 0, 0, 117 }, "" }, // the page's last byte
+        { { 140 }, "entry 1 of multi search 1 claims 140 index rows" },
+        { { 0, 0, 0, 0, 118 }, "entry 5 of multi search 1 claims 118 index rows" },
+        { { 0, 0, 0, 0, 0, 0 }, "multi search 1 claims 6 entries" },
+        { { 126, 0 }, "entry 1 of multi search 1 claims 126 index rows" },
+        { { 124, 0 }, "multi search 1 claims 2 entries, which run past its page" },
+    };
+    for (const auto& c : cases) {
+        const std::string shown = std::to_string(c.rowsPerEntry.size()) + " entries, the last with "
+            + std::to_string(c.rowsPerEntry.back()) + " rows";
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const std::filesystem::path path
+            = std::filesystem::path(folder.path().toStdString()) / "book";
+        writeCraftedBook(path,
+            { { "sound", multiSearchPage({ 1 }) },
+                { "crafted", multiSearchPage(c.rowsPerEntry) } });
+
+        MessageCapture messages;
+        EBook book;
+        ASSERT_TRUE(book.bind(QString::fromStdString(path.string()))) << shown;
+        ASSERT_EQ(book.subbookNum(), 2);
+        const bool opens = *c.fault == '\0';
+        EXPECT_EQ(book.selectSubbook(1), opens) << shown;
+        if (opens) {
+            EXPECT_TRUE(messages.lines().isEmpty()) << shown;
+        } else {
+            EXPECT_EQ(book.activeSubbook(), nullptr);
+            ASSERT_EQ(messages.lines().size(), 1) << shown;
+            const QString& message = messages.lines()[0];
+            EXPECT_TRUE(message.contains(QString::fromStdString(path.string()))
+                && message.contains(u"crafted"_s) && message.contains(QLatin1StringView(c.fault)))
+                << message.toStdString();
+        }
+        EXPECT_TRUE(book.selectSubbook(0)) << shown;
+        EXPECT_EQ(book.directoryName(), u"sound");
     }
 }
 
