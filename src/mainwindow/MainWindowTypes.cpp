@@ -10,9 +10,10 @@ void registerMainWindowTypes(DocumentController& controller)
 {
     using namespace DocumentTypes;
     controller.registerType(kYomira, [] {
-        auto main = std::make_unique<YomiraDocument>();
-        main->installJLPTAudioArchive = [](const QString& path) { installJLPTAudioArchive(path); };
-        return main;
+        YomiraDocument::Collaborators with;
+        with.wordList.installAudioArchive
+            = [](const QString& path) { installJLPTAudioArchive(path); };
+        return std::make_unique<YomiraDocument>(std::move(with));
     });
     for (const QString& type : { kHtml, kWebArchive })
         controller.registerType(type, [type] { return std::make_unique<WebBrowser>(type); });

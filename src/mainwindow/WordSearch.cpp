@@ -28,6 +28,7 @@
 #include "engine/dict/ZDict.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/ReadingCompare.h"
+#include "dictset/KanjiDictOfSet.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiTables.h"
 #include "mainwindow/ArticleBuild.h"
@@ -564,8 +565,7 @@ void WordSearch::expandHeadword(const DictObject& object, const Result& record)
     mArticle.setLang(dict->GetSourceLanguage(), dict->GetTargetLanguage());
     ArticleOrder order;
     // kanjidic shows the entry of each kanji of the string searched, when it has kanji.
-    order.kanjiEntries = gKanjiDict && qstrcmp(dict->GetName(), "kanjidic") == 0
-        && containsKanji(mFoundString);
+    order.kanjiEntries = dict == kanjiDictOf(mCenter) && containsKanji(mFoundString);
     if (!order.kanjiEntries) {
         mIndexOfLastResultiveDict = index;
         // A book renders a headword's article itself.
@@ -671,8 +671,10 @@ std::unique_ptr<QTextDocument> WordSearch::dictResult(CZDict& dict, const Result
 
 bool WordSearch::loadKanjiString(const QString& text)
 {
-    std::unique_ptr<QTextDocument> whole
-        = kanjiEntriesDocument(text, StyleConverter::contextOf(&mArticle));
+    TKanjiDict* const kanjiDict = kanjiDictOf(mCenter);
+    std::unique_ptr<QTextDocument> whole = kanjiDict
+        ? kanjiEntriesDocument(*kanjiDict, text, StyleConverter::contextOf(&mArticle))
+        : nullptr;
     if (!whole)
         return false;
     dropArticle();
