@@ -10,6 +10,7 @@
 #include "dictset/DictFileCopy.h"
 #include "dictset/DictSetLogging.h"
 #include "dictset/InstallAlerts.h"
+#include "dictset/KanjiDictOfSet.h"
 #include "engine/names/DictKinds.h"
 #include "formats/stardict/DictdToStarDict.h"
 #include "engine/dict/TextFileConversion.h"
@@ -330,7 +331,7 @@ bool DictCenter::installKanjidic(
     const QString& source, const QString& destination, CProgressT* progress)
 {
     bool updated = false;
-    auto* kanjiDict = dynamic_cast<TKanjiDict*>(mOwner->FindDict("kanjidic"));
+    TKanjiDict* kanjiDict = kanjiDictOf(*this);
     if (kanjiDict && QFileInfo::exists(source)
         && (source == destination || copyIntoPlace(source, destination))) {
         removeIfThere(indexPathOf(destination));

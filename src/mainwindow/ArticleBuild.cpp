@@ -26,10 +26,8 @@ constexpr int kKanjiPoints = 32;
 } // namespace
 
 std::unique_ptr<QTextDocument> kanjiEntriesDocument(
-    const QString& text, const StyleConverter::Context& conversion)
+    TKanjiDict& kanjiDict, const QString& text, const StyleConverter::Context& conversion)
 {
-    if (!gKanjiDict)
-        return nullptr;
     auto whole = std::make_unique<QTextDocument>();
     QTextCursor end(whole.get());
     bool shown = false;
@@ -42,7 +40,7 @@ std::unique_ptr<QTextDocument> kanjiEntriesDocument(
         large.size = kKanjiPoints;
         const QByteArray heading = (QString(character) + u'\r').toUtf8();
         entry.AddText(heading.constData(), heading.size(), large);
-        if (gKanjiDict->AppendFullEntry(kanji, entry) < 0)
+        if (kanjiDict.AppendFullEntry(kanji, entry) < 0)
             continue;
         const std::unique_ptr<QTextDocument> converted
             = StyleConverter::convertScrap(conversion, entry);
@@ -80,10 +78,12 @@ RowEntries searchRowEntries(
 BuiltArticle buildArticle(const ArticleOrder& order)
 {
     CZDict& dict = *order.dict;
-    if (order.kanjiEntries) {
+    // The row's dictionary is the kanji dictionary, held while its entries are written.
+    if (auto* kanjiDict = order.kanjiEntries ? dynamic_cast<TKanjiDict*>(&dict) : nullptr) {
         const auto held = dict.HoldForSearchUnlessWithdrawn();
-        if (std::unique_ptr<QTextDocument> kanji
-            = held.owns_lock() ? kanjiEntriesDocument(order.found, order.conversion) : nullptr)
+        if (std::unique_ptr<QTextDocument> kanji = held.owns_lock()
+                ? kanjiEntriesDocument(*kanjiDict, order.found, order.conversion)
+                : nullptr)
             return { std::move(kanji), 1, false };
     }
     BuiltArticle built { std::make_unique<QTextDocument>(), 0, false };

@@ -23,6 +23,7 @@
 
 class CStyleTextHandler;
 class CZDict;
+class TKanjiDict;
 class QTextDocument;
 
 // Sizes of the styled-text buffers of articles, each with this many style runs.
@@ -67,6 +68,6 @@ RowEntries searchRowEntries(
     CZDict& dict, const QString& found, const Result& record, CStyleTextHandler& output);
 
 // The entries of the kanji in the text, each under the kanji in large type; null when none was
-// found (no kanji, or no kanji dictionary). Any thread, while kanjidic is held.
+// found. Any thread, while the kanji dictionary is held.
 std::unique_ptr<QTextDocument> kanjiEntriesDocument(
-    const QString& text, const StyleConverter::Context& conversion);
+    TKanjiDict& kanjiDict, const QString& text, const StyleConverter::Context& conversion);

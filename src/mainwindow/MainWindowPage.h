@@ -1,7 +1,8 @@
 #pragma once
 
 // One page of the main window, which the window asks about what depends on the page showing:
-// its name in the title, its menu items, what Save writes, printing, and text dropped on it. A
+// its name in the title, its menu items, what Save writes, printing, the toolbar's find, keys
+// it takes wherever the focus is, and text dropped on it. A
 // page that says nothing about something leaves it to the window. The pages are made in
 // MainWindowPages.h; adding to a page's behaviour is a matter of its own class. Main thread only.
 //
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 class QAction;
+class QKeyEvent;
 
 class MainWindowPage {
 public:
@@ -52,4 +54,11 @@ public:
 
     // True when the page took text dropped on the window; false lets the window search it.
     virtual bool takeDroppedText(const QString&) { return false; }
+    // True when the page found the toolbar field's text itself; false lets the window look it
+    // up.
+    virtual bool findText(const QString&) { return false; }
+    // True when the page took the key before the focused view could.
+    virtual bool redirectKey(const QKeyEvent&) { return false; }
+    // The page was selected (true) or another one was.
+    virtual void selectionChanged(bool /*selected*/) { }
 };

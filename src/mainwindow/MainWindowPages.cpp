@@ -14,7 +14,9 @@
 #include "documents/DocumentTypes.h"
 #include "documents/MyTextView.h"
 #include "documents/TextPane.h"
+#include "documents/viewer/FileController.h"
 #include "engine/dict/ZDict.h"
+#include "mainwindow/WordListPage.h"
 #include "mainwindow/YomiraDocument.h"
 #include "mainwindow/dictionaries/DictListData.h"
 #include "study/gui/UserDictView.h"
@@ -178,9 +180,11 @@ bool UserDictionaryPage::print(bool)
     return true;
 }
 
-QString WordListPage::name() const
+bool UserDictionaryPage::findText(const QString& text)
 {
-    return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Word List"));
+    if (UserDictView* table = mDocument.userDictView())
+        table->find(text);
+    return true;
 }
 
 // --- Web ---
@@ -277,16 +281,24 @@ QString DictViewerPage::name() const
     return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Viewer"));
 }
 
-std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument& document)
+bool DictViewerPage::findText(const QString& text)
+{
+    if (FileController* viewer = mDocument.dictViewer())
+        viewer->searchAction(text);
+    return true;
+}
+
+std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(
+    YomiraDocument& document, std::unique_ptr<WordListPage> wordList)
 {
     std::vector<std::unique_ptr<MainWindowPage>> pages;
     pages.push_back(std::make_unique<KanjiSearchPage>(document));
     pages.push_back(std::make_unique<WordSearchPage>(document));
     pages.push_back(std::make_unique<TextEditorPage>(document));
     pages.push_back(std::make_unique<UserDictionaryPage>(document));
-    pages.push_back(std::make_unique<WordListPage>());
+    pages.push_back(std::move(wordList));
     pages.push_back(std::make_unique<WebBrowserPage>(document.browserPane()));
     pages.push_back(std::make_unique<DictionariesPage>(document));
-    pages.push_back(std::make_unique<DictViewerPage>());
+    pages.push_back(std::make_unique<DictViewerPage>(document));
     return pages;
 }

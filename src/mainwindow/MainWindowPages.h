@@ -1,11 +1,11 @@
 #pragma once
 
-// The main window's eight pages as the window asks them (MainWindowPage), one class a page, in
-// the order of its tabs: kanji, word search, text editor, user dictionary, JLPT and word lists,
+// The main window's eight pages as the window asks them (MainWindowPage), one class a page
+// (the word-list page in WordListPage.h), in the order of its tabs: kanji, word search, text editor, user dictionary, JLPT and word lists,
 // web, dictionaries, dictionary viewer. Each says only where it differs from the window's own
 // answer. Main thread only.
 //
-//   std::vector<std::unique_ptr<MainWindowPage>> pages = makeMainWindowPages(document);
+//   auto pages = makeMainWindowPages(document, std::move(wordListPage));
 //   pages[YomiraDocument::kWordPage]->name();   // "Word Search"
 
 #include <memory>
@@ -15,6 +15,7 @@
 
 class BrowserPane;
 class CDict;
+class WordListPage;
 class YomiraDocument;
 
 class KanjiSearchPage final : public MainWindowPage {
@@ -86,14 +87,11 @@ public:
     QStringList writableTypes() const override;
     std::optional<QByteArray> dataOfType(const QString& type) const override;
     bool print(bool modal) override;
+    // The toolbar's find selects the next row that holds the text.
+    bool findText(const QString& text) override;
 
 private:
     YomiraDocument& mDocument;
-};
-
-class WordListPage final : public MainWindowPage {
-public:
-    QString name() const override;
 };
 
 // The browser's menus, saving and printing act while this page shows.
@@ -135,11 +133,21 @@ private:
 
 class DictViewerPage final : public MainWindowPage {
 public:
+    explicit DictViewerPage(YomiraDocument& document)
+        : mDocument(document)
+    {
+    }
     QString name() const override;
+    // The toolbar's find searches the viewer's file.
+    bool findText(const QString& text) override;
+
+private:
+    YomiraDocument& mDocument;
 };
 
-// The eight pages in tab order.
-std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument& document);
+// The eight pages in tab order; the word-list page (WordListPage.h) is made by the window.
+std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(
+    YomiraDocument& document, std::unique_ptr<WordListPage> wordList);
 
 // The StarDict text export names the dictionary (null: none) in the item and is enabled with one.
 bool offerStarDictExport(QAction& item, const CDict* dict);

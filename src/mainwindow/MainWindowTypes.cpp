@@ -11,15 +11,15 @@ void registerMainWindowTypes(DocumentController& controller)
 {
     using namespace DocumentTypes;
     controller.registerType(kYomira, [] {
-        auto main = std::make_unique<YomiraDocument>();
-        main->installJLPTAudioArchive = [](const QString& path) {
+        YomiraDocument::Collaborators with;
+        with.wordList.installAudioArchive = [](const QString& path) {
             if (!installJLPTAudioArchive(path))
                 showInstallRefusal(path,
                     QT_TRANSLATE_NOOP("Yomira",
                         "JLPT recordings are installed from a zip archive whose name holds "
                         "\"jlptaudio\", into a data folder that can be written."));
         };
-        return main;
+        return std::make_unique<YomiraDocument>(std::move(with));
     });
     for (const QString& type : { kHtml, kWebArchive })
         controller.registerType(type, [type] { return std::make_unique<WebBrowser>(type); });

@@ -28,6 +28,7 @@
 #include "engine/dict/ZDict.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/ReadingCompare.h"
+#include "dictset/KanjiDictOfSet.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiTables.h"
 #include "mainwindow/ArticleBuild.h"
@@ -386,7 +387,9 @@ bool WordSearch::showRows(const SearchService::Results& results, int preferredRo
 
 void WordSearch::resultsProgressed(uint64_t request, const SearchService::Results& results)
 {
-    if (!mPending || mPending->request != request || results->rowCount() == 0)
+    // A search in one dictionary shows its rows once they are all in.
+    if (!mPending || mPending->request != request || mPending->onlyDict
+        || results->rowCount() == 0)
         return;
     // The dictionary shown last gets its article as soon as its rows are in.
     showRows(results, mCenter.resultiveIndexOfDictIndex(*results, mIndexOfLastResultiveDict));
@@ -396,6 +399,10 @@ void WordSearch::resultsFinished(uint64_t request, const SearchService::Results&
 {
     if (!mPending || mPending->request != request)
         return;
+    if (mPending->onlyDict) {
+        showSearchInDict(request, results);
+        return;
+    }
     if (results->rowCount() == 0) {
         mModel.showResults(results);
         dropArticle();
@@ -449,30 +456,33 @@ void WordSearch::applyRecents(const QString& word)
     emit recentsChanged(mRecents, update->wordItem, update->checked, update->backEnabled);
 }
 
-bool WordSearch::searchInDict(const QString& shortName, const QString& text)
+uint64_t WordSearch::searchInDict(const QString& shortName, const QString& text)
 {
     if (shortName.isEmpty() || text.isEmpty())
-        return false;
-    CZDict* dict = mCenter.getDictByShortName(shortName.toUtf8().constData());
+        return 0;
+    const CZDict* dict = mCenter.getDictByShortName(shortName.toUtf8().constData());
     if (!dict)
-        return false;
+        return 0;
     // This search is the newest: a running headword search would replace its rows.
     cancelSearch();
-    int16_t matched = 0;
-    RequestResults results;
-    {
-        const auto held = dict->HoldForSearch();
-        results.dicts.push_back({ dict, dict->FindEntries(text, mProgress, &matched) });
+    SearchRequest request = SearchRequest::fromUser(text);
+    request.chosenDictionaries = std::vector<const CZDict*> { dict };
+    mPending = Pending { mService.submit(request), text, text, elapsedSeconds(), nullptr, false, dict };
+    return mPending->request;
+}
+
+void WordSearch::showSearchInDict(uint64_t request, const SearchService::Results& results)
+{
+    const Pending pending = *std::exchange(mPending, std::nullopt);
+    const int index = mCenter.indexOfDict(pending.onlyDict);
+    const bool found = index >= 0 && results->hasRowsOf(pending.onlyDict);
+    if (found) {
+        mCenter.setActive(index, true);
+        mModel.showResults(results);
+        mFoundString = pending.text;
+        selectRow(mModel.index(mCenter.resultiveIndexOfDictIndex(*results, index), 0));
     }
-    const int index = mCenter.indexOfDict(dict);
-    if (index < 0 || !results.hasRowsOf(dict))
-        return false;
-    mCenter.setActive(index, true);
-    const int row = mCenter.resultiveIndexOfDictIndex(results, index);
-    mModel.showResults(std::move(results));
-    mFoundString = text;
-    selectRow(mModel.index(row, 0));
-    return true;
+    emit searchDone(request, found ? results->merged->GetCachedTotal() : 0);
 }
 
 void WordSearch::selectRow(const QModelIndex& index)
@@ -564,8 +574,7 @@ void WordSearch::expandHeadword(const DictObject& object, const Result& record)
     mArticle.setLang(dict->GetSourceLanguage(), dict->GetTargetLanguage());
     ArticleOrder order;
     // kanjidic shows the entry of each kanji of the string searched, when it has kanji.
-    order.kanjiEntries = gKanjiDict && qstrcmp(dict->GetName(), "kanjidic") == 0
-        && containsKanji(mFoundString);
+    order.kanjiEntries = dict == kanjiDictOf(mCenter) && containsKanji(mFoundString);
     if (!order.kanjiEntries) {
         mIndexOfLastResultiveDict = index;
         // A book renders a headword's article itself.
@@ -671,8 +680,10 @@ std::unique_ptr<QTextDocument> WordSearch::dictResult(CZDict& dict, const Result
 
 bool WordSearch::loadKanjiString(const QString& text)
 {
-    std::unique_ptr<QTextDocument> whole
-        = kanjiEntriesDocument(text, StyleConverter::contextOf(&mArticle));
+    TKanjiDict* const kanjiDict = kanjiDictOf(mCenter);
+    std::unique_ptr<QTextDocument> whole = kanjiDict
+        ? kanjiEntriesDocument(*kanjiDict, text, StyleConverter::contextOf(&mArticle))
+        : nullptr;
     if (!whole)
         return false;
     dropArticle();

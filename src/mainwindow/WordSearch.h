@@ -95,9 +95,11 @@ public:
     // more of it is shown.
     void cancelSearch();
     bool isSearching() const { return mService.isBusy() || mWaitingSearch; }
-    // The text searched in the dictionary of that short name alone; true when it found
-    // something and its row was selected.
-    bool searchInDict(const QString& shortName, const QString& text);
+    // The text searched in the dictionary of that short name alone, as a request of the page's
+    // search service: once it is in, the dictionary becomes active and its row is selected
+    // when it found something (searchDone tells the entries, 0 for none). 0 for an empty text
+    // or a name that names no dictionary.
+    uint64_t searchInDict(const QString& shortName, const QString& text);
     QString foundString() const { return mFoundString; }
     int indexOfLastResultiveDict() const { return mIndexOfLastResultiveDict; }
     void setIndexOfLastResultiveDict(int index) { mIndexOfLastResultiveDict = index; }
@@ -166,6 +168,8 @@ private:
         const CZDict* shown = nullptr;
         // Dictionaries that found something become active once the results are in.
         bool activatesFound = true;
+        // A search in this dictionary alone (searchInDict); null for any other.
+        const CZDict* onlyDict = nullptr;
     };
 
     // While the set loads, the search is kept for the load's end in place of any kept before,
@@ -177,6 +181,8 @@ private:
         std::optional<std::vector<const CZDict*>> dicts, bool activatesFound = true);
     void resultsProgressed(uint64_t request, const SearchService::Results& results);
     void resultsFinished(uint64_t request, const SearchService::Results& results);
+    // The end of a searchInDict: the dictionary's row selected, it active, when it found some.
+    void showSearchInDict(uint64_t request, const SearchService::Results& results);
     // Rows of the results into the outline, the article's row selected again (quietly when it
     // shows already) or the preferred one; true when a row is selected.
     bool showRows(const SearchService::Results& results, int preferredRow);

@@ -16,6 +16,7 @@
 #include "dictset/DictCenter.h"
 #include "dictset/DictOwner.h"
 #include "dictset/DictSetInUse.h"
+#include "dictset/KanjiDictOfSet.h"
 #include "documents/DocumentWindow.h"
 #include "documents/MyTextView.h"
 #include "documents/viewer/FileController.h"
@@ -23,7 +24,6 @@
 #include "japanese/EncodingConversion.h"
 #include "japanese/ScriptClasses.h"
 #include "mainwindow/ClipboardLookUp.h"
-#include "mainwindow/JLPTPage.h"
 #include "mainwindow/MainWindowPages.h"
 #include "mainwindow/WordSearch.h"
 #include "study/UserDictModel.h"
@@ -61,11 +61,20 @@ MyTextView* YomiraDocument::makeTextView(QWidget& parent, int viewTag, bool read
 }
 
 YomiraDocument::YomiraDocument()
+    : YomiraDocument(Collaborators {})
+{
+}
+
+YomiraDocument::YomiraDocument(Collaborators with)
     : Document(QStringLiteral("YomiraType"))
     , mWebPage(*this)
     , mTextPage(*this)
-    , mPages(makeMainWindowPages(*this))
-    , mDictionaries(DictSetInUse::current()->center())
+    , mDictionaries(with.dictionaries ? *with.dictionaries : DictSetInUse::current()->center())
+    , mPages(makeMainWindowPages(*this,
+          std::make_unique<WordListPage>(with.studyList ? *with.studyList : sharedJLPTList(),
+              mWebPage, mDictionaries, std::move(with.wordList))))
+    , mWordListPage(dynamic_cast<WordListPage&>(*mPages[kWordListPage]))
+    , mKanjiDict(with.kanjiDict)
 {
     connect(&mWebPage, &BrowserPane::titleChanged, this, &YomiraDocument::updateTitle);
     // A page that came with another status than 200 is shown, with the sound.
@@ -137,6 +146,11 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
                 handleDroppedText({ { QStringLiteral("NSStringPboardType"), text } });
         });
     return window;
+}
+
+TKanjiDict* YomiraDocument::kanjiDict() const
+{
+    return mKanjiDict ? mKanjiDict : kanjiDictOf(mDictionaries);
 }
 
 HandWriter* YomiraDocument::handWriter() const
@@ -229,36 +243,7 @@ void YomiraDocument::reloadUserDict(const QObject* sender)
 
 void YomiraDocument::setUpWordListPage(QWidget& page)
 {
-    auto* layout = new QVBoxLayout(&page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    JLPTPage::Host host {
-        [this](const QString& status) { setStatus(status); },
-        [this]() -> QWidget* { return fSearchFieldOutlet.data(); },
-    };
-    fJLPTPage = new JLPTPage(sharedJLPTList(), mJLPTPlayer, std::move(host), &page);
-    layout->addWidget(fJLPTPage);
-    // The window's keys, its search and the text page reach the page while it exists.
-    jlptPrev = [this] {
-        if (fJLPTPage)
-            fJLPTPage->jlptPrev();
-    };
-    jlptNext = [this] {
-        if (fJLPTPage)
-            fJLPTPage->jlptNext();
-    };
-    setJlptFind([this](const QString& word) {
-        if (fJLPTPage)
-            fJLPTPage->jlptFind(word);
-    });
-    jlptShowWordList = [this](const QString& /*wordListPath*/) {
-        if (fJLPTPage)
-            fJLPTPage->showWordList();
-    };
-}
-
-JLPTPage* YomiraDocument::jlptPage() const
-{
-    return fJLPTPage;
+    mWordListPage.setUp(page, [this]() -> QWidget* { return fSearchFieldOutlet.data(); });
 }
 
 void YomiraDocument::setUpWebPage(QWidget& page)

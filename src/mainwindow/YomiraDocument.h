@@ -37,6 +37,7 @@
 #include "mainwindow/IndexingProgress.h"
 #include "mainwindow/MainWindowPage.h"
 #include "mainwindow/PagesToolbar.h"
+#include "mainwindow/WordListPage.h"
 #include "mainwindow/YomiraWindow.h"
 #include "widgets/tabs/TabView.h"
 
@@ -57,8 +58,9 @@ class CStyleTextHandler;
 class SegmentedControl;
 class SplitView;
 
+class CJLPTList;
 class HandWriter;
-class JLPTPage;
+class TKanjiDict;
 class QPrinter;
 class QTableView;
 class UserDictPanel;
@@ -87,7 +89,19 @@ public:
     static constexpr int kPageCount = 8;
     static inline const QString kWindowAutosaveName = QStringLiteral("YomiraMainWindow");
 
+    // What the window is handed; the defaults are the process's own.
+    struct Collaborators {
+        // Null: the dictionary set in use (DictSetInUse).
+        DictCenter* dictionaries = nullptr;
+        // Null: the shared study list.
+        CJLPTList* studyList = nullptr;
+        // The kanji page's dictionary; null: the set's (its "kanjidic").
+        TKanjiDict* kanjiDict = nullptr;
+        WordListPage::Collaborators wordList;
+    };
+
     YomiraDocument();
+    explicit YomiraDocument(Collaborators with);
     ~YomiraDocument() override;
 
     // The text page's text, which it reads, saves and prints.
@@ -164,28 +178,12 @@ public:
     static std::optional<QString> ifoInfoText(const QString& ifoPath);
     // An alert with that text, named after the file; none when it does not read.
     void getInfo(const QString& ifoPath);
-    // After a page was selected: the JLPT audio note, the info and status lines emptied, the
-    // page's toolbar item selected.
+    // After a page was selected: each page told whether it is the one, the info and status
+    // lines emptied, the page's toolbar item selected.
     void pageSelected(int index);
-    // Shows (true, on the word-list page) or removes the JLPT audio's note; set by that page.
-    std::function<void(bool onWordListPage)> jlptAudioNote;
 
-    // --- Word-list page (JLPTPage.h) ---
-    JLPTPage* jlptPage() const;
-
-    // --- JLPT page: the set-up's ends beyond the page (YomiraDocumentJLPTSetUp.cpp) ---
-    // The status bar's note on where JLPT recordings go and how their zip is installed, made
-    // hidden once at set-up; it becomes the jlptAudioNote.
-    void createAudioInfoText();
-    // The note shows on the word-list page while no recordings are installed and no progress
-    // bar runs; it goes on every other page.
-    void showJLPTAudioNote(bool onWordListPage);
-    QLabel* audioInfoText() const { return fAudioInfoText; }
-    const CSound& jlptPlayer() const { return mJLPTPlayer; }
-    // Once its data is indexed, the shared study list joins the dictionary set, lent, never
-    // owned, and once however many windows ask; the set takes its saved flags and order again
-    // and every window's outline and table reload. Nothing when it is listed already.
-    void addJLPTListToDictionaries();
+    // --- Word-list page (WordListPage.h) ---
+    WordListPage& wordListPage() const { return mWordListPage; }
 
     // --- MainWindowDocument ---
     bool shouldTerminate() const override { return true; }
@@ -349,9 +347,6 @@ public:
     // Edit ▸ "Romaji To Hiragana": enabled with a selection to transliterate and titled
     // "Convert To: <its transliteration>", else "Romaji <=> Hiragana".
     bool validateTransliteration(QAction& item) const;
-    // After a line joined the word list (its path given), the JLPT page registers the list,
-    // offers it in its list menu and shows it; empty until that page exists.
-    std::function<void(const QString& wordListPath)> jlptShowWordList;
     // --- Toolbar of pages (YomiraDocumentToolbar.cpp) ---
     // Installed while "common:useTabView " is not 0, in place of the tab bar; null otherwise.
     PagesToolbar* pagesToolbar() const { return mPagesToolbar; }
@@ -375,8 +370,6 @@ public:
     bool performFindPanelAction() override;
     // The window's find command: the same, whatever its tag.
     void performFindPanelAction(int tag) override;
-    // The JLPT page's find, set by that page; nothing until then.
-    void setJlptFind(std::function<void(const QString&)> find) { mJlptFind = std::move(find); }
 
     // --- Dictionary sets (YomiraDocumentSets.cpp) ---
     // A set is a named snapshot of which dictionaries are active, kept in "dictSet"
@@ -468,14 +461,11 @@ public:
     void windowWillResize(QSize size) override;
     // The stroke selector and the set box fit the room; the article wraps its lines.
     void windowDidResize() override;
-    // The word-list page's previous and next word, which that page sets.
-    std::function<void()> jlptPrev;
-    std::function<void()> jlptNext;
 
     // --- Installing a dictionary from a file (YomiraDocumentInstall.cpp) ---
     // File > Install Dictionary...: the install panel with the encoding accessory set to Auto
     // detect; the chosen file is installed on a worker (dictionaryInstallFinished tells the
-    // end), except that a zip of JLPT recordings goes to installJLPTAudioArchive.
+    // end), except that a zip of JLPT recordings goes to the word-list page's installer.
     void newDict();
     // The panel's list: folders and files that sniff as installable dictionaries, inside an
     // EPWING book only its catalog file, nothing of the program's data folder.
@@ -490,8 +480,6 @@ public:
     void setPreview(const QString& path);
     // The accessory's encoding changed: the kept sample shows again in it.
     void encodingChanged();
-    // Installs a JLPT audio archive; set when the window is made (nothing in tests).
-    std::function<void(const QString& path)> installJLPTAudioArchive;
 
 signals:
     void dictionaryInstallFinished(bool installed);
@@ -535,7 +523,6 @@ protected:
     // The word page's info line, which the look-up drawer shares.
     QPointer<QLabel> fInfo;
     QPointer<UserDictPanel> fUserDictPanel;
-    QPointer<JLPTPage> fJLPTPage;
     // The search field the viewers search; the word-search field until the toolbar lands.
     QPointer<SearchField> fSearchFieldOutlet;
     QPointer<QSplitter> fHeadwordSplit;
@@ -553,14 +540,12 @@ protected:
     bool fFilterOn = false;
     bool fTempSetLoaded = false;
     CSound mSpeaker;
-    CSound mJLPTPlayer;
     QString fFoundString;
     std::unique_ptr<WordSearch> mWordSearch;
     // Controls the dictionaries and sets pages add; the keys and window sizing
     // (YomiraDocumentKeys.cpp) skip them while null.
     QPointer<QComboBox> fDictSetCombo;
     QPointer<QAbstractItemView> fDictList;
-    QPointer<QLabel> fAudioInfoText;
 
     // --- Dictionaries page (YomiraDocumentDictionaries.cpp) ---
     // The table's rows and its menu; the table is fDictList.
@@ -743,10 +728,15 @@ private:
     TextPane mTextPage;
     // The word page's article, saved and printed as the text page's text is.
     TextPane mArticlePane { *this };
-    // In tab order; made after the panes, which the web page uses.
-    std::vector<std::unique_ptr<MainWindowPage>> mPages;
     // The dictionary set handed to the window when it was made; its pages search and show it.
     DictCenter& mDictionaries;
+    // In tab order; made after the panes, which the web page uses.
+    std::vector<std::unique_ptr<MainWindowPage>> mPages;
+    // The word-list page among them.
+    WordListPage& mWordListPage;
+    // Handed in, else null and the set's.
+    TKanjiDict* mKanjiDict;
+    TKanjiDict* kanjiDict() const;
 
     // The toolbar of pages replaces the tab bar unless "common:useTabView " is 0; the viewer and
     // the user dictionary then search with its field.
@@ -754,7 +744,6 @@ private:
     // The toolbar shown, or hidden with the tab bar in its place.
     void showToolbar(bool shown);
     QPointer<PagesToolbar> mPagesToolbar;
-    std::function<void(const QString&)> mJlptFind;
     // The first bytes of the file last previewed in the install panel.
     QByteArray mPreviewSample;
 

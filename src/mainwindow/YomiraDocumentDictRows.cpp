@@ -147,8 +147,8 @@ void YomiraDocument::setUpDictRowMenu()
 
 void YomiraDocument::pageSelected(int index)
 {
-    if (jlptAudioNote)
-        jlptAudioNote(index == kWordListPage);
+    for (int other = 0; other < kPageCount; ++other)
+        mPages[static_cast<size_t>(other)]->selectionChanged(other == index);
     clearInfo();
     setStatus(QString());
     selectToolBarItem(index);

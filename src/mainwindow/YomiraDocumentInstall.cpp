@@ -50,9 +50,7 @@ void YomiraDocument::newDict()
     if (path.isEmpty())
         return;
     if (holdsJLPTRecordings(path)) {
-        showJLPTAudioNote(false);
-        if (installJLPTAudioArchive)
-            installJLPTAudioArchive(path);
+        mWordListPage.installAudioArchive(path);
         return;
     }
     clearInfo();

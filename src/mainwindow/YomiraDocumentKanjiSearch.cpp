@@ -431,7 +431,8 @@ void YomiraDocument::refreshKanjiList()
 
 void YomiraDocument::scan(int step)
 {
-    if (!gKanjiDict)
+    const TKanjiDict* const dictionary = kanjiDict();
+    if (!dictionary)
         return;
     switch (static_cast<ScanMode>(defaultsIntegerForKey(kScanModeKey))) {
     case ScanMode::KanjiList:
@@ -446,7 +447,7 @@ void YomiraDocument::scan(int step)
         fSelKanjiNum += step;
         break;
     }
-    const int count = gKanjiDict->kanjiCount();
+    const int count = dictionary->kanjiCount();
     if (step > 0 && fSelKanjiNum >= count)
         fSelKanjiNum = 0;
     else if (step < 0 && fSelKanjiNum < 0)

@@ -60,12 +60,13 @@ void YomiraDocument::showKanji(int kanji)
 {
     if (fLastKanjiMenu)
         fLastKanjiMenu->setCurrentIndex(-1);
-    if (!gKanjiDict) {
+    TKanjiDict* const dictionary = kanjiDict();
+    if (!dictionary) {
         qCWarning(lcKanjiShow) << "showKanji not kanjiDict";
         return;
     }
     fSelKanjiNum = kanji;
-    const bool valid = isValidKanjiIndex(kanji) && kanji < gKanjiDict->kanjiCount();
+    const bool valid = isValidKanjiIndex(kanji) && kanji < dictionary->kanjiCount();
     const QString character = valid ? DragMatrix::makeString(kanji) : QString();
     if (valid)
         fSelRadNum = kRadical[static_cast<size_t>(kanji)];
@@ -75,8 +76,8 @@ void YomiraDocument::showKanji(int kanji)
         return;
 
     CStyleTextHandler text(kKanjiPageTextBytes, kKanjiPageTextRuns);
-    gKanjiDict->AppendEntry(kanji, &text);
-    gKanjiDict->AppendIndexBlock(kanji, text, kIndexLinesWidth);
+    dictionary->AppendEntry(kanji, &text);
+    dictionary->AppendIndexBlock(kanji, text, kIndexLinesWidth);
     if (fRadicalInfo) {
         fRadicalInfo->setScrap(text);
         placeComponentsPicture(*fRadicalInfo->document(), componentsPictureOf(kanji));
@@ -144,10 +145,11 @@ int YomiraDocument::getKanjiInfo(int16_t kanji, CStyleTextHandler* output) const
 {
     if (!output)
         return 0;
-    if (!gKanjiDict || !isValidKanjiIndex(kanji))
+    TKanjiDict* const dictionary = kanjiDict();
+    if (!dictionary || !isValidKanjiIndex(kanji))
         return 1;
     std::string line;
-    gKanjiDict->FormatLine(kanji, line, false);
+    dictionary->FormatLine(kanji, line, false);
     if (line.size() >= kSummaryLineBytes)
         line.resize(kSummaryLineBytes - 1);
     output->AddRecord(line.data(), static_cast<int64_t>(line.size()), 1);
@@ -159,12 +161,13 @@ int YomiraDocument::getKanjiInfo(int16_t kanji, CStyleTextHandler* output) const
 
 std::unique_ptr<QTextDocument> YomiraDocument::getKanjiInfo(int kanji, const QRectF& bounds) const
 {
-    if (!gKanjiDict || !isValidKanjiIndex(kanji) || kanji >= gKanjiDict->kanjiCount()
+    TKanjiDict* const dictionary = kanjiDict();
+    if (!dictionary || !isValidKanjiIndex(kanji) || kanji >= dictionary->kanjiCount()
         || !fKanjiInfo)
         return nullptr;
     CStyleTextHandler text(kKanjiPageTextBytes, kKanjiPageTextRuns);
-    gKanjiDict->AppendEntry(kanji, &text);
-    gKanjiDict->AppendIndexBlock(kanji, text, static_cast<int32_t>(bounds.width()));
+    dictionary->AppendEntry(kanji, &text);
+    dictionary->AppendIndexBlock(kanji, text, static_cast<int32_t>(bounds.width()));
     std::unique_ptr<QTextDocument> entry = StyleConverter::convertScrap(fKanjiInfo, text);
     if (entry)
         insertComponentsLine(*entry, componentsPictureOf(kanji));

@@ -95,16 +95,7 @@ bool YomiraDocument::handleScroll(const QKeyEvent& event)
 
 bool YomiraDocument::keyRedirect(const QKeyEvent& event)
 {
-    if (page() != kWordListPage)
-        return false;
-    const std::function<void()>* step = event.key() == Qt::Key_Left ? &jlptPrev
-        : event.key() == Qt::Key_Right                              ? &jlptNext
-                                                                    : nullptr;
-    if (!step)
-        return false;
-    if (*step)
-        (*step)();
-    return true;
+    return currentPage().redirectKey(event);
 }
 
 void YomiraDocument::windowWillResize(QSize size)

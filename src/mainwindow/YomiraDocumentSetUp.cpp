@@ -22,7 +22,6 @@
 #include "gui/core/PreferenceButtons.h"
 #include "kanji/ComponentMatcher.h"
 #include "mainwindow/ClipboardLookUp.h"
-#include "mainwindow/JLPTPage.h"
 #include "mainwindow/WordSearch.h"
 #include "util/files/DataFolder.h"
 #include "util/process/Defaults.h"
@@ -128,11 +127,7 @@ void YomiraDocument::setUpBeforeStartPage()
     fSelKanjiNum = static_cast<int>(
         std::clamp<int64_t>(defaultsIntegerForKey(kLastKanjiNumKey), -1, kKanjiCount - 1));
     connectKanjiShowControls();
-    createAudioInfoText();
-    if (fJLPTPage)
-        fJLPTPage->initJLPT();
-    // Into the loaded set, so that the load's list never has to make room for it.
-    mDictionaries.whenLoaded(this, [this] { addJLPTListToDictionaries(); });
+    mWordListPage.windowDidLoad(*this);
     initCombos();
     // Absent, no dictionary had results yet; a number past the list names none.
     if (defaultsObjectForKey(kLastResultiveDictKey).isValid()) {
@@ -235,16 +230,14 @@ void YomiraDocument::setPrefsControls()
 
 void YomiraDocument::commitFonts()
 {
-    if (fJLPTPage)
-        fJLPTPage->commitFonts();
+    mWordListPage.commitFonts();
 }
 
 void YomiraDocument::changeKanjiFont()
 {
     refreshKanjiList();
     setZoomFont();
-    if (fJLPTPage)
-        fJLPTPage->changeKanjiFont();
+    mWordListPage.changeKanjiFont();
 }
 
 void YomiraDocument::changeKanjiBack()

@@ -185,8 +185,7 @@ bool YomiraDocument::stringToWordList(const QString& line)
         mWebPage.setStatus(tr("The line could not be added to the word list."));
         return false;
     }
-    if (jlptShowWordList)
-        jlptShowWordList(QString::fromStdString(mDictionaries.wordListFile()));
+    mWordListPage.wordListAppended(QString::fromStdString(mDictionaries.wordListFile()));
     mWebPage.setStatus(tr("Line is successfully added to wordList <%1>").arg(trimmed));
     return true;
 }

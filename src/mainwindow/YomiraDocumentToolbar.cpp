@@ -121,24 +121,9 @@ void YomiraDocument::doSearchFrom(QLineEdit* sender)
     const QString text = field ? field->text() : QString();
     if (text.isEmpty())
         return;
-    if (mPagesToolbar && field == mPagesToolbar->searchField()) {
-        switch (page()) {
-        case kUserDictPage:
-            if (fUserDictPanel)
-                fUserDictPanel->view().find(text);
-            return;
-        case kWordListPage:
-            if (mJlptFind)
-                mJlptFind(text);
-            return;
-        case kViewerPage:
-            if (FileController* viewer = dictViewer())
-                viewer->searchAction(text);
-            return;
-        default:
-            break;
-        }
-    }
+    // The toolbar's field finds on the page showing where that page finds for itself.
+    if (mPagesToolbar && field == mPagesToolbar->searchField() && currentPage().findText(text))
+        return;
     doSearch(text);
 }
 

@@ -88,7 +88,7 @@ protected:
     JLPTPage& wordListPage(YomiraDocument& main)
     {
         main.setPage(YomiraDocument::kWordListPage);
-        return *main.jlptPage();
+        return *main.wordListPage().jlptPage();
     }
     // The list as the user picks it from the menu.
     static void chooseList(JLPTPage& page, int item)
@@ -253,10 +253,10 @@ TEST_F(JLPTPageRealData, ASpokenRecordingShowsThePlayButtonAndLoads)
     JLPTPage& page = wordListPage(main);
     chooseList(page, kListFourItem);
     EXPECT_TRUE(page.fJLPTAudioButton()->isVisible());
-    ASSERT_NE(main.jlptPlayer().Player(), nullptr);
-    EXPECT_EQ(settledStatus(*main.jlptPlayer().Player()), QMediaPlayer::LoadedMedia);
+    ASSERT_NE(main.wordListPage().player().Player(), nullptr);
+    EXPECT_EQ(settledStatus(*main.wordListPage().player().Player()), QMediaPlayer::LoadedMedia);
     // Recordings are there: no note.
-    EXPECT_FALSE(main.audioInfoText()->isVisible());
+    EXPECT_FALSE(main.wordListPage().audioNote()->isVisible());
 
     // The next word has none.
     page.jlptNext();
@@ -269,21 +269,21 @@ TEST_F(JLPTPageRealData, WithoutRecordingsTheNoteShowsOnTheWordListPageOnly)
     JLPTPage& page = wordListPage(main);
     chooseList(page, kListFourItem);
     EXPECT_FALSE(page.fJLPTAudioButton()->isVisible());
-    ASSERT_NE(main.audioInfoText(), nullptr);
-    EXPECT_TRUE(main.audioInfoText()->isVisible());
-    EXPECT_TRUE(main.audioInfoText()->text().contains(
+    ASSERT_NE(main.wordListPage().audioNote(), nullptr);
+    EXPECT_TRUE(main.wordListPage().audioNote()->isVisible());
+    EXPECT_TRUE(main.wordListPage().audioNote()->text().contains(
         QString::fromStdString(dataFolderPath("jlpt/")) + u"JLPT n/"_s));
-    EXPECT_TRUE(main.audioInfoText()->text().contains(u"jlptaudio"_s));
+    EXPECT_TRUE(main.wordListPage().audioNote()->text().contains(u"jlptaudio"_s));
     grabWhenAsked(*main.window(), u"jlpt-page-audio-note"_s);
 
     main.setPage(YomiraDocument::kWordPage);
-    EXPECT_FALSE(main.audioInfoText()->isVisible());
+    EXPECT_FALSE(main.wordListPage().audioNote()->isVisible());
     main.setPage(YomiraDocument::kWordListPage);
-    EXPECT_TRUE(main.audioInfoText()->isVisible());
+    EXPECT_TRUE(main.wordListPage().audioNote()->isVisible());
 
     // As when a recordings archive is chosen for installing.
-    main.showJLPTAudioNote(false);
-    EXPECT_FALSE(main.audioInfoText()->isVisible());
+    main.wordListPage().showAudioNote(false);
+    EXPECT_FALSE(main.wordListPage().audioNote()->isVisible());
 }
 
 TEST_F(JLPTPageRealData, WithoutADataFileListFourIsEmptyAndTheFurtherListsStayInTheMenu)

@@ -47,6 +47,10 @@ namespace {
 // The page's controls, which the window keeps to itself.
 class KanjiPageWindow : public YomiraDocument {
 public:
+    explicit KanjiPageWindow(TKanjiDict& kanjiDict)
+        : YomiraDocument(Collaborators { .kanjiDict = &kanjiDict })
+    {
+    }
     using YomiraDocument::fFilterOn;
     using YomiraDocument::fFilterOnButton;
     using YomiraDocument::fFuzzyMatchButton;
@@ -99,7 +103,7 @@ protected:
         KanjidicRealData::SetUp();
         if (IsSkipped())
             return;
-        main = std::make_unique<KanjiPageWindow>();
+        main = std::make_unique<KanjiPageWindow>(*mDict);
         main->makeWindowControllers();
         main->setPage(YomiraDocument::kKanjiPage);
     }

@@ -208,13 +208,40 @@ TEST_F(WordSearchTest, ASearchInOneDictionarySelectsItsRow)
     RankedDict* second = add("second", 3, u"other"_s);
     ASSERT_GT(found(search.searchHeadword(u"word"_s)), 0);
     ASSERT_TRUE(search.model().results().hasRowsOf(first));
-    EXPECT_TRUE(search.searchInDict(u"second"_s, u"word"_s));
+    EXPECT_GT(found(search.searchInDict(u"second"_s, u"word"_s)), 0);
+    ASSERT_FALSE(outline.selectionModel()->selectedIndexes().isEmpty());
     EXPECT_EQ(search.model().dict(outline.selectionModel()->selectedIndexes().first()), second);
     // The outline holds that search's rows alone, none left from the search before.
     EXPECT_FALSE(search.model().results().hasRowsOf(first));
     EXPECT_TRUE(search.model().results().hasRowsOf(second));
-    EXPECT_FALSE(search.searchInDict(u"none"_s, u"word"_s));
-    EXPECT_FALSE(search.searchInDict(u"second"_s, QString()));
+    EXPECT_EQ(search.searchInDict(u"none"_s, u"word"_s), 0u);
+    EXPECT_EQ(search.searchInDict(u"second"_s, QString()), 0u);
+}
+
+// The search in one dictionary is a request like the others: the window goes on while the
+// dictionary searches, and a newer search replaces it.
+TEST_F(WordSearchTest, ASearchInOneDictionaryRunsOffTheWindowThread)
+{
+    GatedDict& slow = addGated("slow");
+    slow.open = false;
+    const uint64_t waiting = search.searchInDict(u"slow"_s, u"word"_s);
+    ASSERT_GT(waiting, 0u) << "it returned with the dictionary still shut";
+    EXPECT_TRUE(search.isSearching());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slow.started > 0; }));
+    slow.open = true;
+    EXPECT_EQ(found(waiting), 1);
+    EXPECT_EQ(search.model().dict(outline.selectionModel()->selectedIndexes().first()), &slow);
+    EXPECT_EQ(search.foundString(), u"word"_s);
+
+    // Replaced by a newer search: its rows never show.
+    slow.open = false;
+    QSignalSpy done(&search, &WordSearch::searchDone);
+    const uint64_t replaced = search.searchInDict(u"slow"_s, u"cat"_s);
+    slow.open = true;
+    EXPECT_GT(found(search.searchHeadword(u"dog"_s)), 0);
+    for (const QList<QVariant>& signal : done)
+        EXPECT_NE(signal.at(0).value<uint64_t>(), replaced);
+    EXPECT_EQ(search.foundString(), u"dog"_s);
 }
 
 TEST_F(WordSearchTest, SearchInKeepsTheLanguageFilterOnlyWhenAsked)

@@ -18,6 +18,7 @@
 #include "gui/core/GuiTestSupport.h"
 #include "mainwindow/WindowSizing.h"
 #include "mainwindow/YomiraDocument.h"
+#include "RecordedWordListSteps.h"
 #include "mainwindow/YomiraWindow.h"
 #include "widgets/tabs/TabBarItemCell.h"
 #include "widgets/tabs/TabBarView.h"
@@ -27,6 +28,10 @@ namespace {
 // A main window with the kanji list's information field the kanji page adds later.
 class ListInfoDocument : public YomiraDocument {
 public:
+    explicit ListInfoDocument(Collaborators with)
+        : YomiraDocument(std::move(with))
+    {
+    }
     QLabel* addKanjiListInfo()
     {
         fKanjiListInfo = new QLabel(pageWidget(kKanjiPage));
@@ -52,7 +57,9 @@ protected:
     QWidget* focused() const { return mMain.window()->focusWidget(); }
 
     PrivateSettings mSettings;
-    ListInfoDocument mMain;
+    // What the window's word-list page was asked.
+    RecordedWordListSteps mWordListSteps;
+    ListInfoDocument mMain { mWordListSteps.collaborators() };
 };
 
 TEST_F(YomiraDocumentKeysTest, PagingKeysScrollTheArticleWhileArrowsStayWithTheSearchField)
@@ -140,9 +147,7 @@ TEST_F(YomiraDocumentKeysTest, TabGoesFromTheSearchFieldToTheOutlineAndBack)
 
 TEST_F(YomiraDocumentKeysTest, TheWordListArrowsReachItsHooksWhereverTheFocusIs)
 {
-    std::vector<QString> steps;
-    mMain.jlptPrev = [&] { steps.push_back(QStringLiteral("prev")); };
-    mMain.jlptNext = [&] { steps.push_back(QStringLiteral("next")); };
+    const QStringList& steps = mWordListSteps.calls;
     mMain.searchField()->setFocus();
     press(Qt::Key_Right); // the word page: the field's own
     mMain.setPage(YomiraDocument::kWordListPage);
@@ -152,13 +157,13 @@ TEST_F(YomiraDocumentKeysTest, TheWordListArrowsReachItsHooksWhereverTheFocusIs)
     mMain.pageWidget(YomiraDocument::kWordListPage)->setFocus();
     press(Qt::Key_Right);
     EXPECT_EQ(steps,
-        std::vector<QString>(
-            { QStringLiteral("next"), QStringLiteral("prev"), QStringLiteral("next") }));
+        QStringList({ QStringLiteral("next"), QStringLiteral("prev"), QStringLiteral("next") }));
 
-    // Without the page's hooks the arrows do nothing.
-    mMain.jlptPrev = nullptr;
+    // Off the page the arrows are the focused view's again.
+    mMain.setPage(YomiraDocument::kWordPage);
+    mMain.searchField()->setFocus();
     press(Qt::Key_Left);
-    EXPECT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps.size(), 3);
 }
 
 TEST_F(YomiraDocumentKeysTest, NarrowWindowsHideTheKanjiListInformation)

@@ -28,6 +28,7 @@
 #include "handwriting/HandwritingDatabase.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
+#include "RecordedWordListSteps.h"
 #include "study/UserDictModel.h"
 #include "study/gui/UserDictPanel.h"
 #include "study/gui/UserDictView.h"
@@ -148,7 +149,8 @@ TEST_F(YomiraDocumentSearchTest, TheToolbarFieldSearchesByThePageShowing)
     const auto file = folder.file("notes.txt");
     yomira::test::writeFile(file, "a\n食べる\nc\n");
 
-    const auto window = std::make_unique<YomiraDocument>();
+    RecordedWordListSteps wordList;
+    const auto window = std::make_unique<YomiraDocument>(wordList.collaborators());
     window->makeWindowControllers();
     window->window()->resize(1000, 700);
     window->window()->show();
@@ -163,8 +165,8 @@ TEST_F(YomiraDocumentSearchTest, TheToolbarFieldSearchesByThePageShowing)
     FileController* viewer = window->dictViewer();
     viewer->loadFile(QString::fromStdString(file.string()), Encoding::UTF8);
     ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->lineCount() == 3; }));
-    QStringList jlpt;
-    window->setJlptFind([&jlpt](const QString& text) { jlpt << text; });
+    // The finds the JLPT page was asked for.
+    QStringList& jlpt = wordList.calls;
 
     enum Effect { Nothing, LookedUp, UserDictRow, JlptFind, ViewerLine };
     // Where a search of the field went, each one reset first.
@@ -182,7 +184,7 @@ TEST_F(YomiraDocumentSearchTest, TheToolbarFieldSearchesByThePageShowing)
             effects << LookedUp;
         if (userDict.selectedStorageIndexes() == QList<int> { 1 })
             effects << UserDictRow;
-        if (jlpt == QStringList { u"食べる"_s })
+        if (jlpt == QStringList { u"find 食べる"_s })
             effects << JlptFind;
         if (viewer->textView()->textCursor().selectedText() == u"食べる"_s)
             effects << ViewerLine;

@@ -24,6 +24,7 @@
 #include "documents/MyTextView.h"
 #include "gui/core/GuiTestSupport.h"
 #include "mainwindow/YomiraDocument.h"
+#include "RecordedWordListSteps.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "util/files/DataFolder.h"
@@ -70,7 +71,9 @@ protected:
     QString status() const { return main.browserPane().statusField()->text(); }
 
     PrivateSettings mSettings;
-    YomiraDocument main;
+    // What the window's word-list page was asked.
+    RecordedWordListSteps wordListSteps;
+    YomiraDocument main { wordListSteps.collaborators() };
 };
 
 TEST_F(YomiraDocumentTextTest, SaveAndSaveAsFollowWhatThePageShowsAndHolds)
@@ -233,16 +236,20 @@ TEST_F(YomiraDocumentTextTest, TheMenuItemNamesTheTransliterationItWouldInsert)
 
 class WordListLines : public YomiraDocumentTextTest {
 protected:
-    void SetUp() override
+    // The word-list files the JLPT page was told of.
+    QStringList shownLists() const
     {
-        YomiraDocumentTextTest::SetUp();
-        main.jlptShowWordList = [this](const QString& path) { shownLists << path; };
+        QStringList paths;
+        for (const QString& call : wordListSteps.calls) {
+            if (call.startsWith(u"list "_s))
+                paths << call.mid(5);
+        }
+        return paths;
     }
 
     const TempDir folder;
     const ScopedGlobal<std::string> data { gDataFolder, folder.path().string() + "/" };
     const fs::path list = folder.path() / "list" / "wordList.txt";
-    QStringList shownLists;
 };
 
 TEST_F(WordListLines, ALineJoinsTheListOnItsOwnLineAndTheJlptPageShowsIt)
@@ -254,14 +261,14 @@ TEST_F(WordListLines, ALineJoinsTheListOnItsOwnLineAndTheJlptPageShowsIt)
     EXPECT_TRUE(main.stringToWordList(u"犬"_s));
     EXPECT_EQ(readFile(list), "猫\r犬") << "a carriage return, then the line";
     const QString path = QString::fromStdString(list.string());
-    EXPECT_EQ(shownLists, QStringList({ path, path }));
+    EXPECT_EQ(shownLists(), QStringList({ path, path }));
 
     // Nothing to add: no change, no message.
     main.browserPane().setStatus(QString());
     EXPECT_FALSE(main.stringToWordList(u" \r\n"_s));
     EXPECT_EQ(readFile(list), "猫\r犬");
     EXPECT_EQ(status(), QString());
-    EXPECT_EQ(shownLists.size(), 2);
+    EXPECT_EQ(shownLists().size(), 2);
 }
 
 TEST_F(WordListLines, AListThatCannotBeWrittenIsReported)
@@ -272,7 +279,7 @@ TEST_F(WordListLines, AListThatCannotBeWrittenIsReported)
     EXPECT_FALSE(main.stringToWordList(u"猫"_s));
     EXPECT_EQ(status(), u"The line could not be added to the word list."_s);
     EXPECT_EQ(readFile(folder.file("list")), "x");
-    EXPECT_TRUE(shownLists.isEmpty());
+    EXPECT_TRUE(shownLists().isEmpty());
 }
 
 TEST_F(WordListLines, AListInAReadOnlyFolderKeepsItsContent)
@@ -286,7 +293,7 @@ TEST_F(WordListLines, AListInAReadOnlyFolderKeepsItsContent)
     fs::permissions(list.parent_path(), fs::perms::owner_all);
     EXPECT_EQ(status(), u"The line could not be added to the word list."_s);
     EXPECT_EQ(readFile(list), "猫");
-    EXPECT_TRUE(shownLists.isEmpty());
+    EXPECT_TRUE(shownLists().isEmpty());
 }
 
 } // namespace
