@@ -311,7 +311,8 @@ function(_yomira_link_faults out)
   endforeach()
   set(faults)
   foreach(target IN LISTS targets)
-    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+    # Private links too: a library linked only for its sources is still used by them.
+    get_target_property(links ${target} LINK_LIBRARIES)
     foreach(linked IN LISTS links)
       if(NOT linked IN_LIST targets)
         continue()
@@ -319,7 +320,7 @@ function(_yomira_link_faults out)
       foreach(from IN LISTS folders_${target})
         foreach(to IN LISTS folders_${linked})
           _yomira_folder_fault("${from}" "${to}" fault)
-          # A library spread over several layers (the engine core) links its own folders.
+          # A library spread over several layers (the core's view half) links its own folders.
           if(fault AND NOT to IN_LIST folders_${target})
             string(REPLACE "header" "library" fault "${fault}")
             list(APPEND faults "${target} (${from}) links ${linked} (${to}): ${fault}")

@@ -5,10 +5,17 @@ set(YOMIRA_FORBIDDEN_IN_ENGINE
     Qt6::Gui Qt6::Widgets Qt6::WebEngineWidgets Qt6::WebEngineCore Qt6::Pdf
     Qt6::PdfWidgets Qt6::Multimedia Qt6::Svg Qt6::PrintSupport Qt6::DBus)
 
-# yomira_add_library(<target> LAYER engine|view DIRS <folders under src> [LINK <libs>])
-# Sources are the files directly inside each folder; a gui/ subfolder is its own target.
+# yomira_add_library(<target> LAYER engine|view DIRS <folders under src> [LINK <libs>]
+#                    [LINK_PRIVATE <libs>])
+# Sources are the files directly inside each folder; a gui/ subfolder is its own target. LINK
+# names the libraries the target's headers expose (what links the target gets them too),
+# LINK_PRIVATE those only its sources use.
+# The target's include folder holds links to its own headers under their paths from src, so
+# that "util/files/X.h" reads the same everywhere while a file can include only the headers of
+# its own library and of those it reaches through public links: an include the layers forbid
+# fails to compile.
 function(yomira_add_library target)
-  cmake_parse_arguments(ARG "" "LAYER" "DIRS;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "LAYER" "DIRS;LINK;LINK_PRIVATE" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS
@@ -22,8 +29,9 @@ function(yomira_add_library target)
     return()
   endif()
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-  target_link_libraries(${target} PUBLIC ${ARG_LINK})
+  _yomira_include_root(${target} include_root ${sources})
+  target_include_directories(${target} PUBLIC "${include_root}")
+  target_link_libraries(${target} PUBLIC ${ARG_LINK} PRIVATE ${ARG_LINK_PRIVATE})
   set_target_properties(${target} PROPERTIES YOMIRA_LAYER "${ARG_LAYER}")
   set(cxx_sources ${sources})
   list(FILTER cxx_sources INCLUDE REGEX "\\.cpp$")
@@ -31,6 +39,22 @@ function(yomira_add_library target)
       SIZE ${YOMIRA_UNITY_LIBRARY_BATCH_SIZE} LIBRARY SOURCES ${cxx_sources})
   yomira_precompile_headers(${target} ${ARG_LAYER})
   set_property(GLOBAL APPEND PROPERTY YOMIRA_LIBRARIES ${target})
+endfunction()
+
+# Makes <target>'s include folder, a link per header of <sources> at its path from src (an
+# existing folder is made again, so a removed header's link goes), and sets <out> to it.
+function(_yomira_include_root target out)
+  set(root "${CMAKE_BINARY_DIR}/include/${target}")
+  file(REMOVE_RECURSE "${root}")
+  foreach(source IN LISTS ARGN)
+    if(source MATCHES "\\.h$")
+      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}/src" "${source}")
+      get_filename_component(folder "${root}/${relative}" DIRECTORY)
+      file(MAKE_DIRECTORY "${folder}")
+      file(CREATE_LINK "${source}" "${root}/${relative}" SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} "${root}" PARENT_SCOPE)
 endfunction()
 
 # yomira_add_test(<target> DIRS <folders under tests> LINK <libs> [GUI] [STANDALONE]

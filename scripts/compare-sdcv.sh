@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# Compares a whole yomira-search call on the user's data folder (the default set that
-# scripts/default-dicts.sh fills) with sdcv on freedict-jpn-eng alone, in the same run: the
-# two are called in turn for each word, RUNS times, and the wall-clock medians and 95th
-# percentiles are printed with the ratio of the medians. A last line times yomira-search called
-# without a word (a usage error, before any dictionary is read): the start of the process alone
-# (loader, Qt, static data), which every call pays whatever it searches.
+# Compares a whole yomira-search call with sdcv on the same dictionary, freedict-jpn-eng as
+# scripts/default-dicts.sh converted it into the user's data folder: yomira-search reads a
+# scratch data folder that holds only it (and the kanji dictionary the program always adds),
+# sdcv the same three files. The two are called in turn for each word, RUNS times, and the
+# wall-clock medians and 95th percentiles are printed with the ratio of the medians. A word
+# that either program does not find is left out with a note: a miss would be timed against a
+# hit. A last line times yomira-search called without a word (a usage error, before any
+# dictionary is read): the start of the process alone (loader, Qt, static data), which every
+# call pays whatever it searches.
 # Usage: bash scripts/compare-sdcv.sh [BUILD_FOLDER] [RUNS] [WORD...]
-# (default: build, 20 runs, 水 water 食べる). With BASELINE=<another build folder> in the
-# environment, that build's yomira-search is timed in the same turns too (a before/after pair
-# measured under the same load), each of its lines marked "baseline". sdcv is installed with apt-get when missing and
-# this runs as root; the set-up does not need it. sdcv reads links to the converted
-# freedict-jpn-eng files in a scratch folder, so the cache files it writes stay out of the
-# data folder.
+# (default: build, 20 runs, 水 食べる 日本: headwords of the dictionary). With
+# BASELINE=<another build folder> in the environment, that build's yomira-search is timed in
+# the same turns too (a before/after pair measured under the same load), each of its lines
+# marked "baseline". sdcv is installed with apt-get when missing and this runs as root; the
+# set-up does not need it. Both read links to the converted files in a scratch folder, so the
+# index and cache files they write stay out of the user's data folder.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 runs=${2:-20}
 shift $(($# < 2 ? $# : 2))
 words=("$@")
-((${#words[@]})) || words=(水 water 食べる)
+((${#words[@]})) || words=(水 食べる 日本)
 search="$build/tools/search/yomira-search"
 [[ -x $search ]] || { echo "compare-sdcv: $search is not built" >&2; exit 1; }
 baseline=""
@@ -36,13 +39,18 @@ fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/dic" "$scratch/home"
+data="$scratch/data"
+mkdir -p "$scratch/dic" "$scratch/home" "$data/Dicts/stardict/freedict-jpn-eng"
 for file in "$freedict"/freedict-jpn-eng.{ifo,idx,dict.dz}; do
   ln -s "$file" "$scratch/dic/"
+  ln -s "$file" "$data/Dicts/stardict/freedict-jpn-eng/"
 done
 sdcv_call() {
   HOME="$scratch/home" XDG_CACHE_HOME="$scratch/home" \
     sdcv --non-interactive --only-data-dir --data-dir "$scratch/dic" --utf8-input --utf8-output "$1"
+}
+yomira_call() {
+  "$1" --data "$data" "${@:2}"
 }
 # Milliseconds the command takes, its output discarded.
 milliseconds() {
@@ -52,12 +60,21 @@ milliseconds() {
   end=$(date +%s%N)
   echo $(((end - start) / 1000000))
 }
-# sdcv writes its index cache once; neither program's first call is counted.
+# Each program writes its index or cache once; neither program's first call is counted. A
+# word must be found by both (yomira-search ends with 0, sdcv says "Found").
+found=()
 for word in "${words[@]}"; do
-  sdcv_call "$word" >/dev/null 2>&1 || true
-  "$search" "$word" >/dev/null 2>&1 || true
-  [[ -z $baseline ]] || "$baseline" "$word" >/dev/null 2>&1 || true
+  sdcv_found=0 yomira_found=0
+  sdcv_call "$word" 2>/dev/null | grep -q '^Found ' && sdcv_found=1
+  yomira_call "$search" "$word" >/dev/null 2>&1 && yomira_found=1
+  [[ -z $baseline ]] || yomira_call "$baseline" "$word" >/dev/null 2>&1 || true
+  if ((sdcv_found && yomira_found)); then
+    found+=("$word")
+  else
+    echo "compare-sdcv: $word left out: found by sdcv $sdcv_found, by yomira-search $yomira_found" >&2
+  fi
 done
+((${#found[@]})) || { echo "compare-sdcv: no word found by both" >&2; exit 1; }
 # "median p95" of the numbers on standard input.
 summary() {
   sort -n | awk '{ v[NR] = $1 } END {
@@ -73,20 +90,20 @@ report() {
     -v sp="$sdcv_p95" 'BEGIN { printf "%s: yomira-search %d / %d ms, sdcv %d / %d ms (median / p95), ratio %.2f\n",
       w, ym, yp, sm, sp, (sm > 0 ? ym / sm : 0) }'
 }
-for word in "${words[@]}"; do
+for word in "${found[@]}"; do
   : >"$scratch/yomira" && : >"$scratch/sdcv" && : >"$scratch/baseline"
   for ((run = 0; run < runs; ++run)); do
-    milliseconds "$search" "$word" >>"$scratch/yomira"
+    milliseconds yomira_call "$search" "$word" >>"$scratch/yomira"
     milliseconds sdcv_call "$word" >>"$scratch/sdcv"
-    [[ -z $baseline ]] || milliseconds "$baseline" "$word" >>"$scratch/baseline"
+    [[ -z $baseline ]] || milliseconds yomira_call "$baseline" "$word" >>"$scratch/baseline"
   done
   report "$word" "$scratch/yomira"
   [[ -z $baseline ]] || report "$word (baseline)" "$scratch/baseline"
 done
 : >"$scratch/start" && : >"$scratch/baseline"
 for ((run = 0; run < runs; ++run)); do
-  milliseconds "$search" >>"$scratch/start"
-  [[ -z $baseline ]] || milliseconds "$baseline" >>"$scratch/baseline"
+  milliseconds yomira_call "$search" >>"$scratch/start"
+  [[ -z $baseline ]] || milliseconds yomira_call "$baseline" >>"$scratch/baseline"
 done
 read -r start_median start_p95 < <(summary <"$scratch/start")
 echo "start alone (no word, a usage error): yomira-search $start_median / $start_p95 ms (median / p95)"

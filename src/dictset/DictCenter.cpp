@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include "dictset/DictSetLogging.h"
 #include "engine/names/DictKinds.h"
@@ -100,8 +101,8 @@ void DictCenter::stopBackgroundWork()
     mFolderTimer.stop();
     // A conversion thread may be waiting for the main thread, which is about to wait for it.
     mMainThread.close();
-    for (const Conversion& conversion : mConversions)
-        conversion.thread->wait();
+    for (Conversion& conversion : mConversions)
+        conversion.run.waitUntilEnded();
     mConversions.clear();
     mIndexer->waitForThread();
 }
@@ -405,13 +406,17 @@ void DictCenter::startLoadingDicts()
     mLoad->start = mOwner->BeginLoad();
     mLoad->staging = mOwner->MakeStaging();
     BackgroundLoad& load = *mLoad;
-    load.thread.reset(QThread::create([this, &load] {
-        loadOnWorker(*load.staging, std::move(load.start), load.cancel);
-    }));
-    load.thread->setObjectName(QStringLiteral("dictionary load"));
-    // Emitted on the worker: queued to the main thread.
-    connect(load.thread.get(), &QThread::finished, this, &DictCenter::endBackgroundLoad);
-    load.thread->start();
+    load.run.emplace(
+        [this, &load] {
+            const auto ended = qScopeGuard([this, &load] {
+                load.finished = true;
+                QMetaObject::invokeMethod(
+                    this, &DictCenter::endBackgroundLoad, Qt::QueuedConnection);
+            });
+            loadOnWorker(*load.staging, std::move(load.start), load.cancel);
+        },
+        // The load hands its token down itself; a search of the main thread's is not its job.
+        std::nullopt);
 }
 
 int DictCenter::loadOnWorker(
@@ -433,17 +438,17 @@ void DictCenter::waitForLoad()
 {
     if (!mLoad)
         return;
-    mLoad->thread->wait();
+    mLoad->run->waitUntilEnded();
     endBackgroundLoad();
 }
 
 void DictCenter::endBackgroundLoad()
 {
     // The worker's end may still be queued after waitForLoad ended the load.
-    if (!mLoad || !mLoad->thread->isFinished())
+    if (!mLoad || !mLoad->finished)
         return;
     const std::unique_ptr<BackgroundLoad> load = std::move(mLoad);
-    load->thread->wait();
+    load->run->waitUntilEnded();
     mOwner->AdoptLoaded(*load->staging);
     emit dictListIsModified(this);
     loadEnded();

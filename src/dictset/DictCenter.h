@@ -29,7 +29,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QThread>
 #include <QTimer>
 
 #include "dictset/DictOwner.h"
@@ -39,6 +38,7 @@
 #include "util/files/FolderWatcher.h"
 #include "util/process/CancelToken.h"
 #include "util/process/MainThreadGate.h"
+#include "util/process/PoolCall.h"
 #include "util/text/AttributedText.h"
 
 class CProgressT;
@@ -283,14 +283,16 @@ private:
         std::unique_ptr<CDictOwner> staging;
         CDictOwner::LoadStart start;
         CancelToken cancel;
-        std::unique_ptr<QThread> thread;
+        // Set by the worker as it ends, before its end is queued to the main thread.
+        std::atomic<bool> finished { false };
+        std::optional<PoolCall> run;
     };
     std::unique_ptr<BackgroundLoad> mLoad;
     // What installs and conversions on other threads ask of the main thread.
     MainThreadGate mMainThread;
     std::atomic<int> mInstalling { 0 };
     struct Conversion {
-        std::unique_ptr<QThread> thread;
+        PoolCall run;
         CancelToken cancel;
     };
     std::vector<Conversion> mConversions;

@@ -282,16 +282,16 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
             ++mInstalling;
             unpacking.handOver();
             std::erase_if(mConversions,
-                [](const Conversion& conversion) { return conversion.thread->isFinished(); });
+                [](const Conversion& conversion) { return conversion.run.hasEnded(); });
             const CancelToken cancel;
-            std::unique_ptr<QThread> thread(
-                QThread::create([this, source, destination, detected, extractionFolder, cancel] {
-                    const CancelScope job(cancel);
-                    convertAndCreate(source, destination, detected, extractionFolder);
-                    endInstall();
-                }));
-            thread->start();
-            mConversions.push_back({ std::move(thread), cancel });
+            mConversions.push_back({ PoolCall(
+                                         [this, source, destination, detected, extractionFolder] {
+                                             convertAndCreate(
+                                                 source, destination, detected, extractionFolder);
+                                             endInstall();
+                                         },
+                                         cancel),
+                cancel });
             return true;
         }
         if (!copyIntoPlace(source, destination))

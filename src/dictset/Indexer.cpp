@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QScopeGuard>
+
 #include "dictset/DictOwner.h"
 #include "dictset/DictSetLogging.h"
 #include "dictset/InstallAlerts.h"
@@ -22,8 +24,8 @@ Indexer::~Indexer()
 
 void Indexer::waitForThread()
 {
-    if (mThread)
-        mThread->wait();
+    if (mRun)
+        mRun->waitUntilEnded();
 }
 
 void Indexer::run()
@@ -89,14 +91,16 @@ void Indexer::startRun(std::vector<std::shared_ptr<CZDict>> dicts)
     mDictList = std::move(dicts);
     mBusy = true;
     mCancel = CancelToken();
-    mThread.reset(QThread::create([this, cancel = mCancel] {
-        const CancelScope run(cancel);
-        if (mKanjiRebuild)
-            mKanjiRebuild->built = TKanjiDict::BuildApart(mKanjiRebuild->path.c_str(), &mProgress);
-        finishLoadDictionaries();
-    }));
-    connect(mThread.get(), &QThread::finished, this, &Indexer::endRun, Qt::QueuedConnection);
-    mThread->start();
+    mRun.emplace(
+        [this] {
+            const auto ended = qScopeGuard(
+                [this] { QMetaObject::invokeMethod(this, &Indexer::endRun, Qt::QueuedConnection); });
+            if (mKanjiRebuild)
+                mKanjiRebuild->built
+                    = TKanjiDict::BuildApart(mKanjiRebuild->path.c_str(), &mProgress);
+            finishLoadDictionaries();
+        },
+        mCancel);
 }
 
 void Indexer::finishLoadDictionaries()
@@ -113,8 +117,8 @@ void Indexer::finishLoadDictionaries()
 
 void Indexer::endRun()
 {
-    mThread->wait();
-    mThread.reset();
+    mRun->waitUntilEnded();
+    mRun.reset();
     adoptKanjiRebuild();
 
     QString firstName;

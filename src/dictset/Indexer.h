@@ -1,6 +1,6 @@
 #pragma once
 
-// Builds the indexes of dictionaries on a background thread while the program stays usable.
+// Builds the indexes of dictionaries on the shared pool while the program stays usable.
 // The dictionaries of a run are out of the owner's list until it ends, so no new search reaches
 // them, and each is held for searching while its index is built, so a search that began before
 // it left the list ends first. At the end, in one call on the main thread, they are appended
@@ -25,10 +25,10 @@
 
 #include <QObject>
 #include <QString>
-#include <QThread>
 
 #include "dictset/MProgress.h"
 #include "util/process/CancelToken.h"
+#include "util/process/PoolCall.h"
 
 class CDictOwner;
 class CZDict;
@@ -97,7 +97,7 @@ private:
     MProgress mProgress { this };
     std::vector<std::shared_ptr<CZDict>> mDictList; // null for those whose index failed
     std::atomic<bool> mBusy { false };
-    std::unique_ptr<QThread> mThread;
+    std::optional<PoolCall> mRun;
     // The running run's token; each run gets a new one.
     CancelToken mCancel;
     // The kanji dictionary rebuilt by the running run: the dictionary, its kanjidic's path and,

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "util/process/CancelToken.h"
 #include "util/process/ParallelWork.h"
 #include "util/process/ThreadHandOff.h"
 
@@ -41,34 +42,158 @@ TEST(ParallelWork, ClaimedChunksRunOnceAndAFailureComesOut)
         std::runtime_error);
 }
 
-// Called from every thread of the shared pool at once, no helper can begin: each caller does
-// its own chunks instead of waiting for one (which would never come).
-TEST(ParallelWork, ClaimedChunksEndWhenEveryPoolThreadIsACaller)
+namespace {
+
+// Runs the job on every thread of the shared pool at once, each thread taken before any of them
+// begins it; false when they do not all end within 20 seconds.
+template <typename Job> bool endsFromEveryPoolThread(Job job)
 {
     QThreadPool* pool = QThreadPool::globalInstance();
-    const int callers = pool->maxThreadCount();
-    std::atomic<int> waiting = callers;
-    std::atomic<int> chunksRun = 0;
+    std::atomic<int> waiting = pool->maxThreadCount();
     std::vector<std::future<void>> ends;
-    for (int caller = 0; caller < callers; ++caller) {
+    for (int caller = 0; caller < pool->maxThreadCount(); ++caller) {
         auto ended = std::make_shared<std::promise<void>>();
         ends.push_back(ended->get_future());
         QRunnable* const task = QRunnable::create([&, ended] {
             takeHandOff();
-            // Every pool thread is taken before any of them asks for helpers.
             --waiting;
             while (waiting > 0)
                 std::this_thread::yield();
-            runClaimed(8, 3, [&](int, int) { ++chunksRun; });
+            job();
             ended->set_value();
         });
         markHandOff();
         pool->start(task);
     }
-    for (std::future<void>& ended : ends)
-        ASSERT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    for (std::future<void>& ended : ends) {
+        if (ended.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+            return false;
+    }
     pool->waitForDone();
+    return true;
+}
+
+} // namespace
+
+// Called from every thread of the shared pool at once, no helper can begin: each caller does
+// its own chunks instead of waiting for one (which would never come).
+TEST(ParallelWork, ClaimedChunksEndWhenEveryPoolThreadIsACaller)
+{
+    const int callers = QThreadPool::globalInstance()->maxThreadCount();
+    std::atomic<int> chunksRun = 0;
+    ASSERT_TRUE(endsFromEveryPoolThread([&] { runClaimed(8, 3, [&](int, int) { ++chunksRun; }); }));
     EXPECT_EQ(chunksRun, callers * 8);
+}
+
+// The same for batches whose work is split again (an index build filing from a search task):
+// a call no pool thread can begin is run by the thread that waits for it.
+TEST(ParallelWork, NestedPiecesEndWhenEveryPoolThreadIsACaller)
+{
+    const int callers = QThreadPool::globalInstance()->maxThreadCount();
+    std::atomic<int> piecesRun = 0;
+    ASSERT_TRUE(endsFromEveryPoolThread([&] {
+        int batches = 0;
+        runInOrder<int>(
+            3, [&](int& batch) { return (batch = batches++) < 6; },
+            [&](int&) { runEach(4, [&](int) { ++piecesRun; }); }, [](int&) { return true; });
+    }));
+    EXPECT_EQ(piecesRun, callers * 6 * 4);
+}
+
+namespace {
+
+std::atomic<int> gThreadsSeen = 0;
+
+// Counts the threads that ran a piece: one count per thread, however many pieces it ran.
+void countThisThread()
+{
+    thread_local const bool counted = (++gThreadsSeen, true);
+    (void)counted;
+}
+
+} // namespace
+
+// Pieces and batches run on the shared pool's threads and the calling one: however many calls,
+// no more threads than those ever run them (a thread started per call costs milliseconds on a
+// loaded machine; an index build makes thousands of calls).
+TEST(ParallelWork, EachAndInOrderStartNoThreadPerCall)
+{
+    const int most = QThreadPool::globalInstance()->maxThreadCount() + 1;
+    gThreadsSeen = 0;
+    for (int call = 0; call < 50; ++call) {
+        runEach(4, [](int) { countThisThread(); });
+        int batches = 0;
+        runInOrder<int>(
+            3, [&](int& batch) { return (batch = batches++) < 8; },
+            [](int&) { countThisThread(); }, [](int&) { return true; });
+    }
+    EXPECT_LE(gThreadsSeen, most);
+}
+
+// Batches are processed once each and used in the order they were made whichever ended first;
+// a use that says stop ends the run (false) with no batch used after it, and the pieces of
+// runEach each run once, under the job token of the calling thread.
+TEST(ParallelWork, BatchesUsedInOrderAndPiecesRunOnce)
+{
+    struct Case {
+        int workers;
+        int batches;
+        int stopAfter; // the use of this batch says stop; -1: never
+    };
+    for (const Case& c : { Case { 0, 5, -1 }, Case { 1, 0, -1 }, Case { 3, 40, -1 },
+             Case { 3, 40, 10 }, Case { 8, 3, 0 } }) {
+        std::vector<std::atomic<int>> processed(static_cast<size_t>(c.batches));
+        std::vector<int> used;
+        int made = 0;
+        const bool whole = runInOrder<int>(
+            c.workers, [&](int& batch) { return (batch = made++) < c.batches; },
+            [&](int& batch) {
+                // Later batches end first.
+                std::this_thread::sleep_for(std::chrono::microseconds((c.batches - batch) * 20));
+                ++processed[static_cast<size_t>(batch)];
+            },
+            [&](int& batch) {
+                used.push_back(batch);
+                return batch != c.stopAfter;
+            });
+        const int usedCount = c.stopAfter < 0 ? c.batches : c.stopAfter + 1;
+        EXPECT_EQ(whole, c.stopAfter < 0) << c.workers << " " << c.batches;
+        ASSERT_EQ(used.size(), static_cast<size_t>(usedCount)) << c.workers << " " << c.batches;
+        for (int batch = 0; batch < usedCount; ++batch) {
+            EXPECT_EQ(used[static_cast<size_t>(batch)], batch);
+            EXPECT_EQ(processed[static_cast<size_t>(batch)], 1);
+        }
+    }
+    for (const int parts : { 0, 1, 2, 9 }) {
+        CancelToken token;
+        token.cancel();
+        const CancelScope scope(token);
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(parts));
+        std::atomic<int> notCancelled = 0;
+        runEach(parts, [&](int part) {
+            ++runs[static_cast<size_t>(part)];
+            if (!isJobCancelled())
+                ++notCancelled;
+        });
+        for (int part = 0; part < parts; ++part)
+            EXPECT_EQ(runs[static_cast<size_t>(part)], 1) << parts;
+        EXPECT_EQ(notCancelled, 0) << parts;
+    }
+    EXPECT_THROW(runEach(6,
+                     [](int part) {
+                         if (part == 4)
+                             throw std::runtime_error("part 4");
+                     }),
+        std::runtime_error);
+    int made = 0;
+    EXPECT_THROW(runInOrder<int>(
+                     2, [&](int& batch) { return (batch = made++) < 10; },
+                     [](int& batch) {
+                         if (batch == 3)
+                             throw std::runtime_error("batch 3");
+                     },
+                     [](int&) { return true; }),
+        std::runtime_error);
 }
 
 // Ranges taken in blocks and split by threads that ran out cover every item once, and in the

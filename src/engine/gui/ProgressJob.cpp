@@ -1,8 +1,8 @@
 #include "engine/gui/ProgressJob.h"
 
-#include <QThread>
-
 #include "engine/gui/ProgressWindow.h"
+
+#include <QScopeGuard>
 
 ProgressJob::ProgressJob(const QString& title, const QString& status, Body body, QObject* parent)
     : QObject(parent)
@@ -15,20 +15,23 @@ ProgressJob::ProgressJob(const QString& title, const QString& status, Body body,
 ProgressJob::~ProgressJob()
 {
     cancel();
-    waitForWorker();
+    if (mRun && !mRun->takeBack())
+        mRun->waitUntilEnded();
 }
 
 void ProgressJob::start()
 {
-    if (mThread)
+    if (mRun)
         return;
     mRunning = true;
-    mThread.reset(QThread::create([this, token = mCancel] {
-        const CancelScope scope(token);
-        mSucceeded = mBody(*mProgress);
-    }));
-    connect(mThread.get(), &QThread::finished, this, &ProgressJob::end, Qt::QueuedConnection);
-    mThread->start();
+    mRun.emplace(
+        [this] {
+            // A body that throws ends as a failed job, not as one that never ends.
+            const auto ended = qScopeGuard(
+                [this] { QMetaObject::invokeMethod(this, &ProgressJob::end, Qt::QueuedConnection); });
+            mSucceeded = mBody(*mProgress);
+        },
+        mCancel);
 }
 
 void ProgressJob::cancel()
@@ -43,8 +46,8 @@ ProgressWindow* ProgressJob::window() const
 
 void ProgressJob::waitForWorker()
 {
-    if (mThread)
-        mThread->wait();
+    if (mRun)
+        mRun->waitUntilEnded();
 }
 
 void ProgressJob::end()

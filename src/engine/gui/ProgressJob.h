@@ -1,11 +1,12 @@
 #pragma once
 
-// A long job on a worker thread of its own, with a progress panel of its own. The body runs
+// A long job on the process's shared pool (see PoolCall.h), with a progress panel of its own. The body runs
 // under the job's CancelToken (the engine loops it calls poll it) and reports through a
 // CProgressWin, whose panel is fed by queued calls: the main thread never waits for the job and
 // never handles events on its behalf. The panel's Cancel, or Escape in the panel, cancels this
 // job and no other. The job's end comes back on the main thread as finished(). Destroying a
-// running job cancels it and waits for the worker.
+// running job cancels it and waits for it to end; one that no pool thread has begun yet never
+// runs.
 //
 //   auto job = std::make_unique<ProgressJob>(tr("Print"), name, [=](CProgressT& progress) {
 //       progress.Start(pages, nullptr, nullptr);
@@ -18,16 +19,17 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QString>
 
 #include "util/process/CancelToken.h"
+#include "util/process/PoolCall.h"
 
 class CProgressT;
 class CProgressWin;
 class ProgressWindow;
-class QThread;
 
 class ProgressJob : public QObject {
     Q_OBJECT
@@ -40,7 +42,7 @@ public:
     ProgressJob(const QString& title, const QString& status, Body body, QObject* parent = nullptr);
     ~ProgressJob() override;
 
-    // Starts the worker; nothing when the job has already started.
+    // Hands the job to the pool; nothing when the job has already started.
     void start();
     // Asks the body to stop; it sees the request at its next poll.
     void cancel();
@@ -48,11 +50,12 @@ public:
     bool isCancelled() const { return mCancel.isCancelled(); }
     // The job's panel; built on the main thread once the job reported.
     ProgressWindow* window() const;
-    // Waits for the worker (tests and shutdown); finished() still comes through the event loop.
+    // Waits for the job's end (tests and shutdown); finished() still comes through the event
+    // loop.
     void waitForWorker();
 
 signals:
-    // On the main thread once the worker has ended: true when the body succeeded and the job
+    // On the main thread once the job has ended: true when the body succeeded and the job
     // was not cancelled. The panel is closed by then.
     void finished(bool succeeded);
 
@@ -62,7 +65,7 @@ private:
     Body mBody;
     CancelToken mCancel;
     std::unique_ptr<CProgressWin> mProgress;
-    std::unique_ptr<QThread> mThread;
+    std::optional<PoolCall> mRun;
     std::atomic<bool> mSucceeded { false };
     bool mRunning = false;
 };

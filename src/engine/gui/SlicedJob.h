@@ -1,10 +1,12 @@
 #pragma once
 
-// Work that must stay on the main thread (it reads what the windows read, such as the
-// dictionaries of the set, which are not shared with workers) but takes far longer than a
-// frame: done in slices of at most kSliceMs, one per turn of the event loop, so the windows go
-// on drawing and taking input. It has a progress panel of its own, whose Cancel (or Escape in
-// the panel) stops this job before its next slice and no other.
+// Work that must stay on the main thread, because it uses what the windows use there without a
+// lock (the PDF translation reads and fills the shared translation memory that the PDF view's
+// quick glosses use), but takes far longer than a frame: done in slices of at most kSliceMs, one
+// per turn of the event loop, so the windows go on drawing and taking input. Work that touches
+// nothing of the main thread's is a ProgressJob on the shared pool instead. It has a progress
+// panel of its own, whose Cancel (or Escape in the panel) stops this job before its next slice
+// and no other.
 //
 //   SlicedJob job(tr("Translate"), name, [&] { return builder.step(); },
 //       [&] { return builder.doneShare(); });

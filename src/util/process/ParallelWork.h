@@ -3,7 +3,8 @@
 // Work split over threads so that what it makes does not depend on them.
 //
 // runInOrder: batches that the calling thread makes and uses one after another, while up to
-// `workers` other threads process the batches in between. The batches are used in the order
+// `workers` of them are processed in between on the shared pool (or by the calling thread when
+// it needs one that no pool thread has begun). The batches are used in the order
 // they were made, whichever finished first; with no workers the calling thread processes each
 // batch itself. Returns false when use stopped the run.
 //
@@ -11,7 +12,8 @@
 //       [](Lines& b) { split(b); },                                             // on a worker
 //       [&](Lines& b) { file(b); return true; });                               // false: stop
 //
-// runEach: call(0) .. call(count - 1), each on a thread of its own (call(0) on the calling one).
+// runEach: call(0) .. call(count - 1), call(0) on the calling thread, the others handed to the
+// shared pool; the calling thread runs those that no pool thread has begun when it is done.
 //
 //   runEach(4, [&](int part) { sortPart(part); });
 //
@@ -31,8 +33,9 @@
 //   for (int range = part; range >= 0; range = ranges.split())
 //       for (auto [from, to] = ranges.take(range, 64); from < to; ...) match(from, to);
 //
-// runEach and runClaimed return only when every thread they started has ended, also when a call
-// throws (the exception then comes out of them).
+// None of them starts a thread (see PoolCall.h). runEach and runClaimed return only when every
+// call they handed over has ended, also when a call throws (the exception then comes out of
+// them).
 
 #include <algorithm>
 #include <atomic>
@@ -41,7 +44,6 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -51,6 +53,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include "util/process/PoolCall.h"
 #include "util/process/TaskTrace.h"
 #include "util/process/ThreadHandOff.h"
 
@@ -66,19 +69,21 @@ inline int workersFor(int64_t bytes)
 
 template <typename Call> void runEach(int count, Call&& call)
 {
-    std::vector<std::future<void>> others;
+    std::vector<PoolCall> others;
+    others.reserve(static_cast<size_t>(std::max(count - 1, 0)));
     for (int part = 1; part < count; ++part)
-        others.push_back(std::async(std::launch::async, [&call, part] {
+        others.emplace_back([&call, part] {
             const TraceSpan span("piece", part);
             call(part);
-        }));
+        });
     if (count > 0) {
         const TraceSpan span("piece", 0);
         call(0);
     }
     const TraceSpan span("pieces joined", count);
-    for (std::future<void>& other : others)
-        other.get();
+    // The last handed over are the likeliest not begun: this thread takes those itself.
+    for (auto other = others.rbegin(); other != others.rend(); ++other)
+        other->wait();
 }
 
 template <typename Call> void runClaimed(int chunks, int helpers, Call&& call)
@@ -206,14 +211,14 @@ bool runInOrder(int workers, Make&& make, Work&& work, Use&& use)
 {
     struct InFlight {
         std::unique_ptr<Batch> batch;
-        std::future<void> done; // destroyed first: waits before the batch goes
+        PoolCall done; // destroyed first: waits before the batch goes
     };
     std::deque<InFlight> inFlight;
     bool going = true;
     const auto useOldest = [&] {
         InFlight oldest = std::move(inFlight.front());
         inFlight.pop_front();
-        oldest.done.get();
+        oldest.done.wait();
         going = use(*oldest.batch);
     };
     while (going) {
@@ -226,8 +231,7 @@ bool runInOrder(int workers, Make&& make, Work&& work, Use&& use)
             continue;
         }
         Batch* made = batch.get();
-        auto done = std::async(std::launch::async, [&work, made] { work(*made); });
-        inFlight.push_back({ std::move(batch), std::move(done) });
+        inFlight.push_back({ std::move(batch), PoolCall([&work, made] { work(*made); }) });
         if (inFlight.size() > static_cast<size_t>(workers))
             useOldest();
     }

@@ -5,6 +5,7 @@
 #include "engine/gui/ProgressWindow.h"
 
 #include <atomic>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QThread>
+#include <QThreadPool>
 
 #include "dictset/MProgress.h"
 #include "engine/gui/ProgressJob.h"
@@ -143,3 +145,36 @@ TEST(ProgressPanelJobs, AJobOfItsOwnRunsOnAWorkerAndOnlyItsCancelStopsIt)
     EXPECT_FALSE(search.isCancelled());
 }
 
+
+// Jobs share the process's pool: one that no pool thread has begun when it is destroyed never
+// runs, and a body that throws ends the job as failed instead of ending the program.
+TEST(ProgressPanelJobs, AJobNotBegunIsDroppedAndOneThatThrowsFails)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    std::atomic<bool> release { false };
+    std::atomic<int> blocking { 0 };
+    for (int thread = 0; thread < pool->maxThreadCount(); ++thread) {
+        pool->start([&] {
+            ++blocking;
+            while (!release)
+                QThread::msleep(1);
+        });
+    }
+    ASSERT_TRUE(waitUntil([&] { return blocking == pool->maxThreadCount(); }));
+    std::atomic<bool> ran { false };
+    auto waiting = std::make_unique<ProgressJob>(QStringLiteral("Convert"), QString(),
+        [&](CProgressT&) { return ran = true; });
+    waiting->start();
+    waiting.reset();
+    release = true;
+    pool->waitForDone();
+    EXPECT_FALSE(ran);
+
+    ProgressJob throwing(QStringLiteral("Convert"), QString(),
+        [](CProgressT&) -> bool { throw std::runtime_error("unreadable"); });
+    QSignalSpy finished(&throwing, &ProgressJob::finished);
+    throwing.start();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_FALSE(finished.first().first().toBool());
+    EXPECT_FALSE(throwing.isRunning());
+}
