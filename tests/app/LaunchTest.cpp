@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
