@@ -46,7 +46,7 @@ TEST(StarDictExportCommand, ExportsTheNamedDictionaryOrSaysWhichFolderFailed)
     const QString file = QString::fromStdString((exports / "mini/mini.txt").string());
 
     EXPECT_EQ(exportStarDictAsText(u"mini"_s), 2);
-    EXPECT_EQ(readFile(exports / "mini/mini.txt"), "a: one\rb: two\r");
+    EXPECT_EQ(readFile(exports / "mini/mini.txt"), "a: one\nb: two\n");
     ASSERT_EQ(recorder->messages.size(), 1);
     EXPECT_TRUE(recorder->messages[0].contains(file)) << recorder->messages[0].toStdString();
 

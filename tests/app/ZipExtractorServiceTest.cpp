@@ -17,7 +17,7 @@ using namespace yomira::test;
 
 namespace {
 
-TEST(ZipExtractorService, AZipOpenedAsADocumentUnpacksBesideItself)
+TEST(ZipExtractorService, AZipOpenedAsADocumentUnpacksIntoAFolderOfItsOwn)
 {
     const ZipExtractor::Installed extractor(std::make_shared<const UnzipThreadExtractor>());
     TempDir dir;
@@ -32,10 +32,12 @@ TEST(ZipExtractorService, AZipOpenedAsADocumentUnpacksBesideItself)
     DocumentController::shared().openFile(
         QFile::decodeName(archive.c_str()), Encoding::DetectAutomatically);
 
-    // The members come out in the archive's order, which follows the folder walk: wait for
-    // both whole files, not for one to appear.
+    // Into the new folder "book" beside the archive, the archive's own "book" inside it. The
+    // members come out in the archive's order, which follows the folder walk: wait for both
+    // whole files, not for one to appear.
+    const fs::path own = dir.path() / "book" / "book";
     const auto unpacked = [&] {
-        return readFile(book / "chapter.txt") == "第一章" && readFile(book / "notes" / "n.txt") == "note";
+        return readFile(own / "chapter.txt") == "第一章" && readFile(own / "notes" / "n.txt") == "note";
     };
     EXPECT_TRUE(QTest::qWaitFor(unpacked, 30000));
     // The archive itself stays as it was.
