@@ -97,66 +97,97 @@ void AppDelegate::awakeFromNib()
 
 void AppDelegate::connectCommands()
 {
-    mMenu.setHook(QStringLiteral("terminate"), [this](QAction*) { terminate(); });
-    mMenu.setHook(
-        QStringLiteral("transcode"), [](QAction*) { runTranscodeCommand(activeWindow()); });
-    mMenu.setHook(QStringLiteral("performClose"), [](QAction*) {
-        if (QWidget* window = activeWindow())
+    mMenu.bind(MenuCommand::Terminate, this, &AppDelegate::terminate);
+    mMenu.bind(MenuCommand::Transcode, this, [](QAction*) { runTranscodeCommand(activeWindow()); });
+    mMenu.bind(MenuCommand::PerformClose, this, &AppDelegate::closeActiveWindow);
+    mMenu.bind(MenuCommand::CloseAllWindows, this, &AppDelegate::closeAllWindows);
+    mMenu.bind(MenuCommand::PerformMiniaturize, this, &AppDelegate::minimizeActiveWindow);
+    mMenu.bind(MenuCommand::PerformZoom, this, &AppDelegate::zoomActiveWindow);
+    mMenu.bind(MenuCommand::ShowWordList, this, &AppDelegate::showWordList);
+    mMenu.bind(MenuCommand::ShowEdictList, this, &AppDelegate::showEdictWordList);
+    mMenu.bind(MenuCommand::ShowStrokeColors, this, [](QAction*) { showStrokeColorWindow(); });
+    mMenu.bind(MenuCommand::ShowHWView, this, [](QAction*) { HWView::createInstance(); });
+    mMenu.bind(
+        MenuCommand::ShowStrokeAnalyser, this, [](QAction*) { StrokeAnanlyzer::showWindow(); });
+    mMenu.bind(MenuCommand::ShowHelp, this, &AppDelegate::openHomePage);
+    mMenu.bind(MenuCommand::YomiraWeb, this, &AppDelegate::openHomePage);
+    mMenu.bind(MenuCommand::Dictionaries, this, &AppDelegate::openDictionariesPage);
+    mMenu.bind(MenuCommand::OrderFrontStandardAboutPanel, this, &AppDelegate::showAbout);
+    if (mHooks.checkForUpdate) {
+        mMenu.bind(MenuCommand::CheckForUpdate, this, &AppDelegate::checkForUpdateNow);
+        // A check the preferences window started keeps the menu's waiting.
+        mMenu.validateWith(MenuCommand::CheckForUpdate, [this](QAction&) { return !mChecking; });
+    }
+}
+
+void AppDelegate::closeActiveWindow()
+{
+    if (QWidget* window = activeWindow())
+        window->close();
+}
+
+void AppDelegate::closeAllWindows()
+{
+    // Dialogs and tool windows have no close box of their own to answer to.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Window)
             window->close();
-    });
-    mMenu.setHook(QStringLiteral("closeAllWindowsAction"), [](QAction*) {
-        // Dialogs and tool windows have no close box of their own to answer to.
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible() && window->windowType() == Qt::Window)
-                window->close();
-        }
-    });
-    mMenu.setHook(QStringLiteral("performMiniaturize"), [](QAction*) {
-        if (QWidget* window = activeWindow())
-            window->showMinimized();
-    });
-    mMenu.setHook(QStringLiteral("performZoom"), [](QAction*) {
-        if (QWidget* window = activeWindow())
-            window->isMaximized() ? window->showNormal() : window->showMaximized();
-    });
+    }
+}
+
+void AppDelegate::minimizeActiveWindow()
+{
+    if (QWidget* window = activeWindow())
+        window->showMinimized();
+}
+
+void AppDelegate::zoomActiveWindow()
+{
+    if (QWidget* window = activeWindow())
+        window->isMaximized() ? window->showNormal() : window->showMaximized();
+}
+
+void AppDelegate::showWordList()
+{
     // Until a main window answers it, the menu's word list is the shared one, showing the list
     // chosen in its list menu.
-    mMenu.setHook(QStringLiteral("showWordList"), [](QAction*) {
-        WordList* list = WordList::sharedList();
-        // A list that cannot be read still shows, with the reason in its status field.
-        if (list->loadFile({}, Encoding::DetectAutomatically) == 0 && !list->isVisible()) {
-            list->show();
-            list->raise();
-        }
-    });
-    mMenu.setHook(QStringLiteral("showEdictList"), [](QAction* item) {
-        // Building a list reads the whole EDICT, as the dictionary's searches do, on this
-        // thread that owns it.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        showEdictList(item->text());
-        QApplication::restoreOverrideCursor();
-    });
-    mMenu.setHook(QStringLiteral("showStrokeColors"), [](QAction*) { showStrokeColorWindow(); });
-    mMenu.setHook(QStringLiteral("showHWView"), [](QAction*) { HWView::createInstance(); });
-    mMenu.setHook(
-        QStringLiteral("showStrokeAnalyser"), [](QAction*) { StrokeAnanlyzer::showWindow(); });
-    const auto openPage = [this](const char* address) {
-        return [this, address](QAction*) { openUrl(QUrl(QString::fromLatin1(address))); };
-    };
-    mMenu.setHook(QStringLiteral("showHelpAction"), openPage(kHomePageUrl));
-    mMenu.setHook(QStringLiteral("yomiraWeb"), openPage(kHomePageUrl));
-    mMenu.setHook(QStringLiteral("dictionaries"), openPage(kDictionariesPageUrl));
-    mMenu.setHook(
-        QStringLiteral("orderFrontStandardAboutPanel"), [this](QAction*) { showAbout(); });
-    if (mHooks.checkForUpdate)
-        mMenu.setHook(
-            QStringLiteral("checkForUpdate"), [this](QAction*) { mHooks.checkForUpdate(true); });
+    WordList* list = WordList::sharedList();
+    // A list that cannot be read still shows, with the reason in its status field.
+    if (list->loadFile({}, Encoding::DetectAutomatically) == 0 && !list->isVisible()) {
+        list->show();
+        list->raise();
+    }
+}
+
+void AppDelegate::showEdictWordList(QAction* item)
+{
+    // Building a list reads the whole EDICT, as the dictionary's searches do, on this thread
+    // that owns it.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    showEdictList(item->text());
+    QApplication::restoreOverrideCursor();
+}
+
+void AppDelegate::openHomePage()
+{
+    openUrl(QUrl(QString::fromLatin1(kHomePageUrl)));
+}
+
+void AppDelegate::openDictionariesPage()
+{
+    openUrl(QUrl(QString::fromLatin1(kDictionariesPageUrl)));
+}
+
+void AppDelegate::checkForUpdateNow()
+{
+    mHooks.checkForUpdate(true);
 }
 
 void AppDelegate::setChecking(bool checking)
 {
-    if (QAction* check = mMenu.command(QStringLiteral("checkForUpdate")))
-        check->setEnabled(!checking && mHooks.checkForUpdate);
+    mChecking = checking;
+    if (QAction* check = mMenu.item(MenuCommand::CheckForUpdate))
+        check->setEnabled(!checking && mMenu.isBound(MenuCommand::CheckForUpdate));
 }
 
 void AppDelegate::refillTextEncodingMenu()
@@ -178,10 +209,10 @@ void AppDelegate::refillTextEncodingMenu()
 void AppDelegate::setCacheRemover(std::function<void()> removeAllCache)
 {
     if (!removeAllCache) {
-        mMenu.setHook(QStringLiteral("emptyCacheAction"), {});
+        mMenu.unbind(MenuCommand::EmptyCache);
         return;
     }
-    mMenu.setHook(QStringLiteral("emptyCacheAction"), [removeAllCache](QAction*) {
+    mMenu.bind(MenuCommand::EmptyCache, this, [removeAllCache](QAction*) {
         const QString message
             = yomiraText(QT_TRANSLATE_NOOP("Yomira", "Are you sure you want to empty the cache?"))
             + QStringLiteral("\n\n")

@@ -4,7 +4,7 @@
 // built, the services started when launching has finished (the D-Bus service, the indexer, the
 // clipboard monitor, the EDICT markings), the decision whether the application may quit and
 // what is saved when it does. The windows and services of later parts plug in through hooks;
-// the menu commands of an unset hook stay disabled. Main thread only.
+// the menu commands nothing is bound to stay disabled. Main thread only.
 //
 //   AppDelegate delegate(DictCenter::sharedInstance());
 //   delegate.awakeFromNib();                    // menus ready
@@ -102,7 +102,17 @@ protected:
 private:
     void connectCommands();
     void refillTextEncodingMenu();
+    // The Window and Help menus' commands.
+    void closeActiveWindow();
+    void closeAllWindows();
+    void minimizeActiveWindow();
+    void zoomActiveWindow();
+    void showWordList();
+    void showEdictWordList(QAction* item);
+    void openHomePage();
+    void openDictionariesPage();
     void showAbout();
+    void checkForUpdateNow();
 
     AppHooks mHooks;
     MainMenu mMenu;
@@ -110,6 +120,7 @@ private:
     YomiraBusService mBus;
     DelayedSave mHistorySave;
     bool mTerminationCertain = false;
+    bool mChecking = false;
 };
 
 // The address of the maker's pages the Help menu opens.

@@ -111,8 +111,7 @@ void connectBrowsingData(AppDelegate& delegate)
         URLAutoCompleteDataSource::setHistorySource([&history] { return history.urlStrings(); });
     });
 
-    delegate.mainMenu().setHook(
-        QStringLiteral("clearHistory"), [&history](QAction*) { history.removeAllItems(); });
+    delegate.mainMenu().bind(MenuCommand::ClearHistory, &history, &WebHistory::removeAllItems);
 
     WebViewEx::setBookmarkReader(readDroppedBookmarks);
     DownloadsWindow::setBookmarksWriter(copyBookmarks);

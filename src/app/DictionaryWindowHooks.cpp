@@ -70,7 +70,7 @@ void connectDictionaryWindows(AppDelegate& delegate)
         startEdictUpdate(DictCenter::sharedInstance(), name);
     });
     // One export window, kept (with its filter) until the application quits.
-    delegate.mainMenu().setHook(QStringLiteral("compressDicts"), [](QAction*) {
+    delegate.mainMenu().bind(MenuCommand::CompressDicts, &delegate, [](QAction*) {
         static QPointer<Compressor> window;
         if (!window) {
             window = new Compressor(DictCenter::sharedInstance());

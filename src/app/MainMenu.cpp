@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeySequence>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -20,15 +19,13 @@
 #include "util/process/Defaults.h"
 #include "util/text/YomiraText.h"
 
-Q_LOGGING_CATEGORY(lcMainMenu, "yomira.app.menu")
-
 namespace {
 
 // An item of the built menus. A null title is a separator; an editing item goes to the focus
 // widget or the nearest parent that does it, else to its hook.
 struct Item {
     const char* title;
-    const char* command = nullptr;
+    std::optional<MenuCommand> command = std::nullopt;
     const char* shortcut = nullptr;
     std::optional<EditCommand> edit = std::nullopt;
     // An item of a tagged menu (the Kanji menu): its tag as data instead of a command.
@@ -44,84 +41,75 @@ struct Menu {
 // The property of a top-level menu that keeps its title before translation.
 constexpr char kEnglishTitle[] = "englishTitle";
 
-// The property of an item sent along the focus chain before its hook: its EditCommand.
+// The property of an item sent along the focus chain before its binding: its EditCommand.
 constexpr char kEditCommand[] = "editCommand";
 
-// The commands of the items addMissingItems adds.
-constexpr const char* kLateCommands[] = {
-    "compressDicts",
-    "convertStarDict",
-    "sayIt",
-    "transliterateRomaji",
-    "showMarkup",
-    "showWordList",
-    "showEdictList",
-};
-
-// The commands of the items the History and Bookmarks menus are filled with each time they
-// open; each item carries what it opens as data.
-const QString kDynamicCommands[] = { HistoryMenuCreator::kItemName, kOpenBookmarkItemName };
-
-// The one command of the Kanji menu's items, which reads each item's tag.
-constexpr char kKanjiMenuCommand[] = "displayMenuActions";
+// The property of a command's item: its MenuCommand.
+constexpr char kMenuCommand[] = "menuCommand";
 
 // Where the Display menu's submenus go, after the items of the table.
 constexpr int kDisplaySubmenuIndex = 7;
 
 const Item kFileItems[] = {
-    { QT_TRANSLATE_NOOP("Yomira", "New"), "newDocument", "Ctrl+N" },
-    { QT_TRANSLATE_NOOP("Yomira", "Open..."), "openDocument", "Ctrl+O" },
-    { QT_TRANSLATE_NOOP("Yomira", "Open Location"), "openLocation", "Ctrl+L" },
+    { QT_TRANSLATE_NOOP("Yomira", "New"), MenuCommand::NewDocument, "Ctrl+N" },
+    { QT_TRANSLATE_NOOP("Yomira", "Open..."), MenuCommand::OpenDocument, "Ctrl+O" },
+    { QT_TRANSLATE_NOOP("Yomira", "Open Location"), MenuCommand::OpenLocation, "Ctrl+L" },
     { nullptr },
-    { QT_TRANSLATE_NOOP("Yomira", "Close"), "performClose", "Ctrl+W" },
-    { QT_TRANSLATE_NOOP("Yomira", "Close All"), "closeAllWindowsAction", "Ctrl+Shift+W" },
-    { QT_TRANSLATE_NOOP("Yomira", "Save"), "saveDocument", "Ctrl+S" },
-    { QT_TRANSLATE_NOOP("Yomira", "Save As..."), "saveDocumentAs", "Ctrl+Shift+S" },
+    { QT_TRANSLATE_NOOP("Yomira", "Close"), MenuCommand::PerformClose, "Ctrl+W" },
+    { QT_TRANSLATE_NOOP("Yomira", "Close All"), MenuCommand::CloseAllWindows, "Ctrl+Shift+W" },
+    { QT_TRANSLATE_NOOP("Yomira", "Save"), MenuCommand::SaveDocument, "Ctrl+S" },
+    { QT_TRANSLATE_NOOP("Yomira", "Save As..."), MenuCommand::SaveDocumentAs, "Ctrl+Shift+S" },
     { nullptr },
-    { QT_TRANSLATE_NOOP("Yomira", "Install Dictionary..."), "newDict" },
-    { QT_TRANSLATE_NOOP("Yomira", "Convert Text File..."), "transcode" },
-    { QT_TRANSLATE_NOOP("Yomira", "Get Info"), "getInfo" },
+    { QT_TRANSLATE_NOOP("Yomira", "Install Dictionary..."), MenuCommand::NewDict },
+    { QT_TRANSLATE_NOOP("Yomira", "Convert Text File..."), MenuCommand::Transcode },
+    { QT_TRANSLATE_NOOP("Yomira", "Get Info"), MenuCommand::GetInfo },
     { nullptr },
-    { QT_TRANSLATE_NOOP("Yomira", "Print..."), "printDocument", "Ctrl+P" },
+    { QT_TRANSLATE_NOOP("Yomira", "Print..."), MenuCommand::PrintDocument, "Ctrl+P" },
     { nullptr },
-    { QT_TRANSLATE_NOOP("Yomira", "Quit"), "terminate", "Ctrl+Q" },
+    { QT_TRANSLATE_NOOP("Yomira", "Quit"), MenuCommand::Terminate, "Ctrl+Q" },
 };
 
 const Item kEditItems[] = {
-    { QT_TRANSLATE_NOOP("Yomira", "Undo"), "undo", "Ctrl+Z", EditCommand::Undo },
-    { QT_TRANSLATE_NOOP("Yomira", "Redo"), "redo", "Ctrl+Shift+Z", EditCommand::Redo },
+    { QT_TRANSLATE_NOOP("Yomira", "Undo"), MenuCommand::Undo, "Ctrl+Z", EditCommand::Undo },
+    { QT_TRANSLATE_NOOP("Yomira", "Redo"), MenuCommand::Redo, "Ctrl+Shift+Z", EditCommand::Redo },
     { nullptr },
-    { QT_TRANSLATE_NOOP("Yomira", "Cut"), "cut", "Ctrl+X", EditCommand::Cut },
-    { QT_TRANSLATE_NOOP("Yomira", "Copy"), "copy", "Ctrl+C", EditCommand::Copy },
-    { QT_TRANSLATE_NOOP("Yomira", "Paste"), "paste", "Ctrl+V", EditCommand::Paste },
-    { QT_TRANSLATE_NOOP("Yomira", "Select All"), "selectAll", "Ctrl+A", EditCommand::SelectAll },
+    { QT_TRANSLATE_NOOP("Yomira", "Cut"), MenuCommand::Cut, "Ctrl+X", EditCommand::Cut },
+    { QT_TRANSLATE_NOOP("Yomira", "Copy"), MenuCommand::Copy, "Ctrl+C", EditCommand::Copy },
+    { QT_TRANSLATE_NOOP("Yomira", "Paste"), MenuCommand::Paste, "Ctrl+V", EditCommand::Paste },
+    { QT_TRANSLATE_NOOP("Yomira", "Select All"), MenuCommand::SelectAll, "Ctrl+A",
+        EditCommand::SelectAll },
     { nullptr },
-    { QT_TRANSLATE_NOOP("Yomira", "Find..."), "findAction", "Ctrl+F" },
-    { QT_TRANSLATE_NOOP("Yomira", "Find Next"), "findNextAction", "Ctrl+G" },
-    { QT_TRANSLATE_NOOP("Yomira", "Find Previous"), "findPreviousAction", "Ctrl+Shift+G" },
-    { QT_TRANSLATE_NOOP("Yomira", "Use Selection for Find"), "useSelectionForFindAction",
+    { QT_TRANSLATE_NOOP("Yomira", "Find..."), MenuCommand::Find, "Ctrl+F" },
+    { QT_TRANSLATE_NOOP("Yomira", "Find Next"), MenuCommand::FindNext, "Ctrl+G" },
+    { QT_TRANSLATE_NOOP("Yomira", "Find Previous"), MenuCommand::FindPrevious, "Ctrl+Shift+G" },
+    { QT_TRANSLATE_NOOP("Yomira", "Use Selection for Find"), MenuCommand::UseSelectionForFind,
         "Ctrl+E" },
     { nullptr },
-    { QT_TRANSLATE_NOOP("Yomira", "Preferences..."), "showPreferences", "Ctrl+," },
+    // Check marks: copies wait while editing; headwords are shown as stored.
+    { QT_TRANSLATE_NOOP("Yomira", "Edit Mode"), MenuCommand::ToggleEditMode },
+    { QT_TRANSLATE_NOOP("Yomira", "Headword Mode"), MenuCommand::ToggleHeadwordMode },
+    { nullptr },
+    { QT_TRANSLATE_NOOP("Yomira", "Preferences..."), MenuCommand::ShowPreferences, "Ctrl+," },
     { nullptr },
 };
 
 const Item kDisplayItems[] = {
-    { QT_TRANSLATE_NOOP("Yomira", "Show Toolbar"), "toggleToolbarShown" },
-    { QT_TRANSLATE_NOOP("Yomira", "Make Text Bigger"), "makeTextLarger", "Ctrl++" },
-    { QT_TRANSLATE_NOOP("Yomira", "Make Text Smaller"), "makeTextSmaller", "Ctrl+-" },
-    { QT_TRANSLATE_NOOP("Yomira", "Reload Page"), "reload", "Ctrl+R" },
+    { QT_TRANSLATE_NOOP("Yomira", "Show Toolbar"), MenuCommand::ToggleToolbarShown },
+    { QT_TRANSLATE_NOOP("Yomira", "Make Text Bigger"), MenuCommand::MakeTextLarger, "Ctrl++" },
+    { QT_TRANSLATE_NOOP("Yomira", "Make Text Smaller"), MenuCommand::MakeTextSmaller, "Ctrl+-" },
+    { QT_TRANSLATE_NOOP("Yomira", "Reload Page"), MenuCommand::Reload, "Ctrl+R" },
     { nullptr },
-    { QT_TRANSLATE_NOOP("Yomira", "Show Downloads"), "showDownloadsPanelAction", "Ctrl+Alt+L" },
-    { QT_TRANSLATE_NOOP("Yomira", "Show Cache"), "showCacheAction" },
+    { QT_TRANSLATE_NOOP("Yomira", "Show Downloads"), MenuCommand::ShowDownloadsPanel,
+        "Ctrl+Alt+L" },
+    { QT_TRANSLATE_NOOP("Yomira", "Show Cache"), MenuCommand::ShowCache },
     // the Text Encoding and Web Browser menus
-    { QT_TRANSLATE_NOOP("Yomira", "Empty Cache..."), "emptyCacheAction" },
+    { QT_TRANSLATE_NOOP("Yomira", "Empty Cache..."), MenuCommand::EmptyCache },
 };
 
 // A tagged item: no command, no shortcut, no editing.
 constexpr Item tagged(const char* title, int tag)
 {
-    return { title, nullptr, nullptr, std::nullopt, tag };
+    return { title, std::nullopt, nullptr, std::nullopt, tag };
 }
 
 const Item kKanjiItems[] = {
@@ -154,38 +142,38 @@ const Item kKanjiItems[] = {
 };
 
 const Item kHistoryItems[] = {
-    { QT_TRANSLATE_NOOP("Yomira", "Clear History"), "clearHistory" },
+    { QT_TRANSLATE_NOOP("Yomira", "Clear History"), MenuCommand::ClearHistory },
     { nullptr },
 };
 
-// The toggle of the bookmarks bar; the front browser titles it Show or Hide by its tag.
-constexpr int kBookmarksBarItemTag = 601;
+// The toggle of the bookmarks bar, which the browser in front titles Show or Hide.
 const Item kBookmarkItems[] = {
-    { QT_TRANSLATE_NOOP("Yomira", "Show Bookmarks Bar"), "hideBookmarksBar", "Ctrl+Shift+B" },
+    { QT_TRANSLATE_NOOP("Yomira", "Show Bookmarks Bar"), MenuCommand::HideBookmarksBar,
+        "Ctrl+Shift+B" },
     { nullptr },
 };
 
 const Item kWindowItems[] = {
-    { QT_TRANSLATE_NOOP("Yomira", "Minimize"), "performMiniaturize", "Ctrl+M" },
-    { QT_TRANSLATE_NOOP("Yomira", "Zoom"), "performZoom" },
+    { QT_TRANSLATE_NOOP("Yomira", "Minimize"), MenuCommand::PerformMiniaturize, "Ctrl+M" },
+    { QT_TRANSLATE_NOOP("Yomira", "Zoom"), MenuCommand::PerformZoom },
     { nullptr },
 };
 
 // The developer's windows: an item a line.
 const Item kDeveloperItems[] = {
-    { QT_TRANSLATE_NOOP("Yomira", "Stroke Colours"), "showStrokeColors" },
-    { QT_TRANSLATE_NOOP("Yomira", "Handwriting Recogniser"), "showHWView" },
-    { QT_TRANSLATE_NOOP("Yomira", "Stroke Analyser"), "showStrokeAnalyser" },
+    { QT_TRANSLATE_NOOP("Yomira", "Stroke Colours"), MenuCommand::ShowStrokeColors },
+    { QT_TRANSLATE_NOOP("Yomira", "Handwriting Recogniser"), MenuCommand::ShowHWView },
+    { QT_TRANSLATE_NOOP("Yomira", "Stroke Analyser"), MenuCommand::ShowStrokeAnalyser },
 };
 
 const Item kHelpItems[] = {
-    { QT_TRANSLATE_NOOP("Yomira", "Yomira Help"), "showHelpAction", "F1" },
-    { QT_TRANSLATE_NOOP("Yomira", "Yomira Web Site"), "yomiraWeb" },
-    { QT_TRANSLATE_NOOP("Yomira", "Dictionaries"), "dictionaries" },
-    { QT_TRANSLATE_NOOP("Yomira", "Download Dictionaries"), "downloadDictionaries" },
+    { QT_TRANSLATE_NOOP("Yomira", "Yomira Help"), MenuCommand::ShowHelp, "F1" },
+    { QT_TRANSLATE_NOOP("Yomira", "Yomira Web Site"), MenuCommand::YomiraWeb },
+    { QT_TRANSLATE_NOOP("Yomira", "Dictionaries"), MenuCommand::Dictionaries },
+    { QT_TRANSLATE_NOOP("Yomira", "Download Dictionaries"), MenuCommand::DownloadDictionaries },
     { nullptr },
-    { QT_TRANSLATE_NOOP("Yomira", "Check for Updates..."), "checkForUpdate" },
-    { QT_TRANSLATE_NOOP("Yomira", "About Yomira"), "orderFrontStandardAboutPanel" },
+    { QT_TRANSLATE_NOOP("Yomira", "Check for Updates..."), MenuCommand::CheckForUpdate },
+    { QT_TRANSLATE_NOOP("Yomira", "About Yomira"), MenuCommand::OrderFrontStandardAboutPanel },
 };
 
 const Menu kMenus[] = {
@@ -266,7 +254,7 @@ MainMenu::MainMenu()
                 action->setProperty(kEnglishTitle, action->text());
                 continue;
             }
-            QAction* action = addCommand(menu.get(), item.title, item.command, item.shortcut);
+            QAction* action = addCommand(menu.get(), item.title, *item.command, item.shortcut);
             if (item.edit) {
                 // The editing commands work in any text field: enabled from the start, so
                 // that their shortcuts do too.
@@ -279,58 +267,63 @@ MainMenu::MainMenu()
             developer->menuAction()->setData(kDeveloperMenuTag);
             developer->menuAction()->setVisible(developerToolsEnabled());
             for (const Item& item : kDeveloperItems)
-                addCommand(developer, item.title, item.command, item.shortcut);
+                addCommand(developer, item.title, *item.command, item.shortcut);
         }
         if (spec.tag == kKanjiMenuTag)
-            addMenuCommand(menu.get(), QString::fromLatin1(kKanjiMenuCommand));
+            addMenuCommand(menu.get(), MenuCommand::DisplayMenuActions);
         QMenu* shown = menu.get();
         QObject::connect(shown, &QMenu::aboutToShow, shown, [this, shown] { validate(shown); });
         mMenus.push_back(std::move(menu));
     }
     installHistoryAndBookmarkMenus();
-    setHook(QStringLiteral("showDownloadsPanelAction"),
-        [](QAction*) { DownloadsWindow::showShared(); });
+    bind(MenuCommand::ShowDownloadsPanel, nullptr, [](QAction*) { DownloadsWindow::showShared(); });
     DownloadsWindow::openOnFirstDownload();
 }
 
-MainMenu::~MainMenu() = default;
+MainMenu::~MainMenu()
+{
+    // A receiver that outlives the menu must not reach it.
+    for (const Binding& binding : mBindings)
+        QObject::disconnect(binding.receiverGone);
+}
 
-QAction* MainMenu::makeCommand(const QString& title, const QString& name, const QString& shortcut)
+QAction* MainMenu::makeCommand(const QString& title, MenuCommand command, const QString& shortcut)
 {
     auto* action = new QAction(title);
-    action->setObjectName(name);
+    action->setObjectName(menuCommandName(command));
     action->setProperty(kEnglishTitle, title);
+    action->setProperty(kMenuCommand, static_cast<int>(command));
     if (!shortcut.isEmpty())
         action->setShortcut(QKeySequence(shortcut));
-    // A hook set before the item was made (one of the late items) counts.
-    action->setEnabled(mHooks.contains(name));
-    QObject::connect(action, &QAction::triggered, action, [this, action, name] {
-        if (sendToResponder(action))
-            return;
-        if (const Command hook = mHooks.value(name))
-            hook(action);
+    // A binding made before the item (one of the late items) counts.
+    action->setEnabled(isBound(command));
+    QObject::connect(action, &QAction::triggered, action, [this, action, command] {
+        if (!sendToResponder(action))
+            run(command, action);
     });
-    mCommands.insert(name, action);
+    mItems[static_cast<size_t>(command)] = action;
     return action;
+}
+
+void MainMenu::run(MenuCommand command, QAction* sender) const
+{
+    if (isBound(command))
+        mBindings[static_cast<size_t>(command)].handler(sender);
 }
 
 void MainMenu::installHistoryAndBookmarkMenus()
 {
-    // The pages and bookmarks open wherever the hooks of their commands say.
-    const auto opener = [this](const QString& name) {
-        return [this, name](QAction* item) {
-            if (const Command hook = mHooks.value(name))
-                hook(item);
-        };
+    // The pages and bookmarks open wherever the bindings of their commands say.
+    const auto opener = [this](MenuCommand command) {
+        return [this, command](QAction* item) { run(command, item); };
     };
     if (QMenu* history = historyMenu()) {
         new HistoryMenuCreator(*history, static_cast<int>(std::size(kHistoryItems)),
-            WebHistory::sharedInstance(), opener(HistoryMenuCreator::kItemName));
+            WebHistory::sharedInstance(), opener(MenuCommand::OpenHistoryItem));
     }
     if (QMenu* bookmarks = bookmarkMenu()) {
-        command(QStringLiteral("hideBookmarksBar"))->setData(kBookmarksBarItemTag);
-        new BookmarkMenuCreator(
-            *bookmarks, static_cast<int>(std::size(kBookmarkItems)), opener(kOpenBookmarkItemName));
+        new BookmarkMenuCreator(*bookmarks, static_cast<int>(std::size(kBookmarkItems)),
+            opener(MenuCommand::OpenBookmark));
     }
 }
 
@@ -343,28 +336,27 @@ QAction* MainMenu::makeEdictListsMenu(QMenu* parent)
         lists->addAction(QString::fromLatin1(title));
     lists->addSeparator();
     lists->addAction(QString::fromLatin1(kEdictSubListsTitle));
-    return addMenuCommand(lists, QStringLiteral("showEdictList"));
+    return addMenuCommand(lists, MenuCommand::ShowEdictList);
 }
 
-QAction* MainMenu::addMenuCommand(QMenu* menu, const QString& name)
+QAction* MainMenu::addMenuCommand(QMenu* menu, MenuCommand command)
 {
     QAction* item = menu->menuAction();
-    item->setObjectName(name);
+    item->setObjectName(menuCommandName(command));
     item->setProperty(kEnglishTitle, menu->title());
-    item->setEnabled(mHooks.contains(name));
-    QObject::connect(menu, &QMenu::triggered, menu, [this, name](QAction* chosen) {
-        if (const Command hook = mHooks.value(name))
-            hook(chosen);
-    });
-    mCommands.insert(name, item);
+    item->setProperty(kMenuCommand, static_cast<int>(command));
+    item->setEnabled(isBound(command));
+    QObject::connect(
+        menu, &QMenu::triggered, menu, [this, command](QAction* chosen) { run(command, chosen); });
+    mItems[static_cast<size_t>(command)] = item;
     return item;
 }
 
 QAction* MainMenu::addCommand(
-    QMenu* menu, const char* title, const char* name, const char* shortcut)
+    QMenu* menu, const char* title, MenuCommand command, const char* shortcut)
 {
-    QAction* action = makeCommand(QString::fromUtf8(title), QString::fromLatin1(name),
-        shortcut ? QString::fromLatin1(shortcut) : QString());
+    QAction* action = makeCommand(
+        QString::fromUtf8(title), command, shortcut ? QString::fromLatin1(shortcut) : QString());
     action->setParent(menu);
     menu->addAction(action);
     return action;
@@ -421,56 +413,54 @@ QMenu* MainMenu::menuWithTag(int tag, int innerTag) const
     return nullptr;
 }
 
-QAction* MainMenu::command(const QString& name) const
+QAction* MainMenu::item(MenuCommand command) const
 {
-    return mCommands.value(name);
+    return mItems[static_cast<size_t>(command)];
 }
 
-bool MainMenu::isCommandName(const QString& name)
+std::optional<MenuCommand> MainMenu::commandOf(const QAction& item)
 {
-    for (const Menu& spec : kMenus) {
-        for (const Item& item : spec.items) {
-            if (item.command && name == QLatin1String(item.command))
-                return true;
-        }
-    }
-    for (const Item& item : kDeveloperItems) {
-        if (name == QLatin1String(item.command))
-            return true;
-    }
-    if (name == QLatin1String(kKanjiMenuCommand))
-        return true;
-    for (const QString& dynamic : kDynamicCommands) {
-        if (name == dynamic)
-            return true;
-    }
-    for (const char* late : kLateCommands) {
-        if (name == QLatin1String(late))
-            return true;
-    }
-    return false;
+    const QVariant command = item.property(kMenuCommand);
+    if (!command.isValid())
+        return std::nullopt;
+    return static_cast<MenuCommand>(command.toInt());
 }
 
-void MainMenu::setHook(const QString& name, Command hook)
+void MainMenu::bind(MenuCommand command, const QObject* receiver, Handler handler)
 {
-    if (!isCommandName(name)) {
-        // A misspelt name would leave its command dead without a word.
-        qCWarning(lcMainMenu).noquote() << "no menu command is named" << name;
-        Q_ASSERT_X(false, "MainMenu::setHook", "no menu command has that name");
-        return;
+    unbind(command);
+    Binding& binding = mBindings[static_cast<size_t>(command)];
+    binding.handler = std::move(handler);
+    binding.receiver = receiver;
+    binding.hasReceiver = receiver != nullptr;
+    if (receiver) {
+        binding.receiverGone
+            = QObject::connect(receiver, &QObject::destroyed, [this, command] { unbind(command); });
     }
-    const bool enabled = static_cast<bool>(hook);
-    if (enabled)
-        mHooks.insert(name, std::move(hook));
-    else
-        mHooks.remove(name);
-    if (QAction* action = command(name))
-        action->setEnabled(enabled || hasResponder(action));
+    if (QAction* action = item(command))
+        action->setEnabled(true);
 }
 
-bool MainMenu::hasHook(const QString& name) const
+void MainMenu::unbind(MenuCommand command)
 {
-    return mHooks.contains(name);
+    Binding& binding = mBindings[static_cast<size_t>(command)];
+    QObject::disconnect(binding.receiverGone);
+    binding.handler = nullptr;
+    binding.receiver = nullptr;
+    binding.hasReceiver = false;
+    if (QAction* action = item(command))
+        action->setEnabled(hasResponder(action));
+}
+
+bool MainMenu::isBound(MenuCommand command) const
+{
+    const Binding& binding = mBindings[static_cast<size_t>(command)];
+    return binding.handler && (!binding.hasReceiver || binding.receiver);
+}
+
+void MainMenu::validateWith(MenuCommand command, Validator validator)
+{
+    mBindings[static_cast<size_t>(command)].validator = std::move(validator);
 }
 
 bool MainMenu::isEditCommand(const QAction* item)
@@ -484,8 +474,14 @@ void MainMenu::validate(const QMenu* menu) const
     if (QMenu* developer = developerMenu(); developer && menu == windowMenu())
         developer->menuAction()->setVisible(developerToolsEnabled());
     for (QAction* item : menu->actions()) {
+        const std::optional<MenuCommand> command = commandOf(*item);
+        if (!command)
+            continue;
+        const Validator& validator = mBindings[static_cast<size_t>(*command)].validator;
         if (isEditCommand(item))
-            item->setEnabled(mHooks.contains(item->objectName()) || hasResponder(item));
+            item->setEnabled(isBound(*command) || hasResponder(item));
+        else if (validator && isBound(*command))
+            item->setEnabled(validator(*item));
     }
 }
 
@@ -498,27 +494,26 @@ void MainMenu::addMissingItems()
             QAction* location = itemWithTitle(menu.get(), yomiraText("Open Location"));
             const qsizetype at = location ? items.indexOf(location) : -1;
             if (at > 0) {
-                QAction* exportItem = makeCommand(
-                    yomiraText(QT_TRANSLATE_NOOP("Yomira", "Export Dictionaries...")),
-                    QStringLiteral("compressDicts"), {});
+                QAction* exportItem
+                    = makeCommand(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Export Dictionaries...")),
+                        MenuCommand::CompressDicts, {});
                 exportItem->setParent(menu.get());
                 menu->insertAction(items.value(at + 1), exportItem);
                 QAction* textExport = makeCommand(
                     yomiraText(QT_TRANSLATE_NOOP("Yomira", "Export StarDict As Text...")),
-                    QStringLiteral("convertStarDict"), {});
+                    MenuCommand::ConvertStarDict, {});
                 textExport->setParent(menu.get());
                 menu->insertAction(items.value(at + 1), textExport);
             }
         } else if (title == yomiraText("Edit")) {
-            QAction* speak
-                = makeCommand(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Start Speaking")),
-                    QStringLiteral("sayIt"), QStringLiteral("Ctrl+Alt+V"));
+            QAction* speak = makeCommand(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Start Speaking")),
+                MenuCommand::SayIt, QStringLiteral("Ctrl+Alt+V"));
             speak->setParent(menu.get());
             menu->addAction(speak);
             menu->addSeparator();
             QAction* romaji
                 = makeCommand(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Romaji To Hiragana")),
-                    QStringLiteral("transliterateRomaji"), QStringLiteral("Ctrl+_"));
+                    MenuCommand::TransliterateRomaji, QStringLiteral("Ctrl+_"));
             romaji->setParent(menu.get());
             menu->addAction(romaji);
         } else if (title == yomiraText("Display")) {
@@ -531,11 +526,10 @@ void MainMenu::addMissingItems()
                 item->setSeparator(true);
                 return item;
             };
-            insertAt(
-                9, makeCommand(QStringLiteral("EDICT Markings"), QStringLiteral("showMarkup"), {}));
+            insertAt(9, makeCommand(QStringLiteral("EDICT Markings"), MenuCommand::ShowMarkup, {}));
             insertAt(10, separator());
-            insertAt(11,
-                makeCommand(QStringLiteral("Show Word List"), QStringLiteral("showWordList"), {}));
+            insertAt(
+                11, makeCommand(QStringLiteral("Show Word List"), MenuCommand::ShowWordList, {}));
             insertAt(12, makeEdictListsMenu(menu.get()));
             insertAt(13, separator());
             return;

@@ -1,31 +1,39 @@
 #pragma once
 
 // The application's main menu, built in code: one set of menus (File, Edit, Display, Kanji,
-// History, Bookmarks, Window, Help) that every document window's menu bar shows. The items that
-// other code looks for carry their tag as data: 400 the Display menu, inside it 440 the text
-// encodings and 450 the web browsers (whose items carry 451); 1400 the Kanji menu, whose items
-// carry 1401 to 1437 and all go to the command "displayMenuActions"; 500 History, 600
-// Bookmarks (whose bar toggle carries 601), 700 Window, inside it 710 the Developer submenu.
-// The History and Bookmarks menus are filled with visited pages and bookmarks as they open;
-// their items go to the commands "openHistoryItemAction" and "openBookmarkAction" with what
-// they open as data. Each command is named after its action ("transcode", "showMarkup", ...)
-// and stays disabled until its hook is set (the editing commands also go to the focus widget
-// that does them). Titles are English; the
-// localiser translates them once the menu is finished. Main thread only.
+// History, Bookmarks, Window, Help) that every document window's menu bar shows. Each command
+// is one item, made with the menus (the late ones by addMissingItems) and reached by its
+// MenuCommand; its object name is the command's name, under which its shortcut is saved. A
+// command stays disabled until it is bound to its receiver's member function (the editing
+// commands also go to the focus widget that does them); while the receiver lives, its menu
+// validates it as the receiver's state says.
+// The items that other code looks for carry their tag as data: 400 the Display menu, inside it
+// 440 the text encodings and 450 the web browsers (whose items carry 451); 1400 the Kanji menu,
+// whose items carry 1401 to 1437 and all go to DisplayMenuActions; 500 History, 600 Bookmarks,
+// 700 Window, inside it 710 the Developer submenu. The History and Bookmarks menus are filled
+// with visited pages and bookmarks as they open; their items go to OpenHistoryItem and
+// OpenBookmark with what they open as data. Titles are English; the localiser translates them
+// once the menu is finished. Main thread only.
 //
 //   MainMenu menu;
-//   menu.setHook("showWordList", [](QAction*) { wordList->show(); });
-//   menu.addMissingItems();           // the items added after the menus were built
+//   menu.bind(MenuCommand::ClearHistory, &history, &WebHistory::removeAllItems);
+//   menu.addMissingItems();           // the items placed after the menus were localised
 //   NibStringsExtractor::localizeMenus(menu.menus());
 //   menu.installIn(window->menuBar());
 
+#include <array>
+#include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include <QHash>
-#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include "app/MenuCommand.h"
 
 class QAction;
 class QMenu;
@@ -43,7 +51,9 @@ inline constexpr int kDeveloperMenuTag = 710;
 
 class MainMenu {
 public:
-    using Command = std::function<void(QAction* sender)>;
+    using Handler = std::function<void(QAction* sender)>;
+    // Whether the item is enabled now; it may also retitle the item or set its check mark.
+    using Validator = std::function<bool(QAction& item)>;
 
     MainMenu();
     ~MainMenu();
@@ -68,19 +78,43 @@ public:
     // Shown only while developerToolsEnabled().
     QMenu* developerMenu() const { return menuWithTag(kWindowMenuTag, kDeveloperMenuTag); }
 
-    // The item of the command; null for a name no item carries (yet).
-    QAction* command(const QString& name) const;
-    // Whether an item of the menus carries the command, now or once addMissingItems ran.
-    static bool isCommandName(const QString& name);
-    // Sets what the command does and enables it; an empty function disables it again. A hook
-    // may come before addMissingItems makes its item. A name no item carries is a fault of the
-    // caller: it stops a debug build and is logged as a warning in a release build.
-    void setHook(const QString& name, Command hook);
-    bool hasHook(const QString& name) const;
-    // Whether the item goes to the focus widget (the editing commands) before its hook.
+    // The item of the command; null for the late items until addMissingItems made them, and for
+    // OpenHistoryItem and OpenBookmark, whose items come and go with their menus.
+    QAction* item(MenuCommand command) const;
+    // The command the item carries: none for separators, the Kanji menu's and the word lists'
+    // items (their menu's item carries it) and items that are no command.
+    static std::optional<MenuCommand> commandOf(const QAction& item);
+
+    // The command runs the receiver's member function and is enabled; when the receiver goes,
+    // the command is unbound. A new binding replaces the old.
+    template <std::derived_from<QObject> Receiver>
+    void bind(MenuCommand command, Receiver* receiver, void (Receiver::*slot)())
+    {
+        bind(command, receiver, [receiver, slot](QAction*) { (receiver->*slot)(); });
+    }
+    template <std::derived_from<QObject> Receiver>
+    void bind(MenuCommand command, Receiver* receiver, void (Receiver::*slot)(QAction* sender))
+    {
+        bind(command, receiver, [receiver, slot](QAction* sender) { (receiver->*slot)(sender); });
+    }
+    // The handler runs while the receiver lives; with none, for the menu's life.
+    void bind(MenuCommand command, const QObject* receiver, Handler handler);
+    // Disabled again (an editing command still goes to the focus widget).
+    void unbind(MenuCommand command);
+    bool isBound(MenuCommand command) const;
+    // Each time the command's menu opens, a bound command is enabled as the validator says.
+    void validateWith(MenuCommand command, Validator validator);
+    // Keeps the receiver of commands for the menu's life.
+    template <std::derived_from<QObject> Receiver> Receiver& own(std::unique_ptr<Receiver> receiver)
+    {
+        Receiver& kept = *receiver;
+        mReceivers.push_back(std::move(receiver));
+        return kept;
+    }
+    // Whether the item goes to the focus widget (the editing commands) before its binding.
     static bool isEditCommand(const QAction* item);
 
-    // The items the built menus lack, found by their localised titles: "Export
+    // Makes the items that the built menus lack, by their localised titles: "Export
     // Dictionaries..." and "Export StarDict As Text..." after "Open Location" in File (only
     // when that is not its first item), "Start Speaking", a separator and "Romaji To
     // Hiragana" at the end of Edit, and "EDICT Markings", a separator, "Show Word List", the
@@ -88,20 +122,30 @@ public:
     void addMissingItems();
 
 private:
-    // The items sent along the focus chain are enabled when their hook is set or a widget
-    // there answers them.
+    struct Binding {
+        Handler handler;
+        // The receiver whose end unbinds the command; none for a binding of the menu's life.
+        QPointer<const QObject> receiver;
+        bool hasReceiver = false;
+        QMetaObject::Connection receiverGone;
+        Validator validator;
+    };
+
+    // The editing commands and the validated ones take their state from what is in front now.
     void validate(const QMenu* menu) const;
-    QAction* addCommand(QMenu* menu, const char* title, const char* name, const char* shortcut);
-    // The History and Bookmarks menus' fillers, whose items go to the hooks of their commands.
+    void run(MenuCommand command, QAction* sender) const;
+    QAction* addCommand(QMenu* menu, const char* title, MenuCommand command, const char* shortcut);
+    // The History and Bookmarks menus' fillers, whose items go to OpenHistoryItem and OpenBookmark.
     void installHistoryAndBookmarkMenus();
-    // The submenu of the EDICT word lists, whose items the command "showEdictList" gets.
+    // The submenu of the EDICT word lists, whose items ShowEdictList gets.
     QAction* makeEdictListsMenu(QMenu* parent);
-    // Makes the menu the item of the command: the item chosen in it goes to the hook.
-    QAction* addMenuCommand(QMenu* menu, const QString& name);
-    QAction* makeCommand(const QString& title, const QString& name, const QString& shortcut);
+    // Makes the menu the item of the command: the item chosen in it goes to the binding.
+    QAction* addMenuCommand(QMenu* menu, MenuCommand command);
+    QAction* makeCommand(const QString& title, MenuCommand command, const QString& shortcut);
 
     std::vector<std::unique_ptr<QMenu>> mMenus;
-    QHash<QString, QAction*> mCommands;
-    QHash<QString, Command> mHooks;
+    std::array<QAction*, kMenuCommandCount> mItems {};
+    std::array<Binding, kMenuCommandCount> mBindings;
+    // Last, so that they go first.
+    std::vector<std::unique_ptr<QObject>> mReceivers;
 };
-

@@ -7,7 +7,6 @@
 #include "app/DictionaryWindowHooks.h"
 #include "app/DocumentHooks.h"
 #include "app/DownloadHooks.h"
-#include "app/KanjiMenuCommands.h"
 #include "app/NibStringsExtractor.h"
 #include "app/PagesToolbarCommands.h"
 #include "app/PreferenceCommands.h"
@@ -24,8 +23,6 @@ void connectMenus(AppDelegate& delegate, DocumentController& documents)
         NibStringsExtractor::localizeMenu(menu.get());
     connectPreferenceCommands(delegate);
     delegate.awakeFromNib();
-    connectTransliteration(delegate.mainMenu(), documents);
     connectBrowserMenus(delegate, documents);
-    connectPagesToolbarCommands(delegate.mainMenu(), documents);
-    connectKanjiMenuCommands(delegate.mainMenu(), documents);
+    connectPagesToolbarCommands(delegate.mainMenu());
 }

@@ -3,21 +3,24 @@
 #include <QUrl>
 
 #include "app/AppDelegate.h"
+#include "app/FrontDocuments.h"
+#include "browser/BrowserHost.h"
 #include "browser/BrowserPage.h"
 #include "dictmanager/repos/DictDownloadController.h"
 #include "dictmanager/repos/DictDownloadView.h"
 #include "documents/DocumentController.h"
+#include "documents/MainWindowDocument.h"
 #include "mainwindow/YomiraDocument.h"
 
 namespace {
 
 const QString kMenuKey = QStringLiteral("stardict1");
 
-YomiraDocument* mainWindow(DocumentController& documents, bool openWhenNone)
+// The first main window's browser; opened when none is and openWhenNone says so.
+BrowserHost* mainWindow(DocumentController& documents, bool openWhenNone)
 {
-    if (!documents.yomira() && openWhenNone)
-        documents.openNewYomira();
-    return dynamic_cast<YomiraDocument*>(documents.yomira());
+    return qobject_cast<BrowserHost*>(
+        openWhenNone ? mainWindowOpening(documents) : firstMainWindow(documents));
 }
 
 } // namespace
@@ -26,15 +29,15 @@ void connectRepositories(
     AppDelegate& delegate, DocumentController& documents, DictDownloadController& downloads)
 {
     downloads.setPageShower([&documents](const QUrl& page) {
-        if (YomiraDocument* main = mainWindow(documents, false))
+        if (BrowserHost* main = mainWindow(documents, false))
             showListingPage(main->browserPane(), page);
     });
     BrowserPage::setOwnLinkHandler([&downloads](QWebEngineView*, const QString& key) {
         downloads.downloadDictionariesInWebview(key);
     });
-    delegate.mainMenu().setHook(
-        QStringLiteral("downloadDictionaries"), [&documents, &downloads](QAction*) {
-            YomiraDocument* main = mainWindow(documents, true);
+    delegate.mainMenu().bind(
+        MenuCommand::DownloadDictionaries, &downloads, [&documents, &downloads](QAction*) {
+            auto* main = qobject_cast<MainWindowDocument*>(mainWindowOpening(documents));
             if (!main)
                 return;
             main->setPage(YomiraDocument::kWebPage);

@@ -4,10 +4,12 @@
 // its web page. The application's menus reach the page through it and let it decide which
 // items are enabled. Main thread only.
 //
-//   if (auto* host = dynamic_cast<BrowserHost*>(documents.currentDocument()))
+//   if (auto* host = qobject_cast<BrowserHost*>(documents.currentDocument()))
 //       host->browserPane().makeBigger();
 
 #include <optional>
+
+#include <QObject>
 
 class BrowserPane;
 class QAction;
@@ -26,3 +28,5 @@ public:
     // Enables or disables each item of the menu the document answers.
     void validateMenu(QMenu& menu);
 };
+
+Q_DECLARE_INTERFACE(BrowserHost, "com.yomirax.Yomira.BrowserHost")

@@ -896,12 +896,6 @@ bool BrowserPane::answers(const QAction* item)
     return kActions.contains(item->objectName()) || kTags.contains(item->data().toInt());
 }
 
-bool BrowserPane::actsOnPage(const QString& command)
-{
-    return command == QLatin1String("makeTextLarger") || command == QLatin1String("makeTextSmaller")
-        || command == QLatin1String("reload") || command == QLatin1String("hideBookmarksBar");
-}
-
 std::optional<bool> BrowserPane::validateUserInterfaceItem(QAction* item)
 {
     if (!answers(item))

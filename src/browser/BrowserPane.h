@@ -199,9 +199,6 @@ public:
     // --- Menus ---
     // Whether the item (its command's name, its tag as data) is one the browser acts on.
     static bool answers(const QAction* item);
-    // Whether the command acts on the page itself (its text size, reloading it) or its window's
-    // bookmarks bar.
-    static bool actsOnPage(const QString& command);
     // Whether such an item is enabled now; nothing for the items the browser leaves alone.
     std::optional<bool> validateUserInterfaceItem(QAction* item);
     std::optional<bool> validateSave(QAction* item);

@@ -21,6 +21,7 @@
 
 class WebBrowser : public TextDocument, public BrowserDocument, public BrowserHost {
     Q_OBJECT
+    Q_INTERFACES(BrowserDocument BrowserHost)
 
 public:
     // The frame autosave name of browser windows.

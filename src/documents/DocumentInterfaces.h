@@ -4,6 +4,7 @@
 // live elsewhere: the web browser, the large-file viewer and the PDF viewer implement these
 // beside Document.
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -26,6 +27,8 @@ public:
     // address.
     virtual bool reloadUrlIfExists(const QUrl& url) = 0;
 };
+
+Q_DECLARE_INTERFACE(BrowserDocument, "com.yomirax.Yomira.BrowserDocument")
 
 // The viewer of large text files.
 class FileViewerDocument {

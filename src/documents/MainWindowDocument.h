@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -119,6 +120,8 @@ public:
     virtual void refreshView() = 0;
     virtual void initSearchInControl() = 0;
 };
+
+Q_DECLARE_INTERFACE(MainWindowDocument, "com.yomirax.Yomira.MainWindowDocument")
 
 struct WindowCall;
 

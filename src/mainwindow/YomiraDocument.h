@@ -35,6 +35,7 @@
 #include "gui/core/WordSound.h"
 #include "kanji/gui/DragMatrix.h"
 #include "mainwindow/IndexingProgress.h"
+#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/MainWindowPage.h"
 #include "mainwindow/PagesToolbar.h"
 #include "mainwindow/WordListPage.h"
@@ -72,8 +73,10 @@ class YomiraDocument : public Document,
                        public MainWindowDocument,
                        public BrowserDocument,
                        public BrowserHost,
-                       public YomiraWindowDelegate {
+                       public YomiraWindowDelegate,
+                       public MainWindowCommands {
     Q_OBJECT
+    Q_INTERFACES(MainWindowDocument BrowserDocument BrowserHost MainWindowCommands)
 
 public:
     enum Page {
@@ -177,7 +180,7 @@ public:
     // characters cut at a natural break. Nothing when the file does not read as UTF-8.
     static std::optional<QString> ifoInfoText(const QString& ifoPath);
     // An alert with that text, named after the file; none when it does not read.
-    void getInfo(const QString& ifoPath);
+    void getInfo(const QString& ifoPath) override;
     // After a page was selected: each page told whether it is the one, the info and status
     // lines emptied, the page's toolbar item selected.
     void pageSelected(int index);
@@ -255,7 +258,7 @@ public:
     void initKanjiList(std::span<const int32_t> kanji);
     void initKanjiListNoSorting(std::span<const int32_t> kanji) override;
     // The Kanji menu's commands by tag (1401 to 1437); each ends by sorting the matrix.
-    void displayMenuActions(int tag);
+    void displayMenuActions(int tag) override;
     DragMatrix* kanjiMatrix() const { return fKanjiList; }
     QComboBox* kanjiListPopUp() const { return fKanjiListPopup; }
     QLabel* kanjiListInfo() const { return fKanjiListInfo; }
@@ -312,6 +315,16 @@ public:
     // the web page shows; each page saves and prints what it shows (the article, the editor's
     // text, the user dictionary, the web page), the others nothing.
     std::optional<bool> validateUserInterfaceItem(QAction* item) override;
+
+    // --- What the menus ask of the window (YomiraDocumentMenus.cpp) ---
+    void showEdictMarkings(const QString& tableHtml) override;
+    bool canSave() const override;
+    bool canSaveAs() const override;
+    bool canPrint() const override;
+    std::optional<QString> informationFileShown() const override;
+    std::optional<QString> starDictShown() const override;
+    bool hasPagesToolbar() const override { return mPagesToolbar != nullptr; }
+    bool isPagesToolbarShown() const override;
     QStringList writableTypes() const override;
     std::optional<QByteArray> dataOfType(const QString& type) const override;
     // The web page is written by the browser, any other page's data by the document; only the
@@ -343,10 +356,10 @@ public:
     // selection, one of 100 characters or more, or any other first character.
     std::optional<QString> transliteratedSelection() const;
     // Replaces that selection with its transliteration and selects it, read-only view or not.
-    void transliterate();
+    void transliterate() override;
     // Edit ▸ "Romaji To Hiragana": enabled with a selection to transliterate and titled
     // "Convert To: <its transliteration>", else "Romaji <=> Hiragana".
-    bool validateTransliteration(QAction& item) const;
+    bool validateTransliteration(QAction& item) const override;
     // --- Toolbar of pages (YomiraDocumentToolbar.cpp) ---
     // Installed while "common:useTabView " is not 0, in place of the tab bar; null otherwise.
     PagesToolbar* pagesToolbar() const { return mPagesToolbar; }
@@ -356,7 +369,7 @@ public:
     // the page stays. Null and items of no page do nothing.
     void tabSelected(QAction* item);
     // Display > Show Toolbar: shows or hides the toolbar, remembered under "Yomira:toolbar".
-    void toggleToolbarShown();
+    void toggleToolbarShown() override;
     // The toolbar field's search, by the page showing: the kanji and word pages look the text
     // up, the user-dictionary page finds it in its table, the JLPT and viewer pages in the
     // viewer's file; the other pages do nothing.
@@ -466,7 +479,7 @@ public:
     // File > Install Dictionary...: the install panel with the encoding accessory set to Auto
     // detect; the chosen file is installed on a worker (dictionaryInstallFinished tells the
     // end), except that a zip of JLPT recordings goes to the word-list page's installer.
-    void newDict();
+    void newDict() override;
     // The panel's list: folders and files that sniff as installable dictionaries, inside an
     // EPWING book only its catalog file, nothing of the program's data folder.
     bool shouldShowFilename(const QString& path) const;

@@ -1,13 +1,17 @@
 // Which menu items the main window enables: the page showing answers first (MainWindowPages.h),
-// then the window.
+// then the window; and the state the application's menus read (MainWindowCommands).
 
 #include "mainwindow/YomiraDocument.h"
 
 #include <algorithm>
 
 #include <QAction>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QWebEngineView>
 
 #include "browser/SearchField.h"
+#include "documents/MyTextView.h"
 #include "mainwindow/MainWindowPages.h"
 
 namespace {
@@ -52,4 +56,83 @@ std::optional<bool> YomiraDocument::validateUserInterfaceItem(QAction* item)
     if (tag / 100 == 4 || tag / 100 == 5)
         return false;
     return shown.validateUnclaimedItem(*item);
+}
+
+namespace {
+
+// The pages answer for an item of the command's name (asked first, then as unclaimed) and name
+// what it acts on in the item.
+struct PageAnswer {
+    std::optional<bool> enabled;
+    QString represented;
+};
+
+PageAnswer askPage(const MainWindowPage& page, const char* command)
+{
+    QAction probe;
+    probe.setObjectName(QLatin1String(command));
+    std::optional<bool> enabled = page.validateUserInterfaceItem(probe);
+    if (!enabled)
+        enabled = page.validateUnclaimedItem(probe);
+    return { enabled, probe.property("representedObject").toString() };
+}
+
+std::optional<QString> representedByPage(const MainWindowPage& page, const char* command)
+{
+    const PageAnswer answer = askPage(page, command);
+    return answer.enabled.value_or(false) ? std::optional(answer.represented) : std::nullopt;
+}
+
+bool pageSaves(const MainWindowPage& page, const char* command)
+{
+    QAction probe;
+    probe.setObjectName(QLatin1String(command));
+    return page.validateSave(probe);
+}
+
+} // namespace
+
+void YomiraDocument::showEdictMarkings(const QString& tableHtml)
+{
+    if (!fWordView)
+        return;
+    QTextDocument table;
+    table.setHtml(tableHtml);
+    fWordView->setAttributedString(table);
+    setPage(kWordPage);
+}
+
+bool YomiraDocument::canSave() const
+{
+    return pageSaves(currentPage(), "saveDocument");
+}
+
+bool YomiraDocument::canSaveAs() const
+{
+    return pageSaves(currentPage(), "saveDocumentAs");
+}
+
+bool YomiraDocument::canPrint() const
+{
+    // While the page view is hidden, the page showing decides (the web page: nothing shows to
+    // print); else printing follows the reload button.
+    const QWebEngineView* web = mWebPage.webEngineView();
+    if (web && web->isHidden())
+        return askPage(currentPage(), "printDocument").enabled.value_or(true);
+    return mWebPage.reloadButton() && !mWebPage.reloadButton()->isHidden();
+}
+
+std::optional<QString> YomiraDocument::informationFileShown() const
+{
+    return representedByPage(currentPage(), "getInfo");
+}
+
+std::optional<QString> YomiraDocument::starDictShown() const
+{
+    return representedByPage(currentPage(), "convertStarDict");
+}
+
+bool YomiraDocument::isPagesToolbarShown() const
+{
+    return mPagesToolbar && !mPagesToolbar->isHidden();
 }

@@ -90,7 +90,7 @@ TEST_F(AppDelegateTest, ACertainQuitPausesDownloadsClosesOnceAndStopsRequests)
 
 TEST_F(AppDelegateTest, EmptyCacheAsksWithTheMendedTextAndTheEncodingsMenuHasNoDuplicates)
 {
-    QAction* empty = delegate.mainMenu().command(QStringLiteral("emptyCacheAction"));
+    QAction* empty = delegate.mainMenu().item(MenuCommand::EmptyCache);
     EXPECT_FALSE(empty->isEnabled());
     int emptied = 0;
     delegate.setCacheRemover([&emptied] { ++emptied; });
@@ -115,7 +115,7 @@ TEST_F(AppDelegateTest, EmptyCacheAsksWithTheMendedTextAndTheEncodingsMenuHasNoD
 TEST_F(AppDelegateTest, TheLaunchChecksForUpdatesQuietlyAndTheMenuAsksLoudlyUnlessOneRuns)
 {
     EXPECT_EQ(checks, QList<bool> { false });
-    QAction* check = delegate.mainMenu().command(QStringLiteral("checkForUpdate"));
+    QAction* check = delegate.mainMenu().item(MenuCommand::CheckForUpdate);
     check->trigger();
     EXPECT_EQ(checks, (QList<bool> { false, true }));
     delegate.setChecking(true);
@@ -162,7 +162,7 @@ TEST_F(AppDelegateTest, TheFindCommandsDriveTheFrontBrowsersFindBar)
     FindPanelController* bar = view->findPanel();
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->isVisible());
-    QAction* find = delegate.mainMenu().command(QStringLiteral("findAction"));
+    QAction* find = delegate.mainMenu().item(MenuCommand::Find);
     EXPECT_TRUE(find->isEnabled());
     find->trigger();
     EXPECT_TRUE(bar->isVisible());

@@ -62,7 +62,7 @@ protected:
         settle();
     }
 
-    void trigger(const char* command) { menu.command(QString::fromLatin1(command))->trigger(); }
+    void trigger(MenuCommand command) { menu.item(command)->trigger(); }
 
     // A browser window in front showing the server's page.
     WebBrowser* openPage()
@@ -90,7 +90,7 @@ protected:
 TEST_F(BrowserCommands, OpenLocationOpensABrowserWhenNoneIsInFrontAndGivesItsAddressTheKeys)
 {
     ASSERT_EQ(documents.currentDocument(), nullptr);
-    QAction* location = menu.command(QStringLiteral("openLocation"));
+    QAction* location = menu.item(MenuCommand::OpenLocation);
     ASSERT_NE(location, nullptr);
     EXPECT_TRUE(location->isEnabled());
     location->trigger();
@@ -115,16 +115,16 @@ TEST_F(BrowserCommands, TheTextSizeAndReloadActOnThePageInFront)
     EXPECT_DOUBLE_EQ(view.zoomFactor(), 1.0);
     keepGrab(browser->window()->grab().toImage(), QStringLiteral("browser-before-bigger.png"));
 
-    trigger("makeTextLarger");
+    trigger(MenuCommand::MakeTextLarger);
     EXPECT_DOUBLE_EQ(view.zoomFactor(), 1.2);
     QTest::qWait(300); // the page draws at its new size
     keepGrab(browser->window()->grab().toImage(), QStringLiteral("browser-after-bigger.png"));
-    trigger("makeTextSmaller");
-    trigger("makeTextSmaller");
+    trigger(MenuCommand::MakeTextSmaller);
+    trigger(MenuCommand::MakeTextSmaller);
     EXPECT_NEAR(view.zoomFactor(), 1.0 / 1.2, 1e-9);
 
     const qsizetype asked = server.requestedPaths().count(QStringLiteral("/page"));
-    trigger("reload");
+    trigger(MenuCommand::Reload);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return server.requestedPaths().count(QStringLiteral("/page")) > asked; }, 20000));
     EXPECT_TRUE(waitForPage(*browser));
@@ -137,8 +137,8 @@ TEST_F(BrowserCommands, TheZoomIsKeptForTheNextBrowserWindow)
 {
     WebBrowser* first = openPage();
     ASSERT_NE(first, nullptr);
-    trigger("makeTextLarger");
-    trigger("makeTextLarger");
+    trigger(MenuCommand::MakeTextLarger);
+    trigger(MenuCommand::MakeTextLarger);
     EXPECT_NEAR(first->browserPane().webEngineView()->zoomFactor(), 1.44, 1e-9);
     first->browserPane().loadURL(server.url(QStringLiteral("/page?again")));
     ASSERT_TRUE(waitForPage(*first));
@@ -163,12 +163,17 @@ TEST_F(BrowserCommands, TheZoomIsKeptForTheNextBrowserWindow)
 TEST_F(BrowserCommands, WithoutAPageInFrontThePageCommandsDoNothing)
 {
     // No window at all: nothing to act on, and nothing opens.
-    for (const char* command : { "makeTextLarger", "makeTextSmaller", "reload" }) {
+    for (const MenuCommand command :
+        { MenuCommand::MakeTextLarger, MenuCommand::MakeTextSmaller, MenuCommand::Reload }) {
         trigger(command);
-        EXPECT_TRUE(documents.documents().isEmpty()) << command;
+        EXPECT_TRUE(documents.documents().isEmpty()) << menuCommandName(command).data();
     }
-    EXPECT_TRUE(BrowserPane::actsOnPage(QStringLiteral("reload")));
-    EXPECT_FALSE(BrowserPane::actsOnPage(QStringLiteral("openLocation")));
+    // The menu says so: the page's commands are off, Open Location opens a browser.
+    emit menu.viewMenu()->aboutToShow();
+    emit menu.bookmarkMenu()->aboutToShow();
+    EXPECT_FALSE(menu.item(MenuCommand::Reload)->isEnabled());
+    EXPECT_FALSE(menu.item(MenuCommand::HideBookmarksBar)->isEnabled());
+    EXPECT_TRUE(menu.item(MenuCommand::OpenLocation)->isEnabled());
 }
 
 // The pages visited are listed in the History menu, and its pages and the Bookmarks menu's
@@ -221,7 +226,7 @@ TEST_F(BrowserCommands, HistoryAndBookmarkItemsOpenInTheBrowserInFrontElseInANew
 
     // The bar's toggle.
     const bool shown = browser->browserPane().isBookmarksBarVisible();
-    trigger("hideBookmarksBar");
+    trigger(MenuCommand::HideBookmarksBar);
     EXPECT_NE(browser->browserPane().isBookmarksBarVisible(), shown);
     history.removeAllItems();
 }

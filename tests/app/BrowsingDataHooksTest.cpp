@@ -159,7 +159,7 @@ TEST_F(BrowsingDataHooksTest, ClearHistoryAndTheCompletionFollowTheSharedHistory
     DictCenter center;
     AppDelegate delegate { center };
     connectBrowsingData(delegate);
-    QAction* clear = delegate.mainMenu().command("clearHistory");
+    QAction* clear = delegate.mainMenu().item(MenuCommand::ClearHistory);
     ASSERT_NE(clear, nullptr);
     EXPECT_TRUE(clear->isEnabled());
 

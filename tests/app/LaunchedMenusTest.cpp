@@ -1,12 +1,14 @@
 // The main menu as a launch leaves it: the commands of the parts built so far have their
 // hooks, the others wait disabled, and no enabled command lacks a handler.
 
+#include <algorithm>
 #include <functional>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -15,13 +17,18 @@
 #include "app/MainMenu.h"
 #include "app/MenuWiring.h"
 #include "browser/BrowserProfile.h"
+#include "browser/WebBrowser.h"
 #include "dictset/DictCenter.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
+#include "documents/DocumentWindow.h"
 #include "documents/ExtTextView.h"
 #include "gui/core/GuiTestSupport.h"
+#include "kanji/gui/ViewTestSupport.h"
 #include "mainwindow/MainWindowTypes.h"
 #include "mainwindow/YomiraDocument.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -29,66 +36,68 @@ enum class Handler { Hook, Edit, Waits };
 
 // Every command of the menus and what handles it after a launch. A new item joins the table.
 const struct {
-    const char* command;
+    MenuCommand command;
     Handler handler;
 } kCommands[] = {
     // File
-    { "newDocument", Handler::Hook },
-    { "openDocument", Handler::Hook },
-    { "openLocation", Handler::Hook },
-    { "compressDicts", Handler::Hook },
-    { "convertStarDict", Handler::Hook },
-    { "performClose", Handler::Hook },
-    { "closeAllWindowsAction", Handler::Hook },
-    { "saveDocument", Handler::Hook },
-    { "saveDocumentAs", Handler::Hook },
-    { "newDict", Handler::Hook },
-    { "transcode", Handler::Hook },
-    { "getInfo", Handler::Hook },
-    { "printDocument", Handler::Hook },
-    { "terminate", Handler::Hook },
+    { MenuCommand::NewDocument, Handler::Hook },
+    { MenuCommand::OpenDocument, Handler::Hook },
+    { MenuCommand::OpenLocation, Handler::Hook },
+    { MenuCommand::CompressDicts, Handler::Hook },
+    { MenuCommand::ConvertStarDict, Handler::Hook },
+    { MenuCommand::PerformClose, Handler::Hook },
+    { MenuCommand::CloseAllWindows, Handler::Hook },
+    { MenuCommand::SaveDocument, Handler::Hook },
+    { MenuCommand::SaveDocumentAs, Handler::Hook },
+    { MenuCommand::NewDict, Handler::Hook },
+    { MenuCommand::Transcode, Handler::Hook },
+    { MenuCommand::GetInfo, Handler::Hook },
+    { MenuCommand::PrintDocument, Handler::Hook },
+    { MenuCommand::Terminate, Handler::Hook },
     // Edit
-    { "undo", Handler::Edit },
-    { "redo", Handler::Edit },
-    { "cut", Handler::Edit },
-    { "copy", Handler::Edit },
-    { "paste", Handler::Edit },
-    { "selectAll", Handler::Edit },
-    { "findAction", Handler::Hook },
-    { "findNextAction", Handler::Hook },
-    { "findPreviousAction", Handler::Hook },
-    { "useSelectionForFindAction", Handler::Hook },
-    { "showPreferences", Handler::Hook },
-    { "sayIt", Handler::Waits }, // speech of the main window
-    { "transliterateRomaji", Handler::Hook },
+    { MenuCommand::Undo, Handler::Edit },
+    { MenuCommand::Redo, Handler::Edit },
+    { MenuCommand::Cut, Handler::Edit },
+    { MenuCommand::Copy, Handler::Edit },
+    { MenuCommand::Paste, Handler::Edit },
+    { MenuCommand::SelectAll, Handler::Edit },
+    { MenuCommand::Find, Handler::Hook },
+    { MenuCommand::FindNext, Handler::Hook },
+    { MenuCommand::FindPrevious, Handler::Hook },
+    { MenuCommand::UseSelectionForFind, Handler::Hook },
+    { MenuCommand::ToggleEditMode, Handler::Hook },
+    { MenuCommand::ToggleHeadwordMode, Handler::Hook },
+    { MenuCommand::ShowPreferences, Handler::Hook },
+    { MenuCommand::SayIt, Handler::Waits }, // speech of the main window
+    { MenuCommand::TransliterateRomaji, Handler::Hook },
     // Display
-    { "toggleToolbarShown", Handler::Hook },
-    { "makeTextLarger", Handler::Hook },
-    { "makeTextSmaller", Handler::Hook },
-    { "reload", Handler::Hook },
-    { "showDownloadsPanelAction", Handler::Hook },
-    { "showCacheAction", Handler::Hook },
-    { "emptyCacheAction", Handler::Hook },
-    { "showMarkup", Handler::Hook },
-    { "showWordList", Handler::Hook },
-    { "showEdictList", Handler::Hook },
+    { MenuCommand::ToggleToolbarShown, Handler::Hook },
+    { MenuCommand::MakeTextLarger, Handler::Hook },
+    { MenuCommand::MakeTextSmaller, Handler::Hook },
+    { MenuCommand::Reload, Handler::Hook },
+    { MenuCommand::ShowDownloadsPanel, Handler::Hook },
+    { MenuCommand::ShowCache, Handler::Hook },
+    { MenuCommand::EmptyCache, Handler::Hook },
+    { MenuCommand::ShowMarkup, Handler::Hook },
+    { MenuCommand::ShowWordList, Handler::Hook },
+    { MenuCommand::ShowEdictList, Handler::Hook },
     // History
-    { "clearHistory", Handler::Hook },
+    { MenuCommand::ClearHistory, Handler::Hook },
     // Bookmarks
-    { "hideBookmarksBar", Handler::Hook },
+    { MenuCommand::HideBookmarksBar, Handler::Hook },
     // Window
-    { "performMiniaturize", Handler::Hook },
-    { "performZoom", Handler::Hook },
-    { "showStrokeColors", Handler::Hook },
-    { "showHWView", Handler::Hook },
-    { "showStrokeAnalyser", Handler::Hook },
+    { MenuCommand::PerformMiniaturize, Handler::Hook },
+    { MenuCommand::PerformZoom, Handler::Hook },
+    { MenuCommand::ShowStrokeColors, Handler::Hook },
+    { MenuCommand::ShowHWView, Handler::Hook },
+    { MenuCommand::ShowStrokeAnalyser, Handler::Hook },
     // Help
-    { "showHelpAction", Handler::Hook },
-    { "yomiraWeb", Handler::Hook },
-    { "dictionaries", Handler::Hook },
-    { "downloadDictionaries", Handler::Hook },
-    { "checkForUpdate", Handler::Hook },
-    { "orderFrontStandardAboutPanel", Handler::Hook },
+    { MenuCommand::ShowHelp, Handler::Hook },
+    { MenuCommand::YomiraWeb, Handler::Hook },
+    { MenuCommand::Dictionaries, Handler::Hook },
+    { MenuCommand::DownloadDictionaries, Handler::Hook },
+    { MenuCommand::CheckForUpdate, Handler::Hook },
+    { MenuCommand::OrderFrontStandardAboutPanel, Handler::Hook },
 };
 
 class LaunchedMenusTest : public ::testing::Test {
@@ -101,7 +110,7 @@ protected:
         QList<QAction*> items;
         std::function<void(const QMenu*)> collect = [&](const QMenu* menu) {
             for (QAction* item : menu->actions()) {
-                if (MainMenu::isCommandName(item->objectName()))
+                if (MainMenu::commandOf(*item))
                     items << item;
                 if (item->menu())
                     collect(item->menu());
@@ -109,6 +118,29 @@ protected:
         };
         for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
             collect(menu.get());
+        return items;
+    }
+
+    struct ShownItem {
+        QAction* item;
+        const QMenu* menu; // the menu it is in
+        const QMenu* top; // the menu of the menu bar it is under
+    };
+    // Every item of the menus and their submenus but separators, after every menu has opened.
+    QList<ShownItem> openEveryMenu()
+    {
+        QList<ShownItem> items;
+        std::function<void(QMenu*, const QMenu*)> open = [&](QMenu* menu, const QMenu* top) {
+            emit menu->aboutToShow();
+            for (QAction* item : menu->actions()) {
+                if (item->menu())
+                    open(item->menu(), top);
+                if (!item->isSeparator())
+                    items << ShownItem { item, menu, top };
+            }
+        };
+        for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
+            open(menu.get(), menu.get());
         return items;
     }
 
@@ -123,26 +155,29 @@ protected:
 TEST_F(LaunchedMenusTest, EveryCommandOfTheMenusHasItsHookOrWaitsDisabled)
 {
     const MainMenu& menu = delegate.mainMenu();
-    QStringList listed;
+    QList<MenuCommand> listed;
     for (const auto& entry : kCommands) {
-        const QString name = QString::fromLatin1(entry.command);
-        listed << name;
-        const QAction* item = menu.command(name);
-        ASSERT_NE(item, nullptr) << entry.command;
-        EXPECT_EQ(menu.hasHook(name), entry.handler == Handler::Hook) << entry.command;
-        EXPECT_EQ(MainMenu::isEditCommand(item), entry.handler == Handler::Edit) << entry.command;
+        const std::string name(menuCommandName(entry.command).data());
+        listed << entry.command;
+        const QAction* item = menu.item(entry.command);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(menu.isBound(entry.command), entry.handler == Handler::Hook) << name;
+        EXPECT_EQ(MainMenu::isEditCommand(item), entry.handler == Handler::Edit) << name;
         if (entry.handler == Handler::Waits) {
-            EXPECT_FALSE(item->isEnabled()) << entry.command;
+            EXPECT_FALSE(item->isEnabled()) << name;
         }
     }
-    QStringList carried;
+    QList<MenuCommand> carried;
     for (const QAction* item : commandItems()) {
-        if (!carried.contains(item->objectName()))
-            carried << item->objectName();
+        if (!carried.contains(*MainMenu::commandOf(*item)))
+            carried << *MainMenu::commandOf(*item);
     }
-    listed.sort();
-    carried.sort();
+    std::sort(listed.begin(), listed.end());
+    std::sort(carried.begin(), carried.end());
     EXPECT_EQ(carried, listed);
+    // The pages of the History menu and the bookmarks have their commands too.
+    EXPECT_TRUE(menu.isBound(MenuCommand::OpenHistoryItem));
+    EXPECT_TRUE(menu.isBound(MenuCommand::OpenBookmark));
 }
 
 TEST_F(LaunchedMenusTest, NoEnabledCommandLacksAHandlerWhenItsMenuOpens)
@@ -151,11 +186,96 @@ TEST_F(LaunchedMenusTest, NoEnabledCommandLacksAHandlerWhenItsMenuOpens)
         emit top->aboutToShow();
     for (const QAction* item : commandItems()) {
         if (item->isEnabled()) {
-            EXPECT_TRUE(
-                delegate.mainMenu().hasHook(item->objectName()) || MainMenu::isEditCommand(item))
+            EXPECT_TRUE(delegate.mainMenu().isBound(*MainMenu::commandOf(*item))
+                || MainMenu::isEditCommand(item))
                 << item->objectName().toStdString();
         }
     }
+}
+
+// With each kind of window in front, and the main window on each of its pages, every item of
+// every menu reaches a handler, and a command the window answers for (as its page decides) is
+// enabled exactly as the window says.
+TEST_F(LaunchedMenusTest, EveryItemOfEveryWindowIsBoundAndEnabledWhereItsWindowSays)
+{
+    useOffTheRecordBrowserProfile();
+    const yomira::test::ScopedDefault useTabView(u"common:useTabView "_s, 1);
+    DocumentController& documents = DocumentController::shared();
+    registerMainWindowTypes(documents);
+    const MainMenu& menu = delegate.mainMenu();
+    using Answer = std::function<std::optional<bool>(QAction&)>;
+    const auto inFront = [&](const QString& type) {
+        Document* document = documents.openUntitledDocumentOfTypeAndDisplay(type, true);
+        EXPECT_NE(document, nullptr) << type.toStdString();
+        if (document) {
+            document->window()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(document->window())) << type.toStdString();
+        }
+        return document;
+    };
+    const auto check = [&](const std::string& front, const Answer& windowSays) {
+        for (const auto& [item, menuOfItem, top] : openEveryMenu()) {
+            const std::string where = front + ": " + item->text().toStdString();
+            // The Kanji menu's and the word lists' items go to their menu's command; the
+            // history's pages and the bookmarks to theirs; the encodings and other browsers to
+            // the handlers their menus are filled with.
+            std::optional<MenuCommand> command = MainMenu::commandOf(*item);
+            if (!command)
+                command = MainMenu::commandOf(*menuOfItem->menuAction());
+            if (!command && top == menu.historyMenu())
+                command = MenuCommand::OpenHistoryItem;
+            if (!command && top == menu.bookmarkMenu())
+                command = MenuCommand::OpenBookmark;
+            if (!command)
+                continue;
+            if (*command == MenuCommand::SayIt) // speech of the main window, still to come
+                continue;
+            EXPECT_TRUE(menu.isBound(*command) || MainMenu::isEditCommand(item)) << where;
+            if (!MainMenu::commandOf(*item) || !windowSays)
+                continue;
+            const bool enabled = item->isEnabled();
+            if (const std::optional<bool> says = windowSays(*item)) {
+                EXPECT_EQ(enabled, *says) << where;
+            }
+        }
+    };
+
+    check("no window", {});
+    // Nothing to act on: the page commands are off.
+    for (const MenuCommand command : { MenuCommand::MakeTextLarger, MenuCommand::Reload,
+             MenuCommand::HideBookmarksBar, MenuCommand::ToggleToolbarShown })
+        EXPECT_FALSE(menu.item(command)->isEnabled()) << menuCommandName(command).data();
+
+    // A text window saves and prints what it holds; it has no page to zoom or reload.
+    Document* text = inFront(DocumentTypes::kUtf8);
+    ASSERT_NE(text, nullptr);
+    check("text window", {});
+    for (const MenuCommand command :
+        { MenuCommand::SaveDocument, MenuCommand::SaveDocumentAs, MenuCommand::PrintDocument })
+        EXPECT_TRUE(menu.item(command)->isEnabled()) << menuCommandName(command).data();
+    EXPECT_FALSE(menu.item(MenuCommand::MakeTextLarger)->isEnabled());
+    text->close();
+
+    auto* browser = qobject_cast<WebBrowser*>(inFront(DocumentTypes::kHtml));
+    ASSERT_NE(browser, nullptr);
+    check("browser window",
+        [browser](QAction& item) { return browser->validateUserInterfaceItem(&item); });
+    browser->close();
+
+    auto* main = qobject_cast<YomiraDocument*>(inFront(DocumentTypes::kYomira));
+    ASSERT_NE(main, nullptr);
+    for (int page = 0; page < YomiraDocument::kPageCount; ++page) {
+        main->setPage(page);
+        check("main window page " + std::to_string(page),
+            [main](QAction& item) { return main->validateUserInterfaceItem(&item); });
+        EXPECT_TRUE(menu.item(MenuCommand::ToggleToolbarShown)->isEnabled()) << page;
+    }
+
+    documents.closeAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString& type :
+        { DocumentTypes::kYomira, DocumentTypes::kHtml, DocumentTypes::kWebArchive })
+        documents.unregisterType(type);
 }
 
 TEST_F(LaunchedMenusTest, RomajiToHiraganaNamesAndReplacesTheMainWindowsSelection)
@@ -168,7 +288,7 @@ TEST_F(LaunchedMenusTest, RomajiToHiraganaNamesAndReplacesTheMainWindowsSelectio
     ASSERT_NE(main, nullptr);
     main->setPage(YomiraDocument::kWordPage);
     QTextEdit* article = main->wordTextView();
-    QAction* item = delegate.mainMenu().command(QStringLiteral("transliterateRomaji"));
+    QAction* item = delegate.mainMenu().item(MenuCommand::TransliterateRomaji);
     ASSERT_NE(item, nullptr);
     auto* edit = qobject_cast<QMenu*>(item->parent());
     ASSERT_NE(edit, nullptr);

@@ -50,18 +50,18 @@ TEST(MainMenuTest, TaggedMenusAreFoundAndCommandsWaitForTheirHooks)
     EXPECT_EQ(menu.menuWithTag(kViewMenuTag, 999), nullptr);
     EXPECT_EQ(menu.menuWithTag(12345), nullptr);
 
-    QAction* transcode = menu.command(QStringLiteral("transcode"));
+    QAction* transcode = menu.item(MenuCommand::Transcode);
     ASSERT_NE(transcode, nullptr);
     EXPECT_FALSE(transcode->isEnabled());
     QAction* sender = nullptr;
-    menu.setHook(QStringLiteral("transcode"), [&sender](QAction* item) { sender = item; });
+    menu.bind(MenuCommand::Transcode, nullptr, [&sender](QAction* item) { sender = item; });
     EXPECT_TRUE(transcode->isEnabled());
     transcode->trigger();
     EXPECT_EQ(sender, transcode);
-    menu.setHook(QStringLiteral("transcode"), {});
+    menu.unbind(MenuCommand::Transcode);
     EXPECT_FALSE(transcode->isEnabled());
     // Editing commands go to the focus widget and need no hook.
-    EXPECT_TRUE(menu.command(QStringLiteral("copy"))->isEnabled());
+    EXPECT_TRUE(menu.item(MenuCommand::Copy)->isEnabled());
 }
 
 TEST(MainMenuTest, TheDeveloperSubmenuShowsOnlyForTheSettingOrTheEnvironment)
@@ -104,17 +104,17 @@ TEST(MainMenuTest, MissingItemsGoWhereTheLaunchPutsThem)
     const QStringList edit = titles(menu.menus()[1].get());
     EXPECT_EQ(
         edit.mid(edit.size() - 3), (QStringList { "Start Speaking", "-", "Romaji To Hiragana" }));
-    EXPECT_EQ(menu.command(QStringLiteral("sayIt"))->shortcut(), QKeySequence("Ctrl+Alt+V"));
+    EXPECT_EQ(menu.item(MenuCommand::SayIt)->shortcut(), QKeySequence("Ctrl+Alt+V"));
     const QStringList display = titles(menu.viewMenu());
     EXPECT_EQ(display.mid(9, 5),
         (QStringList { "EDICT Markings", "-", "Show Word List", "EDICT Word Lists", "-" }));
     EXPECT_EQ(display.indexOf("Text Encoding"), 7);
-    EXPECT_FALSE(menu.command(QStringLiteral("showMarkup"))->isEnabled());
+    EXPECT_FALSE(menu.item(MenuCommand::ShowMarkup)->isEnabled());
     // Nothing answers Show Word List yet: disabled until its hook is set.
-    QAction* wordList = menu.command(QStringLiteral("showWordList"));
+    QAction* wordList = menu.item(MenuCommand::ShowWordList);
     emit menu.viewMenu()->aboutToShow();
     EXPECT_FALSE(wordList->isEnabled());
-    menu.setHook(QStringLiteral("showWordList"), [](QAction*) {});
+    menu.bind(MenuCommand::ShowWordList, nullptr, [](QAction*) {});
     EXPECT_TRUE(wordList->isEnabled());
 }
 
@@ -123,12 +123,13 @@ TEST(MainMenuTest, EdictWordListItemsSendTheirTitles)
 {
     MainMenu menu;
     menu.addMissingItems();
-    QAction* lists = menu.command(QStringLiteral("showEdictList"));
+    QAction* lists = menu.item(MenuCommand::ShowEdictList);
     ASSERT_NE(lists, nullptr);
     ASSERT_NE(lists->menu(), nullptr);
     EXPECT_FALSE(lists->isEnabled());
     QStringList sent;
-    menu.setHook(QStringLiteral("showEdictList"), [&sent](QAction* item) { sent << item->text(); });
+    menu.bind(
+        MenuCommand::ShowEdictList, nullptr, [&sent](QAction* item) { sent << item->text(); });
     EXPECT_TRUE(lists->isEnabled());
     QStringList items = titles(lists->menu());
     EXPECT_EQ(items.first(), "adj-i adjective");
@@ -190,36 +191,63 @@ TEST(MainMenuTest, AWindowsOwnMenuOfTheSameTitleGetsTheItemsItLacks)
     EXPECT_EQ(own->title(), menu.menus()[0]->title());
     const QStringList items = titles(own);
     EXPECT_EQ(items.mid(0, 4), (QStringList { "&Save", "Revert to Saved", "Print…", "-" }));
-    EXPECT_TRUE(items.contains(menu.command(QStringLiteral("transcode"))->text()));
-    EXPECT_TRUE(items.contains(menu.command(QStringLiteral("terminate"))->text()));
+    EXPECT_TRUE(items.contains(menu.item(MenuCommand::Transcode)->text()));
+    EXPECT_TRUE(items.contains(menu.item(MenuCommand::Terminate)->text()));
     // The window's own Save stands for ours, in any language.
-    EXPECT_FALSE(items.contains(menu.command(QStringLiteral("saveDocument"))->text()));
+    EXPECT_FALSE(items.contains(menu.item(MenuCommand::SaveDocument)->text()));
     // Its "Print…" stands for our "Print...", though one is written with an ellipsis.
-    EXPECT_FALSE(items.contains(menu.command(QStringLiteral("printDocument"))->text()));
+    EXPECT_FALSE(items.contains(menu.item(MenuCommand::PrintDocument)->text()));
 }
 
-TEST(MainMenuTest, AHookUnderANameNoItemCarriesIsRefusedAloud)
+// A command is named by its value, so a misspelt one does not build; each has one item whose
+// object name, the key of its saved shortcut, is its own.
+TEST(MainMenuTest, EveryCommandHasOneItemUnderItsOwnName)
 {
     MainMenu menu;
-    const auto hook = [](QAction*) { };
-#ifdef QT_NO_DEBUG
-    {
-        const MessageCapture log;
-        menu.setHook(QStringLiteral("showMarkp"), hook);
-        ASSERT_EQ(log.lines().size(), 1);
-        EXPECT_TRUE(log.lines().front().contains(u"showMarkp")) << log.lines().front().toStdString();
-    }
-    EXPECT_FALSE(menu.hasHook(QStringLiteral("showMarkp")));
-#else
-    EXPECT_DEATH(menu.setHook(QStringLiteral("showMarkp"), hook), "no menu command");
-#endif
-    // A late item's hook may come first: the item is made enabled.
-    menu.setHook(QStringLiteral("showMarkup"), hook);
-    EXPECT_EQ(menu.command(QStringLiteral("showMarkup")), nullptr);
     menu.addMissingItems();
-    ASSERT_NE(menu.command(QStringLiteral("showMarkup")), nullptr);
-    EXPECT_TRUE(menu.command(QStringLiteral("showMarkup"))->isEnabled());
-    EXPECT_FALSE(menu.command(QStringLiteral("compressDicts"))->isEnabled());
+    QStringList names;
+    for (int value = 0; value < kMenuCommandCount; ++value) {
+        const auto command = static_cast<MenuCommand>(value);
+        const QString name = menuCommandName(command);
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        names << name;
+        const QAction* item = menu.item(command);
+        // The history's pages and the bookmarks come and go with their menus.
+        if (command == MenuCommand::OpenHistoryItem || command == MenuCommand::OpenBookmark) {
+            EXPECT_EQ(item, nullptr) << name.toStdString();
+            continue;
+        }
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        EXPECT_EQ(item->objectName(), name);
+        EXPECT_EQ(MainMenu::commandOf(*item), command) << name.toStdString();
+    }
+    EXPECT_EQ(menuCommandName(MenuCommand::ShowDownloadsPanel), u"showDownloadsPanelAction"_s);
+}
+
+// A late item's binding may come first: the item is made enabled. A binding ends with its
+// receiver.
+TEST(MainMenuTest, ABindingMayComeBeforeItsItemAndEndsWithItsReceiver)
+{
+    MainMenu menu;
+    const auto hook = [](QAction*) {};
+    menu.bind(MenuCommand::ShowMarkup, nullptr, hook);
+    EXPECT_EQ(menu.item(MenuCommand::ShowMarkup), nullptr);
+    menu.addMissingItems();
+    ASSERT_NE(menu.item(MenuCommand::ShowMarkup), nullptr);
+    EXPECT_TRUE(menu.item(MenuCommand::ShowMarkup)->isEnabled());
+    EXPECT_FALSE(menu.item(MenuCommand::CompressDicts)->isEnabled());
+
+    int runs = 0;
+    {
+        QObject receiver;
+        menu.bind(MenuCommand::CompressDicts, &receiver, [&runs](QAction*) { ++runs; });
+        EXPECT_TRUE(menu.item(MenuCommand::CompressDicts)->isEnabled());
+        menu.item(MenuCommand::CompressDicts)->trigger();
+    }
+    EXPECT_FALSE(menu.isBound(MenuCommand::CompressDicts));
+    EXPECT_FALSE(menu.item(MenuCommand::CompressDicts)->isEnabled());
+    menu.item(MenuCommand::CompressDicts)->trigger();
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(MainMenuTest, EditingCommandsGoToTheFocusWidgetOrTheNearestParentThatDoesThem)
@@ -247,28 +275,28 @@ TEST(MainMenuTest, EditingCommandsGoToTheFocusWidgetOrTheNearestParentThatDoesTh
 
     field->setFocus();
     field->setSelection(0, 1);
-    menu.command(u"copy"_s)->trigger();
+    menu.item(MenuCommand::Copy)->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"猫"_s);
-    menu.command(u"selectAll"_s)->trigger();
+    menu.item(MenuCommand::SelectAll)->trigger();
     EXPECT_EQ(field->selectedText(), field->text());
 
     label->setFocus(); // the label does nothing: its parent table copies rows
-    menu.command(u"copy"_s)->trigger();
+    menu.item(MenuCommand::Copy)->trigger();
     EXPECT_EQ(table->done, QStringList { u"copy"_s });
-    menu.command(u"cut"_s)->trigger(); // taken by none: nothing happens
+    menu.item(MenuCommand::Cut)->trigger(); // taken by none: nothing happens
     EXPECT_EQ(table->done.size(), 1);
     emit menu.menus()[1]->aboutToShow();
-    EXPECT_TRUE(menu.command(u"copy"_s)->isEnabled());
-    EXPECT_FALSE(menu.command(u"cut"_s)->isEnabled());
-    EXPECT_TRUE(menu.command(u"selectAll"_s)->isEnabled()); // the table's own
+    EXPECT_TRUE(menu.item(MenuCommand::Copy)->isEnabled());
+    EXPECT_FALSE(menu.item(MenuCommand::Cut)->isEnabled());
+    EXPECT_TRUE(menu.item(MenuCommand::SelectAll)->isEnabled()); // the table's own
 
     editor->setPlainText(u"abc"_s);
     editor->setFocus();
     editor->selectAll();
     emit menu.menus()[1]->aboutToShow();
-    menu.command(u"cut"_s)->trigger();
+    menu.item(MenuCommand::Cut)->trigger();
     EXPECT_EQ(editor->toPlainText(), QString());
-    menu.command(u"undo"_s)->trigger();
+    menu.item(MenuCommand::Undo)->trigger();
     EXPECT_EQ(editor->toPlainText(), u"abc"_s);
 }
 
@@ -277,7 +305,7 @@ TEST(MainMenuTest, TheKanjiMenusItemsCarryTheirTagsToOneCommand)
     MainMenu menu;
     QMenu* kanji = menu.menuWithTag(kKanjiMenuTag);
     ASSERT_NE(kanji, nullptr);
-    QAction* command = menu.command(u"displayMenuActions"_s);
+    QAction* command = menu.item(MenuCommand::DisplayMenuActions);
     ASSERT_EQ(command, kanji->menuAction());
     EXPECT_FALSE(command->isEnabled());
     QList<int> tags;
@@ -291,7 +319,8 @@ TEST(MainMenuTest, TheKanjiMenusItemsCarryTheirTagsToOneCommand)
         EXPECT_TRUE(tag >= 1401 && tag <= 1437) << tag;
 
     QList<int> sent;
-    menu.setHook(u"displayMenuActions"_s, [&sent](QAction* item) { sent << item->data().toInt(); });
+    menu.bind(MenuCommand::DisplayMenuActions, nullptr,
+        [&sent](QAction* item) { sent << item->data().toInt(); });
     EXPECT_TRUE(command->isEnabled());
     for (QAction* item : kanji->actions()) {
         if (!item->isSeparator())

@@ -34,7 +34,7 @@ protected:
     {
         useOffTheRecordBrowserProfile();
         connectMenus(delegate, documents);
-        menu().setHook(u"showPreferences"_s, [this](QAction*) { ++preferences; });
+        menu().bind(MenuCommand::ShowPreferences, nullptr, [this](QAction*) { ++preferences; });
     }
     void TearDown() override
     {
@@ -61,7 +61,7 @@ protected:
     std::pair<bool, QString> toggleItem()
     {
         emit menu().viewMenu()->aboutToShow();
-        const QAction* item = menu().command(u"toggleToolbarShown"_s);
+        const QAction* item = menu().item(MenuCommand::ToggleToolbarShown);
         return { item->isEnabled(), item->text() };
     }
 
@@ -76,15 +76,15 @@ protected:
 TEST_F(PagesToolbarCommands, ShowToolbarAndSettingsActOnTheToolbarInFront)
 {
     const yomira::test::ScopedDefault useTabView(u"common:useTabView "_s, 1);
-    EXPECT_FALSE(menu().command(u"toggleToolbarShown"_s)->isEnabled()) << "no window yet";
+    EXPECT_FALSE(menu().item(MenuCommand::ToggleToolbarShown)->isEnabled()) << "no window yet";
     YomiraDocument* main = openMainWindow();
     PagesToolbar* toolbar = main->pagesToolbar();
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toggleItem(), std::pair(true, u"Hide Toolbar"_s));
-    menu().command(u"toggleToolbarShown"_s)->trigger();
+    menu().item(MenuCommand::ToggleToolbarShown)->trigger();
     EXPECT_TRUE(toolbar->isHidden());
     EXPECT_EQ(toggleItem(), std::pair(true, u"Show Toolbar"_s));
-    menu().command(u"toggleToolbarShown"_s)->trigger();
+    menu().item(MenuCommand::ToggleToolbarShown)->trigger();
     EXPECT_FALSE(toolbar->isHidden());
 
     main->setPage(YomiraDocument::kUserDictPage);
@@ -96,7 +96,7 @@ TEST_F(PagesToolbarCommands, ShowToolbarAndSettingsActOnTheToolbarInFront)
     // Find... on the kanji page looks the toolbar field's text up.
     main->setPage(YomiraDocument::kKanjiPage);
     toolbar->searchField()->setText(u"neko"_s);
-    menu().command(u"findAction"_s)->trigger();
+    menu().item(MenuCommand::Find)->trigger();
     EXPECT_TRUE(QTest::qWaitFor([main] {
         return main->wordTextView()->document()->toPlainText().contains(u"Nothing found"_s);
     }));

@@ -190,20 +190,21 @@ TEST_F(PreferencesPanelTest, MenuCommandsAreEnabledAfterLaunch)
     AppDelegate delegate(center);
     connectPreferenceCommands(delegate);
     delegate.awakeFromNib();
-    for (const char* name : { "showPreferences", "checkForUpdate", "showCacheAction", "emptyCacheAction" }) {
-        QAction* command = delegate.mainMenu().command(QString::fromLatin1(name));
-        ASSERT_NE(command, nullptr) << name;
-        EXPECT_TRUE(command->isEnabled()) << name;
+    for (const MenuCommand name : { MenuCommand::ShowPreferences, MenuCommand::CheckForUpdate,
+             MenuCommand::ShowCache, MenuCommand::EmptyCache }) {
+        QAction* command = delegate.mainMenu().item(name);
+        ASSERT_NE(command, nullptr) << menuCommandName(name).data();
+        EXPECT_TRUE(command->isEnabled()) << menuCommandName(name).data();
     }
     delegate.setChecking(true);
-    EXPECT_FALSE(delegate.mainMenu().command(u"checkForUpdate"_s)->isEnabled());
+    EXPECT_FALSE(delegate.mainMenu().item(MenuCommand::CheckForUpdate)->isEnabled());
     delegate.setChecking(false);
 
-    delegate.mainMenu().command(u"showPreferences"_s)->trigger();
+    delegate.mainMenu().item(MenuCommand::ShowPreferences)->trigger();
     EXPECT_TRUE(PreferencesPanel::hasSharedPanel());
     EXPECT_TRUE(PreferencesPanel::sharedPanel().isVisible());
     PreferencesPanel::sharedPanel().close();
-    delegate.mainMenu().command(u"showCacheAction"_s)->trigger();
+    delegate.mainMenu().item(MenuCommand::ShowCache)->trigger();
     EXPECT_TRUE(CacheController::sharedController().isVisible());
     CacheController::sharedController().close();
     VersionChecker::setCheckingObserver({}); // it holds this test's delegate

@@ -48,7 +48,7 @@ TEST(RepositoryHooks, DownloadDictionariesShowsTheListingInTheMainWindowsWebPage
     DocumentController& documents = DocumentController::shared();
     registerMainWindowTypes(documents);
     connectRepositories(delegate, documents, downloads);
-    QAction* item = delegate.mainMenu().command(QStringLiteral("downloadDictionaries"));
+    QAction* item = delegate.mainMenu().item(MenuCommand::DownloadDictionaries);
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     ASSERT_EQ(documents.yomira(), nullptr);
