@@ -183,8 +183,8 @@ void Document::save()
 
 void Document::saveAs()
 {
-    const std::optional<SaveChoice> choice = runSavePanel(
-        mWindow.get(), writableTypes(), fileURL().toLocalFile(), displayName(), mWriteEncoding);
+    const std::optional<SaveChoice> choice = runSavePanel(mWindow.get(), writableTypes(),
+        fileURL().toLocalFile(), displayName(), mWriteEncoding, mTypeName);
     if (!choice)
         return;
     mWriteEncoding = choice->encoding;

@@ -79,7 +79,7 @@ public:
         const SaveCompletion& completion = {});
     // Save: to the document's file, else as Save As.
     virtual void save();
-    // Save As: asks for a file and a type.
+    // Save As: asks for a file and a type, the document's own type chosen at first.
     virtual void saveAs();
     // Reads the document's file again; false when there is none or it cannot be read.
     virtual bool revert();

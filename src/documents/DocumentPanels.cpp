@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 
+#include "documents/DocumentTypes.h"
 #include "japanese/gui/EncodingMenus.h"
 
 namespace {
@@ -29,6 +30,34 @@ void addAccessoryRow(QFileDialog& panel, QWidget* row)
     grid->addWidget(row, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// The extension a file of the type is saved with; empty for a type that has none of its own.
+QString extensionOfType(const QString& type)
+{
+    using namespace DocumentTypes;
+    if (type == kUtf8 || type == kUnicode)
+        return QStringLiteral("txt");
+    if (type == kRtf)
+        return QStringLiteral("rtf");
+    if (type == kHtml)
+        return QStringLiteral("html");
+    return {};
+}
+
+// The name the panel holds now, with the type's extension in place of its own.
+void giveNameExtensionOfType(QFileDialog& panel, const QString& type)
+{
+    const QString extension = extensionOfType(type);
+    panel.setDefaultSuffix(extension);
+    const QString typed = panel.selectedFiles().value(0);
+    if (extension.isEmpty() || typed.isEmpty() || QFileInfo(typed).fileName().isEmpty())
+        return;
+    const QFileInfo file(typed);
+    const QString stem = file.suffix().isEmpty()
+        ? file.fileName()
+        : file.fileName().chopped(file.suffix().size() + 1);
+    panel.selectFile(QFileInfo(file.dir(), stem + u'.' + extension).filePath());
+}
+
 } // namespace
 
 std::unique_ptr<QFileDialog> makeOpenPanel(QWidget* parent)
@@ -41,7 +70,7 @@ std::unique_ptr<QFileDialog> makeOpenPanel(QWidget* parent)
 }
 
 std::unique_ptr<QFileDialog> makeSavePanel(QWidget* parent, const QStringList& types,
-    const QString& path, const QString& name, CFStringEncoding encoding)
+    const QString& path, const QString& name, CFStringEncoding encoding, const QString& type)
 {
     std::unique_ptr<QFileDialog> panel = makePanel(parent);
     panel->setAcceptMode(QFileDialog::AcceptSave);
@@ -57,6 +86,10 @@ std::unique_ptr<QFileDialog> makeSavePanel(QWidget* parent, const QStringList& t
     auto* typeList = new QComboBox(row);
     typeList->setObjectName(kTypeListName);
     typeList->addItems(types);
+    typeList->setCurrentIndex(std::max<qsizetype>(0, types.indexOf(type)));
+    panel->setDefaultSuffix(extensionOfType(typeList->currentText()));
+    QObject::connect(typeList, &QComboBox::currentTextChanged, panel.get(),
+        [panel = panel.get()](const QString& chosen) { giveNameExtensionOfType(*panel, chosen); });
     layout->addRow(QFileDialog::tr("File format:"), typeList);
     auto* encodingList = new QComboBox(row);
     encodingList->setObjectName(kEncodingListName);
@@ -86,17 +119,18 @@ std::optional<OpenChoice> runOpenPanel(QWidget* parent)
 }
 
 std::optional<SaveChoice> runSavePanel(QWidget* parent, const QStringList& types,
-    const QString& path, const QString& name, CFStringEncoding encoding)
+    const QString& path, const QString& name, CFStringEncoding encoding, const QString& type)
 {
-    const std::unique_ptr<QFileDialog> panel = makeSavePanel(parent, types, path, name, encoding);
+    const std::unique_ptr<QFileDialog> panel
+        = makeSavePanel(parent, types, path, name, encoding, type);
     if (panel->exec() != QDialog::Accepted || panel->selectedFiles().isEmpty())
         return std::nullopt;
     const QComboBox* typeList = savePanelTypeList(*panel);
-    const QString type
+    const QString chosenType
         = typeList && typeList->currentIndex() >= 0 ? typeList->currentText() : types.value(0);
     const QComboBox* encodingList = savePanelEncodingList(*panel);
-    const CFStringEncoding chosen = encodingList && encodingList->currentIndex() >= 0
+    const CFStringEncoding chosenEncoding = encodingList && encodingList->currentIndex() >= 0
         ? static_cast<CFStringEncoding>(encodingList->currentData().toLongLong())
         : Encoding::DetectAutomatically;
-    return SaveChoice { panel->selectedFiles().constFirst(), type, chosen };
+    return SaveChoice { panel->selectedFiles().constFirst(), chosenType, chosenEncoding };
 }

@@ -34,9 +34,11 @@ struct SaveChoice {
 std::unique_ptr<QFileDialog> makeOpenPanel(QWidget* parent);
 // A save panel in the folder of the path (or the name alone), with a list of the types and
 // the list of encodings that plain text is written in (Auto detect: UTF-8), showing the one
-// given.
+// given. The type given is chosen (else the first); choosing another type gives the name that
+// type's extension: "styled.rtf" becomes "styled.txt" for "UTF8 document".
 std::unique_ptr<QFileDialog> makeSavePanel(QWidget* parent, const QStringList& types,
-    const QString& path, const QString& name, CFStringEncoding encoding);
+    const QString& path, const QString& name, CFStringEncoding encoding,
+    const QString& type = {});
 // The type and encoding lists of a save panel.
 QComboBox* savePanelTypeList(const QFileDialog& panel);
 QComboBox* savePanelEncodingList(const QFileDialog& panel);
@@ -44,4 +46,4 @@ QComboBox* savePanelEncodingList(const QFileDialog& panel);
 // Runs the panels modally; nothing when cancelled.
 std::optional<OpenChoice> runOpenPanel(QWidget* parent);
 std::optional<SaveChoice> runSavePanel(QWidget* parent, const QStringList& types,
-    const QString& path, const QString& name, CFStringEncoding encoding);
+    const QString& path, const QString& name, CFStringEncoding encoding, const QString& type);

@@ -71,7 +71,7 @@ void DocumentWindow::addFileMenu()
     mSaveAction = menu->addAction(tr("&Save"), QKeySequence::Save, this,
         onDocument([](Document& document) { document.save(); }));
     mSaveAction->setEnabled(isWindowModified());
-    mSaveAsAction = menu->addAction(tr("Save &As..."), QKeySequence::SaveAs, this,
+    mSaveAsAction = menu->addAction(tr("Save &As..."), saveAsShortcut(), this,
         onDocument([](Document& document) { document.saveAs(); }));
     menu->addAction(
         tr("Revert to Saved"), this, onDocument([](Document& document) { document.revert(); }));

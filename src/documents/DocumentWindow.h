@@ -7,6 +7,7 @@
 //   window->setFrameAutosaveName(u"TextWindow"_s);   // restored now, stored as it changes
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -36,6 +37,9 @@ public:
     // A File menu acting on the document: Save (enabled only while the window is edited),
     // Save As, Revert to Saved, Print and Close. Made once.
     void addFileMenu();
+    // Ctrl+Shift+S, as the shared File menu binds it: the key scheme of an X11 desktop binds
+    // no key to the standard Save As, which would leave a window's own Save As without one.
+    static QKeySequence saveAsShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S); }
     QAction* saveAction() const { return mSaveAction; }
     QAction* saveAsAction() const { return mSaveAsAction; }
 

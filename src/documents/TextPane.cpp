@@ -20,6 +20,7 @@
 #include "documents/RtfReader.h"
 #include "documents/RtfWriter.h"
 #include "documents/TextWebPreferences.h"
+#include "documents/UnicodeTextDecoding.h"
 #include "gui/core/TextFonts.h"
 #include "japanese/EncodingDetection.h"
 #include "japanese/TextConverter.h"
@@ -151,8 +152,9 @@ bool TextPane::readPlainText(const QByteArray& data, QString* error)
                 QT_TRANSLATE_NOOP("TextDocument", "A text document is read from a file.")));
         return false;
     }
-    const std::optional<QString> text
-        = stringFromDataTryingEncodings(data, firstEncodingForFile(path));
+    std::optional<QString> text = decodeSelfEvidentUnicode(data);
+    if (!text)
+        text = stringFromDataTryingEncodings(data, firstEncodingForFile(path));
     if (!text) {
         setError(error,
             textDocumentText(

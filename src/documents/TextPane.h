@@ -1,8 +1,9 @@
 #pragma once
 
 // The text of a window, as a part the window's document holds: one MyTextView. It reads plain
-// text in many encodings (the first of a list that decodes the bytes, starting from
-// gDocumentEncoding or the encoding the file name implies), RTF and HTML, and writes the view's
+// text in many encodings (Unicode that shows itself by a byte-order mark or UTF-16's zero
+// bytes, else the first of a list that decodes the bytes, starting from gDocumentEncoding or
+// the encoding the file name implies), RTF and HTML, and writes the view's
 // text as plain text in the document's chosen encoding, UTF-16, RTF or HTML; it prints with
 // fixed margins, laid out to the width of the page. Read text waits in fileContents until the
 // view exists. The text window holds one, and so does the main window for its text page. Main

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -22,8 +23,6 @@ constexpr char kHeaderLines[] = ";;user dictionary: utf8-encoded tab-delimited t
                                 ";;word TAB transcription TAB speach_part TAB translation TAB "
                                 "comment END_OF_LINE\n";
 constexpr int64_t kFileBufferSize = 16000;
-// Longest line kept; a longer one is cut, not split.
-constexpr size_t kMaxLineBytes = 2047;
 constexpr int kNotFound = -43;
 constexpr int kCannotWrite = -3;
 
@@ -33,24 +32,29 @@ QString legacyPathBeside(const QString& path)
     return path.isEmpty() ? QString() : QFileInfo(path).dir().filePath(QStringLiteral("UserDict"));
 }
 
-// The rows as the file holds them: fields joined by TABs, each row ending with LF, a
-// placeholder an empty line. A word that begins with ";;" gets a leading blank, so that the
-// line is not taken for a header line; the load trims it off again.
+// The row as the file holds it, without its LF: fields joined by TABs, a placeholder empty. A
+// word that begins with ";;" gets a leading blank, so that the line is not taken for a header
+// line; the load trims it off again.
+QByteArray rowLine(const UserDictRow& row)
+{
+    QByteArray bytes;
+    if (row[0] == UserDictModel::kPlaceholderWord)
+        return bytes;
+    if (row[0].startsWith(u";;"))
+        bytes += ' ';
+    for (size_t field = 0; field < row.size(); ++field) {
+        if (field > 0)
+            bytes += '\t';
+        bytes += row[field].toUtf8();
+    }
+    return bytes;
+}
+
 QByteArray rowLines(const QList<UserDictRow>& rows)
 {
     QByteArray bytes;
-    for (const UserDictRow& row : rows) {
-        if (row[0] != UserDictModel::kPlaceholderWord) {
-            if (row[0].startsWith(u";;"))
-                bytes += ' ';
-            for (size_t field = 0; field < row.size(); ++field) {
-                if (field > 0)
-                    bytes += '\t';
-                bytes += row[field].toUtf8();
-            }
-        }
-        bytes += '\n';
-    }
+    for (const UserDictRow& row : rows)
+        bytes += rowLine(row) + '\n';
     return bytes;
 }
 
@@ -84,8 +88,10 @@ int UserDictModel::load(const QString& path)
         legacy = true;
     }
     // One byte more than is kept tells a cut line.
-    char line[kMaxLineBytes + 2];
-    for (int64_t length; (length = file.ReadLineKeepingNul(line, sizeof line)) >= 0;) {
+    std::vector<char> buffer(kMaxLineBytes + 2);
+    char* const line = buffer.data();
+    for (int64_t length;
+         (length = file.ReadLineKeepingNul(line, static_cast<int64_t>(buffer.size()))) >= 0;) {
         if (length == 0)
             continue;
         // A NUL byte is no text: it would end the row for other readers, so it becomes a blank
@@ -96,7 +102,7 @@ int UserDictModel::load(const QString& path)
             mLoadDroppedText = true;
         }
         std::string_view text(line, static_cast<size_t>(length));
-        if (text.size() > kMaxLineBytes) {
+        if (text.size() > static_cast<size_t>(kMaxLineBytes)) {
             // Cut at a character, so that the last field still decodes.
             text = utf8Prefix(text, kMaxLineBytes);
             mLoadDroppedText = true;
@@ -121,6 +127,11 @@ int UserDictModel::load(const QString& path)
     return count();
 }
 
+bool UserDictModel::fitsFileLine(const UserDictRow& row)
+{
+    return rowLine(row).size() <= kMaxLineBytes;
+}
+
 QByteArray UserDictModel::UTF8Data() const
 {
     return kByteOrderMark + rowLines(mRows);
@@ -137,8 +148,8 @@ int UserDictModel::save()
     std::string error;
     if (!replaceFileWith(QFile::encodeName(mUserDictPath).toStdString(),
             std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error)) {
-        qCWarning(lcUserDict).noquote() << "Cannot save the user dictionary" << mUserDictPath
-                                        << ":" << QString::fromStdString(error);
+        qCWarning(lcUserDict).noquote() << "Cannot save the user dictionary" << mUserDictPath << ":"
+                                        << QString::fromStdString(error);
         return kCannotWrite;
     }
     mDirty = false;

@@ -111,6 +111,16 @@ bool UserDictModel::shouldClose()
     return true;
 }
 
+bool UserDictModel::acceptsLength(const UserDictRow& row)
+{
+    if (fitsFileLine(row))
+        return true;
+    runAlert(tr("This entry is too long for the user dictionary: its fields hold at most %1 "
+                "bytes together.")
+                 .arg(kMaxLineBytes));
+    return false;
+}
+
 bool UserDictModel::appendRow(UserDictRow row, bool markDirty)
 {
     if (!checkSize(true))
@@ -186,9 +196,13 @@ bool UserDictModel::editEntryAtRow(int row, int column, const QString& text, con
     const int index = sortedItemAtRow(row);
     if (index < 0 || column < 1 || column > 5)
         return false;
+    UserDictRow edited = mRows[index];
+    edited[static_cast<size_t>(column - 1)] = storedField(text);
+    if (!acceptsLength(edited))
+        return false;
     {
         const RowsChange change(*this);
-        mRows[index][static_cast<size_t>(column - 1)] = storedField(text);
+        mRows[index] = std::move(edited);
     }
     mDirty = true;
     changed(sender);
@@ -213,6 +227,8 @@ bool UserDictModel::insertObject(const UserDictRow& row, int index, const QObjec
         return false;
     UserDictRow stored;
     std::transform(row.begin(), row.end(), stored.begin(), storedField);
+    if (!acceptsLength(stored))
+        return false;
     {
         const RowsChange change(*this);
         mRows.insert(std::clamp(index, 0, count()), std::move(stored));

@@ -40,6 +40,12 @@ public:
     static constexpr int kMaxRows = 6000;
     // The word of a row standing for an empty entry: saved and formatted as an empty line.
     static constexpr QStringView kPlaceholderWord = u"<new_word>";
+    // Longest line of the file, its LF left out: far beyond any text typed or pasted, yet a
+    // bound on what a damaged file makes the load hold. Typing and inserting refuse a text that
+    // would make a longer line, so that every line a save writes of them reads back whole.
+    static constexpr qsizetype kMaxLineBytes = 1 << 20;
+    // Whether the row's line in the file stays within kMaxLineBytes.
+    static bool fitsFileLine(const UserDictRow& row);
 
     // Sort column 0 (storage order), ascending, no rows, the file at userDictPath().
     UserDictModel();
@@ -83,12 +89,14 @@ public:
     // Appends "word <n>" with four empty fields: false when the list is full.
     bool addNewWord();
     // Replaces field column - 1 (column 1-5) of the row shown at the display row; every main
-    // window but the sender's reloads its table. False when there is no such row or column.
+    // window but the sender's reloads its table. False when there is no such row or column, or
+    // the row would pass kMaxLineBytes (said, and the field left as it was).
     bool editEntryAtRow(int row, int column, const QString& text, const QObject* sender = nullptr);
     // Removes the row shown at the display row and rebuilds the order: the dirty flag.
     bool deleteRow(int row);
     // Inserts the row before the storage index (clamped to the rows), rebuilds the order and
-    // has every main window but the sender's reload: false when the list is full.
+    // has every main window but the sender's reload: false when the list is full or the row too
+    // long (said).
     bool insertObject(const UserDictRow& row, int index, const QObject* sender = nullptr);
 
     // Moves the rows at the storage indexes (invalid ones ignored), in their storage order, to
@@ -171,6 +179,8 @@ private:
 
     // Appends the row shown last: false (limit message) when the list is full.
     bool appendRow(UserDictRow row, bool markDirty = true);
+    // Whether the row fits a line of the file; when it does not, says so and refuses it.
+    static bool acceptsLength(const UserDictRow& row);
     void changed(const QObject* sender);
     // Copies the file to a free backup name: false when that failed.
     bool keepBackup() const;

@@ -16,6 +16,7 @@
 #include "DictCenterSupport.h"
 #include "FakeDict.h"
 #include "dictset/ReverseFinders.h"
+#include "dictset/TranslationText.h"
 #include "engine/names/DictKinds.h"
 #include "formats/udict/UDict.h"
 #include "formats/udict/UDictCreator.h"
@@ -227,4 +228,39 @@ TEST_F(ReverseTranslationRealData, TwoKanjiNoFileCoversAreFoundInEnamdict)
     ASSERT_TRUE(line.has_value());
     EXPECT_TRUE(line->startsWith(u"田中\t"_s)) << line->toStdString();
     EXPECT_EQ(fit, 2);
+}
+
+// A word of a sentence is glossed by the entry whose headword is the word itself, before
+// longer compounds that begin with it and before rarer readings (水 [すい] Wednesday): the
+// gloss the interlinear translation shows under each word.
+TEST_F(ReverseTranslationRealData, AWordIsGlossedByItsOwnEntry)
+{
+    struct Case {
+        QString from; // the sentence from the word on
+        QString word;
+        QString gloss;
+    };
+    const Case cases[] = {
+        { u"目が痛い"_s, u"目"_s, u"eye"_s },
+        { u"私は毎朝"_s, u"私"_s, u"I"_s },
+        { u"毎朝コーヒーを"_s, u"毎朝"_s, u"every morning"_s },
+        { u"水を飲む"_s, u"水"_s, u"water"_s },
+        { u"本を読む"_s, u"本"_s, u"book"_s },
+        { u"猫が好きです"_s, u"猫"_s, u"cat"_s },
+        { u"学校へ行く"_s, u"学校"_s, u"school"_s },
+        { u"テレビを見る"_s, u"テレビ"_s, u"television"_s },
+        { u"友達と話す"_s, u"友達"_s, u"friend"_s },
+        { u"電車で帰る"_s, u"電車"_s, u"train"_s },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word.toStdString());
+        int fit = 0;
+        const std::optional<QString> line
+            = translateWordByReverseFiles(center().reverseFinders(), c.from, &fit);
+        ASSERT_TRUE(line.has_value());
+        const QStringList fields = line->split(u'\t');
+        ASSERT_GE(fields.size(), 3) << line->toStdString();
+        EXPECT_EQ(fit, c.word.size()) << line->toStdString();
+        EXPECT_EQ(cutAtFirstDelimiter(fields[2]).trimmed(), c.gloss) << line->toStdString();
+    }
 }

@@ -1,6 +1,7 @@
 #include "documents/TextDocument.h"
 
 #include <filesystem>
+#include <span>
 
 #include <QApplication>
 #include <QComboBox>
@@ -8,10 +9,12 @@
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QStringEncoder>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,25 @@ std::optional<QString> readAsText(const QString& path, CFStringEncoding document
     return document.fileContents()->toPlainText();
 }
 
+// A file of the bytes read as plain text, in the encoding the document was opened with.
+struct ReadCase {
+    std::string name;
+    std::string bytes;
+    CFStringEncoding documentEncoding;
+    QString expected;
+};
+
+void expectReadAs(const TextEnvironment& environment, std::span<const ReadCase> cases)
+{
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QString> text
+            = readAsText(environment.write(c.name, c.bytes), c.documentEncoding);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(*text, c.expected);
+    }
+}
+
 TEST(TextDocumentReading, PlainTextStartsFromTheEncodingTheDocumentOrItsNameImplies)
 {
     const TextEnvironment environment;
@@ -74,13 +96,7 @@ TEST(TextDocumentReading, PlainTextStartsFromTheEncodingTheDocumentOrItsNameImpl
     const std::string macJapanese = sjis("猫\\");
     const QString asMacJapanese = *decodeCompletely(
         macJapanese.data(), qsizetype(macJapanese.size()), Encoding::MacJapanese);
-    struct Case {
-        std::string name;
-        std::string bytes;
-        CFStringEncoding documentEncoding;
-        QString expected;
-    };
-    const Case cases[] = {
+    const ReadCase cases[] = {
         { "a.txt", koi8, Encoding::KOI8R, u"кот"_s },
         // UTF-8 comes next when the chosen encoding does not decode the bytes.
         { "b.txt", utf8Cat, Encoding::ShiftJIS, u"кот"_s },
@@ -93,13 +109,56 @@ TEST(TextDocumentReading, PlainTextStartsFromTheEncodingTheDocumentOrItsNameImpl
         { "wordList.txt", macJapanese, Encoding::KOI8R, asMacJapanese },
         { "empty.txt", "", Encoding::UTF8, QString() },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::optional<QString> text
-            = readAsText(environment.write(c.name, c.bytes), c.documentEncoding);
-        ASSERT_TRUE(text);
-        EXPECT_EQ(*text, c.expected);
-    }
+    expectReadAs(environment, cases);
+}
+
+std::string utf16(const QString& text, QStringConverter::Encoding order, bool mark)
+{
+    QStringEncoder encoder(
+        order, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return QByteArray(encoder.encode(text)).toStdString();
+}
+
+// Byte encodings read UTF-16 as Latin or Cyrillic letters without complaint: its mark, else
+// its zero bytes, tell it first, whatever encoding was chosen.
+TEST(TextDocumentReading, UnicodeTextIsKnownByItsMarkOrItsZeroBytes)
+{
+    const TextEnvironment environment;
+    const QString japanese = u"私は毎朝コーヒーを飲みます。\nкот & cat\n"_s;
+    const std::string shiftJis = sjis("日本語");
+    const ReadCase cases[] = {
+        { "le-mark.txt", utf16(japanese, QStringConverter::Utf16LE, true), Encoding::KOI8R,
+            japanese },
+        { "be-mark.txt", utf16(japanese, QStringConverter::Utf16BE, true),
+            Encoding::DetectAutomatically, japanese },
+        { "le.txt", utf16(japanese, QStringConverter::Utf16LE, false), Encoding::Undetermined,
+            japanese },
+        { "be.txt", utf16(japanese, QStringConverter::Utf16BE, false), Encoding::ShiftJIS,
+            japanese },
+        { "utf8-mark.txt", "\xEF\xBB\xBF" + u"猫"_s.toStdString(), Encoding::MacJapanese, u"猫"_s },
+        // Double-byte Shift-JIS has no zero byte: not taken for UTF-16.
+        { "sjis.txt", shiftJis, Encoding::ShiftJIS, u"日本語"_s },
+        // Zero bytes that decode into controls are no text: the byte encodings read them.
+        { "binary.txt", std::string("a\0\x01\0", 4), Encoding::UTF8,
+            QString::fromLatin1("a\0\x01\0", 4) },
+    };
+    expectReadAs(environment, cases);
+}
+
+TEST(TextDocumentWriting, TextSavedAsUnicodeReopensTheSame)
+{
+    const TextEnvironment environment;
+    Document* made = DocumentController::shared().openUntitledDocumentOfTypeAndDisplay(kUtf8);
+    auto& document = dynamic_cast<TextDocument&>(*made);
+    const QString text = u"私は毎朝コーヒーを飲みます。\nкот"_s;
+    document.loadString(text);
+    const QString path = environment.path("unicode.txt");
+    document.saveToFile(path, kUnicode, Document::SaveOperation::SaveTo);
+    EXPECT_EQ(readFile(environment.dir.file("unicode.txt")).substr(0, 2), "\xFF\xFE");
+    TextDocument* reopened = environment.open(path, Encoding::DetectAutomatically);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened, &document);
+    EXPECT_EQ(reopened->textView()->toPlainText(), text);
 }
 
 TEST(TextDocumentReading, TextWithoutAFileAndUnreadableHtmlAreRefused)
@@ -342,6 +401,46 @@ TEST(DocumentPanels, TheOpenAndSavePanelsCarryTheEncodingRow)
     EXPECT_GE(encodings->findData(qlonglong(Encoding::DetectAutomatically)), 0);
     save->resize(700, 520);
     keepGrab(save->grab().toImage(), u"save-panel.png"_s);
+}
+
+// The panel opens on the document's own type, so that a plain Save As keeps an RTF file RTF;
+// another type gives the name its extension.
+TEST(DocumentPanels, SaveAsOffersTheDocumentsOwnTypeAndTheExtensionFollowsTheType)
+{
+    const TextEnvironment environment;
+    const QStringList types { kUtf8, kRtf, kUnicode, kHtml };
+    const QString rtf = environment.path("styled.rtf");
+    const std::unique_ptr<QFileDialog> panel
+        = makeSavePanel(nullptr, types, rtf, u"styled.rtf"_s, Encoding::UTF8, kRtf);
+    QComboBox* typeList = savePanelTypeList(*panel);
+    ASSERT_NE(typeList, nullptr);
+    EXPECT_EQ(typeList->currentText(), kRtf);
+    EXPECT_EQ(panel->selectedFiles(), QStringList { rtf });
+    struct Case {
+        QString type;
+        QString name;
+    };
+    for (const Case& c : { Case { kUtf8, u"styled.txt"_s }, Case { kHtml, u"styled.html"_s },
+             Case { kUnicode, u"styled.txt"_s }, Case { kRtf, u"styled.rtf"_s } }) {
+        typeList->setCurrentText(c.type);
+        EXPECT_EQ(panel->selectedFiles(), QStringList { environment.path(c.name.toStdString()) })
+            << c.type.toStdString();
+    }
+
+    // Save As accepted as offered writes RTF.
+    TextDocument* document
+        = environment.open(environment.write("styled.rtf", R"({\rtf1\ansi {\b bold} plain})"), 0);
+    ASSERT_NE(document, nullptr);
+    QTimer::singleShot(0, [] {
+        if (auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            // Replacing the file the document came from is the point here.
+            shown->setOption(QFileDialog::DontConfirmOverwrite);
+            static_cast<QDialog*>(shown)->accept();
+        }
+    });
+    document->saveAs();
+    EXPECT_EQ(document->typeName(), kRtf);
+    EXPECT_EQ(readFile(environment.dir.file("styled.rtf")).substr(0, 5), "{\\rtf");
 }
 
 } // namespace

@@ -49,11 +49,13 @@ TEST_F(UserDictFixture, FileLinesBecomeRows)
             { { u"a"_s, {}, {}, {}, {} }, { u";;b"_s, u"c"_s, {}, {}, {} } } },
         { "a CR alone ends a line", "a\rb",
             { { u"a"_s, {}, {}, {}, {} }, { u"b"_s, {}, {}, {}, {} } } },
-        { "a long line keeps 2047 bytes", longLine + "\tgloss\nnext\n",
-            { { QString(2047, u'x'), {}, {}, {}, {} }, { u"next"_s, {}, {}, {}, {} } } },
-        // Cut at a character, so that the field still decodes.
-        { "a long Japanese line is cut between characters", std::string(2046, 'y') + "日本\n",
-            { { QString(2046, u'y'), {}, {}, {}, {} } } },
+        { "a long line is read whole", longLine + "\tgloss\nnext\n",
+            { { QString(3000, u'x'), u"gloss"_s, {}, {}, {} }, { u"next"_s, {}, {}, {}, {} } } },
+        // Past the longest line a row can make, cut at a character, so that the field still
+        // decodes.
+        { "a line past the bound is cut between characters",
+            std::string(UserDictModel::kMaxLineBytes - 1, 'y') + "日本\n",
+            { { QString(UserDictModel::kMaxLineBytes - 1, u'y'), {}, {}, {}, {} } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +94,44 @@ TEST_F(UserDictFixture, SavedRowsLoadAgainAndSaveTheSameBytes)
         reloaded.UTF8Data().toStdString(), "\xEF\xBB\xBF" + second.substr(kUserDictHeader.size()));
 }
 
+// Whatever a save writes reads back whole at the next start: a gloss far longer than a line
+// of the old reader, and the comment after it.
+TEST_F(UserDictFixture, ALongGlossAndItsCommentSurviveASaveAndLoad)
+{
+    const QString gloss = QString(u"長い説明、"_s).repeated(400); // 6000 bytes
+    ASSERT_TRUE(model().insertObject({ u"語"_s, u"ご"_s, {}, gloss, u"comment"_s }, 0));
+    ASSERT_EQ(model().save(), 1);
+    UserDictModel reloaded;
+    ASSERT_EQ(reloaded.load(), 1);
+    EXPECT_EQ(rowsOf(reloaded),
+        (std::vector<std::vector<QString>> { { u"語"_s, u"ご"_s, {}, gloss, u"comment"_s } }));
+    EXPECT_EQ(reloaded.save(), 1);
+    EXPECT_FALSE(std::filesystem::exists(mFolder.file("UserDict.utf8.bak")))
+        << "nothing was dropped, so nothing is kept aside";
+}
+
+// A row whose line the file could not hold whole is refused where it comes in, and said.
+TEST_F(UserDictFixture, ARowTooLongForALineOfTheFileIsRefusedAloud)
+{
+    ASSERT_TRUE(model().insertObject({ u"語"_s, {}, {}, u"short"_s, {} }, 0));
+    // 語 is three bytes, and four TABs part the fields.
+    const qsizetype room = UserDictModel::kMaxLineBytes - 3 - 4;
+    const QString tooLong(room + 1, u'x');
+    EXPECT_FALSE(model().editEntryAtRow(0, 4, tooLong));
+    EXPECT_EQ(model().getEntryComponentAtIndex(0, 3), u"short"_s);
+    EXPECT_FALSE(model().insertObject({ u"語"_s, {}, {}, tooLong, {} }, 1));
+    EXPECT_EQ(model().count(), 1);
+    ASSERT_EQ(mBridge->alerts.size(), 2u);
+    EXPECT_TRUE(mBridge->messages()[0].contains(u"too long"_s));
+
+    const QString longest(room, u'x');
+    ASSERT_TRUE(model().editEntryAtRow(0, 4, longest));
+    ASSERT_EQ(model().save(), 1);
+    UserDictModel reloaded;
+    ASSERT_EQ(reloaded.load(), 1);
+    EXPECT_EQ(reloaded.getEntryComponentAtIndex(0, 3), longest);
+}
+
 // Only the lines before the first row are header lines; a word that begins with ";;" is saved
 // so that it reads back as a row, also as the first row and through the exported bytes.
 TEST_F(UserDictFixture, WordsBeginningWithTwoSemicolonsSurviveASaveAndLoad)
@@ -103,8 +143,8 @@ TEST_F(UserDictFixture, WordsBeginningWithTwoSemicolonsSurviveASaveAndLoad)
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::vector<QString>& row = rows[i];
-        ASSERT_TRUE(model().insertObject(
-            { row[0], row[1], row[2], row[3], row[4] }, static_cast<int>(i)));
+        ASSERT_TRUE(
+            model().insertObject({ row[0], row[1], row[2], row[3], row[4] }, static_cast<int>(i)));
     }
     ASSERT_EQ(model().save(), 3);
     UserDictModel reloaded;
@@ -241,7 +281,7 @@ TEST_F(UserDictFixture, TextTheLoadDroppedIsKeptBesideTheFile)
     const std::vector<Case> cases = {
         { "a field that is not UTF-8", "ok\t\xFF\n" },
         { "a sixth field", "1\t2\t3\t4\t5\t6\n" },
-        { "a cut line", std::string(2100, 'x') + "\n" },
+        { "a cut line", std::string(UserDictModel::kMaxLineBytes + 100, 'x') + "\n" },
         { "a NUL byte inside a row", std::string("a\0b\tc\n", 6) },
         { "rows past the limit",
             [] {

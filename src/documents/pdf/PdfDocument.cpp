@@ -27,6 +27,31 @@ std::unique_ptr<DocumentWindow> PdfDocument::createWindow()
     mView = new PdfViewEdit(window.get());
     window->setCentralWidget(mView);
 
+    // The shared menus bind the same keys to items of these titles; a window menu of the same
+    // name keeps those items out, so that each key has one action in the window.
+    QMenu* file = window->menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("Save As…"), DocumentWindow::saveAsShortcut(), mView, [this] { saveAs(); });
+    file->addAction(tr("Save As Text"), mView, [this] { mView->saveDocumentAsTextWithPanel(); });
+    file->addAction(tr("Print…"), QKeySequence::Print, mView, [this] { print(true); });
+    file->addSeparator();
+    file->addAction(tr("Close"), QKeySequence::Close, window.get(), &QWidget::close);
+    QMenu* edit = window->menuBar()->addMenu(tr("Edit"));
+    edit->addAction(tr("Find…"), QKeySequence::Find, mView, [this] {
+        if (mSearchField)
+            mSearchField->setFocus(Qt::ShortcutFocusReason);
+    });
+    edit->addAction(
+        tr("Find Next"), QKeySequence(Qt::CTRL | Qt::Key_G), mView, [this] { findAgain(true); });
+    edit->addAction(tr("Find Previous"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), mView,
+        [this] { findAgain(false); });
+    QMenu* display = window->menuBar()->addMenu(tr("Display"));
+    QAction* zoomOut = display->addAction(tr("Make Text Smaller"), QKeySequence::ZoomOut, mView,
+        [this] { mView->setZoom(mView->zoom() / 1.25); });
+    zoomOut->setIconText(tr("Zoom Out"));
+    QAction* zoomIn = display->addAction(tr("Make Text Bigger"), QKeySequence::ZoomIn, mView,
+        [this] { mView->setZoom(mView->zoom() * 1.25); });
+    zoomIn->setIconText(tr("Zoom In"));
+
     QToolBar* bar = window->addToolBar(tr("PDF"));
     bar->setMovable(false);
     QAction* previous = bar->addAction(
@@ -38,10 +63,8 @@ std::unique_ptr<DocumentWindow> PdfDocument::createWindow()
     mPageLabel = new QLabel(bar);
     bar->addWidget(mPageLabel);
     bar->addSeparator();
-    bar->addAction(tr("Zoom Out"), mView, [this] { mView->setZoom(mView->zoom() / 1.25); })
-        ->setShortcut(QKeySequence::ZoomOut);
-    bar->addAction(tr("Zoom In"), mView, [this] { mView->setZoom(mView->zoom() * 1.25); })
-        ->setShortcut(QKeySequence::ZoomIn);
+    bar->addAction(zoomOut);
+    bar->addAction(zoomIn);
     bar->addSeparator();
     bar->addAction(tr("Translate"), mView, [this] { mView->translateSelection(); });
     QAction* editMode = bar->addAction(tr("Edit Annotations"));
@@ -61,8 +84,7 @@ std::unique_ptr<DocumentWindow> PdfDocument::createWindow()
     mSearchField->setClearButtonEnabled(true);
     mSearchField->setMaximumWidth(220);
     bar->addWidget(mSearchField);
-    connect(mSearchField, &QLineEdit::returnPressed, mView,
-        [this] { mView->search(mSearchField->text()); });
+    connect(mSearchField, &QLineEdit::returnPressed, mView, [this] { findAgain(true); });
     // Clearing the field clears the highlights at once.
     connect(mSearchField, &QLineEdit::textChanged, mView, [this](const QString& text) {
         if (text.isEmpty())
@@ -70,12 +92,6 @@ std::unique_ptr<DocumentWindow> PdfDocument::createWindow()
     });
     connect(mView, &PdfViewEdit::currentPageChanged, mSearchField, [this] { updatePageLabel(); });
     connect(mView, &PdfViewEdit::documentChanged, mSearchField, [this] { updatePageLabel(); });
-    QMenu* file = window->menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("Save As…"), QKeySequence::SaveAs, mView, [this] { saveAs(); });
-    file->addAction(tr("Save As Text"), mView, [this] { mView->saveDocumentAsText(); });
-    file->addAction(tr("Print…"), QKeySequence::Print, mView, [this] { print(true); });
-    file->addSeparator();
-    file->addAction(tr("Close"), QKeySequence::Close, window.get(), &QWidget::close);
     window->resize(760, 900);
     return window;
 }
@@ -86,6 +102,18 @@ void PdfDocument::windowDidLoad()
     if (!mPendingData.isEmpty())
         mView->loadData(std::exchange(mPendingData, {}));
     updatePageLabel();
+}
+
+void PdfDocument::findAgain(bool forward)
+{
+    // A new text starts its search; the text searched already moves on to another hit.
+    const QString text = mSearchField->text();
+    if (text != mView->searchText())
+        mView->search(text);
+    else if (forward)
+        mView->showNextSearchHit();
+    else
+        mView->showPreviousSearchHit();
 }
 
 void PdfDocument::updatePageLabel()

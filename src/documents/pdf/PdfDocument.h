@@ -41,6 +41,8 @@ protected:
     void windowDidLoad() override;
 
 private:
+    // Return in the search field, Find Next and Find Previous.
+    void findAgain(bool forward);
     void updatePageLabel();
 
     QPointer<PdfViewEdit> mView;

@@ -57,6 +57,8 @@ bool PdfViewEdit::loadData(const QByteArray& data)
 void PdfViewEdit::adoptDocument(std::unique_ptr<Poppler::Document> document)
 {
     mSearch.cancel();
+    mSearchText.clear();
+    mCurrentHit = {};
     mAnnotationsAdded = false;
     mDocument = std::move(document);
     if (mDocument) {
@@ -220,7 +222,8 @@ void PdfViewEdit::search(const QString& text)
     for (QList<QRectF>& hits : mHighlights)
         hits.clear();
     viewport()->update();
-    mSearchHitShown = false;
+    mSearchText = text;
+    mCurrentHit = {};
     mSearch.start({ mFilePath, mData }, text, pageCount());
     // Other programs' Find fields see the text where the platform shares one.
     if (!text.isEmpty() && QApplication::clipboard()->supportsFindBuffer())
@@ -233,15 +236,49 @@ void PdfViewEdit::showSearchHits(int page, const QList<QRectF>& hits)
         return;
     mHighlights[page] = hits;
     viewport()->update();
-    if (mSearchHitShown || hits.isEmpty())
+    if (mCurrentHit.page >= 0 || hits.isEmpty())
         return;
-    // The first hit is scrolled into view when it lies outside.
-    mSearchHitShown = true;
-    const QRectF hit = hits.first();
-    const QRectF rect = pageRect(page);
-    if (hit.top() * mZoom + rect.top() < 0
-        || hit.bottom() * mZoom + rect.top() > viewport()->height())
-        verticalScrollBar()->setValue(int(mPageTops[page] + hit.top() * mZoom - kMargin * 4));
+    mCurrentHit = { page, 0 };
+    scrollToSearchHit(mCurrentHit);
+}
+
+bool PdfViewEdit::showNextSearchHit()
+{
+    return moveToSearchHit(1);
+}
+
+bool PdfViewEdit::showPreviousSearchHit()
+{
+    return moveToSearchHit(-1);
+}
+
+bool PdfViewEdit::moveToSearchHit(int step)
+{
+    QList<SearchHit> hits;
+    for (int page = 0; page < int(mHighlights.size()); ++page) {
+        for (int index = 0; index < int(mHighlights[page].size()); ++index)
+            hits.append({ page, index });
+    }
+    if (hits.isEmpty())
+        return false;
+    const qsizetype count = hits.size();
+    const qsizetype at = hits.indexOf(mCurrentHit);
+    // Without a current hit the first step lands on the first hit, or the last going back.
+    const qsizetype next = at < 0 ? (step > 0 ? 0 : count - 1) : (at + step + count) % count;
+    mCurrentHit = hits[next];
+    scrollToSearchHit(mCurrentHit);
+    viewport()->update();
+    return true;
+}
+
+void PdfViewEdit::scrollToSearchHit(const SearchHit& hit)
+{
+    // Only a hit outside the view moves it.
+    const QRectF box = mHighlights[hit.page][hit.index];
+    const QRectF rect = pageRect(hit.page);
+    if (box.top() * mZoom + rect.top() < 0
+        || box.bottom() * mZoom + rect.top() > viewport()->height())
+        verticalScrollBar()->setValue(int(mPageTops[hit.page] + box.top() * mZoom - kMargin * 4));
 }
 
 const std::vector<PdfViewEdit::PageChar>& PdfViewEdit::pageChars(int page) const
@@ -347,6 +384,25 @@ QRectF PdfViewEdit::selectionBounds() const
     return bounds;
 }
 
+QList<QRectF> PdfViewEdit::selectionLineBoxes() const
+{
+    const std::vector<PageChar>& chars = pageChars(mSelection.page);
+    const auto [first, last] = selectedChars(mSelection.page);
+    QList<QRectF> lines;
+    for (int i = first; i <= last; ++i) {
+        const QRectF& box = chars[i].box;
+        if (box.isEmpty())
+            continue;
+        // A character whose middle lies within the height of the line so far continues it.
+        const double middle = box.center().y();
+        if (!lines.isEmpty() && middle >= lines.last().top() && middle <= lines.last().bottom())
+            lines.last() = lines.last().united(box);
+        else
+            lines << box;
+    }
+    return lines;
+}
+
 QString PdfViewEdit::documentText() const
 {
     QStringList pages;
@@ -370,6 +426,7 @@ void PdfViewEdit::paintEvent(QPaintEvent*)
     painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
     const QRectF shown = viewport()->rect();
     const QColor highlight(255, 200, 0, 110);
+    const QColor currentHighlight(255, 120, 0, 170);
     QColor selected = palette().color(QPalette::Highlight);
     selected.setAlpha(90);
     for (int i = 0; i < pageCount(); ++i) {
@@ -381,8 +438,10 @@ void PdfViewEdit::paintEvent(QPaintEvent*)
         const auto toView = [&](const QRectF& r) {
             return QRectF(rect.topLeft() + r.topLeft() * mZoom, r.size() * mZoom);
         };
-        for (const QRectF& hit : mHighlights[i])
-            painter.fillRect(toView(hit), highlight);
+        for (int hit = 0; hit < int(mHighlights[i].size()); ++hit) {
+            const bool current = mCurrentHit == SearchHit { i, hit };
+            painter.fillRect(toView(mHighlights[i][hit]), current ? currentHighlight : highlight);
+        }
         const auto [first, last] = selectedChars(i);
         for (int c = first; c <= last; ++c) {
             const QRectF& box = pageChars(i)[c].box;

@@ -88,6 +88,21 @@ public:
     void search(const QString& text);
     bool isSearching() const { return mSearch.isRunning(); }
     const QList<QRectF>& highlights(int page) const;
+    // The text of the search started last; empty once cleared.
+    QString searchText() const { return mSearchText; }
+    // A hit: its page and its place among that page's highlights; page -1 for none.
+    struct SearchHit {
+        int page = -1;
+        int index = -1;
+        bool operator==(const SearchHit&) const = default;
+    };
+    // The hit shown, drawn stronger than the others: the first found, then where the moves
+    // below went.
+    SearchHit currentSearchHit() const { return mCurrentHit; }
+    // The next hit in reading order (after the last, the first) or the one before (before the
+    // first, the last) becomes the current one and is scrolled into view; false without hits.
+    bool showNextSearchHit();
+    bool showPreviousSearchHit();
 
     // --- Selection ---
     const Selection& selection() const { return mSelection; }
@@ -99,6 +114,8 @@ public:
     QString selectedText() const;
     // The bounding rectangle of the selection's part on its first page, in points.
     QRectF selectionBounds() const;
+    // That part as one rectangle a line, in reading order.
+    QList<QRectF> selectionLineBoxes() const;
     // The text layer of a page, in reading order; NFKC-normalised, as a Qt-written PDF maps
     // some kanji to radicals.
     const std::vector<PageChar>& pageChars(int page) const;
@@ -124,12 +141,14 @@ public:
     static TextDocument* textTranslatorDocument();
 
     // --- Saving, printing, annotations ---
-    // The file the document was read from; saving as text writes beside it.
+    // The file the document was read from.
     QString filePath() const { return mFilePath; }
-    // The whole text into "<name>.txt" beside the PDF (UTF-8), asking before replacing a file,
-    // then opened as a text document. False when not written (declined, no file, or failed:
-    // reported).
-    bool saveDocumentAsText();
+    // The whole text written to the path (UTF-8), asking before replacing a file, then opened
+    // as a text document. False when not written (declined, no document, or failed: reported).
+    bool saveDocumentAsText(const QString& path);
+    // Asks where, offering "<name>.txt" beside the PDF, then saveDocumentAsText; false when
+    // cancelled or not written.
+    bool saveDocumentAsTextWithPanel();
     // The document with its new annotations written to the path through a temporary file,
     // then read back from it; false (reported) when it could not be written.
     bool saveDocumentAs(const QString& path);
@@ -143,9 +162,9 @@ public:
     // Asks for a printer, then printDocument.
     void printDocumentWithDialog();
     // Adds to the current page a new annotation of the kind the tag names: 2 circle, 3 free
-    // text, 4 ink, 5 line, 7 highlight, 8 square, 10 note (20 x 20). Over the selection (which
-    // goes), else 200 x 80 points 20 points inside the page's lower-left corner. False for the
-    // other tags, which poppler cannot make.
+    // text, 4 ink, 5 line, 7 highlight (yellow, over each selected line), 8 square, 10 note
+    // (20 x 20). Over the selection (which goes), else 200 x 80 points 20 points inside the
+    // page's lower-left corner. False for the other tags, which poppler cannot make.
     bool newAnnotation(int tag);
     // Frames every annotation while set; Delete and forward-delete then do nothing, as no
     // annotation can be made the one to delete.
@@ -194,6 +213,8 @@ private:
     // The selected characters of a page, [first, second]; second < first when none.
     std::pair<int, int> selectedChars(int page) const;
     void showSearchHits(int page, const QList<QRectF>& hits);
+    bool moveToSearchHit(int step);
+    void scrollToSearchHit(const SearchHit& hit);
     // The selection from the anchor to the character nearest the view point.
     void extendSelectionTo(const QPoint& viewportPoint);
     void showTranslation(const QList<TranslationRow>& rows);
@@ -215,7 +236,8 @@ private:
     QBasicTimer mAutoScroll;
     QPoint mDragPoint;
     PdfSearch mSearch;
-    bool mSearchHitShown = false;
+    QString mSearchText;
+    SearchHit mCurrentHit;
     double mZoom = 1.0;
     bool mAutoScales = true;
     int mLastPage = -1;

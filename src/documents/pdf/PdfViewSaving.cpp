@@ -1,6 +1,7 @@
 // The PDF view's saving, printing and new annotations.
 
 #include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -90,8 +91,10 @@ bool PdfViewEdit::newAnnotation(int tag)
         return false;
     const QSizeF size = mPageSizes[page];
     QRectF bounds;
+    QList<QRectF> lines;
     if (!mSelection.isEmpty()) {
         bounds = selectionBounds();
+        lines = selectionLineBoxes();
         clearSelection();
     }
     // With no selection, or one without a character on its first page: 20 points inside the
@@ -103,19 +106,33 @@ bool PdfViewEdit::newAnnotation(int tag)
     std::unique_ptr<Poppler::Annotation> annotation = makeAnnotation(tag, bounds);
     if (!annotation)
         return false;
-    annotation->setBoundary(QRectF(bounds.x() / size.width(), bounds.y() / size.height(),
-        bounds.width() / size.width(), bounds.height() / size.height()));
+    // Poppler takes every position as a share of the page's width and height.
+    const auto inPageUnits = [&size](const QRectF& points) {
+        return QRectF(points.x() / size.width(), points.y() / size.height(),
+            points.width() / size.width(), points.height() / size.height());
+    };
+    annotation->setBoundary(inPageUnits(bounds));
     if (auto* line = dynamic_cast<Poppler::LineAnnotation*>(annotation.get()))
         line->setLinePoints({ QPointF(0, 1), QPointF(1, 0) });
     if (auto* ink = dynamic_cast<Poppler::InkAnnotation*>(annotation.get()))
         ink->setInkPaths({ { QPointF(0, 1), QPointF(0.5, 0), QPointF(1, 1) } });
     if (auto* highlight = dynamic_cast<Poppler::HighlightAnnotation*>(annotation.get())) {
-        Poppler::HighlightAnnotation::Quad quad {};
-        quad.points[0] = QPointF(0, 0);
-        quad.points[1] = QPointF(1, 0);
-        quad.points[2] = QPointF(1, 1);
-        quad.points[3] = QPointF(0, 1);
-        highlight->setHighlightQuads({ quad });
+        // A quad a line, in page units as the boundary: over the selected words only.
+        QList<Poppler::HighlightAnnotation::Quad> quads;
+        for (const QRectF& line : lines.isEmpty() ? QList<QRectF> { bounds } : lines) {
+            const QRectF unit = inPageUnits(line);
+            Poppler::HighlightAnnotation::Quad quad {};
+            quad.points[0] = unit.topLeft();
+            quad.points[1] = unit.topRight();
+            quad.points[2] = unit.bottomRight();
+            quad.points[3] = unit.bottomLeft();
+            quads << quad;
+        }
+        highlight->setHighlightQuads(quads);
+        // Without a colour of its own poppler paints the marked words black.
+        Poppler::Annotation::Style style = highlight->style();
+        style.setColor(QColor(255, 255, 0));
+        highlight->setStyle(style);
     }
     if (const std::unique_ptr<Poppler::Page> popplerPage = mDocument->page(page))
         popplerPage->addAnnotation(annotation.get());
@@ -167,12 +184,24 @@ bool PdfViewEdit::saveDocumentAsWithPanel()
             : path + QLatin1String(".pdf"));
 }
 
-bool PdfViewEdit::saveDocumentAsText()
+bool PdfViewEdit::saveDocumentAsTextWithPanel()
 {
-    if (!mDocument || mFilePath.isEmpty())
+    if (!mDocument)
         return false;
     const QFileInfo pdf(mFilePath);
-    const QString path = pdf.dir().filePath(pdf.completeBaseName() + QLatin1String(".txt"));
+    const QString offered = mFilePath.isEmpty()
+        ? QString()
+        : pdf.dir().filePath(pdf.completeBaseName() + QLatin1String(".txt"));
+    // The question before replacing a file is saveDocumentAsText's, asked once.
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save As Text"), offered,
+        tr("Text files (*.txt)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    return !path.isEmpty() && saveDocumentAsText(path);
+}
+
+bool PdfViewEdit::saveDocumentAsText(const QString& path)
+{
+    if (!mDocument || path.isEmpty())
+        return false;
     const QString name = QFileInfo(path).fileName();
     if (QFileInfo::exists(path)) {
         const int answer = runAlert({ AlertStyle::Warning,

@@ -1,10 +1,14 @@
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QPolygonF>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -80,7 +84,7 @@ TEST(PdfSaving, SaveAsTextWritesEveryPageBesideThePdfAndAsksBeforeReplacing)
         const QString text = environment.path(u"paper.txt"_s);
 
         fakeLog().clear();
-        ASSERT_TRUE(view.saveDocumentAsText());
+        ASSERT_TRUE(view.saveDocumentAsText(text));
         EXPECT_EQ(readUtf8(text), popplerText(environment.path(u"paper.pdf"_s)));
         // Qt writes some kanji as radicals; the text keeps what the PDF holds.
         EXPECT_TRUE(readUtf8(text).normalized(QString::NormalizationForm_KC).contains(u"食べる"_s));
@@ -95,11 +99,41 @@ TEST(PdfSaving, SaveAsTextWritesEveryPageBesideThePdfAndAsksBeforeReplacing)
         ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
         changed.write("the user's notes");
         changed.close();
-        EXPECT_EQ(view.saveDocumentAsText(), answer == kAlertFirstButton);
+        EXPECT_EQ(view.saveDocumentAsText(text), answer == kAlertFirstButton);
         ASSERT_EQ(fakeLog().size(), 1);
         EXPECT_TRUE(fakeLog().first().contains(u"paper.txt"_s));
         EXPECT_EQ(readUtf8(text) == u"the user's notes"_s, answer != kAlertFirstButton);
     }
+}
+
+// Save As Text asks where, offering the name beside the PDF.
+TEST(PdfSaving, SaveAsTextAsksWhereToWrite)
+{
+    SavingEnvironment environment;
+    PdfViewEdit view;
+    ASSERT_TRUE(view.loadFile(environment.writePdf()));
+    const QString elsewhere = environment.path(u"notes/chosen.txt"_s);
+    ASSERT_TRUE(QDir().mkpath(environment.path(u"notes"_s)));
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        if (auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            offered = panel->selectedFiles();
+            panel->selectFile(elsewhere);
+            static_cast<QDialog*>(panel)->accept();
+        }
+    });
+    ASSERT_TRUE(view.saveDocumentAsTextWithPanel());
+    EXPECT_EQ(offered, QStringList { environment.path(u"paper.txt"_s) });
+    EXPECT_EQ(readUtf8(elsewhere), popplerText(environment.path(u"paper.pdf"_s)));
+    EXPECT_FALSE(QFileInfo::exists(environment.path(u"paper.txt"_s)));
+
+    // Cancelled, it writes nothing.
+    QTimer::singleShot(0, [] {
+        if (auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            panel->reject();
+    });
+    EXPECT_FALSE(view.saveDocumentAsTextWithPanel());
+    EXPECT_FALSE(QFileInfo::exists(environment.path(u"paper.txt"_s)));
 }
 
 TEST(PdfSaving, AFailedTextWriteIsReported)
@@ -110,7 +144,7 @@ TEST(PdfSaving, AFailedTextWriteIsReported)
     // A folder where the text file would go cannot be replaced by a file.
     ASSERT_TRUE(QDir().mkpath(environment.path(u"paper.txt"_s)));
     fakeLog().clear();
-    EXPECT_FALSE(view.saveDocumentAsText());
+    EXPECT_FALSE(view.saveDocumentAsText(environment.path(u"paper.txt"_s)));
     ASSERT_EQ(fakeLog().size(), 2); // the question, then the failure
     EXPECT_TRUE(fakeLog().last().contains(u"could not be saved"_s));
     EXPECT_TRUE(DocumentController::shared().documents().isEmpty());
@@ -161,6 +195,63 @@ TEST(PdfSaving, NewAnnotationsSurviveSaveAsAndReopening)
     EXPECT_EQ(annotations[1]->subType(), Poppler::Annotation::AGeom);
     EXPECT_TRUE(near(inPoints(annotations[1]->boundary()), selected));
     EXPECT_EQ(view.annotationBounds(0).size(), 2);
+}
+
+// The quads are read as page positions: written relative to the annotation's box, one quad
+// covered the whole page, which showed black.
+TEST(PdfSaving, AHighlightCoversTheSelectedWordsOnlyWhenSavedAndReopened)
+{
+    SavingEnvironment environment;
+    PdfViewEdit view;
+    ASSERT_TRUE(view.loadFile(environment.writePdf()));
+    QString text;
+    for (const PdfViewEdit::PageChar& c : view.pageChars(0))
+        text += c.text;
+    const QSizeF page = view.pageSize(0);
+    // From "test" on the first line to 日本 on the second.
+    const int from = int(text.indexOf(u"test"_s));
+    const int to = int(text.indexOf(u"日本"_s)) + 1;
+    ASSERT_GE(from, 0);
+    ASSERT_GT(to, from);
+    view.setSelection({ 0, from, to });
+    const QList<QRectF> lines = view.selectionLineBoxes();
+    ASSERT_EQ(lines.size(), 2);
+    ASSERT_TRUE(view.newAnnotation(7));
+    const QString saved = environment.path(u"highlighted.pdf"_s);
+    ASSERT_TRUE(view.saveDocumentAs(saved));
+
+    const std::unique_ptr<Poppler::Document> reopened = Poppler::Document::load(saved);
+    ASSERT_NE(reopened, nullptr);
+    const std::unique_ptr<Poppler::Page> first = reopened->page(0);
+    const std::vector<std::unique_ptr<Poppler::Annotation>> annotations = first->annotations();
+    ASSERT_EQ(annotations.size(), 1u);
+    const auto* highlight = dynamic_cast<const Poppler::HighlightAnnotation*>(annotations[0].get());
+    ASSERT_NE(highlight, nullptr);
+    const QList<Poppler::HighlightAnnotation::Quad> quads = highlight->highlightQuads();
+    ASSERT_EQ(quads.size(), lines.size());
+    for (qsizetype i = 0; i < quads.size(); ++i) {
+        QPolygonF corners;
+        for (const QPointF& unit : quads[i].points)
+            corners << QPointF(unit.x() * page.width(), unit.y() * page.height());
+        const QRectF covered = corners.boundingRect();
+        EXPECT_NEAR(covered.left(), lines[i].left(), 1) << i;
+        EXPECT_NEAR(covered.top(), lines[i].top(), 1) << i;
+        EXPECT_NEAR(covered.right(), lines[i].right(), 1) << i;
+        EXPECT_NEAR(covered.bottom(), lines[i].bottom(), 1) << i;
+    }
+
+    // Drawn at 72 dpi, the yellow lies over the selected lines (its rounded ends a little
+    // beyond) and nowhere else.
+    const QImage image = first->renderToImage(72, 72);
+    const QRect yellow = markedBounds(image, [&](int x, int y) {
+        const QColor pixel = image.pixelColor(x, y);
+        return pixel.red() > 200 && pixel.green() > 200 && pixel.blue() < 120;
+    });
+    ASSERT_FALSE(yellow.isEmpty());
+    const QRectF selected = lines[0].united(lines[1]).adjusted(-12, -2, 12, 2);
+    EXPECT_TRUE(selected.contains(QRectF(yellow)))
+        << "yellow over " << yellow.x() << "," << yellow.y() << " " << yellow.width() << "x"
+        << yellow.height();
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -105,6 +107,54 @@ TEST(PdfViewer, OpensThroughTheControllerWithItsPagesAndSearchHighlightsTheHits)
     EXPECT_EQ(view->highlights(0).size(), 1);
     document->searchField()->clear();
     EXPECT_TRUE(view->highlights(0).isEmpty());
+}
+
+// Return in the field on the text already searched, and Ctrl+G, go on to the next hit in
+// reading order, round to the first; Ctrl+Shift+G goes back.
+TEST(PdfViewer, ReturnAndFindNextMoveThroughTheHits)
+{
+    PdfEnvironment environment;
+    const QString file = environment.path(u"hits.pdf"_s);
+    writeTestPdf(file, { { u"勉強 one"_s, u"勉強 two"_s }, { u"勉強 three"_s } });
+    DocumentController::shared().openFile(file, Encoding::DetectAutomatically);
+    PdfDocument* document = PdfEnvironment::openedPdf();
+    ASSERT_NE(document, nullptr);
+    PdfViewEdit* view = document->pdfView();
+    QApplication::setActiveWindow(document->window());
+    QLineEdit* field = document->searchField();
+    field->setFocus();
+    using Hit = PdfViewEdit::SearchHit;
+
+    QSignalSpy finished(view, &PdfViewEdit::searchFinished);
+    field->setText(u"勉強"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.first().first().toInt(), 3);
+    EXPECT_EQ(view->currentSearchHit(), (Hit { 0, 0 }));
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Hit reached;
+    };
+    const Step steps[] = {
+        { Qt::Key_Return, Qt::NoModifier, { 0, 1 } },
+        { Qt::Key_G, Qt::ControlModifier, { 1, 0 } },
+        { Qt::Key_G, Qt::ControlModifier, { 0, 0 } },
+        { Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier, { 1, 0 } },
+        { Qt::Key_Return, Qt::NoModifier, { 0, 0 } },
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(field, step.key, step.modifiers);
+        EXPECT_EQ(view->currentSearchHit(), step.reached)
+            << step.reached.page << " " << step.reached.index;
+    }
+    EXPECT_EQ(finished.size(), 1) << "moving starts no new search";
+
+    // Another text is a new search.
+    field->setText(u"three"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(view->currentSearchHit(), (Hit { 1, 0 }));
 }
 
 TEST(PdfViewer, AMouseDragSelectsThroughTheTextBoxesAndCopyCopiesIt)
