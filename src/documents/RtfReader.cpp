@@ -1162,10 +1162,11 @@ void RtfParser::finishPicture()
         qCInfo(lcRtf) << "a picture that cannot be shown is left out";
         return;
     }
-    // The size asked for, scaled; without one, the picture's own.
+    // The size asked for, scaled; without one, the picture's own. Never more than a page wide
+    // or high: a picture drawn larger only costs memory.
     const auto shown = [](int goal, int pixels, int scale) {
         const double twips = goal > 0 ? goal : pixels * kTwipsPerPixel;
-        return static_cast<int>(std::lround(twips * scale / 100.0));
+        return static_cast<int>(std::min<double>(kMaxTwips, std::lround(twips * scale / 100.0)));
     };
     const bool sized = picture.goalWidth > 0 || picture.goalHeight > 0 || picture.scaleX != 100
         || picture.scaleY != 100;
