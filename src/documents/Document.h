@@ -68,7 +68,7 @@ public:
     CFStringEncoding writeEncoding() const { return mWriteEncoding; }
     void setWriteEncoding(CFStringEncoding encoding) { mWriteEncoding = encoding; }
     // Writes dataOfType(type) to the path atomically; false with a message when it failed.
-    bool writeToFile(const QString& path, const QString& type, QString* error) const;
+    virtual bool writeToFile(const QString& path, const QString& type, QString* error) const;
 
     // --- Edited mark, Save, Save As, Revert ---
     virtual bool isDocumentEdited() const;

@@ -153,15 +153,17 @@ std::unique_ptr<Document> DocumentController::makeUntitledDocumentOfType(const Q
 }
 
 std::unique_ptr<Document> DocumentController::makeDocumentWithContentsOfFile(
-    const QString& path, const QString& type) const
+    const QString& path, const QString& type, QString* error) const
 {
     std::unique_ptr<Document> document = makeUntitledDocumentOfType(type);
     if (!document)
         return nullptr;
     document->setFilePath(path);
-    QString error;
-    if (!document->readFromFile(path, type, &error)) {
-        qCWarning(lcDocuments) << "could not read" << path << "as" << type << ":" << error;
+    QString reason;
+    if (!document->readFromFile(path, type, &reason)) {
+        qCWarning(lcDocuments) << "could not read" << path << "as" << type << ":" << reason;
+        if (error)
+            *error = reason;
         return nullptr;
     }
     return document;
@@ -173,7 +175,12 @@ Document* DocumentController::openUntitledDocumentOfTypeAndDisplay(
     std::unique_ptr<Document> made = makeUntitledDocumentOfType(type);
     if (!made)
         return nullptr;
-    if (const std::optional<QString> name = makeNewDocumentName(type))
+    return addUntitledDocument(std::move(made), display);
+}
+
+Document* DocumentController::addUntitledDocument(std::unique_ptr<Document> made, bool display)
+{
+    if (const std::optional<QString> name = makeNewDocumentName(made->typeName()))
         made->setDisplayName(*name);
     Document* document = addDocument(std::move(made));
     if (display) {
@@ -361,9 +368,12 @@ void DocumentController::openFile(const QString& path, CFStringEncoding encoding
         return;
     }
     gDocumentEncoding = encoding;
-    std::unique_ptr<Document> made = makeDocumentWithContentsOfFile(path, *type);
-    if (!made)
+    QString error;
+    std::unique_ptr<Document> made = makeDocumentWithContentsOfFile(path, *type, &error);
+    if (!made) {
+        reportUnreadableFile(path, error);
         return;
+    }
     Document* document = addDocument(std::move(made));
     document->makeWindowControllers();
     document->showWindows();
@@ -371,14 +381,25 @@ void DocumentController::openFile(const QString& path, CFStringEncoding encoding
 
 void DocumentController::openDictFile(const QString& path)
 {
-    Document* document = openUntitledDocumentOfTypeAndDisplay(kUtf8, true);
-    if (!document)
+    std::unique_ptr<Document> made = makeUntitledDocumentOfType(kUtf8);
+    if (!made)
         return;
-    // The window stays, empty, when the file cannot be read: it was shown before reading.
+    // Read before the window is made: a file that cannot be read opens no empty window.
     QString error;
-    if (!document->readFromFile(path, kHtmlSource, &error))
+    if (!made->readFromFile(path, kHtmlSource, &error)) {
         qCWarning(lcDocuments) << "could not read" << path << "as HTML:" << error;
-    document->showWindows();
+        reportUnreadableFile(path, error);
+        return;
+    }
+    addUntitledDocument(std::move(made), true);
+}
+
+void DocumentController::reportUnreadableFile(const QString& path, const QString& error)
+{
+    runAlert({ AlertStyle::Warning,
+        tr("The document \"%1\" could not be opened. %2")
+            .arg(Utils::lastPathComponent(path), error),
+        { tr("OK") } });
 }
 
 std::optional<QString> DocumentController::standardTypeOfFile(const QString& path) const

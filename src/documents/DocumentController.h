@@ -74,12 +74,15 @@ public:
 
     // --- Making documents; a type without a class gives null and a logged line ---
     std::unique_ptr<Document> makeUntitledDocumentOfType(const QString& type) const;
-    // The document read from the file; null (the reason logged) when it cannot be read.
+    // The document read from the file; null (the reason logged, and given in error when one is
+    // passed) when it cannot be read.
     std::unique_ptr<Document> makeDocumentWithContentsOfFile(
-        const QString& path, const QString& type) const;
+        const QString& path, const QString& type, QString* error = nullptr) const;
     // Made, named, added and, with display, given its window and shown; null when the type
     // has no class.
     Document* openUntitledDocumentOfTypeAndDisplay(const QString& type, bool display = true);
+    // The same for a document made already.
+    Document* addUntitledDocument(std::unique_ptr<Document> made, bool display);
     // The untitled name for a new document of the type ("Untitled 3", "Yomira 6"); none for
     // "PrefWindow".
     std::optional<QString> makeNewDocumentName(const QString& type) const;
@@ -117,8 +120,10 @@ public:
 
 private:
     DocumentController();
-    // Step 9 of openFile: a .dict file rendered as HTML into a new text window.
+    // A .dict file rendered as HTML into a new text window, opened only when it can be read.
     void openDictFile(const QString& path);
+    // Tells the user that the file could not be read, and why.
+    static void reportUnreadableFile(const QString& path, const QString& error);
     // The type of a file with none of the extensions that decide, or none when the file went
     // to the desktop.
     std::optional<QString> standardTypeOfFile(const QString& path) const;

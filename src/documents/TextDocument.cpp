@@ -45,7 +45,9 @@ void TextDocument::windowDidLoad()
 
 bool TextDocument::readFromFile(const QString& path, const QString& type, QString* error)
 {
-    return Document::readFromFile(TextPane::fileToRead(path, type), type, error);
+    if (TextPane::isRtfPackage(path, type))
+        return mText.readRtfPackage(path, error);
+    return Document::readFromFile(path, type, error);
 }
 
 bool TextDocument::readFromData(const QByteArray& data, const QString& type, QString* error)
@@ -58,6 +60,13 @@ bool TextDocument::readFromData(const QByteArray& data, const QString& type, QSt
 std::optional<QByteArray> TextDocument::dataOfType(const QString& type) const
 {
     return mText.dataOfType(type);
+}
+
+bool TextDocument::writeToFile(const QString& path, const QString& type, QString* error) const
+{
+    if (TextPane::isRtfPackage(path, type))
+        return mText.writeRtfPackage(path, error);
+    return Document::writeToFile(path, type, error);
 }
 
 QStringList TextDocument::writableTypes() const

@@ -2,7 +2,7 @@
 
 // The document of plain and styled text windows: one window holding one MyTextView, whose text
 // the document's text pane reads, writes and prints (plain text in many encodings, UTF-16, RTF,
-// also an .rtfd package's text, and HTML). Read text waits in fileContents until the view
+// also .rtfd packages, and HTML). Read text waits in fileContents until the view
 // exists. The base of the browser window's document, which reuses its window handling. Main
 // thread only.
 //
@@ -40,8 +40,8 @@ public:
     int textFormat() const { return mTextFormat; }
 
     // --- Reading ---
-    // RTF files and .rtfd packages (through their TXT.rtf) for "RTF document"; the other
-    // types through readFromData.
+    // RTF files and .rtfd packages (their TXT.rtf with its pictures and attachments) for "RTF
+    // document"; the other types through readFromData.
     bool readFromFile(const QString& path, const QString& type, QString* error) override;
     bool readFromData(const QByteArray& data, const QString& type, QString* error) override;
     // Text read and not yet shown, or null.
@@ -49,6 +49,8 @@ public:
 
     // --- Writing ---
     std::optional<QByteArray> dataOfType(const QString& type) const override;
+    // "RTF document" into a folder, or to a new path ending in .rtfd, is written as a package.
+    bool writeToFile(const QString& path, const QString& type, QString* error) const override;
     QStringList writableTypes() const override;
     // The file read again, logged as "revertDocumentToSaved".
     bool revert() override;

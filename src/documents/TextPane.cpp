@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPageLayout>
@@ -19,12 +20,14 @@
 #include "documents/MyTextView.h"
 #include "documents/RtfReader.h"
 #include "documents/RtfWriter.h"
+#include "documents/TextAttachments.h"
 #include "documents/TextWebPreferences.h"
 #include "documents/UnicodeTextDecoding.h"
 #include "gui/core/TextFonts.h"
 #include "japanese/EncodingDetection.h"
 #include "japanese/TextConverter.h"
 #include "japanese/gui/EncodingMenus.h"
+#include "util/files/ReplacementFile.h"
 #include "util/process/Defaults.h"
 #include "util/text/StringUtils.h"
 
@@ -44,6 +47,27 @@ void setError(QString* error, const QString& message)
 QString textDocumentText(const char* text)
 {
     return QCoreApplication::translate("TextDocument", text);
+}
+
+// The text of an .rtfd package; its other files are the pictures and attachments it names.
+const QString kPackageText = QStringLiteral("TXT.rtf");
+// Larger attachments are left out rather than read into memory whole.
+constexpr qint64 kLargestAttachment = 256 * 1024 * 1024;
+
+// The files of the package by the names its text gives: only plain files directly in it.
+RtfAttachmentSource packageFiles(const QString& folder)
+{
+    return [package = QDir(folder)](const QString& name) -> std::optional<QByteArray> {
+        if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..")
+            return std::nullopt;
+        const QFileInfo info(package.filePath(name));
+        if (info.isSymLink() || !info.isFile() || info.size() > kLargestAttachment)
+            return std::nullopt;
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
+    };
 }
 
 // The encoding a plain text file is decoded in first.
@@ -111,12 +135,12 @@ TextRange TextPane::rangeOfEntireDocument() const
 
 // --- Reading ---
 
-QString TextPane::fileToRead(const QString& path, const QString& type)
+bool TextPane::isRtfPackage(const QString& path, const QString& type)
 {
-    // An .rtfd package is read through its text; its attachments are left out.
-    if (type != kRtf || !QFileInfo(path).isDir())
-        return path;
-    return QDir(path).filePath(QStringLiteral("TXT.rtf"));
+    // What is there decides; a new file is a package by its extension.
+    const QFileInfo info(path);
+    return type == kRtf
+        && (info.isDir() || (!info.exists() && path.endsWith(u".rtfd", Qt::CaseInsensitive)));
 }
 
 bool TextPane::readFromData(const QByteArray& data, const QString& type, QString* error)
@@ -180,13 +204,28 @@ bool TextPane::readHtml(const QByteArray& data, QString* error)
     return true;
 }
 
-bool TextPane::readRichText(const QByteArray& data, QString* error)
+bool TextPane::readRichText(
+    const QByteArray& data, QString* error, const RtfAttachmentSource& attachments)
 {
     auto document = std::make_unique<QTextDocument>();
     document->setDefaultFont(textFont());
-    if (!readRtf(data, *document, error))
+    if (!readRtf(data, *document, error, attachments))
         return false;
     mFileContents = std::move(document);
+    return true;
+}
+
+bool TextPane::readRtfPackage(const QString& folder, QString* error)
+{
+    mFileContents.reset();
+    QFile text(QDir(folder).filePath(kPackageText));
+    if (!text.open(QIODevice::ReadOnly)) {
+        setError(error, text.errorString());
+        return false;
+    }
+    if (!readRichText(text.readAll(), error, packageFiles(folder)))
+        return false;
+    loadFileContents();
     return true;
 }
 
@@ -197,6 +236,7 @@ void TextPane::loadFileContents()
     QTextEdit& view = *mTextView;
     // Placing the file's text is no edit, and not undoable.
     view.document()->setUndoRedoEnabled(false);
+    copyAttachments(*mFileContents, *view.document());
     QTextCursor cursor(view.document());
     cursor.select(QTextCursor::Document);
     cursor.insertFragment(QTextDocumentFragment(mFileContents.get()));
@@ -231,6 +271,52 @@ std::optional<QByteArray> TextPane::dataOfType(const QString& type) const
 QStringList TextPane::writableTypes()
 {
     return { kUtf8, kRtf, kUnicode, kHtml };
+}
+
+bool TextPane::writeRtfPackage(const QString& folder, QString* error) const
+{
+    if (!mTextView) {
+        setError(error,
+            textDocumentText(QT_TRANSLATE_NOOP("TextDocument", "There is no text to save.")));
+        return false;
+    }
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir()) {
+        setError(error,
+            textDocumentText(
+                QT_TRANSLATE_NOOP("TextDocument", "A file that is no package is in the way.")));
+        return false;
+    }
+    const QDir package(folder);
+    if (!QDir().mkpath(folder)) {
+        setError(error,
+            textDocumentText(
+                QT_TRANSLATE_NOOP("TextDocument", "The package folder cannot be made.")));
+        return false;
+    }
+    const RtfPackage written = ::writeRtfPackage(*mTextView->document());
+    // The text last, so that it never names a file that is not there yet.
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (const TextAttachment& attachment : written.attachments)
+        files.emplace_back(attachment.name, attachment.data);
+    files.emplace_back(kPackageText, written.text);
+    for (const auto& [name, bytes] : files) {
+        const QString path = package.filePath(name);
+        // A link in the package is replaced by a file of its own; what it named stays as it is.
+        if (QFileInfo(path).isSymLink() && !QFile::remove(path)) {
+            setError(error,
+                textDocumentText(QT_TRANSLATE_NOOP("TextDocument", "%1 cannot be replaced."))
+                    .arg(name));
+            return false;
+        }
+        std::string why;
+        if (!replaceFileWith(path.toStdString(),
+                std::string_view(bytes.constData(), size_t(bytes.size())), &why)) {
+            setError(error, QStringLiteral("%1: %2").arg(name, QString::fromStdString(why)));
+            return false;
+        }
+    }
+    return true;
 }
 
 // --- Printing ---

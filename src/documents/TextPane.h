@@ -3,8 +3,9 @@
 // The text of a window, as a part the window's document holds: one MyTextView. It reads plain
 // text in many encodings (Unicode that shows itself by a byte-order mark or UTF-16's zero
 // bytes, else the first of a list that decodes the bytes, starting from gDocumentEncoding or
-// the encoding the file name implies), RTF and HTML, and writes the view's
-// text as plain text in the document's chosen encoding, UTF-16, RTF or HTML; it prints with
+// the encoding the file name implies), RTF, .rtfd packages and HTML, and writes the view's
+// text as plain text in the document's chosen encoding, UTF-16, RTF, an .rtfd package or
+// HTML; it prints with
 // fixed margins, laid out to the width of the page. Read text waits in fileContents until the
 // view exists. The text window holds one, and so does the main window for its text page. Main
 // thread only.
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "documents/RtfReader.h"
 #include "util/text/TextRange.h"
 
 class Document;
@@ -45,10 +47,12 @@ public:
     TextRange rangeOfEntireDocument() const;
 
     // --- Reading ---
-    // The file a read of the type takes: an .rtfd package's TXT.rtf for "RTF document", else
-    // the path.
-    static QString fileToRead(const QString& path, const QString& type);
+    // Whether the path of a read or write of the type is an .rtfd package: "RTF document" and
+    // a folder, or a new name ending in .rtfd.
+    static bool isRtfPackage(const QString& path, const QString& type);
     bool readFromData(const QByteArray& data, const QString& type, QString* error);
+    // The package's TXT.rtf with the pictures and attachments it names.
+    bool readRtfPackage(const QString& folder, QString* error);
     // Text read and not yet shown, or null.
     const QTextDocument* fileContents() const { return mFileContents.get(); }
     // Moves the text read into the view (and switches undo on there).
@@ -59,6 +63,10 @@ public:
     // written, or without a view.
     std::optional<QByteArray> dataOfType(const QString& type) const;
     static QStringList writableTypes();
+    // The view's text as an .rtfd package: each picture and attachment, then TXT.rtf, replaced
+    // atomically one by one (the folder made when there is none). False with a message when a
+    // file could not be written; the files written before it are complete.
+    bool writeRtfPackage(const QString& folder, QString* error) const;
 
     // --- Printing ---
     // Asks for a printer and prints the view's text: modally (the result is whether it was
@@ -75,7 +83,8 @@ public:
 private:
     bool readPlainText(const QByteArray& data, QString* error);
     bool readHtml(const QByteArray& data, QString* error);
-    bool readRichText(const QByteArray& data, QString* error);
+    bool readRichText(
+        const QByteArray& data, QString* error, const RtfAttachmentSource& attachments = {});
 
     Document& mDocument;
     QPointer<MyTextView> mTextView;

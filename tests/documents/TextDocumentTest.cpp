@@ -20,6 +20,7 @@
 
 #include "DocumentTestFakes.h"
 #include "DocumentsTestSupport.h"
+#include "RichTextDescription.h"
 #include "documents/DocumentPanels.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
@@ -177,13 +178,24 @@ TEST(TextDocumentReading, TextWithoutAFileAndUnreadableHtmlAreRefused)
     EXPECT_EQ(html.fileContents()->toPlainText(), u"猫 cat"_s);
     EXPECT_TRUE(QTextCursor(html.fileContents()->findBlock(0)).charFormat().isValid());
 
-    // An unreadable .dict file leaves its window, empty; a text file does not open.
-    const QString dict = environment.write("Lexicon.dict", "");
-    DocumentController::shared().openFile(dict, Encoding::UTF8);
-    ASSERT_EQ(DocumentController::shared().documents().size(), 1);
-    auto* window = dynamic_cast<TextDocument*>(DocumentController::shared().documents()[0]);
-    ASSERT_TRUE(window && window->textView());
-    EXPECT_TRUE(window->textView()->toPlainText().isEmpty());
+    // Files that cannot be read say so and open no window, not even an empty one.
+    const UiBridge::Installed bridge(std::make_shared<AnsweringBridge>(kAlertFirstButton));
+    for (const auto& [name, bytes] :
+        { std::pair { "Lexicon.dict", "" }, std::pair { "broken.rtf", "plain words" },
+            std::pair { "empty.rtfd/other.txt", "" } }) {
+        SCOPED_TRACE(name);
+        fakeLog().clear();
+        std::filesystem::create_directories(environment.dir.file(name).parent_path());
+        QString path = environment.write(name, bytes);
+        if (path.endsWith(u"other.txt"_s))
+            path = QFileInfo(path).path(); // a package without its text
+        DocumentController::shared().openFile(path, Encoding::UTF8);
+        EXPECT_TRUE(DocumentController::shared().documents().isEmpty());
+        ASSERT_EQ(fakeLog().size(), 1);
+        EXPECT_TRUE(fakeLog()[0].startsWith(u"alert The document \""_s + QFileInfo(path).fileName()
+            + u"\" could not be opened. "_s))
+            << fakeLog()[0].toStdString();
+    }
 }
 
 TEST(TextDocumentReading, AnOpenedFileFillsTheViewUneditedAndRevertReadsItAgain)
@@ -441,6 +453,142 @@ TEST(DocumentPanels, SaveAsOffersTheDocumentsOwnTypeAndTheExtensionFollowsTheTyp
     document->saveAs();
     EXPECT_EQ(document->typeName(), kRtf);
     EXPECT_EQ(readFile(environment.dir.file("styled.rtf")).substr(0, 5), "{\\rtf");
+}
+
+} // namespace
+
+namespace {
+
+// Two pictures and a note, as a package's text names them.
+struct PackageFiles {
+    QByteArray red = pictureFile("PNG", { 4, 2 }, Qt::red);
+    QByteArray blue = pictureFile("JPEG", { 8, 8 }, Qt::blue);
+    QByteArray note = "a note";
+
+    void writeInto(const TextEnvironment& environment, const std::string& package) const
+    {
+        std::filesystem::create_directories(environment.dir.file(package));
+        environment.write(package + "/TXT.rtf",
+            "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl\\f0\\fswiss Helvetica;}\n"
+            "\\pard\\tx560\\tx1120 {\\b Two pictures:}\\par\n"
+            "{{\\NeXTGraphic red.png \\width600 \\height300\n}\\'ac}"
+            "{{\\NeXTGraphic blue.jpg \\width1200 \\height1200\n}\\'ac} and {{\\NeXTGraphic "
+            "note.txt\n}"
+            "\\'ac}\\par\n}");
+        environment.write(package + "/red.png", red.toStdString());
+        environment.write(package + "/blue.jpg", blue.toStdString());
+        environment.write(package + "/note.txt", note.toStdString());
+    }
+};
+
+TEST(TextDocumentPackages, APackageWithTwoPicturesOpensIsSavedAndOpensAgainTheSame)
+{
+    const TextEnvironment environment;
+    const PackageFiles files;
+    files.writeInto(environment, "notes.rtfd");
+    TextDocument* document = environment.open(environment.path("notes.rtfd"), 0);
+    ASSERT_NE(document, nullptr);
+    QTextDocument& text = *document->textView()->document();
+    const QString blue = QImage::fromData(files.blue).pixelColor(0, 0).name();
+    EXPECT_EQ(describeRichText(text),
+        u"<tabs=L560,L1120>[b]Two pictures:\n"
+        "<tabs=L560,L1120>{picture 40x20 of 4x2 #ff0000}{picture 80x80 of 8x8 "_s
+            + blue + u"} and [attachment=note.txt]note.txt\n"_s);
+
+    // Saved back into the package, and as a new package, with an edit.
+    QTextCursor(&text).insertText(u"Edited "_s);
+    const QString shown = describeRichText(text);
+    document->save();
+    EXPECT_FALSE(document->isDocumentEdited());
+    document->saveToFile(environment.path("copy.RTFD"), kRtf, Document::SaveOperation::SaveTo);
+    for (const std::string package : { "notes.rtfd", "copy.RTFD" }) {
+        SCOPED_TRACE(package);
+        // The files as they were read, the text naming them.
+        EXPECT_EQ(readFile(environment.dir.file(package + "/red.png")), files.red.toStdString());
+        EXPECT_EQ(readFile(environment.dir.file(package + "/blue.jpg")), files.blue.toStdString());
+        EXPECT_EQ(readFile(environment.dir.file(package + "/note.txt")), files.note.toStdString());
+        EXPECT_NE(
+            readFile(environment.dir.file(package + "/TXT.rtf")).find("\\NeXTGraphic blue.jpg"),
+            std::string::npos);
+        DocumentController::shared().closeAllDocuments();
+        TextDocument* again = environment.open(environment.path(package), 0);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(describeRichText(*again->textView()->document()), shown);
+    }
+}
+
+TEST(TextDocumentPackages, OnlyThePackagesOwnFilesAreReadAndWritten)
+{
+    const TextEnvironment environment;
+    const PackageFiles files;
+    files.writeInto(environment, "notes.rtfd");
+    // Outside the package: a picture its text names by a path, and one a link in it names.
+    environment.write("outside.png", files.red.toStdString());
+    environment.write("notes.rtfd/TXT.rtf",
+        "{\\rtf1 a{{\\NeXTGraphic ../outside.png}\\'ac}b{{\\NeXTGraphic link.png}\\'ac}c"
+        "{{\\NeXTGraphic red.png}\\'ac}}");
+    std::filesystem::create_symlink(
+        environment.dir.file("outside.png"), environment.dir.file("notes.rtfd/link.png"));
+    TextDocument* document = environment.open(environment.path("notes.rtfd"), 0);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(
+        describeRichText(*document->textView()->document()), u"abc{picture 4x2 of 4x2 #ff0000}"_s);
+
+    // Saving replaces a link in the package by a file; the file it named stays as it was.
+    std::filesystem::remove(environment.dir.file("notes.rtfd/red.png"));
+    std::filesystem::create_symlink(
+        environment.dir.file("outside.png"), environment.dir.file("notes.rtfd/red.png"));
+    environment.write("outside.png", "kept");
+    QTextCursor(document->textView()->document()).insertText(u"x"_s);
+    document->save();
+    EXPECT_EQ(readFile(environment.dir.file("outside.png")), "kept");
+    EXPECT_FALSE(std::filesystem::is_symlink(environment.dir.file("notes.rtfd/red.png")));
+    EXPECT_EQ(readFile(environment.dir.file("notes.rtfd/red.png")), files.red.toStdString());
+}
+
+TEST(TextDocumentWindows, TheTextWindowShowsATableAndAPicture)
+{
+    const TextEnvironment environment;
+    const QByteArray picture = pictureFile("PNG", { 8, 8 }, Qt::red);
+    const QString path = environment.write("table.rtf",
+        ("{\\rtf1\\ansi{\\colortbl;\\red0\\green160\\blue0;}\\pard\\qc {\\b\\fs32 Kanji}\\par\n"
+         "\\trowd\\trgaph60"
+         "\\clbrdrt\\brdrs\\brdrw20\\clbrdrl\\brdrs\\brdrw20\\clbrdrb\\brdrs\\brdrw20\\clbrdrr\\brd"
+         "rs\\brdrw20"
+         "\\cellx1800"
+         "\\clbrdrt\\brdrs\\brdrw20\\clbrdrl\\brdrs\\brdrw20\\clbrdrb\\brdrs\\brdrw20\\clbrdrr\\brd"
+         "rs\\brdrw20"
+         "\\clcbpat1\\cellx4800\n"
+         "\\pard\\intbl \\u29483?\\cell\\pard\\intbl cat, a small {\\i felid}\\cell\\row\n"
+         "\\trowd\\trgaph60"
+         "\\clbrdrt\\brdrs\\brdrw20\\clbrdrl\\brdrs\\brdrw20\\clbrdrb\\brdrs\\brdrw20\\clbrdrr\\brd"
+         "rs\\brdrw20"
+         "\\cellx1800"
+         "\\clbrdrt\\brdrs\\brdrw20\\clbrdrl\\brdrs\\brdrw20\\clbrdrb\\brdrs\\brdrw20\\clbrdrr\\brd"
+         "rs\\brdrw20"
+         "\\cellx4800\n"
+         "\\pard\\intbl \\u29356?\\cell\\pard\\intbl dog\\cell\\row\n"
+         "\\pard\\li720 {\\pict\\pngblip\\picwgoal960\\pichgoal960 "
+            + picture.toHex() + "}\\par}")
+            .toStdString());
+    TextDocument* document = environment.open(path, 0);
+    ASSERT_NE(document, nullptr);
+    DocumentWindow& window = *document->window();
+    window.resize(520, 360);
+    QApplication::sendPostedEvents();
+    const QImage image = window.grab().toImage();
+    keepGrab(image, u"text-window-table-picture.png"_s);
+    // The picture is drawn (red) and so is the shaded cell (green).
+    int red = 0, green = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor color = image.pixelColor(x, y);
+            red += color == QColor(Qt::red);
+            green += color == QColor(0, 160, 0);
+        }
+    }
+    EXPECT_GE(red, 64 * 64 * 9 / 10);
+    EXPECT_GT(green, 1000);
 }
 
 } // namespace
