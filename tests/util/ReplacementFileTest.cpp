@@ -1,14 +1,19 @@
 #include "util/files/ReplacementFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -239,4 +244,94 @@ TEST(ReplacementFile, AWriterKilledBeforeTheRenameLeavesTheOldFileWhole)
         ASSERT_EQ(runWriter(writer.name, path, "新しい", false), 0);
         EXPECT_NE(readFile(file).find("新しい"), std::string::npos);
     }
+}
+
+namespace {
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+void writeFolder(const fs::path& folder, const Files& files)
+{
+    fs::create_directories(folder);
+    for (const auto& [name, text] : files)
+        writeFile(folder / name, text);
+}
+
+Files folderFiles(const fs::path& folder)
+{
+    Files files;
+    for (const std::string& name : namesIn(folder))
+        files.emplace_back(name, readFile(folder / name));
+    return files;
+}
+
+} // namespace
+
+// A folder is replaced whole: a failure at any rename leaves the old folder whole at the target
+// and the new one where it was, with no hidden leftover; on a file system that cannot swap two
+// names the old one goes aside under a hidden name and comes back on failure.
+TEST(ReplacementFolder, AFailureAtEachStepLeavesTheOldFolderWholeAndTheNewWhereItWas)
+{
+    const Files newFiles { { "a.idx", "new index" }, { "a.ifo", "new info" } };
+    const Files oldFiles { { "a.idx", "old index" }, { "a.ifo", "old info" }, { "b", "old" } };
+    struct Case {
+        const char* what;
+        bool canSwap;
+        bool hadTarget;
+    };
+    for (const Case c : { Case { "swapped", true, true }, Case { "put aside", false, true },
+             Case { "no target yet", true, false } }) {
+        int failures = 0;
+        for (int failAt = 0;; ++failAt) {
+            SCOPED_TRACE(std::string(c.what) + ", rename " + std::to_string(failAt) + " fails");
+            const TempDir dir;
+            const fs::path element = dir.path() / "dicts" / "jpn-eng";
+            const fs::path target = dir.path() / "unused" / "jpn-eng";
+            writeFolder(element, newFiles);
+            fs::create_directories(target.parent_path());
+            if (c.hadTarget)
+                writeFolder(target, oldFiles);
+            int calls = 0;
+            const RenameCall rename = [&](const char* from, const char* to, unsigned flags) {
+                if (!c.canSwap && flags == RENAME_EXCHANGE) {
+                    errno = EINVAL;
+                    return -1;
+                }
+                if (calls++ == failAt) {
+                    errno = EIO;
+                    return -1;
+                }
+                return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+            };
+            std::string error;
+            const bool replaced = replaceFolderWith(element, target, &error, rename);
+            // Nothing hidden is left beside the target.
+            EXPECT_EQ(namesIn(target.parent_path()).size(), replaced || c.hadTarget ? 1u : 0u);
+            if (replaced) {
+                EXPECT_EQ(folderFiles(target), newFiles);
+                EXPECT_TRUE(namesIn(element.parent_path()).empty());
+                EXPECT_GE(failAt, calls); // no step failed
+                break;
+            }
+            ++failures;
+            EXPECT_EQ(error, std::generic_category().message(EIO));
+            EXPECT_EQ(folderFiles(element), newFiles);
+            if (c.hadTarget)
+                EXPECT_EQ(folderFiles(target), oldFiles);
+            ASSERT_LT(failAt, 10);
+        }
+        EXPECT_GE(failures, 2);
+    }
+
+    // The system's renames, over a file as well as a folder.
+    const TempDir dir;
+    writeFolder(dir.path() / "new", newFiles);
+    writeFolder(dir.path() / "old", oldFiles);
+    std::string error;
+    ASSERT_TRUE(replaceFolderWith(dir.file("new"), dir.file("old"), &error)) << error;
+    EXPECT_EQ(folderFiles(dir.path() / "old"), newFiles);
+    writeFile(dir.path() / "note", "new note");
+    ASSERT_TRUE(replaceFolderWith(dir.file("note"), dir.file("old"), &error)) << error;
+    EXPECT_EQ(readFile(dir.path() / "old"), "new note");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string> { "old" });
 }

@@ -15,6 +15,7 @@
 #include "formats/dictzip/DictzipWriter.h"
 #include "formats/stardict/StarDict.h"
 #include "util/files/DZFile.h"
+#include "util/files/ReplacementFile.h"
 #include "util/text/Utf8Search.h"
 
 #include <fcntl.h>
@@ -154,18 +155,6 @@ DictdConversion failed(DictdConversion result, std::string error)
     result.ok = false;
     result.error = std::move(error);
     return result;
-}
-
-// Moves the finished folder to the target; an existing target is swapped out atomically and
-// left in the temporary's place, which its owner removes.
-bool moveIntoPlace(const QString& temporary, const QString& target)
-{
-    const QByteArray from = QFile::encodeName(temporary);
-    const QByteArray to = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    return errno == EEXIST
-        && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0;
 }
 
 } // namespace
@@ -328,8 +317,11 @@ DictdConversion convertDictdToStarDict(
             | QFile::ReadOther | QFile::ExeOther);
 
     const QString target = parent + QLatin1Char('/') + name;
-    if (!moveIntoPlace(temporary.path(), target))
-        return failed(result, "cannot move the dictionary into " + target.toStdString());
+    std::string error;
+    if (!replaceFolderWith(QFile::encodeName(temporary.path()).toStdString(),
+            QFile::encodeName(target).toStdString(), &error))
+        return failed(
+            result, "cannot move the dictionary into " + target.toStdString() + ": " + error);
     result.folder = target.toStdString();
     result.ok = true;
     return result;

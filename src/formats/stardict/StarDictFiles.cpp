@@ -26,8 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kMaxInnerExtensionCharacters = 4;
-constexpr char kMovingPrefix[] = ".moving-";
-constexpr char kReplacedPrefix[] = ".replaced-";
 constexpr size_t kExportBatchRecords = 65536;
 constexpr uint64_t kExportBatchBytes = 32 << 20;
 
@@ -130,16 +128,6 @@ std::optional<fs::path> locatedInside(const std::string& element, const fs::path
     return located;
 }
 
-bool renamed(const fs::path& from, const fs::path& to)
-{
-    std::error_code error;
-    fs::rename(from, to, error);
-    if (error)
-        qCWarning(lcStarDictFiles, "Cannot move %s to %s: %s", from.c_str(), to.c_str(),
-            error.message().c_str());
-    return !error;
-}
-
 bool removedAll(const fs::path& path)
 {
     std::error_code error;
@@ -149,32 +137,16 @@ bool removedAll(const fs::path& path)
     return !error;
 }
 
-// Moves the element into the folder under its own name, replacing what is there. The element
-// goes under a temporary name first, and what it replaces is put aside until it is in place,
-// so a failure leaves both where they were.
+// Moves the element into the folder under its own name, replacing what is there whole.
 bool movedInto(const fs::path& element, const fs::path& folder)
 {
-    const std::string name = element.filename().string();
-    const fs::path target = folder / name;
-    const fs::path moving = folder / (kMovingPrefix + name);
-    const fs::path replaced = folder / (kReplacedPrefix + name);
-    std::error_code error;
-    if (!removedAll(moving) || !removedAll(replaced) || !renamed(element, moving))
-        return false;
-    const bool hadTarget = fs::symlink_status(target, error).type() != fs::file_type::not_found;
-    if (hadTarget && !renamed(target, replaced)) {
-        renamed(moving, element);
-        return false;
-    }
-    if (!renamed(moving, target)) {
-        if (hadTarget)
-            renamed(replaced, target);
-        renamed(moving, element);
-        return false;
-    }
-    if (hadTarget)
-        removedAll(replaced); // the move is done; a leftover stays hidden
-    return true;
+    const fs::path target = folder / element.filename();
+    std::string error;
+    if (replaceFolderWith(element.string(), target.string(), &error))
+        return true;
+    qCWarning(lcStarDictFiles, "Cannot move %s to %s: %s", element.c_str(), target.c_str(),
+        error.c_str());
+    return false;
 }
 
 // An entry's text as one export line: no line ends at its end, tabs for those inside it.

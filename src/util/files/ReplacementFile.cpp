@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -67,6 +68,38 @@ std::string followedLink(std::string path)
     return path;
 }
 
+// renameat2 where the file system knows its flags; where it does not know "no replace"
+// (EINVAL), a plain rename after a look that the name is free.
+int systemRename(const char* from, const char* to, unsigned flags)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags) == 0)
+        return 0;
+    if (flags != RENAME_NOREPLACE || errno != EINVAL)
+        return -1;
+    struct stat existing;
+    if (::lstat(to, &existing) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return std::rename(from, to);
+}
+
+// Moves the element beside the target under a unique hidden name: that name, or empty with
+// errno set.
+std::string movedBeside(
+    const std::string& element, const std::string& target, const RenameCall& rename)
+{
+    const std::string stem = hiddenStem(target);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string candidate = stem + randomSuffix();
+        if (rename(element.c_str(), candidate.c_str(), RENAME_NOREPLACE) == 0)
+            return candidate;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
 bool writeAll(int fd, std::string_view bytes)
 {
     const auto size = static_cast<int64_t>(bytes.size());
@@ -102,6 +135,54 @@ bool replaceFileWith(const std::string& path, std::string_view bytes, std::strin
     if (error)
         *error = file.ErrorText();
     return false;
+}
+
+bool replaceFolderWith(const std::string& element, const std::string& target, std::string* error)
+{
+    return replaceFolderWith(element, target, error, systemRename);
+}
+
+bool replaceFolderWith(const std::string& element, const std::string& target, std::string* error,
+    const RenameCall& rename)
+{
+    const auto failed = [error](int failure) {
+        if (error)
+            *error = std::generic_category().message(failure);
+        return false;
+    };
+    // Beside the target first: the swap below stays inside one folder.
+    const std::string moving = movedBeside(element, target, rename);
+    if (moving.empty())
+        return failed(errno);
+    const auto givenBack = [&](int failure) {
+        rename(moving.c_str(), element.c_str(), RENAME_NOREPLACE);
+        return failed(failure);
+    };
+    const auto done = [&](const std::string& replaced) {
+        std::error_code ignored;
+        if (!replaced.empty())
+            std::filesystem::remove_all(replaced, ignored); // a link goes as a link
+        syncFolderOf(target);
+        syncFolderOf(element);
+        return true;
+    };
+    if (rename(moving.c_str(), target.c_str(), RENAME_NOREPLACE) == 0)
+        return done({});
+    if (errno != EEXIST)
+        return givenBack(errno);
+    if (rename(moving.c_str(), target.c_str(), RENAME_EXCHANGE) == 0)
+        return done(moving); // the old one is where the new one waited
+    if (errno != EINVAL)
+        return givenBack(errno);
+    // No swap on this file system: the old one aside, the new one in, or the old one back.
+    const std::string aside = movedBeside(target, target, rename);
+    if (aside.empty())
+        return givenBack(errno);
+    if (rename(moving.c_str(), target.c_str(), RENAME_NOREPLACE) == 0)
+        return done(aside);
+    const int failure = errno;
+    rename(aside.c_str(), target.c_str(), RENAME_NOREPLACE);
+    return givenBack(failure);
 }
 
 bool commitSaveFile(QSaveFile& file)

@@ -12,6 +12,7 @@
 //     out.Write(text);   // or: std::fopen(out.TemporaryPath().c_str(), "w") ...
 //     out.Commit();      // the list now holds the new text
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -69,3 +70,21 @@ bool commitSaveFile(QSaveFile& file);
 
 // Flushes the entries of the folder that holds the path (a file just renamed into it) to disk.
 bool syncFolderOf(const std::string& path);
+
+// The way a folder (or anything moved whole: a folder, a file, a link) takes another's place,
+// beside the one for files: readers see the old one or the new one whole, never a mix of the
+// two. The element is moved beside the target under a unique hidden name, swapped with the
+// target in one rename (where the file system cannot swap, the target is put aside under a
+// hidden name first and put back on failure), and what it replaced is removed. False, with
+// the reason in error when one is given, and the target and the element where they were,
+// when a step failed; a replaced copy that cannot be removed stays hidden beside the target.
+//
+//     replaceFolderWith("/dicts/.edict-Xa3f9q", "/dicts/edict", &error);
+//     replaceFolderWith("/dicts/stardict/jpn-eng", "/dicts/unused/jpn-eng", nullptr);
+bool replaceFolderWith(const std::string& element, const std::string& target, std::string* error);
+
+// The same with the renames made by the given call (renameat2's paths and flags; -1 with
+// errno set on failure), so that a failure at each step can be tried.
+using RenameCall = std::function<int(const char* from, const char* to, unsigned flags)>;
+bool replaceFolderWith(const std::string& element, const std::string& target, std::string* error,
+    const RenameCall& rename);
