@@ -188,8 +188,6 @@ public:
     // Main thread: waits for the running load and ends it at once, without the event loop.
     void waitForLoad();
     int16_t loadDict(const char* name) { return mOwner->LoadDict(name, nullptr); }
-    // The EPWING books of Dicts/epwing, then the saved status list applied again.
-    void loadExtraDicts();
     // Starts the indexer when a listed dictionary has no index.
     void runIndexerThread();
     bool deleteDict(const CZDict* dict) { return mOwner->DeleteDict(indexOfDict(dict)); }

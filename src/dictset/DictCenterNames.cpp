@@ -87,9 +87,3 @@ int64_t DictCenter::tryTranslateAsName(
         return nameLineOf(*universal, text, fitLen, buffer, length);
     return 0;
 }
-
-void DictCenter::loadExtraDicts()
-{
-    mOwner->LoadEpwingFolder();
-    mOwner->LoadStatus(nullptr, false);
-}
