@@ -154,6 +154,9 @@ int CDictOwner::DoKanjiSearch(const QString& query, std::span<int32_t> kanji)
     if (fromUnicodeToPString(query, key, kShiftJIS, nullptr) < 2 || !gKanjiDict)
         return 0;
     const char* keyText = reinterpret_cast<const char*>(key + 1);
+    // The kanji tables change only while kanjidic is held alone (a rebuild taken in): read
+    // under its hold like its own searches.
+    const SearchHold held = gKanjiDict->HoldForSearch();
 
     long number = 0;
     if (std::sscanf(keyText, "s%ld", &number) == 1 && number >= 1 && number <= 29)

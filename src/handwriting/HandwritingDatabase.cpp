@@ -110,7 +110,11 @@ void resolveVariantTable()
 
 int kanjiAtStrokeOrder(int position)
 {
-    if (!gKanjiDict || position < 0 || position >= std::min(gKanjiDict->kanjiCount(), kMaxKanji))
+    if (!gKanjiDict)
+        return -1;
+    // The tables change only while kanjidic is held alone (a rebuild taken in).
+    const SearchHold held = gKanjiDict->HoldForSearch();
+    if (position < 0 || position >= std::min(gKanjiDict->kanjiCount(), kMaxKanji))
         return -1;
     const int kanji = kByStrokes[static_cast<size_t>(position)];
     return kanji >= 0 && kanji < kFullDatabaseRecords ? kanji : -1;
@@ -118,7 +122,10 @@ int kanjiAtStrokeOrder(int position)
 
 uint16_t kanjiCharacter(int kanji)
 {
-    if (!gKanjiDict || kanji < 0 || kanji >= std::min(gKanjiDict->kanjiCount(), kMaxKanji))
+    if (!gKanjiDict)
+        return 0;
+    const SearchHold held = gKanjiDict->HoldForSearch();
+    if (kanji < 0 || kanji >= std::min(gKanjiDict->kanjiCount(), kMaxKanji))
         return 0;
     return kUnicode[static_cast<size_t>(kanji)];
 }

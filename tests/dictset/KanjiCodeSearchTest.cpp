@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "dictset/DictOwner.h"
-#include "engine/styled/StyleTextHandler.h"
 #include "engine/prefs/UserDictList.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/udict/KanaReadingLookup.h"
-#include "kanji/KanjiTestSupport.h"
-#include "support/TestSupport.h"
 #include "gui/core/GuiTestSupport.h"
+#include "kanji/KanjiTables.h"
+#include "kanji/KanjiTestSupport.h"
+#include "support/EngineTestSupport.h"
+#include "support/TestSupport.h"
 
 using namespace yomira::test;
 
@@ -76,6 +78,24 @@ TEST_F(KanjiListTest, TheKanjiOfTheQueryComeInQueryOrderAndUnknownOnesAreLeftOut
     EXPECT_EQ(first(kanji, count), (std::vector<int32_t> { 3, 0 }));
     EXPECT_EQ(owner.DoKanjiSearch(QStringLiteral("x"), kanji), 0) << "a one-byte key";
     EXPECT_EQ(owner.DoKanjiSearch(QStringLiteral("j5"), kanji), 0);
+}
+
+// A search of the kanji tables waits while a rebuild's tables are taken in, and then reads
+// the new ones whole.
+TEST_F(KanjiListTest, AStrokeCountSearchWaitsWhileTheKanjidicChanges)
+{
+    PrivateSettings settings;
+    CDictOwner owner;
+    std::vector<int32_t> kanji(10);
+    const int before = owner.DoKanjiSearch(QStringLiteral("s7"), kanji);
+    ASSERT_GE(before, 1);
+    const auto changed = static_cast<size_t>(kanji[0]);
+    const ScopedGlobal<int16_t> strokes(kStrokes[changed], kStrokes[changed]);
+    int during = -1;
+    EXPECT_TRUE(readWaitsForKanjidicChange(
+        [&] { during = owner.DoKanjiSearch(QStringLiteral("s7"), kanji); },
+        [&] { kStrokes[changed] = 30; }));
+    EXPECT_EQ(during, before - 1);
 }
 
 namespace {

@@ -283,3 +283,18 @@ TEST_F(FullDatabaseTest, AnImageOfAnotherSizeIsNotRead)
 }
 
 } // namespace
+
+// The recogniser reads the kanji tables on workers: while a rebuild's tables are taken in,
+// it waits and then reads the new ones.
+TEST(HandwritingKanjiTables, ReadsWaitWhileTheKanjidicChanges)
+{
+    const LoadedFixtureKanji kanji;
+    const int first = kanjiAtStrokeOrder(0);
+    ASSERT_GE(first, 0);
+    const ScopedGlobal<uint16_t> unicode(
+        kUnicode[static_cast<size_t>(first)], kUnicode[static_cast<size_t>(first)]);
+    uint16_t read = 0;
+    EXPECT_TRUE(readWaitsForKanjidicChange([&] { read = kanjiCharacter(first); },
+        [&] { kUnicode[static_cast<size_t>(first)] = 0x732B; }));
+    EXPECT_EQ(read, 0x732B);
+}

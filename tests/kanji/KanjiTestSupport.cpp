@@ -1,6 +1,9 @@
 #include "KanjiTestSupport.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiHookInstall.h"
@@ -148,6 +151,26 @@ std::string fixtureKanjidic()
     for (const std::string& line : lines)
         text += sjis(line) + '\r';
     return text;
+}
+
+bool readWaitsForKanjidicChange(
+    const std::function<void()>& read, const std::function<void()>& change)
+{
+    std::atomic<bool> done = false;
+    std::thread reader;
+    bool waited = false;
+    {
+        const DictChangeHold hold(*gKanjiDict);
+        reader = std::thread([&] {
+            read();
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        waited = !done;
+        change();
+    }
+    reader.join();
+    return waited;
 }
 
 } // namespace yomira::test

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,5 +105,10 @@ private:
     ResourcesFolderGuard mResourcesGuard { mResources.path() };
     std::unique_ptr<TKanjiDict> mDict;
 };
+
+// Runs read on another thread while the loaded kanjidic is held alone and change is made to
+// its tables: true when the read waited for the hold's end, so it saw the tables only whole.
+bool readWaitsForKanjidicChange(
+    const std::function<void()>& read, const std::function<void()>& change);
 
 } // namespace yomira::test
