@@ -11,9 +11,9 @@
 #include "dictset/DictSetLogging.h"
 #include "dictset/InstallAlerts.h"
 #include "dictset/KanjiDictOfSet.h"
+#include "engine/dict/TextFileConversion.h"
 #include "engine/names/DictKinds.h"
 #include "formats/stardict/DictdToStarDict.h"
-#include "engine/dict/TextFileConversion.h"
 #include "formats/stardict/StarDict.h"
 #include "formats/udict/DslLayout.h"
 #include "japanese/EncodingDetection.h"
@@ -22,6 +22,7 @@
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/files/FilePaths.h"
+#include "util/files/ReplacementFile.h"
 #include "util/process/CancelToken.h"
 #include "util/process/Progress.h"
 #include "util/process/UiBridge.h"
@@ -332,21 +333,25 @@ bool DictCenter::installKanjidic(
 {
     bool updated = false;
     TKanjiDict* kanjiDict = kanjiDictOf(*this);
-    if (kanjiDict && QFileInfo::exists(source)
-        && (source == destination || copyIntoPlace(source, destination))) {
-        removeIfThere(indexPathOf(destination));
-        // Built on this worker apart from the loaded tables, taken on the main thread, where
-        // the kanji panels read them.
+    // The new text is built on this worker beside the loaded one, under a hidden name of its
+    // own: searches go on reading the old text with its own offsets until the text and its
+    // indexes take its place together, on the main thread, where the kanji panels read them.
+    ReplacementFile staged(bytes(destination).toStdString());
+    const std::string stagedPath = staged.TemporaryPath();
+    if (kanjiDict && QFileInfo::exists(source) && staged.CopyFrom(bytes(source).toStdString())) {
         const std::unique_ptr<TKanjiDict> built
-            = TKanjiDict::BuildApart(bytes(destination).constData(), progress);
+            = TKanjiDict::BuildApart(stagedPath.c_str(), progress);
         if (built) {
             mMainThread.run([&] {
                 const DictChangeHold change(*kanjiDict);
-                kanjiDict->AdoptIndex(*built);
+                updated = built->MoveFilesTo(bytes(destination).constData());
+                if (updated)
+                    kanjiDict->AdoptIndex(*built);
             });
-            updated = true;
         }
     }
+    for (const char* index : { ".idxn", ".idxl" })
+        removeIfThere(QString::fromStdString(stagedPath + index));
     if (!updated) {
         confirmAlert("Fail to update kanjidic.\nYomira will quit now.\nTry to replace kanjidic "
                      "file manually.",

@@ -13,6 +13,8 @@
 #include "util/process/Progress.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -164,6 +166,28 @@ void TKanjiDict::AdoptIndex(TKanjiDict& built)
     DropText();
     mLines.open(GetDataPath());
     FinishIndexing();
+}
+
+bool TKanjiDict::MoveFilesTo(const char* path)
+{
+    const std::string text = path ? path : "";
+    const std::string index = text + ".idxn";
+    const std::string lines = text + ".idxl";
+    const auto moved = [](const std::string& from, const std::string& to) {
+        if (from == to || std::rename(from.c_str(), to.c_str()) == 0)
+            return true;
+        qCWarning(lcKanjiDict) << "cannot move" << from.c_str() << "to" << to.c_str() << ":"
+                               << std::strerror(errno);
+        return false;
+    };
+    if (text.empty() || !moved(mIndexPath, index) || !moved(LineIndexPath(), lines)
+        || !moved(GetDataPath(), text))
+        return false;
+    syncFolderOf(text);
+    SetPath(text.c_str());
+    mIndexPath = index;
+    mLines.open(GetDataPath());
+    return true;
 }
 
 void TKanjiDict::FinishIndexing()

@@ -71,6 +71,11 @@ public:
     // The caller holds this dictionary alone (DictChangeHold), on the main thread, where the
     // kanji panels read the tables outside any search.
     void AdoptIndex(TKanjiDict& built);
+    // Moves its kanjidic, index and line index to the names of the path, each over what is
+    // there, and reads from there: a kanjidic built apart beside the loaded one takes its
+    // place. The indexes go first, so a stop between the renames leaves an index the next start
+    // finds stale. The caller holds the loaded dictionary alone. False when a rename failed.
+    bool MoveFilesTo(const char* path);
     // Mode 1 reads the index file into the tables, mode 2 writes it (building the key table
     // first). 0, or -1 when the file is missing, stale or damaged (mode 1).
     virtual int16_t ReadWriteIndex(int16_t mode, CProgressT* progress);

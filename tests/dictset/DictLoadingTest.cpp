@@ -812,3 +812,68 @@ TEST_F(DictFolders, QuittingWhileTheSetLoadsEndsTheLoadAndTheNextStartFindsWhole
         EXPECT_GT(owner.FindHeadwords(QString::fromUtf8(word), nullptr).rowCount(), 0) << word;
     }
 }
+
+namespace {
+
+// A progress that runs a check at every report of the work it follows.
+class CheckingProgress : public CProgressT {
+public:
+    explicit CheckingProgress(std::function<void()> check)
+        : mCheck(std::move(check))
+    {
+    }
+    void SetValue(float value) override
+    {
+        mCheck();
+        CProgressT::SetValue(value);
+    }
+    int Update(int16_t kind, float value) override
+    {
+        mCheck();
+        return CProgressT::Update(kind, value);
+    }
+
+private:
+    std::function<void()> mCheck;
+};
+
+} // namespace
+
+// An installed kanjidic is built beside the loaded one: while it builds, the loaded file and
+// what its entries read stay the old ones; then the text and its indexes take the place
+// together, and nothing of the build is left beside them.
+TEST_F(DictFolders, AnInstalledKanjidicTakesThePlaceOfTheLoadedOneOnlyOnceBuilt)
+{
+    writeFile(dicts() / "kanjidic", fixtureKanjidic());
+    const PrivateSettings settings;
+    const UiBridge::Installed bridge(std::make_shared<FakeUiBridge>());
+    DictCenter center;
+    center.loadDicts();
+    ASSERT_TRUE(waitUntil([&] { return center.canIndex(); }));
+    auto* kanji = dynamic_cast<TKanjiDict*>(center.getDict(0));
+    ASSERT_NE(kanji, nullptr);
+    const std::string loaded = readFile(dicts() / "kanjidic");
+    const QString secondEntry = kanji->EntrySummary(1);
+    ASSERT_TRUE(secondEntry.contains(u"mute"));
+
+    // The first line grows: read with the old offsets, the second kanji's entry would change.
+    std::string changed = fixtureKanjidic();
+    changed.replace(changed.find("{Asia}"), 6, "{Asia} {new Asia}");
+    const TempDir downloads;
+    writeFile(downloads.file("kanjidic"), changed);
+    int checks = 0;
+    CheckingProgress progress([&] {
+        ++checks;
+        EXPECT_EQ(readFile(dicts() / "kanjidic"), loaded);
+        EXPECT_EQ(kanji->EntrySummary(1), secondEntry);
+    });
+    ASSERT_TRUE(center.installDict(
+        QString::fromStdString(downloads.file("kanjidic").string()), {}, &progress));
+    EXPECT_GT(checks, 0);
+    EXPECT_EQ(readFile(dicts() / "kanjidic"), changed);
+    EXPECT_TRUE(kanji->EntrySummary(0).contains(u"new Asia"));
+    EXPECT_EQ(kanji->EntrySummary(1), secondEntry);
+    for (const auto& entry : fs::directory_iterator(dicts()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    center.stopBackgroundWork();
+}
