@@ -10,6 +10,7 @@
 #include "documents/StyleConverter.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "util/process/Defaults.h"
+#include "util/text/PlainText.h"
 
 namespace {
 
@@ -21,9 +22,10 @@ std::optional<QString> htmlOf(int64_t entries, const CStyleTextHandler& text)
 {
     if (entries <= 0 || text.GetLength() == 0)
         return std::nullopt;
-    return StyleConverter::convertStyledText(
+    // The markup holds no control character; the engine's marks in the text are none.
+    return plainText(StyleConverter::convertStyledText(
         nullptr, text.GetText(), text.GetLength(), &text.GetRuns(), &text)
-        ->toHtml();
+                         ->toHtml());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingTable.h"
 #include "util/process/ParallelWork.h"
+#include "util/text/PlainText.h"
 
 namespace {
 
@@ -202,17 +203,8 @@ std::vector<std::string> plainTextOfStretch(const CStyleTextHandler& text, int f
         const auto at = static_cast<size_t>(part);
         std::string& plain = parts[at];
         plain = plainTextOfRuns(text, cuts[at], cuts[at + 1]);
-        // The engine's own marks (around notes, before romaji) are no text; no byte of a UTF-8
-        // sequence is below 0x80, so the ASCII controls are dropped byte by byte (and a part
-        // apart reads as in the whole).
-        auto kept = plain.begin();
-        for (const char c : plain) {
-            if (c == '\r')
-                *kept++ = '\n';
-            else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n')
-                *kept++ = c;
-        }
-        plain.erase(kept, plain.end());
+        // The engine's own marks (around notes, before romaji) are no text.
+        makePlainText(plain);
     });
     return parts;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Styled result text as plain UTF-8: each run decoded from the encoding its font says, HTML
-// runs stripped of their tags, records by their text, line breaks as "\n"; no control
-// character but tab and line feed (the engine's marks around notes and romaji go).
+// runs stripped of their tags, records by their text, made plain (plainText: line breaks as
+// "\n", the engine's marks around notes and romaji gone).
 
 #include <cstdint>
 #include <functional>

@@ -16,14 +16,15 @@
 #include "documents/StyleConverter.h"
 #include "engine/prefs/PreferenceGlobals.h"
 #include "engine/styled/StyleTextHandler.h"
-#include "util/containers/CountingMaps.h"
 #include "gui/core/AttributedTextDocument.h"
 #include "gui/core/DocumentFeed.h"
 #include "gui/core/DragSource.h"
 #include "gui/core/Pasteboard.h"
 #include "gui/core/ViewHierarchy.h"
+#include "util/containers/CountingMaps.h"
 #include "util/process/Defaults.h"
 #include "util/process/LogFile.h"
+#include "util/text/PlainText.h"
 #include "util/text/UniChars.h"
 #include "widgets/TabDrop.h"
 
@@ -376,8 +377,15 @@ void MyTextView::keyPressEvent(QKeyEvent* event)
 QMimeData* MyTextView::createMimeDataFromSelection() const
 {
     QMimeData* data = ExtTextView::createMimeDataFromSelection();
-    if (data)
-        markDragSource(*data, const_cast<MyTextView*>(this));
+    if (!data)
+        return data;
+    markDragSource(*data, const_cast<MyTextView*>(this));
+    // Text the program made leaves without the engine's marks; the user's own text as it is.
+    if (isReadOnly()) {
+        data->setText(plainText(data->text()));
+        if (data->hasHtml())
+            data->setHtml(plainText(data->html()));
+    }
     return data;
 }
 

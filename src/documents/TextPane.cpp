@@ -29,6 +29,7 @@
 #include "japanese/gui/EncodingMenus.h"
 #include "util/files/ReplacementFile.h"
 #include "util/process/Defaults.h"
+#include "util/text/PlainText.h"
 #include "util/text/StringUtils.h"
 
 Q_LOGGING_CATEGORY(lcTextPane, "yomira.documents.text")
@@ -253,19 +254,24 @@ std::optional<QByteArray> TextPane::dataOfType(const QString& type) const
     if (!mTextView)
         return std::nullopt;
     const QTextDocument& text = *mTextView->document();
+    // Text the program made (results) is saved without the engine's marks; the user's own text
+    // as written.
+    const bool made = mTextView->isReadOnly();
+    const auto asPlainText
+        = [&] { return made ? plainText(text.toPlainText()) : text.toPlainText(); };
     if (type == kHtml || type == kHtmlSource)
-        return text.toHtml().toUtf8();
+        return (made ? plainText(text.toHtml()) : text.toHtml()).toUtf8();
     if (type == kUnicode) {
         QStringEncoder encoder(QStringConverter::Utf16, QStringConverter::Flag::WriteBom);
-        return QByteArray(encoder.encode(text.toPlainText()));
+        return QByteArray(encoder.encode(asPlainText()));
     }
     if (type == kUtf8)
-        return encodePlainText(text.toPlainText(), mDocument.writeEncoding());
+        return encodePlainText(asPlainText(), mDocument.writeEncoding());
     if (type == kRtf)
         return writeRtf(text);
     if (type == kRtfd)
         return std::nullopt;
-    return text.toPlainText().toUtf8();
+    return asPlainText().toUtf8();
 }
 
 QStringList TextPane::writableTypes()

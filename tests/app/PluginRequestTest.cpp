@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,11 @@
 #include "engine/prefs/EngineGlobals.h"
 #include "engine/prefs/PreferenceGlobals.h"
 #include "engine/styled/StyleTextHandler.h"
-#include "support/PrivateSessionBus.h"
 #include "gui/core/GuiTestSupport.h"
+#include "support/PlainTextCases.h"
+#include "support/PrivateSessionBus.h"
 #include "util/process/Defaults.h"
+#include "util/text/PlainText.h"
 
 using yomira::test::ScopedGlobal;
 
@@ -168,6 +171,34 @@ TEST_F(PluginRequestTest, TranslatorModeShowsTheResultsWithTheWholeLimit)
     EXPECT_TRUE(search.languageFilter);
     EXPECT_FALSE(search.plainBookText);
     EXPECT_TRUE(html.contains("small feline"));
+}
+
+// The answer is the results' text with no control character in it: the engine's marks go,
+// the names dictionary's separator is its bullet.
+TEST_F(PluginRequestTest, TheAnswerHoldsThePlainTextOfTheResults)
+{
+    for (const auto& c : yomira::test::plainTextCases()) {
+        SCOPED_TRACE(c.what);
+        PluginRequestHandler made(
+            center, [&c](const SearchRequest&, const PluginRequestHandler::Done& done) {
+                CStyleTextHandler output(0x1000, 100);
+                output.AddEncodedText(
+                    c.made.data(), static_cast<int64_t>(c.made.size()), Encoding::UTF8, 1);
+                done(1, output);
+            });
+        defaultsSetIntegerForKey(1, QStringLiteral("plugin:translateIn"));
+        Replies replies;
+        made.handle(
+            { { QLatin1String(kRequestWordKey), QStringLiteral("word") } }, replies.collect());
+        ASSERT_EQ(replies.received.size(), 1u);
+        const QString html
+            = replies.received.front().value(QLatin1String(kReplyResultsKey)).toString();
+        QTextDocument answer;
+        answer.setHtml(html);
+        // The results' notes are set apart by blanks there.
+        EXPECT_EQ(answer.toPlainText().simplified(), QString::fromStdString(c.plain).simplified());
+        EXPECT_EQ(html, plainText(html));
+    }
 }
 
 TEST_F(PluginRequestTest, TwoRequestsAtOnceEachGetTheirOwnAnswerAfterTheirSearch)

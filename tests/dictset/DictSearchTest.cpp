@@ -12,9 +12,10 @@
 #include "engine/prefs/EngineGlobals.h"
 #include "engine/prefs/PreferenceGlobals.h"
 #include "formats/stardict/StarDictTestSupport.h"
+#include "gui/core/GuiTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeldKeys.h"
-#include "gui/core/GuiTestSupport.h"
+#include "support/PlainTextCases.h"
 
 using yomira::test::ScopedGlobal;
 using yomira::test::TempDir;
@@ -365,6 +366,24 @@ TEST(StyledPlainText, LeavesOutTheEnginesMarks)
     const std::string edict = "cor anglais \x04(fre:)\x04 x [\x05KORU]\ttab\r";
     output.AddEncodedText(edict.data(), static_cast<int64_t>(edict.size()), Encoding::UTF8, 1);
     EXPECT_EQ(styledPlainText(output), "cor anglais (fre:) x [KORU]\ttab\n");
+}
+
+// yomira-search prints results as every other way out of the program gives them; the names
+// dictionary's separator comes in EUC-JP runs, where its Shift-JIS bytes read as U+0082 '_'.
+TEST(StyledPlainText, IsThePlainTextOfEveryWayOut)
+{
+    for (const auto& c : yomira::test::plainTextCases()) {
+        SCOPED_TRACE(c.what);
+        CStyleTextHandler output(4096, 100);
+        output.AddEncodedText(
+            c.made.data(), static_cast<int64_t>(c.made.size()), Encoding::UTF8, 1);
+        EXPECT_EQ(styledPlainText(output), c.plain);
+    }
+    CStyleTextHandler names(4096, 100);
+    const std::string line = "Batave \x82\x5F (p) Batavian Republic";
+    ASSERT_TRUE(names.AddTextWithColor(
+        line.data(), static_cast<int64_t>(line.size()), kFontCodeEUCJP, 1, nullptr));
+    EXPECT_EQ(styledPlainText(names), "Batave \u2022 (p) Batavian Republic");
 }
 
 // Runs are decoded together where that is quicker, but the text is always what decoding each

@@ -20,6 +20,7 @@
 #include "engine/prefs/EngineGlobals.h"
 #include "engine/prefs/PreferenceGlobals.h"
 #include "gui/core/AttributedTextDocument.h"
+#include "support/PlainTextCases.h"
 #include "util/process/Defaults.h"
 #include "widgets/TabDrop.h"
 
@@ -452,6 +453,29 @@ public:
         return std::unique_ptr<QMimeData>(createMimeDataFromSelection());
     }
 };
+
+// Copying the program's text (a read-only view) gives its plain text; the user's own text is
+// copied as it stands.
+TEST(MyTextView, CopiesResultsAsPlainText)
+{
+    const TextViewTestEnvironment environment;
+    for (const auto& c : yomira::test::plainTextCases()) {
+        SCOPED_TRACE(c.what);
+        DraggingTextView view;
+        const QString made = QString::fromStdString(c.made);
+        view.setPlainText(made);
+        view.setReadOnly(true);
+        view.selectAll();
+        const std::unique_ptr<QMimeData> copied = view.dragData();
+        EXPECT_EQ(copied->text().toStdString(), c.plain);
+        QTextDocument html;
+        html.setHtml(copied->html());
+        EXPECT_EQ(html.toPlainText().toStdString(), c.plain);
+
+        view.setReadOnly(false);
+        EXPECT_EQ(view.dragData()->text(), made);
+    }
+}
 
 TEST(MyTextView, DragsItRefusesGoToTheTabsButNeverBackOntoItself)
 {

@@ -28,6 +28,7 @@
 #include "documents/Translator.h"
 #include "japanese/TextConverter.h"
 #include "japanese/gui/EncodingMenus.h"
+#include "support/PlainTextCases.h"
 
 using namespace yomira::test;
 using namespace DocumentTypes;
@@ -277,6 +278,26 @@ TEST(TextDocumentWriting, PlainTextKeepsEveryCharacter)
     const QByteArray html = written(document, kHtml);
     EXPECT_TRUE(html.contains("<html") && html.contains(u"猫"_s.toUtf8()));
     EXPECT_EQ(written(document, kRtfd), "(none)");
+}
+
+// Results (a read-only view) are saved as their plain text; the user's own text keeps every
+// character, controls too.
+TEST(TextDocumentWriting, ResultsAreSavedAsPlainText)
+{
+    const TextEnvironment environment;
+    Document* made = DocumentController::shared().openUntitledDocumentOfTypeAndDisplay(kUtf8);
+    auto& document = dynamic_cast<TextDocument&>(*made);
+    for (const auto& c : yomira::test::plainTextCases()) {
+        SCOPED_TRACE(c.what);
+        document.loadString(QString::fromStdString(c.made));
+        document.textView()->setReadOnly(true);
+        EXPECT_EQ(written(document, kUtf8).toStdString(), c.plain);
+        QTextDocument html;
+        html.setHtml(QString::fromUtf8(written(document, kHtml)));
+        EXPECT_EQ(html.toPlainText().toStdString(), c.plain);
+        document.textView()->setReadOnly(false);
+        EXPECT_EQ(written(document, kUtf8).toStdString(), c.made);
+    }
 }
 
 TEST(TextDocumentWriting, SaveIsOfferedOnlyForEditsAndClearsTheMarkWhenWritten)

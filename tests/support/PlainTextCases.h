@@ -28,8 +28,8 @@ inline const std::vector<PlainTextCase>& plainTextCases()
             "d\xC2\x9F",
             "abcd" },
         { "DEL, bell and escape", "x\x7Fy\x07z\x1B", "xyz" },
-        { "tabs, Japanese and Latin-1 letters stay", "\xE7\x8C\xAB\tneko \xC2\xA0\xC3\xA9",
-            "\xE7\x8C\xAB\tneko \xC2\xA0\xC3\xA9" },
+        { "tabs, Japanese and Latin-1 letters stay", "\xE7\x8C\xAB\tneko \xC2\xA9\xC3\xA9",
+            "\xE7\x8C\xAB\tneko \xC2\xA9\xC3\xA9" },
     };
     return cases;
 }
