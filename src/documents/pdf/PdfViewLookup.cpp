@@ -1,6 +1,8 @@
 // The look-up side of the PDF view: its context menu, the main window's search and the
 // word-by-word translation window.
 
+#include <cmath>
+
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QMenu>
@@ -16,7 +18,10 @@
 #include "documents/pdf/PdfLookup.h"
 #include "documents/pdf/PdfViewEdit.h"
 #include "documents/pdf/TranslationMemory.h"
+#include "engine/gui/ProgressJob.h"
 #include "gui/core/TextFonts.h"
+#include "util/process/CancelToken.h"
+#include "util/process/Progress.h"
 #include "util/text/UniChars.h"
 
 namespace {
@@ -74,7 +79,7 @@ TextDocument* PdfViewEdit::textTranslatorDocument()
     return translatorDocument();
 }
 
-SlicedJob* PdfViewEdit::translateSelection()
+ProgressJob* PdfViewEdit::translateSelection()
 {
     TranslationMemory& memory = TranslationMemory::shared();
     if (!QFileInfo::exists(TranslationMemory::exportPath())) {
@@ -90,13 +95,30 @@ SlicedJob* PdfViewEdit::translateSelection()
     if (text.trimmed().isEmpty())
         return nullptr;
 
-    if (mTranslation)
+    if (mTranslation) {
+        // The one replaced goes once its worker has seen the cancel; its end shows nothing.
         mTranslation->cancel();
+        disconnect(mTranslation.get(), nullptr, this, nullptr);
+        ProgressJob* replaced = mTranslation.release();
+        connect(replaced, &ProgressJob::finished, replaced, &QObject::deleteLater);
+    }
     auto builder = std::make_shared<TranslationRowsBuilder>(text);
-    mTranslation = std::make_unique<SlicedJob>(
-        tr("Translate"), QFileInfo(mFilePath).fileName(), [builder] { return builder->step(); },
-        [builder] { return builder->doneShare(); });
-    connect(mTranslation.get(), &SlicedJob::finished, this, [this, builder](bool completed) {
+    mTranslation = std::make_unique<ProgressJob>(
+        tr("Translate"), QFileInfo(mFilePath).fileName(), [builder](CProgressT& progress) {
+            // The bar moves in thousandths, not once per word.
+            constexpr float kSteps = 1000;
+            progress.Start(kSteps, nullptr, nullptr);
+            float shown = 0;
+            while (!builder->step()) {
+                if (isJobCancelled())
+                    return false;
+                const auto done = static_cast<float>(std::floor(builder->doneShare() * kSteps));
+                if (done != shown)
+                    progress.Update(0, shown = done);
+            }
+            return true;
+        });
+    connect(mTranslation.get(), &ProgressJob::finished, this, [this, builder](bool completed) {
         if (completed)
             showTranslation(builder->rows());
         // Let go once the signal has returned.
