@@ -28,6 +28,7 @@
 
 class QMenu;
 class QPrinter;
+class QTextDocument;
 struct TranslationRow;
 class TextDocument;
 
@@ -216,7 +217,7 @@ private:
     void scrollToSearchHit(const SearchHit& hit);
     // The selection from the anchor to the character nearest the view point.
     void extendSelectionTo(const QPoint& viewportPoint);
-    void showTranslation(const QList<TranslationRow>& rows);
+    void showTranslation(const QTextDocument& translation);
     // Where a printing worker reads the document; nothing when it cannot be written out.
     std::optional<PdfPrintSource> printSource() const;
 

@@ -1,9 +1,8 @@
 // The look-up side of the PDF view: its context menu, the main window's search and the
 // word-by-word translation window.
 
-#include <cmath>
-
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -103,24 +102,23 @@ ProgressJob* PdfViewEdit::translateSelection()
         connect(replaced, &ProgressJob::finished, replaced, &QObject::deleteLater);
     }
     auto builder = std::make_shared<TranslationRowsBuilder>(text);
-    mTranslation = std::make_unique<ProgressJob>(
-        tr("Translate"), QFileInfo(mFilePath).fileName(), [builder](CProgressT& progress) {
-            // The bar moves in thousandths, not once per word.
-            constexpr float kSteps = 1000;
-            progress.Start(kSteps, nullptr, nullptr);
-            float shown = 0;
+    auto translation = std::make_shared<std::unique_ptr<QTextDocument>>();
+    mTranslation = std::make_unique<ProgressJob>(tr("Translate"), QFileInfo(mFilePath).fileName(),
+        [builder, translation, font = textFont()](CProgressT& progress) {
+            progress.Start(100, nullptr, nullptr);
             while (!builder->step()) {
                 if (isJobCancelled())
                     return false;
-                const auto done = static_cast<float>(std::floor(builder->doneShare() * kSteps));
-                if (done != shown)
-                    progress.Update(0, shown = done);
+                progress.Update(0, static_cast<float>(builder->doneShare() * 100));
             }
+            // Laid out here as well: for a long text that takes the main thread several frames.
+            *translation = interlinearTranslationText(builder->rows(), font);
+            (*translation)->moveToThread(QCoreApplication::instance()->thread());
             return true;
         });
-    connect(mTranslation.get(), &ProgressJob::finished, this, [this, builder](bool completed) {
-        if (completed)
-            showTranslation(builder->rows());
+    connect(mTranslation.get(), &ProgressJob::finished, this, [this, translation](bool completed) {
+        if (completed && *translation)
+            showTranslation(**translation);
         // Let go once the signal has returned.
         mTranslation.release()->deleteLater();
     });
@@ -128,7 +126,7 @@ ProgressJob* PdfViewEdit::translateSelection()
     return mTranslation.get();
 }
 
-void PdfViewEdit::showTranslation(const QList<TranslationRow>& rows)
+void PdfViewEdit::showTranslation(const QTextDocument& translation)
 {
     TranslationMemory& memory = TranslationMemory::shared();
     QPointer<TextDocument>& output = translatorDocument();
@@ -142,9 +140,8 @@ void PdfViewEdit::showTranslation(const QList<TranslationRow>& rows)
         // A closed document lives on until the event loop deletes it: forgotten at once.
         connect(output, &Document::closed, output, [] { translatorDocument() = nullptr; });
     }
-    const std::unique_ptr<QTextDocument> translation = interlinearTranslationText(rows, textFont());
     if (MyTextView* view = output->textView()) {
-        view->setAttributedString(*translation);
+        view->setAttributedString(translation);
         view->setReadOnly(false);
     }
     output->setDocumentEdited(false);
