@@ -2,20 +2,20 @@
 
 #include <memory>
 
-#include <QThread>
+#include "util/process/PoolJob.h"
 
 DictionaryInstallJob* DictionaryInstallJob::start(DictCenter& center, DictionaryFileChoice choice)
 {
     auto* job = new DictionaryInstallJob;
     auto installed = std::make_shared<bool>(false);
-    QThread* thread = QThread::create([&center, choice = std::move(choice), installed] {
-        *installed = installDictionaryFile(center, choice);
-    });
-    thread->setParent(job);
-    connect(thread, &QThread::finished, job, [job, installed] {
-        emit job->finished(*installed);
-        job->deleteLater();
-    });
-    thread->start();
+    PoolJob::run(
+        job,
+        [&center, choice = std::move(choice), installed] {
+            *installed = installDictionaryFile(center, choice);
+        },
+        [job, installed] {
+            emit job->finished(*installed);
+            job->deleteLater();
+        });
     return job;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// One installation of a chosen file on a thread of its own, so that unpacking, copying and
-// indexing never hold up the windows. It reports once on the main thread and then deletes
-// itself.
+// One installation of a chosen file as a job on the process's shared pool, so that unpacking,
+// copying and indexing never hold up the windows. It reports once on the main thread and then
+// deletes itself.
 //
 //   auto* job = DictionaryInstallJob::start(center, { path, encoding, sample });
 //   connect(job, &DictionaryInstallJob::finished, window, [](bool installed) { ... });
@@ -10,8 +10,6 @@
 #include <QObject>
 
 #include "dictmanager/install/DictionaryFileInstall.h"
-
-class QThread;
 
 class DictionaryInstallJob : public QObject {
     Q_OBJECT

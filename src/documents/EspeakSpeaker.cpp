@@ -10,6 +10,9 @@
 #include <QLoggingCategory>
 #include <QMediaDevices>
 
+#include "util/process/CancelToken.h"
+#include "util/process/PoolJob.h"
+
 #include <espeak-ng/speak_lib.h>
 
 namespace {
@@ -107,17 +110,17 @@ std::optional<SpeechAudio> synthesizeSpeech(
     return audio;
 }
 
-EspeakSpeaker::EspeakSpeaker(QObject* parent)
+EspeakSpeaker::EspeakSpeaker(QObject* parent, Synthesize synthesize)
     : QObject(parent)
+    , mSynthesize(std::move(synthesize))
 {
 }
 
+// The synthesis jobs are children: they go after this, cancelled and waited for, and touch
+// nothing of it meanwhile.
 EspeakSpeaker::~EspeakSpeaker()
 {
-    ++mRequest;
-    if (mWorker.joinable())
-        mWorker.join();
-    stopPlaying();
+    stop();
 }
 
 QList<SpeechVoice> EspeakSpeaker::voices() const
@@ -128,35 +131,30 @@ QList<SpeechVoice> EspeakSpeaker::voices() const
 
 void EspeakSpeaker::speak(const QList<SpeechRun>& runs)
 {
-    const uint64_t request = ++mRequest;
-    stopPlaying();
-    // The earlier synthesis sees the new request at its next samples and stops.
-    if (mWorker.joinable())
-        mWorker.join();
-    mWorker = std::thread([this, runs, request] {
-        std::optional<SpeechAudio> audio
-            = synthesizeSpeech(runs, [this, request] { return mRequest != request; });
-        if (!audio || audio->samples.empty())
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, request, audio = std::move(*audio)]() mutable {
-                play(std::move(audio), request);
-            },
-            Qt::QueuedConnection);
-    });
+    stop();
+    const uint64_t request = mRequest;
+    auto audio = std::make_shared<std::optional<SpeechAudio>>();
+    mSynthesis = PoolJob::run(
+        this,
+        [runs, synthesize = mSynthesize, audio] {
+            *audio = synthesize(runs, [] { return isJobCancelled(); });
+        },
+        [this, request, audio] {
+            if (request == mRequest && *audio && !(*audio)->samples.empty())
+                play(std::move(**audio));
+        });
 }
 
 void EspeakSpeaker::stop()
 {
     ++mRequest;
+    if (mSynthesis)
+        mSynthesis->cancel();
     stopPlaying();
 }
 
-void EspeakSpeaker::play(SpeechAudio audio, uint64_t request)
+void EspeakSpeaker::play(SpeechAudio audio)
 {
-    if (request != mRequest)
-        return;
     const QAudioDevice output = QMediaDevices::defaultAudioOutput();
     if (output.isNull()) {
         qCDebug(lcSpeech) << "no audio output; speech not played";

@@ -1,24 +1,24 @@
 #pragma once
 
-// Speech through espeak-ng: runs are synthesized to memory on a worker thread, one voice per
-// run, and the samples are played on the main thread through the default audio output (none
+// Speech through espeak-ng: runs are synthesized to memory as a job on the shared pool, one voice
+// per run, and the samples are played on the main thread through the default audio output (none
 // played when there is no output). A new request cancels the synthesis and the playing of the
 // one before it.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 
 #include "documents/Speech.h"
 
 class QAudioSink;
 class QBuffer;
+class PoolJob;
 
 // 16-bit mono samples at a rate.
 struct SpeechAudio {
@@ -38,7 +38,13 @@ class EspeakSpeaker : public QObject, public Speaker {
     Q_OBJECT
 
 public:
-    explicit EspeakSpeaker(QObject* parent = nullptr);
+    // Speaks runs into memory on a pool thread; cancelled answers true once a newer request
+    // came. synthesizeSpeech unless a test hands in another.
+    using Synthesize = std::function<std::optional<SpeechAudio>(
+        const QList<SpeechRun>& runs, const std::function<bool()>& cancelled)>;
+
+    explicit EspeakSpeaker(QObject* parent = nullptr, Synthesize synthesize = synthesizeSpeech);
+    // Cancels the synthesis and waits for it to end.
     ~EspeakSpeaker() override;
 
     QList<SpeechVoice> voices() const override;
@@ -46,11 +52,12 @@ public:
     void stop() override;
 
 private:
-    void play(SpeechAudio audio, uint64_t request);
+    void play(SpeechAudio audio);
     void stopPlaying();
 
-    std::atomic<uint64_t> mRequest { 0 };
-    std::thread mWorker;
+    Synthesize mSynthesize;
+    uint64_t mRequest = 0;
+    QPointer<PoolJob> mSynthesis;
     std::unique_ptr<QAudioSink> mSink;
     std::unique_ptr<QBuffer> mBuffer;
 };

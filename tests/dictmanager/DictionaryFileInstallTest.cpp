@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
 
 #include "ArchiveTools.h"
 #include "DictCenterSupport.h"
+#include "dictmanager/DictionaryInstallJob.h"
 #include "dictmanager/archive/DictNfo.h"
 #include "formats/stardict/StarDictTestSupport.h"
+#include "support/ReporterThreads.h"
 #include "support/TestSupport.h"
 
 using namespace yomira::test;
@@ -29,6 +32,28 @@ protected:
 };
 
 } // namespace
+
+// The job installs on a thread of the shared pool, not one started for it, and answers once on
+// the main thread.
+TEST_F(DictionaryFileInstall, TheJobInstallsOnAPoolThread)
+{
+    writeFile(mDownloads.file("animals.txt"), "cat\tkoshka\ndog\tsobaka\n");
+    const auto reporters = std::make_shared<ReporterThreads>();
+    const ProgressFactory::Installed noting(reporters);
+    std::vector<bool> answers;
+    QThread* answeredOn = nullptr;
+    DictionaryInstallJob* job = DictionaryInstallJob::start(
+        center(), { qpath(mDownloads.file("animals.txt")), Encoding::DetectAutomatically, {} });
+    QObject::connect(job, &DictionaryInstallJob::finished, [&](bool installed) {
+        answeredOn = QThread::currentThread();
+        answers.push_back(installed);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 60000));
+    EXPECT_EQ(answers, std::vector<bool> { true });
+    EXPECT_EQ(answeredOn, QThread::currentThread());
+    EXPECT_TRUE(reporters->allOnPoolThreads());
+    EXPECT_EQ(listed(), std::vector<std::string> { "animals.txt" });
+}
 
 TEST_F(DictionaryFileInstall, TextFilesAreNamedAndConvertedByTheirEncoding)
 {

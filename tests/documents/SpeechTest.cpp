@@ -1,6 +1,14 @@
 #include "documents/Speech.h"
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <QTest>
 #include <QTextCursor>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +129,49 @@ TEST(Speech, EspeakSpeaksARunIntoMemory)
     EXPECT_GT(audio->samples.size(), static_cast<size_t>(audio->sampleRate) / 10);
     int calls = 0;
     EXPECT_FALSE(synthesizeSpeech(runs, [&calls] { return ++calls > 1; }));
+}
+
+// Each request is spoken into memory on a thread of the shared pool (none is started for it); a
+// newer request cancels the synthesis before it, and closing the speaker cancels the running one
+// and returns once it ended.
+TEST(Speech, TheSpeakerSynthesizesOnThePoolAndANewerRequestCancels)
+{
+    std::mutex lock;
+    std::vector<QThread*> threads;
+    std::atomic<int> cancelledSeen = 0;
+    std::atomic<int> ended = 0;
+    auto speaker = std::make_unique<EspeakSpeaker>(nullptr,
+        [&](const QList<SpeechRun>& runs, const std::function<bool()>& cancelled) {
+            {
+                const std::lock_guard hold(lock);
+                threads.push_back(QThread::currentThread());
+            }
+            if (runs.value(0).text == u"wait"_s) {
+                while (!cancelled())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ++cancelledSeen;
+            }
+            ++ended;
+            return std::optional<SpeechAudio>();
+        });
+    const QList<SpeechRun> waiting { { u"wait"_s, 0, std::nullopt } };
+    speaker->speak(waiting);
+    speaker->speak({ { u"now"_s, 0, std::nullopt } });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 2; }, 10000));
+    EXPECT_EQ(cancelledSeen, 1);
+
+    speaker->speak(waiting);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const std::lock_guard hold(lock);
+        return threads.size() == 3;
+    }, 10000));
+    speaker.reset();
+    EXPECT_EQ(cancelledSeen, 2);
+    EXPECT_EQ(ended, 3);
+    const std::lock_guard hold(lock);
+    ASSERT_EQ(threads.size(), 3u);
+    for (const QThread* thread : threads)
+        EXPECT_TRUE(QThreadPool::globalInstance()->contains(thread));
 }
 
 } // namespace

@@ -1,13 +1,12 @@
 #include "dictmanager/downloads/DownloadCenter.h"
 
-#include <atomic>
+#include <memory>
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
-#include <QThread>
 #include <QWebEngineDownloadRequest>
 
 #include "browser/BrowserProfile.h"
@@ -18,6 +17,7 @@
 #include "gui/core/FileManagerReveal.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/process/Defaults.h"
+#include "util/process/PoolJob.h"
 #include "util/process/UiBridge.h"
 #include "util/text/YomiraText.h"
 
@@ -415,15 +415,14 @@ void DownloadCenter::moveOutOfWrapper(DownloadHistoryItem item)
             << "Failed to remove file download wrapper" << wrapper;
     if (!mDictionaryHandler)
         return;
-    // The answer crosses back through the thread's finished signal, queued to this thread.
-    auto installed = std::make_shared<std::atomic_bool>(false);
-    QThread* worker
-        = QThread::create([handler = mDictionaryHandler, url = QUrl(item.URLString()),
-                              file = *target, installed] { *installed = handler(url, file); });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this,
+    // The answer is read once the job is over; the job goes with the list.
+    auto installed = std::make_shared<bool>(false);
+    PoolJob::run(
+        this,
+        [handler = mDictionaryHandler, url = QUrl(item.URLString()), file = *target, installed] {
+            *installed = handler(url, file);
+        },
         [this, item, installed] { emit dictionaryHandled(item, *installed); });
-    worker->start();
 }
 
 void DownloadCenter::removeDownloadForItem(const DownloadHistoryItem& item, PartialFile partial)

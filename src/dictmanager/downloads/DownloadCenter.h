@@ -40,7 +40,7 @@ public:
     static constexpr int kStatusIntervalMs = 1000;
 
     // What installs a finished file: (the download's address, the file's path) -> installed.
-    // It runs on a worker thread.
+    // It runs on a thread of the shared pool.
     using DictionaryHandler = std::function<bool(const QUrl& url, const QString& path)>;
 
     explicit DownloadCenter(QObject* parent = nullptr);

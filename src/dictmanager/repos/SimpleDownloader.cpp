@@ -13,6 +13,7 @@
 #include "dictmanager/install/UnpackedCopy.h"
 #include "dictmanager/repos/DictDownloadSources.h"
 #include "dictset/DictCenter.h"
+#include "util/process/PoolJob.h"
 #include "util/process/UiBridge.h"
 
 Q_LOGGING_CATEGORY(lcSimpleDownloader, "yomira.repos.update")
@@ -45,7 +46,8 @@ SimpleDownloader::SimpleDownloader(
 
 SimpleDownloader::~SimpleDownloader()
 {
-    Q_ASSERT(!mInstaller || mInstaller->isFinished());
+    // The installer goes first: the clean-up removes the files it reads.
+    mInstaller.reset();
     cleanUp();
 }
 
@@ -152,9 +154,9 @@ void SimpleDownloader::downloadDidFinish()
     mStatus->beginAction(
         text(QT_TRANSLATE_NOOP("Yomira", "Indexing %1...")).arg(dictionaryNameOf(path)), 0);
     mInstallProgress.SetViews(mStatus->progressBar(), nullptr);
-    mInstaller.reset(QThread::create([this, path] { mInstalled = handleEdict(path); }));
+    mInstaller = std::make_unique<PoolJob>([this, path] { mInstalled = handleEdict(path); });
     // The clean-up waits for the whole installation, which reads the unpacked file.
-    connect(mInstaller.get(), &QThread::finished, this, &SimpleDownloader::cleanUp);
+    connect(mInstaller.get(), &PoolJob::finished, this, &SimpleDownloader::cleanUp);
     mInstaller->start();
 }
 

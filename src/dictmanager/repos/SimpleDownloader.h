@@ -3,8 +3,8 @@
 // The update of one EDICT-family dictionary from the public EDICT archive: "NAME.gz" from the
 // archive folder ("MonashURL", else our default) into a temporary folder while a status window
 // titled "Dictionary Update" shows the megabytes, then unpacked and installed through the
-// dictionary service on a worker, then the temporary folder and the window removed. The
-// download list does not see it. Main thread, except the unpacking and installing.
+// dictionary service as a job on the shared pool, then the temporary folder and the window
+// removed. The download list does not see it. Main thread, except the unpacking and installing.
 //
 //   SimpleDownloader::startUpdate(DictCenter::sharedInstance(), makeStatusWindow(), "edict");
 //   // http://.../edict.gz -> /tmp/Yomira_download-XXXXXX/edict.gz -> edict -> Dicts/edict
@@ -19,13 +19,13 @@
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 
 #include "engine/gui/ProgressBar.h"
 
 class DictCenter;
 class NetworkTransfer;
+class PoolJob;
 class QProgressBar;
 struct WebError;
 
@@ -52,7 +52,8 @@ class SimpleDownloader : public QObject {
     Q_OBJECT
 
 public:
-    // Not to be destroyed while its installer runs (an update from startUpdate never is).
+    // Destroying it while its installer runs cancels the installation and waits for its end
+    // (an update from startUpdate is never destroyed before).
     SimpleDownloader(DictCenter& dictionaries, std::unique_ptr<UpdateStatusWindow> status,
         QObject* parent = nullptr);
     ~SimpleDownloader() override;
@@ -90,7 +91,7 @@ private:
     void dataReceived(int64_t length);
     void downloadDidFinish();
     void downloadFailed(const WebError& error, const QString& description);
-    // On the worker: unpacks the download and installs it; false when nothing was installed.
+    // On the pool: unpacks the download and installs it; false when nothing was installed.
     bool handleEdict(const QString& path);
     void cleanUp();
 
@@ -102,7 +103,7 @@ private:
     QString mDownloadPath;
     double mReceived = 0;
     CProgressBar mInstallProgress;
-    std::unique_ptr<QThread> mInstaller;
+    std::unique_ptr<PoolJob> mInstaller;
     std::atomic<bool> mInstalled { false };
     bool mCleanedUp = false;
 };

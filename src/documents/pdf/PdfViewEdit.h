@@ -25,10 +25,10 @@
 #include "documents/pdf/PdfPrinting.h"
 #include "documents/pdf/PdfSearch.h"
 #include "engine/gui/ProgressJob.h"
-#include "engine/gui/SlicedJob.h"
 
 class QMenu;
 class QPrinter;
+class QTextDocument;
 struct TranslationRow;
 class TextDocument;
 
@@ -133,10 +133,10 @@ public:
     static void searchSelection(const QString& word);
     // The selection's text, else the whole document's, as an interlinear word-by-word
     // translation in the "TextTranslator" window; nothing for a document without text. The
-    // words are looked up a slice at a time between turns of the event loop, with a progress
-    // panel whose Cancel drops this translation; a new translation replaces a running one. The
-    // job, which the view owns until it ends; null when there is nothing to translate.
-    SlicedJob* translateSelection();
+    // words are looked up on the shared pool, with a progress panel whose Cancel drops this
+    // translation; a new translation replaces a running one. The job, which the view owns until
+    // it ends; null when there is nothing to translate.
+    ProgressJob* translateSelection();
     // The "TextTranslator" window, or null when none is open.
     static TextDocument* textTranslatorDocument();
 
@@ -217,7 +217,7 @@ private:
     void scrollToSearchHit(const SearchHit& hit);
     // The selection from the anchor to the character nearest the view point.
     void extendSelectionTo(const QPoint& viewportPoint);
-    void showTranslation(const QList<TranslationRow>& rows);
+    void showTranslation(const QTextDocument& translation);
     // Where a printing worker reads the document; nothing when it cannot be written out.
     std::optional<PdfPrintSource> printSource() const;
 
@@ -249,5 +249,5 @@ private:
     // the document as it is now, not from its file.
     bool mAnnotationsAdded = false;
     std::unique_ptr<ProgressJob> mPrint;
-    std::unique_ptr<SlicedJob> mTranslation;
+    std::unique_ptr<ProgressJob> mTranslation;
 };

@@ -2,6 +2,7 @@
 // word-by-word translation window.
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -16,7 +17,10 @@
 #include "documents/pdf/PdfLookup.h"
 #include "documents/pdf/PdfViewEdit.h"
 #include "documents/pdf/TranslationMemory.h"
+#include "engine/gui/ProgressJob.h"
 #include "gui/core/TextFonts.h"
+#include "util/process/CancelToken.h"
+#include "util/process/Progress.h"
 #include "util/text/UniChars.h"
 
 namespace {
@@ -74,7 +78,7 @@ TextDocument* PdfViewEdit::textTranslatorDocument()
     return translatorDocument();
 }
 
-SlicedJob* PdfViewEdit::translateSelection()
+ProgressJob* PdfViewEdit::translateSelection()
 {
     TranslationMemory& memory = TranslationMemory::shared();
     if (!QFileInfo::exists(TranslationMemory::exportPath())) {
@@ -90,15 +94,31 @@ SlicedJob* PdfViewEdit::translateSelection()
     if (text.trimmed().isEmpty())
         return nullptr;
 
-    if (mTranslation)
+    if (mTranslation) {
+        // The one replaced goes once its worker has seen the cancel; its end shows nothing.
         mTranslation->cancel();
+        disconnect(mTranslation.get(), nullptr, this, nullptr);
+        ProgressJob* replaced = mTranslation.release();
+        connect(replaced, &ProgressJob::finished, replaced, &QObject::deleteLater);
+    }
     auto builder = std::make_shared<TranslationRowsBuilder>(text);
-    mTranslation = std::make_unique<SlicedJob>(
-        tr("Translate"), QFileInfo(mFilePath).fileName(), [builder] { return builder->step(); },
-        [builder] { return builder->doneShare(); });
-    connect(mTranslation.get(), &SlicedJob::finished, this, [this, builder](bool completed) {
-        if (completed)
-            showTranslation(builder->rows());
+    auto translation = std::make_shared<std::unique_ptr<QTextDocument>>();
+    mTranslation = std::make_unique<ProgressJob>(tr("Translate"), QFileInfo(mFilePath).fileName(),
+        [builder, translation, font = textFont()](CProgressT& progress) {
+            progress.Start(100, nullptr, nullptr);
+            while (!builder->step()) {
+                if (isJobCancelled())
+                    return false;
+                progress.Update(0, static_cast<float>(builder->doneShare() * 100));
+            }
+            // Laid out here as well: for a long text that takes the main thread several frames.
+            *translation = interlinearTranslationText(builder->rows(), font);
+            (*translation)->moveToThread(QCoreApplication::instance()->thread());
+            return true;
+        });
+    connect(mTranslation.get(), &ProgressJob::finished, this, [this, translation](bool completed) {
+        if (completed && *translation)
+            showTranslation(**translation);
         // Let go once the signal has returned.
         mTranslation.release()->deleteLater();
     });
@@ -106,7 +126,7 @@ SlicedJob* PdfViewEdit::translateSelection()
     return mTranslation.get();
 }
 
-void PdfViewEdit::showTranslation(const QList<TranslationRow>& rows)
+void PdfViewEdit::showTranslation(const QTextDocument& translation)
 {
     TranslationMemory& memory = TranslationMemory::shared();
     QPointer<TextDocument>& output = translatorDocument();
@@ -120,9 +140,8 @@ void PdfViewEdit::showTranslation(const QList<TranslationRow>& rows)
         // A closed document lives on until the event loop deletes it: forgotten at once.
         connect(output, &Document::closed, output, [] { translatorDocument() = nullptr; });
     }
-    const std::unique_ptr<QTextDocument> translation = interlinearTranslationText(rows, textFont());
     if (MyTextView* view = output->textView()) {
-        view->setAttributedString(*translation);
+        view->setAttributedString(translation);
         view->setReadOnly(false);
     }
     output->setDocumentEdited(false);

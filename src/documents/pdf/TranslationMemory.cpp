@@ -32,11 +32,18 @@ bool TranslationMemory::isEmpty() const
 
 int TranslationMemory::count() const
 {
+    const std::lock_guard hold(mLock);
+    return countLocked();
+}
+
+int TranslationMemory::countLocked() const
+{
     return mItems.GetCount();
 }
 
 std::optional<QString> TranslationMemory::value(const QString& word) const
 {
+    const std::lock_guard hold(mLock);
     const int32_t index = uniDictFind(mItems, word);
     if (index <= 0)
         return std::nullopt;
@@ -58,6 +65,7 @@ int TranslationMemory::add(const QString& word, const QString& translation, cons
 {
     if (word.isEmpty())
         return -1;
+    const std::lock_guard hold(mLock);
     if (uniDictFind(mItems, word) > 0)
         return 0;
     addItem(word + QLatin1Char(' ') + translation + QLatin1Char('\t') + reading);
@@ -71,8 +79,9 @@ void TranslationMemory::addItem(const QString& item)
 
 QStringList TranslationMemory::items() const
 {
+    const std::lock_guard hold(mLock);
     QStringList result;
-    for (int32_t i = 1; i <= count(); ++i) {
+    for (int32_t i = 1; i <= countLocked(); ++i) {
         if (std::optional<QString> item = uniDictStringAt(mItems, i))
             result << *item;
     }
@@ -81,6 +90,7 @@ QStringList TranslationMemory::items() const
 
 void TranslationMemory::clear()
 {
+    const std::lock_guard hold(mLock);
     mItems.RemoveItemsAfter(0);
     mLoadedPath.clear();
 }
@@ -90,12 +100,13 @@ int TranslationMemory::load(const QString& path)
     if (!QFileInfo::exists(path))
         return -1;
     const std::optional<QStringList> lines = readLinesOfTextFile(path.toUtf8().constData());
+    const std::lock_guard hold(mLock);
     for (const QString& line : lines.value_or(QStringList())) {
         const qsizetype blank = line.indexOf(QLatin1Char(' '));
         if (blank > 0 && blank + 1 < line.size())
             addItem(line);
     }
-    if (!isEmpty())
+    if (countLocked() > 0)
         mLoadedPath = path;
     return 0;
 }
@@ -114,8 +125,14 @@ int TranslationMemory::save(const QString& path) const
 
 int TranslationMemory::exportTo(const QString& path) const
 {
-    if (mLoadedPath.isEmpty() || !QFileInfo::exists(mLoadedPath) || path.isEmpty()
-        || path == mLoadedPath)
+    const QString loaded = loadedPath();
+    if (loaded.isEmpty() || !QFileInfo::exists(loaded) || path.isEmpty() || path == loaded)
         return -1;
     return save(path);
+}
+
+QString TranslationMemory::loadedPath() const
+{
+    const std::lock_guard hold(mLock);
+    return mLoadedPath;
 }

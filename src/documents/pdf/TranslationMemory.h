@@ -3,12 +3,14 @@
 // The process's memory of word glosses for the PDF viewer's translations: sorted UTF-16 items
 // "word value", the value "translation\treading". It fills from an optional file of "%s\r"
 // lines (UTF-8) and from every dictionary hit, so a word is looked up only once while the
-// application runs. Main thread only.
+// application runs. Any thread: the PDF view's glosses read it on the main thread while a
+// translation fills it on the pool; each call holds the memory's lock.
 //
 //   TranslationMemory& memory = TranslationMemory::shared();
 //   memory.add(u"勉強"_s, u"study"_s, u"べんきょう"_s);
 //   memory.lookup(u"勉強"_s);   // -> {"study", "べんきょう"}
 
+#include <mutex>
 #include <optional>
 
 #include <QString>
@@ -44,11 +46,14 @@ public:
     // As save, only when the memory was loaded from a file that still exists and the path is
     // another: else -1.
     int exportTo(const QString& path) const;
-    QString loadedPath() const { return mLoadedPath; }
+    QString loadedPath() const;
 
 private:
+    // With the lock held.
+    int countLocked() const;
     void addItem(const QString& item);
 
+    mutable std::mutex mLock;
     JETranslationDict mItems;
     QString mLoadedPath;
 };

@@ -2,41 +2,26 @@
 
 #include "engine/gui/ProgressWindow.h"
 
-#include <QScopeGuard>
-
 ProgressJob::ProgressJob(const QString& title, const QString& status, Body body, QObject* parent)
     : QObject(parent)
     , mBody(std::move(body))
     , mProgress(std::make_unique<CProgressWin>(title, status))
+    , mRun([this] { mSucceeded = mBody(*mProgress); })
 {
     connect(mProgress->Window(), &ProgressWindow::cancelRequested, this, &ProgressJob::cancel);
+    connect(&mRun, &PoolJob::finished, this, &ProgressJob::end);
 }
 
-ProgressJob::~ProgressJob()
-{
-    cancel();
-    if (mRun && !mRun->takeBack())
-        mRun->waitUntilEnded();
-}
+ProgressJob::~ProgressJob() = default;
 
 void ProgressJob::start()
 {
-    if (mRun)
-        return;
-    mRunning = true;
-    mRun.emplace(
-        [this] {
-            // A body that throws ends as a failed job, not as one that never ends.
-            const auto ended = qScopeGuard(
-                [this] { QMetaObject::invokeMethod(this, &ProgressJob::end, Qt::QueuedConnection); });
-            mSucceeded = mBody(*mProgress);
-        },
-        mCancel);
+    mRun.start();
 }
 
 void ProgressJob::cancel()
 {
-    mCancel.cancel();
+    mRun.cancel();
 }
 
 ProgressWindow* ProgressJob::window() const
@@ -46,14 +31,11 @@ ProgressWindow* ProgressJob::window() const
 
 void ProgressJob::waitForWorker()
 {
-    if (mRun)
-        mRun->waitUntilEnded();
+    mRun.waitForWorker();
 }
 
 void ProgressJob::end()
 {
-    waitForWorker();
     mProgress->Close();
-    mRunning = false;
     emit finished(mSucceeded && !isCancelled());
 }

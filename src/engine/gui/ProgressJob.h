@@ -1,7 +1,7 @@
 #pragma once
 
-// A long job on the process's shared pool (see PoolCall.h), with a progress panel of its own. The body runs
-// under the job's CancelToken (the engine loops it calls poll it) and reports through a
+// A long job on the process's shared pool (a PoolJob), with a progress panel of its own. The body
+// runs under the job's CancelToken (the engine loops it calls poll it) and reports through a
 // CProgressWin, whose panel is fed by queued calls: the main thread never waits for the job and
 // never handles events on its behalf. The panel's Cancel, or Escape in the panel, cancels this
 // job and no other. The job's end comes back on the main thread as finished(). Destroying a
@@ -19,13 +19,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include <QObject>
 #include <QString>
 
-#include "util/process/CancelToken.h"
-#include "util/process/PoolCall.h"
+#include "util/process/PoolJob.h"
 
 class CProgressT;
 class CProgressWin;
@@ -46,8 +44,8 @@ public:
     void start();
     // Asks the body to stop; it sees the request at its next poll.
     void cancel();
-    bool isRunning() const { return mRunning; }
-    bool isCancelled() const { return mCancel.isCancelled(); }
+    bool isRunning() const { return mRun.isRunning(); }
+    bool isCancelled() const { return mRun.isCancelled(); }
     // The job's panel; built on the main thread once the job reported.
     ProgressWindow* window() const;
     // Waits for the job's end (tests and shutdown); finished() still comes through the event
@@ -63,9 +61,8 @@ private:
     void end();
 
     Body mBody;
-    CancelToken mCancel;
     std::unique_ptr<CProgressWin> mProgress;
-    std::optional<PoolCall> mRun;
     std::atomic<bool> mSucceeded { false };
-    bool mRunning = false;
+    // Last: it goes first, cancelling and waiting for the body while what it uses still lives.
+    PoolJob mRun;
 };

@@ -6,9 +6,9 @@
 // deep inside the engine poll it (isJobCancelled) without each signature carrying it.
 //
 //   CancelToken token;                    // kept by whoever may stop the job
-//   worker = QThread::create([token] {
+//   PoolCall index([token] {
 //       const CancelScope scope(token);   // the loops on this thread now poll this token
-//       dict->MakeIndex(progress);
+//       dict->MakeIndex(progress);        // (PoolCall and PoolJob install their token so)
 //   });
 //   ...
 //   token.cancel();                       // this job stops; no other job hears of it

@@ -10,6 +10,7 @@
 
 #include "dictmanager/archive/UnzipThread.h"
 #include "dictmanager/archive/ZipTestFiles.h"
+#include "support/ReporterThreads.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +56,23 @@ TEST(UnzipThread, UnpacksBelowANewFolderAndAnswersOnTheMainThread)
     writeFile(root.file("file"), "x");
     EXPECT_FALSE(runUnzipThread(QFile::decodeName(archive.c_str()),
         QFile::decodeName((root.path() / "file" / "sub").c_str())));
+}
+
+// The archive is unpacked on a thread of the shared pool, not on one started for it, and the
+// answer is read on the main thread only after the work let go of it.
+TEST(UnzipThread, UnpacksOnAPoolThread)
+{
+    TempDir root;
+    const fs::path archive = root.file("audio.zip");
+    ASSERT_TRUE(writeZip(archive, { { "a.mp3", "mp3" }, { "b.mp3", "mp3 too" } }));
+    const auto reporters = std::make_shared<ReporterThreads>();
+    const ProgressFactory::Installed noting(reporters);
+    std::optional<int> result;
+    ASSERT_TRUE(runUnzipThread(QFile::decodeName(archive.c_str()),
+        QFile::decodeName((root.path() / "out").c_str()), [&](int code) { result = code; }));
+    EXPECT_EQ(waitForResult(result), 0);
+    EXPECT_TRUE(reporters->allOnPoolThreads());
+    EXPECT_EQ(readFile(root.path() / "out" / "b.mp3"), "mp3 too");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThreadPool>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -86,6 +87,30 @@ TEST_F(DownloadCenterTest, ThreeLargeFilesArriveWholeOutsideTheirWrappers)
         EXPECT_EQ(items[i].expectedLength(), 2 * 1024 * 1024);
     }
     EXPECT_EQ(center.runningCount(), 0);
+}
+
+// A finished file goes to the installer on a thread of the shared pool (none is started for
+// it), and the answer reaches the list on the main thread.
+TEST_F(DownloadCenterTest, TheInstallerRunsOnAPoolThread)
+{
+    server.addResponse(QStringLiteral("/words.txt"), { 200, {}, "cat\tkoshka\n" });
+    QThread* installedOn = nullptr;
+    center.setDictionaryHandler([&](const QUrl&, const QString& path) {
+        installedOn = QThread::currentThread();
+        return QFileInfo(path).fileName() == QStringLiteral("words.txt");
+    });
+    std::vector<bool> answers;
+    QThread* answeredOn = nullptr;
+    QObject::connect(&center, &DownloadCenter::dictionaryHandled,
+        [&](const DownloadHistoryItem&, bool installed) {
+            answeredOn = QThread::currentThread();
+            answers.push_back(installed);
+        });
+    center.downloadURL(server.url(QStringLiteral("/words.txt")));
+    ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }));
+    EXPECT_EQ(answers, std::vector<bool> { true });
+    EXPECT_TRUE(QThreadPool::globalInstance()->contains(installedOn));
+    EXPECT_EQ(answeredOn, QThread::currentThread());
 }
 
 TEST_F(DownloadCenterTest, APausedDownloadContinuesWithARangeRequest)

@@ -1,5 +1,7 @@
 #include "documents/pdf/PdfLookup.h"
 
+#include <atomic>
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -9,6 +11,7 @@
 
 #include "PdfLookupTestSupport.h"
 #include "documents/pdf/TranslationMemory.h"
+#include "util/process/ParallelWork.h"
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +96,30 @@ TEST(PdfLookup, AWordIsLookedUpOnceAndTheMemoryFileReadsBackEqual)
     EXPECT_EQ(shared.exportTo(TranslationMemory::filePath()), -1);
     EXPECT_EQ(shared.exportTo(TranslationMemory::exportPath()), 0);
     EXPECT_EQ(shared.load(memory.dir.path().string().c_str() + u"/absent.txt"_s), -1);
+}
+
+// A translation fills the memory on the pool while the view reads it on the main thread: words
+// added and looked up from several threads at once are each kept once, in order.
+TEST(PdfLookup, TheMemoryTakesWordsFromSeveralThreadsAtOnce)
+{
+    const EmptyMemory empty;
+    TranslationMemory& memory = TranslationMemory::shared();
+    constexpr int kWords = 400;
+    std::atomic<int> added = 0;
+    std::atomic<int> missing = 0;
+    runEach(4, [&](int part) {
+        for (int word = 0; word < kWords; ++word) {
+            const QString key = u"w%1"_s.arg(word, 4, 10, QLatin1Char('0'));
+            added += memory.add(key, QString::number(part), u"r"_s);
+            missing += !memory.lookup(key);
+        }
+    });
+    EXPECT_EQ(added, kWords);
+    EXPECT_EQ(missing, 0);
+    const QStringList items = memory.items();
+    ASSERT_EQ(items.size(), kWords);
+    for (int word = 0; word < kWords; ++word)
+        EXPECT_TRUE(items[word].startsWith(u"w%1 "_s.arg(word, 4, 10, QLatin1Char('0')))) << word;
 }
 
 TEST(PdfLookup, TheInterlinearTextWrapsItsColumnsBefore1000Points)

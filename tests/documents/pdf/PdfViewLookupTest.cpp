@@ -1,4 +1,6 @@
+#include <atomic>
 #include <chrono>
+#include <optional>
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -11,6 +13,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +31,7 @@
 #include "documents/pdf/PdfViewEdit.h"
 #include "engine/index/DictIndex.h"
 #include "engine/gui/ProgressWindow.h"
-#include "engine/gui/SlicedJob.h"
+#include "engine/gui/ProgressJob.h"
 #include "gui/core/LateTicks.h"
 #include "util/process/CancelToken.h"
 
@@ -89,10 +93,10 @@ bool selectWord(PdfViewEdit& view, const QString& word)
 // Translates and waits for the translation's end: whether it completed.
 bool translateAndWait(PdfViewEdit& view)
 {
-    SlicedJob* job = view.translateSelection();
+    ProgressJob* job = view.translateSelection();
     if (!job)
         return false;
-    QSignalSpy finished(job, &SlicedJob::finished);
+    QSignalSpy finished(job, &ProgressJob::finished);
     return finished.wait(60000) && finished.first().first().toBool();
 }
 
@@ -194,7 +198,7 @@ TEST(PdfViewLookup, TranslateWithNothingSelectedWritesTheWholeDocumentIntoTheTra
     EXPECT_TRUE(next->window()->isVisible());
 }
 
-// A long document is translated a slice at a time: the window goes on drawing meanwhile and
+// A long document is translated on the shared pool: the window goes on drawing meanwhile and
 // the panel's Cancel drops the translation before any of it is shown.
 TEST(PdfViewLookup, ALongTranslationLeavesTheWindowFreeAndItsCancelShowsNothing)
 {
@@ -205,15 +209,20 @@ TEST(PdfViewLookup, ALongTranslationLeavesTheWindowFreeAndItsCancelShowsNothing)
         using CountingGlosses::CountingGlosses;
         std::optional<QString> commonEntry(const QString& word) const override
         {
+            if (!QThreadPool::globalInstance()->contains(QThread::currentThread()))
+                offPool = true;
             // Busy, as a search is, not asleep.
             const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(1000);
             while (std::chrono::steady_clock::now() < until) { }
             return CountingGlosses::commonEntry(word);
         }
+        // Whether a look-up ran on a thread other than the shared pool's.
+        mutable std::atomic<bool> offPool = false;
     };
     LookupEnvironment environment;
-    const EdictGlossSource::Installed glosses(std::make_shared<SlowGlosses>(
-        QHash<QString, QString> { { u"勉強"_s, u"study\tべんきょう"_s } }));
+    const auto slowGlosses = std::make_shared<SlowGlosses>(
+        QHash<QString, QString> { { u"勉強"_s, u"study\tべんきょう"_s } });
+    const EdictGlossSource::Installed glosses(slowGlosses);
     QList<QStringList> pages;
     for (int page = 0; page < 15; ++page)
         pages.append(QStringList(12, u"日本語を勉強する。食べる物を買った。"_s));
@@ -225,9 +234,9 @@ TEST(PdfViewLookup, ALongTranslationLeavesTheWindowFreeAndItsCancelShowsNothing)
     view.selectAll();
     view.grab();
     const ForegroundJob search; // the main window's search meanwhile
-    SlicedJob* job = view.translateSelection();
+    ProgressJob* job = view.translateSelection();
     ASSERT_NE(job, nullptr);
-    QSignalSpy finished(job, &SlicedJob::finished);
+    QSignalSpy finished(job, &ProgressJob::finished);
     ProgressWindow* panel = job->window();
     ASSERT_TRUE(
         waitUntil([&] { return panel->progressPanel() && panel->progressPanel()->isVisible(); }));
@@ -235,14 +244,23 @@ TEST(PdfViewLookup, ALongTranslationLeavesTheWindowFreeAndItsCancelShowsNothing)
     panel->progressPanel()->grab(); // drawn once, its fonts loaded
     ASSERT_TRUE(waitUntil([&] { return panel->bar()->value() > 10 || !finished.isEmpty(); }));
     keepGrab(panel->progressPanel()->grab().toImage(), u"pdf-translation-progress.png"_s);
-    // The translation itself runs on the main thread in slices of 8 ms: no turn of its event
-    // loop waits behind the translation. Drawing the panel on a loaded X server may itself take
-    // a frame or two, so a turn is late only after three frames of work.
-    const BusyTurns ticks(3 * BusyTurns::kFrameMs);
+    // The translation itself runs on the pool: no turn of the main thread's event loop waits
+    // behind it while the words are looked up. The bar is full before the worker lays out the
+    // result; opening the window that shows it is the main thread's own work, not counted.
+    // Drawing the panel on a loaded X server may itself take a frame or two, so a turn is late
+    // only after three frames of work.
+    std::optional<BusyTurns> ticks(std::in_place, 3 * BusyTurns::kFrameMs);
+    ASSERT_TRUE(waitUntil([&] { return panel->bar()->value() == 100 || !finished.isEmpty(); },
+        std::chrono::seconds(60)));
+    const int turns = ticks->turns();
+    const int late = ticks->late();
+    const double busiest = ticks->longestBusyMs();
+    ticks.reset();
     ASSERT_TRUE(!finished.isEmpty() || finished.wait(60000));
-    EXPECT_GT(ticks.turns(), 5) << "the translation ended too soon to show anything";
+    EXPECT_GT(turns, 5) << "the translation ended too soon to show anything";
     EXPECT_TRUE(finished.first().first().toBool());
-    EXPECT_EQ(ticks.late(), 0) << "busiest turn " << ticks.longestBusyMs() << " ms";
+    EXPECT_EQ(late, 0) << "busiest turn " << busiest << " ms";
+    EXPECT_FALSE(slowGlosses->offPool) << "every look-up on the shared pool";
     TextDocument* output = PdfViewEdit::textTranslatorDocument();
     ASSERT_NE(output, nullptr);
     EXPECT_TRUE(output->textView()->toPlainText().contains(u"study"_s));
@@ -250,10 +268,11 @@ TEST(PdfViewLookup, ALongTranslationLeavesTheWindowFreeAndItsCancelShowsNothing)
 
     job = view.translateSelection();
     ASSERT_NE(job, nullptr);
-    QSignalSpy cancelled(job, &SlicedJob::finished);
+    QSignalSpy cancelled(job, &ProgressJob::finished);
     ASSERT_TRUE(waitUntil([&] { return job->window()->cancelButton() != nullptr; }));
     job->window()->cancelButton()->click();
-    ASSERT_FALSE(cancelled.isEmpty());
+    // The end comes once the worker has seen the cancel.
+    ASSERT_TRUE(!cancelled.isEmpty() || cancelled.wait(10000));
     EXPECT_FALSE(cancelled.first().first().toBool());
     settle(std::chrono::milliseconds(200));
     EXPECT_EQ(PdfViewEdit::textTranslatorDocument(), nullptr);

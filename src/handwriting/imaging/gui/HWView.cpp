@@ -12,6 +12,7 @@
 #include "kanji/KanjiLookups.h"
 #include "util/files/DataFolder.h"
 #include "util/process/Defaults.h"
+#include "util/process/PoolJob.h"
 #include "util/process/Progress.h"
 
 #include <QCheckBox>
@@ -23,7 +24,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -95,13 +95,7 @@ HWView::HWView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-HWView::~HWView()
-{
-    if (mBuild) {
-        mBuild->wait();
-        delete mBuild;
-    }
-}
+HWView::~HWView() = default;
 
 HWView* HWView::instance()
 {
@@ -392,17 +386,18 @@ bool HWView::createDatabase(int count)
     QDir().mkpath(developerFolder());
     const int remembered = mKanjiNum;
     const QString path = pathToDB();
-    auto input = std::make_shared<SegmentBuildInput>(segmentBuildInput(count, size()));
-    std::shared_ptr<CProgressT> progress
-        = ProgressFactory::current()->create(tr("Segment database"), QFileInfo(path).fileName());
+    auto input = std::make_shared<const SegmentBuildInput>(segmentBuildInput(count, size()));
+    // Written by the build; the job's end hands it over to this thread.
     auto result = std::make_shared<int>(0);
-    mBuild = QThread::create([input, path, progress, result] {
+    mBuild = std::make_unique<PoolJob>([input, path, result] {
+        const std::unique_ptr<CProgressT> progress = ProgressFactory::current()->create(
+            tr("Segment database"), QFileInfo(path).fileName());
         *result = buildSegmentDatabase(*input, path, progress.get());
-    });
-    connect(mBuild, &QThread::finished, this, [this, remembered, result, progress] {
-        mBuild->deleteLater();
-        mBuild = nullptr;
         progress->Stop();
+    });
+    connect(mBuild.get(), &PoolJob::finished, this, [this, remembered, result] {
+        // Let go once the signal has returned.
+        mBuild.release()->deleteLater();
         loadDatabase();
         setKanji1(remembered);
         emit databaseBuilt(*result);

@@ -22,7 +22,7 @@
 class ExtraView;
 class QLineEdit;
 class QPlainTextEdit;
-class QThread;
+class PoolJob;
 
 inline constexpr int kLastKanji = 6354;
 
@@ -78,8 +78,8 @@ public:
     QString pathToDB() const;
     QString databaseName() const { return mPathString; }
     void loadDatabase();
-    // Builds the database of the first count kanji on a worker thread, then loads it; false
-    // while a build runs.
+    // Builds the database of the first count kanji as a job on the shared pool, then loads it;
+    // false while a build runs. Closing the view cancels the build.
     bool createDatabase(int count);
     bool isBuildingDatabase() const { return mBuild != nullptr; }
 
@@ -119,7 +119,7 @@ private:
     QPointer<HistView> mHistView;
     std::array<float, 4> mDirDeg {};
     bool mShowsPad = false;
-    QThread* mBuild = nullptr;
+    std::unique_ptr<PoolJob> mBuild;
 };
 
 // The folder the developer databases are read from and written to: "<data folder>/dev".

@@ -8,6 +8,7 @@
 #include "handwriting/imaging/gui/BitmapView.h"
 #include "handwriting/imaging/gui/KanjiPicture.h"
 #include "util/files/ReplacementFile.h"
+#include "util/process/CancelToken.h"
 #include "util/process/Progress.h"
 
 #include <QImage>
@@ -44,7 +45,7 @@ int buildSegmentDatabase(const SegmentBuildInput& input, const QString& path, CP
     std::vector<CvPoint> points;
     KanjiSegments set;
     for (int kanji = 0; kanji < input.count; ++kanji) {
-        if (progress && progress->IsCancelled()) {
+        if (isJobCancelled() || (progress && progress->IsCancelled())) {
             file.cancelWriting();
             return -128;
         }

@@ -1,8 +1,9 @@
 // The recogniser window over the Debian kanjidic: stepping through the kanji, its options and
-// the segment-database build on its worker thread.
+// the segment-database build on the shared pool.
 
 #include "KanjiTestSupport.h"
 #include "support/EngineTestSupport.h"
+#include "support/ReporterThreads.h"
 
 #include "engine/prefs/KanjiIndexService.h"
 #include "handwriting/imaging/DeveloperSettings.h"
@@ -110,8 +111,10 @@ TEST_F(HWViewRealData, MarginFontAndDatabaseName)
     EXPECT_TRUE(mView->pathToDB().endsWith("/dev/kanjidb-Kaku GP.dat"));
 }
 
-TEST_F(HWViewRealData, TheDatabaseOfTheFirstKanjiIsBuiltOnItsThreadAndReadsBack)
+TEST_F(HWViewRealData, TheDatabaseOfTheFirstKanjiIsBuiltOnThePoolAndReadsBack)
 {
+    const auto reporters = std::make_shared<ReporterThreads>();
+    const ProgressFactory::Installed noting(reporters);
     gDeveloperSettings.hwDraw = true;
     mView->setKanji1(17);
     QSignalSpy built(mView, &HWView::databaseBuilt);
@@ -121,6 +124,7 @@ TEST_F(HWViewRealData, TheDatabaseOfTheFirstKanjiIsBuiltOnItsThreadAndReadsBack)
     EXPECT_EQ(built.takeFirst().at(0).toInt(), 0);
     EXPECT_EQ(mView->kanjiNum(), 17);
     EXPECT_EQ(mView->databaseName(), QStringLiteral("kanjidb-HW"));
+    EXPECT_TRUE(reporters->allOnPoolThreads()) << "no thread started for the build";
 
     KDL db;
     db.count = 200;
@@ -133,6 +137,18 @@ TEST_F(HWViewRealData, TheDatabaseOfTheFirstKanjiIsBuiltOnItsThreadAndReadsBack)
     EXPECT_GT(withSegments, 190);
     db.count = 201;
     EXPECT_EQ(readSegmentDatabase(db, mView->pathToDB()), kSegmentDbShort);
+}
+
+// Closing the window stops its build at the next kanji: no database is written, and the window
+// does not wait for a thousand kanji.
+TEST_F(HWViewRealData, ClosingTheWindowCancelsItsBuild)
+{
+    gDeveloperSettings.hwDraw = true;
+    const QString path = mView->pathToDB();
+    ASSERT_TRUE(mView->createDatabase(1500));
+    delete mView->window();
+    mView = nullptr;
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST_F(HWViewRealData, AnglesTheDirectionSearchAndThePadsPicture)
