@@ -1,39 +1,33 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: engine tests headless,
 # view tests under a virtual X server, D-Bus tests on a private session bus.
-#   --sanitize  builds build-asan (AddressSanitizer + UBSan) and runs the engine and
-#               real-data tests there; --tsan does the same with ThreadSanitizer in build-tsan.
+#   --sanitize  builds build-asan (AddressSanitizer + UBSan) and runs every test there;
+#   --tsan      does the same with ThreadSanitizer in build-tsan.
+# Arguments after the mode go to ctest (-L engine, -R Name, -j 3 ...). CMAKE_BUILD_PARALLEL_LEVEL
+# and CTEST_PARALLEL_LEVEL bound the build's and the run's jobs (default: every core).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+sanitizer= build="$top/build"
 case "${1:-}" in
-  "") sanitizer= ;;
-  --sanitize) sanitizer=address build="$top/build-asan" ;;
-  --tsan) sanitizer=thread build="$top/build-tsan" ;;
-  *) echo "usage: $0 [--sanitize | --tsan]" >&2; exit 2 ;;
+  --sanitize) sanitizer=address build="$top/build-asan"; shift ;;
+  --tsan) sanitizer=thread build="$top/build-tsan"; shift ;;
+  --help | -h) echo "usage: $0 [--sanitize | --tsan] [ctest arguments...]" >&2; exit 2 ;;
 esac
 
 if [[ -n $sanitizer ]]; then
   bash "$top/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DYOMIRA_SANITIZE="$sanitizer"
-  export QT_QPA_PLATFORM=offscreen
   # Tests start helper programs after their pool threads ran: the child only calls exec.
   export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp die_after_fork=0 ${TSAN_OPTIONS:-}"
-  runtime=$(mktemp -d)
-  trap 'rm -rf "$runtime"' EXIT
-  export XDG_RUNTIME_DIR="$runtime"
-  ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
-    -L '^(engine|realdata)$'
-  exit
+else
+  bash "$top/scripts/setup.sh" "$build"
+  bash "$top/scripts/include-arrows.sh" >/dev/null # no include runs upward between src folders
 fi
-
-build="$top/build"
-bash "$top/scripts/setup.sh" "$build"
-bash "$top/scripts/include-arrows.sh" >/dev/null # no include runs upward between src folders
 
 export QTWEBENGINE_DISABLE_SANDBOX=1
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+  ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"

@@ -240,8 +240,9 @@ TEST(GramIndex, ACheckBegunEarlyAnswersAsTheCheckOfTheFirstCall)
     std::string garbled = intact;
     garbled[garbled.size() / 2] ^= 0x04;
     for (const bool sound : { true, false }) {
-        writeFile(made.path, sound ? intact : garbled);
         for (const auto pause : { std::chrono::milliseconds(0), GramIndex::kCheckPause }) {
+            // A dropped check that ended first removed a garbled file.
+            writeFile(made.path, sound ? intact : garbled);
             GramIndex dropped;
             ASSERT_TRUE(dropped.open(made.path, stamp));
             dropped.checkSoon(pause);

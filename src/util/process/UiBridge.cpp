@@ -1,5 +1,6 @@
 #include "util/process/UiBridge.h"
 
+#include <atomic>
 #include <functional>
 
 #include <QCoreApplication>
@@ -45,7 +46,22 @@ void runOnMainThreadBlocking(const std::function<void()>& work)
         work();
         return;
     }
-    QMetaObject::invokeMethod(application, work, Qt::BlockingQueuedConnection);
+    // Qt hands the call over and waits for it through futexes that ThreadSanitizer cannot
+    // see: the stage publishes the caller's data to the main thread and the work's back.
+    enum Stage { Posted, Done };
+    std::atomic<Stage> stage;
+    stage.store(Posted, std::memory_order_release);
+    const bool called = QMetaObject::invokeMethod(
+        application,
+        [&] {
+            if (stage.load(std::memory_order_acquire) != Posted)
+                return;
+            work();
+            stage.store(Done, std::memory_order_release);
+        },
+        Qt::BlockingQueuedConnection);
+    if (!called || stage.load(std::memory_order_acquire) != Done)
+        qCWarning(lcUiBridge) << "A call to the main thread was not made";
 }
 
 int runAlert(const AlertRequest& alert)
