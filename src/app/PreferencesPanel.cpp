@@ -598,7 +598,8 @@ void PreferencesPanel::showSample()
         return;
     CStyleTextHandler scrap(256, 10);
     fillPreferenceSample(scrap, gSpeechPart, gRomaji);
-    mTextSample->setDefaultFont(textFont());
+    // The sample shares the article's tag; storing its font would pin the article's.
+    mTextSample->setShownFont(textFont());
     mTextSample->setScrap(scrap);
     QFont kanji = kanjiFont();
     kanji.setPointSize(std::clamp<int>(gKanjiSize, 20, 96));
