@@ -263,7 +263,8 @@ MainMenu::MainMenu()
             }
         }
         if (spec.tag == kWindowMenuTag) {
-            QMenu* developer = menu->addMenu(QStringLiteral("Developer"));
+            QMenu* developer
+                = menu->addMenu(QString::fromUtf8(QT_TRANSLATE_NOOP("Yomira", "Developer")));
             developer->menuAction()->setData(kDeveloperMenuTag);
             developer->menuAction()->setVisible(developerToolsEnabled());
             for (const Item& item : kDeveloperItems)
@@ -331,7 +332,7 @@ QAction* MainMenu::makeEdictListsMenu(QMenu* parent)
 {
     // The items' titles are what the command reads: a mark's word list, or "list" for the
     // kanji sub-lists; they stay English like the marks themselves.
-    auto* lists = new QMenu(QStringLiteral("EDICT Word Lists"), parent);
+    auto* lists = new QMenu(yomiraText(QT_TRANSLATE_NOOP("Yomira", "EDICT Word Lists")), parent);
     for (const char* title : edictWordListTitles())
         lists->addAction(QString::fromLatin1(title));
     lists->addSeparator();
