@@ -3982,6 +3982,10 @@ Check your internet connection and/or try again later.</source>
         <translation>覚えた</translation>
     </message>
     <message>
+        <source>learned</source>
+        <translation>習得済み</translation>
+    </message>
+    <message>
         <location filename="../../src/mainwindow/JLPTPage.cpp" line="156"/>
         <source>Mark the word learned and go on</source>
         <translation>この単語を覚えたことにして次へ</translation>

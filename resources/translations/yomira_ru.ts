@@ -3992,6 +3992,10 @@ Check your internet connection and/or try again later.</source>
         <translation>Выучено</translation>
     </message>
     <message>
+        <source>learned</source>
+        <translation>выучено</translation>
+    </message>
+    <message>
         <location filename="../../src/mainwindow/JLPTPage.cpp" line="156"/>
         <source>Mark the word learned and go on</source>
         <translation>Отметить слово выученным и перейти дальше</translation>
