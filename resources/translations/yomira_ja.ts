@@ -1980,6 +1980,14 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <translation>選択部分を検索に使用</translation>
     </message>
     <message>
+        <source>Edit Mode</source>
+        <translation>編集モード</translation>
+    </message>
+    <message>
+        <source>Headword Mode</source>
+        <translation>見出し語モード</translation>
+    </message>
+    <message>
         <location filename="../../src/app/MainMenu.cpp" line="105"/>
         <source>Preferences...</source>
         <translation>環境設定...</translation>
@@ -2130,6 +2138,10 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <translation>ローマ字をひらがなに</translation>
     </message>
     <message>
+        <source>EDICT Word Lists</source>
+        <translation>EDICT 単語リスト</translation>
+    </message>
+    <message>
         <location filename="../../src/app/MainMenu.cpp" line="194"/>
         <source>Display</source>
         <translation>表示</translation>
@@ -2199,6 +2211,10 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <location filename="../../src/app/MainMenu.cpp" line="199"/>
         <source>Window</source>
         <translation>ウインドウ</translation>
+    </message>
+    <message>
+        <source>Developer</source>
+        <translation>開発者</translation>
     </message>
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="169"/>
@@ -2706,6 +2722,14 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <location filename="../../src/app/PreferencesPanel.cpp" line="262"/>
         <source>Kanji Font...</source>
         <translation>漢字のフォント...</translation>
+    </message>
+    <message>
+        <source>Text font: %1 %2</source>
+        <translation>テキストのフォント: %1 %2</translation>
+    </message>
+    <message>
+        <source>Kanji font: %1 %2</source>
+        <translation>漢字のフォント: %1 %2</translation>
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="302"/>
@@ -3956,6 +3980,10 @@ Check your internet connection and/or try again later.</source>
         <location filename="../../src/mainwindow/JLPTPage.cpp" line="154"/>
         <source>Learned</source>
         <translation>覚えた</translation>
+    </message>
+    <message>
+        <source>learned</source>
+        <translation>習得済み</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/JLPTPage.cpp" line="156"/>

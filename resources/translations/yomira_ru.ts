@@ -1990,6 +1990,14 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <translation>Искать выделенное</translation>
     </message>
     <message>
+        <source>Edit Mode</source>
+        <translation>Режим правки</translation>
+    </message>
+    <message>
+        <source>Headword Mode</source>
+        <translation>Режим заголовков</translation>
+    </message>
+    <message>
         <location filename="../../src/app/MainMenu.cpp" line="105"/>
         <source>Preferences...</source>
         <translation>Настройки...</translation>
@@ -2140,6 +2148,10 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <translation>Ромадзи в хирагану</translation>
     </message>
     <message>
+        <source>EDICT Word Lists</source>
+        <translation>Списки слов EDICT</translation>
+    </message>
+    <message>
         <location filename="../../src/app/MainMenu.cpp" line="194"/>
         <source>Display</source>
         <translation>Вид</translation>
@@ -2209,6 +2221,10 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <location filename="../../src/app/MainMenu.cpp" line="199"/>
         <source>Window</source>
         <translation>Окно</translation>
+    </message>
+    <message>
+        <source>Developer</source>
+        <translation>Разработчик</translation>
     </message>
     <message>
         <location filename="../../src/app/MainMenu.cpp" line="169"/>
@@ -2716,6 +2732,14 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <location filename="../../src/app/PreferencesPanel.cpp" line="262"/>
         <source>Kanji Font...</source>
         <translation>Шрифт кандзи...</translation>
+    </message>
+    <message>
+        <source>Text font: %1 %2</source>
+        <translation>Шрифт текста: %1 %2</translation>
+    </message>
+    <message>
+        <source>Kanji font: %1 %2</source>
+        <translation>Шрифт кандзи: %1 %2</translation>
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="302"/>
@@ -3966,6 +3990,10 @@ Check your internet connection and/or try again later.</source>
         <location filename="../../src/mainwindow/JLPTPage.cpp" line="154"/>
         <source>Learned</source>
         <translation>Выучено</translation>
+    </message>
+    <message>
+        <source>learned</source>
+        <translation>выучено</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/JLPTPage.cpp" line="156"/>

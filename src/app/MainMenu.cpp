@@ -1,11 +1,13 @@
 #include "app/MainMenu.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -226,6 +228,55 @@ bool sendToResponder(const QAction* item)
     return static_cast<bool>(action);
 }
 
+// Our items into a window's own menu of the same title.
+void mergeInto(QMenu& own, const QMenu& ours, const std::function<QString(QString)>& plain)
+{
+    // The items go in our order, the window's own standing for ours of the same title; an item
+    // only the window has follows the item it followed there ("Revert to Saved" after "Save
+    // As...").
+    const auto matchOf = [&ours, &plain](const QAction* item) -> QAction* {
+        const QString title = plain(item->text());
+        for (QAction* candidate : ours.actions()) {
+            if (!candidate->isSeparator()
+                && (title == plain(candidate->text())
+                    || title == candidate->property(kEnglishTitle).toString()))
+                return candidate;
+        }
+        return nullptr;
+    };
+    const QList<QAction*> owned = own.actions();
+    QHash<const QAction*, QAction*> standsFor;
+    QHash<const QAction*, QList<QAction*>> followers;
+    QList<QAction*> leading;
+    const QAction* previous = nullptr;
+    for (QAction* item : owned) {
+        if (item->isSeparator())
+            continue;
+        if (const QAction* match = matchOf(item)) {
+            standsFor.insert(match, item);
+            previous = item;
+        } else {
+            (previous ? followers[previous] : leading).append(item);
+        }
+    }
+    for (QAction* item : owned)
+        own.removeAction(item);
+    own.addActions(leading);
+    bool separated = leading.isEmpty();
+    for (QAction* item : ours.actions()) {
+        if (item->isSeparator()) {
+            if (!separated)
+                own.addSeparator();
+            separated = true;
+            continue;
+        }
+        QAction* shown = standsFor.value(item, item);
+        own.addAction(shown);
+        own.addActions(followers.value(shown));
+        separated = false;
+    }
+}
+
 } // namespace
 
 MainMenu::MainMenu()
@@ -263,7 +314,8 @@ MainMenu::MainMenu()
             }
         }
         if (spec.tag == kWindowMenuTag) {
-            QMenu* developer = menu->addMenu(QStringLiteral("Developer"));
+            QMenu* developer
+                = menu->addMenu(QString::fromUtf8(QT_TRANSLATE_NOOP("Yomira", "Developer")));
             developer->menuAction()->setData(kDeveloperMenuTag);
             developer->menuAction()->setVisible(developerToolsEnabled());
             for (const Item& item : kDeveloperItems)
@@ -331,7 +383,7 @@ QAction* MainMenu::makeEdictListsMenu(QMenu* parent)
 {
     // The items' titles are what the command reads: a mark's word list, or "list" for the
     // kanji sub-lists; they stay English like the marks themselves.
-    auto* lists = new QMenu(QStringLiteral("EDICT Word Lists"), parent);
+    auto* lists = new QMenu(yomiraText(QT_TRANSLATE_NOOP("Yomira", "EDICT Word Lists")), parent);
     for (const char* title : edictWordListTitles())
         lists->addAction(QString::fromLatin1(title));
     lists->addSeparator();
@@ -384,16 +436,7 @@ void MainMenu::installIn(QMenuBar* bar) const
         // A window with a menu of its own of that title keeps it, in the user's language, and
         // gets the items it lacks.
         own->setTitle(menu->title());
-        QStringList present;
-        for (const QAction* item : own->actions())
-            present << plain(item->text());
-        own->addSeparator();
-        for (QAction* item : menu->actions()) {
-            const QString english = item->property(kEnglishTitle).toString();
-            if (!item->isSeparator() && !present.contains(plain(item->text()))
-                && !present.contains(english))
-                own->addAction(item);
-        }
+        mergeInto(*own, *menu, plain);
     }
 }
 

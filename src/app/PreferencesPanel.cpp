@@ -598,7 +598,8 @@ void PreferencesPanel::showSample()
         return;
     CStyleTextHandler scrap(256, 10);
     fillPreferenceSample(scrap, gSpeechPart, gRomaji);
-    mTextSample->setDefaultFont(textFont());
+    // The sample shares the article's tag; storing its font would pin the article's.
+    mTextSample->setShownFont(textFont());
     mTextSample->setScrap(scrap);
     QFont kanji = kanjiFont();
     kanji.setPointSize(std::clamp<int>(gKanjiSize, 20, 96));
@@ -617,8 +618,10 @@ void PreferencesPanel::commitFonts()
         gKanjiSize = static_cast<int16_t>(kanji.pointSizeF());
     if (textual.pointSizeF() > 0)
         gTextSize = static_cast<int16_t>(textual.pointSizeF());
-    mKanjiFontLabel->setText(QStringLiteral("Kanji font: %1 %2").arg(kanji.family()).arg(gKanjiSize));
-    mTextFontLabel->setText(QStringLiteral("Text font: %1 %2").arg(textual.family()).arg(gTextSize));
+    mKanjiFontLabel->setText(
+        text(QT_TRANSLATE_NOOP("Yomira", "Kanji font: %1 %2")).arg(kanji.family()).arg(gKanjiSize));
+    mTextFontLabel->setText(
+        text(QT_TRANSLATE_NOOP("Yomira", "Text font: %1 %2")).arg(textual.family()).arg(gTextSize));
     showSample();
 }
 

@@ -1,5 +1,6 @@
 #include "dictset/DictCenter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -495,22 +496,39 @@ QString DictCenter::wordListLine(const QString& word)
     return word.mid(first, end - first);
 }
 
+namespace {
+
+// The line with its word set off by a TAB, the separator the word-list editor and the study
+// list split at first.
+QByteArray wordListFileLine(QString line)
+{
+    if (!line.contains(u'\t')) {
+        const auto blank = std::find_if(line.begin() + 1, line.end(),
+            [](QChar c) { return c == u' ' || c == QChar(0x3000); });
+        if (blank != line.end())
+            *blank = u'\t';
+    }
+    return line.toUtf8() + '\n';
+}
+
+} // namespace
+
 bool DictCenter::stringToWordList(const QString& word)
 {
     const std::string path = wordListFile();
-    const QByteArray text = wordListLine(word).toUtf8();
-    if (path.empty() || text.isEmpty())
+    const QString line = wordListLine(word);
+    if (path.empty() || line.isEmpty())
         return false;
     QByteArray content;
     QFile old(QString::fromStdString(path));
     if (old.exists()) {
         if (!old.open(QIODevice::ReadOnly))
             return false;
-        content = old.readAll();
+        content = old.readAll().replace("\r\n", "\n").replace('\r', '\n');
     }
-    if (!content.isEmpty() && !content.endsWith('\r') && !content.endsWith('\n'))
-        content += '\r';
-    content += text;
+    if (!content.isEmpty() && !content.endsWith('\n'))
+        content += '\n';
+    content += wordListFileLine(line);
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()

@@ -87,9 +87,14 @@ std::optional<QFont> ExtTextView::defaultFont() const
 
 void ExtTextView::setDefaultFont(const QFont& font)
 {
+    setShownFont(font);
+    defaultsSetFontForKey(font, fontKey());
+}
+
+void ExtTextView::setShownFont(const QFont& font)
+{
     mFont = font;
     mFontRead = true;
-    defaultsSetFontForKey(font, fontKey());
 }
 
 double ExtTextView::defaultLineSpacing() const

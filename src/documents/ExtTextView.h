@@ -60,6 +60,8 @@ public:
     // neither is stored.
     std::optional<QFont> defaultFont() const;
     void setDefaultFont(const QFont& font);
+    // Shows text in the font without storing it: a preview of a font kept elsewhere.
+    void setShownFont(const QFont& font);
 
     // The stored spacing (0 when none); lineSpacing is at least kFuriganaLineSpacing while the
     // view shows furigana.

@@ -127,6 +127,10 @@ void JLPTPage::buildControls()
     mCounter = new QLabel(this);
     mCounter->setObjectName(QStringLiteral("jlptCounter"));
     mCounter->setAlignment(Qt::AlignCenter);
+    mLearnedMark = new QLabel(
+        QStringLiteral("\u2713 ") + yomiraText(QT_TRANSLATE_NOOP("Yomira", "learned")), this);
+    mLearnedMark->setObjectName(QStringLiteral("jlptLearnedMark"));
+    mLearnedMark->hide();
     mSlider = new QSlider(Qt::Horizontal, this);
     mSlider->setObjectName(QStringLiteral("jlptSlider"));
     // The window's Left and Right keys step the list; a focused slider would step it as well.
@@ -184,7 +188,12 @@ void JLPTPage::buildControls()
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(mWord, 2);
-    column->addWidget(mCounter);
+    auto* counterRow = new QHBoxLayout;
+    counterRow->addStretch(1);
+    counterRow->addWidget(mCounter);
+    counterRow->addWidget(mLearnedMark);
+    counterRow->addStretch(1);
+    column->addLayout(counterRow);
     column->addLayout(stepRow);
     column->addWidget(mText, 3);
     column->addLayout(controls);
@@ -263,6 +272,9 @@ void JLPTPage::jlptSetLearned()
 {
     const ListHold hold(*this);
     mList.MarkCurrentLearned(true);
+    // "Mark the word learned and go on": with learned words hidden the list moved on already.
+    if (!mHideLearnedButton->isChecked())
+        mList.Move(1);
     showJLPT(false);
 }
 
@@ -270,6 +282,13 @@ void JLPTPage::jlptClearLearned()
 {
     const ListHold hold(*this);
     mList.ClearMarks();
+    showCounter(mList.Position());
+}
+
+void JLPTPage::showCounter(int64_t position)
+{
+    mCounter->setText(counterText(position));
+    mLearnedMark->setVisible(mList.LineCount() > 0 && mList.LearnedMark(mList.CurrentWord()));
 }
 
 void JLPTPage::jlptFind(const QString& word)
@@ -421,7 +440,7 @@ void JLPTPage::showJLPT(bool hint)
         const QSignalBlocker quiet(mSlider);
         mSlider->setValue(static_cast<int>(position));
     }
-    mCounter->setText(counterText(position));
+    showCounter(position);
     mWord->setText(word);
     if (hint || !defaultsBoolForKey(kTestKey))
         mText->setAttributedString(*detailsDocument(details));

@@ -57,6 +57,8 @@ public:
     QSlider* jlptSlider() const { return mSlider; }
     QLabel* jlptWord() const { return mWord; }
     QLabel* jlptCounter() const { return mCounter; }
+    // Shown beside the counter while the word on show is marked learned.
+    QLabel* learnedMark() const { return mLearnedMark; }
     MyTextView* jlptText() const { return mText; }
     QCheckBox* jlptTestBox() const { return mTestBox; }
     QPushButton* jlptHintButton() const { return mHintButton; }
@@ -133,6 +135,8 @@ private:
     void showListSelection();
     // The counter of position p: "r of u" among the unlearned, "p of c", or "p [w] of c".
     QString counterText(int64_t position) const;
+    // The counter and the learned mark of the word at the position.
+    void showCounter(int64_t position);
     // Why the list shows nothing, for the status line.
     QString emptyListStatus() const;
     // The recording of the entry shown loaded, else the sound let go: whether there is one.
@@ -163,6 +167,7 @@ private:
     QSlider* mSlider = nullptr;
     QLabel* mWord = nullptr;
     QLabel* mCounter = nullptr;
+    QLabel* mLearnedMark = nullptr;
     MyTextView* mText = nullptr;
     QCheckBox* mTestBox = nullptr;
     QPushButton* mHintButton = nullptr;

@@ -34,6 +34,20 @@ std::optional<QString> lookupWord(const QString& text)
     return text;
 }
 
+QString refusalReason(const QString& text)
+{
+    if (lookupWord(text))
+        return {};
+    if (text.isEmpty())
+        return QCoreApplication::translate("YomiraLookup",
+            "nothing is selected: select a word, or give it as the argument or with --stdin");
+    return QCoreApplication::translate("YomiraLookup",
+        "the selection is no word to look up: it must hold a letter and be at most %1 "
+        "characters (%2 bytes) long")
+        .arg(kMaxUnits)
+        .arg(kMaxBytes);
+}
+
 QString searchTitle(const QString& word)
 {
     return QCoreApplication::translate("YomiraLookup", "Search in Yomira: %1").arg(word);

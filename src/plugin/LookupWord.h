@@ -15,5 +15,9 @@ bool IsUDelimiter(char16_t unit);
 // UTF-16 units long or is not 2 to 63 bytes in UTF-8.
 std::optional<QString> lookupWord(const QString& text);
 
+// Why lookupWord refuses the text, translated, for the user who asked from a terminal: "nothing
+// is selected" for an empty text; empty for a text it takes.
+QString refusalReason(const QString& text);
+
 // "Search in Yomira: <word>", translated.
 QString searchTitle(const QString& word);

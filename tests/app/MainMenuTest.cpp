@@ -1,5 +1,7 @@
 #include "app/MainMenu.h"
 
+#include <string_view>
+
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -190,13 +192,38 @@ TEST(MainMenuTest, AWindowsOwnMenuOfTheSameTitleGetsTheItemsItLacks)
     ASSERT_EQ(bar.actions().size(), static_cast<qsizetype>(menu.menus().size()));
     EXPECT_EQ(own->title(), menu.menus()[0]->title());
     const QStringList items = titles(own);
-    EXPECT_EQ(items.mid(0, 4), (QStringList { "&Save", "Revert to Saved", "Print…", "-" }));
+    // Ours in our order, the window's own in the places of ours, its own only after its
+    // predecessor there.
+    EXPECT_EQ(items.first(), menu.item(MenuCommand::NewDocument)->text());
+    EXPECT_EQ(items.indexOf("Revert to Saved"), items.indexOf("&Save") + 1);
+    EXPECT_LT(items.indexOf(menu.item(MenuCommand::PerformClose)->text()), items.indexOf("&Save"));
+    EXPECT_EQ(items.indexOf("Print…") + 2, items.indexOf(menu.item(MenuCommand::Terminate)->text()));
     EXPECT_TRUE(items.contains(menu.item(MenuCommand::Transcode)->text()));
     EXPECT_TRUE(items.contains(menu.item(MenuCommand::Terminate)->text()));
     // The window's own Save stands for ours, in any language.
     EXPECT_FALSE(items.contains(menu.item(MenuCommand::SaveDocument)->text()));
     // Its "Print…" stands for our "Print...", though one is written with an ellipsis.
     EXPECT_FALSE(items.contains(menu.item(MenuCommand::PrintDocument)->text()));
+}
+
+// A document window's File menu, merged, reads as a desktop's File menu does.
+TEST(MainMenuTest, ADocumentWindowsFileMenuKeepsTheUsualOrder)
+{
+    MainMenu menu;
+    QMenuBar bar;
+    QMenu* own = bar.addMenu(QStringLiteral("&File"));
+    for (const char* title : { "&Save", "Save &As...", "Revert to Saved", "-", "&Print...", "-",
+             "&Close" }) {
+        if (title == std::string_view("-"))
+            own->addSeparator();
+        else
+            own->addAction(QString::fromLatin1(title));
+    }
+    menu.installIn(&bar);
+    EXPECT_EQ(titles(own),
+        (QStringList { "New", "Open...", "Open Location", "-", "&Close", "Close All", "&Save",
+            "Save &As...", "Revert to Saved", "-", "Install Dictionary...", "Convert Text File...",
+            "Get Info", "-", "&Print...", "-", "Quit" }));
 }
 
 // A command is named by its value, so a misspelt one does not build; each has one item whose

@@ -1,12 +1,18 @@
 #include "app/PreferencesPanel.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkCookie>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -118,6 +124,85 @@ TEST_F(PreferencesPanelTest, FieldsTabsAndFontsWriteTheirSettings)
     QTextCursor cursor(panel.textSample()->document());
     cursor.setPosition(2);
     EXPECT_EQ(cursor.charFormat().font().family(), u"DejaVu Serif"_s) << "the sample at once";
+}
+
+// Every stored value as text, for comparing the settings before and after an action.
+std::map<std::string, std::string> storedSettings()
+{
+    QSettings settings = userSettings();
+    std::map<std::string, std::string> all;
+    for (const QString& key : settings.allKeys()) {
+        const QVariant value = settings.value(key);
+        all[key.toStdString()] = value.typeId() == QMetaType::QByteArray
+            ? value.toByteArray().toHex().toStdString()
+            : value.toString().toStdString();
+    }
+    return all;
+}
+
+TEST_F(PreferencesPanelTest, OpeningTheWindowChangesNoSettingAndAFontReadsBackAsChosen)
+{
+    PrefController().applyStoredDefaults();
+    MyTextView results; // the word page's article, whose font the sample must not take over
+    CStyleTextHandler scrap(256, 10);
+    fillPreferenceSample(scrap, 4, 1);
+    results.setScrap(scrap);
+    std::map<std::string, std::string> before = storedSettings();
+    {
+        PreferencesPanel panel;
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        for (int tab = 0; tab < panel.tabWidget()->count(); ++tab)
+            panel.tabWidget()->setCurrentIndex(tab);
+    }
+    std::map<std::string, std::string> after = storedSettings();
+    // Which tab was last on show is what the window keeps.
+    before.erase("preferences:selectedTab");
+    after.erase("preferences:selectedTab");
+    // A missing choice may be stored with the value it stood for; nothing stored changes, and
+    // no view takes a font of its own.
+    std::vector<std::string> changed;
+    for (const auto& [key, value] : after) {
+        if (before.contains(key) ? before.at(key) != value : key.starts_with("text_font_"))
+            changed.push_back(key + " = " + value);
+    }
+    for (const auto& [key, value] : before) {
+        if (!after.contains(key))
+            changed.push_back(key + " removed");
+    }
+    EXPECT_EQ(changed, std::vector<std::string> {});
+
+    const struct {
+        const char* family;
+        const char* style;
+        int points;
+        QFont::Weight weight;
+        bool italic;
+    } fonts[] = { { "DejaVu Sans", "Book", 12, QFont::Normal, false },
+        { "DejaVu Serif", "Bold", 19, QFont::Bold, false },
+        { "DejaVu Sans", "Oblique", 14, QFont::Normal, true },
+        { "DejaVu Sans Mono", "Bold Oblique", 10, QFont::Bold, true },
+        { "DejaVu Sans", "Book", 13, QFont::Normal, false } };
+    PreferencesPanel panel;
+    for (const auto& c : fonts) {
+        // The font dialog names the face by its style.
+        QFont chosen = QFontDatabase::font(QString::fromLatin1(c.family), QString::fromLatin1(c.style), c.points);
+        panel.changeTextFont(chosen);
+        QFont kanji = chosen;
+        kanji.setPointSize(c.points + 20);
+        panel.changeKanjiFont(kanji);
+        for (const QFont& stored : { textFont(), kanjiFont() }) {
+            EXPECT_EQ(stored.family(), chosen.family()) << c.family;
+            EXPECT_EQ(QFontInfo(stored).weight(), c.weight) << c.family << c.points;
+            EXPECT_EQ(QFontInfo(stored).italic(), c.italic) << c.family << c.points;
+        }
+        EXPECT_EQ(textFont().pointSize(), c.points);
+        EXPECT_EQ(kanjiFont().pointSize(), c.points + 20);
+        const std::map<std::string, std::string> stored = storedSettings();
+        PreferencesPanel reopened;
+        EXPECT_EQ(storedSettings(), stored) << "reopened on " << c.family << c.points;
+        EXPECT_EQ(QFontInfo(textFont()).italic(), c.italic) << c.family << c.points;
+    }
 }
 
 // The main window keeps its tab bar for 0 and shows the toolbar of pages for any other value.

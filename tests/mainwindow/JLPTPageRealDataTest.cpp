@@ -184,10 +184,11 @@ TEST_F(JLPTPageRealData, RandomOrderAndHiddenLearnedWordsChangeTheCounter)
     JLPTPage& page = wordListPage(main);
     chooseList(page, kListFourItem);
 
-    // The first two words learned: with hide-learned the count leaves them out.
+    // The first two words learned (each click goes on to the next word): with hide-learned the
+    // count leaves them out.
     page.learnedButton()->click();
-    page.jlptNext();
     page.learnedButton()->click();
+    page.jlptPrev();
     EXPECT_EQ(counter(page), u"2 of 718"_s);
     page.jlptHideLearnenButton()->click();
     ASSERT_TRUE(page.jlptHideLearnenButton()->isChecked());

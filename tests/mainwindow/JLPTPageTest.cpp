@@ -136,6 +136,29 @@ TEST_F(JLPTPageTest, JLPTPageShowsTheCounterWordAndDetailsOfEachListState)
     }
 }
 
+// "Learned" does what its tooltip says: it marks the word and goes on; the counter and the mark
+// follow every change of the marks at once.
+TEST_F(JLPTPageTest, LearnedMarksTheWordAndGoesOnAndClearingShowsAtOnce)
+{
+    JLPTPage& page = openPage();
+    page.jlptLoad(kLevel4Item);
+    ASSERT_EQ(counter(), u"1 of 90"_s);
+    EXPECT_FALSE(page.learnedMark()->isVisibleTo(&page));
+    page.learnedButton()->click();
+    EXPECT_EQ(counter(), u"2 of 90"_s);
+    EXPECT_EQ(word(), u"高1い"_s);
+    EXPECT_FALSE(page.learnedMark()->isVisibleTo(&page));
+    page.jlptPrev();
+    EXPECT_EQ(word(), u"食べる"_s);
+    EXPECT_TRUE(page.learnedMark()->isVisibleTo(&page)) << "the learned word shows its mark";
+
+    page.jlptHideLearnenButton()->click();
+    EXPECT_EQ(counter(), u"1 of 89"_s);
+    page.clearLearnedButton()->click();
+    EXPECT_EQ(counter(), u"2 of 90"_s) << "the counter follows at once";
+    EXPECT_FALSE(page.learnedMark()->isVisibleTo(&page));
+}
+
 TEST_F(JLPTPageTest, JLPTPageRandomOrderShowsTheWordNumberInBrackets)
 {
     JLPTPage& page = openPage();

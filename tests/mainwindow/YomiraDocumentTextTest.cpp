@@ -255,18 +255,18 @@ protected:
 TEST_F(WordListLines, ALineJoinsTheListOnItsOwnLineAndTheJlptPageShowsIt)
 {
     EXPECT_TRUE(main.stringToWordList(u" \t猫\n"_s));
-    EXPECT_EQ(readFile(list), "猫") << "the bare line, no line end";
+    EXPECT_EQ(readFile(list), "猫\n") << "the line and its line end";
     EXPECT_EQ(status(), u"Line is successfully added to wordList <猫>"_s);
     keepLook(*main.window(), "main-word-list-line-added.png");
     EXPECT_TRUE(main.stringToWordList(u"犬"_s));
-    EXPECT_EQ(readFile(list), "猫\r犬") << "a carriage return, then the line";
+    EXPECT_EQ(readFile(list), "猫\n犬\n") << "each line ends in LF, as the word-list editor reads";
     const QString path = QString::fromStdString(list.string());
     EXPECT_EQ(shownLists(), QStringList({ path, path }));
 
     // Nothing to add: no change, no message.
     main.browserPane().setStatus(QString());
     EXPECT_FALSE(main.stringToWordList(u" \r\n"_s));
-    EXPECT_EQ(readFile(list), "猫\r犬");
+    EXPECT_EQ(readFile(list), "猫\n犬\n");
     EXPECT_EQ(status(), QString());
     EXPECT_EQ(shownLists().size(), 2);
 }

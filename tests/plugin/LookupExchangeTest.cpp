@@ -124,6 +124,29 @@ protected:
 
 } // namespace
 
+// A word refused before anything is sent: exit status 2 and the reason on standard error.
+TEST_F(LookupExchange, ARefusedSelectionExitsWithTwoAndSaysWhyOnStandardError)
+{
+    const struct {
+        QStringList arguments;
+        const char* said;
+    } cases[] = {
+        { {}, "yomira-lookup: nothing is selected" }, // an empty clipboard
+        { { QString() }, "yomira-lookup: nothing is selected" },
+        { { QStringLiteral(" ,") }, "yomira-lookup: the selection is no word to look up" },
+    };
+    for (const auto& c : cases) {
+        QProcess lookup;
+        lookup.setProcessEnvironment(environment());
+        lookup.start(QStringLiteral(YOMIRA_LOOKUP_PROGRAM), c.arguments);
+        ASSERT_TRUE(lookup.waitForFinished(20000));
+        EXPECT_EQ(lookup.exitCode(), 2) << c.said;
+        EXPECT_TRUE(QString::fromUtf8(lookup.readAllStandardError()).contains(QLatin1String(c.said)))
+            << c.said;
+        EXPECT_TRUE(calls().isEmpty()) << c.said;
+    }
+}
+
 TEST_F(LookupExchange, ShowsTheResultsInAPopupTitledWithTheWordAndClosesOnEscape)
 {
     startApplication();

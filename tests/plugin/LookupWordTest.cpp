@@ -51,6 +51,23 @@ TEST(LookupWord, DelimitersAreAsciiPunctuationControlsAndTheAcuteAccent)
         EXPECT_FALSE(IsUDelimiter(unit)) << int(unit);
 }
 
+TEST(LookupWord, ARefusedSelectionSaysWhy)
+{
+    const struct {
+        QString text;
+        const char* reason;
+    } cases[] = {
+        { QString(), "nothing is selected" },
+        { QStringLiteral("  ,"), "no word to look up" },
+        { QString(32, u'a'), "at most 31 characters" },
+        { QStringLiteral("日本"), "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(c.reason[0] ? refusalReason(c.text).contains(QLatin1String(c.reason))
+                                : refusalReason(c.text).isEmpty())
+            << c.text.toStdString() << ": " << refusalReason(c.text).toStdString();
+}
+
 TEST(LookupWord, TitleNamesTheWord)
 {
     EXPECT_EQ(searchTitle(QStringLiteral("日本")), QStringLiteral("Search in Yomira: 日本"));

@@ -156,6 +156,11 @@ void HandWriter::setStandAlone(bool standAlone)
 void HandWriter::setResultTextField(QLineEdit* field)
 {
     mResultTextField = field;
+    if (!field)
+        return;
+    QFont font = field->font();
+    font.setPixelSize(kCandidatePixelSize);
+    field->setFont(font);
 }
 
 // --- State ---
@@ -192,6 +197,10 @@ HwPoint HandWriter::penPoint(const QPointF& position) const
 
 void HandWriter::clear()
 {
+    mTimer.stop();
+    mCurrentKanji.clear();
+    if (mResultTextField)
+        mResultTextField->clear();
     strokeContextClear(*mHandDrawing);
     updateStrokeInfo();
     refresh();

@@ -50,6 +50,8 @@ public:
     // Seconds from a pen-up to the automatic recognition.
     static constexpr int kRecognitionDelayMs = 2000;
     static constexpr int kShownCandidates = 8;
+    // The candidates are kanji to tell apart at a glance: drawn this many pixels high.
+    static constexpr int kCandidatePixelSize = 24;
     static constexpr int kSearchListSize = 10;
     inline static const QString kLastDrawingKey = QStringLiteral("lastHWKanji");
     // The object name of the stroke-count label in the top-right corner.
@@ -64,14 +66,14 @@ public:
     // Stand-alone pads do not remember their drawings.
     void setStandAlone(bool standAlone);
     bool isStandAlone() const { return mStandAlone; }
-    // The field showing the candidates; not owned.
+    // The field showing the candidates, in kanji of kCandidatePixelSize; not owned.
     void setResultTextField(QLineEdit* field);
 
     // --- Actions ---
     // Recognises the drawing, shows the candidates and hands them to the main window; cancels
     // a pending automatic run.
     void search();
-    // Erases the drawing; the candidates shown stay.
+    // Erases the drawing and the candidates it gave.
     void clear();
     void eraseLastStroke();
     // Appends the best candidate of the last search to the result field.

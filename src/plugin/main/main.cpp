@@ -105,8 +105,13 @@ int main(int argc, char** argv)
     else
         text = arguments.constFirst();
     const std::optional<QString> word = text ? lookupWord(*text) : std::nullopt;
-    if (!word)
+    if (!word) {
+        const QString reason = text ? refusalReason(*text)
+                                    : QCoreApplication::translate(
+                                        "YomiraLookup", "standard input is not UTF-8 text");
+        std::fprintf(stderr, "yomira-lookup: %s\n", qUtf8Printable(reason));
         return kExitNoWord;
+    }
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {

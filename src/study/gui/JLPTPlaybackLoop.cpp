@@ -81,6 +81,7 @@ void JLPTPlaybackLoop::handlePlaying(bool moveFirst)
         mPlaying = false;
         mTimer->cancel();
         emit playingChanged(false);
+        emit stoppedWithoutRecording();
     }
     emit positionShown(position);
 }

@@ -64,6 +64,8 @@ signals:
     // The entry at this position is the one playing (or, without a recording, where the
     // playback stopped).
     void positionShown(int64_t position);
+    // The playback stopped at an entry without a recording.
+    void stoppedWithoutRecording();
 
 private:
     void recordingFinished();

@@ -13,6 +13,7 @@
 #include <QTableView>
 
 #include "study/gui/JLPTPlayerTableModel.h"
+#include "study/jlpt/JLPTResources.h"
 #include "util/process/Defaults.h"
 
 namespace {
@@ -48,6 +49,11 @@ JLPTPlayer::JLPTPlayer(JLPTPlayerList& list, std::unique_ptr<RecordingPlayer> pl
 
     connect(&mPlayback, &JLPTPlaybackLoop::playingChanged, this, &JLPTPlayer::showPlaying);
     connect(&mPlayback, &JLPTPlaybackLoop::positionShown, this, &JLPTPlayer::showPosition);
+    connect(&mPlayback, &JLPTPlaybackLoop::stoppedWithoutRecording, this, [this] {
+        mNote->setText(jlptRecordingsNote());
+        mNote->show();
+        placeChildren();
+    });
     resize(520, 420);
 }
 
@@ -96,6 +102,13 @@ void JLPTPlayer::buildBar()
     layout->addWidget(new QLabel(tr("Block:"), mBar));
     layout->addWidget(mListSizeField);
     layout->addWidget(mFilterField, 1);
+
+    // Under the bar while the playback stopped for want of a recording.
+    mNote = new QLabel(this);
+    mNote->setObjectName(QStringLiteral("playerNote"));
+    mNote->setWordWrap(true);
+    mNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    mNote->hide();
 }
 
 void JLPTPlayer::createTable()
@@ -179,9 +192,20 @@ void JLPTPlayer::closeEvent(QCloseEvent* event)
 void JLPTPlayer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+void JLPTPlayer::placeChildren()
+{
     const int barHeight = mBar->sizeHint().height();
     mBar->setGeometry(0, 0, width(), barHeight);
-    tableForRect(QRect(0, barHeight, width(), std::max(1, height() - barHeight)));
+    int top = barHeight;
+    if (!mNote->isHidden()) {
+        const int noteHeight = mNote->heightForWidth(width() - 8);
+        mNote->setGeometry(4, top, width() - 8, noteHeight);
+        top += noteHeight;
+    }
+    tableForRect(QRect(0, top, width(), std::max(1, height() - top)));
 }
 
 void JLPTPlayer::showPosition(int64_t position)
@@ -199,5 +223,9 @@ void JLPTPlayer::showPosition(int64_t position)
 
 void JLPTPlayer::showPlaying(bool playing)
 {
+    if (playing && !mNote->isHidden()) {
+        mNote->hide();
+        placeChildren();
+    }
     mPlayButton->setText(playing ? tr("Stop") : tr("Play"));
 }

@@ -13,6 +13,7 @@
 #include "study/gui/JLPTPlaybackLoop.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -66,6 +67,8 @@ private:
     void createTable();
     void showPosition(int64_t position);
     void showPlaying(bool playing);
+    // The bar on top, the note under it while shown, the table below.
+    void placeChildren();
 
     JLPTPlayerList& mList;
     JLPTPlaybackLoop mPlayback;
@@ -79,6 +82,7 @@ private:
     QSpinBox* mIntervalField = nullptr;
     QSpinBox* mListSizeField = nullptr;
     QLineEdit* mFilterField = nullptr;
+    QLabel* mNote = nullptr;
     QTableView* mTable = nullptr;
     JLPTPlayerTableModel* mModel = nullptr;
 };

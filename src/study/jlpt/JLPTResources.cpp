@@ -1,5 +1,6 @@
 #include "study/jlpt/JLPTResources.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "util/files/DataFolder.h"
@@ -16,4 +17,12 @@ std::string jlptFilesFolder()
 std::string jlptAudioFolder()
 {
     return dataFolderPath("jlpt");
+}
+
+QString jlptRecordingsNote()
+{
+    return QCoreApplication::translate("Yomira",
+        "No JLPT recordings: they go into %1JLPT n/ (n the level). A zip whose name holds "
+        "\"jlptaudio\" is installed with File > Install Dictionary...")
+        .arg(QString::fromStdString(jlptAudioFolder()) + u'/');
 }

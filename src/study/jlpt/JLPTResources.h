@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include <QString>
+
 inline constexpr char kJLPTDataFileName[] = "jlpt_dtc";
 inline constexpr char kJLPTRecordingsFileName[] = "jlpt_je";
 inline constexpr char kJLPTPlainDataFileName[] = "jlpt_dat";
@@ -17,3 +19,6 @@ std::string jlptFilesFolder();
 // The data folder's "jlpt" folder of audio recordings, without a trailing '/'; empty while no
 // data folder is known.
 std::string jlptAudioFolder();
+// Where recordings come from, translated, for a window that has none to play: the folders
+// under jlptAudioFolder and the archive that fills them.
+QString jlptRecordingsNote();

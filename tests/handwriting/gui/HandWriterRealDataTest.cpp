@@ -10,6 +10,7 @@
 #include "kanji/gui/KanjiMapDrawing.h"
 #include "japanese/SjisConversions.h"
 
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -93,6 +94,25 @@ TEST_F(HandWriterRealData, DrawnKanjiAreRecognisedTwoSecondsAfterTheLastStroke)
             keepGrab(padOverResults(pad), "handwriter-sho.png");
         }
     }
+}
+
+TEST_F(HandWriterRealData, ErasingAllTakesTheCandidatesAwayAndCandidatesReadAtAGlance)
+{
+    const ScopedDefault lastDrawing(HandWriter::kLastDrawingKey, QVariant());
+    HandWriter pad;
+    pad.resize(kDataPadWidth, kDataPadHeight);
+    pad.setResultTextField(&results);
+    EXPECT_GE(QFontInfo(results.font()).pixelSize(), 20);
+    drawGestures(pad, gesturesOf(QStringLiteral("川")).second);
+    pad.search();
+    ASSERT_TRUE(results.text().startsWith(u'川')) << results.text().toStdString();
+    auto* eraseAll = pad.findChild<QToolButton*>(QStringLiteral("padButton2"));
+    ASSERT_NE(eraseAll, nullptr);
+    eraseAll->click();
+    EXPECT_EQ(pad.strokeNum(), 0);
+    EXPECT_EQ(results.text(), QString());
+    EXPECT_EQ(pad.currentKanji(), QString());
+    EXPECT_FALSE(pad.recognitionPending());
 }
 
 TEST_F(HandWriterRealData, KanjiWrittenSmallKeepTheirDotsAndAreRecognised)

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
 
@@ -61,6 +62,28 @@ TEST(JLPTPlayerTest, PlaysBlocksStartingOneEarlierAndStopsAtAnEntryWithoutRecord
     EXPECT_EQ(run.buttonText(), u"Play"_s);
     EXPECT_EQ(run.selectedRow(), 1);
     EXPECT_FALSE(run.timer->pending);
+}
+
+TEST(JLPTPlayerTest, PlayWithoutARecordingSaysWhereRecordingsComeFrom)
+{
+    PlayerRun run(3, 10, 4);
+    run.list.silent = { 4 };
+    run.window->resize(520, 420);
+    run.window->show();
+    auto* note = run.window->findChild<QLabel*>(u"playerNote"_s);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
+    run.window->playAction();
+    EXPECT_FALSE(run.window->isPlaying());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(u"jlptaudio"_s)) << note->text().toStdString();
+    EXPECT_GE(run.table().geometry().top(), note->geometry().bottom()) << "the note covers no row";
+    grabWhenAsked(*run.window, u"jlpt-player-no-recording"_s);
+
+    run.list.silent.clear();
+    run.window->playAction();
+    EXPECT_TRUE(run.window->isPlaying());
+    EXPECT_FALSE(note->isVisible());
 }
 
 TEST(JLPTPlayerTest, BlockLengthComesFromTheSettingWithThirtyBelowOne)
