@@ -391,7 +391,8 @@ TEST_F(WordSearchTest, EscapeCancelsTheSearchOfItsOwnWindowOnlyAndNoLaterIndexBu
         },
         30s));
     EXPECT_EQ(listed(), std::vector<std::string> { "animals.txt" }) << "the fake left the folder";
-    EXPECT_EQ(bridge->messages(), QStringList { "'animals' dictionary is succesfully installed" });
+    EXPECT_TRUE(bridge->messages().isEmpty()) << "a copied file is no install the user asked for";
+    EXPECT_TRUE(bridge->statusLines().contains(QStringLiteral("Indexed and added: animals")));
 }
 
 TEST_F(WordSearchTest, TheDisabledDictionariesStayOpenAfterADrop)
