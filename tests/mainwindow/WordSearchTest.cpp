@@ -97,6 +97,19 @@ protected:
     WordSearch search { center(), outline, view };
 };
 
+// A search that finds nothing names its own query above the empty outline, not the one before.
+TEST_F(WordSearchTest, TheHeaderNamesTheQueryEvenWhenNothingIsFound)
+{
+    add("c", 3, u"to eat"_s);
+    const auto header = [this] {
+        return search.model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(found(search.searchHeadword(u"食べる"_s)), 1);
+    EXPECT_EQ(header(), u"Results for <食べる>"_s);
+    EXPECT_EQ(found(search.searchHeadword(u"q"_s)), 0) << "one letter searches no dictionary";
+    EXPECT_EQ(header(), u"Results for <q>"_s);
+}
+
 TEST_F(WordSearchTest, AFoundWordFillsInfoHeaderRecentsAndTheFirstResultiveRow)
 {
     add("a", 0, u""_s);
