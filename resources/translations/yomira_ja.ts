@@ -1851,6 +1851,26 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
 <context>
     <name>Yomira</name>
     <message>
+        <location filename="../../src/dictset/Indexer.cpp"/>
+        <source>Indexed and added: %1</source>
+        <translation>索引を作成して追加しました: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/DictCenter.cpp"/>
+        <source>&apos;%1&apos; in Dicts is not read: its name says no dictionary kind. An EDICT file&apos;s name begins with &quot;edict&quot;, a names file&apos;s with &quot;enamdict&quot;, a kanji file&apos;s with &quot;kanjidic&quot;; a tab-separated word list ends in &quot;.txt&quot;, StarDict files in &quot;.ifo&quot;, &quot;.idx&quot; and &quot;.dict&quot; (README: Adding dictionaries).</source>
+        <translation>Dicts の「%1」は読み込まれません: 名前から辞書の種類が分かりません。EDICT ファイルの名前は「edict」、人名辞書は「enamdict」、漢字辞書は「kanjidic」で始めます。タブ区切りの単語リストは「.txt」、StarDict のファイルは「.ifo」「.idx」「.dict」で終わります (README: 辞書の追加)。</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/BrowserPane.cpp"/>
+        <source>Translate the page with a web translator (web pages only: local files and addresses stay on this computer)</source>
+        <translation>ウェブ翻訳でページを翻訳します (ウェブページのみ: ローカルのファイルやアドレスはこのコンピューターの外に送られません)</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/BrowserPane.cpp"/>
+        <source>Translation works on web pages: local files and addresses are not sent to a web service.</source>
+        <translation>翻訳はウェブページでのみ使えます: ローカルのファイルやアドレスはウェブサービスに送られません。</translation>
+    </message>
+    <message>
         <location filename="../../src/app/MainMenu.cpp" line="192"/>
         <source>File</source>
         <translation>ファイル</translation>
@@ -3238,7 +3258,7 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
     </message>
     <message>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="41"/>
-        <source>&apos;%s&apos; dictionary is succesfully installed</source>
+        <source>&apos;%s&apos; dictionary is successfully installed</source>
         <translation>辞書“%s”をインストールしました</translation>
     </message>
     <message>

@@ -1861,6 +1861,26 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
 <context>
     <name>Yomira</name>
     <message>
+        <location filename="../../src/dictset/Indexer.cpp"/>
+        <source>Indexed and added: %1</source>
+        <translation>Проиндексированы и добавлены: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/DictCenter.cpp"/>
+        <source>&apos;%1&apos; in Dicts is not read: its name says no dictionary kind. An EDICT file&apos;s name begins with &quot;edict&quot;, a names file&apos;s with &quot;enamdict&quot;, a kanji file&apos;s with &quot;kanjidic&quot;; a tab-separated word list ends in &quot;.txt&quot;, StarDict files in &quot;.ifo&quot;, &quot;.idx&quot; and &quot;.dict&quot; (README: Adding dictionaries).</source>
+        <translation>Файл «%1» в Dicts не прочитан: по имени не понять, что это за словарь. Имя файла EDICT начинается с «edict», словаря имён — с «enamdict», словаря иероглифов — с «kanjidic»; список слов через табуляцию оканчивается на «.txt», файлы StarDict — на «.ifo», «.idx» и «.dict» (README: добавление словарей).</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/BrowserPane.cpp"/>
+        <source>Translate the page with a web translator (web pages only: local files and addresses stay on this computer)</source>
+        <translation>Перевести страницу веб-переводчиком (только веб-страницы: локальные файлы и адреса не покидают компьютер)</translation>
+    </message>
+    <message>
+        <location filename="../../src/browser/BrowserPane.cpp"/>
+        <source>Translation works on web pages: local files and addresses are not sent to a web service.</source>
+        <translation>Перевод работает только для веб-страниц: локальные файлы и адреса не отправляются веб-службе.</translation>
+    </message>
+    <message>
         <location filename="../../src/app/MainMenu.cpp" line="192"/>
         <source>File</source>
         <translation>Файл</translation>
@@ -3248,7 +3268,7 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
     </message>
     <message>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="41"/>
-        <source>&apos;%s&apos; dictionary is succesfully installed</source>
+        <source>&apos;%s&apos; dictionary is successfully installed</source>
         <translation>Словарь «%s» успешно установлен</translation>
     </message>
     <message>

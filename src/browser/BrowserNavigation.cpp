@@ -1,6 +1,9 @@
 #include "browser/BrowserNavigation.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QHostAddress>
 #include <QStringList>
 
 #include "japanese/ReadingCompare.h"
@@ -82,6 +85,63 @@ QString translatorTemplate()
     const QString chosen = stringDefault(kTranslatorKey, kDefaultTranslatorTemplate);
     defaultsSetObjectForKey(chosen, kTranslatorKey);
     return chosen;
+}
+
+namespace {
+
+bool isLocalNetworkAddress(const QHostAddress& host)
+{
+    if (host.isLoopback() || host.isLinkLocal() || host.isSiteLocal()
+        || host.isUniqueLocalUnicast() || !host.isGlobal())
+        return true;
+    bool isV4 = false;
+    const quint32 v4 = host.toIPv4Address(&isV4);
+    if (!isV4)
+        return false;
+    // Private (RFC 1918) and shared (carrier-grade NAT) ranges count as global to Qt.
+    const auto in = [v4](quint32 network, int bits) {
+        return (v4 >> (32 - bits)) == (network >> (32 - bits));
+    };
+    return in(0x0A000000, 8) || in(0xAC100000, 12) || in(0xC0A80000, 16) || in(0x64400000, 10)
+        || in(0, 8);
+}
+
+bool isLocalHostName(const QString& host)
+{
+    static const QStringList localSuffixes = { QStringLiteral(".localhost"),
+        QStringLiteral(".local"), QStringLiteral(".lan"), QStringLiteral(".internal"),
+        QStringLiteral(".home.arpa"), QStringLiteral(".localdomain") };
+    if (host == QLatin1String("localhost") || !host.contains(u'.'))
+        return true;
+    return std::any_of(localSuffixes.begin(), localSuffixes.end(),
+        [&host](const QString& suffix) { return host.endsWith(suffix); });
+}
+
+} // namespace
+
+bool isPublicWebAddress(const QUrl& address)
+{
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    // QUrl gives the host lower-cased, without the brackets of an IPv6 literal.
+    QString host = address.host(QUrl::FullyDecoded);
+    while (host.endsWith(u'.'))
+        host.chop(1);
+    if (host.isEmpty())
+        return false;
+    const QHostAddress literal(host);
+    if (!literal.isNull())
+        return !isLocalNetworkAddress(literal);
+    return !isLocalHostName(host);
+}
+
+std::optional<QUrl> webTranslationOf(const QString& address)
+{
+    const QString trimmed = address.trimmed();
+    if (!isPublicWebAddress(QUrl(trimmed)))
+        return std::nullopt;
+    return addressFromTemplate(translatorTemplate(), trimmed);
 }
 
 void insertRecentURL(QComboBox& combo, const QString& address, int limit)

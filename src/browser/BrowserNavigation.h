@@ -35,6 +35,16 @@ QUrl addressFromTemplate(const QString& urlTemplate, const QString& value);
 QString searchTemplate();
 QString translatorTemplate();
 
+// Whether the address is a page on the public web: http or https to a host that is not this
+// machine or its local network. A web service may be told such an address; a file, a
+// loopback or private address, or a host name without a dot would leave the machine.
+//   "https://example.com/a" -> true; "file:///home/me/a.html", "http://192.168.1.2/",
+//   "http://localhost:8080/", "http://printer.local/", "http://nas/" -> false.
+bool isPublicWebAddress(const QUrl& address);
+// The web translation of the page at the address (the translator template), or nothing for
+// an address that is not on the public web.
+std::optional<QUrl> webTranslationOf(const QString& address);
+
 // Puts the address (trimmed) at the top of the combo box's items, moving an equal one there
 // and dropping the last when `limit` is reached; the top item becomes the field's text.
 void insertRecentURL(QComboBox& combo, const QString& address, int limit = kMaxRecentURLs);

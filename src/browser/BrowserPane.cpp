@@ -248,7 +248,9 @@ QWidget* BrowserPane::makePane(QWidget* parent)
     fURLCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Opens the web translation of the page once that service is chosen; nothing until then.
     fGoogleTranslateButton = makeButton(strip, QStyle::SP_MessageBoxInformation,
-        yomiraText(QT_TRANSLATE_NOOP("Yomira", "Translate")));
+        yomiraText(QT_TRANSLATE_NOOP("Yomira",
+            "Translate the page with a web translator (web pages only: local files and addresses "
+            "stay on this computer)")));
     fGoogleTranslateButton->setEnabled(false);
     fGoogleSearch = new SearchField(strip);
     fGoogleSearch->setMaximumWidth(220);
@@ -804,9 +806,15 @@ void BrowserPane::googleTranslate()
     const QString address = fURLCombo ? fURLCombo->currentText().trimmed() : QString();
     if (address.isEmpty())
         return;
-    const QUrl translation
-        = BrowserNavigation::addressFromTemplate(BrowserNavigation::translatorTemplate(), address);
-    loadRequest(translation);
+    // The web service would be told a local path or a private address, and could not read it.
+    const std::optional<QUrl> translation = BrowserNavigation::webTranslationOf(address);
+    if (!translation) {
+        setStatus(yomiraText(QT_TRANSLATE_NOOP("Yomira",
+            "Translation works on web pages: local files and addresses are not sent to a web "
+            "service.")));
+        return;
+    }
+    loadRequest(*translation);
 }
 
 bool BrowserPane::hasPage() const

@@ -242,6 +242,7 @@ public:
     MyTextView* drawerText() const { return fDrawerText; }
     BookmarksBarView* bookmarksBar() const { return fBookmarksBarView; }
     QToolButton* reloadButton() const { return fReloadButton; }
+    QToolButton* translateButton() const { return fGoogleTranslateButton; }
 
 signals:
     // The page view was just made (once per pane).

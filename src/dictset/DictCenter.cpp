@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 
 #include "dictset/DictSetLogging.h"
+#include "dictset/FreedMemory.h"
 #include "engine/names/DictKinds.h"
 #include "engine/dict/Results.h"
 #include "engine/prefs/StudyListService.h"
@@ -19,8 +20,10 @@
 #include "util/files/FilePaths.h"
 #include "util/files/ReplacementFile.h"
 #include "util/process/Timing.h"
+#include "util/process/UiBridge.h"
 #include "util/text/CStrings.h"
 #include "util/text/StringUtils.h"
+#include "util/text/YomiraText.h"
 
 namespace {
 
@@ -131,15 +134,34 @@ void DictCenter::folderIsChanged()
         if (dict && !fileExists(dict->GetPath()) && mOwner->DeleteDict(index))
             ++removed;
     }
+    std::vector<std::string> unnamed;
     const int added = gDictsFolder.empty()
         ? 0
-        : mOwner->ScanFolder(gDictsFolder, false, CDictOwner::ScanIndexes::Leave);
+        : mOwner->ScanFolder(gDictsFolder, false, CDictOwner::ScanIndexes::Leave, &unnamed);
+    for (const std::string& path : unnamed) {
+        if (!mUnnamedReported.insert(path).second)
+            continue;
+        const QString message = unnamedFileMessage(QString::fromUtf8(fileNamePart(path.c_str())));
+        qCWarning(lcDictSet).noquote() << message;
+        toMainWindows(WindowMessage::SetStatus, message);
+    }
     if (added)
         runIndexerThread();
     if (removed || added) {
         qCInfo(lcDictSet) << "Dicts folder changed:" << removed << "removed," << added << "added";
         emit dictListIsModified(this);
     }
+}
+
+QString DictCenter::unnamedFileMessage(const QString& fileName)
+{
+    return yomiraText(QT_TRANSLATE_NOOP("Yomira",
+                          "'%1' in Dicts is not read: its name says no dictionary kind. An EDICT "
+                          "file's name begins with \"edict\", a names file's with \"enamdict\", "
+                          "a kanji file's with \"kanjidic\"; a tab-separated word list ends in "
+                          "\".txt\", StarDict files in \".ifo\", \".idx\" and \".dict\" "
+                          "(README: Adding dictionaries)."))
+        .arg(fileName);
 }
 
 int DictCenter::numberOfActiveDictionaries() const
@@ -451,6 +473,7 @@ void DictCenter::endBackgroundLoad()
     const std::unique_ptr<BackgroundLoad> load = std::move(mLoad);
     load->run->waitUntilEnded();
     mOwner->AdoptLoaded(*load->staging);
+    returnFreedMemory();
     emit dictListIsModified(this);
     loadEnded();
     if (!load->cancel.isCancelled())

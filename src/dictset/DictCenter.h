@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -82,8 +83,13 @@ public:
     // --- The folder ---
     // Drops the dictionaries whose files are gone, opens the new files of gDictsFolder (no
     // subfolders) and starts the indexer for them; dictListIsModified when the list changed.
-    // During an indexer run the change waits for its end, during loadDicts for the load's.
+    // A file whose name says no dictionary kind is named once, in the log and the windows'
+    // status line, with the naming rule. During an indexer run the change waits for its end,
+    // during loadDicts for the load's.
     void folderIsChanged();
+    // What the windows are told of a file in the Dicts folder whose name says no dictionary
+    // kind: its name and how to name it.
+    static QString unnamedFileMessage(const QString& fileName);
 
     // --- Queries ---
     int countDicts() const { return mOwner->Count(); }
@@ -275,6 +281,8 @@ private:
     // A burst of changes becomes one folderIsChanged.
     QTimer mFolderTimer;
     bool mFolderChangeWaiting = false;
+    // The files of the folder already named as no dictionary; each is named once.
+    std::set<std::string> mUnnamedReported;
     // The load writes into the folder (the kanjidic's copy, conversions, indexes) and lets
     // events run while it does: a rescan then would open its half-made files a second time.
     bool mLoading = false;

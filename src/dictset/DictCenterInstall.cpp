@@ -412,7 +412,7 @@ void DictCenter::convertAndCreate(const QString& source, const QString& destinat
     }
     dict->ClearIndexed(); // the indexer builds it with its reporter
     // Refused while the application quits: the file stays, and the next start indexes it.
-    mMainThread.run([&] { mIndexer->initDict(std::move(dict)); });
+    mMainThread.run([&] { mIndexer->initDict(std::move(dict), Indexer::Report::InstallAlert); });
 }
 
 bool DictCenter::installStartDict(const QString& givenPath)

@@ -346,7 +346,8 @@ void CDictOwner::AdoptLoaded(CDictOwner& staging)
     }
 }
 
-int CDictOwner::ScanFolder(const std::string& folder, bool recursive, ScanIndexes indexes)
+int CDictOwner::ScanFolder(const std::string& folder, bool recursive, ScanIndexes indexes,
+    std::vector<std::string>* unnamed)
 {
     if (folder.empty())
         return 0;
@@ -362,7 +363,7 @@ int CDictOwner::ScanFolder(const std::string& folder, bool recursive, ScanIndexe
             // Recursive walks descend by themselves; flat ones look into eijiro folders only.
             // A link to a folder is never followed.
             if (!recursive && endsWithNoCase(name, "eijiro") && !isSymbolicLink(path))
-                ScanFolder(path, false, indexes);
+                ScanFolder(path, false, indexes, unnamed);
             continue;
         }
         if (Count() >= kMaxDicts)
@@ -386,6 +387,9 @@ int CDictOwner::ScanFolder(const std::string& folder, bool recursive, ScanIndexe
         } else if (!IsLoaded(path.c_str())) {
             if (std::unique_ptr<CZDict> dict = CreateDict(path.c_str()))
                 added += storeLoaded(std::move(dict));
+            else if (unnamed && isDictionaryFile(path.c_str(), true) && fileSize(path.c_str()) > 0
+                && dictKindFromFileName(path.c_str()) == DictKind::Unknown)
+                unnamed->push_back(path);
         }
     }
     return added;

@@ -198,9 +198,11 @@ public:
     enum class ScanIndexes { Open, Leave };
     // Appends the dictionaries of the folder that are not listed yet: the number added. A
     // folder whose path holds "/stardict" takes StarDict data files only; a flat scan looks
-    // into subfolders whose name ends in "eijiro" (not counted).
-    int ScanFolder(
-        const std::string& folder, bool recursive, ScanIndexes indexes = ScanIndexes::Open);
+    // into subfolders whose name ends in "eijiro" (not counted). A scan that leaves the indexes
+    // puts in `unnamed`, when given, the paths of the files it skipped because their names say
+    // no dictionary kind ("small.edict": an EDICT file's name begins with "edict").
+    int ScanFolder(const std::string& folder, bool recursive,
+        ScanIndexes indexes = ScanIndexes::Open, std::vector<std::string>* unnamed = nullptr);
     // Loads the books of the Dicts folder's "epwing" folder (LoadEpwingBook): the number of
     // folder entries tried as books.
     int LoadEpwingFolder();

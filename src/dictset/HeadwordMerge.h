@@ -51,7 +51,12 @@ std::vector<std::shared_ptr<CZDict>> dictsToSearch(
 // whose job is cancelled while it waits for the dictionary gives nothing.
 DictOutcome outcomeOf(CZDict& dict, const std::function<void(DictOutcome&)>& search);
 
-// The dictionary's headwords for the request, as outcomeOf says.
+// Whether a dictionary's match of the query's first characters is one alphabetic letter, which
+// answers nothing: a query cut down to its first Latin letter would list every entry holding
+// that letter ("qzxwvj" -> "q" -> "Presque Isle"). One kanji or kana is a match.
+bool isOneLetterMatch(const QString& query, int matchedCharacters);
+
+// The dictionary's headwords for the request, as outcomeOf says; none for a one-letter match.
 DictOutcome searchOneDict(CZDict& dict, const SearchRequest& request);
 
 class HeadwordMerge {

@@ -66,11 +66,22 @@ DictOutcome outcomeOf(CZDict& dict, const std::function<void(DictOutcome&)>& sea
     return outcome;
 }
 
+bool isOneLetterMatch(const QString& query, int matchedCharacters)
+{
+    // Latin, Greek and Cyrillic: the scripts whose letters are single sounds.
+    constexpr char16_t kLastAlphabetic = 0x052F;
+    return matchedCharacters <= 1 && !query.isEmpty() && query.front().isLetter()
+        && query.front().unicode() <= kLastAlphabetic;
+}
+
 DictOutcome searchOneDict(CZDict& dict, const SearchRequest& request)
 {
     return outcomeOf(dict, [&](DictOutcome& outcome) {
         int16_t fit = 1;
         outcome.result = dict.FindEntries(request.query, nullptr, &fit, request.settings);
+        // Every kind counts its headword fit in characters or, for these scripts, bytes alike.
+        if (isOneLetterMatch(request.query, outcome.result.fit))
+            outcome.result = {};
     });
 }
 

@@ -1,15 +1,19 @@
 #include "dictset/Indexer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QScopeGuard>
+#include <QStringList>
 
 #include "dictset/DictOwner.h"
 #include "dictset/DictSetLogging.h"
+#include "dictset/FreedMemory.h"
 #include "dictset/InstallAlerts.h"
 #include "kanji/KanjiDict.h"
 #include "util/process/Timing.h"
 #include "util/process/UiBridge.h"
+#include "util/text/YomiraText.h"
 
 Indexer::Indexer(CDictOwner& owner, QObject* parent)
     : ProgressTarget(parent)
@@ -51,12 +55,14 @@ void Indexer::takeUnindexed(std::vector<std::shared_ptr<CZDict>>& dicts)
     }
 }
 
-void Indexer::initDict(std::shared_ptr<CZDict> dict)
+void Indexer::initDict(std::shared_ptr<CZDict> dict, Report report)
 {
     if (!dict)
         return;
     // The requests and the run list belong to the main thread.
     runOnMainThreadBlocking([&] {
+        if (report == Report::InstallAlert)
+            mInstallAlerts.push_back(dict.get());
         if (mBusy) {
             mWaiting.push_back(std::move(dict));
             return;
@@ -121,26 +127,40 @@ void Indexer::endRun()
     mRun.reset();
     adoptKanjiRebuild();
 
-    QString firstName;
+    QStringList indexed;
+    QStringList installed;
     for (std::shared_ptr<CZDict>& dict : mDictList) {
         if (!dict)
             continue;
         const QString name = QString::fromUtf8(dict->GetName());
+        const bool alert = std::erase(mInstallAlerts, dict.get()) > 0;
         mOwner.AddTakenDict(std::move(dict));
-        if (!dict && firstName.isNull())
-            firstName = name;
+        if (!dict)
+            (alert ? installed : indexed) << name;
         dict.reset(); // refused by a full list
     }
     mDictList.clear();
+    // Those that failed are gone; their entries would only match a later allocation.
+    std::erase_if(mInstallAlerts, [this](const CZDict* asked) {
+        return std::ranges::find_if(mWaiting, [asked](const auto& waiting) {
+            return waiting.get() == asked;
+        }) == mWaiting.end();
+    });
     toMainWindows(WindowMessage::FinishProgress);
+    if (!indexed.isEmpty()) {
+        toMainWindows(WindowMessage::SetStatus,
+            yomiraText(QT_TRANSLATE_NOOP("Yomira", "Indexed and added: %1"))
+                .arg(indexed.join(QStringLiteral(", "))));
+    }
     profileMark("finishLoadDictionaries thread done", true);
     emit dictListIsModified(this);
-    if (!firstName.isNull()) {
+    for (const QString& name : installed) {
         QMetaObject::invokeMethod(
-            this, [firstName] { showInstallSuccessAlert(firstName.toUtf8().constData()); },
+            this, [name] { showInstallSuccessAlert(name.toUtf8().constData()); },
             Qt::QueuedConnection);
     }
     mBusy = false;
+    returnFreedMemory();
     emit runEnded();
 
     if (mWaiting.empty() && !mRunWaiting && !mKanjiWaiting)

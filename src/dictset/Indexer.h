@@ -5,10 +5,13 @@
 // them, and each is held for searching while its index is built, so a search that began before
 // it left the list ends first. At the end, in one call on the main thread, they are appended
 // again, every main window hears FinishProgress, dictListIsModified is emitted with the
-// indexer, and the success alert names the first dictionary indexed.
+// indexer, and the windows' status line names the dictionaries indexed. Only an install the
+// user asked for gets a success alert, one per install: the indexing the program starts itself
+// (new files in the folder, the first start) must not stack modal alerts.
 //
 //   indexer.run();                  // every listed dictionary without an index
 //   indexer.initDict(std::move(d)); // one dictionary that is not in the list
+//   indexer.initDict(std::move(d), Indexer::Report::InstallAlert); // the user's install
 //
 // A request made while a run is busy waits for its end and is then handled, together with the
 // other waiting requests, in one further run.
@@ -57,8 +60,11 @@ public:
     // Takes every listed dictionary without an index out of the list, from the last position
     // to the first, and indexes them in that order. Main thread only.
     void run();
+    // How the end of a dictionary's indexing is told: in the windows' status line, or with
+    // the success alert of an install.
+    enum class Report { Status, InstallAlert };
     // Indexes the dictionary, which must not be in the list; null does nothing. Any thread.
-    void initDict(std::shared_ptr<CZDict> dict);
+    void initDict(std::shared_ptr<CZDict> dict, Report report = Report::Status);
     // Rebuilds the kanji dictionary, which stays listed, from its kanjidic; null does nothing.
     // kanjidicRebuilt tells the outcome. Main thread only.
     void rebuildKanjidic(std::shared_ptr<CZDict> kanjiDict);
@@ -96,6 +102,8 @@ private:
     CDictOwner& mOwner;
     MProgress mProgress { this };
     std::vector<std::shared_ptr<CZDict>> mDictList; // null for those whose index failed
+    // The dictionaries, running or waiting, whose end the install alert tells. Main thread.
+    std::vector<const CZDict*> mInstallAlerts;
     std::atomic<bool> mBusy { false };
     std::optional<PoolCall> mRun;
     // The running run's token; each run gets a new one.

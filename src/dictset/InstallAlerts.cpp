@@ -38,7 +38,7 @@ QStringList defaultTableButtons(std::initializer_list<const char*> titles)
 void showInstallSuccessAlert(const char* path)
 {
     runAlert({ AlertStyle::Informational,
-        withName(QT_TRANSLATE_NOOP("Yomira", "'%s' dictionary is succesfully installed"), path),
+        withName(QT_TRANSLATE_NOOP("Yomira", "'%s' dictionary is successfully installed"), path),
         { yomiraText(QT_TRANSLATE_NOOP("Yomira", "OK")) } });
 }
 

@@ -4,7 +4,7 @@
 // them: the alert runs on the main thread through the UI bridge while the caller waits. Texts
 // of the installer are translated in the context "Yomira"; answers are kAlertFirstButton and up.
 //
-//   showInstallSuccessAlert("/a/b/edict");   // "'edict' dictionary is succesfully installed"
+//   showInstallSuccessAlert("/a/b/edict");   // "'edict' dictionary is successfully installed"
 //   if (confirmInstallDictionary(path) == kAlertFirstButton) ...
 
 #include <QString>

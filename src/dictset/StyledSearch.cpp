@@ -105,9 +105,15 @@ DictOutcome searchStyledInDict(CZDict& dict, const SearchRequest& request, int16
             : fit;
         hits.written = dict.Search(key, *hits.text, nullptr, &matched, &hits.found,
             request.settings, &hits.result.wholeMatch);
+        const int matchedCharacters
+            = characters ? matched : charactersCoveringBytes(request.query, dict, matched);
         if (characters)
             matched = static_cast<int16_t>(keyBytesOfCharacters(request.query, dict, matched));
         hits.result.fit = static_cast<int16_t>(std::min<int>(matched, keyLength));
+        if (hits.written > 0 && isOneLetterMatch(request.query, matchedCharacters)) {
+            hits.written = 0;
+            hits.found = 0;
+        }
     });
     outcome.shortestFit = fit;
     return outcome;

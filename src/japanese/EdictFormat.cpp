@@ -28,6 +28,8 @@ constexpr auto kIsEntrySpecial = [] {
 constexpr size_t kRomajiBufferSize = 200;
 constexpr size_t kScratchSize = 256;
 constexpr std::string_view kOldSeparator = " \x82\x5F "; // " • " in Shift_JIS X0213
+constexpr std::string_view kOldSeparatorUtf8 = " \xE2\x80\xA2 ";
+constexpr std::string_view kOldSeparatorEucJp = " \xA1\xA6 "; // "・": EUC-JP has no bullet
 
 // The separator of the main formatter: blank, ● (mark 2 of the result marks), blank.
 const char* entrySeparator()
@@ -314,12 +316,32 @@ bool outputUsable(char* output, int64_t capacity)
     return false;
 }
 
-std::string_view circledNumber(int number, char (&bytes)[3])
+// ① to ⑳: 0x8740 + n - 1 in Shift-JIS, U+2460 + n - 1 in UTF-8.
+std::string_view circledNumber(int number, GlossText text, char (&bytes)[4])
 {
     bytes[0] = ' ';
+    if (text == GlossText::Utf8) {
+        bytes[1] = static_cast<char>(0xE2);
+        bytes[2] = static_cast<char>(0x91);
+        bytes[3] = static_cast<char>(0x9F + number);
+        return { bytes, 4 };
+    }
     bytes[1] = static_cast<char>(0x87);
     bytes[2] = static_cast<char>(0x3F + number);
     return { bytes, 3 };
+}
+
+std::string_view oldSeparator(GlossText text)
+{
+    switch (text) {
+    case GlossText::Utf8:
+        return kOldSeparatorUtf8;
+    case GlossText::EucJp:
+        return kOldSeparatorEucJp;
+    case GlossText::ShiftJis:
+        break;
+    }
+    return kOldSeparator;
 }
 
 struct VariantRules {
@@ -327,6 +349,7 @@ struct VariantRules {
     bool semicolonAsComma = true;
     bool romaji = false;
     bool hidePartOfSpeech = false;
+    GlossText text = GlossText::ShiftJis; // the encoding of the separator and sense numbers
     int64_t* selectionStart = nullptr;
     int64_t* selectionEnd = nullptr;
 };
@@ -362,8 +385,10 @@ void afterSlash(EdictWalk& walk, bool firstSlash, const VariantRules& rules, int
     }
     int64_t senseLength = 0;
     const int number = senseNumberAt(next, &senseLength);
-    char circled[3];
-    if (number >= 1 && number <= 20 && out.write(circledNumber(number, circled)))
+    char circled[4];
+    // EUC-JP has no circled numbers: "(1)" stays as it stands.
+    if (number >= 1 && number <= 20 && rules.text != GlossText::EucJp
+        && out.write(circledNumber(number, rules.text, circled)))
         walk.skip(offset + senseLength);
 }
 
@@ -412,7 +437,7 @@ int64_t formatVariant(const char* line, int64_t length, char* output, int64_t ca
             if (!rules.slashMode)
                 out.put('/');
             else if (slashSeen)
-                out.write(kOldSeparator);
+                out.write(oldSeparator(rules.text));
             else
                 out.put(' ');
             walk.skip(1);
@@ -426,12 +451,14 @@ int64_t formatVariant(const char* line, int64_t length, char* output, int64_t ca
     }
 
     // Never end with a separator or an empty marker pair; the last gloss stays whole.
+    const std::string_view separator = oldSeparator(rules.text);
+    const std::string_view untrimmedSeparator = separator.substr(0, separator.size() - 1);
     for (;;) {
         out.trimTrailing(" \r\n");
         if (out.endsWith("\x04\x04"))
             out.truncate(out.size() - 2);
-        else if (out.endsWith(kOldSeparator.substr(0, 3)))
-            out.truncate(out.size() - 3);
+        else if (out.endsWith(untrimmedSeparator))
+            out.truncate(out.size() - untrimmedSeparator.size());
         else
             break;
     }
@@ -508,8 +535,8 @@ int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t
                     && out.size() - separatorStart <= static_cast<int64_t>(separator.size()) + 2)
                     out.truncate(separatorStart);
                 if (number <= 20) {
-                    char circled[3];
-                    out.write(circledNumber(number, circled));
+                    char circled[4];
+                    out.write(circledNumber(number, GlossText::ShiftJis, circled));
                     walk.skip(senseLength);
                 } else {
                     out.write(" (");
@@ -569,11 +596,12 @@ int64_t formatEdictLineKeepSelection(const char* line, int64_t length, char* out
 }
 
 int64_t formatEdictGlosses(const char* line, int64_t length, char* output, int64_t capacity,
-    bool hidePartOfSpeech, int* firstPosCode)
+    bool hidePartOfSpeech, int* firstPosCode, GlossText text)
 {
     VariantRules rules;
     rules.semicolonAsComma = false;
     rules.hidePartOfSpeech = hidePartOfSpeech;
+    rules.text = text;
     return formatVariant(line, length, output, capacity, true, rules, firstPosCode);
 }
 

@@ -44,9 +44,14 @@ inline constexpr int kFormatHidePartOfSpeech = 2;
 int64_t formatEdictLineKeepSelection(const char* line, int64_t length, char* output,
     int64_t capacity, int64_t* selectionStart, int64_t* selectionEnd, int flags, bool romaji);
 
+// The encoding of a line the glosses formatter writes its separator and sense numbers into: the
+// Shift-JIS bytes would read as a C1 control and a '_' in the others.
+enum class GlossText { ShiftJis, Utf8, EucJp };
 // The slash-mode rules without romaji and with ';', '[' and ']' copied; "(P)" always stripped.
+// The separator is " • " (Shift-JIS, UTF-8) or " ・ " (EUC-JP, which has no bullet); sense
+// numbers become ① .. ⑳ where the encoding has them.
 int64_t formatEdictGlosses(const char* line, int64_t length, char* output, int64_t capacity,
-    bool hidePartOfSpeech, int* firstPosCode);
+    bool hidePartOfSpeech, int* firstPosCode, GlossText text = GlossText::ShiftJis);
 
 // --- Romaji and case ---
 

@@ -38,6 +38,8 @@ std::unique_ptr<QTextDocument> kanjiEntriesDocument(
         CStyleTextHandler entry(kWholeEntryBytes, kArticleStyleRuns);
         TextStyle large = entry.GetStyle(2);
         large.size = kKanjiPoints;
+        // The heading is UTF-8: read with the style's own Shift-JIS font, 水 came out as "豌ｴ".
+        large.font = kFontCodeUTF8;
         const QByteArray heading = (QString(character) + u'\r').toUtf8();
         entry.AddText(heading.constData(), heading.size(), large);
         if (kanjiDict.AppendFullEntry(kanji, entry) < 0)

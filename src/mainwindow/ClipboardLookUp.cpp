@@ -75,7 +75,7 @@ void takeCopiedText(YomiraDocument& window, const QString& text)
     logPrintf("clipboardDidChanged: new clipboard content is detected <%lld characters>\n",
         static_cast<long long>(text.size()));
     const ClipboardMonitoring mode = clipboardMonitoring();
-    SearchField* field = window.searchField();
+    SearchField* field = window.wordSearchPage().searchField();
     if (!field || !text.isValidUtf16() || text.size() > kLongestText
         || mode == ClipboardMonitoring::Off)
         return;
@@ -85,14 +85,14 @@ void takeCopiedText(YomiraDocument& window, const QString& text)
     if (field->hasSelectedText() && (field->selectedText() == text || field->selectedText() == word))
         return;
     putSelected(*field, word);
-    if (QToolButton* speaker = window.speakerButton())
+    if (QToolButton* speaker = window.wordSearchPage().speakerButton())
         speaker->hide();
     if (mode != ClipboardMonitoring::FillField) {
         if (mode == ClipboardMonitoring::SearchAndFront) {
             // Only a word the dictionaries know brings the window forward; a window manager
             // may still refuse to activate it.
             QObject::connect(
-                window.wordSearch(), &WordSearch::searchDone, field,
+                window.wordSearchPage().wordSearch(), &WordSearch::searchDone, field,
                 [&window](uint64_t, int entries) {
                     if (entries > 0)
                         window.showWindows();
@@ -101,7 +101,7 @@ void takeCopiedText(YomiraDocument& window, const QString& text)
         }
         window.searchWord(word);
     }
-    if (SearchField* kanjiField = window.kanjiSearchField())
+    if (SearchField* kanjiField = window.kanjiPage().kanjiSearchField())
         putSelected(*kanjiField, word);
     // Ready for the user to paste the word into the address too.
     if (const QComboBox* address = window.browserPane().urlField();
@@ -112,7 +112,7 @@ void takeCopiedText(YomiraDocument& window, const QString& text)
 
 bool YomiraDocument::wordFieldMonitored() const
 {
-    if (const QAction* first = firstMenuItem(fSearchField);
+    if (const QAction* first = firstMenuItem(mWordPage.searchField());
         first && first->text() == kMonitorItemTitle)
         return first->isChecked();
     return clipboardMonitoring() != ClipboardMonitoring::Off;
@@ -120,17 +120,18 @@ bool YomiraDocument::wordFieldMonitored() const
 
 void YomiraDocument::setMonitoring(QAction& item)
 {
-    switchMonitoring(item, item.data().toInt() != 0 ? fSearchField : fKanjiSearchField);
+    switchMonitoring(
+        item, item.data().toInt() != 0 ? mWordPage.searchField() : mKanjiPage.kanjiSearchField());
 }
 
 void YomiraDocument::setMonitorForText(QAction& item)
 {
-    switchMonitoring(item, fSearchField);
+    switchMonitoring(item, mWordPage.searchField());
 }
 
 void YomiraDocument::setMonitorForKanji(QAction& item)
 {
-    switchMonitoring(item, fKanjiSearchField);
+    switchMonitoring(item, mKanjiPage.kanjiSearchField());
 }
 
 void YomiraDocument::updateSearchFieldMenu(SearchField* field)
@@ -147,6 +148,6 @@ void YomiraDocument::updateSearchFieldMenu(SearchField* field)
 void YomiraDocument::updateSearchFieldMenus()
 {
     for (SearchField* field :
-        { fSearchField.data(), fKanjiSearchField.data(), fSearchFieldOutlet.data() })
+        { mWordPage.searchField(), mKanjiPage.kanjiSearchField(), fSearchFieldOutlet.data() })
         updateSearchFieldMenu(field);
 }

@@ -16,7 +16,9 @@
 #include "documents/TextPane.h"
 #include "documents/viewer/FileController.h"
 #include "engine/dict/ZDict.h"
+#include "mainwindow/KanjiPage.h"
 #include "mainwindow/WordListPage.h"
+#include "mainwindow/WordSearchPage.h"
 #include "mainwindow/YomiraDocument.h"
 #include "mainwindow/dictionaries/DictListData.h"
 #include "study/gui/UserDictView.h"
@@ -48,72 +50,6 @@ bool offerStarDictExport(QAction& item, const CDict* dict)
 {
     item.setProperty("representedObject", dict ? QString::fromUtf8(dict->GetName()) : QString());
     return dict != nullptr;
-}
-
-// --- Kanji ---
-
-QString KanjiSearchPage::name() const
-{
-    return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Kanji Search"));
-}
-
-bool KanjiSearchPage::takeDroppedText(const QString& text)
-{
-    // The kanji search field shows what is searched.
-    if (SearchField* field = mDocument.kanjiSearchField())
-        field->setText(text);
-    mDocument.doKanjiSearch(text);
-    return true;
-}
-
-// --- Word search ---
-
-QString WordSearchPage::name() const
-{
-    return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Word Search"));
-}
-
-std::optional<bool> WordSearchPage::validateUserInterfaceItem(QAction& item) const
-{
-    const QString action = item.objectName();
-    if (item.data().toInt() == BrowserPane::kBackItemTag)
-        return !mDocument.searchField()->recentSearches().isEmpty();
-    if (action == QLatin1String("getInfo"))
-        return validateGetInfo(item);
-    if (action == QLatin1String("convertStarDict")) {
-        // The text export names the selected StarDict dictionary by its short name.
-        const CDict* selected = mDocument.selectedDict();
-        return offerStarDictExport(
-            item, selected && DictListData::isKind(*selected, DictKind::StarDict) ? selected : nullptr);
-    }
-    return std::nullopt;
-}
-
-bool WordSearchPage::validateSave(QAction& item) const
-{
-    // The viewer showing in the article's place has nothing to save.
-    const MyTextView* article = mDocument.articlePane().textView();
-    return item.objectName() == QLatin1String("saveDocumentAs") && article && !article->isHidden()
-        && !article->document()->isEmpty();
-}
-
-std::optional<QByteArray> WordSearchPage::dataOfType(const QString& type) const
-{
-    return mDocument.articlePane().dataOfType(type);
-}
-
-bool WordSearchPage::print(bool modal)
-{
-    return mDocument.articlePane().print(modal);
-}
-
-bool WordSearchPage::validateGetInfo(QAction& item) const
-{
-    const std::optional<QString> ifo = DictListData::informationFile(mDocument.selectedDict());
-    if (!ifo)
-        return false;
-    item.setProperty("representedObject", *ifo);
-    return true;
 }
 
 // --- Text editor ---
@@ -288,12 +224,13 @@ bool DictViewerPage::findText(const QString& text)
     return true;
 }
 
-std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(
-    YomiraDocument& document, std::unique_ptr<WordListPage> wordList)
+std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument& document,
+    std::unique_ptr<KanjiPage> kanji, std::unique_ptr<WordSearchPage> word,
+    std::unique_ptr<WordListPage> wordList)
 {
     std::vector<std::unique_ptr<MainWindowPage>> pages;
-    pages.push_back(std::make_unique<KanjiSearchPage>(document));
-    pages.push_back(std::make_unique<WordSearchPage>(document));
+    pages.push_back(std::move(kanji));
+    pages.push_back(std::move(word));
     pages.push_back(std::make_unique<TextEditorPage>(document));
     pages.push_back(std::make_unique<UserDictionaryPage>(document));
     pages.push_back(std::move(wordList));

@@ -1,7 +1,7 @@
 #pragma once
 
 // The main window's eight pages as the window asks them (MainWindowPage), one class a page
-// (the word-list page in WordListPage.h), in the order of its tabs: kanji, word search, text editor, user dictionary, JLPT and word lists,
+// (the kanji, word-search and word-list pages in their own files), in the order of its tabs: kanji, word search, text editor, user dictionary, JLPT and word lists,
 // web, dictionaries, dictionary viewer. Each says only where it differs from the window's own
 // answer. Main thread only.
 //
@@ -15,44 +15,10 @@
 
 class BrowserPane;
 class CDict;
+class KanjiPage;
+class WordSearchPage;
 class WordListPage;
 class YomiraDocument;
-
-class KanjiSearchPage final : public MainWindowPage {
-public:
-    explicit KanjiSearchPage(YomiraDocument& document)
-        : mDocument(document)
-    {
-    }
-    QString name() const override;
-    // Dropped text is looked up as kanji.
-    bool takeDroppedText(const QString& text) override;
-
-private:
-    YomiraDocument& mDocument;
-};
-
-// Saves and prints the article shown.
-class WordSearchPage final : public MainWindowPage {
-public:
-    explicit WordSearchPage(YomiraDocument& document)
-        : mDocument(document)
-    {
-    }
-    QString name() const override;
-    // Back follows the search field's recent searches; Get Info and the StarDict text export
-    // name the selected row's dictionary.
-    std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
-    // Save As only, while the article shows and holds text.
-    bool validateSave(QAction& item) const override;
-    std::optional<QByteArray> dataOfType(const QString& type) const override;
-    bool print(bool modal) override;
-
-private:
-    bool validateGetInfo(QAction& item) const;
-
-    YomiraDocument& mDocument;
-};
 
 // Saves and prints the editor's text, the window's own file.
 class TextEditorPage final : public MainWindowPage {
@@ -145,9 +111,11 @@ private:
     YomiraDocument& mDocument;
 };
 
-// The eight pages in tab order; the word-list page (WordListPage.h) is made by the window.
-std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(
-    YomiraDocument& document, std::unique_ptr<WordListPage> wordList);
+// The eight pages in tab order; the kanji, word-search and word-list pages (KanjiPage.h,
+// WordSearchPage.h, WordListPage.h) are made by the window.
+std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument& document,
+    std::unique_ptr<KanjiPage> kanji, std::unique_ptr<WordSearchPage> word,
+    std::unique_ptr<WordListPage> wordList);
 
 // The StarDict text export names the dictionary (null: none) in the item and is enabled with one.
 bool offerStarDictExport(QAction& item, const CDict* dict);

@@ -361,12 +361,17 @@ bool WordSearch::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-bool WordSearch::showRows(const SearchService::Results& results, int preferredRow)
+void WordSearch::showResultsHeader()
 {
-    mFoundString = mPending->trimmed;
     mModel.setHeaderData(0, Qt::Horizontal,
         localized(QT_TRANSLATE_NOOP("Yomira", "Results for <%1>")).arg(mPending->text),
         Qt::DisplayRole);
+}
+
+bool WordSearch::showRows(const SearchService::Results& results, int preferredRow)
+{
+    mFoundString = mPending->trimmed;
+    showResultsHeader();
     mModel.showResults(results);
     if (mPending->shown) {
         const int shownRow
@@ -404,6 +409,7 @@ void WordSearch::resultsFinished(uint64_t request, const SearchService::Results&
         return;
     }
     if (results->rowCount() == 0) {
+        showResultsHeader();
         mModel.showResults(results);
         dropArticle();
         mArticle.setText(localized(QT_TRANSLATE_NOOP("Yomira", "\rNothing found...")));
@@ -426,6 +432,7 @@ void WordSearch::resultsFinished(uint64_t request, const SearchService::Results&
         qCInfo(lcWordSearch) << "search is done:" << info;
     } else {
         mFoundString = mPending->trimmed;
+        showResultsHeader();
         mModel.showResults(results);
         qCInfo(lcWordSearch) << "search is done: found" << entries << "entries";
     }

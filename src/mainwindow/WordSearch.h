@@ -186,6 +186,8 @@ private:
     // Rows of the results into the outline, the article's row selected again (quietly when it
     // shows already) or the preferred one; true when a row is selected.
     bool showRows(const SearchService::Results& results, int preferredRow);
+    // The outline's header names the query whose results, or absence of results, it shows.
+    void showResultsHeader();
     void selectionDidChange();
     void dictListIsModified(QObject* poster);
     void reloadKeepingSelection();

@@ -25,6 +25,7 @@
 #include "japanese/ScriptClasses.h"
 #include "mainwindow/ClipboardLookUp.h"
 #include "mainwindow/MainWindowPages.h"
+#include "mainwindow/PageControls.h"
 #include "mainwindow/WordSearch.h"
 #include "study/UserDictModel.h"
 #include "study/gui/UserDictPanel.h"
@@ -52,14 +53,6 @@ constexpr int kLongestSoundKey = 255;
 
 } // namespace
 
-MyTextView* YomiraDocument::makeTextView(QWidget& parent, int viewTag, bool readOnly)
-{
-    auto* view = new MyTextView(&parent);
-    view->setViewTag(viewTag);
-    view->setReadOnly(readOnly);
-    return view;
-}
-
 YomiraDocument::YomiraDocument()
     : YomiraDocument(Collaborators {})
 {
@@ -71,10 +64,13 @@ YomiraDocument::YomiraDocument(Collaborators with)
     , mTextPage(*this)
     , mDictionaries(with.dictionaries ? *with.dictionaries : DictSetInUse::current()->center())
     , mPages(makeMainWindowPages(*this,
+          std::make_unique<KanjiPage>(*this, mDictionaries, with.kanjiDict),
+          std::make_unique<WordSearchPage>(*this, mDictionaries),
           std::make_unique<WordListPage>(with.studyList ? *with.studyList : sharedJLPTList(),
               mWebPage, mDictionaries, std::move(with.wordList))))
     , mWordListPage(dynamic_cast<WordListPage&>(*mPages[kWordListPage]))
-    , mKanjiDict(with.kanjiDict)
+    , mKanjiPage(dynamic_cast<KanjiPage&>(*mPages[kKanjiPage]))
+    , mWordPage(dynamic_cast<WordSearchPage&>(*mPages[kWordPage]))
 {
     connect(&mWebPage, &BrowserPane::titleChanged, this, &YomiraDocument::updateTitle);
     // A page that came with another status than 200 is shown, with the sound.
@@ -87,7 +83,7 @@ YomiraDocument::YomiraDocument(Collaborators with)
 
 YomiraDocument::~YomiraDocument()
 {
-    for (MyTextView* view : { fWordView.data(), fKanjiInfo.data() }) {
+    for (MyTextView* view : { mWordPage.articleView(), mKanjiPage.kanjiInfoView() }) {
         if (view)
             view->attachDocument(nullptr);
     }
@@ -128,7 +124,7 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
     fTabView->tabBarView().setContextMenuTags({ 4221, 4230 });
     window->setCentralWidget(fTabView);
     mWebPage.makeStatusLine(*window);
-    mWebPage.setInfoField(fInfo);
+    mWebPage.setInfoField(mWordPage.infoField());
     mWebPage.makeDrawer(*window);
     window->resize(1024, 720);
     connect(fTabView, &TabView::didSelectTabViewItem, this, [this](int index) {
@@ -148,74 +144,42 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
     return window;
 }
 
-TKanjiDict* YomiraDocument::kanjiDict() const
+void YomiraDocument::setUpKanjiPage(QWidget& page)
 {
-    return mKanjiDict ? mKanjiDict : kanjiDictOf(mDictionaries);
+    mKanjiPage.setUp(page);
 }
 
-HandWriter* YomiraDocument::handWriter() const
+void YomiraDocument::doKanjiSearch(const QString& text)
 {
-    return fHandWriter;
+    mKanjiPage.doKanjiSearch(text);
 }
 
-QWidget* YomiraDocument::makeHandwritingPad(QWidget& parent)
+void YomiraDocument::initKanjiListNoSorting(std::span<const int32_t> kanji)
 {
-    auto* column = new QWidget(&parent);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    fHandWriter = new HandWriter(column);
-    fHandWriter->setMinimumSize(220, 240);
-    auto* candidates = new QLineEdit(column);
-    candidates->setObjectName(QStringLiteral("handwritingCandidates"));
-    candidates->setReadOnly(true);
-    fHandWriter->setResultTextField(candidates);
-    layout->addWidget(fHandWriter, 1);
-    layout->addWidget(candidates);
-    return column;
+    mKanjiPage.initKanjiListNoSorting(kanji);
+}
+
+void YomiraDocument::displayMenuActions(int tag)
+{
+    mKanjiPage.displayMenuActions(tag);
+}
+
+void YomiraDocument::refreshKanjiList()
+{
+    mKanjiPage.refreshKanjiList();
+}
+
+void YomiraDocument::refreshView()
+{
+    mKanjiPage.refreshView();
 }
 
 void YomiraDocument::setUpWordPage(QWidget& page)
 {
-    auto* layout = new QVBoxLayout(&page);
-    auto* row = new QHBoxLayout;
-    fSearchField = new SearchField(&page);
-    fSearchField->setObjectName(QStringLiteral("wordSearchField"));
-    fSearchFieldOutlet = fSearchField;
-    fSpeaker = new QToolButton(&page);
-    fSpeaker->setObjectName(QStringLiteral("speaker"));
-    fSpeaker->setIcon(page.style()->standardIcon(QStyle::SP_MediaVolume));
-    fSpeaker->setToolTip(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Pronounce")));
-    fSpeaker->setAutoRaise(true);
-    connect(fSpeaker, &QToolButton::clicked, this, &YomiraDocument::doPronounce);
-    auto* back = new QToolButton(&page);
-    back->setObjectName(QStringLiteral("goBack"));
-    back->setIcon(page.style()->standardIcon(QStyle::SP_ArrowBack));
-    back->setToolTip(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Back")));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, &YomiraDocument::goBack);
-    row->addWidget(back);
-    row->addWidget(fSearchField, 1);
-    row->addWidget(fSpeaker);
-    addSearchPopUps(page, *row);
-    layout->addLayout(row);
-    addSearchScopeRow(page, *layout);
-
-    fInfo = new QLabel(&page);
-    fInfo->setObjectName(QStringLiteral("info"));
-    layout->addWidget(fInfo);
-
-    fHeadwordSplit = new QSplitter(Qt::Horizontal, &page);
-    fHeadwordSplit->setObjectName(QStringLiteral("HeadwordSplitView"));
-    fHeadwordView = new QTreeView(fHeadwordSplit);
-    fHeadwordView->setHeaderHidden(true);
-    fWordView = makeTextView(*fHeadwordSplit, 0, true);
-    mArticlePane.setTextView(fWordView);
-    fHeadwordSplit->addWidget(fHeadwordView);
-    fHeadwordSplit->addWidget(fWordView);
-    fHeadwordSplit->setStretchFactor(1, 3);
-    layout->addWidget(fHeadwordSplit, 1);
-    setUpWordSearch();
-    setUpDictRowMenu();
+    mWordPage.setUp(page, [this](QWidget& widget, QBoxLayout& column) {
+        addSearchScopeRow(widget, column);
+    });
+    fSearchFieldOutlet = mWordPage.searchField();
 }
 
 void YomiraDocument::setUpTextPage(QWidget& page)
@@ -271,9 +235,9 @@ void YomiraDocument::windowDidLoad()
     window()->addFileMenu();
     mWebPage.windowDidLoad();
     setUpBeforeStartPage();
-    setCanPronounce(fSearchField->text());
-    fWordView->attachDocument(this);
-    fKanjiInfo->attachDocument(this);
+    mWordPage.setCanPronounce(mWordPage.searchField()->text());
+    mWordPage.articleView()->attachDocument(this);
+    mKanjiPage.kanjiInfoView()->attachDocument(this);
     mWebPage.drawerText()->attachDocument(this);
     const int start = startPage();
     setPage(start);
@@ -286,7 +250,7 @@ void YomiraDocument::windowDidLoad()
     if (mWebPage.loadPendingRead())
         setPage(kWebPage);
     updateSearchFieldMenus();
-    fSearchField->setFocus();
+    mWordPage.searchField()->setFocus();
     updateTitle();
 }
 
@@ -436,41 +400,9 @@ void YomiraDocument::showDictViewer()
 
 void YomiraDocument::hideDictViewer()
 {
-    if (fWordView)
-        fWordView->show();
+    if (mWordPage.articleView())
+        mWordPage.articleView()->show();
     mWebPage.setStatus(QString());
-}
-
-void YomiraDocument::setCanPronounce(const QString& word)
-{
-    const QString text = word.isEmpty() && fSearchField ? fSearchField->text() : word;
-    if (text.isEmpty()) {
-        fSpeaker->hide();
-        return;
-    }
-    if (scriptOfCFString(text) == 1) {
-        char bytes[kLongestSoundKey + 1] = {};
-        int64_t converted = 0;
-        const int64_t length = fromUnicode(text, bytes, sizeof bytes, kShiftJIS, &converted);
-        // A word that does not fit leaves the button as it was.
-        if (length <= 0 || length > kLongestSoundKey || converted < text.size())
-            return;
-        std::string kanji;
-        std::string reading;
-        if (mDictionaries.owner().KanaLookup(
-                std::string(bytes, static_cast<size_t>(length)), kanji, reading)) {
-            const std::optional<QString> first = createCFStringFromBytes(
-                kanji.data(), static_cast<int64_t>(kanji.size()), kShiftJIS);
-            const bool found = mSpeaker.SetWord(text, first && *first != text ? *first : QString())
-                || mSpeaker.SetWordFile(kanji.c_str()) || mSpeaker.SetWordFile(reading.c_str());
-            if (!found)
-                qCDebug(lcMainWindow) << "no recording of" << text;
-        }
-    } else {
-        mSpeaker.SetEnglishWord(text);
-    }
-    // Shown either way: without a recording the word is spoken by the synthesizer.
-    fSpeaker->show();
 }
 
 void YomiraDocument::stringToUserDict(const QString& line, bool silently)
@@ -490,7 +422,7 @@ void YomiraDocument::stringToUserDict(const QString& line, bool silently)
 
 ExtTextView* YomiraDocument::wordTextView()
 {
-    return fWordView;
+    return mWordPage.articleView();
 }
 
 void YomiraDocument::clipboardDidChanged(const QString& word)

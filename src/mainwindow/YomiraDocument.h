@@ -35,10 +35,12 @@
 #include "gui/core/WordSound.h"
 #include "kanji/gui/DragMatrix.h"
 #include "mainwindow/IndexingProgress.h"
+#include "mainwindow/KanjiPage.h"
 #include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/MainWindowPage.h"
 #include "mainwindow/PagesToolbar.h"
 #include "mainwindow/WordListPage.h"
+#include "mainwindow/WordSearchPage.h"
 #include "mainwindow/YomiraWindow.h"
 #include "widgets/tabs/TabView.h"
 
@@ -142,38 +144,19 @@ public:
     void showDictViewer();
     void hideDictViewer();
     FileController* dictViewer() const;
-    // Loads the word's recording and shows the speaker; an empty word takes the search
-    // field's text, and with none the speaker hides.
-    void setCanPronounce(const QString& word);
-    SearchField* searchField() const { return fSearchField; }
-    QTreeView* headwordView() const { return fHeadwordView; }
-    MyTextView* kanjiInfoView() const { return fKanjiInfo; }
-    MyTextView* radicalInfoView() const { return fRadicalInfo; }
-    HandWriter* handWriter() const;
-    QToolButton* speakerButton() const { return fSpeaker; }
-    const CSound& speakerSound() const { return mSpeaker; }
-
-    // The word page's search action (YomiraDocumentSearch.cpp): a word with a class digit shows
-    // its conjugation, any other text is looked up.
-    void doSearch(const QString& text);
     // The dictionary of that short name in the viewer, its loading stopped first; nothing for
     // a name that names no dictionary, and only the stop for one without its index.
     void showInViewer(const QString& shortName);
-    WordSearch* wordSearch() const { return mWordSearch.get(); }
+    WordSearchPage& wordSearchPage() const { return mWordPage; }
+    // An indexed dictionary shown in the viewer: true when it was.
+    bool showDictInViewer(CZDict* dict);
 
     // --- Dictionaries page (YomiraDocumentDictionaries.cpp) ---
     QTableView* dictListView() const;
     DictListData* dictListData() const;
     DictTableMenu* dictTableMenu() const;
 
-    // --- Dictionary rows and their menu (YomiraDocumentDictRows.cpp) ---
-    // The menu of an outline row's dictionary: enable or disable it, search in it alone, show
-    // it in the viewer, reveal its file, open it in a viewer window, a StarDict's information,
-    // and a line naming its kind and entries. Null for no row or the separator.
-    std::unique_ptr<QMenu> headwordRowMenu(const QModelIndex& index);
-    // The dictionary of that short name active (1) or not (0), the outline reloaded; nothing
-    // for a name that names none.
-    void setDictStatus(int state, const QString& name);
+    // --- Dictionary rows (YomiraDocumentDictRows.cpp) ---
     // A new viewer window with the indexed dictionary at the path; nothing for none.
     void openInYomira(const QString& path);
     // The information file's text: "<br>" as line ends (\r), HTML stripped, at most 1024
@@ -215,53 +198,15 @@ public:
     void initSearchInControl() override;
     void updateHandwriter() override { }
 
-    // --- Kanji page: the kanji shown (YomiraDocumentKanjiShow.cpp) ---
-    // Shows the kanji's entry with its components picture, its example words and its stroke
-    // order, selects it in the matrix and puts it last in the last-kanji menu (at most 21
-    // kanji, each once). A number outside the kanji only becomes the selected number.
-    void showKanji(int kanji);
-    // The kanji of the last-kanji menu's item; nothing for an item that is no kanji.
-    void doLastKanji(int item);
-    // Once at set-up: shows the newest kanji of the last-kanji menu, fits the text views.
-    void updateKanjiInfoView();
-    // The kanji's summary line and its user-dictionary rows: 1; 0 without output.
-    int getKanjiInfo(int16_t kanji, CStyleTextHandler* output) const;
-    // The kanji's entry for the width of the bounds, with its components picture; null outside
-    // the kanji or without a kanji dictionary.
-    std::unique_ptr<QTextDocument> getKanjiInfo(int kanji, const QRectF& bounds) const;
-    // The web page goes back; the word page searches the recent search after the one searched
-    // last, and does nothing with fewer than two.
-    void goBack();
-    // The word field's text as the user edits it: its recording is looked for.
-    void controlTextDidChange(const QString& text);
-    // The English recording of the word, else the speech voice; nothing for no text.
-    void sayText(const QString& text);
-    // The speaker: the recording, unless the article has a selection; else the voice.
-    void doPronounce();
-    void refreshView() override;
-    int selectedKanjiNumber() const { return fSelKanjiNum; }
-    QStringList lastKanjiTitles() const;
-    QComboBox* lastKanjiMenu() const { return fLastKanjiMenu; }
-    // The kanji number of a title that is one kanji, else -1.
-    static int kanjiOfTitle(const QString& title);
+    // --- Kanji page (KanjiPage.h) ---
+    KanjiPage& kanjiPage() const { return mKanjiPage; }
 
-    // --- Kanji page: the named lists (YomiraDocumentKanjiLists.cpp) ---
-    // The pop-up's items, told apart by their English titles (item data).
-    void createKanjiListMenu(QComboBox& popUp);
-    // Builds and shows the list of the pop-up's item; an empty list changes nothing but the
-    // status line, and without the reading table no list is made.
-    void showKanjiList(int item);
-    // "n kanji sorted by" under the matrix; the pop-up names no list unless one was just
-    // chosen from it.
-    void showKanjiListInfo();
-    // The matrix shows the kanji, sorted by the order pop-up or as given; a single one is shown.
-    void initKanjiList(std::span<const int32_t> kanji);
+    // The kanji page shows its selected kanji again.
+    void refreshView() override;
+    // The kanji page lists the kanji as given.
     void initKanjiListNoSorting(std::span<const int32_t> kanji) override;
-    // The Kanji menu's commands by tag (1401 to 1437); each ends by sorting the matrix.
+    // The Kanji menu's commands by tag (1401 to 1437), which the kanji page carries out.
     void displayMenuActions(int tag) override;
-    DragMatrix* kanjiMatrix() const { return fKanjiList; }
-    QComboBox* kanjiListPopUp() const { return fKanjiListPopup; }
-    QLabel* kanjiListInfo() const { return fKanjiListInfo; }
 
     // --- Set-up, saved state and preference controls (YomiraDocumentSetUp.cpp) ---
     // The word field takes the copied word (while clipboard monitoring is on), else its newest
@@ -275,8 +220,6 @@ public:
     void commitFonts();
     // The zoomed kanji keeps its own font.
     void setZoomFont() { }
-    QComboBox* wordShownPopUp() const { return fWordShown; }
-    QComboBox* showCompoundPopUp() const { return fShowCompound; }
 
     // The user-dictionary table reloads, unless the sender (a QObject*) is that table.
     void reloadUserDict(const QObject* sender) override;
@@ -298,8 +241,6 @@ public:
     void updateSearchFieldMenu(SearchField* field);
     // The word-search, kanji and toolbar search fields' menus (set-up).
     void updateSearchFieldMenus();
-    // The kanji page's search field; null until that page has one.
-    SearchField* kanjiSearchField() const { return fKanjiSearchField; }
 
     // --- Indexing progress (IndexingProgress.cpp): the status bar's bar and status line ---
     void startProgress(const QString& status) override;
@@ -343,8 +284,6 @@ public:
     // document does.
     void save() override;
     TextPane& textPane() { return mTextPage; }
-    // The word page's article as it is saved and printed.
-    TextPane& articlePane() { return mArticlePane; }
     UserDictView* userDictView() const;
     // Prints the table on its own after the print panel, beside the window: every row, laid
     // out to the page's width with margins of 72 points left, 32 right, 72 top, 24 bottom.
@@ -502,21 +441,8 @@ protected:
     void windowDidLoad() override;
     void updateTitle();
 
-    // A text view with the tag that names its font and line-spacing keys.
-    static MyTextView* makeTextView(QWidget& parent, int viewTag, bool readOnly);
     // One function per page; each fills the page's widget.
     void setUpKanjiPage(QWidget& page);
-    // The kanji page's parts (YomiraDocumentKanjiPage.cpp): the row of the component strokes,
-    // the search field and the scan buttons; the row of the list, order and stroke pop-ups;
-    // the grapheme filter over the component matrix; the lower pane.
-    QBoxLayout* makeKanjiSearchRow(QWidget& parent);
-    QBoxLayout* makeKanjiListRow(QWidget& parent);
-    QBoxLayout* makeComponentColumn(QWidget& parent);
-    QWidget* makeKanjiInfoPane(QWidget& parent);
-    // The first lists: the components of 10 strokes, the first-grade kanji, an empty filter.
-    void fillKanjiMatrices();
-    // The handwriting pad with its candidates field below it.
-    QWidget* makeHandwritingPad(QWidget& parent);
     void setUpWordPage(QWidget& page);
     void setUpTextPage(QWidget& page);
     void setUpUserDictPage(QWidget& page);
@@ -525,36 +451,15 @@ protected:
     void setUpDictionariesPage(QWidget& page);
     // The table's behaviour: sorting, dragging, selection, its menu and the indexing hooks.
     void setUpDictList(QTableView& table);
-    // The outline's menu of a dictionary row.
-    void setUpDictRowMenu();
     void setUpViewerPage(QWidget& page);
-    // The word page's search road over its outline and article.
-    void setUpWordSearch();
 
     QPointer<TabView> fTabView;
-    QPointer<SearchField> fSearchField;
-    // The word page's info line, which the look-up drawer shares.
-    QPointer<QLabel> fInfo;
     QPointer<UserDictPanel> fUserDictPanel;
     // The search field the viewers search; the word-search field until the toolbar lands.
     QPointer<SearchField> fSearchFieldOutlet;
-    QPointer<QSplitter> fHeadwordSplit;
-    QPointer<QTreeView> fHeadwordView;
-    QPointer<MyTextView> fWordView;
-    QPointer<QToolButton> fSpeaker;
     QPointer<MyTextView> fTextView;
-    QPointer<MyTextView> fKanjiInfo;
-    QPointer<MyTextView> fRadicalInfo;
-    QPointer<HandWriter> fHandWriter;
     QPointer<QWidget> fDictViewer;
-    int fSelKanjiNum = -1;
-    int fIndexOfLastResultiveDict = -1;
-    int fSelRadNum = -1;
-    bool fFilterOn = false;
     bool fTempSetLoaded = false;
-    CSound mSpeaker;
-    QString fFoundString;
-    std::unique_ptr<WordSearch> mWordSearch;
     // Controls the dictionaries and sets pages add; the keys and window sizing
     // (YomiraDocumentKeys.cpp) skip them while null.
     QPointer<QComboBox> fDictSetCombo;
@@ -587,12 +492,6 @@ protected:
     QWidget* firstResponder() const;
 
     // --- Set-up, saved state and preference controls (YomiraDocumentSetUp.cpp) ---
-    // A pop-up of the items, translated, named after its field.
-    static QComboBox* makePopUp(
-        QWidget& parent, const char* name, std::span<const char* const> items);
-    // The word page's pop-ups of the word-type filter and the search mode (item i is the
-    // setting's value i + 1).
-    void addSearchPopUps(QWidget& page, QBoxLayout& row);
     // The set-up's steps after the pages exist, in their order; the rest of windowDidLoad
     // runs between the two.
     void setUpBeforeStartPage();
@@ -600,138 +499,6 @@ protected:
     // Writes what the next window starts from: the kanji shown, the last dictionary with
     // results, the recent-kanji titles.
     void storeStateForNextWindow();
-    // The kanji page's matrices (kanji, then radicals), whose containers take the kanji
-    // background colour.
-    virtual std::vector<QWidget*> kanjiMatrices() const { return { fKanjiList, fRadicalList }; }
-    QPointer<QComboBox> fWordShown;
-    QPointer<QComboBox> fShowCompound;
-
-    // --- Kanji page (YomiraDocumentKanjiPage.cpp): its split and its controls ---
-    // The upper pane holds the matrices and the controls that choose what they list; the
-    // lower one the handwriting pad, the stroke order and the kanji's texts.
-    QPointer<SplitView> fKanjiSplit;
-    // The kanji matrix, the component matrix and the grapheme filter (the picked components).
-    QPointer<DragMatrix> fKanjiList;
-    QPointer<DragMatrix> fRadicalList;
-    QPointer<DragMatrix> fGraphFilter;
-    // Segment 0 removes the last picked component, 1 clears the filter, 2 applies it.
-    QPointer<SegmentedControl> fGraphControl;
-    // Components by stroke count: 1 to 10, 11 or more, any.
-    QPointer<SegmentedControl> fStrokeSelector;
-    // The kanji of a stroke count: "12", "12+" (or more), "all".
-    QPointer<QComboBox> fStrokePopup;
-    QPointer<QComboBox> fKanjiListOrder;
-    QPointer<QComboBox> fScanModePopup;
-    QPointer<QComboBox> fMonitorClipboard;
-    QPointer<QCheckBox> fFilterOnButton;
-    QPointer<QCheckBox> fFuzzyMatchButton;
-    QPointer<QToolButton> fScanPrevButton;
-    QPointer<QToolButton> fScanNextButton;
-    QPointer<SearchField> fKanjiSearchField;
-    // The named kanji lists, the line under the matrix about the list shown, the recently
-    // shown kanji and the stroke order of the kanji shown.
-    QPointer<QComboBox> fKanjiListPopup;
-    QPointer<QLabel> fKanjiListInfo;
-    QPointer<QComboBox> fLastKanjiMenu;
-    QPointer<KvgView> fKvgView;
-
-public:
-    // --- Kanji search, matrices, filter and scanning (YomiraDocumentKanjiSearch.cpp) ---
-    // The stroke segments that the filter leaves possible; only the first 30 count.
-    struct StrokeMask {
-        static constexpr int kUsed = 30;
-        std::array<uint8_t, 39> mask {};
-        void enable(int segment)
-        {
-            if (segment >= 0 && segment < kUsed)
-                mask[static_cast<size_t>(segment)] = 1;
-        }
-        bool isEnabled(int segment) const
-        {
-            return segment >= 0 && segment < kUsed && mask[static_cast<size_t>(segment)] != 0;
-        }
-    };
-    // The component matrix's stroke count: 1 to 10, the or-more count 11, 0 for any.
-    int selectedStrokeCount() const;
-    // Runs the grapheme filter: the kanji that hold every picked component, and (with the
-    // filter on) the components still found with them of the selected stroke count, the
-    // segments of the other counts that have some left enabled.
-    void applyFilter();
-    // Segment i of the stroke selector is enabled as mask byte i says.
-    void enableSegments();
-    // Enables the filter's segments and reports a filter without kanji on the status line:
-    // whether the filter is valid.
-    bool updateControls();
-    bool isValidKanjiComponents() const;
-    // The components found with the picked ones; with the filter on and a stroke count above 0
-    // (-1: the selected one) only those of that count. None when the filter is full.
-    std::vector<int32_t> getFreeGraphemes(int strokes = -1) const;
-    // A component code (10000 + component) into the filter; false for a kanji number.
-    bool addItem(int32_t code);
-    void clearFilter();
-    void clearFilterLast();
-    // Segment 0 removes the last picked component, 1 clears the filter, 2 applies it.
-    void graphFilterAction(int segment);
-    // Stored under "kanji:filterOn" and "kanji:fuzzyMatch"; the filter follows.
-    void setFilterOn(bool on);
-    void setFuzzyMatch(bool on);
-    // The matrices' single and double clicks.
-    void clickKanji();
-    void doubleClickKanji();
-    void clickRadical();
-    void doubleClickRadical();
-    // The kanji of the stroke combo box's count ("12"), at least that count ("12+") or all.
-    void clickKanjiStrokeCount();
-    // The component matrix lists the selected stroke count's components.
-    void clickStroke();
-    // The order pop-up's choice, stored under "kanji:kanjiListOrder", sorts the kanji matrix.
-    void doSortList();
-    // The next or previous kanji by "kanji:scanMode": 0 by kanji number, 1 in the kanji
-    // matrix, 2 among the recent kanji; kanji numbers wrap at both ends.
-    void scanNext();
-    void scanPrev();
-    // The scan-mode and clipboard pop-ups store their choice.
-    void doPrefsPopup(const QComboBox* sender);
-    const StrokeMask& strokeMask() const { return mStrokeMask; }
-
-protected:
-    // --- Kanji page helpers (YomiraDocumentKanjiSearch.cpp) ---
-    bool isOrMoreStrokeCount(int strokes) const;
-    // Any count (0) takes every component; the or-more count those of at least its strokes.
-    bool strokesMatch(int32_t component, int strokes) const;
-    // At most eight components of the filter.
-    std::vector<int32_t> pickedComponents() const;
-    // Fewer components than the filter has cells.
-    bool filterHasRoom(const std::vector<int32_t>& picked) const;
-    // All kanji filtered by the components: the kanji left and the components found with them;
-    // the number of kanji.
-    int32_t filterKanji(const std::vector<int32_t>& picked, std::vector<int32_t>& kanji,
-        std::vector<int32_t>& freeGraphemes) const;
-    void enableAllStrokeSegments();
-    // With the filter on it is applied again, else only its controls follow.
-    void reapplyFilter();
-    // The kanji list code of the stroke combo box's text.
-    int64_t kanjiStrokeListCode(const QString& text) const;
-    void scan(int step);
-    // Mode 2: the recent kanji to show next; false when there is none.
-    bool stepRecentKanji(int step);
-    void connectKanjiControls();
-    StrokeMask mStrokeMask;
-
-    // --- Kanji page: the kanji shown and the named lists ---
-    // The last-kanji menu, the stroke-order view, the list pop-up and the word field's
-    // pronunciation, joined at set-up.
-    void connectKanjiShowControls();
-    void rememberLastKanji(const QString& character);
-    void showListInMatrix(std::span<const int32_t> kanji, bool sorted);
-    void sortKanjiMatrix();
-    void showKanaTable();
-    void showVerbConjugationTable();
-    void showReferenceTable(const CStyleTextHandler& table);
-    // The pop-up item chosen last, while its list is built; 0 otherwise.
-    int mKanjiListPopupTag = 0;
-    // The item the pop-up showed after the last list, put back when a list is empty.
-    int mKanjiListShown = 0;
 
     // Indexing progress: the pages that come later act through these.
     IndexingHooks mIndexingHooks;
@@ -739,17 +506,15 @@ protected:
 private:
     BrowserPane mWebPage;
     TextPane mTextPage;
-    // The word page's article, saved and printed as the text page's text is.
-    TextPane mArticlePane { *this };
     // The dictionary set handed to the window when it was made; its pages search and show it.
     DictCenter& mDictionaries;
     // In tab order; made after the panes, which the web page uses.
     std::vector<std::unique_ptr<MainWindowPage>> mPages;
     // The word-list page among them.
     WordListPage& mWordListPage;
-    // Handed in, else null and the set's.
-    TKanjiDict* mKanjiDict;
-    TKanjiDict* kanjiDict() const;
+    // The kanji and word pages among them.
+    KanjiPage& mKanjiPage;
+    WordSearchPage& mWordPage;
 
     // The toolbar of pages replaces the tab bar unless "common:useTabView " is 0; the viewer and
     // the user dictionary then search with its field.
@@ -764,8 +529,6 @@ private:
     int startPage() const;
     // The web page shown after a read that loaded; the read's answer.
     bool showWebPageAfterRead(bool read);
-    // An indexed dictionary shown in the viewer: true when it was.
-    bool showDictInViewer(CZDict* dict);
     // The page showing, which the window asks first about its title, menus, saving, printing
     // and dropped text.
     MainWindowPage& currentPage() const;

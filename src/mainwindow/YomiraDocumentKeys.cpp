@@ -44,8 +44,8 @@ bool YomiraDocument::handleTab(const QKeyEvent&)
     if (page() != kWordPage || !yomiraWindow())
         return false;
     // From the search field to the outline; from anywhere else back to the field.
-    QWidget* next = isInside(firstResponder(), fSearchField) ? static_cast<QWidget*>(fHeadwordView)
-                                                             : fSearchField;
+    QWidget* next = isInside(firstResponder(), mWordPage.searchField()) ? static_cast<QWidget*>(mWordPage.headwordView())
+                                                             : mWordPage.searchField();
     yomiraWindow()->makeFirstResponder(next);
     return true;
 }
@@ -58,7 +58,7 @@ bool YomiraDocument::handleScroll(const QKeyEvent& event)
     const int key = event.key();
     // These views move their selection with the arrows themselves.
     if ((key == Qt::Key_Up || key == Qt::Key_Down)
-        && (isInside(focused, fSearchField) || isInside(focused, fHeadwordView)
+        && (isInside(focused, mWordPage.searchField()) || isInside(focused, mWordPage.headwordView())
             || isInside(focused, mWebPage.webSearchField())))
         return false;
     // Home and End move a text field's cursor here.
@@ -67,7 +67,7 @@ bool YomiraDocument::handleScroll(const QKeyEvent& event)
     QWidget* scrolled = nullptr;
     switch (page()) {
     case kWordPage:
-        scrolled = fWordView;
+        scrolled = mWordPage.articleView();
         break;
     case kTextPage:
         scrolled = fTextView;
@@ -100,32 +100,21 @@ bool YomiraDocument::keyRedirect(const QKeyEvent& event)
 
 void YomiraDocument::windowWillResize(QSize size)
 {
-    if (fKanjiListInfo)
-        fKanjiListInfo->setVisible(WindowSizing::showsKanjiListInfo(size.width()));
+    mKanjiPage.windowWillResize(size);
 }
 
 void YomiraDocument::windowDidResize()
 {
-    if (fStrokeSelector && fKanjiSearchField && fStrokeSelector->segmentCount() > 0) {
-        const int segments = fStrokeSelector->segmentCount();
-        const QRect frame = fStrokeSelector->geometry();
-        if (const std::optional<int> width
-            = WindowSizing::strokeSegmentWidth(fKanjiSearchField->x(), frame.x(), frame.width(),
-                fStrokeSelector->segment(0)->width(), segments)) {
-            for (int i = 0; i < segments; ++i)
-                fStrokeSelector->segment(i)->setFixedWidth(*width);
-            fStrokeSelector->setFixedWidth(segments * *width + 2 * segments);
-        }
-    }
+    mKanjiPage.fitStrokeSelector();
     // The word page's row layout keeps the search field fitted to the window.
-    if (fDictSetCombo && fSearchField && window()) {
+    if (fDictSetCombo && mWordPage.searchField() && window()) {
         const auto rightEdge = [top = window()](const QWidget* widget) {
             return widget->mapTo(top, QPoint(widget->width(), 0)).x();
         };
         if (const std::optional<int> width = WindowSizing::dictSetComboWidth(
-                rightEdge(fDictSetCombo), fDictSetCombo->width(), rightEdge(fSearchField)))
+                rightEdge(fDictSetCombo), fDictSetCombo->width(), rightEdge(mWordPage.searchField())))
             fDictSetCombo->setFixedWidth(*width);
     }
-    if (fWordView)
-        fWordView->setLineWrap(true);
+    if (mWordPage.articleView())
+        mWordPage.articleView()->setLineWrap(true);
 }

@@ -94,11 +94,11 @@ bool pageSaves(const MainWindowPage& page, const char* command)
 
 void YomiraDocument::showEdictMarkings(const QString& tableHtml)
 {
-    if (!fWordView)
+    if (!mWordPage.articleView())
         return;
     QTextDocument table;
     table.setHtml(tableHtml);
-    fWordView->setAttributedString(table);
+    mWordPage.articleView()->setAttributedString(table);
     setPage(kWordPage);
 }
 

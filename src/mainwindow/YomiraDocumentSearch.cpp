@@ -1,22 +1,19 @@
-// The main window's search road: the word page's field, outline and article joined to the
-// dictionary set through WordSearch, and the entry points other parts of the program use.
+// The main window's search entry points that other parts of the program use: the word page
+// searches, the drawer looks up, dropped text goes to the page showing, the viewer shows a
+// dictionary.
 
 #include "mainwindow/YomiraDocument.h"
 
-#include <QLabel>
-#include <QProgressBar>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QToolButton>
 
-#include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
 #include "documents/MyTextView.h"
 #include "documents/viewer/FileController.h"
 #include "documents/viewer/ViewerDictionaries.h"
-#include "mainwindow/WordSearch.h"
 #include "gui/core/TextFonts.h"
+#include "mainwindow/WordSearch.h"
 
 namespace {
 
@@ -25,72 +22,9 @@ constexpr qsizetype kLongestDroppedText = 255;
 
 } // namespace
 
-void YomiraDocument::setUpWordSearch()
-{
-    mWordSearch = std::make_unique<WordSearch>(mDictionaries, *fHeadwordView, *fWordView, this);
-    fHeadwordView->setHeaderHidden(false); // the header names the query
-    mWordSearch->setProgress(progressBar());
-    mWordSearch->setIndexOfLastResultiveDict(fIndexOfLastResultiveDict);
-    mWordSearch->setRecents(fSearchField->recentSearches());
-    WordSearch& search = *mWordSearch;
-    connect(&search, &WordSearch::searchStarted, this, [this](const QString& trimmed) {
-        fSpeaker->hide();
-        fSearchField->setText(trimmed);
-        // The speaker returns for the word now in the field.
-        setCanPronounce(QString());
-    });
-    connect(&search, &WordSearch::infoChanged, this, [this](const QString& info) {
-        if (fInfo)
-            fInfo->setText(info);
-    });
-    connect(&search, &WordSearch::busyChanged, this, [this](bool busy) {
-        if (QProgressBar* spinner = mWebPage.spinner())
-            spinner->setVisible(busy);
-    });
-    connect(&search, &WordSearch::pageRequested, this, &YomiraDocument::setPage);
-    connect(&search, &WordSearch::dictViewerHidden, this, &YomiraDocument::hideDictViewer);
-    connect(&search, &WordSearch::wordSearchRequested, this, &YomiraDocument::searchWord);
-    connect(&search, &WordSearch::searchFieldFocusRequested, this, [this] {
-        fSearchField->setFocus();
-        fSearchField->selectAll();
-    });
-    connect(fSearchField, &SearchField::searchRequested, this, &YomiraDocument::doSearch);
-    // The field's menu (made at set-up) lists the recent searches; the word searched last
-    // carries the check mark unless it is the newest.
-    connect(&search, &WordSearch::recentsChanged, this,
-        [this](const QStringList& recents, int wordItem, bool checked) {
-            fSearchField->setRecentSearches(recents);
-            fSearchField->setCheckedSearch(checked ? recents.value(wordItem) : QString());
-        });
-    connect(fSearchField, &SearchField::recentSearchesCleared, this, [this] {
-        mWordSearch->setRecents({});
-        fSearchField->setCheckedSearch({});
-    });
-    // A dictionary row without results opens the dictionary in the viewer.
-    search.setDictViewer([this](CZDict* dict) { return showDictInViewer(dict); });
-}
-
-void YomiraDocument::doSearch(const QString& text)
-{
-    mWordSearch->doSearch(text);
-    // The field puts every search first; the page keeps a word already there in its place.
-    fSearchField->setRecentSearches(mWordSearch->recents());
-}
-
-CZDict* YomiraDocument::selectedDict() const
-{
-    const QModelIndexList selected = fHeadwordView->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? nullptr : mWordSearch->model().dict(selected.first());
-}
-
-int YomiraDocument::indexOfLastResultiveDict() const
-{
-    return mWordSearch->indexOfLastResultiveDict();
-}
-
 void YomiraDocument::reloadText()
 {
-    mWordSearch->reloadText();
+    mWordPage.wordSearch()->reloadText();
 }
 
 // The article and the editor take the new text font: the article is drawn again from its
@@ -98,7 +32,7 @@ void YomiraDocument::reloadText()
 void YomiraDocument::changeTextFont()
 {
     const QFont font = textFont();
-    for (MyTextView* view : { fWordView.data(), fTextView.data() }) {
+    for (MyTextView* view : { mWordPage.articleView(), fTextView.data() }) {
         if (view)
             view->setDefaultFont(font);
     }
@@ -110,26 +44,14 @@ void YomiraDocument::changeTextFont()
         face.setFontPointSize(font.pointSizeF());
         whole.mergeCharFormat(face);
     }
-    if (fWordView && !fWordView->document()->isEmpty())
+    if (mWordPage.articleView() && !mWordPage.articleView()->document()->isEmpty())
         reloadText();
-    showKanji(fSelKanjiNum);
-}
-
-void YomiraDocument::searchWord(const QString& word)
-{
-    mWordSearch->searchString(word, fWordView);
-    fSearchField->setRecentSearches(mWordSearch->recents());
+    mKanjiPage.showKanji(mKanjiPage.selectedKanjiNumber());
 }
 
 void YomiraDocument::searchWordInDrawer(const QString& word)
 {
     mWebPage.searchString(word);
-}
-
-void YomiraDocument::searchHeadword(const QString& word)
-{
-    mWordSearch->searchHeadword(word);
-    fSearchField->setRecentSearches(mWordSearch->recents());
 }
 
 void YomiraDocument::searchSelection(const QString& word)
@@ -143,7 +65,7 @@ void YomiraDocument::clickedOnLink(const QUrl& link, int)
     if (link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https"))
         loadURL(link);
     else
-        mWordSearch->clickedOnLink(link);
+        mWordPage.wordSearch()->clickedOnLink(link);
 }
 
 void YomiraDocument::handleDroppedText(const QVariantMap& userInfo)
@@ -153,7 +75,7 @@ void YomiraDocument::handleDroppedText(const QVariantMap& userInfo)
         return;
     if (currentPage().takeDroppedText(text))
         return;
-    fSearchField->setText(text);
+    mWordPage.searchField()->setText(text);
     setPage(kWordPage);
     searchWord(text);
 }
@@ -178,4 +100,26 @@ bool YomiraDocument::showDictInViewer(CZDict* dict)
     showDictViewer();
     viewer->setDict(dict);
     return true;
+}
+
+// --- What the program asks of the word page ---
+
+CZDict* YomiraDocument::selectedDict() const
+{
+    return mWordPage.selectedDict();
+}
+
+int YomiraDocument::indexOfLastResultiveDict() const
+{
+    return mWordPage.indexOfLastResultiveDict();
+}
+
+void YomiraDocument::searchWord(const QString& word)
+{
+    mWordPage.searchWord(word);
+}
+
+void YomiraDocument::searchHeadword(const QString& word)
+{
+    mWordPage.searchHeadword(word);
 }

@@ -179,7 +179,7 @@ void YomiraDocument::searchIn(int tag)
     if (tag == kSetSegmentTag && fSetPopup)
         loadSet(fSetPopup->currentText());
     // The chosen set is the active one from now on.
-    mWordSearch->searchIn(tag, keep || tag == kSetSegmentTag, fSearchField->text());
+    mWordPage.wordSearch()->searchIn(tag, keep || tag == kSetSegmentTag, mWordPage.searchField()->text());
     fTempSetLoaded = false;
     updateSetInfo();
 }

@@ -237,7 +237,7 @@ void YomiraDocument::loadTempSet(const QString& name)
     if (name.isEmpty())
         return;
     if (const std::optional<QByteArray> set = DictSets::data(name))
-        mWordSearch->loadTempSet(DictSets::dictsOfSet(mDictionaries.owner(), *set));
+        mWordPage.wordSearch()->loadTempSet(DictSets::dictsOfSet(mDictionaries.owner(), *set));
 }
 
 void YomiraDocument::chooseDictSet()

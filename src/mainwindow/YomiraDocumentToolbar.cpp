@@ -117,14 +117,14 @@ void YomiraDocument::findAction(QLineEdit* sender)
 
 void YomiraDocument::doSearchFrom(QLineEdit* sender)
 {
-    QLineEdit* field = sender ? sender : fSearchField.data();
+    QLineEdit* field = sender ? sender : mWordPage.searchField();
     const QString text = field ? field->text() : QString();
     if (text.isEmpty())
         return;
     // The toolbar's field finds on the page showing where that page finds for itself.
     if (mPagesToolbar && field == mPagesToolbar->searchField() && currentPage().findText(text))
         return;
-    doSearch(text);
+    mWordPage.doSearch(text);
 }
 
 bool YomiraDocument::performFindPanelAction()

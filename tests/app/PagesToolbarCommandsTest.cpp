@@ -100,7 +100,7 @@ TEST_F(PagesToolbarCommands, ShowToolbarAndSettingsActOnTheToolbarInFront)
     EXPECT_TRUE(QTest::qWaitFor([main] {
         return main->wordTextView()->document()->toPlainText().contains(u"Nothing found"_s);
     }));
-    EXPECT_EQ(main->searchField()->text(), u"neko"_s);
+    EXPECT_EQ(main->wordSearchPage().searchField()->text(), u"neko"_s);
 }
 
 TEST_F(PagesToolbarCommands, ShowToolbarIsOffWithoutAToolbarInFront)

@@ -89,6 +89,53 @@ TEST(BrowserNavigationTest, TemplatesCarryTheWholeValue)
     EXPECT_EQ(translation.fragment(), QString());
 }
 
+// The translator is a web service: what it is told leaves the machine.
+TEST(BrowserNavigationTest, OnlyPublicWebPagesGoToTheTranslator)
+{
+    PrivateSettings settings;
+    const struct {
+        const char* address;
+        bool translated;
+    } cases[] = {
+        { "https://www.example.com/a?b=1", true },
+        { "http://example.co.jp/", true },
+        { "http://8.8.8.8/", true },
+        { "http://[2001:4860::8888]/", true },
+        { "file:///home/me/notes.html", false },
+        { "/home/me/notes.html", false },
+        { "http://localhost:8080/", false },
+        { "http://LOCALHOST./", false },
+        { "http://app.localhost/", false },
+        { "http://127.0.0.1:5000/x", false },
+        { "http://[::1]/", false },
+        { "http://10.1.2.3/", false },
+        { "http://172.20.0.1/", false },
+        { "http://192.168.1.2/router", false },
+        { "http://169.254.0.1/", false },
+        { "http://100.64.1.1/", false },
+        { "http://[fd00::1]/", false },
+        { "http://[fe80::1]/", false },
+        { "http://printer.local/", false },
+        { "http://nas/", false },
+        { "http://box.home.arpa/", false },
+        { "ftp://example.com/a", false },
+        { "data:text/html,hi", false },
+        { "about:blank", false },
+        { "", false },
+    };
+    for (const auto& [address, translated] : cases) {
+        const QString text = QString::fromUtf8(address);
+        EXPECT_EQ(isPublicWebAddress(QUrl(text)), translated) << address;
+        const std::optional<QUrl> translation = webTranslationOf(text);
+        EXPECT_EQ(translation.has_value(), translated) << address;
+        if (translation) {
+            const QUrlQuery query(*translation);
+            EXPECT_EQ(query.queryItemValue(QStringLiteral("u"), QUrl::FullyDecoded), text)
+                << address;
+        }
+    }
+}
+
 TEST(BrowserNavigationTest, TemplatesAreSettingsWithAFallback)
 {
     PrivateSettings settings;

@@ -18,6 +18,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/QStringPrinters.h"
 #include "gui/core/WebErrors.h"
+#include "gui/core/WindowGrab.h"
 
 namespace {
 
@@ -161,6 +162,36 @@ TEST_F(WebBrowserNavigationTest, SearchTextReachesTheServerWhole)
     const QUrlQuery query(browser->browserPane().webEngineView()->url());
     EXPECT_EQ(
         query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("a&b#c 食"));
+    browser->close();
+}
+
+// The translate button on a local page: the translator (here a loopback one) hears nothing,
+// the page stays, and the status line says why.
+TEST_F(WebBrowserNavigationTest, TheTranslateButtonKeepsLocalPagesOnTheMachine)
+{
+    mServer->addResponse(QStringLiteral("/translate"), { 200, {}, "<title>Translated</title>" });
+    defaultsSetObjectForKey(mServer->url(QStringLiteral("/translate")).toString() + u"?u=%@"_s,
+        QStringLiteral("TranslatorPrefix"));
+    const auto browser = openBrowser();
+    const QString local = QUrl::fromLocalFile(mFolder.filePath(u"jp.html"_s)).toString();
+    for (const QString& address : { local, mServer->url(QStringLiteral("/jp.html")).toString() }) {
+        SCOPED_TRACE(address.toStdString());
+        typeAddress(*browser, address);
+        ASSERT_TRUE(waitForTitle(*browser, QStringLiteral("日本語のページ")));
+        QToolButton* translate = browser->browserPane().translateButton();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return translate->isEnabled() && browser->browserPane().loadingCount() == 0;
+        }, 10000));
+        EXPECT_TRUE(translate->toolTip().contains(u"web pages only"_s));
+        translate->click();
+        EXPECT_TRUE(browser->browserPane().statusField()->text().contains(u"web pages"_s))
+            << browser->browserPane().statusField()->text().toStdString();
+        if (address == local)
+            grabWhenAsked(*translate->window(), u"browser-translate-local"_s);
+        QTest::qWait(300);
+        EXPECT_EQ(browser->browserPane().webTitle(), QStringLiteral("日本語のページ"));
+    }
+    EXPECT_FALSE(mServer->requestedPaths().contains(QStringLiteral("/translate")));
     browser->close();
 }
 

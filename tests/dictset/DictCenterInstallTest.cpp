@@ -83,7 +83,7 @@ TEST_F(CenterTest, InstallingADslFileConvertsItToUtf8AndListsIt)
     EXPECT_GT(center().doSearch(QStringLiteral("cat"), output, nullptr), 0);
     EXPECT_NE(std::string(output.GetText()).find("кошка"), std::string::npos);
     ASSERT_TRUE(waitUntil([&] { return bridge->alerts.size() == 1; }));
-    EXPECT_EQ(bridge->messages(), QStringList { "'foo.dsl8' dictionary is succesfully installed" });
+    EXPECT_EQ(bridge->messages(), QStringList { "'foo.dsl8' dictionary is successfully installed" });
 }
 
 // DSL files as they come (CR LF, LF or CR line ends, blank lines between the cards or none)
@@ -216,11 +216,38 @@ TEST_F(CenterTest, WadokuInAnotherEncodingIsConvertedOnItsOwnThreadAndItsArchive
     EXPECT_TRUE(center().installDict(qpath(source), {}, nullptr, unpacked.path()));
     ASSERT_TRUE(waitUntil([&] { return bridge->alerts.size() == 1; }));
     EXPECT_EQ(
-        bridge->messages().first(), QStringLiteral("'wadoku' dictionary is succesfully installed"))
+        bridge->messages().first(), QStringLiteral("'wadoku' dictionary is successfully installed"))
         << bridge->messages().join('|').toStdString();
     EXPECT_TRUE(fs::exists(dicts() / "wadoku"));
     EXPECT_EQ(listed(), std::vector<std::string> { "wadoku" });
     EXPECT_FALSE(fs::exists(source.parent_path())) << "the unpacked archive is removed";
+}
+
+// Files copied into the folder are indexed without a modal alert, all of them named in the
+// status line; each install the user asked for gets its own alert, however the runs fall.
+TEST_F(CenterTest, OnlyInstallsTheUserAskedForGetAnAlertOneEach)
+{
+    for (const char* name : { "one.txt", "two.txt", "three.txt" })
+        writeFile(dicts() / name, "cat\tkoshka\n");
+    ASSERT_TRUE(waitUntil([&] { return listed().size() == 3 && center().canIndex(); }));
+    settle();
+    EXPECT_TRUE(bridge->alerts.empty()) << bridge->messages().join('|').toStdString();
+    const QString named = bridge->statusLines().join(QLatin1Char(' '));
+    for (const char* name : { "one", "two", "three" })
+        EXPECT_TRUE(named.contains(QLatin1String(name))) << named.toStdString();
+
+    TempDir downloads;
+    for (const char* name : { "wadoku.txt", "wadoku2.txt" }) {
+        writeFile(downloads.file(name), "猫 [ねこ] /Katze/\n");
+        EXPECT_TRUE(center().installDict(qpath(downloads.file(name)), {}, nullptr));
+    }
+    ASSERT_TRUE(waitUntil([&] { return bridge->alerts.size() >= 2 && center().canIndex(); }));
+    settle();
+    QStringList messages = bridge->messages();
+    messages.sort();
+    EXPECT_EQ(messages,
+        (QStringList { QStringLiteral("'wadoku' dictionary is successfully installed"),
+            QStringLiteral("'wadoku2' dictionary is successfully installed") }));
 }
 
 TEST_F(CenterTest, QuittingDuringAWadokuConversionNeitherHangsNorLosesTheConvertedFile)
@@ -266,9 +293,10 @@ TEST_F(DictCenterRealData, ACopiedNamesDictionaryIsIndexedInTheBackgroundAndDrop
     EXPECT_EQ(posters[1], &center().indexer());
     ASSERT_EQ(listed(), std::vector<std::string> { "enamdict" });
     EXPECT_TRUE(center().getDict(0)->IsIndexed());
-    ASSERT_TRUE(waitUntil([&] { return !bridge->alerts.empty(); }));
-    EXPECT_EQ(bridge->messages(), QStringList { "'enamdict' dictionary is succesfully installed" });
+    ASSERT_TRUE(waitUntil(
+        [&] { return bridge->statusLines().contains(QStringLiteral("Indexed and added: enamdict")); }));
     settle();
+    EXPECT_TRUE(bridge->messages().isEmpty()) << "a copied file is no install the user asked for";
     EXPECT_EQ(posters.size(), 2U);
 
     // The names dictionary answers the translators' name look-up, in Shift-JIS.

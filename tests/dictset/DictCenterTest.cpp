@@ -1,9 +1,14 @@
 #include "dictset/DictCenter.h"
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +23,7 @@
 
 using namespace yomira::test;
 namespace fs = std::filesystem;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -64,6 +70,46 @@ private:
     std::vector<std::string>& mOrder;
     bool mFails;
 };
+
+// An index build that, like the real ones, fills the heap with small blocks on its pool thread
+// and frees them before it ends.
+class IndexedWithScratch : public FakeDict {
+public:
+    static constexpr size_t kScratchBytes = 96u << 20;
+
+    explicit IndexedWithScratch(const std::string& name)
+        : FakeDict({ "/nowhere/" + name, name })
+    {
+        SetIndexed(false);
+    }
+    int64_t GetDataSize() override { return 1; }
+    int MakeIndex(CProgressT*) override
+    {
+        std::vector<std::unique_ptr<char[]>> blocks(kScratchBytes / 4096);
+        for (auto& block : blocks) {
+            block = std::make_unique<char[]>(4096);
+            std::memset(block.get(), 1, 4096);
+        }
+        // What the index keeps lies above the scratch, so the heap cannot shrink by itself.
+        mKept = std::make_unique<char[]>(64);
+        blocks.clear();
+        SetIndexed(true);
+        return 1;
+    }
+
+private:
+    std::unique_ptr<char[]> mKept;
+};
+
+// Resident memory of this process in bytes.
+int64_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    int64_t size = 0;
+    int64_t resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
 
 // A dictionary whose search waits for its release and whose index builds count.
 class SearchedAndRebuilt : public SlowDict {
@@ -119,6 +165,34 @@ TEST_F(CenterTest, FolderChangesAddAndDropDictionariesWithOneNotificationEach)
     EXPECT_EQ(posters.size(), 1U) << "two files gone at once: one notification";
 }
 
+// A valid EDICT file under a name that says no kind is skipped, but never silently: named
+// once, with the rule that would make it a dictionary; renamed, it is read.
+TEST_F(CenterTest, AFileWhoseNameSaysNoKindIsNamedOnceWithTheNamingRule)
+{
+    const std::string edict = "猫 [ねこ] /(n) cat/\n犬 [いぬ] /(n) dog/\n";
+    for (const char* name : { "smalledict", "small.edict" })
+        writeFile(dicts() / name, edict);
+    writeFile(dicts() / "animals.txt.idxn", "an index"); // a companion is never named
+    ASSERT_TRUE(waitUntil([&] { return bridge->statusLines().size() >= 2; }));
+    settle();
+    EXPECT_TRUE(listed().empty());
+    const QStringList lines = bridge->statusLines();
+    ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+    for (const char* name : { "smalledict", "small.edict" }) {
+        EXPECT_EQ(lines.filter(u"'"_s + QLatin1String(name) + u"' in Dicts is not read"_s).size(), 1)
+            << name;
+    }
+    EXPECT_TRUE(lines.front().contains(u"begins with \"edict\""_s)) << lines.front().toStdString();
+
+    writeGlossary(dicts() / "animals.txt"); // another change: the two are not named again
+    ASSERT_TRUE(waitUntil([&] { return listed().size() == 1 && center().canIndex(); }));
+    settle();
+    EXPECT_EQ(bridge->statusLines().filter(u"is not read"_s).size(), 2);
+
+    fs::rename(dicts() / "small.edict", dicts() / "edict-small");
+    ASSERT_TRUE(waitUntil([&] { return listed().size() == 2 && center().canIndex(); }));
+}
+
 TEST_F(CenterTest, AnEscapeLeavesTheBackgroundIndexBuildAlone)
 {
     // Pressed with nothing running, then held through the whole build.
@@ -128,7 +202,22 @@ TEST_F(CenterTest, AnEscapeLeavesTheBackgroundIndexBuildAlone)
     ASSERT_TRUE(waitUntil([&] { return listed().size() == 1 && center().canIndex(); }));
     EXPECT_TRUE(center().getDict(0)->IsIndexed());
     EXPECT_TRUE(fs::exists(dicts() / "animals.txt.idxn"));
-    EXPECT_EQ(bridge->messages(), QStringList { "'animals' dictionary is succesfully installed" });
+    EXPECT_TRUE(bridge->messages().isEmpty()) << "indexing the user did not ask for is no alert";
+    EXPECT_TRUE(bridge->statusLines().contains(QStringLiteral("Indexed and added: animals")))
+        << bridge->statusLines().join('|').toStdString();
+}
+
+// What an index build freed goes back to the system when the run ends: kept in the pool
+// thread's heap it stayed resident for the rest of the session.
+TEST_F(CenterTest, TheHeapAnIndexBuildFreedIsReturnedAtTheRunsEnd)
+{
+    const int64_t before = residentBytes();
+    center().owner().AddDict(std::make_unique<IndexedWithScratch>("scratch"));
+    center().runIndexerThread();
+    ASSERT_TRUE(waitForRun());
+    EXPECT_EQ(listed(), std::vector<std::string> { "scratch" });
+    EXPECT_LT(residentBytes() - before, static_cast<int64_t>(IndexedWithScratch::kScratchBytes / 4))
+        << "resident before " << before << ", after " << residentBytes();
 }
 
 TEST_F(CenterTest, QuittingCancelsTheIndexBuildAndNotTheSearches)
@@ -145,7 +234,7 @@ TEST_F(CenterTest, QuittingCancelsTheIndexBuildAndNotTheSearches)
     EXPECT_TRUE(listed().empty());
 }
 
-TEST_F(CenterTest, IndexerTakesUnindexedDictionariesFromTheEndAndNamesTheFirstInItsAlert)
+TEST_F(CenterTest, IndexerTakesUnindexedDictionariesFromTheEndAndNamesThemInTheStatusLine)
 {
     std::vector<std::string> order;
     for (int position = 0; position < 8; ++position) {
@@ -168,7 +257,9 @@ TEST_F(CenterTest, IndexerTakesUnindexedDictionariesFromTheEndAndNamesTheFirstIn
     EXPECT_EQ(order, (std::vector<std::string> { "d7", "d5", "d2" }));
     EXPECT_EQ(
         listed(), (std::vector<std::string> { "d0", "d1", "d3", "d4", "d6", "d7", "d5", "d2" }));
-    EXPECT_EQ(bridge->messages(), QStringList { "'d7' dictionary is succesfully installed" });
+    EXPECT_TRUE(bridge->messages().isEmpty()) << "indexing the user did not ask for is no alert";
+    EXPECT_TRUE(bridge->statusLines().contains(QStringLiteral("Indexed and added: d7, d5, d2")))
+        << bridge->statusLines().join('|').toStdString();
     EXPECT_EQ(bridge->count(WindowMessage::FinishProgress), 2) << "the waiting run found nothing";
 }
 
@@ -181,7 +272,9 @@ TEST_F(CenterTest, ADictionaryWhoseIndexFailsIsDroppedAndNotNamed)
     ASSERT_TRUE(waitForRun());
     settle();
     EXPECT_EQ(listed(), std::vector<std::string> { "good" });
-    EXPECT_EQ(bridge->messages(), QStringList { "'good' dictionary is succesfully installed" });
+    EXPECT_TRUE(bridge->messages().isEmpty());
+    EXPECT_TRUE(bridge->statusLines().contains(QStringLiteral("Indexed and added: good")))
+        << bridge->statusLines().join('|').toStdString();
     ASSERT_EQ(posters.size(), 1U);
     EXPECT_EQ(posters[0], &center().indexer());
 }
@@ -371,8 +464,8 @@ TEST(InstallAlerts, TextsButtonsAndAnswers)
 
     ASSERT_EQ(bridge->alerts.size(), 5U);
     EXPECT_EQ(bridge->messages(),
-        (QStringList { "'edict' dictionary is succesfully installed",
-            "'' dictionary is succesfully installed",
+        (QStringList { "'edict' dictionary is successfully installed",
+            "'' dictionary is successfully installed",
             "'enamdict' dictionary is already installed.\nDo you want to replace it?",
             "Fail to install 'foo.dsl8' dictionary. No index.", "" }));
     EXPECT_EQ(bridge->alerts[2].buttons, (QStringList { "Replace", "Cancel" }));

@@ -511,6 +511,96 @@ TEST_F(DictSetRealData, TheCommandLineSearchPrintsEachDictionarysPartUnderItsNam
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
+// A Latin query no dictionary knows is found nowhere: no dictionary answers the entries that
+// merely hold its first letter, in either search of the set or on the command line; a query
+// that begins a known word is still answered from its start.
+TEST_F(DictSetRealData, AQueryCutDownToOneLatinLetterFindsNothing)
+{
+    const ScopedGlobal headers(gShowDictHeaders, true);
+    // Contains may still answer two letters inside a word ("zz" of Albertazzi).
+    for (const SearchMode mode : { SearchMode::BeginsWith, SearchMode::WholeWord }) {
+        for (const char* query : { "qzxwvj", "zzqqxx", "xqzv" }) {
+            SCOPED_TRACE(std::string(query) + " mode " + std::to_string(static_cast<int>(mode)));
+            SearchRequest request = SearchRequest::fromUser(QString::fromUtf8(query));
+            request.settings.mode = mode;
+            const RequestResults headwords = owner().FindHeadwords(request, nullptr);
+            EXPECT_EQ(headwords.rowCount(), 0);
+            CStyleTextHandler styled(0x100000, 30000);
+            EXPECT_EQ(owner().DoSearch(request, styled, nullptr), 0) << styledPlainText(styled);
+        }
+    }
+    const QString folder = QString::fromStdString(sSet->data->path().string());
+    const ProgramRun run
+        = runSearchProgram({ QStringLiteral("--data"), folder, QStringLiteral("zzqqxx") });
+    EXPECT_EQ(run.exitCode, 1) << run.out.substr(0, 500);
+
+    // Two letters of a word are a match, one kanji too.
+    SearchRequest begins = SearchRequest::fromUser(QStringLiteral("quz"));
+    begins.settings.mode = SearchMode::BeginsWith;
+    const RequestResults found = owner().FindHeadwords(begins, nullptr);
+    EXPECT_GT(found.rowCount(), 0);
+    for (int32_t row = 0; row < (found.merged ? found.merged->RowCount() : 0); ++row) {
+        Result result;
+        found.merged->GetRow(row, result);
+        // An empty headword stands for the query.
+        const QString headword = result.uHeadword[0] ? QString::fromUtf16(result.uHeadword)
+                                                     : begins.query;
+        EXPECT_TRUE(headword.startsWith(u"qu", Qt::CaseInsensitive)) << headword.toStdString();
+    }
+    EXPECT_GT(owner().FindHeadwords(QStringLiteral("猫ｑｑ"), nullptr).rowCount(), 0);
+}
+
+// The names dictionary's senses are parted by a separator of its own encoding (EUC-JP has no
+// bullet: "・"), in the text the window draws and in the command line's: not by the Shift-JIS
+// bullet's bytes, which read as a C1 control and a '_'.
+TEST_F(DictSetRealData, TheNamesDictionarysSenseSeparatorIsTextOfItsEncoding)
+{
+    const QString query = QStringLiteral("バタビア共和国");
+    CStyleTextHandler styled(0x100000, 30000);
+    ASSERT_GT(owner().DoSearch(SearchRequest::fromUser(query), styled, nullptr), 0);
+    const std::string plain = styledPlainText(styled);
+    EXPECT_NE(plain.find("Batave \xE3\x83\xBB (p) Batavian Republic"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("\xC2\x82"), std::string::npos) << plain;
+
+    const QString folder = QString::fromStdString(sSet->data->path().string());
+    const ProgramRun run = runSearchProgram({ QStringLiteral("--data"), folder, query });
+    EXPECT_NE(run.out.find("Batave \xE3\x83\xBB (p)"), std::string::npos) << run.out;
+}
+
+// Asked for help, the program says how to use it and ends well; an option it does not know is
+// a usage error, and "-h" is never searched as a word.
+TEST_F(DictSetRealData, TheCommandLineSearchExplainsItselfAndRefusesUnknownOptions)
+{
+    const QString folder = QString::fromStdString(sSet->data->path().string());
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        bool usageOnStdout;
+    } cases[] = {
+        { { QStringLiteral("--help") }, 0, true },
+        { { QStringLiteral("-h") }, 0, true },
+        { { QStringLiteral("--data"), folder, QStringLiteral("-h") }, 0, true },
+        { { QStringLiteral("--data"), folder, QStringLiteral("--bogus"), QStringLiteral("cat") },
+            2, false },
+        { { QStringLiteral("--data"), folder, QStringLiteral("-x") }, 2, false },
+    };
+    for (const auto& [arguments, exitCode, usageOnStdout] : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const ProgramRun run = runSearchProgram(arguments);
+        EXPECT_EQ(run.exitCode, exitCode) << run.err;
+        const std::string& usage = usageOnStdout ? run.out : run.err;
+        const std::string& quiet = usageOnStdout ? run.err : run.out;
+        for (const char* part : { "usage: yomira-search", "--data FOLDER", "--headwords",
+                 "--kanji CODE", "--help", "XDG_DATA_HOME", "Exit status" })
+            EXPECT_NE(usage.find(part), std::string::npos) << part << " in:\n" << usage;
+        EXPECT_TRUE(quiet.empty()) << quiet;
+    }
+    // After "--" a word may begin with a hyphen.
+    const ProgramRun run = runSearchProgram(
+        { QStringLiteral("--data"), folder, QStringLiteral("--"), QStringLiteral("-h") });
+    EXPECT_NE(run.exitCode, 2) << run.err;
+}
+
 // The names dictionary answers Japanese names and readings wherever the ranked search runs: the
 // set's own search, the windows' search service and the command line. Its fit counts characters
 // where the others count key bytes, which once ranked it below any dictionary that matched.

@@ -48,6 +48,16 @@ public:
             texts << alert.message;
         return texts;
     }
+    // The texts of the status lines the windows were given.
+    QStringList statusLines() const
+    {
+        QStringList texts;
+        for (const WindowCall& call : windowCalls) {
+            if (call.message == WindowMessage::SetStatus)
+                texts << call.text;
+        }
+        return texts;
+    }
     int count(WindowMessage message) const
     {
         return static_cast<int>(std::count_if(windowCalls.begin(), windowCalls.end(),

@@ -5,9 +5,12 @@
 
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <QByteArrayView>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +212,32 @@ TEST_F(EdictFormatTest, GlossesKeepBracketsAndSemicolonsAndStripTheCommonMark)
     EXPECT_EQ(utf8FromSjis(std::string(out, static_cast<size_t>(n))),
         "日本 [にほん]  \x04(n)\x04 a;b • \x04\x04 c\r");
     EXPECT_EQ(code, kPosNoun);
+}
+
+// A UTF-8 line (the names dictionary's) gets its separator and sense numbers in UTF-8: the
+// Shift-JIS bytes read as the C1 control U+0082 and a '_', or as no text at all.
+TEST_F(EdictFormatTest, GlossesOfAUtf8LineStayUtf8)
+{
+    char out[256];
+    int code = 0;
+    const struct {
+        const char* line;
+        const char* formatted;
+    } cases[] = {
+        { "バタビア共和国 /(p) Re'publique Batave/(p) Batavian Republic/",
+            "バタビア共和国  \x04\x04 (p) Re'publique Batave • \x04\x04 (p) Batavian Republic\r" },
+        { "水 [みず] /(n) (1) water/(2) fluid/",
+            "水 [みず]  \x04(n)\x04  ① water • \x04\x04  ② fluid\r" },
+    };
+    for (const auto& [line, formatted] : cases) {
+        const std::string text(line);
+        const int64_t n = formatEdictGlosses(
+            text.data(), static_cast<int64_t>(text.size()), out, sizeof out, false, &code,
+            GlossText::Utf8);
+        const std::string result(out, static_cast<size_t>(std::max<int64_t>(n, 0)));
+        EXPECT_EQ(result, formatted) << line;
+        EXPECT_TRUE(QByteArrayView(result).isValidUtf8()) << line;
+    }
 }
 
 TEST(EdictFormatHelpers, RomajiAndCase)

@@ -57,8 +57,8 @@ TEST_P(ClipboardLookUpTest, TheWordSearchFieldTakesTheWordAndTheModeSaysWhetherI
 {
     const CopyCase& copy = GetParam();
     ClipboardTestWindow window(copy.mode);
-    SearchField* field = window.main->searchField();
-    SearchField* kanjiField = window.main->kanjiSearchField();
+    SearchField* field = window.main->wordSearchPage().searchField();
+    SearchField* kanjiField = window.main->kanjiPage().kanjiSearchField();
     ASSERT_NE(kanjiField, nullptr);
     field->setText(copy.inField);
     field->selectAll();
@@ -73,7 +73,7 @@ TEST_P(ClipboardLookUpTest, TheWordSearchFieldTakesTheWordAndTheModeSaysWhetherI
     // A search then goes on with the field and the speaker as it does for a typed word.
     if (taken && !copy.searched) {
         EXPECT_EQ(field->selectedText(), copy.fieldAfter);
-        EXPECT_TRUE(window.main->speakerButton()->isHidden());
+        EXPECT_TRUE(window.main->wordSearchPage().speakerButton()->isHidden());
     }
     ASSERT_EQ(window.started->size(), copy.searched ? 1 : 0);
     if (copy.searched) {
@@ -110,7 +110,7 @@ TEST(ClipboardLookUp, Mode3BringsTheWindowForwardOnlyWhenTheSearchFoundSomething
         ASSERT_FALSE(window.main->window()->isVisible());
         window.main->clipboardDidChanged(u"食べる"_s);
         ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.searches->isEmpty(); }, 20000));
-        EXPECT_EQ(window.main->searchField()->text(), u"食べる"_s);
+        EXPECT_EQ(window.main->wordSearchPage().searchField()->text(), u"食べる"_s);
         EXPECT_EQ(window.main->window()->isVisible(), shown);
     }
 }
@@ -122,18 +122,18 @@ TEST(ClipboardLookUp, ACopyWhileTheUserTypesInTheFieldIsIgnoredUnlessPartOfItIsS
     shown->show();
     shown->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
-    SearchField* field = window.main->searchField();
+    SearchField* field = window.main->wordSearchPage().searchField();
     field->setFocus();
     QTest::keyClicks(field, u"neko"_s);
 
     window.main->clipboardDidChanged(u"食"_s);
     EXPECT_EQ(field->text(), u"neko"_s);
-    EXPECT_TRUE(window.main->kanjiSearchField()->text().isEmpty());
+    EXPECT_TRUE(window.main->kanjiPage().kanjiSearchField()->text().isEmpty());
 
     field->setSelection(0, 2);
     window.main->clipboardDidChanged(u"食"_s);
     EXPECT_EQ(field->text(), u"食"_s);
-    EXPECT_EQ(window.main->kanjiSearchField()->text(), u"食"_s);
+    EXPECT_EQ(window.main->kanjiPage().kanjiSearchField()->text(), u"食"_s);
 }
 
 TEST(ClipboardLookUp, OnTheWebPageTheAddressIsSelectedForTheWordToBePasted)
@@ -145,7 +145,7 @@ TEST(ClipboardLookUp, OnTheWebPageTheAddressIsSelectedForTheWordToBePasted)
     address->deselect();
 
     window.main->clipboardDidChanged(u"食"_s);
-    EXPECT_EQ(window.main->searchField()->text(), u"食"_s);
+    EXPECT_EQ(window.main->wordSearchPage().searchField()->text(), u"食"_s);
     EXPECT_EQ(address->selectedText(), u"https://example.org/"_s);
     EXPECT_EQ(window.main->page(), YomiraDocument::kWebPage);
 }
@@ -170,7 +170,7 @@ TEST(ClipboardLookUp, TheLogHoldsTheCopiedTextsLengthNotTheText)
 TEST(ClipboardLookUp, EverySearchFieldGetsTheRecentsMenuAt12PointsLeftAligned)
 {
     ClipboardTestWindow window(1);
-    for (SearchField* field : { window.main->searchField(), window.main->kanjiSearchField() }) {
+    for (SearchField* field : { window.main->wordSearchPage().searchField(), window.main->kanjiPage().kanjiSearchField() }) {
         SCOPED_TRACE(field->objectName().toStdString());
         ASSERT_NE(field->searchMenuTemplate(), nullptr);
         EXPECT_EQ(field->searchMenuTemplate()->title(), u"Search Menu"_s);
@@ -211,7 +211,7 @@ TEST_P(MonitoringSwitchTest, TheItemSwitchesAndTheFieldsFirstMenuItemFollowsEnab
     const SwitchCase& row = GetParam();
     ClipboardTestWindow window(1);
     YomiraDocument& main = *window.main;
-    for (SearchField* field : { main.searchField(), main.kanjiSearchField() })
+    for (SearchField* field : { main.wordSearchPage().searchField(), main.kanjiPage().kanjiSearchField() })
         field->searchMenuTemplate()->actions().first()->setEnabled(false);
     QAction item(u"Monitor Clipboard"_s);
     item.setCheckable(true);
@@ -234,8 +234,8 @@ TEST_P(MonitoringSwitchTest, TheItemSwitchesAndTheFieldsFirstMenuItemFollowsEnab
     const auto firstItem
         = [](const SearchField* field) { return field->searchMenuTemplate()->actions().first(); };
     const QAction* followed
-        = firstItem(row.wordField ? main.searchField() : main.kanjiSearchField());
-    const QAction* other = firstItem(row.wordField ? main.kanjiSearchField() : main.searchField());
+        = firstItem(row.wordField ? main.wordSearchPage().searchField() : main.kanjiPage().kanjiSearchField());
+    const QAction* other = firstItem(row.wordField ? main.kanjiPage().kanjiSearchField() : main.wordSearchPage().searchField());
     EXPECT_EQ(followed->isChecked(), !row.itemWasOn);
     EXPECT_TRUE(followed->isEnabled());
     EXPECT_FALSE(other->isChecked());
@@ -254,7 +254,7 @@ TEST(ClipboardLookUp, AMonitoringItemFirstInTheWordFieldsMenuDecidesWhetherCopie
 {
     ClipboardTestWindow window(2);
     YomiraDocument& main = *window.main;
-    SearchField* field = main.searchField();
+    SearchField* field = main.wordSearchPage().searchField();
     EXPECT_TRUE(main.wordFieldMonitored()) << "the recents item first: the mode decides";
 
     auto menu = SearchField::makeRecentsMenuTemplate(false);

@@ -16,11 +16,16 @@
 #include "gui/core/GuiTestSupport.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
+#include "KanjiPageProbe.h"
 #include "util/process/Defaults.h"
 
 // A main window whose kanji page has a search field, as that page's set-up will give it.
-class MainWindowWithKanjiField : public YomiraDocument {
+class MainWindowWithKanjiField : public YomiraDocument, public KanjiPageProbe {
 public:
+    MainWindowWithKanjiField()
+        : KanjiPageProbe(kanjiPage())
+    {
+    }
     void addKanjiSearchField()
     {
         fKanjiSearchField = new SearchField(pageWidget(kKanjiPage));
@@ -46,8 +51,8 @@ public:
         made->addKanjiSearchField();
         takeStudyListOutOfSet(center());
         main = std::move(made);
-        started = std::make_unique<QSignalSpy>(main->wordSearch(), &WordSearch::searchStarted);
-        searches = std::make_unique<QSignalSpy>(main->wordSearch(), &WordSearch::searchDone);
+        started = std::make_unique<QSignalSpy>(main->wordSearchPage().wordSearch(), &WordSearch::searchStarted);
+        searches = std::make_unique<QSignalSpy>(main->wordSearchPage().wordSearch(), &WordSearch::searchDone);
     }
     ~ClipboardTestWindow()
     {

@@ -53,15 +53,15 @@ protected:
     // The outline's row of the dictionary after a search.
     QModelIndex searchedRow(const QString& word)
     {
-        main->searchField()->setText(word);
+        main->wordSearchPage().searchField()->setText(word);
         main->searchWord(word);
-        EXPECT_TRUE(searchSettled(*main->wordSearch()));
+        EXPECT_TRUE(searchSettled(*main->wordSearchPage().wordSearch()));
         return rowOf(found);
     }
     // The dictionary's row: top level while active, below the separator while disabled.
     QModelIndex rowOf(const CZDict* dict)
     {
-        const ResultOutlineModel& model = main->wordSearch()->model();
+        const ResultOutlineModel& model = main->wordSearchPage().wordSearch()->model();
         for (int row = 0; row < model.rowCount(); ++row) {
             const QModelIndex index = model.index(row, 0);
             if (model.dict(index) == dict)
@@ -108,7 +108,7 @@ TEST_F(DictRowMenuTest, TheRowMenuOffersWhatTheDictionaryAndTheFieldAllow)
 {
     const QModelIndex row = searchedRow(u"eat"_s);
     ASSERT_TRUE(row.isValid());
-    std::unique_ptr<QMenu> menu = main->headwordRowMenu(row);
+    std::unique_ptr<QMenu> menu = main->wordSearchPage().headwordRowMenu(row);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(names(*menu),
         (QStringList { u"doDisableDict"_s, u"doSearchInDict"_s, u"showInViewer"_s,
@@ -121,17 +121,17 @@ TEST_F(DictRowMenuTest, TheRowMenuOffersWhatTheDictionaryAndTheFieldAllow)
     // Disabled through the row, the dictionary offers Enable next time.
     menu->findChild<QAction*>(u"doDisableDict"_s)->trigger();
     EXPECT_FALSE(found->IsActive());
-    main->searchField()->clear();
-    menu = main->headwordRowMenu(rowOf(found));
+    main->wordSearchPage().searchField()->clear();
+    menu = main->wordSearchPage().headwordRowMenu(rowOf(found));
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(names(*menu).contains(u"doEnableDict"_s));
     EXPECT_FALSE(names(*menu).contains(u"doSearchInDict"_s)) << "an empty search field";
-    main->setDictStatus(1, u"no such dictionary"_s);
-    main->setDictStatus(1, u"words"_s);
+    main->wordSearchPage().setDictStatus(1, u"no such dictionary"_s);
+    main->wordSearchPage().setDictStatus(1, u"words"_s);
     EXPECT_TRUE(found->IsActive());
 
     // No row, no menu.
-    EXPECT_EQ(main->headwordRowMenu({}), nullptr);
+    EXPECT_EQ(main->wordSearchPage().headwordRowMenu({}), nullptr);
 }
 
 TEST_F(DictRowMenuTest, AnInformationFileShowsItsLinesWithoutMarkupAndShortened)

@@ -266,13 +266,13 @@ TEST_F(DictSetWindowTest, TheTemporarySetAndAStoredSetSegmentSearchTheirDictiona
     DictSets::store(u"plugin"_s, "a\t0\nb\t1\n");
     main->loadTempSet(u"plugin"_s);
     main->searchWord(u"word"_s);
-    ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearch()));
+    ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearchPage().wordSearch()));
     EXPECT_EQ(searched(), ".ss");
     EXPECT_EQ(flags(), "+-+") << "b found something, yet stays off";
     for (RankedDict* dict : dicts)
         dict->searches = 0;
     main->searchWord(u"word"_s);
-    ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearch()));
+    ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearchPage().wordSearch()));
     EXPECT_EQ(searched(), "s.s") << "one look-up only";
 
     // Tag 100 + n: the stored set at place n of the key order ("Startup set" is "S...").
@@ -280,9 +280,9 @@ TEST_F(DictSetWindowTest, TheTemporarySetAndAStoredSetSegmentSearchTheirDictiona
         dict->searches = 0;
     DictSets::store(u"A set"_s, "a\t0\nb\t1\nc\t0\n");
     ASSERT_EQ(YomiraDocument::dictSetDataAtIndex(0), QByteArray("a\t0\nb\t1\nc\t0\n"));
-    main->searchField()->setText(u"word"_s);
+    main->wordSearchPage().searchField()->setText(u"word"_s);
     main->searchIn(100);
-    ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearch()));
+    ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearchPage().wordSearch()));
     EXPECT_EQ(searched(), ".s.");
     EXPECT_EQ(flags(), "+++") << "without a held key the flags stay, b found something";
 
@@ -291,7 +291,7 @@ TEST_F(DictSetWindowTest, TheTemporarySetAndAStoredSetSegmentSearchTheirDictiona
         dict->searches = 0;
     main->setPopup()->setCurrentIndex(main->setPopup()->findText(u"Russian"_s));
     main->searchIn(0);
-    ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearch()));
+    ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearchPage().wordSearch()));
     EXPECT_EQ(searched(), "..s");
     EXPECT_EQ(flags(), "--+");
 }

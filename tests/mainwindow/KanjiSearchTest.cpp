@@ -29,6 +29,7 @@
 #include "kanji/gui/DragMatrix.h"
 #include "kanji/gui/KvgView.h"
 #include "mainwindow/YomiraDocument.h"
+#include "KanjiPageProbe.h"
 #include "util/process/Defaults.h"
 #include "widgets/SegmentedControl.h"
 #include "widgets/SplitView.h"
@@ -45,27 +46,13 @@ using namespace yomira::test;
 namespace {
 
 // The page's controls, which the window keeps to itself.
-class KanjiPageWindow : public YomiraDocument {
+class KanjiPageWindow : public YomiraDocument, public KanjiPageProbe {
 public:
     explicit KanjiPageWindow(TKanjiDict& kanjiDict)
         : YomiraDocument(Collaborators { .kanjiDict = &kanjiDict })
+        , KanjiPageProbe(kanjiPage())
     {
     }
-    using YomiraDocument::fFilterOn;
-    using YomiraDocument::fFilterOnButton;
-    using YomiraDocument::fFuzzyMatchButton;
-    using YomiraDocument::fGraphControl;
-    using YomiraDocument::fGraphFilter;
-    using YomiraDocument::fKanjiList;
-    using YomiraDocument::fKanjiListOrder;
-    using YomiraDocument::fKanjiSplit;
-    using YomiraDocument::fLastKanjiMenu;
-    using YomiraDocument::fRadicalList;
-    using YomiraDocument::fScanModePopup;
-    using YomiraDocument::fSelKanjiNum;
-    using YomiraDocument::fSelRadNum;
-    using YomiraDocument::fStrokePopup;
-    using YomiraDocument::fStrokeSelector;
 
     std::vector<int32_t> kanjiItems() const { return items(*fKanjiList); }
     std::vector<int32_t> componentItems() const { return items(*fRadicalList); }
@@ -151,7 +138,7 @@ protected:
 
     void pick(int32_t component) const
     {
-        ASSERT_TRUE(main->addItem(kComponentItemBase + component));
+        ASSERT_TRUE(main->kanjiPage().addItem(kComponentItemBase + component));
     }
     int segments() const { return main->fStrokeSelector->segmentCount(); }
     void selectStrokes(int strokes) const
@@ -185,7 +172,7 @@ TEST_F(KanjiSearchRealData, ThePageHoldsItsControlsAboveAndItsViewsBelowTheSplit
         ASSERT_NE(view, nullptr) << name;
         EXPECT_TRUE(split->widget(1)->isAncestorOf(view)) << name;
     }
-    EXPECT_TRUE(split->widget(1)->isAncestorOf(main->handWriter()));
+    EXPECT_TRUE(split->widget(1)->isAncestorOf(main->kanjiPage().handWriter()));
     EXPECT_EQ(split->minimumSize1(), 47);
     EXPECT_EQ(split->minimumSize2(), 232);
     // The divider stops at whole rows of kanji cells, two points below them.
@@ -217,7 +204,7 @@ TEST_F(KanjiSearchRealData, ThePageHoldsItsControlsAboveAndItsViewsBelowTheSplit
 TEST_F(KanjiSearchRealData, AnEmptyFilterListsTheComponentsOfTheStrokeCountWithEverySegmentOn)
 {
     selectStrokes(5);
-    main->applyFilter();
+    main->kanjiPage().applyFilter();
     const std::vector<int32_t> components = main->componentItems();
     ASSERT_FALSE(components.empty());
     for (const int32_t code : components) {
@@ -235,12 +222,12 @@ TEST_F(KanjiSearchRealData, AnEmptyFilterListsTheComponentsOfTheStrokeCountWithE
 // hold it, the component matrix the components still found with them.
 TEST_F(KanjiSearchRealData, PickingAComponentNarrowsBothMatrices)
 {
-    main->setFilterOn(true);
+    main->kanjiPage().setFilterOn(true);
     const int32_t common = commonComponent();
     selectStrokes(0);
     main->fRadicalList->initRadicalList(&common, 1);
     main->fRadicalList->selectKanji(kComponentItemBase + common);
-    main->clickRadical();
+    main->kanjiPage().clickRadical();
     EXPECT_EQ(main->fSelRadNum, common);
     std::array<int32_t, 8> picked {};
     ASSERT_EQ(main->fGraphFilter->componentList(picked.data(), 8), 1);
@@ -261,22 +248,22 @@ TEST_F(KanjiSearchRealData, ComponentsThatNoKanjiHoldsEmptyTheMatricesAndSaySo)
 {
     const std::vector<int32_t> none = componentsOfNoKanji();
     ASSERT_EQ(none.size(), 2u);
-    main->setFilterOn(true);
+    main->kanjiPage().setFilterOn(true);
     for (const int32_t component : none)
         pick(component);
-    main->applyFilter();
+    main->kanjiPage().applyFilter();
     EXPECT_EQ(main->fKanjiList->count(), 0);
     EXPECT_EQ(main->fRadicalList->count(), 0);
     EXPECT_TRUE(main->fGraphControl->segment(0)->isEnabled());
     EXPECT_TRUE(main->fGraphControl->segment(1)->isEnabled());
     EXPECT_FALSE(main->fGraphControl->segment(2)->isEnabled());
-    EXPECT_FALSE(main->isValidKanjiComponents());
+    EXPECT_FALSE(main->kanjiPage().isValidKanjiComponents());
     EXPECT_EQ(main->status(), u"There is no kanji with selected components"_s);
     main->window()->resize(1100, 760);
     QCoreApplication::processEvents();
     grabWhenAsked(*main->window(), u"kanji-page-filter-without-kanji"_s);
     // Clearing the filter brings back every component and clears the line.
-    main->graphFilterAction(1);
+    main->kanjiPage().graphFilterAction(1);
     EXPECT_TRUE(main->fGraphFilter->isEmptySelector());
     EXPECT_GT(main->fRadicalList->count(), 0);
     EXPECT_EQ(main->status(), QString());
@@ -285,14 +272,14 @@ TEST_F(KanjiSearchRealData, ComponentsThatNoKanjiHoldsEmptyTheMatricesAndSaySo)
 // A filter whose every cell holds a component is not valid: applying changes nothing.
 TEST_F(KanjiSearchRealData, AFullFilterIsNotAppliedAndCountsAsNotValid)
 {
-    main->setFilterOn(false);
+    main->kanjiPage().setFilterOn(false);
     for (int32_t component = 0; component < main->fGraphFilter->count(); ++component)
         pick(component);
     const std::vector<int32_t> before = main->kanjiItems();
-    main->applyFilter();
+    main->kanjiPage().applyFilter();
     EXPECT_EQ(main->kanjiItems(), before);
-    EXPECT_FALSE(main->isValidKanjiComponents());
-    EXPECT_TRUE(main->getFreeGraphemes().empty());
+    EXPECT_FALSE(main->kanjiPage().isValidKanjiComponents());
+    EXPECT_TRUE(main->kanjiPage().getFreeGraphemes().empty());
     EXPECT_EQ(main->status(), u"There is no kanji with selected components"_s);
 }
 
@@ -301,7 +288,7 @@ TEST_F(KanjiSearchRealData, AFullFilterIsNotAppliedAndCountsAsNotValid)
 // the components of at least its count.
 TEST_F(KanjiSearchRealData, TheStrokeSegmentsFollowTheFreeComponents)
 {
-    main->setFilterOn(true);
+    main->kanjiPage().setFilterOn(true);
     const int orMore = segments() - 1;
     // A component whose kanji hold components of 3 strokes, and of no count below the or-more
     // one that is missing.
@@ -339,7 +326,7 @@ TEST_F(KanjiSearchRealData, TheStrokeSegmentsFollowTheFreeComponents)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.strokes);
         selectStrokes(c.strokes);
-        main->applyFilter();
+        main->kanjiPage().applyFilter();
         std::vector<int32_t> expected;
         std::copy_if(free.begin(), free.end(), std::back_inserter(expected), c.listed);
         EXPECT_EQ(main->componentItems(), codesOf(expected));
@@ -352,7 +339,7 @@ TEST_F(KanjiSearchRealData, TheStrokeSegmentsFollowTheFreeComponents)
     }
     // A click on a segment lists that count's free components alone.
     selectStrokes(3);
-    main->clickStroke();
+    main->kanjiPage().clickStroke();
     std::vector<int32_t> three;
     std::copy_if(free.begin(), free.end(), std::back_inserter(three),
         [](int32_t g) { return strokesOf(g) == 3; });
@@ -369,11 +356,11 @@ TEST_F(KanjiSearchRealData, TheStrokeSegmentsFollowTheFreeComponents)
 // adds it to the filter without applying it.
 TEST_F(KanjiSearchRealData, WithTheFilterOffAComponentListsItsKanjiAndADoubleClickOnlyAddsIt)
 {
-    main->setFilterOn(false);
+    main->kanjiPage().setFilterOn(false);
     const int32_t common = commonComponent();
     main->fRadicalList->initRadicalList(&common, 1);
     main->fRadicalList->selectKanji(kComponentItemBase + common);
-    main->clickRadical();
+    main->kanjiPage().clickRadical();
     const std::vector<int32_t> listed = main->kanjiItems();
     ASSERT_FALSE(listed.empty());
     const std::vector<int32_t> pickedOnly { common };
@@ -382,8 +369,8 @@ TEST_F(KanjiSearchRealData, WithTheFilterOffAComponentListsItsKanjiAndADoubleCli
     EXPECT_TRUE(main->fGraphFilter->isEmptySelector());
 
     const int32_t one = 0;
-    main->initKanjiList(std::span(&one, 1));
-    main->doubleClickRadical();
+    main->kanjiPage().initKanjiList(std::span(&one, 1));
+    main->kanjiPage().doubleClickRadical();
     EXPECT_EQ(main->fGraphFilter->countNonEmpty(), 1);
     EXPECT_EQ(main->kanjiItems(), std::vector<int32_t> { 0 });
     EXPECT_TRUE(main->fGraphControl->segment(2)->isEnabled());
@@ -415,7 +402,7 @@ TEST_F(KanjiSearchRealData, TheStrokeComboListsExactlyAtLeastOrAllKanji)
     };
     for (const auto& c : cases) {
         main->fStrokePopup->setEditText(c.text);
-        main->clickKanjiStrokeCount();
+        main->kanjiPage().clickKanjiStrokeCount();
         EXPECT_EQ(main->fKanjiList->count(), c.expected) << c.text.toStdString();
     }
     EXPECT_EQ(cases[0].expected, 577);
@@ -437,7 +424,7 @@ TEST_F(KanjiSearchRealData, ScanningWrapsAndFollowsTheScanMode)
     for (const auto& c : byNumber) {
         defaultsSetIntegerForKey(c.mode, u"kanji:scanMode"_s);
         main->fSelKanjiNum = c.from;
-        c.step > 0 ? main->scanNext() : main->scanPrev();
+        c.step > 0 ? main->kanjiPage().scanNext() : main->kanjiPage().scanPrev();
         EXPECT_EQ(main->fSelKanjiNum, c.to) << c.from << " " << c.step;
     }
     // In the matrix: the next item after the kanji shown, wrapping.
@@ -447,11 +434,11 @@ TEST_F(KanjiSearchRealData, ScanningWrapsAndFollowsTheScanMode)
     main->fScanModePopup->activated(1);
     EXPECT_EQ(defaultsIntegerForKey(u"kanji:scanMode"_s), 1);
     main->fSelKanjiNum = 20;
-    main->scanNext();
+    main->kanjiPage().scanNext();
     EXPECT_EQ(main->fSelKanjiNum, 10);
-    main->scanNext();
+    main->kanjiPage().scanNext();
     EXPECT_EQ(main->fSelKanjiNum, 30);
-    main->scanPrev();
+    main->kanjiPage().scanPrev();
     EXPECT_EQ(main->fSelKanjiNum, 10);
 
     // Among the recent kanji: going on shows the oldest; going back turns the newest to the
@@ -459,16 +446,16 @@ TEST_F(KanjiSearchRealData, ScanningWrapsAndFollowsTheScanMode)
     defaultsSetIntegerForKey(2, u"kanji:scanMode"_s);
     main->fLastKanjiMenu->clear();
     main->fLastKanjiMenu->addItems({ u"日"_s, u"月"_s, u"火"_s });
-    main->scanNext();
+    main->kanjiPage().scanNext();
     EXPECT_EQ(main->fSelKanjiNum, kanjiIndexOfUnicode(u'日'));
     main->fLastKanjiMenu->clear();
     main->fLastKanjiMenu->addItems({ u"日"_s, u"月"_s, u"火"_s });
-    main->scanPrev();
+    main->kanjiPage().scanPrev();
     EXPECT_EQ(main->fSelKanjiNum, kanjiIndexOfUnicode(u'月'));
     EXPECT_EQ(main->fLastKanjiMenu->itemText(0), u"火"_s);
     // Without recent kanji nothing moves.
     main->fLastKanjiMenu->clear();
-    main->scanNext();
+    main->kanjiPage().scanNext();
     EXPECT_EQ(main->fSelKanjiNum, kanjiIndexOfUnicode(u'月'));
 }
 
@@ -532,13 +519,13 @@ TEST_F(KanjiSearchRealData, AKanjiSearchWithoutHitsChangesNothing)
     EXPECT_EQ(main->kanjiItems(), std::vector<int32_t> { kanjiIndexOfUnicode(u'食') });
     EXPECT_EQ(main->page(), YomiraDocument::kKanjiPage);
 
-    main->kanjiSearchField()->setText(u"飲"_s);
-    QTest::keyClick(main->kanjiSearchField(), Qt::Key_Return);
+    main->kanjiPage().kanjiSearchField()->setText(u"飲"_s);
+    QTest::keyClick(main->kanjiPage().kanjiSearchField(), Qt::Key_Return);
     EXPECT_EQ(main->kanjiItems(), std::vector<int32_t> { kanjiIndexOfUnicode(u'飲') });
-    EXPECT_EQ(main->kanjiSearchField()->recentSearches().value(0), u"飲"_s);
+    EXPECT_EQ(main->kanjiPage().kanjiSearchField()->recentSearches().value(0), u"飲"_s);
 
     main->handleDroppedText({ { u"NSStringPboardType"_s, u"猫"_s } });
-    EXPECT_EQ(main->kanjiSearchField()->text(), u"猫"_s);
+    EXPECT_EQ(main->kanjiPage().kanjiSearchField()->text(), u"猫"_s);
     EXPECT_EQ(main->kanjiItems(), std::vector<int32_t> { kanjiIndexOfUnicode(u'猫') });
 }
 
@@ -555,11 +542,11 @@ TEST_F(KanjiSearchRealData, TheOrderPopUpSortsTheMatrixAndKeepsItsChoice)
     EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
 
     main->fKanjiList->selectKanji(items[3]);
-    main->clickKanji();
+    main->kanjiPage().clickKanji();
     EXPECT_EQ(main->fSelRadNum, kRadical[static_cast<size_t>(items[3])]);
-    main->doubleClickKanji();
+    main->kanjiPage().doubleClickKanji();
     EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
-    EXPECT_EQ(main->searchField()->text(), main->fKanjiList->selectedKanji());
+    EXPECT_EQ(main->wordSearchPage().searchField()->text(), main->fKanjiList->selectedKanji());
 }
 
 } // namespace

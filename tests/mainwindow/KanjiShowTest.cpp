@@ -109,10 +109,10 @@ protected:
     }
 
     static QString kanjiText(int kanji) { return DragMatrix::makeString(kanji); }
-    static int kanjiOf(const QString& character) { return YomiraDocument::kanjiOfTitle(character); }
+    static int kanjiOf(const QString& character) { return KanjiPage::kanjiOfTitle(character); }
     static std::vector<int32_t> matrixOf(const YomiraDocument& main)
     {
-        const std::span<int32_t> items = main.kanjiMatrix()->list();
+        const std::span<int32_t> items = main.kanjiPage().kanjiMatrix()->list();
         return { items.begin(), items.end() };
     }
 
@@ -126,30 +126,30 @@ TEST_F(KanjiShowRealData, AFirstLaunchListsGradeOneAndShowsATypedKanjiAgainNextT
 {
     auto main = openWindow();
     EXPECT_EQ(main->page(), YomiraDocument::kKanjiPage);
-    EXPECT_EQ(main->kanjiMatrix()->count(), sCounts.grade1);
-    EXPECT_EQ(main->selectedKanjiNumber(), 0);
-    EXPECT_TRUE(main->lastKanjiTitles().isEmpty());
+    EXPECT_EQ(main->kanjiPage().kanjiMatrix()->count(), sCounts.grade1);
+    EXPECT_EQ(main->kanjiPage().selectedKanjiNumber(), 0);
+    EXPECT_TRUE(main->kanjiPage().lastKanjiTitles().isEmpty());
 
     // Typed into the kanji search field: one kanji found, listed and shown.
     const int32_t food = kanjiOf(u"食"_s);
     ASSERT_GE(food, 0);
-    main->kanjiSearchField()->setText(u"食"_s);
-    emit main->kanjiSearchField()->searchRequested(u"食"_s);
+    main->kanjiPage().kanjiSearchField()->setText(u"食"_s);
+    emit main->kanjiPage().kanjiSearchField()->searchRequested(u"食"_s);
     EXPECT_EQ(matrixOf(*main), std::vector<int32_t> { food });
-    EXPECT_EQ(main->selectedKanjiNumber(), food);
-    const QString entry = main->radicalInfoView()->toPlainText();
+    EXPECT_EQ(main->kanjiPage().selectedKanjiNumber(), food);
+    const QString entry = main->kanjiPage().radicalInfoView()->toPlainText();
     EXPECT_TRUE(entry.contains(u"ショク"_s)) << entry.toStdString();
     EXPECT_TRUE(entry.contains(u"9"_s)) << entry.toStdString();
-    EXPECT_FALSE(main->kanjiInfoView()->toPlainText().isEmpty());
-    EXPECT_EQ(main->lastKanjiTitles(), QStringList { u"食"_s });
+    EXPECT_FALSE(main->kanjiPage().kanjiInfoView()->toPlainText().isEmpty());
+    EXPECT_EQ(main->kanjiPage().lastKanjiTitles(), QStringList { u"食"_s });
     grabWhenAsked(*main->window(), u"kanji-page-after-showing-food"_s);
     main->close();
     main.reset();
 
     const auto again = openWindow();
-    EXPECT_EQ(again->lastKanjiTitles(), QStringList { u"食"_s });
-    EXPECT_EQ(again->selectedKanjiNumber(), food);
-    EXPECT_TRUE(again->radicalInfoView()->toPlainText().contains(u"ショク"_s));
+    EXPECT_EQ(again->kanjiPage().lastKanjiTitles(), QStringList { u"食"_s });
+    EXPECT_EQ(again->kanjiPage().selectedKanjiNumber(), food);
+    EXPECT_TRUE(again->kanjiPage().radicalInfoView()->toPlainText().contains(u"ショク"_s));
     again->close();
 }
 
@@ -162,59 +162,59 @@ TEST_F(KanjiShowRealData, TheLastKanjiMenuKeepsTheNewest21EachOnce)
             list << kanjiText(k);
         return list;
     };
-    main->showKanji(10);
-    main->showKanji(11);
-    main->showKanji(10);
-    EXPECT_EQ(main->lastKanjiTitles(), titles({ 11, 10 }));
-    EXPECT_EQ(main->lastKanjiMenu()->currentText(), QString());
+    main->kanjiPage().showKanji(10);
+    main->kanjiPage().showKanji(11);
+    main->kanjiPage().showKanji(10);
+    EXPECT_EQ(main->kanjiPage().lastKanjiTitles(), titles({ 11, 10 }));
+    EXPECT_EQ(main->kanjiPage().lastKanjiMenu()->currentText(), QString());
     for (int k = 100; k < 125; ++k)
-        main->showKanji(k);
+        main->kanjiPage().showKanji(k);
     QStringList newest;
     for (int k = 104; k < 125; ++k)
         newest << kanjiText(k);
-    EXPECT_EQ(main->lastKanjiTitles(), newest);
+    EXPECT_EQ(main->kanjiPage().lastKanjiTitles(), newest);
 
     // A number outside the kanji only becomes the selected number.
-    const QString entry = main->radicalInfoView()->toPlainText();
+    const QString entry = main->kanjiPage().radicalInfoView()->toPlainText();
     for (const int outside : { -1, 6355, 100000 }) {
-        main->showKanji(outside);
-        EXPECT_EQ(main->selectedKanjiNumber(), outside);
-        EXPECT_EQ(main->lastKanjiMenu()->currentText(), QString());
-        EXPECT_EQ(main->lastKanjiTitles(), newest);
-        EXPECT_EQ(main->radicalInfoView()->toPlainText(), entry);
+        main->kanjiPage().showKanji(outside);
+        EXPECT_EQ(main->kanjiPage().selectedKanjiNumber(), outside);
+        EXPECT_EQ(main->kanjiPage().lastKanjiMenu()->currentText(), QString());
+        EXPECT_EQ(main->kanjiPage().lastKanjiTitles(), newest);
+        EXPECT_EQ(main->kanjiPage().radicalInfoView()->toPlainText(), entry);
     }
     // Choosing an item shows its kanji, which moves to the end; a title that is no kanji is
     // left alone.
-    main->doLastKanji(0);
-    EXPECT_EQ(main->selectedKanjiNumber(), 104);
-    EXPECT_EQ(main->lastKanjiTitles().last(), kanjiText(104));
-    main->lastKanjiMenu()->addItem(u"ab"_s);
-    main->doLastKanji(main->lastKanjiMenu()->count() - 1);
-    EXPECT_EQ(main->selectedKanjiNumber(), 104);
+    main->kanjiPage().doLastKanji(0);
+    EXPECT_EQ(main->kanjiPage().selectedKanjiNumber(), 104);
+    EXPECT_EQ(main->kanjiPage().lastKanjiTitles().last(), kanjiText(104));
+    main->kanjiPage().lastKanjiMenu()->addItem(u"ab"_s);
+    main->kanjiPage().doLastKanji(main->kanjiPage().lastKanjiMenu()->count() - 1);
+    EXPECT_EQ(main->kanjiPage().selectedKanjiNumber(), 104);
     main->close();
 }
 
 TEST_F(KanjiShowRealData, AKanjiOfSeveralComponentsShowsTheirPictureInItsEntry)
 {
     const auto main = openWindow();
-    main->showKanji(kanjiOf(u"語"_s));
-    EXPECT_TRUE(main->radicalInfoView()->toPlainText().contains(u" components:  "_s));
+    main->kanjiPage().showKanji(kanjiOf(u"語"_s));
+    EXPECT_TRUE(main->kanjiPage().radicalInfoView()->toPlainText().contains(u" components:  "_s));
     const std::unique_ptr<QTextDocument> info
-        = main->getKanjiInfo(kanjiOf(u"語"_s), QRectF(0, 0, 300, 200));
+        = main->kanjiPage().getKanjiInfo(kanjiOf(u"語"_s), QRectF(0, 0, 300, 200));
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->toPlainText().contains(u"components:  "_s));
-    EXPECT_EQ(main->getKanjiInfo(6355, QRectF(0, 0, 300, 200)), nullptr);
+    EXPECT_EQ(main->kanjiPage().getKanjiInfo(6355, QRectF(0, 0, 300, 200)), nullptr);
     main->close();
 }
 
 TEST_F(KanjiShowRealData, TheNamedListsFillTheMatrixAndNameThemselves)
 {
     const auto main = openWindow();
-    QComboBox& popUp = *main->kanjiListPopUp();
+    QComboBox& popUp = *main->kanjiPage().kanjiListPopUp();
     const auto choose = [&main, &popUp](const QString& title) {
         const int item = popUp.findData(title);
         ASSERT_GT(item, 0) << title.toStdString();
-        main->showKanjiList(item);
+        main->kanjiPage().showKanjiList(item);
     };
 
     choose(u"KUN-only Kanji"_s);
@@ -222,11 +222,11 @@ TEST_F(KanjiShowRealData, TheNamedListsFillTheMatrixAndNameThemselves)
     EXPECT_EQ(static_cast<int>(kunOnly.size()), sCounts.kunOnly);
     EXPECT_TRUE(std::is_sorted(kunOnly.begin(), kunOnly.end()));
     EXPECT_EQ(popUp.currentData().toString(), u"KUN-only Kanji"_s);
-    EXPECT_EQ(main->kanjiListInfo()->text(), u"%1 kanji sorted by"_s.arg(sCounts.kunOnly));
+    EXPECT_EQ(main->kanjiPage().kanjiListInfo()->text(), u"%1 kanji sorted by"_s.arg(sCounts.kunOnly));
     grabWhenAsked(*main->window(), u"kanji-page-after-kun-only-kanji"_s);
 
     choose(u"JLPT-3 Kanji"_s);
-    EXPECT_EQ(main->kanjiMatrix()->count(), sCounts.jlpt3);
+    EXPECT_EQ(main->kanjiPage().kanjiMatrix()->count(), sCounts.jlpt3);
     // kanjidic knows four levels: the fifth is empty, and the matrix and pop-up stay.
     const std::vector<int32_t> jlpt3 = matrixOf(*main);
     choose(u"JLPT-5 Kanji"_s);
@@ -252,7 +252,7 @@ TEST_F(KanjiShowRealData, TheLastKanjiCommandListsTheMenusKanji)
 {
     const auto main = openWindow();
     for (const char16_t* kanji : { u"食", u"語", u"一" })
-        main->showKanji(kanjiOf(QString::fromUtf16(kanji)));
+        main->kanjiPage().showKanji(kanjiOf(QString::fromUtf16(kanji)));
     main->setPage(YomiraDocument::kWordPage);
     main->displayMenuActions(1401);
     EXPECT_EQ(main->page(), YomiraDocument::kKanjiPage);
@@ -277,16 +277,16 @@ TEST_F(KanjiShowRealData, CandidatesShowUnsortedAndASingleOneIsShown)
     const std::vector<int32_t> candidates { kanjiOf(u"語"_s), kanjiOf(u"一"_s), kanjiOf(u"食"_s) };
     main->initKanjiListNoSorting(candidates);
     EXPECT_EQ(matrixOf(*main), candidates);
-    EXPECT_EQ(main->kanjiListInfo()->text(), u"3 kanji sorted by"_s);
-    EXPECT_TRUE(main->lastKanjiTitles().isEmpty());
+    EXPECT_EQ(main->kanjiPage().kanjiListInfo()->text(), u"3 kanji sorted by"_s);
+    EXPECT_TRUE(main->kanjiPage().lastKanjiTitles().isEmpty());
     const int32_t single = kanjiOf(u"語"_s);
     main->initKanjiListNoSorting(std::span(&single, 1));
-    EXPECT_EQ(main->selectedKanjiNumber(), single);
-    EXPECT_EQ(main->lastKanjiTitles(), QStringList { u"語"_s });
+    EXPECT_EQ(main->kanjiPage().selectedKanjiNumber(), single);
+    EXPECT_EQ(main->kanjiPage().lastKanjiTitles(), QStringList { u"語"_s });
     // An empty list empties the matrix and its line.
     main->initKanjiListNoSorting({});
-    EXPECT_EQ(main->kanjiMatrix()->count(), 0);
-    EXPECT_EQ(main->kanjiListInfo()->text(), QString());
+    EXPECT_EQ(main->kanjiPage().kanjiMatrix()->count(), 0);
+    EXPECT_EQ(main->kanjiPage().kanjiListInfo()->text(), QString());
     main->close();
 }
 
@@ -297,11 +297,11 @@ TEST_F(KanjiShowRealData, WithoutTheReadingTableNoListIsMade)
     {
         const TempDir empty;
         const ResourcesFolderGuard resources(empty.path());
-        main->showKanjiList(main->kanjiListPopUp()->findData(u"All Kanji"_s));
+        main->kanjiPage().showKanjiList(main->kanjiPage().kanjiListPopUp()->findData(u"All Kanji"_s));
     }
     EXPECT_EQ(matrixOf(*main), before);
     EXPECT_TRUE(main->browserPane().statusField()->text().contains(u"kanji-reading-info"_s));
-    EXPECT_EQ(main->kanjiListPopUp()->currentIndex(), 0);
+    EXPECT_EQ(main->kanjiPage().kanjiListPopUp()->currentIndex(), 0);
     main->close();
 }
 
@@ -318,15 +318,15 @@ TEST_F(KanjiShowRealData, GoingBackAndSpeakingNeedSomethingToActOn)
 {
     const auto main = openWindow();
     main->setPage(YomiraDocument::kWordPage);
-    main->searchField()->setRecentSearches({ u"taberu"_s });
-    main->searchField()->setCheckedSearch(u"taberu"_s);
-    main->goBack();
-    EXPECT_EQ(main->searchField()->checkedSearch(), u"taberu"_s);
-    EXPECT_EQ(main->searchField()->recentSearches(), QStringList { u"taberu"_s });
+    main->wordSearchPage().searchField()->setRecentSearches({ u"taberu"_s });
+    main->wordSearchPage().searchField()->setCheckedSearch(u"taberu"_s);
+    main->wordSearchPage().goBack();
+    EXPECT_EQ(main->wordSearchPage().searchField()->checkedSearch(), u"taberu"_s);
+    EXPECT_EQ(main->wordSearchPage().searchField()->recentSearches(), QStringList { u"taberu"_s });
 
-    EXPECT_FALSE(main->speakerSound().IsLoaded());
-    main->sayText(QString());
-    EXPECT_FALSE(main->speakerSound().IsLoaded());
+    EXPECT_FALSE(main->wordSearchPage().speakerSound().IsLoaded());
+    main->wordSearchPage().sayText(QString());
+    EXPECT_FALSE(main->wordSearchPage().speakerSound().IsLoaded());
     main->close();
 }
 

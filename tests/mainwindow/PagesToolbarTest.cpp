@@ -201,7 +201,7 @@ TEST_F(MainWindowToolbar, TheToolbarTakesTheTabBarsPlaceUnlessTheSettingIsZero)
         UserDictView& userDict
             = main->pageWidget(YomiraDocument::kUserDictPage)->findChild<UserDictPanel*>()->view();
         if (!toolbar) {
-            EXPECT_EQ(main->searchFieldOutlet(), main->searchField()) << where;
+            EXPECT_EQ(main->searchFieldOutlet(), main->wordSearchPage().searchField()) << where;
             EXPECT_EQ(main->dictViewer()->searchField(), main->dictViewer()->searchLineEdit());
             EXPECT_NE(userDict.searchField(), nullptr);
             EXPECT_NE(userDict.searchField()->objectName(), u"SearchField"_s);
@@ -219,7 +219,7 @@ TEST_F(MainWindowToolbar, TheToolbarTakesTheTabBarsPlaceUnlessTheSettingIsZero)
         EXPECT_EQ(main->dictViewer()->searchField(), field) << where;
         EXPECT_TRUE(main->dictViewer()->searchLineEdit()->isHidden()) << where;
         EXPECT_EQ(userDict.searchField(), field) << where;
-        EXPECT_NE(main->searchField(), field) << "the word page keeps its own field";
+        EXPECT_NE(main->wordSearchPage().searchField(), field) << "the word page keeps its own field";
         if (c.page == Y::kWordPage)
             yomira::test::keepGrab(main->window()->grab().toImage(), "main-window-toolbar.png");
         main->close();

@@ -151,14 +151,14 @@ protected:
     // Types the word into the word page's field and presses Return.
     void type(const QString& word)
     {
-        main->searchField()->setText(word);
-        QTest::keyClick(main->searchField(), Qt::Key_Return);
-        EXPECT_TRUE(yomira::test::searchSettled(*main->wordSearch()));
+        main->wordSearchPage().searchField()->setText(word);
+        QTest::keyClick(main->wordSearchPage().searchField(), Qt::Key_Return);
+        EXPECT_TRUE(yomira::test::searchSettled(*main->wordSearchPage().wordSearch()));
     }
     // The top-level row of the book; invalid when the outline has none.
     QModelIndex bookRow() const
     {
-        const ResultOutlineModel& model = main->wordSearch()->model();
+        const ResultOutlineModel& model = main->wordSearchPage().wordSearch()->model();
         for (int row = 0; row < model.rowCount(); ++row) {
             const QModelIndex index = model.index(row, 0);
             if (index.data(ResultOutlineModel::TitleRole).toString() == kBookName)
@@ -168,8 +168,8 @@ protected:
     }
     void select(const QModelIndex& index)
     {
-        main->headwordView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
-        EXPECT_TRUE(articleSettled(*main->wordSearch()));
+        main->wordSearchPage().headwordView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        EXPECT_TRUE(articleSettled(*main->wordSearchPage().wordSearch()));
     }
     MyTextView& article() const { return *static_cast<MyTextView*>(main->wordTextView()); }
     QString articleText() const { return article().toPlainText(); }
@@ -197,7 +197,7 @@ TEST_F(WordSearchEpwing, TheBooksRowShowsItsEntriesAndItsHeadwordsShowTheirArtic
     EXPECT_GE(drawablePictures(*article().document()), 1) << "the colour graphic";
 
     // The headword row: the book's article of that entry, with its heading first.
-    const QModelIndex headword = main->wordSearch()->model().index(0, 0, book);
+    const QModelIndex headword = main->wordSearchPage().wordSearch()->model().index(0, 0, book);
     ASSERT_TRUE(headword.isValid());
     select(headword);
     text = articleText();
@@ -210,7 +210,7 @@ TEST_F(WordSearchEpwing, TheBooksRowShowsItsEntriesAndItsHeadwordsShowTheirArtic
 
     // The other dictionary keeps its row.
     bool edictRow = false;
-    const ResultOutlineModel& model = main->wordSearch()->model();
+    const ResultOutlineModel& model = main->wordSearchPage().wordSearch()->model();
     for (int row = 0; row < model.rowCount(); ++row)
         edictRow
             |= model.index(row, 0).data(ResultOutlineModel::TitleRole).toString() == u"edict"_s;
@@ -222,12 +222,12 @@ TEST_F(WordSearchEpwing, AReferenceOpensTheEntryItLeadsToAndASoundReferencePlays
     type(u"たべる"_s);
     const QModelIndex book = bookRow();
     ASSERT_TRUE(book.isValid());
-    select(main->wordSearch()->model().index(0, 0, book));
+    select(main->wordSearchPage().wordSearch()->model().index(0, 0, book));
 
     const auto sound = firstLink(*article().document(), u"x-yomira-eb:sound"_s);
     ASSERT_TRUE(sound) << articleText().toStdString();
     article().clickedOnLink(sound->first, sound->second);
-    const CSound& played = main->wordSearch()->sound();
+    const CSound& played = main->wordSearchPage().wordSearch()->sound();
     ASSERT_TRUE(played.IsLoaded());
     EXPECT_TRUE(played.Data().startsWith("RIFF"));
     ASSERT_NE(played.Player(), nullptr);
@@ -251,16 +251,16 @@ TEST_F(WordSearchEpwing, BrokenReferencesLeaveTheArticleAndSayWhy)
     type(u"たべる"_s);
     const QModelIndex book = bookRow();
     ASSERT_TRUE(book.isValid());
-    select(main->wordSearch()->model().index(0, 0, book));
+    select(main->wordSearchPage().wordSearch()->model().index(0, 0, book));
     const int32_t number
-        = sCenter->getDict(sCenter->indexOfDict(main->wordSearch()->model().dict(book)))
+        = sCenter->getDict(sCenter->indexOfDict(main->wordSearchPage().wordSearch()->model().dict(book)))
               ->GetBookNumber();
     ASSERT_GT(number, 0);
-    EXPECT_EQ(main->wordSearch()->findDict(number), main->wordSearch()->model().dict(book));
-    EXPECT_EQ(main->wordSearch()->findDict(number + 100), nullptr);
+    EXPECT_EQ(main->wordSearchPage().wordSearch()->findDict(number), main->wordSearchPage().wordSearch()->model().dict(book));
+    EXPECT_EQ(main->wordSearchPage().wordSearch()->findDict(number + 100), nullptr);
 
     const QString shown = articleText();
-    const int rows = main->wordSearch()->model().rowCount();
+    const int rows = main->wordSearchPage().wordSearch()->model().rowCount();
     struct Case {
         QString link;
         QString info;
@@ -277,7 +277,7 @@ TEST_F(WordSearchEpwing, BrokenReferencesLeaveTheArticleAndSayWhy)
         article().clickedOnLink(broken.link, 0);
         EXPECT_EQ(main->browserPane().infoField()->text(), broken.info) << broken.link.toStdString();
         EXPECT_EQ(articleText(), shown) << broken.link.toStdString();
-        EXPECT_EQ(main->wordSearch()->model().rowCount(), rows);
+        EXPECT_EQ(main->wordSearchPage().wordSearch()->model().rowCount(), rows);
     }
 }
 
@@ -286,14 +286,14 @@ TEST_F(WordSearchEpwing, TheOutlineShowsTheLanguageFlagsOnlyWhileTheSettingIsOn)
     for (const bool useFlag : { true, false }) {
         defaultsSetBoolForKey(useFlag, u"dict:useFlag"_s);
         type(u"食べる"_s);
-        const ResultOutlineModel& model = main->wordSearch()->model();
+        const ResultOutlineModel& model = main->wordSearchPage().wordSearch()->model();
         QModelIndex edict;
         for (int row = 0; row < model.rowCount(); ++row) {
             if (model.index(row, 0).data(ResultOutlineModel::TitleRole).toString() == u"edict"_s)
                 edict = model.index(row, 0);
         }
         ASSERT_TRUE(edict.isValid());
-        QTreeView& outline = *main->headwordView();
+        QTreeView& outline = *main->wordSearchPage().headwordView();
         outline.viewport()->update();
         const QImage grabbed = outline.viewport()->grab().toImage();
         const qreal scale = grabbed.devicePixelRatio();
@@ -313,7 +313,7 @@ TEST_F(WordSearchEpwing, TheOutlineShowsTheLanguageFlagsOnlyWhileTheSettingIsOn)
         }
     }
     // Turned on while the results stand: the rows follow without a new search.
-    const ResultOutlineModel& model = main->wordSearch()->model();
+    const ResultOutlineModel& model = main->wordSearchPage().wordSearch()->model();
     const QModelIndex first = model.index(0, 0);
     ASSERT_TRUE(first.isValid());
     ASSERT_TRUE(first.data(ResultOutlineModel::FlagLanguagesRole).isNull());

@@ -138,15 +138,15 @@ TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
     main.makeWindowControllers();
     main.window()->resize(1000, 600);
     main.window()->show();
-    WordSearch& search = *main.wordSearch();
-    QTreeView* outline = main.headwordView();
+    WordSearch& search = *main.wordSearchPage().wordSearch();
+    QTreeView* outline = main.wordSearchPage().headwordView();
     const ExtTextView* article = main.wordTextView();
 
     // Typed as an input method commits it, then Return.
     QInputMethodEvent typed;
     typed.setCommitString(u"食べる"_s);
-    QCoreApplication::sendEvent(main.searchField(), &typed);
-    QTest::keyClick(main.searchField(), Qt::Key_Return);
+    QCoreApplication::sendEvent(main.wordSearchPage().searchField(), &typed);
+    QTest::keyClick(main.wordSearchPage().searchField(), Qt::Key_Return);
     ASSERT_TRUE(searchSettled(search));
 
     EXPECT_EQ(main.page(), YomiraDocument::kWordPage);
@@ -250,7 +250,7 @@ TEST_F(WordSearchRealData, DrawerLookUpsLeaveTheWindowFreeAndOnlyTheNewestIsShow
 
     // The article of a word search with no look-up running, for the comparison below.
     main.searchWord(u"たべる"_s);
-    ASSERT_TRUE(searchSettled(*main.wordSearch()));
+    ASSERT_TRUE(searchSettled(*main.wordSearchPage().wordSearch()));
     const QString article = main.wordTextView()->toHtml();
 
     main.searchWordInDrawer(u"食べる"_s);
@@ -291,7 +291,7 @@ TEST_F(WordSearchRealData, DrawerLookUpsLeaveTheWindowFreeAndOnlyTheNewestIsShow
     main.searchWordInDrawer(u"水"_s);
     main.searchWord(u"たべる"_s);
     ASSERT_TRUE(QTest::qWaitFor(lookUpDone, 30000));
-    ASSERT_TRUE(searchSettled(*main.wordSearch()));
+    ASSERT_TRUE(searchSettled(*main.wordSearchPage().wordSearch()));
     EXPECT_EQ(main.wordTextView()->toHtml(), article);
     main.close();
 }
@@ -308,7 +308,7 @@ TEST_F(WordSearchRealData, GetInfoAndTheTextExportServeTheFirstRowToo)
     YomiraDocument main;
     main.makeWindowControllers();
     main.searchWord(u"食べる"_s);
-    ASSERT_TRUE(searchSettled(*main.wordSearch()));
+    ASSERT_TRUE(searchSettled(*main.wordSearchPage().wordSearch()));
     EXPECT_EQ(main.selectedDict(), freedict) << "the first row";
     const auto [enabled, ifo] = getInfo(main);
     EXPECT_EQ(enabled, true);
@@ -333,7 +333,7 @@ TEST_F(WordSearchRealData, ANewTextFontRedrawsTheArticleAtOnce)
     YomiraDocument main;
     main.makeWindowControllers();
     main.searchWord(u"食べる"_s);
-    ASSERT_TRUE(searchSettled(*main.wordSearch()));
+    ASSERT_TRUE(searchSettled(*main.wordSearchPage().wordSearch()));
     const ExtTextView* article = main.wordTextView();
     const auto fontAt = [&](const QString& text) {
         const qsizetype at = article->toPlainText().indexOf(text);
@@ -350,7 +350,7 @@ TEST_F(WordSearchRealData, ANewTextFontRedrawsTheArticleAtOnce)
     gTextSize = static_cast<int16_t>(chosen.pointSizeF());
     defaultsSetFontForKey(chosen, u"word:textFont"_s);
     main.changeTextFont();
-    ASSERT_TRUE(articleSettled(*main.wordSearch()));
+    ASSERT_TRUE(articleSettled(*main.wordSearchPage().wordSearch()));
 
     const auto [after, newFont] = fontAt(u"to eat"_s);
     ASSERT_GE(after, 0);
@@ -398,7 +398,7 @@ TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAs
     main.window()->resize(1000, 600);
     main.window()->show();
     main.setPage(YomiraDocument::kWordPage);
-    WordSearch& search = *main.wordSearch();
+    WordSearch& search = *main.wordSearchPage().wordSearch();
     QProgressBar* busy = busyBar(main);
     ASSERT_NE(busy, nullptr);
     // The first searches meet first-use costs of the window (fonts, the speaker's two ways, the
@@ -456,8 +456,8 @@ TEST_F(WordSearchRealData, LongArticlesAppearAndLeaveTheWindowFree)
     main.window()->resize(1000, 600);
     main.window()->show();
     main.setPage(YomiraDocument::kWordPage);
-    WordSearch& search = *main.wordSearch();
-    QTreeView* outline = main.headwordView();
+    WordSearch& search = *main.wordSearchPage().wordSearch();
+    QTreeView* outline = main.wordSearchPage().headwordView();
     const ExtTextView* article = main.wordTextView();
     // First-use costs of the window (its Latin and Japanese fonts, the speaker) are not the
     // article's.
@@ -516,8 +516,8 @@ TEST_F(WordSearchRealData, TaberuWithAClassDigitShowsTheConjugationTableWithoutA
 {
     YomiraDocument main;
     main.makeWindowControllers();
-    main.searchField()->setText(u"たべる2"_s);
-    QTest::keyClick(main.searchField(), Qt::Key_Return);
+    main.wordSearchPage().searchField()->setText(u"たべる2"_s);
+    QTest::keyClick(main.wordSearchPage().searchField(), Qt::Key_Return);
     const QString table = main.wordTextView()->toPlainText();
     EXPECT_TRUE(table.contains(u"たべ"_s)) << table.toStdString();
     EXPECT_EQ(main.page(), YomiraDocument::kWordPage);
@@ -648,7 +648,7 @@ TEST_F(WordSearchRealData, DisablingEdictThroughItsRowRemovesItsResults)
     // The counted rows whose titles begin with "edict" ("FreeDict" holds it too).
     const auto countedEdicts = [&main] {
         QStringList titles;
-        const ResultOutlineModel& model = main.wordSearch()->model();
+        const ResultOutlineModel& model = main.wordSearchPage().wordSearch()->model();
         for (int row = 0; row < model.rowCount(); ++row) {
             const QModelIndex index = model.index(row, 0);
             const QString title = index.data(ResultOutlineModel::TitleRole).toString();
@@ -658,11 +658,11 @@ TEST_F(WordSearchRealData, DisablingEdictThroughItsRowRemovesItsResults)
         }
         return titles;
     };
-    main.searchField()->setText(u"食べる"_s);
+    main.wordSearchPage().searchField()->setText(u"食べる"_s);
     main.searchWord(u"食べる"_s);
-    ASSERT_TRUE(searchSettled(*main.wordSearch()));
+    ASSERT_TRUE(searchSettled(*main.wordSearchPage().wordSearch()));
     ASSERT_FALSE(countedEdicts().isEmpty());
-    const ResultOutlineModel& model = main.wordSearch()->model();
+    const ResultOutlineModel& model = main.wordSearchPage().wordSearch()->model();
     QModelIndex edictRow;
     for (int row = 0; row < model.rowCount() && !edictRow.isValid(); ++row) {
         const QModelIndex index = model.index(row, 0);
@@ -670,13 +670,13 @@ TEST_F(WordSearchRealData, DisablingEdictThroughItsRowRemovesItsResults)
             edictRow = index;
     }
     ASSERT_TRUE(edictRow.isValid());
-    std::unique_ptr<QMenu> menu = main.headwordRowMenu(edictRow);
+    std::unique_ptr<QMenu> menu = main.wordSearchPage().headwordRowMenu(edictRow);
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(menu->findChild<QAction*>(u"doSearchInDict"_s), nullptr);
     QAction* disable = menu->findChild<QAction*>(u"doDisableDict"_s);
     ASSERT_NE(disable, nullptr);
-    const QRect rect = main.headwordView()->visualRect(edictRow);
-    menu->popup(main.headwordView()->viewport()->mapToGlobal(rect.center()));
+    const QRect rect = main.wordSearchPage().headwordView()->visualRect(edictRow);
+    menu->popup(main.wordSearchPage().headwordView()->viewport()->mapToGlobal(rect.center()));
     QTest::qWait(50);
     keepScreenGrab(*main.window(), u"word-page-outline-row-menu.png"_s);
     menu->hide();
@@ -687,7 +687,7 @@ TEST_F(WordSearchRealData, DisablingEdictThroughItsRowRemovesItsResults)
     disable->trigger();
     EXPECT_FALSE(edict->IsActive());
     main.searchWord(u"食べる"_s);
-    ASSERT_TRUE(searchSettled(*main.wordSearch()));
+    ASSERT_TRUE(searchSettled(*main.wordSearchPage().wordSearch()));
     EXPECT_TRUE(countedEdicts().isEmpty()) << countedEdicts().join(u", "_s).toStdString();
     main.close();
 }

@@ -97,6 +97,19 @@ protected:
     WordSearch search { center(), outline, view };
 };
 
+// A search that finds nothing names its own query above the empty outline, not the one before.
+TEST_F(WordSearchTest, TheHeaderNamesTheQueryEvenWhenNothingIsFound)
+{
+    add("c", 3, u"to eat"_s);
+    const auto header = [this] {
+        return search.model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(found(search.searchHeadword(u"食べる"_s)), 1);
+    EXPECT_EQ(header(), u"Results for <食べる>"_s);
+    EXPECT_EQ(found(search.searchHeadword(u"q"_s)), 0) << "one letter searches no dictionary";
+    EXPECT_EQ(header(), u"Results for <q>"_s);
+}
+
 TEST_F(WordSearchTest, AFoundWordFillsInfoHeaderRecentsAndTheFirstResultiveRow)
 {
     add("a", 0, u""_s);
@@ -391,7 +404,8 @@ TEST_F(WordSearchTest, EscapeCancelsTheSearchOfItsOwnWindowOnlyAndNoLaterIndexBu
         },
         30s));
     EXPECT_EQ(listed(), std::vector<std::string> { "animals.txt" }) << "the fake left the folder";
-    EXPECT_EQ(bridge->messages(), QStringList { "'animals' dictionary is succesfully installed" });
+    EXPECT_TRUE(bridge->messages().isEmpty()) << "a copied file is no install the user asked for";
+    EXPECT_TRUE(bridge->statusLines().contains(QStringLiteral("Indexed and added: animals")));
 }
 
 TEST_F(WordSearchTest, TheDisabledDictionariesStayOpenAfterADrop)

@@ -18,6 +18,7 @@
 #include "gui/core/GuiTestSupport.h"
 #include "mainwindow/WindowSizing.h"
 #include "mainwindow/YomiraDocument.h"
+#include "KanjiPageProbe.h"
 #include "RecordedWordListSteps.h"
 #include "mainwindow/YomiraWindow.h"
 #include "widgets/tabs/TabBarItemCell.h"
@@ -26,10 +27,11 @@
 namespace {
 
 // A main window with the kanji list's information field the kanji page adds later.
-class ListInfoDocument : public YomiraDocument {
+class ListInfoDocument : public YomiraDocument, public KanjiPageProbe {
 public:
     explicit ListInfoDocument(Collaborators with)
         : YomiraDocument(std::move(with))
+        , KanjiPageProbe(kanjiPage())
     {
     }
     QLabel* addKanjiListInfo()
@@ -70,8 +72,8 @@ TEST_F(YomiraDocumentKeysTest, PagingKeysScrollTheArticleWhileArrowsStayWithTheS
     ExtTextView* article = mMain.wordTextView();
     article->setPlainText(lines.join(u'\n'));
     QScrollBar* scroll = article->verticalScrollBar();
-    QWidget* field = mMain.searchField();
-    QWidget* outline = mMain.headwordView();
+    QWidget* field = mMain.wordSearchPage().searchField();
+    QWidget* outline = mMain.wordSearchPage().headwordView();
     const struct {
         QWidget* focus;
         Qt::Key key;
@@ -126,16 +128,16 @@ TEST_F(YomiraDocumentKeysTest, PagingKeysGoToEachPagesMainView)
 
 TEST_F(YomiraDocumentKeysTest, TabGoesFromTheSearchFieldToTheOutlineAndBack)
 {
-    mMain.searchField()->setFocus();
-    mMain.searchField()->setText(QStringLiteral("ねこ"));
+    mMain.wordSearchPage().searchField()->setFocus();
+    mMain.wordSearchPage().searchField()->setText(QStringLiteral("ねこ"));
     press(Qt::Key_Tab);
-    EXPECT_EQ(focused(), mMain.headwordView());
+    EXPECT_EQ(focused(), mMain.wordSearchPage().headwordView());
     press(Qt::Key_Tab);
-    EXPECT_EQ(focused(), mMain.searchField());
+    EXPECT_EQ(focused(), mMain.wordSearchPage().searchField());
     mMain.wordTextView()->setFocus();
     press(Qt::Key_Tab);
-    EXPECT_EQ(focused(), mMain.searchField()) << "from the article";
-    EXPECT_EQ(mMain.searchField()->text(), QStringLiteral("ねこ"));
+    EXPECT_EQ(focused(), mMain.wordSearchPage().searchField()) << "from the article";
+    EXPECT_EQ(mMain.wordSearchPage().searchField()->text(), QStringLiteral("ねこ"));
 
     // Off the word page the editor takes its Tab as usual.
     mMain.setPage(YomiraDocument::kTextPage);
@@ -148,7 +150,7 @@ TEST_F(YomiraDocumentKeysTest, TabGoesFromTheSearchFieldToTheOutlineAndBack)
 TEST_F(YomiraDocumentKeysTest, TheWordListArrowsReachItsHooksWhereverTheFocusIs)
 {
     const QStringList& steps = mWordListSteps.calls;
-    mMain.searchField()->setFocus();
+    mMain.wordSearchPage().searchField()->setFocus();
     press(Qt::Key_Right); // the word page: the field's own
     mMain.setPage(YomiraDocument::kWordListPage);
     press(Qt::Key_Right);
@@ -161,7 +163,7 @@ TEST_F(YomiraDocumentKeysTest, TheWordListArrowsReachItsHooksWhereverTheFocusIs)
 
     // Off the page the arrows are the focused view's again.
     mMain.setPage(YomiraDocument::kWordPage);
-    mMain.searchField()->setFocus();
+    mMain.wordSearchPage().searchField()->setFocus();
     press(Qt::Key_Left);
     EXPECT_EQ(steps.size(), 3);
 }
@@ -208,10 +210,10 @@ TEST_F(YomiraDocumentKeysTest, TextDroppedOnTheWordTabIsSearchedThere)
         EXPECT_FALSE(dropOn(page)) << page;
         EXPECT_EQ(mMain.page(), YomiraDocument::kTextPage) << page;
     }
-    EXPECT_TRUE(mMain.searchField()->text().isEmpty());
+    EXPECT_TRUE(mMain.wordSearchPage().searchField()->text().isEmpty());
     EXPECT_TRUE(dropOn(YomiraDocument::kWordPage));
     EXPECT_EQ(mMain.page(), YomiraDocument::kWordPage);
-    EXPECT_EQ(mMain.searchField()->text(), QStringLiteral("猫"));
+    EXPECT_EQ(mMain.wordSearchPage().searchField()->text(), QStringLiteral("猫"));
 }
 
 TEST(WindowSizing, TheKanjiSplitKeepsBothPanesAndStopsAtWholeRows)

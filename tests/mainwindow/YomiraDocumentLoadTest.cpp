@@ -95,7 +95,7 @@ protected:
     }
     void type(const QString& text)
     {
-        SearchField* field = main->searchField();
+        SearchField* field = main->wordSearchPage().searchField();
         field->setFocus();
         field->clear();
         QInputMethodEvent typed;
@@ -145,8 +145,8 @@ TEST_F(WindowWhileLoading, AWordTypedWhileTheSetLoadsWaitsWithTheBusyBarThenFind
 
     type(u"食べる"_s);
     QTest::qWait(100);
-    EXPECT_EQ(main->searchField()->text(), u"食べる"_s);
-    EXPECT_TRUE(main->wordSearch()->isSearching());
+    EXPECT_EQ(main->wordSearchPage().searchField()->text(), u"食べる"_s);
+    EXPECT_TRUE(main->wordSearchPage().wordSearch()->isSearching());
     EXPECT_TRUE(busy());
     EXPECT_EQ(info(), u"Loading the dictionaries..."_s);
     // A newer word while waiting takes the older one's place.
@@ -154,23 +154,23 @@ TEST_F(WindowWhileLoading, AWordTypedWhileTheSetLoadsWaitsWithTheBusyBarThenFind
     type(u"食べる"_s);
 
     mCenter.open = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->wordSearch()->isSearching(); }, 60000));
-    ASSERT_TRUE(articleSettled(*main->wordSearch()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->wordSearchPage().wordSearch()->isSearching(); }, 60000));
+    ASSERT_TRUE(articleSettled(*main->wordSearchPage().wordSearch()));
     EXPECT_FALSE(busy());
     EXPECT_TRUE(info().contains(u" word"_s)) << info().toStdString();
-    const QStringList rowsWhileLoading = outlineRows(*main->headwordView());
+    const QStringList rowsWhileLoading = outlineRows(*main->wordSearchPage().headwordView());
     const QString articleWhileLoading = main->wordTextView()->toPlainText();
     EXPECT_TRUE(articleWhileLoading.contains(u"to eat"_s)) << articleWhileLoading.toStdString();
-    EXPECT_EQ(main->searchField()->recentSearches(), (QStringList { u"食べる"_s }))
+    EXPECT_EQ(main->wordSearchPage().searchField()->recentSearches(), (QStringList { u"食べる"_s }))
         << "the words replaced while waiting were never searched";
     EXPECT_EQ(main->dictListView()->model()->rowCount(), mCenter.countDicts());
     EXPECT_TRUE(scopes().contains(u"Ru"_s)) << scopes().join(u' ').toStdString();
 
     // The same word on the loaded set.
     type(u"食べる"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->wordSearch()->isSearching(); }, 60000));
-    ASSERT_TRUE(articleSettled(*main->wordSearch()));
-    EXPECT_EQ(outlineRows(*main->headwordView()), rowsWhileLoading);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->wordSearchPage().wordSearch()->isSearching(); }, 60000));
+    ASSERT_TRUE(articleSettled(*main->wordSearchPage().wordSearch()));
+    EXPECT_EQ(outlineRows(*main->wordSearchPage().headwordView()), rowsWhileLoading);
     EXPECT_EQ(main->wordTextView()->toPlainText(), articleWhileLoading);
 }
 
@@ -180,15 +180,15 @@ TEST_F(WindowWhileLoading, EscapeDropsTheSearchWaitingForTheSet)
     openWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return mCenter.waiting.load(); }));
     type(u"食べる"_s);
-    ASSERT_TRUE(main->wordSearch()->isSearching());
-    QTest::keyClick(main->searchField(), Qt::Key_Escape);
-    EXPECT_FALSE(main->wordSearch()->isSearching());
+    ASSERT_TRUE(main->wordSearchPage().wordSearch()->isSearching());
+    QTest::keyClick(main->wordSearchPage().searchField(), Qt::Key_Escape);
+    EXPECT_FALSE(main->wordSearchPage().wordSearch()->isSearching());
     EXPECT_FALSE(busy());
 
     mCenter.open = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mCenter.isLoading(); }, 60000));
     settle(std::chrono::milliseconds(200));
-    EXPECT_FALSE(main->wordSearch()->isSearching());
+    EXPECT_FALSE(main->wordSearchPage().wordSearch()->isSearching());
     EXPECT_TRUE(main->wordTextView()->toPlainText().isEmpty());
 }
 

@@ -87,7 +87,7 @@ TEST_F(YomiraDocumentMenusTest, ThePageShowingDecidesWhichItemsAreEnabled)
 TEST_F(YomiraDocumentMenusTest, EachPageAnswersItsOwnCommandsAndOffersItsOwnSaveTypes)
 {
     // Find has something to search on every page that allows it.
-    main.searchField()->setText(u"食べる"_s);
+    main.wordSearchPage().searchField()->setText(u"食べる"_s);
     using Enabled = std::optional<bool>;
     const Enabled left; // as the text document has it
     const QStringList text = TextPane::writableTypes();
@@ -130,12 +130,12 @@ TEST_F(YomiraDocumentMenusTest, EachPageAnswersItsOwnCommandsAndOffersItsOwnSave
 
 TEST_F(YomiraDocumentMenusTest, FindAndBackFollowTheWordSearchField)
 {
-    main.searchField()->setText(u"食べる"_s);
+    main.wordSearchPage().searchField()->setText(u"食べる"_s);
     EXPECT_EQ(validate(YomiraDocument::kWordPage, "performFindPanelAction"), true);
     EXPECT_EQ(validate(YomiraDocument::kViewerPage, "performFindPanelAction"), true);
     EXPECT_EQ(validate(YomiraDocument::kDictionariesPage, "performFindPanelAction"), false);
 
-    main.searchField()->setRecentSearches({ u"食べる"_s });
+    main.wordSearchPage().searchField()->setRecentSearches({ u"食べる"_s });
     EXPECT_EQ(validate(YomiraDocument::kWordPage, "", BrowserPane::kBackItemTag), true);
 }
 

@@ -63,7 +63,7 @@ TEST_F(YomiraDocumentPagesTest, AnHtmlFileReadIntoTheMainWindowShowsOnItsWebPage
     grabWhenAsked(*main.window(), QStringLiteral("main-web-markings"));
 
     main.setPage(YomiraDocument::kWordPage);
-    main.searchField()->setText(QStringLiteral("食べる"));
+    main.wordSearchPage().searchField()->setText(QStringLiteral("食べる"));
     EXPECT_EQ(main.window()->title(), QStringLiteral("Word Search"));
     grabWhenAsked(*main.window(), QStringLiteral("main-word-search"));
 

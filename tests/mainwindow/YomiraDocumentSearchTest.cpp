@@ -54,12 +54,12 @@ using YomiraDocumentSearchTest = FoundWordWindowTest;
 TEST_F(YomiraDocumentSearchTest, AWordTypedInTheSearchFieldIsLookedUp)
 {
     main->setPage(YomiraDocument::kDictionariesPage);
-    SearchField* field = main->searchField();
+    SearchField* field = main->wordSearchPage().searchField();
     QInputMethodEvent typed;
     typed.setCommitString(u"食べる"_s);
     QCoreApplication::sendEvent(field, &typed);
     QTest::keyClick(field, Qt::Key_Return);
-    ASSERT_TRUE(searchSettled(*main->wordSearch()));
+    ASSERT_TRUE(searchSettled(*main->wordSearchPage().wordSearch()));
 
     EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
     EXPECT_TRUE(main->browserPane().infoField()->text().startsWith(u"1 word, "_s))
@@ -68,7 +68,7 @@ TEST_F(YomiraDocumentSearchTest, AWordTypedInTheSearchFieldIsLookedUp)
     EXPECT_TRUE(main->wordTextView()->toPlainText().contains(u"to eat"_s));
     EXPECT_EQ(field->recentSearches(), QStringList { u"食べる"_s });
     EXPECT_EQ(main->indexOfLastResultiveDict(), center().indexOfDict(found));
-    EXPECT_FALSE(main->speakerButton()->isHidden()) << "the word can be pronounced";
+    EXPECT_FALSE(main->wordSearchPage().speakerButton()->isHidden()) << "the word can be pronounced";
 }
 
 TEST_F(YomiraDocumentSearchTest, DroppedTextIsSearchedUnlessItIsTooLong)
@@ -80,10 +80,10 @@ TEST_F(YomiraDocumentSearchTest, DroppedTextIsSearchedUnlessItIsTooLong)
     EXPECT_EQ(found->searches, before);
 
     main->handleDroppedText({ { u"NSStringPboardType"_s, u"taberu"_s } });
-    ASSERT_TRUE(searchSettled(*main->wordSearch()));
+    ASSERT_TRUE(searchSettled(*main->wordSearchPage().wordSearch()));
     EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
     EXPECT_GT(found->searches, before);
-    EXPECT_EQ(main->searchField()->text(), u"taberu"_s);
+    EXPECT_EQ(main->wordSearchPage().searchField()->text(), u"taberu"_s);
 
     const int searched = found->searches;
     main->setPage(YomiraDocument::kWebPage);
@@ -108,16 +108,16 @@ TEST_F(YomiraDocumentSearchTest, AWordForTheDrawerShowsEveryEntryThereAndOpensIt
         << main->browserPane().drawerText()->toPlainText().toStdString();
     EXPECT_GT(found->searches, searches);
     EXPECT_TRUE(main->wordTextView()->toPlainText().isEmpty()) << "the article stays as it was";
-    EXPECT_TRUE(main->searchField()->recentSearches().isEmpty());
+    EXPECT_TRUE(main->wordSearchPage().searchField()->recentSearches().isEmpty());
 }
 
 TEST_F(YomiraDocumentSearchTest, SearchingAWordAgainKeepsItsPlaceAndChecksItInTheMenu)
 {
-    SearchField* field = main->searchField();
+    SearchField* field = main->wordSearchPage().searchField();
     for (const QString& word : { u"nomu"_s, u"taberu"_s, u"nomu"_s }) {
         field->setText(word);
         QTest::keyClick(field, Qt::Key_Return);
-        ASSERT_TRUE(searchSettled(*main->wordSearch()));
+        ASSERT_TRUE(searchSettled(*main->wordSearchPage().wordSearch()));
     }
     EXPECT_EQ(field->recentSearches(), (QStringList { u"taberu"_s, u"nomu"_s }));
     const std::unique_ptr<QMenu> menu = field->makeSearchMenu();
@@ -135,7 +135,7 @@ TEST_F(YomiraDocumentSearchTest, SearchingAWordAgainKeepsItsPlaceAndChecksItInTh
     }
     field->setText(u"kuu"_s);
     QTest::keyClick(field, Qt::Key_Return);
-    ASSERT_TRUE(searchSettled(*main->wordSearch()));
+    ASSERT_TRUE(searchSettled(*main->wordSearchPage().wordSearch()));
     EXPECT_EQ(field->recentSearches(), QStringList { u"kuu"_s });
 }
 
@@ -178,7 +178,7 @@ TEST_F(YomiraDocumentSearchTest, TheToolbarFieldSearchesByThePageShowing)
         start.movePosition(QTextCursor::Start);
         viewer->textView()->setTextCursor(start);
         search();
-        EXPECT_TRUE(searchSettled(*window->wordSearch()));
+        EXPECT_TRUE(searchSettled(*window->wordSearchPage().wordSearch()));
         QList<Effect> effects;
         if (found->searches > searches)
             effects << LookedUp;
@@ -286,8 +286,8 @@ TEST_F(YomiraDocumentViewerRoadTest, ARowWithoutResultsShowsItsDictionaryInTheVi
 {
     main->window()->resize(900, 600);
     main->searchWord(u"word"_s);
-    ASSERT_TRUE(searchSettled(*main->wordSearch()));
-    const ResultOutlineModel& model = main->wordSearch()->model();
+    ASSERT_TRUE(searchSettled(*main->wordSearchPage().wordSearch()));
+    const ResultOutlineModel& model = main->wordSearchPage().wordSearch()->model();
     const auto rowOf = [&](const CZDict* dict) {
         for (int row = 0; row < model.rowCount(); ++row) {
             if (model.dict(model.index(row, 0)) == dict)
@@ -295,7 +295,7 @@ TEST_F(YomiraDocumentViewerRoadTest, ARowWithoutResultsShowsItsDictionaryInTheVi
         }
         return QModelIndex();
     };
-    QItemSelectionModel& selection = *main->headwordView()->selectionModel();
+    QItemSelectionModel& selection = *main->wordSearchPage().headwordView()->selectionModel();
 
     selection.select(rowOf(raw), QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(main->page(), YomiraDocument::kWordPage);
@@ -333,7 +333,7 @@ TEST_F(YomiraDocumentSearchTest, ShapeQueriesInTheKanjiSearchOnlyWithTheDevelope
         main->initKanjiListNoSorting({});
         main->setPage(YomiraDocument::kDictionariesPage);
         main->doKanjiSearch(QString::fromUtf8(c.text));
-        const std::span<int32_t> listed = main->kanjiMatrix()->list();
+        const std::span<int32_t> listed = main->kanjiPage().kanjiMatrix()->list();
         EXPECT_EQ(std::vector<int32_t>(listed.begin(), listed.end()), c.listed) << c.text;
         // Neither a shape query nor a search without hits changes the page.
         EXPECT_EQ(main->page(), YomiraDocument::kDictionariesPage) << c.text;

@@ -18,6 +18,7 @@
 #include "kanji/ComponentMatcher.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
+#include "KanjiPageProbe.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "util/process/Defaults.h"
@@ -27,19 +28,18 @@ using yomira::test::ScopedGlobal;
 
 namespace {
 
-// A main window whose kanji page has its recent-kanji pop-up and a matrix, as that page will.
-class KanjiControlsWindow : public YomiraDocument {
+// A main window whose kanji page has a recent-kanji pop-up of the test's.
+class KanjiControlsWindow : public YomiraDocument, public KanjiPageProbe {
 public:
+    KanjiControlsWindow()
+        : KanjiPageProbe(kanjiPage())
+    {
+    }
     QComboBox* addLastKanjiMenu()
     {
         fLastKanjiMenu = new QComboBox(pageWidget(kKanjiPage));
         return fLastKanjiMenu;
     }
-    QWidget matrixContainer;
-    QWidget* matrix = new QWidget(&matrixContainer);
-
-protected:
-    std::vector<QWidget*> kanjiMatrices() const override { return { matrix }; }
 };
 
 class YomiraDocumentSetUpTest : public ::testing::Test {
@@ -80,8 +80,8 @@ TEST_F(YomiraDocumentSetUpTest, SearchSettingsAreBroughtWithinWhatTheirControlsO
         EXPECT_EQ(gSpeechPart, row.speechPartAfter);
         EXPECT_EQ(gWordShown, row.wordShownAfter);
         EXPECT_EQ(gShowCompound.load(), row.showCompoundAfter);
-        EXPECT_EQ(main->wordShownPopUp()->currentIndex(), row.wordShownAfter - 1);
-        EXPECT_EQ(main->showCompoundPopUp()->currentIndex(), row.showCompoundAfter - 1);
+        EXPECT_EQ(main->wordSearchPage().wordShownPopUp()->currentIndex(), row.wordShownAfter - 1);
+        EXPECT_EQ(main->wordSearchPage().showCompoundPopUp()->currentIndex(), row.showCompoundAfter - 1);
         main->close();
     }
 }
@@ -94,16 +94,16 @@ TEST_F(YomiraDocumentSetUpTest, TheWordPagesPopUpsSetTheSearchSettings)
     const auto main = makeWindow();
     main->setPage(YomiraDocument::kWordPage);
     main->window()->show();
-    QSignalSpy started(main->wordSearch(), &WordSearch::searchStarted);
-    QComboBox* mode = main->showCompoundPopUp();
-    QComboBox* types = main->wordShownPopUp();
+    QSignalSpy started(main->wordSearchPage().wordSearch(), &WordSearch::searchStarted);
+    QComboBox* mode = main->wordSearchPage().showCompoundPopUp();
+    QComboBox* types = main->wordSearchPage().wordShownPopUp();
     ASSERT_TRUE(mode->isVisible());
     ASSERT_TRUE(types->isVisible());
     mode->setCurrentIndex(3);
     emit mode->activated(3);
     EXPECT_EQ(gShowCompound.load(), 4);
     EXPECT_EQ(started.count(), 0) << "a new mode waits for the next search";
-    main->searchField()->setText(u"cat"_s);
+    main->wordSearchPage().searchField()->setText(u"cat"_s);
     types->setCurrentIndex(2);
     emit types->activated(2);
     EXPECT_EQ(gWordShown, 3);
@@ -156,18 +156,18 @@ TEST_F(YomiraDocumentSetUpTest, ACopiedWordFillsTheSearchFieldWhenMonitoringIsOn
         defaultsSetObjectForKey(
             row.mode < 0 ? QVariant() : QVariant(row.mode), u"search:monitorClipboard"_s);
         const auto main = makeWindow();
-        EXPECT_EQ(main->searchField()->text(), QString::fromUtf8(row.field));
+        EXPECT_EQ(main->wordSearchPage().searchField()->text(), QString::fromUtf8(row.field));
         main->close();
     }
     // A text that is not one word is not taken.
     defaultsSetIntegerForKey(1, u"search:monitorClipboard"_s);
     QGuiApplication::clipboard()->setText(u"see http://example.com"_s);
     const auto main = makeWindow();
-    EXPECT_EQ(main->searchField()->text(), QString());
+    EXPECT_EQ(main->wordSearchPage().searchField()->text(), QString());
     // Without a copied word the field takes its newest recent search.
-    main->searchField()->setRecentSearches({ u"猫"_s, u"犬"_s });
+    main->wordSearchPage().searchField()->setRecentSearches({ u"猫"_s, u"犬"_s });
     main->initCombos();
-    EXPECT_EQ(main->searchField()->text(), u"猫"_s);
+    EXPECT_EQ(main->wordSearchPage().searchField()->text(), u"猫"_s);
     main->close();
     QGuiApplication::clipboard()->clear();
 }
@@ -254,7 +254,7 @@ TEST_F(YomiraDocumentSetUpTest, TheRecentKanjiPopUpListsTheStoredTitles)
     main->initCombos();
     ASSERT_EQ(menu->count(), 1);
     EXPECT_EQ(menu->itemText(0), u"日 (4)"_s);
-    const std::span<int32_t> listed = main->kanjiMatrix()->list();
+    const std::span<int32_t> listed = main->kanjiPage().kanjiMatrix()->list();
     EXPECT_EQ(std::vector<int32_t>(listed.begin(), listed.end()), std::vector<int32_t> { 12 });
     menu->addItem(u"木 (4)"_s);
     main->close();
@@ -268,14 +268,15 @@ TEST_F(YomiraDocumentSetUpTest, TheRecentKanjiPopUpListsTheStoredTitles)
 TEST_F(YomiraDocumentSetUpTest, TheKanjiBackgroundGoesBehindTheMatrices)
 {
     const auto main = makeWindow<KanjiControlsWindow>();
-    const QColor before = main->matrixContainer.palette().color(QPalette::Window);
+    QWidget& matrixContainer = *main->kanjiPage().kanjiMatrix()->parentWidget();
+    const QColor before = matrixContainer.palette().color(QPalette::Window);
     main->changeKanjiBack();
-    EXPECT_EQ(main->matrixContainer.palette().color(QPalette::Window), before);
+    EXPECT_EQ(matrixContainer.palette().color(QPalette::Window), before);
     const QColor back(0xDB, 0xDB, 0xE3);
     defaultsSetColorForKey(back, u"kanji:kanjiBackColor"_s);
     main->changeKanjiBack();
-    EXPECT_EQ(main->matrixContainer.palette().color(QPalette::Window).rgb(), back.rgb());
-    EXPECT_TRUE(main->matrixContainer.autoFillBackground());
+    EXPECT_EQ(matrixContainer.palette().color(QPalette::Window).rgb(), back.rgb());
+    EXPECT_TRUE(matrixContainer.autoFillBackground());
     main->close();
 }
 

@@ -53,8 +53,8 @@ TEST_F(YomiraDocumentTest, AFirstWindowHasEightPagesAndOpensOnTheKanjiPage)
     EXPECT_EQ(main->window()->title(), QStringLiteral("Kanji Search"));
     EXPECT_EQ(main->wordTextView()->viewTag(), 0);
     EXPECT_TRUE(main->wordTextView()->isReadOnly());
-    EXPECT_EQ(main->kanjiInfoView()->viewTag(), 2);
-    EXPECT_EQ(main->radicalInfoView()->viewTag(), -2);
+    EXPECT_EQ(main->kanjiPage().kanjiInfoView()->viewTag(), 2);
+    EXPECT_EQ(main->kanjiPage().radicalInfoView()->viewTag(), -2);
     EXPECT_EQ(main->textView()->parentWidget(), main->pageWidget(YomiraDocument::kTextPage));
     // The web engine waits for its page: nothing of it is made until the page is shown, and
     // then once.
@@ -131,17 +131,17 @@ TEST_F(YomiraDocumentTest, TheWebPageWithoutATitleIsNamedAfterTheAddress)
 TEST_F(YomiraDocumentTest, TheSpeakerShowsForAWordAndHidesWithNone)
 {
     const std::unique_ptr<YomiraDocument> main = makeWindow();
-    main->searchField()->clear();
-    main->setCanPronounce(QString());
-    EXPECT_TRUE(main->speakerButton()->isHidden());
-    main->setCanPronounce(QStringLiteral("hello"));
-    EXPECT_FALSE(main->speakerButton()->isHidden());
-    main->setCanPronounce(QString());
-    EXPECT_TRUE(main->speakerButton()->isHidden());
+    main->wordSearchPage().searchField()->clear();
+    main->wordSearchPage().setCanPronounce(QString());
+    EXPECT_TRUE(main->wordSearchPage().speakerButton()->isHidden());
+    main->wordSearchPage().setCanPronounce(QStringLiteral("hello"));
+    EXPECT_FALSE(main->wordSearchPage().speakerButton()->isHidden());
+    main->wordSearchPage().setCanPronounce(QString());
+    EXPECT_TRUE(main->wordSearchPage().speakerButton()->isHidden());
     // An empty word takes the search field's.
-    main->searchField()->setText(QStringLiteral("world"));
-    main->setCanPronounce(QString());
-    EXPECT_FALSE(main->speakerButton()->isHidden());
+    main->wordSearchPage().searchField()->setText(QStringLiteral("world"));
+    main->wordSearchPage().setCanPronounce(QString());
+    EXPECT_FALSE(main->wordSearchPage().speakerButton()->isHidden());
     main->close();
 }
 
@@ -232,11 +232,11 @@ TEST_F(YomiraDocumentTest, TheTypesMakeRealWindowsThatTheControllerFinds)
 
     // The kanji page holds the handwriting pad; the kanji it hands on reach this window.
     auto* yomira = dynamic_cast<YomiraDocument*>(main);
-    ASSERT_NE(yomira->handWriter(), nullptr);
-    EXPECT_TRUE(yomira->pageWidget(YomiraDocument::kKanjiPage)->isAncestorOf(yomira->handWriter()));
+    ASSERT_NE(yomira->kanjiPage().handWriter(), nullptr);
+    EXPECT_TRUE(yomira->pageWidget(YomiraDocument::kKanjiPage)->isAncestorOf(yomira->kanjiPage().handWriter()));
     const std::array<int32_t, 2> kanji { 2979, 12 };
     MainWindowDocument::current()->initKanjiListNoSorting(kanji);
-    const std::span<int32_t> listed = yomira->kanjiMatrix()->list();
+    const std::span<int32_t> listed = yomira->kanjiPage().kanjiMatrix()->list();
     EXPECT_EQ(std::vector<int32_t>(listed.begin(), listed.end()),
         std::vector<int32_t>(kanji.begin(), kanji.end()));
 

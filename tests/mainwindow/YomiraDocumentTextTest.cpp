@@ -209,11 +209,11 @@ TEST_F(YomiraDocumentTextTest, ASelectionIsTransliteratedInPlaceWhenItIsKanaOrLa
 
     // The search field is no text view.
     main.setPage(YomiraDocument::kWordPage);
-    main.searchField()->setText(u"neko"_s);
-    main.searchField()->selectAll();
-    main.searchField()->setFocus();
+    main.wordSearchPage().searchField()->setText(u"neko"_s);
+    main.wordSearchPage().searchField()->selectAll();
+    main.wordSearchPage().searchField()->setFocus();
     main.transliterate();
-    EXPECT_EQ(main.searchField()->text(), u"neko"_s);
+    EXPECT_EQ(main.wordSearchPage().searchField()->text(), u"neko"_s);
     EXPECT_EQ(main.transliteratedSelection(), std::nullopt);
 }
 

@@ -1,11 +1,6 @@
-// Searches the dictionaries of a data folder as the application does:
-//   yomira-search [--data FOLDER] [--headwords | --kanji CODE] WORD...
-// loads and indexes the folder's dictionaries (default: the user's data folder), runs the
-// search across dictionaries (or the headword search, or the kanji search of a code such as
-// "s12") and prints the result as UTF-8 text, each dictionary's part under its name. Exit status
-// 0 when something was found, 1 when nothing was, 2 on a usage or data error (one line on
-// standard error). Every dictionary of the folder is searched; the application's saved choices
-// of active dictionaries are neither read nor changed.
+// Searches the dictionaries of a data folder as the application does (the usage text below says
+// how). Every dictionary of the folder is searched; the application's saved choices of active
+// dictionaries are neither read nor changed.
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +34,23 @@ constexpr int kNothingFound = 1;
 constexpr int kUsageOrDataError = 2;
 constexpr int kMaxKanji = 7000;
 
+constexpr const char* kUsage
+    = "usage: yomira-search [--data FOLDER] [--headwords | --kanji CODE] WORD...\n"
+      "       yomira-search --help\n"
+      "\n"
+      "Searches every dictionary of a Yomira data folder as the application does and prints the\n"
+      "result as UTF-8 text, each dictionary's part under its name. Dictionaries not indexed yet\n"
+      "are indexed first.\n"
+      "\n"
+      "  --data FOLDER   the data folder; its dictionaries are in FOLDER/Dicts. Without it,\n"
+      "                  $XDG_DATA_HOME/Yomira (~/.local/share/Yomira when XDG_DATA_HOME is unset)\n"
+      "  --headwords     list the matching headwords per dictionary instead of the entries\n"
+      "  --kanji CODE    list the kanji of a code such as s12 (12 strokes) instead of a search\n"
+      "  -h, --help      print this text\n"
+      "  --              the words that follow are searched even when they begin with '-'\n"
+      "\n"
+      "Exit status: 0 something found, 1 nothing found, 2 a usage or data error.\n";
+
 enum class Mode { Search, Headwords, Kanji };
 
 struct Request {
@@ -47,20 +59,32 @@ struct Request {
     QString query;
 };
 
+// What the arguments ask for: a search, the usage text, or nothing valid.
+struct ParsedArguments {
+    std::optional<Request> request;
+    bool help = false;
+};
+
 int fail(const std::string& message)
 {
     std::fprintf(stderr, "yomira-search: %s\n", message.c_str());
     return kUsageOrDataError;
 }
 
-// The request, or nothing after a usage message.
-std::optional<Request> parseArguments(const QStringList& arguments)
+ParsedArguments parseArguments(const QStringList& arguments)
 {
     Request request;
     QStringList words;
+    bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == QLatin1String("--data") && i + 1 < arguments.size()) {
+        if (optionsEnded) {
+            words.push_back(argument);
+        } else if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            return { std::nullopt, true };
+        } else if (argument == QLatin1String("--data") && i + 1 < arguments.size()) {
             request.dataFolder = arguments[++i].toStdString();
         } else if (argument == QLatin1String("--headwords") && request.mode == Mode::Search) {
             request.mode = Mode::Headwords;
@@ -68,17 +92,17 @@ std::optional<Request> parseArguments(const QStringList& arguments)
             && i + 1 < arguments.size()) {
             request.mode = Mode::Kanji;
             request.query = arguments[++i];
-        } else if (argument.startsWith(QLatin1String("--"))) {
-            return std::nullopt;
+        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            return {};
         } else {
             words.push_back(argument);
         }
     }
     if (request.mode == Mode::Kanji ? !words.isEmpty() : words.isEmpty())
-        return std::nullopt;
+        return {};
     if (request.mode != Mode::Kanji)
         request.query = words.join(QLatin1Char(' '));
-    return request;
+    return { request, false };
 }
 
 // Points the dictionary folders at the data folder and the program's resources.
@@ -159,9 +183,16 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     // Standard error is for errors: the engine's notes on timing and loading stay quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("yomira.*.debug=false\nyomira.*.info=false"));
-    const std::optional<Request> request = parseArguments(QCoreApplication::arguments());
-    if (!request)
-        return fail("usage: yomira-search [--data FOLDER] [--headwords | --kanji CODE] WORD...");
+    const ParsedArguments parsed = parseArguments(QCoreApplication::arguments());
+    if (parsed.help) {
+        std::fputs(kUsage, stdout);
+        return kFound;
+    }
+    if (!parsed.request) {
+        std::fputs(kUsage, stderr);
+        return kUsageOrDataError;
+    }
+    const std::optional<Request>& request = parsed.request;
     const std::string dataFolder = request->dataFolder.empty() ? gDataFolder : request->dataFolder;
     if (dataFolder.empty() || !pathIsDirectory(dataFolder.c_str()))
         return fail("no data folder " + (dataFolder.empty() ? std::string("known") : dataFolder));

@@ -87,6 +87,16 @@ const std::string& jmdictHeader()
     return header;
 }
 
+// How the glosses formatter writes its separator into an entry of the encoding.
+GlossText glossTextOf(CFStringEncoding encoding)
+{
+    if (encoding == Encoding::UTF8)
+        return GlossText::Utf8;
+    if (encoding == Encoding::EUCJP)
+        return GlossText::EucJp;
+    return GlossText::ShiftJis;
+}
+
 } // namespace
 
 // What one rendering pass works with and counts.
@@ -400,7 +410,7 @@ bool UDict::CleanUpEntry(RenderPass& pass, int hit, char* entry, int64_t& length
         int partOfSpeech = 0;
         char* converted = pass.converted.data();
         const int64_t formatted = formatEdictGlosses(entry, length, converted, kEntryCapacity,
-            !(pass.settings.format.speechPart > 2), &partOfSpeech);
+            !(pass.settings.format.speechPart > 2), &partOfSpeech, glossTextOf(EntryEncoding()));
         converted[std::clamp<int64_t>(formatted, 0, kEntryCapacity)] = '\0';
         if (!matchesPartOfSpeech(pass.settings.format.wordShown, converted,
                 static_cast<uint16_t>(partOfSpeech), common))

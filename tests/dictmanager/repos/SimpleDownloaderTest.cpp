@@ -204,7 +204,7 @@ TEST_F(SimpleDownloaderTest, CancelDuringAHeldTransferInstallsNothing)
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_EQ(statusWindow(), nullptr);
     // Only the first install's own report, which may come late.
-    EXPECT_EQ(bridge->messages().filter(u"succesfully installed"_s), bridge->messages());
+    EXPECT_EQ(bridge->messages().filter(u"successfully installed"_s), bridge->messages());
     EXPECT_EQ(readFile(dicts() / "edict"), before);
     EXPECT_EQ(center().countDicts(), 1);
 }

@@ -52,7 +52,7 @@ TEST(ClipboardCopyRealData, TaberuCopiedInAnotherProgramWithMode2ShowsItsEdictEn
     main.window()->resize(1000, 600);
     main.showWindows();
     main.setPage(YomiraDocument::kDictionariesPage);
-    QSignalSpy searches(main.wordSearch(), &WordSearch::searchDone);
+    QSignalSpy searches(main.wordSearchPage().wordSearch(), &WordSearch::searchDone);
     ClipboardController monitor(QGuiApplication::clipboard());
     monitor.setDocuments(delegate.hooks().documents);
     monitor.start();
@@ -61,9 +61,9 @@ TEST(ClipboardCopyRealData, TaberuCopiedInAnotherProgramWithMode2ShowsItsEdictEn
     owner.start(QStringLiteral(YOMIRA_CLIPBOARD_OWNER), { u"食べる"_s });
     ASSERT_TRUE(owner.waitForReadyRead(20000)) << owner.readAllStandardError().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&searches] { return !searches.isEmpty(); }, 20000));
-    ASSERT_TRUE(articleSettled(*main.wordSearch()));
+    ASSERT_TRUE(articleSettled(*main.wordSearchPage().wordSearch()));
 
-    EXPECT_EQ(main.searchField()->text(), u"食べる"_s);
+    EXPECT_EQ(main.wordSearchPage().searchField()->text(), u"食べる"_s);
     EXPECT_EQ(main.page(), YomiraDocument::kWordPage);
     EXPECT_GE(searches.first().at(1).toInt(), 1);
     const QString article = main.wordTextView()->toPlainText();

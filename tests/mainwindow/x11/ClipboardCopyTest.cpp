@@ -31,12 +31,12 @@ TEST(ClipboardCopy, AWordCopiedInAnotherProgramIsLookedUpOnTheWordSearchPage)
     ASSERT_TRUE(owner.waitForReadyRead(20000)) << owner.readAllStandardError().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.searches->isEmpty(); }, 20000));
 
-    const SearchField* field = window.main->searchField();
+    const SearchField* field = window.main->wordSearchPage().searchField();
     EXPECT_EQ(field->text(), u"食べる"_s);
     EXPECT_EQ(window.main->page(), YomiraDocument::kWordPage);
     EXPECT_EQ(window.searches->first().at(1).toInt(), 1);
-    EXPECT_EQ(window.main->wordSearch()->recents().value(0), u"食べる"_s);
-    ASSERT_TRUE(yomira::test::articleSettled(*window.main->wordSearch()));
+    EXPECT_EQ(window.main->wordSearchPage().wordSearch()->recents().value(0), u"食べる"_s);
+    ASSERT_TRUE(yomira::test::articleSettled(*window.main->wordSearchPage().wordSearch()));
     yomira::test::keepGrab(window.main->window()->grab().toImage(), "clipboard-lookup.png");
     monitor.stop();
     owner.kill();

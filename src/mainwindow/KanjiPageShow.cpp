@@ -2,6 +2,7 @@
 // stroke order and the menu of the kanji shown last; also going back on the word page and
 // speaking a word.
 
+#include "mainwindow/KanjiPage.h"
 #include "mainwindow/YomiraDocument.h"
 
 #include <QLoggingCategory>
@@ -36,7 +37,7 @@ constexpr int kSummaryLineBytes = 1024;
 
 } // namespace
 
-int YomiraDocument::kanjiOfTitle(const QString& title)
+int KanjiPage::kanjiOfTitle(const QString& title)
 {
     const uint16_t code = sjisCodeOfString(title);
     const int kanji = code == 0 ? -1 : kanjiIndexOfSjisCode(code);
@@ -45,18 +46,17 @@ int YomiraDocument::kanjiOfTitle(const QString& title)
                                                                                       : -1;
 }
 
-void YomiraDocument::connectKanjiShowControls()
+void KanjiPage::connectKanjiShowControls()
 {
     if (fLastKanjiMenu)
-        connect(fLastKanjiMenu, &QComboBox::activated, this, &YomiraDocument::doLastKanji);
+        connect(fLastKanjiMenu, &QComboBox::activated, this, &KanjiPage::doLastKanji);
     if (fKvgView)
-        connect(fKvgView, &KvgView::showKanji, this, &YomiraDocument::showKanji);
+        connect(fKvgView, &KvgView::showKanji, this, &KanjiPage::showKanji);
     if (fKanjiListPopup)
         createKanjiListMenu(*fKanjiListPopup);
-    connect(fSearchField, &QLineEdit::textEdited, this, &YomiraDocument::controlTextDidChange);
 }
 
-void YomiraDocument::showKanji(int kanji)
+void KanjiPage::showKanji(int kanji)
 {
     if (fLastKanjiMenu)
         fLastKanjiMenu->setCurrentIndex(-1);
@@ -97,7 +97,7 @@ void YomiraDocument::showKanji(int kanji)
         fKvgView->setKanjiNum(kanji);
 }
 
-void YomiraDocument::rememberLastKanji(const QString& character)
+void KanjiPage::rememberLastKanji(const QString& character)
 {
     if (!fLastKanjiMenu)
         return;
@@ -111,7 +111,7 @@ void YomiraDocument::rememberLastKanji(const QString& character)
     fLastKanjiMenu->setCurrentIndex(-1);
 }
 
-QStringList YomiraDocument::lastKanjiTitles() const
+QStringList KanjiPage::lastKanjiTitles() const
 {
     QStringList titles;
     for (int item = 0; fLastKanjiMenu && item < fLastKanjiMenu->count(); ++item)
@@ -119,7 +119,7 @@ QStringList YomiraDocument::lastKanjiTitles() const
     return titles;
 }
 
-void YomiraDocument::doLastKanji(int item)
+void KanjiPage::doLastKanji(int item)
 {
     if (!fLastKanjiMenu || item < 0 || item >= fLastKanjiMenu->count())
         return;
@@ -128,7 +128,7 @@ void YomiraDocument::doLastKanji(int item)
         showKanji(kanji);
 }
 
-void YomiraDocument::updateKanjiInfoView()
+void KanjiPage::updateKanjiInfoView()
 {
     // The kanji the set-up left chosen is the newest of the menu.
     if (fLastKanjiMenu)
@@ -141,7 +141,7 @@ void YomiraDocument::updateKanjiInfoView()
     }
 }
 
-int YomiraDocument::getKanjiInfo(int16_t kanji, CStyleTextHandler* output) const
+int KanjiPage::getKanjiInfo(int16_t kanji, CStyleTextHandler* output) const
 {
     if (!output)
         return 0;
@@ -159,7 +159,7 @@ int YomiraDocument::getKanjiInfo(int16_t kanji, CStyleTextHandler* output) const
     return 1;
 }
 
-std::unique_ptr<QTextDocument> YomiraDocument::getKanjiInfo(int kanji, const QRectF& bounds) const
+std::unique_ptr<QTextDocument> KanjiPage::getKanjiInfo(int kanji, const QRectF& bounds) const
 {
     TKanjiDict* const dictionary = kanjiDict();
     if (!dictionary || !isValidKanjiIndex(kanji) || kanji >= dictionary->kanjiCount()
@@ -174,48 +174,7 @@ std::unique_ptr<QTextDocument> YomiraDocument::getKanjiInfo(int kanji, const QRe
     return entry;
 }
 
-void YomiraDocument::goBack()
-{
-    if (page() != kWordPage) {
-        if (QWebEngineView* web = mWebPage.webEngineView())
-            web->back();
-        return;
-    }
-    const QStringList recents = fSearchField->recentSearches();
-    if (recents.size() < 2)
-        return;
-    const qsizetype marked = recents.indexOf(fSearchField->checkedSearch());
-    fSearchField->setCheckedSearch({});
-    if (marked == recents.size() - 1)
-        return;
-    searchWord(recents[marked + 1]);
-}
-
-void YomiraDocument::controlTextDidChange(const QString& text)
-{
-    if (!text.isEmpty())
-        setCanPronounce(text);
-}
-
-void YomiraDocument::sayText(const QString& text)
-{
-    if (text.isEmpty())
-        return;
-    if (mSpeaker.SetEnglishWord(text))
-        mSpeaker.Play();
-    else if (fWordView)
-        fWordView->sayIt(text);
-}
-
-void YomiraDocument::doPronounce()
-{
-    if (fWordView && fWordView->textSelection().isEmpty() && mSpeaker.IsLoaded())
-        mSpeaker.Play();
-    else if (fWordView)
-        fWordView->sayIt(fSearchField->text());
-}
-
-void YomiraDocument::refreshView()
+void KanjiPage::refreshView()
 {
     const int32_t selected = fKanjiList ? fKanjiList->selectedIndex() : -1;
     if (selected >= 0)

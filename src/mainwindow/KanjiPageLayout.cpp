@@ -2,6 +2,7 @@
 // matrix. Above it the matrices and the controls that choose what they list; below it the
 // handwriting pad, the stroke order and the kanji's texts.
 
+#include "mainwindow/KanjiPage.h"
 #include "mainwindow/YomiraDocument.h"
 
 #include <array>
@@ -20,6 +21,7 @@
 #include "engine/names/DictKinds.h"
 #include "gui/core/PreferenceButtons.h"
 #include "kanji/gui/KvgView.h"
+#include "mainwindow/PageControls.h"
 #include "mainwindow/WindowSizing.h"
 #include "util/text/YomiraText.h"
 #include "widgets/SegmentedControl.h"
@@ -90,7 +92,7 @@ QToolButton* makeScanButton(
 
 } // namespace
 
-void YomiraDocument::setUpKanjiPage(QWidget& page)
+void KanjiPage::setUp(QWidget& page)
 {
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -124,7 +126,7 @@ void YomiraDocument::setUpKanjiPage(QWidget& page)
     connectKanjiControls();
 }
 
-QBoxLayout* YomiraDocument::makeKanjiSearchRow(QWidget& parent)
+QBoxLayout* KanjiPage::makeKanjiSearchRow(QWidget& parent)
 {
     auto* row = new QHBoxLayout;
     fStrokeSelector = new SegmentedControl(&parent);
@@ -158,7 +160,7 @@ QBoxLayout* YomiraDocument::makeKanjiSearchRow(QWidget& parent)
     return row;
 }
 
-QBoxLayout* YomiraDocument::makeKanjiListRow(QWidget& parent)
+QBoxLayout* KanjiPage::makeKanjiListRow(QWidget& parent)
 {
     auto* row = new QHBoxLayout;
     fKanjiListPopup = new QComboBox(&parent);
@@ -191,7 +193,7 @@ QBoxLayout* YomiraDocument::makeKanjiListRow(QWidget& parent)
     return row;
 }
 
-QBoxLayout* YomiraDocument::makeComponentColumn(QWidget& parent)
+QBoxLayout* KanjiPage::makeComponentColumn(QWidget& parent)
 {
     auto* column = new QVBoxLayout;
     auto* filterRow = new QHBoxLayout;
@@ -234,7 +236,7 @@ QBoxLayout* YomiraDocument::makeComponentColumn(QWidget& parent)
     return column;
 }
 
-QWidget* YomiraDocument::makeKanjiInfoPane(QWidget& parent)
+QWidget* KanjiPage::makeKanjiInfoPane(QWidget& parent)
 {
     auto* pane = new QSplitter(Qt::Horizontal, &parent);
     pane->setObjectName(QStringLiteral("kanjiInfoPane"));
@@ -254,7 +256,7 @@ QWidget* YomiraDocument::makeKanjiInfoPane(QWidget& parent)
     return pane;
 }
 
-void YomiraDocument::fillKanjiMatrices()
+void KanjiPage::fillKanjiMatrices()
 {
     enableAllStrokeSegments();
     fRadicalList->setRadicalList(kFirstComponentList);
@@ -263,4 +265,20 @@ void YomiraDocument::fillKanjiMatrices()
     fGraphFilter->awakeFromNib();
     fGraphFilter->setRadicalList(kFilterCells);
     fGraphFilter->clear();
+}
+
+QWidget* KanjiPage::makeHandwritingPad(QWidget& parent)
+{
+    auto* column = new QWidget(&parent);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    fHandWriter = new HandWriter(column);
+    fHandWriter->setMinimumSize(220, 240);
+    auto* candidates = new QLineEdit(column);
+    candidates->setObjectName(QStringLiteral("handwritingCandidates"));
+    candidates->setReadOnly(true);
+    fHandWriter->setResultTextField(candidates);
+    layout->addWidget(fHandWriter, 1);
+    layout->addWidget(candidates);
+    return column;
 }

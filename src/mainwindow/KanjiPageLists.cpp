@@ -2,6 +2,7 @@
 // ways a list reaches the matrix, and the Kanji menu's commands, which also show the kana and
 // verb tables on the word page.
 
+#include "mainwindow/KanjiPage.h"
 #include "mainwindow/YomiraDocument.h"
 
 #include <QFile>
@@ -57,7 +58,7 @@ int64_t matrixListOfTag(int tag)
 
 } // namespace
 
-void YomiraDocument::createKanjiListMenu(QComboBox& popUp)
+void KanjiPage::createKanjiListMenu(QComboBox& popUp)
 {
     popUp.clear();
     for (const char* title : kKanjiListTitles) {
@@ -69,10 +70,10 @@ void YomiraDocument::createKanjiListMenu(QComboBox& popUp)
         popUp.addItem(yomiraText(title), QString::fromLatin1(title));
     }
     popUp.setCurrentIndex(0);
-    connect(&popUp, &QComboBox::activated, this, &YomiraDocument::showKanjiList);
+    connect(&popUp, &QComboBox::activated, this, &KanjiPage::showKanjiList);
 }
 
-void YomiraDocument::showKanjiList(int item)
+void KanjiPage::showKanjiList(int item)
 {
     if (!fKanjiListPopup || item <= 0 || item >= fKanjiListPopup->count())
         return;
@@ -80,7 +81,7 @@ void YomiraDocument::showKanjiList(int item)
     if (title.isEmpty())
         return;
     if (!loadKanjiReadingInfo()) {
-        setStatus(yomiraText(QT_TRANSLATE_NOOP("Yomira",
+        mWindow.setStatus(yomiraText(QT_TRANSLATE_NOOP("Yomira",
             "The kanji lists need the resource \"kanji-reading-info\", which is missing or "
             "damaged")));
         fKanjiListPopup->setCurrentIndex(mKanjiListShown);
@@ -98,15 +99,15 @@ void YomiraDocument::showKanjiList(int item)
         // The matrix keeps its list, and the pop-up the list's name.
         mKanjiListPopupTag = 0;
         fKanjiListPopup->setCurrentIndex(before);
-        setStatus(yomiraText(QT_TRANSLATE_NOOP("Yomira", "The list \"%1\" holds no kanji"))
+        mWindow.setStatus(yomiraText(QT_TRANSLATE_NOOP("Yomira", "The list \"%1\" holds no kanji"))
                       .arg(fKanjiListPopup->itemText(item)));
         return;
     }
     initKanjiListNoSorting(choice.kanji);
-    setPage(kKanjiPage);
+    mWindow.setPage(YomiraDocument::kKanjiPage);
 }
 
-void YomiraDocument::showKanjiListInfo()
+void KanjiPage::showKanjiListInfo()
 {
     const int32_t count = fKanjiList ? fKanjiList->count() : 0;
     const QString info = count == 0
@@ -123,17 +124,17 @@ void YomiraDocument::showKanjiListInfo()
         fKanjiListInfo->setText(info);
 }
 
-void YomiraDocument::initKanjiList(std::span<const int32_t> kanji)
+void KanjiPage::initKanjiList(std::span<const int32_t> kanji)
 {
     showListInMatrix(kanji, true);
 }
 
-void YomiraDocument::initKanjiListNoSorting(std::span<const int32_t> kanji)
+void KanjiPage::initKanjiListNoSorting(std::span<const int32_t> kanji)
 {
     showListInMatrix(kanji, false);
 }
 
-void YomiraDocument::showListInMatrix(std::span<const int32_t> kanji, bool sorted)
+void KanjiPage::showListInMatrix(std::span<const int32_t> kanji, bool sorted)
 {
     if (!fKanjiList)
         return;
@@ -148,13 +149,13 @@ void YomiraDocument::showListInMatrix(std::span<const int32_t> kanji, bool sorte
         fStrokePopup->setCurrentIndex(0);
 }
 
-void YomiraDocument::sortKanjiMatrix()
+void KanjiPage::sortKanjiMatrix()
 {
     if (fKanjiList)
         fKanjiList->sortKanjiList(fKanjiListOrder ? fKanjiListOrder->currentIndex() : 0);
 }
 
-void YomiraDocument::displayMenuActions(int tag)
+void KanjiPage::displayMenuActions(int tag)
 {
     if (tag == 1401) {
         std::vector<int32_t> kanji;
@@ -163,23 +164,23 @@ void YomiraDocument::displayMenuActions(int tag)
                 kanji.push_back(k);
         }
         initKanjiList(kanji);
-        setPage(kKanjiPage);
+        mWindow.setPage(YomiraDocument::kKanjiPage);
     } else if (const int64_t list = matrixListOfTag(tag); list != 0) {
         if (fKanjiList)
             fKanjiList->setKanjiList(list);
-        setPage(kKanjiPage);
+        mWindow.setPage(YomiraDocument::kKanjiPage);
     } else if (tag == 1405) {
         showKanaTable();
     } else if (tag == 1406) {
         showVerbConjugationTable();
     } else if (tag >= kFirstPageTag && tag <= kLastPageTag) {
-        setPage(tag - kFirstPageTag);
+        mWindow.setPage(tag - kFirstPageTag);
     }
     sortKanjiMatrix();
     showKanjiListInfo();
 }
 
-void YomiraDocument::showKanaTable()
+void KanjiPage::showKanaTable()
 {
     QFile file(QString::fromStdString(kanjiResourcePath("hiragana.txt")));
     const QByteArray chart = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -192,7 +193,7 @@ void YomiraDocument::showKanaTable()
     showReferenceTable(table);
 }
 
-void YomiraDocument::showVerbConjugationTable()
+void KanjiPage::showVerbConjugationTable()
 {
     CStyleTextHandler table(kKanjiPageTextBytes, kKanjiPageTextRuns);
     if (mDictionaries.getDictByShortName("edict"))
@@ -200,10 +201,10 @@ void YomiraDocument::showVerbConjugationTable()
     showReferenceTable(table);
 }
 
-void YomiraDocument::showReferenceTable(const CStyleTextHandler& table)
+void KanjiPage::showReferenceTable(const CStyleTextHandler& table)
 {
-    hideDictViewer();
-    if (fWordView)
-        fWordView->setScrap(table);
-    setPage(kWordPage);
+    mWindow.hideDictViewer();
+    if (MyTextView* article = mWindow.wordSearchPage().articlePane().textView())
+        article->setScrap(table);
+    mWindow.setPage(YomiraDocument::kWordPage);
 }

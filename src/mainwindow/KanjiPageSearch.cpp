@@ -3,6 +3,7 @@
 // buttons. The filter keeps the kanji that hold every picked component and narrows the
 // component matrix to the components still found with them.
 
+#include "mainwindow/KanjiPage.h"
 #include "mainwindow/YomiraDocument.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ std::optional<std::filesystem::path> kanjiListFile(const QString& name)
 
 // --- Kanji search ---
 
-void YomiraDocument::doKanjiSearch(const QString& text)
+void KanjiPage::doKanjiSearch(const QString& text)
 {
     if (text.isEmpty())
         return;
@@ -108,7 +109,7 @@ void YomiraDocument::doKanjiSearch(const QString& text)
         const std::optional<std::filesystem::path> file = kanjiListFile(text);
         if (!file) {
             qCWarning(lcKanjiSearch) << "kanji list file refused:" << text;
-            setStatus(yomiraText(
+            mWindow.setStatus(yomiraText(
                 QT_TRANSLATE_NOOP("Yomira",
                     "The kanji list \"%1\" was refused: only a file of the data folder's kanji "
                     "folder can be read"))
@@ -118,49 +119,49 @@ void YomiraDocument::doKanjiSearch(const QString& text)
         // A missing file lists nothing, which empties the matrix.
         const int count = readKanjiListFile(file->c_str(), Encoding::UTF8, found);
         initKanjiList(std::span(found).first(static_cast<size_t>(count)));
-        setPage(kKanjiPage);
+        mWindow.setPage(YomiraDocument::kKanjiPage);
         return;
     }
     const int count = mDictionaries.doKanjiSearch(trimDelimiters(text), found);
     if (count <= 0)
         return;
     initKanjiList(std::span(found).first(static_cast<size_t>(count)));
-    setPage(kKanjiPage);
+    mWindow.setPage(YomiraDocument::kKanjiPage);
 }
 
 // --- Grapheme filter ---
 
-int YomiraDocument::selectedStrokeCount() const
+int KanjiPage::selectedStrokeCount() const
 {
     const int segments = fStrokeSelector->segmentCount();
     const int selected = fStrokeSelector->selectedSegment();
     return selected + 1 >= segments || selected < 0 ? 0 : selected + 1;
 }
 
-bool YomiraDocument::isOrMoreStrokeCount(int strokes) const
+bool KanjiPage::isOrMoreStrokeCount(int strokes) const
 {
     return strokes > 0 && strokes == fStrokeSelector->segmentCount() - 1;
 }
 
-bool YomiraDocument::strokesMatch(int32_t component, int strokes) const
+bool KanjiPage::strokesMatch(int32_t component, int strokes) const
 {
     const int own = componentStrokes(component);
     return strokes == 0 || own == strokes || (isOrMoreStrokeCount(strokes) && own >= strokes);
 }
 
-std::vector<int32_t> YomiraDocument::pickedComponents() const
+std::vector<int32_t> KanjiPage::pickedComponents() const
 {
     std::array<int32_t, kMostPickedComponents> picked {};
     const int32_t count = fGraphFilter->componentList(picked.data(), kMostPickedComponents);
     return { picked.begin(), picked.begin() + count };
 }
 
-bool YomiraDocument::filterHasRoom(const std::vector<int32_t>& picked) const
+bool KanjiPage::filterHasRoom(const std::vector<int32_t>& picked) const
 {
     return static_cast<int32_t>(picked.size()) < fGraphFilter->count();
 }
 
-int32_t YomiraDocument::filterKanji(const std::vector<int32_t>& picked, std::vector<int32_t>& kanji,
+int32_t KanjiPage::filterKanji(const std::vector<int32_t>& picked, std::vector<int32_t>& kanji,
     std::vector<int32_t>& freeGraphemes) const
 {
     kanji = allKanjiCandidates();
@@ -172,12 +173,12 @@ int32_t YomiraDocument::filterKanji(const std::vector<int32_t>& picked, std::vec
     return remaining;
 }
 
-void YomiraDocument::enableAllStrokeSegments()
+void KanjiPage::enableAllStrokeSegments()
 {
     mStrokeMask.mask.fill(1);
 }
 
-void YomiraDocument::applyFilter()
+void KanjiPage::applyFilter()
 {
     const int strokes = selectedStrokeCount();
     const int segments = fStrokeSelector->segmentCount();
@@ -221,13 +222,13 @@ void YomiraDocument::applyFilter()
     updateControls();
 }
 
-void YomiraDocument::enableSegments()
+void KanjiPage::enableSegments()
 {
     for (int segment = 0; segment < fStrokeSelector->segmentCount(); ++segment)
         fStrokeSelector->segment(segment)->setEnabled(mStrokeMask.isEnabled(segment));
 }
 
-std::vector<int32_t> YomiraDocument::getFreeGraphemes(int strokes) const
+std::vector<int32_t> KanjiPage::getFreeGraphemes(int strokes) const
 {
     const std::vector<int32_t> picked = pickedComponents();
     if (!filterHasRoom(picked))
@@ -242,7 +243,7 @@ std::vector<int32_t> YomiraDocument::getFreeGraphemes(int strokes) const
     return freeGraphemes;
 }
 
-bool YomiraDocument::isValidKanjiComponents() const
+bool KanjiPage::isValidKanjiComponents() const
 {
     if (fGraphFilter->countNonEmpty() == 0)
         return false;
@@ -254,7 +255,7 @@ bool YomiraDocument::isValidKanjiComponents() const
     return filterKanji(picked, kanji, freeGraphemes) > 0;
 }
 
-bool YomiraDocument::updateControls()
+bool KanjiPage::updateControls()
 {
     fGraphFilter->setEnabled(true);
     const bool picked = !fGraphFilter->isEmptySelector();
@@ -262,13 +263,13 @@ bool YomiraDocument::updateControls()
     fGraphControl->segment(0)->setEnabled(picked);
     fGraphControl->segment(1)->setEnabled(picked);
     fGraphControl->segment(kGraphControlApply)->setEnabled(valid);
-    setStatus(picked && !valid
+    mWindow.setStatus(picked && !valid
             ? yomiraText(QT_TRANSLATE_NOOP("Yomira", "There is no kanji with selected components"))
             : QString());
     return valid;
 }
 
-void YomiraDocument::reapplyFilter()
+void KanjiPage::reapplyFilter()
 {
     if (fFilterOn)
         applyFilter();
@@ -276,7 +277,7 @@ void YomiraDocument::reapplyFilter()
         updateControls();
 }
 
-bool YomiraDocument::addItem(int32_t code)
+bool KanjiPage::addItem(int32_t code)
 {
     if (code - kComponentItemBase < 0)
         return false;
@@ -285,19 +286,19 @@ bool YomiraDocument::addItem(int32_t code)
     return true;
 }
 
-void YomiraDocument::clearFilter()
+void KanjiPage::clearFilter()
 {
     fGraphFilter->clear();
     reapplyFilter();
 }
 
-void YomiraDocument::clearFilterLast()
+void KanjiPage::clearFilterLast()
 {
     fGraphFilter->clearLast();
     reapplyFilter();
 }
 
-void YomiraDocument::graphFilterAction(int segment)
+void KanjiPage::graphFilterAction(int segment)
 {
     switch (segment) {
     case 0:
@@ -314,7 +315,7 @@ void YomiraDocument::graphFilterAction(int segment)
     }
 }
 
-void YomiraDocument::setFilterOn(bool on)
+void KanjiPage::setFilterOn(bool on)
 {
     fFilterOn = on;
     defaultsSetBoolForKey(on, QStringLiteral("kanji:filterOn"));
@@ -327,14 +328,14 @@ void YomiraDocument::setFilterOn(bool on)
     enableSegments();
 }
 
-void YomiraDocument::setFuzzyMatch(bool on)
+void KanjiPage::setFuzzyMatch(bool on)
 {
     defaultsSetBoolForKey(on, QStringLiteral("kanji:fuzzyMatch"));
     gFuzzyMatch = on ? 1 : 0;
     reapplyFilter();
 }
 
-void YomiraDocument::clickStroke()
+void KanjiPage::clickStroke()
 {
     if (fFilterOn) {
         const std::vector<int32_t> free = getFreeGraphemes(selectedStrokeCount());
@@ -346,7 +347,7 @@ void YomiraDocument::clickStroke()
 
 // --- Matrices ---
 
-void YomiraDocument::clickRadical()
+void KanjiPage::clickRadical()
 {
     const int32_t code = fRadicalList->selectedItem();
     if (code < kComponentItemBase)
@@ -361,7 +362,7 @@ void YomiraDocument::clickRadical()
     }
 }
 
-void YomiraDocument::doubleClickRadical()
+void KanjiPage::doubleClickRadical()
 {
     const int32_t code = fRadicalList->selectedItem();
     if (code < kComponentItemBase)
@@ -373,7 +374,7 @@ void YomiraDocument::doubleClickRadical()
     showKanji(fSelKanjiNum);
 }
 
-void YomiraDocument::clickKanji()
+void KanjiPage::clickKanji()
 {
     const int32_t kanji = fKanjiList->selectedItem();
     if (isValidKanjiIndex(kanji))
@@ -381,18 +382,18 @@ void YomiraDocument::clickKanji()
     showKanji(kanji);
 }
 
-void YomiraDocument::doubleClickKanji()
+void KanjiPage::doubleClickKanji()
 {
     const QString kanji = fKanjiList->selectedKanji();
     if (kanji.isEmpty())
         return;
     // The words are shown where they can be seen: on the word page, the kanji in its field.
-    fSearchField->setText(kanji);
-    setPage(kWordPage);
-    searchWord(kanji);
+    mWindow.wordSearchPage().searchField()->setText(kanji);
+    mWindow.setPage(YomiraDocument::kWordPage);
+    mWindow.searchWord(kanji);
 }
 
-int64_t YomiraDocument::kanjiStrokeListCode(const QString& text) const
+int64_t KanjiPage::kanjiStrokeListCode(const QString& text) const
 {
     if (fStrokePopup && text == fStrokePopup->itemText(0))
         return 0;
@@ -407,21 +408,21 @@ int64_t YomiraDocument::kanjiStrokeListCode(const QString& text) const
     return text.trimmed().toInt();
 }
 
-void YomiraDocument::clickKanjiStrokeCount()
+void KanjiPage::clickKanjiStrokeCount()
 {
     fKanjiList->setKanjiList(kanjiStrokeListCode(fStrokePopup->currentText()));
     fKanjiList->sortKanjiList(fKanjiListOrder->currentIndex());
     showKanjiListInfo();
 }
 
-void YomiraDocument::doSortList()
+void KanjiPage::doSortList()
 {
     const int order = fKanjiListOrder->currentIndex();
     defaultsSetIntegerForKey(order, QStringLiteral("kanji:kanjiListOrder"));
     fKanjiList->sortKanjiList(order);
 }
 
-void YomiraDocument::refreshKanjiList()
+void KanjiPage::refreshKanjiList()
 {
     if (fKanjiList)
         fKanjiList->apply();
@@ -429,7 +430,7 @@ void YomiraDocument::refreshKanjiList()
 
 // --- Scanning ---
 
-void YomiraDocument::scan(int step)
+void KanjiPage::scan(int step)
 {
     const TKanjiDict* const dictionary = kanjiDict();
     if (!dictionary)
@@ -458,7 +459,7 @@ void YomiraDocument::scan(int step)
 // Showing a kanji moves its item to the end of the recent kanji. Going on shows the oldest,
 // going back turns the newest to the front and shows the one before it: either way the steps
 // run through every recent kanji.
-bool YomiraDocument::stepRecentKanji(int step)
+bool KanjiPage::stepRecentKanji(int step)
 {
     const int items = fLastKanjiMenu ? fLastKanjiMenu->count() : 0;
     if (items == 0)
@@ -478,19 +479,19 @@ bool YomiraDocument::stepRecentKanji(int step)
     return true;
 }
 
-void YomiraDocument::scanNext()
+void KanjiPage::scanNext()
 {
     scan(+1);
 }
 
-void YomiraDocument::scanPrev()
+void KanjiPage::scanPrev()
 {
     scan(-1);
 }
 
 // --- Preference pop-ups ---
 
-void YomiraDocument::doPrefsPopup(const QComboBox* sender)
+void KanjiPage::doPrefsPopup(const QComboBox* sender)
 {
     if (sender == fScanModePopup)
         defaultsSetIntegerForKey(fScanModePopup->currentIndex(), kScanModeKey);
@@ -499,7 +500,7 @@ void YomiraDocument::doPrefsPopup(const QComboBox* sender)
             fMonitorClipboard->currentIndex(), QStringLiteral("search:monitorClipboard"));
 }
 
-void YomiraDocument::connectKanjiControls()
+void KanjiPage::connectKanjiControls()
 {
     connect(fKanjiSearchField, &SearchField::searchRequested, this,
         [this](const QString& text) { doKanjiSearch(text); });
