@@ -34,9 +34,22 @@ public:
     // it is.
     virtual std::optional<bool> validateUnclaimedItem(QAction&) const { return std::nullopt; }
 
-    // Whether Save or Save As (the item) may write while the page shows: only a page with
-    // something to save says yes, so that no page writes what it does not show.
-    virtual bool validateSave(QAction&) const { return false; }
+    // What Save and Save As may write while the page shows: only a page with something to
+    // save says yes, so that no page writes what it does not show.
+    struct Saving {
+        bool save = false;
+        bool saveAs = false;
+    };
+    virtual Saving saving() const { return {}; }
+    // The Save or Save As item (by its command) as saving() says.
+    bool validateSave(const QAction& item) const;
+    // Whether Print prints while the web view is hidden; none leaves it to the window (yes).
+    virtual std::optional<bool> printable() const { return std::nullopt; }
+    // The information file of the dictionary the page shows, which Get Info shows; none
+    // without one.
+    virtual std::optional<QString> informationFile() const { return std::nullopt; }
+    // The name of the StarDict dictionary the text export converts; none without one.
+    virtual std::optional<QString> starDictShown() const { return std::nullopt; }
     // The types Save As offers: the text page's four, unless the page writes others.
     virtual QStringList writableTypes() const;
     // What Save writes while the page shows, in the type; nothing for a type the page cannot

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QWebEngineView>
 
 #include "browser/BrowserPane.h"
 #include "browser/SearchField.h"
@@ -46,6 +47,19 @@ QStringList MainWindowPage::writableTypes() const
     return TextPane::writableTypes();
 }
 
+bool MainWindowPage::validateSave(const QAction& item) const
+{
+    const Saving offered = saving();
+    return item.objectName() == QLatin1String("saveDocument") ? offered.save : offered.saveAs;
+}
+
+bool offerInformationFile(QAction& item, const std::optional<QString>& ifoPath)
+{
+    if (ifoPath)
+        item.setProperty("representedObject", *ifoPath);
+    return ifoPath.has_value();
+}
+
 bool offerStarDictExport(QAction& item, const CDict* dict)
 {
     item.setProperty("representedObject", dict ? QString::fromUtf8(dict->GetName()) : QString());
@@ -60,10 +74,11 @@ QString TextEditorPage::name() const
     return name.isEmpty() ? yomiraText(QT_TRANSLATE_NOOP("Yomira", "Untitled")) : name;
 }
 
-bool TextEditorPage::validateSave(QAction&) const
+MainWindowPage::Saving TextEditorPage::saving() const
 {
     const MyTextView* editor = mDocument.textView();
-    return editor && !editor->document()->isEmpty();
+    const bool hasText = editor && !editor->document()->isEmpty();
+    return { hasText, hasText };
 }
 
 std::optional<QByteArray> TextEditorPage::dataOfType(const QString& type) const
@@ -83,10 +98,13 @@ QString UserDictionaryPage::name() const
     return yomiraText(QT_TRANSLATE_NOOP("Yomira", "User Dictionary"));
 }
 
-bool UserDictionaryPage::validateSave(QAction& item) const
+MainWindowPage::Saving UserDictionaryPage::saving() const
 {
     const UserDictView* table = mDocument.userDictView();
-    return table && table->validateUserInterfaceItem(item.objectName(), item.data().toInt());
+    if (!table)
+        return {};
+    return { table->validateUserInterfaceItem(QStringLiteral("saveDocument")),
+        table->validateUserInterfaceItem(QStringLiteral("saveDocumentAs")) };
 }
 
 bool UserDictionaryPage::saveInPlace()
@@ -134,10 +152,19 @@ QString WebBrowserPage::name() const
     return last.isEmpty() ? QStringLiteral("Yomira") : last;
 }
 
-bool WebBrowserPage::validateSave(QAction& item) const
+MainWindowPage::Saving WebBrowserPage::saving() const
 {
-    return item.objectName() == QLatin1String("saveDocumentAs")
-        && mBrowser.validateSave(&item).value_or(false);
+    // A page loaded to its end is written as a new file.
+    return { false,
+        mBrowser.webEngineView() && mBrowser.hasPage() && mBrowser.loadingCount() == 0 };
+}
+
+std::optional<bool> WebBrowserPage::printable() const
+{
+    const QWebEngineView* web = mBrowser.webEngineView();
+    if (!web || !web->isVisibleTo(web->window()))
+        return false;
+    return mBrowser.reloadButton() && !mBrowser.reloadButton()->isHidden();
 }
 
 std::optional<bool> WebBrowserPage::validateUserInterfaceItem(QAction& item) const
@@ -194,22 +221,23 @@ std::optional<bool> DictionariesPage::validateUserInterfaceItem(QAction& item) c
 {
     if (item.objectName() == QLatin1String("performFindPanelAction"))
         return false;
-    // Get Info names the first selected row's StarDict information file.
-    if (item.objectName() == QLatin1String("getInfo")) {
-        const DictListData* rows = mDocument.dictListData();
-        const QTableView* table = mDocument.dictListView();
-        if (!rows || !table)
-            return false;
-        QList<int> selected;
-        for (const QModelIndex& index : table->selectionModel()->selectedRows())
-            selected.append(index.row());
-        std::sort(selected.begin(), selected.end());
-        const std::optional<QString> ifo = rows->ifoFilePath(selected);
-        if (ifo)
-            item.setProperty("representedObject", *ifo);
-        return ifo.has_value();
-    }
+    if (item.objectName() == QLatin1String("getInfo"))
+        return offerInformationFile(item, informationFile());
     return std::nullopt;
+}
+
+std::optional<QString> DictionariesPage::informationFile() const
+{
+    // The first selected row's StarDict information file.
+    const DictListData* rows = mDocument.dictListData();
+    const QTableView* table = mDocument.dictListView();
+    if (!rows || !table)
+        return std::nullopt;
+    QList<int> selected;
+    for (const QModelIndex& index : table->selectionModel()->selectedRows())
+        selected.append(index.row());
+    std::sort(selected.begin(), selected.end());
+    return rows->ifoFilePath(selected);
 }
 
 QString DictViewerPage::name() const

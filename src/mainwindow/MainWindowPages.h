@@ -9,6 +9,7 @@
 //   pages[YomiraDocument::kWordPage]->name();   // "Word Search"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "mainwindow/MainWindowPage.h"
@@ -30,7 +31,7 @@ public:
     // The text's file name, else "Untitled".
     QString name() const override;
     // Save and Save As while the editor holds text.
-    bool validateSave(QAction& item) const override;
+    Saving saving() const override;
     std::optional<QByteArray> dataOfType(const QString& type) const override;
     bool print(bool modal) override;
 
@@ -47,7 +48,7 @@ public:
     }
     QString name() const override;
     // The table decides: Save As with rows, Save always.
-    bool validateSave(QAction& item) const override;
+    Saving saving() const override;
     // Save writes the user dictionary's own file.
     bool saveInPlace() override;
     QStringList writableTypes() const override;
@@ -72,7 +73,9 @@ public:
     std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
     std::optional<bool> validateUnclaimedItem(QAction& item) const override;
     // The page is saved as a new file only, when the browser can.
-    bool validateSave(QAction& item) const override;
+    Saving saving() const override;
+    // While its view shows and the reload button with it.
+    std::optional<bool> printable() const override;
     QStringList writableTypes() const override;
     bool save(const QString& path, const QString& type, const SaveDone& done) override;
     bool print(bool modal) override;
@@ -92,6 +95,7 @@ public:
     QString name() const override;
     // Find has nothing to search here; Get Info names the selected StarDict dictionary.
     std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
+    std::optional<QString> informationFile() const override;
 
 private:
     YomiraDocument& mDocument;
@@ -117,5 +121,7 @@ std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument&
     std::unique_ptr<KanjiPage> kanji, std::unique_ptr<WordSearchPage> word,
     std::unique_ptr<WordListPage> wordList);
 
+// Get Info names the information file (none: nothing) in the item and is enabled with one.
+bool offerInformationFile(QAction& item, const std::optional<QString>& ifoPath);
 // The StarDict text export names the dictionary (null: none) in the item and is enabled with one.
 bool offerStarDictExport(QAction& item, const CDict* dict);

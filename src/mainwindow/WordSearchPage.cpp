@@ -100,22 +100,17 @@ std::optional<bool> WordSearchPage::validateUserInterfaceItem(QAction& item) con
     if (item.data().toInt() == BrowserPane::kBackItemTag)
         return !fSearchField->recentSearches().isEmpty();
     if (action == QLatin1String("getInfo"))
-        return validateGetInfo(item);
-    if (action == QLatin1String("convertStarDict")) {
-        // The text export names the selected StarDict dictionary by its short name.
-        const CDict* selected = selectedDict();
-        return offerStarDictExport(
-            item, selected && DictListData::isKind(*selected, DictKind::StarDict) ? selected : nullptr);
-    }
+        return offerInformationFile(item, informationFile());
+    if (action == QLatin1String("convertStarDict"))
+        return offerStarDictExport(item, selectedStarDict());
     return std::nullopt;
 }
 
-bool WordSearchPage::validateSave(QAction& item) const
+MainWindowPage::Saving WordSearchPage::saving() const
 {
     // The viewer showing in the article's place has nothing to save.
     const MyTextView* article = mArticlePane.textView();
-    return item.objectName() == QLatin1String("saveDocumentAs") && article && !article->isHidden()
-        && !article->document()->isEmpty();
+    return { false, article && !article->isHidden() && !article->document()->isEmpty() };
 }
 
 std::optional<QByteArray> WordSearchPage::dataOfType(const QString& type) const
@@ -128,13 +123,22 @@ bool WordSearchPage::print(bool modal)
     return mArticlePane.print(modal);
 }
 
-bool WordSearchPage::validateGetInfo(QAction& item) const
+std::optional<QString> WordSearchPage::informationFile() const
 {
-    const std::optional<QString> ifo = DictListData::informationFile(selectedDict());
-    if (!ifo)
-        return false;
-    item.setProperty("representedObject", *ifo);
-    return true;
+    return DictListData::informationFile(selectedDict());
+}
+
+const CDict* WordSearchPage::selectedStarDict() const
+{
+    const CDict* selected = selectedDict();
+    return selected && DictListData::isKind(*selected, DictKind::StarDict) ? selected : nullptr;
+}
+
+std::optional<QString> WordSearchPage::starDictShown() const
+{
+    // The text export names the dictionary by its short name.
+    const CDict* dict = selectedStarDict();
+    return dict ? std::optional(QString::fromUtf8(dict->GetName())) : std::nullopt;
 }
 
 void WordSearchPage::setUp(

@@ -27,6 +27,7 @@
 #include "gui/core/WordSound.h"
 #include "mainwindow/MainWindowPage.h"
 
+class CDict;
 class CZDict;
 class DictCenter;
 class QBoxLayout;
@@ -46,7 +47,10 @@ public:
     // name the selected row's dictionary.
     std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
     // Save As only, while the article shows and holds text.
-    bool validateSave(QAction& item) const override;
+    Saving saving() const override;
+    // The selected row's dictionary's.
+    std::optional<QString> informationFile() const override;
+    std::optional<QString> starDictShown() const override;
     std::optional<QByteArray> dataOfType(const QString& type) const override;
     bool print(bool modal) override;
 
@@ -118,7 +122,8 @@ private:
     void setUpWordSearch();
     // The outline's menu of a dictionary row.
     void setUpDictRowMenu();
-    bool validateGetInfo(QAction& item) const;
+    // The selected row's dictionary when it is a StarDict one; null otherwise.
+    const CDict* selectedStarDict() const;
 
     YomiraDocument& mWindow;
     DictCenter& mDictionaries;

@@ -2,11 +2,11 @@
 
 // The document of the main dictionary window. Its window shows eight pages in one tab view: 0
 // kanji, 1 word search, 2 text editor, 3 user dictionary, 4 JLPT and word lists, 5 web, 6
-// dictionaries, 7 dictionary viewer. The web page is a browser pane and the text page a text pane,
-// parts the document holds. The window's title is the selected page's name. Every other part of the
-// program reaches it through the document controller (yomira, performForEachYomira) as a
-// MainWindowDocument. Each page is set up by a function of its own, which later views extend. Main
-// thread only.
+// dictionaries, 7 dictionary viewer. The kanji, word-search and word-list pages are objects of
+// their own (KanjiPage, WordSearchPage, WordListPage) that own their widgets and state; the web
+// page is a browser pane and the text page a text pane, parts the document holds. The window's
+// title is the selected page's name. Every other part of the program reaches it through the
+// document controller (yomira, performForEachYomira) as a MainWindowDocument. Main thread only.
 //
 //   DocumentController::shared().openNewYomira();
 //   if (auto* main = dynamic_cast<YomiraDocument*>(DocumentController::shared().yomira()))
@@ -48,28 +48,19 @@ class DictCenter;
 class DictListData;
 class DictTableMenu;
 class FileController;
-class KvgView;
 class QAbstractButton;
 class QAbstractItemView;
 class QBoxLayout;
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTextDocument;
-class CStyleTextHandler;
 class SegmentedControl;
-class SplitView;
-
 class CJLPTList;
-class HandWriter;
 class TKanjiDict;
 class QPrinter;
 class QTableView;
 class UserDictPanel;
 class UserDictView;
-
-class WordSearch;
 
 class YomiraDocument : public Document,
                        public MainWindowDocument,

@@ -58,40 +58,6 @@ std::optional<bool> YomiraDocument::validateUserInterfaceItem(QAction* item)
     return shown.validateUnclaimedItem(*item);
 }
 
-namespace {
-
-// The pages answer for an item of the command's name (asked first, then as unclaimed) and name
-// what it acts on in the item.
-struct PageAnswer {
-    std::optional<bool> enabled;
-    QString represented;
-};
-
-PageAnswer askPage(const MainWindowPage& page, const char* command)
-{
-    QAction probe;
-    probe.setObjectName(QLatin1String(command));
-    std::optional<bool> enabled = page.validateUserInterfaceItem(probe);
-    if (!enabled)
-        enabled = page.validateUnclaimedItem(probe);
-    return { enabled, probe.property("representedObject").toString() };
-}
-
-std::optional<QString> representedByPage(const MainWindowPage& page, const char* command)
-{
-    const PageAnswer answer = askPage(page, command);
-    return answer.enabled.value_or(false) ? std::optional(answer.represented) : std::nullopt;
-}
-
-bool pageSaves(const MainWindowPage& page, const char* command)
-{
-    QAction probe;
-    probe.setObjectName(QLatin1String(command));
-    return page.validateSave(probe);
-}
-
-} // namespace
-
 void YomiraDocument::showEdictMarkings(const QString& tableHtml)
 {
     if (!mWordPage.articleView())
@@ -104,12 +70,12 @@ void YomiraDocument::showEdictMarkings(const QString& tableHtml)
 
 bool YomiraDocument::canSave() const
 {
-    return pageSaves(currentPage(), "saveDocument");
+    return currentPage().saving().save;
 }
 
 bool YomiraDocument::canSaveAs() const
 {
-    return pageSaves(currentPage(), "saveDocumentAs");
+    return currentPage().saving().saveAs;
 }
 
 bool YomiraDocument::canPrint() const
@@ -118,18 +84,18 @@ bool YomiraDocument::canPrint() const
     // print); else printing follows the reload button.
     const QWebEngineView* web = mWebPage.webEngineView();
     if (web && web->isHidden())
-        return askPage(currentPage(), "printDocument").enabled.value_or(true);
+        return currentPage().printable().value_or(true);
     return mWebPage.reloadButton() && !mWebPage.reloadButton()->isHidden();
 }
 
 std::optional<QString> YomiraDocument::informationFileShown() const
 {
-    return representedByPage(currentPage(), "getInfo");
+    return currentPage().informationFile();
 }
 
 std::optional<QString> YomiraDocument::starDictShown() const
 {
-    return representedByPage(currentPage(), "convertStarDict");
+    return currentPage().starDictShown();
 }
 
 bool YomiraDocument::isPagesToolbarShown() const

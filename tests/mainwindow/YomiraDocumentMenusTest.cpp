@@ -11,6 +11,7 @@
 #include "browser/SearchField.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
+#include "documents/MyTextView.h"
 #include "documents/TextPane.h"
 #include "gui/core/GuiTestSupport.h"
 #include "mainwindow/YomiraDocument.h"
@@ -125,6 +126,30 @@ TEST_F(YomiraDocumentMenusTest, EachPageAnswersItsOwnCommandsAndOffersItsOwnSave
         EXPECT_EQ(validate(row.page, "revertDocumentToSaved"), false) << where;
         EXPECT_EQ(validate(row.page, "showSource"), row.unclaimed) << where;
         EXPECT_EQ(main.writableTypes(), row.types) << where;
+    }
+}
+
+// What the application's menus read from the window (Save, Save As, Get Info, the StarDict
+// export) is what the items of the page showing say, with and without text to save.
+TEST_F(YomiraDocumentMenusTest, TheWindowsMenuStateAgreesWithThePageItems)
+{
+    for (const bool editorHasText : { false, true }) {
+        main.textView()->setPlainText(editorHasText ? u"食べる"_s : QString());
+        for (int page = 0; page < YomiraDocument::kPageCount; ++page) {
+            const std::string where
+                = "page " + std::to_string(page) + (editorHasText ? ", editor with text" : "");
+            EXPECT_EQ(main.canSave(), validate(page, "saveDocument").value_or(false)) << where;
+            EXPECT_EQ(main.canSaveAs(), validate(page, "saveDocumentAs").value_or(false)) << where;
+            EXPECT_EQ(main.informationFileShown().has_value(),
+                validate(page, "getInfo").value_or(false))
+                << where;
+            EXPECT_EQ(
+                main.starDictShown().has_value(), validate(page, "convertStarDict").value_or(false))
+                << where;
+        }
+        main.setPage(YomiraDocument::kTextPage);
+        EXPECT_EQ(main.canSave(), editorHasText);
+        EXPECT_EQ(main.canSaveAs(), editorHasText);
     }
 }
 
