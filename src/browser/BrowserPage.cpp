@@ -10,7 +10,10 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWebEngineSettings>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
 #include "browser/BrowserNavigation.h"
@@ -21,7 +24,9 @@ Q_LOGGING_CATEGORY(lcBrowserPage, "yomira.browser.page")
 
 namespace {
 
-const QString kOwnScheme = QStringLiteral("yomira");
+// Constant-initialised: the scheme is registered before main, when a QString of this file may
+// not be made yet.
+constexpr QLatin1StringView kOwnScheme("yomira");
 const QString kUseOneWindowKey = QStringLiteral("web:useOneWindow");
 
 BrowserPage::OwnLinkHandler& ownLinkHandler()
@@ -58,11 +63,33 @@ private:
     QPointer<QWebEnginePage> mTarget;
 };
 
+// Serves nothing: the page handles the scheme's links before any request. Without a handler
+// in its profile the engine blocks a registered scheme's links (about:blank#blocked) and never
+// asks the page.
+class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    }
+};
+
+void handleOwnScheme(QWebEngineProfile& profile)
+{
+    static RefusingSchemeHandler handler; // profiles live until the process ends
+    const QByteArray scheme(kOwnScheme.data(), kOwnScheme.size());
+    if (QWebEngineUrlScheme::schemeByName(scheme).name().isEmpty()
+        || profile.urlSchemeHandler(scheme))
+        return;
+    profile.installUrlSchemeHandler(scheme, &handler);
+}
+
 } // namespace
 
 BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
 {
+    handleOwnScheme(*this->profile());
     // PDF files are downloaded, not shown.
     settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
 }
@@ -179,7 +206,7 @@ void BrowserPage::playSound(const QUrl& url)
 
 void registerBrowserSchemes()
 {
-    QWebEngineUrlScheme scheme(kOwnScheme.toLatin1());
+    QWebEngineUrlScheme scheme(QByteArray(kOwnScheme.data(), kOwnScheme.size()));
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     // Local and never reachable from the network's pages.
     scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);

@@ -161,6 +161,10 @@ public:
     //       -> "かやの谷 [かやのだに] /(p) Kayanodani/", fit 8
     int64_t tryTranslateAsName(
         const char* text, int16_t* fitLen, char* buffer, int16_t length) const;
+    // "gloss\treading" of the entry of the EDICT dictionary ("edict") whose headword, else
+    // reading, is the word (CDictIndex::FindOwnEntry); nothing without one. Any thread.
+    //   edictOwnEntry("コーヒー") -> "coffee\tコーヒー" (of "珈琲 [コーヒー]")
+    std::optional<QString> edictOwnEntry(const QString& word) const;
     // The reverse-translation file "edict.r" is in the data folder.
     bool canTranslate();
 

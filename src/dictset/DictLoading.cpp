@@ -13,6 +13,7 @@
 #include "dictset/DictFileCopy.h"
 #include "dictset/DictFileFilter.h"
 #include "dictset/DictSetLogging.h"
+#include "dictset/SetAsideFiles.h"
 #include "formats/cdic/CDictionary.h"
 #include "formats/cdic/COxford.h"
 #include "formats/edict/EngDict.h"
@@ -155,7 +156,7 @@ double ownerElapsedSeconds()
 
 std::unique_ptr<CZDict> CDictOwner::CreateDict(const char* path) const
 {
-    if (!isDictionaryFile(path, true))
+    if (!isDictionaryFile(path, true) || IsSetAside(path))
         return nullptr;
     if (fileSize(path) == 0) {
         // Index files built from an empty file would list it, empty, at every later start.
@@ -220,7 +221,7 @@ int CDictOwner::LoadDict(const char* name, CProgressT* progress)
     if (!name || !*name)
         return -1;
     const std::string path = findDictFile(name);
-    if (path.empty())
+    if (path.empty() || IsSetAside(path.c_str()))
         return -1;
     const DictKindCode kind = dictKindFromFileName(path.c_str());
     if ((kind == DictKind::Kanjidic || kind == DictKind::Edict || strcasestrWrapper(name, "main.w"))
@@ -324,6 +325,7 @@ std::unique_ptr<CDictOwner> CDictOwner::MakeStaging() const
     std::lock_guard lock(mListMutex);
     staging->mDicts = mDicts;
     staging->mKnown = mDicts.size();
+    staging->mSetAside = mSetAside;
     return staging;
 }
 
@@ -404,13 +406,27 @@ int CDictOwner::IndexDicts(CProgressT* progress)
             ++index;
             continue;
         }
-        qCWarning(lcDictSet) << "Dropped" << dict->GetPath() << ": its index failed";
+        SetAsideFailed(*dict);
         DeleteDict(index); // the next one moves into this place
         ++dropped;
     }
     if (progress)
         progress->Stop();
     return dropped;
+}
+
+void CDictOwner::SetAsideFailed(const CZDict& dict) const
+{
+    const char* path = dict.GetPath();
+    // A build its job cancelled is no fault of the file: it is tried again at the next start.
+    if (!path || isJobCancelled() || (mSetAside && !mSetAside->setAside(path)))
+        return;
+    qCWarning(lcDictSet) << "Dropped" << path << ": its index failed; left alone until it changes";
+}
+
+bool CDictOwner::IsSetAside(const char* path) const
+{
+    return path && mSetAside && mSetAside->isSetAside(path);
 }
 
 int64_t CDictOwner::UnindexedSize() const

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "dictset/SetAsideFiles.h"
 #include "util/files/FilePaths.h"
 #include "util/text/CStrings.h"
 #include "util/text/PascalStrings.h"
@@ -30,6 +31,7 @@ void CDictOwner::assertMainThread() const
 }
 
 CDictOwner::CDictOwner()
+    : mSetAside(std::make_shared<SetAsideFiles>())
 {
     mReadingLookup.emplace(std::make_shared<const KanaDictReadingLookup>(mKanaDict));
     AddObject("CDictOwner:dictsStatusList", &mStoredStatusList);

@@ -47,6 +47,7 @@
 
 class CProgressT;
 class CResults;
+class SetAsideFiles;
 
 // Seconds since the first call of the process: the clock of the start-up's log lines.
 double ownerElapsedSeconds();
@@ -152,7 +153,7 @@ public:
 
     // --- Loading (DictLoading.cpp) ---
     // A new, unopened dictionary of the class the file name's kind selects; null for a file
-    // that is no dictionary (".dic" accepted) or a kind no class opens.
+    // that is no dictionary (".dic" accepted), a kind no class opens, or a file set aside.
     std::unique_ptr<CZDict> CreateDict(const char* path) const;
     // CreateDict, then MakeIndex without a reporter (its answer left to the indexed flag);
     // null when a dictionary of that file name is listed already. The caller stores it.
@@ -209,9 +210,14 @@ public:
     // Appends one EPWING dictionary per subbook of the book that offers a word search; false
     // when the book cannot be bound or the list is full.
     bool LoadEpwingBook(const QString& path);
-    // Builds the index of every dictionary not yet indexed; one whose index fails is taken out
-    // and destroyed. The number dropped.
+    // Builds the index of every dictionary not yet indexed; one whose index fails is taken out,
+    // set aside (SetAsideFailed) and destroyed. The number dropped.
     int IndexDicts(CProgressT* progress);
+    // The dictionary's index failed: its file is set aside until it changes (SetAsideFiles),
+    // and named in the log the first time only. Any thread.
+    void SetAsideFailed(const CZDict& dict) const;
+    // Whether the file is set aside: loads and scans leave it alone. Any thread.
+    bool IsSetAside(const char* path) const;
     // The data bytes of the dictionaries not yet indexed.
     int64_t UnindexedSize() const;
     // Writes the display names of the active dictionaries to the log file.
@@ -288,6 +294,8 @@ private:
     bool storeLoaded(std::unique_ptr<CZDict>&& dict);
 
     std::shared_ptr<KanaDict> mKanaDict = std::make_shared<KanaDict>();
+    // Shared with the staging owners, whose loads set files aside for the set.
+    std::shared_ptr<SetAsideFiles> mSetAside;
     // Empty in a staging owner: the process's look-up stays the set's.
     std::optional<KanaReadingLookup::Installed> mReadingLookup;
     const bool mStaging = false;

@@ -115,7 +115,7 @@ void Indexer::finishLoadDictionaries()
         // A search that began before the dictionary left the list ends before its index changes.
         const auto held = dict->HoldForChange();
         if (!dict->MakeIndex(&mProgress)) {
-            qCWarning(lcDictSet) << "Dropped" << dict->GetPath() << ": its index failed";
+            mOwner.SetAsideFailed(*dict);
             dict.reset();
         }
     }

@@ -62,6 +62,19 @@ std::optional<QString> translateAsName(
     return tabbed;
 }
 
+// The word's own EDICT entry as a reverse line, "word TAB reading TAB gloss" (a blank reading
+// for a kana word, as the files write it); nothing when the dictionary has none.
+std::optional<QString> ownEntryLine(const DictCenter& center, const QString& word)
+{
+    const std::optional<QString> entry = center.edictOwnEntry(word);
+    if (!entry)
+        return std::nullopt;
+    QString reading = entry->section(u'\t', 1);
+    if (reading.isEmpty() || reading == word)
+        reading = QStringLiteral(" ");
+    return word + u'\t' + reading + u'\t' + entry->section(u'\t', 0, 0).trimmed();
+}
+
 } // namespace
 
 std::string mainReversePath()
@@ -130,11 +143,17 @@ std::optional<QString> translateWordByReverseFiles(
     }
     if (copied < 2)
         return std::nullopt;
-    const std::optional<QString> text = createCFStringFromBytes(line, copied, kReverseEncoding);
+    std::optional<QString> text = createCFStringFromBytes(line, copied, kReverseEncoding);
     const int characters = charactersOfKeyBytes(key, matched);
     if (!text || characters < 1)
         return std::nullopt;
     *fitOut = characters;
+    // A longer headword cut at a delimiter matched (コーヒー of コーヒー・カップ): the word's own
+    // entry glosses it when EDICT has one, as a word written in kana (珈琲 [コーヒー]) has.
+    if (finders.center && line[matched] != '\t') {
+        if (std::optional<QString> own = ownEntryLine(*finders.center, word.left(characters)))
+            return own;
+    }
     return text;
 }
 

@@ -38,7 +38,9 @@ bool openReverseFiles(ReverseFinders& finders);
 
 // The tab-separated line (headword, reading, gloss) of the longest entry that begins the word,
 // from "Main.r", then from "edict.r" when that covers more; two leading kanji that neither
-// covers by two characters are tried as a name in the centre's names dictionary. fitLength
+// covers by two characters are tried as a name in the centre's names dictionary. When only a
+// longer headword matched, cut at a delimiter (コーヒー of コーヒー・カップ), the word's own
+// entry in the centre's EDICT takes its place (DictCenter::edictOwnEntry). fitLength
 // receives the characters covered. Nothing (fit 0) when nothing is found, for a word that
 // converts to fewer than two bytes, and once reverse translation is off.
 std::optional<QString> translateWordByReverseFiles(

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineUrlScheme>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,14 @@
 #include "util/files/DataFolder.h"
 #include "util/process/Defaults.h"
 
+namespace {
+
+// As the program does before its application object exists: the web engine then treats our
+// links by the scheme's flags (a local scheme's were blocked from our own file pages).
+[[maybe_unused]] const bool kSchemesRegistered = (registerBrowserSchemes(), true);
+
+} // namespace
+
 TEST(RepositoryHooks, DownloadDictionariesShowsTheListingInTheMainWindowsWebPage)
 {
     useOffTheRecordBrowserProfile();
@@ -39,6 +48,14 @@ TEST(RepositoryHooks, DownloadDictionariesShowsTheListingInTheMainWindowsWebPage
     server.addResponse(QStringLiteral("/sf/001/"), { 200, {}, listing_fixtures::kMirrorFolder });
     server.addResponse(
         QStringLiteral("/pub/Nihongo/00INDEX.html"), { 200, {}, listing_fixtures::kEdictIndex });
+    for (const char* page : { "atla02/", "dictd04/", "dsl03/", "sdict05/", "stardict01/", "misc/" })
+        server.addResponse(QStringLiteral("/xdxf/") + QLatin1String(page),
+            { 200, {}, std::string_view(page) == "sdict05/" ? listing_fixtures::kXdxfFolder
+                                                            : QByteArray("<html></html>") });
+    // Another host name than the EDICT archive's below, whose rules would read these pages.
+    QUrl xdxf = server.url(QStringLiteral("/xdxf/"));
+    xdxf.setHost(QStringLiteral("localhost"));
+    defaultsSetObjectForKey(xdxf.toString(), QStringLiteral("downloads:xdxfListingURL"));
     defaultsSetObjectForKey(server.url(QStringLiteral("/sf/")).toString(),
         QStringLiteral("downloads:stardictFormListingURL"));
 
@@ -52,6 +69,7 @@ TEST(RepositoryHooks, DownloadDictionariesShowsTheListingInTheMainWindowsWebPage
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     ASSERT_EQ(documents.yomira(), nullptr);
+    ASSERT_EQ(QWebEngineUrlScheme::schemeByName("yomira").name(), "yomira");
 
     item->trigger();
     auto* main = dynamic_cast<YomiraDocument*>(documents.yomira());
@@ -78,6 +96,14 @@ TEST(RepositoryHooks, DownloadDictionariesShowsTheListingInTheMainWindowsWebPage
     QTest::keyClick(input, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows(QStringLiteral("edict")); }, 30000));
     EXPECT_EQ(downloads.dictLinks().size(), 4);
+
+    // "XDXF", the second link of the EDICT listing: the XDXF project's listing.
+    input->setFocus();
+    QTest::keyClick(input, Qt::Key_Tab);
+    QTest::keyClick(input, Qt::Key_Tab);
+    QTest::keyClick(input, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(QStringLiteral("xdxf")); }, 30000));
+    EXPECT_GT(downloads.dictLinks().size(), 0);
 
     BrowserPage::setOwnLinkHandler({});
     documents.closeAllDocuments();

@@ -45,6 +45,29 @@ std::string utf16le(const QString& text)
     return bytes;
 }
 
+// Installs the text as the DSL file of that name from a download folder; one dictionary listed.
+void installDsl(DictCenter& center, const std::string& name, const std::string& text)
+{
+    TempDir downloads;
+    const fs::path source = downloads.file(name + ".dsl8");
+    writeFile(source, text);
+    ASSERT_TRUE(center.installDict(qpath(source), {}, nullptr));
+    ASSERT_EQ(center.countDicts(), 1);
+}
+
+// A search for the query finds entries, the article among them, and the query as a headword:
+// the text written.
+std::string expectFound(DictCenter& center, const QString& query, const char* article)
+{
+    const std::string name = query.toStdString();
+    CStyleTextHandler output(0x1000, 100);
+    EXPECT_GT(center.doSearch(query, output, nullptr), 0) << name;
+    std::string text(output.GetText());
+    EXPECT_NE(text.find(article), std::string::npos) << name << ": " << text;
+    EXPECT_GT(center.owner().FindHeadwords(query, nullptr).rowCount(), 0) << name;
+    return text;
+}
+
 } // namespace
 
 TEST(DictCenterInstall, ArchivePaths)
@@ -103,32 +126,48 @@ TEST_F(CenterTest, ADslFileReadsTheSameWhateverItsLineEnds)
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout.name);
         const std::string& end = layout.lineEnd;
-        TempDir downloads;
-        const fs::path source = downloads.file(std::string(layout.name) + ".dsl8");
-        writeFile(source,
+        installDsl(center(), layout.name,
             "#NAME \"Words\"" + end + "#INDEX_LANGUAGE \"English\"" + end + layout.between
                 + "cat" + end + "\t[m1]кошка[/m]" + end + layout.between + "dog" + end
                 + "\t[m1]собака[/m]" + end);
-        ASSERT_TRUE(center().installDict(qpath(source), {}, nullptr));
-        ASSERT_EQ(center().countDicts(), 1);
         const struct {
             const char* query;
             const char* article;
             const char* otherArticle;
         } lookups[] = { { "cat", "кошка", "собака" }, { "dog", "собака", "кошка" } };
         for (const auto& lookup : lookups) {
-            CStyleTextHandler output(0x1000, 100);
-            EXPECT_GT(center().doSearch(QString::fromUtf8(lookup.query), output, nullptr), 0)
-                << lookup.query;
-            const std::string text(output.GetText());
-            EXPECT_NE(text.find(lookup.article), std::string::npos) << lookup.query << ": " << text;
+            const std::string text
+                = expectFound(center(), QString::fromUtf8(lookup.query), lookup.article);
             EXPECT_EQ(text.find(lookup.otherArticle), std::string::npos)
                 << lookup.query << ": " << text;
-            EXPECT_GT(center().owner().FindHeadwords(QString::fromUtf8(lookup.query), nullptr)
-                          .rowCount(),
-                0)
-                << lookup.query;
         }
+        center().deleteDictAtIndex(0);
+    }
+}
+
+// A DSL file's Japanese headwords are found by a word search, whatever its line ends, as its
+// glosses are.
+TEST_F(CenterTest, TheJapaneseHeadwordsOfADslFileAreFound)
+{
+    const struct {
+        const char* name;
+        std::string lineEnd;
+        std::string header;
+    } layouts[] = {
+        { "crlf", "\r\n", "#INDEX_LANGUAGE \"Japanese\"\r\n#CONTENTS_LANGUAGE \"English\"\r\n" },
+        { "lf", "\n", "#INDEX_LANGUAGE \"Japanese\"\n#CONTENTS_LANGUAGE \"English\"\n" },
+        { "bare", "\n", "" }, // no languages named
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const std::string& end = layout.lineEnd;
+        installDsl(center(), layout.name,
+            "#NAME \"Words\"" + end + layout.header + end + "試験語" + end
+                + "\t[m1][trn]test word[/trn][/m]" + end + end + "日本" + end
+                + "\t[m1][trn]Japan[/trn][/m]" + end);
+        expectFound(center(), QStringLiteral("試験語"), "test word");
+        expectFound(center(), QStringLiteral("日本"), "Japan");
+        expectFound(center(), QStringLiteral("test"), "試験語");
         center().deleteDictAtIndex(0);
     }
 }

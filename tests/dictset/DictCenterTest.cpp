@@ -19,6 +19,7 @@
 #include "dictset/SearchService.h"
 #include "engine/prefs/StudyListService.h"
 #include "support/HeldKeys.h"
+#include "support/MessageCapture.h"
 #include "util/text/TextSeparators.h"
 
 using namespace yomira::test;
@@ -277,6 +278,35 @@ TEST_F(CenterTest, ADictionaryWhoseIndexFailsIsDroppedAndNotNamed)
         << bridge->statusLines().join('|').toStdString();
     ASSERT_EQ(posters.size(), 1U);
     EXPECT_EQ(posters[0], &center().indexer());
+}
+
+// A file whose index fails is dropped once and left alone, in this run and the next, until it
+// changes: it used to be opened, indexed and dropped again at every change of the folder, which
+// its own failed index build made, a few times a second for ever.
+TEST_F(CenterTest, AFileWhoseIndexFailsIsSetAsideUntilItChanges)
+{
+    const fs::path edict = dicts() / "edict";
+    const MessageCapture log;
+    writeFile(edict, "x\n");
+    ASSERT_TRUE(waitUntil([&] { return center().owner().IsSetAside(edict.c_str()); }));
+    ASSERT_TRUE(waitForRun());
+    settle(std::chrono::milliseconds(2500));
+    EXPECT_TRUE(listed().empty());
+    EXPECT_TRUE(center().canIndex());
+    EXPECT_LE(posters.size(), 2U) << "no scan after the first one lists it again";
+    EXPECT_EQ(log.lines().filter(QStringLiteral("its index failed")).size(), 1) << "named once";
+
+    // The next start: the set-aside list is kept with the preferences.
+    mCenter.reset();
+    mCenter = std::make_unique<DictCenter>();
+    EXPECT_TRUE(center().owner().IsSetAside(edict.c_str()));
+    EXPECT_EQ(center().owner().ScanFolder(dicts().string() + "/", false), 0);
+    EXPECT_TRUE(listed().empty());
+
+    // Once the file changes it is tried again.
+    writeFile(edict, "x\ny\n");
+    EXPECT_FALSE(center().owner().IsSetAside(edict.c_str()));
+    EXPECT_NE(center().owner().CreateDict(edict.c_str()), nullptr);
 }
 
 namespace {

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "DictCenterSupport.h"
-#include "FakeDict.h"
 #include "dictset/ReverseFinders.h"
 #include "dictset/TranslationText.h"
 #include "engine/names/DictKinds.h"
@@ -80,7 +79,10 @@ protected:
             0);
         set.settings = std::make_unique<PrivateSettings>();
         set.center = std::make_unique<DictCenter>();
-        set.center->owner().AddDict(makeFakeDict((dicts / "edict").string(), "edict"));
+        // Indexed, as the application lists it: a word's own entry is looked up there.
+        std::unique_ptr<CZDict> listed = set.center->owner().OpenDict((dicts / "edict").c_str());
+        ASSERT_TRUE(listed && listed->IsIndexed());
+        set.center->owner().AddDict(std::move(listed));
         set.firstTranslation = set.center->translate(u"日本語を勉強する"_s, 600);
     }
     static void TearDownTestSuite() { sSet.reset(); }
@@ -251,6 +253,8 @@ TEST_F(ReverseTranslationRealData, AWordIsGlossedByItsOwnEntry)
         { u"テレビを見る"_s, u"テレビ"_s, u"television"_s },
         { u"友達と話す"_s, u"友達"_s, u"friend"_s },
         { u"電車で帰る"_s, u"電車"_s, u"train"_s },
+        // Written in kana, its entry is 珈琲 [コーヒー]; コーヒー・カップ only begins with it.
+        { u"コーヒーを飲みます"_s, u"コーヒー"_s, u"coffee"_s },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word.toStdString());

@@ -121,6 +121,43 @@ TEST(DictIndexRealData, IndexesAndSearchesTheWholeEdict)
     EXPECT_NE(suruVerbs.find(sjis("勉強\tべんきょう\t")), std::string::npos);
 }
 
+// The PDF window's word glosses: a word's own entry, by headword or, for a word written in
+// kana, by reading, before the common compounds that hold it (目 is not 引け目's "sense of
+// inferiority", コーヒー not コーヒー・カップ's "coffee cup").
+TEST(DictIndexRealData, AWordsCommonEntryIsItsOwn)
+{
+    YOMIRA_REQUIRE_REAL_DATA(source, "edict");
+    const ConvertedEdict edict(source);
+    ASSERT_TRUE(edict.converted);
+    const std::unique_ptr<CDictIndex> dict = loadedIndex(edict.path);
+    ASSERT_NE(dict, nullptr);
+    const struct {
+        const char* word;
+        const char* gloss; // the first of the entry's glosses
+        const char* reading;
+    } cases[] = {
+        { "目", "eye", "め" },
+        { "コーヒー", "coffee", "コーヒー" },
+        { "私", "I", "あたし" }, // the first of its common entries
+        { "毎朝", "every morning", "まいあさ" },
+        { "水", "water", "みず" },
+        { "本", "book", "ほん" },
+        { "猫", "cat", "ねこ" },
+        { "学校", "school", "がっこう" },
+        { "テレビ", "television", "" },
+        { "電車", "train", "でんしゃ" },
+    };
+    for (const auto& c : cases) {
+        const QString entry = dict->FindCommonEntry(QString::fromUtf8(c.word)).value_or(QString());
+        EXPECT_EQ(entry.section(u'\t', 0, 0).section(u',', 0, 0).trimmed(),
+            QString::fromUtf8(c.gloss))
+            << c.word << ": " << entry.toStdString();
+        EXPECT_EQ(entry.section(u'\t', 1), QString::fromUtf8(c.reading)) << c.word;
+    }
+    // Only longer words hold it: no entry of its own.
+    EXPECT_FALSE(dict->FindOwnEntry(QStringLiteral("コーヒー・")));
+}
+
 namespace {
 
 std::string fileDigest(const std::filesystem::path& path)
@@ -251,13 +288,14 @@ TEST(DictIndexRealData, IndexAndResultsMatchTheRecordedDigests)
 
     // Recorded from Debian's edict before the engine's search mode became a value; the searches
     // again once entries were formatted with the markings table of the resources, and once the
-    // long-vowel mark doubled the vowel before it in romaji (the same entries found).
+    // long-vowel mark doubled the vowel before it in romaji (the same entries found); the
+    // look-ups again once a word's own entry came before the common compounds holding it.
     const std::map<std::string, std::string> recorded {
         { "source", "01e97f50d0bc13cf0bc70073c8fce5e1" },
         { "idxn", "91f346fab7018b551d672d32f61df4e1" },
         { "idxl", "d9631de8173922f1e161012ddeac45cf" },
         { "searches", "a8b264a0f68b2da89f70cc23cf8bedd0" },
-        { "lookups", "649ed8f02b1f8ad7ae3990d7868ba7c5" },
+        { "lookups", "b1f65fd524a9612ad456b74293ff4880" },
         { "lists", "a355c00dc3a8d3581a2c29d18f6e42ae" },
     };
     for (const auto& [name, value] : digests)

@@ -1,6 +1,9 @@
 #pragma once
 
-// Collects the Qt log messages written while it lives, instead of printing them.
+// Collects the Qt log messages written while it lives, instead of printing them. Workers may
+// log meanwhile; read the lines once they are done.
+
+#include <mutex>
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +30,8 @@ private:
     }
     static void record(QtMsgType, const QMessageLogContext&, const QString& message)
     {
+        static std::mutex appending;
+        const std::lock_guard lock(appending);
         messages().append(message);
     }
 

@@ -277,8 +277,14 @@ public:
     // The next two look the word up in WholeWord mode, whatever the setting says.
     // The first gloss of the word's entry, preferring the entry whose line holds the reading.
     std::optional<QString> FindFirstGloss(const QString& word, const QString& reading);
-    // "gloss\treading" of the word's common ("(P)") entry, else of its first entry.
+    // "gloss\treading" of the word's own entry: the entry whose headword is the word, else
+    // whose reading is (a word written in kana, "コーヒー" of "珈琲 [コーヒー]"), else the first of
+    // the longer words whose keys hold it; within each, the common ("(P)") entry first. So 目
+    // gives "eye" of "目 [め]", not the common compound "引け目".
     std::optional<QString> FindCommonEntry(const QString& word);
+    // FindCommonEntry of the word's own entries only (headword or reading): nothing when only
+    // longer words hold it.
+    std::optional<QString> FindOwnEntry(const QString& word);
 
     // --- Word lists and statistics ---
     // Writes "headword\treading\t/glosses" of every entry with the part-of-speech mark to the

@@ -55,6 +55,45 @@ template <typename Visit> bool forEachEntryLine(CDictIndex& dict, const QString&
     return true;
 }
 
+// How closely an entry line belongs to a word, best first; a common ("(P)") entry comes before
+// the others of its rank.
+enum class EntryRank { Headword, Reading, LongerWord };
+
+EntryRank entryRank(const char* line, const char* headwordCut, const QString& word)
+{
+    if (stringFromSjis(line, headwordCut - line) == word)
+        return EntryRank::Headword;
+    if (headwordCut[1] == '[') {
+        const char* close = std::strchr(headwordCut + 2, ']');
+        if (close && stringFromSjis(headwordCut + 2, close - headwordCut - 2) == word)
+            return EntryRank::Reading;
+    }
+    return EntryRank::LongerWord;
+}
+
+// "gloss\treading" of the word's entry of the best rank up to worst: the first of the best.
+std::optional<QString> entryOfBestRank(CDictIndex& dict, const QString& word, EntryRank worst)
+{
+    std::optional<QString> best;
+    int bestOrder = (static_cast<int>(worst) + 1) * 2;
+    forEachEntryLine(dict, word, [&](char* line, int64_t length) {
+        const char* cut = headwordEnd(line);
+        if (!cut || cut == line)
+            return false;
+        const int order = static_cast<int>(entryRank(line, cut, word)) * 2
+            + (endsWithCommonMark(line, length) ? 0 : 1);
+        if (order >= bestOrder)
+            return false;
+        auto formatted = formatCommonEntryGloss(line);
+        if (!formatted)
+            return false;
+        best = std::move(formatted);
+        bestOrder = order;
+        return order == 0;
+    });
+    return best;
+}
+
 } // namespace
 
 QString trimWhitespace(const QString& text)
@@ -158,20 +197,10 @@ std::optional<QString> CDictIndex::FindFirstGloss(const QString& word, const QSt
 
 std::optional<QString> CDictIndex::FindCommonEntry(const QString& word)
 {
-    std::optional<QString> common;
-    std::optional<QString> fallback;
-    forEachEntryLine(*this, word, [&](char* line, int64_t length) {
-        const bool marked = endsWithCommonMark(line, length);
-        auto formatted = formatCommonEntryGloss(line);
-        if (!formatted)
-            return false;
-        if (marked) {
-            common = std::move(formatted);
-            return true;
-        }
-        if (!fallback)
-            fallback = std::move(formatted);
-        return false;
-    });
-    return common ? common : fallback;
+    return entryOfBestRank(*this, word, EntryRank::LongerWord);
+}
+
+std::optional<QString> CDictIndex::FindOwnEntry(const QString& word)
+{
+    return entryOfBestRank(*this, word, EntryRank::Reading);
 }

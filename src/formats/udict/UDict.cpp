@@ -47,6 +47,19 @@ int countOccurrences(std::string_view text, std::string_view needle)
     return count;
 }
 
+// The lines of a DSL text that begin a card: its headwords ("#" header lines and the indented
+// article lines left out).
+QString dslHeadwordLines(const QString& text)
+{
+    QString headwords;
+    for (const QString& line : text.split(u'\n')) {
+        const QString word = line.startsWith(QChar(0xFEFF)) ? line.mid(1) : line;
+        if (!word.isEmpty() && word[0] != u'#' && word[0] != u'\t' && word[0] != u' ')
+            headwords += word + u'\n';
+    }
+    return headwords;
+}
+
 } // namespace
 
 UDict::UDict(const char* path, DictKindCode kind)
@@ -322,6 +335,12 @@ void UDict::DetectLanguagesFromText()
     const std::optional<QString> text = stringFromBytes(sample.data(), length, GetEncoding());
     if (!text)
         return;
+    if (GetKind() == DictKind::Dsl8 && mSourceLanguage == DictLanguage::Unset) {
+        // The headwords' own script: over the whole text the articles' letters outnumber
+        // Japanese headwords, and a Japanese query would pass the dictionary by.
+        if (const int script = dominantScriptOfString(dslHeadwordLines(*text)); script >= 0)
+            mSourceLanguage = static_cast<int16_t>(script);
+    }
     const DetectedLanguages languages = detectLanguagesOfString(*text);
     CompleteLanguages(languages.first, languages.second);
 }

@@ -330,6 +330,8 @@ private:
     std::optional<std::string> ReadFileStart(int64_t count);
     void ReadXdxfHeader();
     void ReadSdicHeader();
+    // The languages of "#INDEX_LANGUAGE" and "#CONTENTS_LANGUAGE".
+    void ReadDslHeader();
     void ApplyKindSettings();
     void ApplyNameRules();
     void ReadUserTextHeader();

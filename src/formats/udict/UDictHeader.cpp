@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int64_t kHeaderSampleSize = 1024;
+// A DSL header.
+constexpr int64_t kDslSampleSize = 2048;
 constexpr size_t kXdxfTitleSize = 127;
 constexpr size_t kTitleSize = 255;
 constexpr int kUserHeaderLines = 10;
@@ -106,6 +108,9 @@ void UDict::ReadHeader()
         DictKindCode scratch = 0;
         dictKindFromName(mFileName.c_str(), &mSourceLanguage, &mTargetLanguage, &scratch);
     }
+    // The languages a DSL file names itself outweigh its file name's.
+    if (kind == DictKind::Dsl8)
+        ReadDslHeader();
     if (kind == DictKind::Universal || kind == DictKind::UTF8List)
         ReadUserTextHeader();
     if (GetTitle()[0] == '\0')
@@ -129,6 +134,18 @@ void UDict::ReadXdxfHeader()
         const size_t start = tag + kTitleTag.size();
         if (const size_t end = head->find('<', start); end != std::string::npos)
             SetTitle(head->substr(start, std::min(end - start, kXdxfTitleSize)).c_str());
+    }
+}
+
+void UDict::ReadDslHeader()
+{
+    const std::optional<std::string> head = ReadFileStart(kDslSampleSize);
+    if (!head)
+        return;
+    for (const auto& [key, language] : { std::pair { "#INDEX_LANGUAGE", &mSourceLanguage },
+             std::pair { "#CONTENTS_LANGUAGE", &mTargetLanguage } }) {
+        if (head->find(key) != std::string::npos)
+            *language = languageOfValueAfter(head->c_str(), key);
     }
 }
 
