@@ -6,6 +6,24 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# Runs the command with the session the view and D-Bus tests need: a virtual X server, a private
+# session bus and a runtime folder of its own.
+in_test_session() {
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+  runtime=$(mktemp -d)
+  trap 'rm -rf "$runtime"' EXIT
+  export XDG_RUNTIME_DIR="$runtime"
+  dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+}
+
+# --whole [engine | display]: every test program (or those of the label) run as one process, in
+# order and shuffled, in the same session as the ctest run (scripts/whole-tests.sh).
+if [[ ${1:-} == --whole ]]; then
+  bash "$top/scripts/setup.sh" "$top/build"
+  in_test_session bash "$top/scripts/whole-tests.sh" "$top/build" "${2:-}"
+  exit
+fi
+
 case "${1:-}" in
   "") sanitizer= ;;
   --sanitize) sanitizer=address build="$top/build-asan" ;;
@@ -31,9 +49,4 @@ build="$top/build"
 bash "$top/scripts/setup.sh" "$build"
 bash "$top/scripts/include-arrows.sh" >/dev/null # no include runs upward between src folders
 
-export QTWEBENGINE_DISABLE_SANDBOX=1
-runtime=$(mktemp -d)
-trap 'rm -rf "$runtime"' EXIT
-export XDG_RUNTIME_DIR="$runtime"
-dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+in_test_session ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
