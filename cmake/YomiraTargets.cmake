@@ -137,6 +137,18 @@ foreach(name IN LISTS @target@_TESTS)
 endforeach()
 ]])
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${kinds}")
+  # The whole-program runs (scripts/test.sh --whole) start each program once, as ctest would
+  # start one of its tests: in its folder, on its platform.
+  set_property(GLOBAL APPEND PROPERTY YOMIRA_TEST_PROGRAMS
+      "${label}\t${env}\t${CMAKE_CURRENT_BINARY_DIR}\t$<TARGET_FILE:${target}>")
+endfunction()
+
+# Writes the test programs of yomira_add_test, one a line: label (engine or display), the
+# environment setting, the working folder and the program.
+function(yomira_write_test_program_list file)
+  get_property(programs GLOBAL PROPERTY YOMIRA_TEST_PROGRAMS)
+  list(JOIN programs "\n" lines)
+  file(GENERATE OUTPUT "${file}" CONTENT "${lines}\n")
 endfunction()
 
 function(_yomira_collect_links target out)

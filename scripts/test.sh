@@ -2,11 +2,30 @@
 # Installs what is missing, builds, and runs every test: engine tests headless,
 # view tests under a virtual X server, D-Bus tests on a private session bus.
 #   --sanitize  builds build-asan (AddressSanitizer + UBSan) and runs every test there;
-#   --tsan      does the same with ThreadSanitizer in build-tsan.
+#   --tsan      does the same with ThreadSanitizer in build-tsan;
+#   --whole     runs each test program whole, in order and shuffled (scripts/whole-tests.sh).
 # Arguments after the mode go to ctest (-L engine, -R Name, -j 3 ...). CMAKE_BUILD_PARALLEL_LEVEL
 # and CTEST_PARALLEL_LEVEL bound the build's and the run's jobs (default: every core).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Runs the command with the session the view and D-Bus tests need: a virtual X server, a private
+# session bus and a runtime folder of its own.
+in_test_session() {
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+  runtime=$(mktemp -d)
+  trap 'rm -rf "$runtime"' EXIT
+  export XDG_RUNTIME_DIR="$runtime"
+  dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+}
+
+# --whole [engine | display]: every test program (or those of the label) run as one process, in
+# order and shuffled, in the same session as the ctest run (scripts/whole-tests.sh).
+if [[ ${1:-} == --whole ]]; then
+  bash "$top/scripts/setup.sh" "$top/build"
+  in_test_session bash "$top/scripts/whole-tests.sh" "$top/build" "${2:-}"
+  exit
+fi
 
 sanitizer= build="$top/build"
 case "${1:-}" in
@@ -25,9 +44,5 @@ else
   bash "$top/scripts/include-arrows.sh" >/dev/null # no include runs upward between src folders
 fi
 
-export QTWEBENGINE_DISABLE_SANDBOX=1
-runtime=$(mktemp -d)
-trap 'rm -rf "$runtime"' EXIT
-export XDG_RUNTIME_DIR="$runtime"
-dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \
+in_test_session \
   ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"

@@ -1,6 +1,7 @@
 #include "japanese/KanjiKana.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -378,14 +379,42 @@ int32_t reloadKanjiKanaDictionary()
     return loadKanjiKanaDict(kanjiKanaDictionary(), kanjiKanaDictPath().toUtf8().constData());
 }
 
+namespace {
+
+// Whether the first reader's load happened, under the lock that makes later readers wait for it.
+struct KanjiKanaLoad {
+    std::mutex lock;
+    std::atomic<bool> done { false };
+};
+
+KanjiKanaLoad& kanjiKanaLoad()
+{
+    static KanjiKanaLoad load;
+    return load;
+}
+
+} // namespace
+
 const LDictionary& loadedKanjiKanaDictionary()
 {
     // The start does not wait for the list (about 1.6 MB to inflate, 60 ms): the first search
     // or article that reads it does.
-    static std::once_flag loaded;
-    std::call_once(loaded, [] {
-        if (kanjiKanaDictionary().GetCount() == 0)
-            reloadKanjiKanaDictionary();
-    });
+    KanjiKanaLoad& load = kanjiKanaLoad();
+    if (!load.done.load(std::memory_order_acquire)) {
+        const std::lock_guard hold(load.lock);
+        if (!load.done.load(std::memory_order_relaxed)) {
+            if (kanjiKanaDictionary().GetCount() == 0)
+                reloadKanjiKanaDictionary();
+            load.done.store(true, std::memory_order_release);
+        }
+    }
     return kanjiKanaDictionary();
+}
+
+void unloadKanjiKanaDictionary()
+{
+    KanjiKanaLoad& load = kanjiKanaLoad();
+    const std::lock_guard hold(load.lock);
+    kanjiKanaDictionary().RemoveItemsAfter(0);
+    load.done.store(false, std::memory_order_release);
 }

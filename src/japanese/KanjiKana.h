@@ -87,3 +87,6 @@ const LDictionary& loadedKanjiKanaDictionary();
 QString kanjiKanaDictPath();
 // Loads the application's dictionary from kanjiKanaDictPath(): the item count.
 int32_t reloadKanjiKanaDictionary();
+// Empties the application's dictionary and forgets its load: the next reader loads it again, as
+// the first one of a process does. No reader may run meanwhile (tests that check the first load).
+void unloadKanjiKanaDictionary();

@@ -3,6 +3,7 @@
 #include "engine/prefs/EngineGlobals.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "support/EngineTestSupport.h"
+#include "support/KanjiKanaUnloaded.h"
 #include "support/MessageCapture.h"
 #include "support/TestSupport.h"
 #include "util/containers/KeyedStrings.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using yomira::test::KanjiKanaUnloaded;
 using yomira::test::ScopedGlobal;
 using yomira::test::sjis;
 using yomira::test::TempDir;
@@ -110,14 +112,6 @@ protected:
 
     TempDir mDir;
     LDictionary mDictionary;
-};
-
-// Empties the application's dictionary at the end of a test that loaded it.
-struct ApplicationDictionaryCleared {
-    ApplicationDictionaryCleared() = default;
-    ApplicationDictionaryCleared(const ApplicationDictionaryCleared&) = delete;
-    ApplicationDictionaryCleared& operator=(const ApplicationDictionaryCleared&) = delete;
-    ~ApplicationDictionaryCleared() { kanjiKanaDictionary().RemoveItemsAfter(0); }
 };
 
 } // namespace
@@ -405,6 +399,7 @@ TEST_F(KanjiKana, FormatsTheWordAndItsReadings)
 
 TEST_F(KanjiKana, ChoosesOneReadingFromTheApplicationDictionary)
 {
+    const KanjiKanaUnloaded unloaded;
     load(kanjiKanaDictionary());
     struct Case {
         const char16_t* word;
@@ -431,8 +426,8 @@ TEST_F(KanjiKana, ChoosesOneReadingFromTheApplicationDictionary)
 // entries.
 TEST_F(KanjiKana, FourThreadsReadTheApplicationDictionaryAtOnce)
 {
+    const KanjiKanaUnloaded unloaded;
     load(kanjiKanaDictionary());
-    const ApplicationDictionaryCleared cleared;
     const std::vector<QString> words { u"食べる"_s, u"東京"_s, u"大阪"_s, u"生物"_s, u"食べ物"_s,
         u"生"_s, u"重"_s, u"学生"_s, u"犬"_s };
     std::vector<QString> expected;
@@ -540,8 +535,7 @@ protected:
         mCount = reloadKanjiKanaDictionary();
         mPrinted = testing::internal::GetCapturedStdout();
     }
-    void TearDown() override { kanjiKanaDictionary().RemoveItemsAfter(0); }
-
+    const KanjiKanaUnloaded mUnloaded;
     int32_t mCount = 0;
     std::string mPrinted;
 };
@@ -581,8 +575,8 @@ TEST(KanjiKanaFirstUse, ThreadsReadingAtOnceShareOneLoadOfTheList)
 {
     YOMIRA_REQUIRE_REAL_DATA(edict, "edict");
     (void)edict; // the build makes the list from it
+    const KanjiKanaUnloaded unloaded;
     ASSERT_EQ(kanjiKanaDictionary().GetCount(), 0) << "loaded by an earlier test of this process";
-    const ApplicationDictionaryCleared cleared;
     LDictionary whole;
     testing::internal::CaptureStdout();
     const int32_t count = loadKanjiKanaDict(whole, kanjiKanaDictPath().toUtf8().constData());

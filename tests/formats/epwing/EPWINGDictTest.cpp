@@ -1,3 +1,4 @@
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "engine/dict/Results.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "formats/epwing/EPWINGDict.h"
+#include "formats/epwing/EpwingHeadwordList.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 
@@ -18,7 +20,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A copy of a fixture book in a folder of its own, so its headword list is the test's.
+// A copy of a fixture book in a folder of its own, so its headword list is the test's; the
+// process's allowance of list builds starts afresh for it (earlier tests of the process used it up).
 class BookCopy {
 public:
     explicit BookCopy(const char* name, const std::string& as = {})
@@ -38,6 +41,7 @@ public:
     }
 
 private:
+    const ScopedGlobal<std::atomic<int>> mBuilds { gEpwingHeadwordListBuilds, 0 };
     TempDir mDir;
     std::filesystem::path mPath;
 };
