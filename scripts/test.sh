@@ -31,7 +31,7 @@ sanitizer= build="$top/build"
 case "${1:-}" in
   --sanitize) sanitizer=address build="$top/build-asan"; shift ;;
   --tsan) sanitizer=thread build="$top/build-tsan"; shift ;;
-  --help | -h) echo "usage: $0 [--sanitize | --tsan] [ctest arguments...]" >&2; exit 2 ;;
+  --help | -h) echo "usage: $0 [--sanitize | --tsan] [ctest arguments...] | --whole [engine | display]" >&2; exit 2 ;;
 esac
 
 if [[ -n $sanitizer ]]; then
