@@ -193,7 +193,9 @@ TEST_F(MainWindowIndexingRealData, TwoMainWindowsShowTheSameProgressOfAnEnamdict
         EXPECT_EQ(window.enabled, (std::vector<bool> { false, true }));
         EXPECT_EQ(window.sorts, 3) << "before the run, at its start and at its end";
         EXPECT_TRUE(window.bar().isHidden());
-        EXPECT_TRUE(window.main->browserPane().statusField()->text().isEmpty());
+        // A background build says what it added in the status line instead of an alert.
+        EXPECT_EQ(window.main->browserPane().statusField()->text(),
+            QStringLiteral("Indexed and added: ") + QString::fromUtf8(built->GetName()));
     }
     center().deleteDictAtIndex(center().owner().IndexOf(built));
 }

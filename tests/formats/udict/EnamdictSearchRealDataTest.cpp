@@ -77,7 +77,8 @@ std::string searchDigest(UDict& dict, const QString& query, SearchMode mode,
 } // namespace
 
 // Searches in every mode that reads the word index its own way, against what an earlier build
-// wrote for the same sample.
+// wrote for the same sample. (Recorded again when entries of several senses came to be written
+// with EUC-JP's own separator and "(1)" numbers instead of Shift-JIS bytes.)
 TEST_F(EnamdictSample, StyledSearchesMatchTheRecordedDigests)
 {
     const auto dict = createUDict(mPath.c_str(), DictKind::Enamdic, UDictRoad::Factory);
@@ -91,23 +92,23 @@ TEST_F(EnamdictSample, StyledSearchesMatchTheRecordedDigests)
         const char* digest;
     };
     const Case cases[] = {
-        { "た", SearchMode::AnyMatch, "44f5e0d318f2c094c90b516e0b3a74ab" },
+        { "た", SearchMode::AnyMatch, "919188be6fa2b93162368df16ee52112" },
         { "たなか", SearchMode::AnyMatch, "98b8701eb7bd93ca3899836391c17252" },
         { "田", SearchMode::AnyMatch, "e23e8fe6a02e5d6ea830aeebdcb6cfa6" },
         { "田中", SearchMode::AnyMatch, "8e4ab208843f429349440e0eff49f809" },
         { "水", SearchMode::AnyMatch, "dfc5edcae2becb1ebf00b67107538fc2" },
-        { "ヤマ", SearchMode::AnyMatch, "31b440b784bcb8de2d9b55b511d41463" },
+        { "ヤマ", SearchMode::AnyMatch, "7d1b4fb8cd2a93a620742930a3ce117f" },
         { "tanaka", SearchMode::AnyMatch, "8f1783cef4aa0cd728bb9360c85ab8e0" },
-        { "st", SearchMode::AnyMatch, "b44f16150adeacb5d289135b3c21ff10" },
+        { "st", SearchMode::AnyMatch, "9970281a231a0d2c4cc68f35ebefce81" },
         { "田中 一郎", SearchMode::AnyMatch, "097bd5edfbe73ae72fbb048b5ccddbb1" },
-        { "yama kawa", SearchMode::AnyMatch, "11a869c38cb4af7e3cf3c06a6081559c" },
-        { "zzqx", SearchMode::AnyMatch, "4a21cbdad074ac537e1237c21599d893" },
-        { "やま", SearchMode::BeginsWith, "3e18cbfa4d2cde3b80bfa092222dc920" },
-        { "た", SearchMode::Contains, "841e446909835b699cb9bf5ed55a5262" },
-        { "中", SearchMode::Contains, "ed3b22b0381f8a0cbd0f9c12aac9bda2" },
-        { "なか", SearchMode::Contains, "f648c0c24ec119bef28118dac15d5f01" },
-        { "た", SearchMode::EndsWith, "3da3881ff181979b56b1af8de743bc70" },
-        { "子", SearchMode::EndsWith, "1bc8bb2ec79b77bcb72efc0fc1dab614" },
+        { "yama kawa", SearchMode::AnyMatch, "2a8998d1d2b100a532bbbf6bd2c67a44" },
+        { "zzqx", SearchMode::AnyMatch, "f32047f6e275089ee4ac850642bffd32" },
+        { "やま", SearchMode::BeginsWith, "8881588af49f56732038f87b0c8d544a" },
+        { "た", SearchMode::Contains, "7b1732ce8a1d35922d31244c9aa5daa7" },
+        { "中", SearchMode::Contains, "4cb723ddccde8d217178f07fee1d915f" },
+        { "なか", SearchMode::Contains, "9808a261fb52f9cf419338815530a06e" },
+        { "た", SearchMode::EndsWith, "a2effb1be5c8d0d954c08862f7865510" },
+        { "子", SearchMode::EndsWith, "e45e78ea2ff269c060e4a574bdb197ab" },
         { "tanaka", SearchMode::WholeWord, "375c4b255991b1d433d8c029635ee971" },
     };
     Digest sample;
