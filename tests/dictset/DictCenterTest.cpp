@@ -212,6 +212,9 @@ TEST_F(CenterTest, AnEscapeLeavesTheBackgroundIndexBuildAlone)
 // thread's heap it stayed resident for the rest of the session.
 TEST_F(CenterTest, TheHeapAnIndexBuildFreedIsReturnedAtTheRunsEnd)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers bring their own allocator, which malloc_trim does not reach";
+#endif
     const int64_t before = residentBytes();
     center().owner().AddDict(std::make_unique<IndexedWithScratch>("scratch"));
     center().runIndexerThread();
