@@ -12,9 +12,10 @@
 # (default: build, 20 runs, 水 食べる 日本: headwords of the dictionary). With
 # BASELINE=<another build folder> in the environment, that build's yomira-search is timed in
 # the same turns too (a before/after pair measured under the same load), each of its lines
-# marked "baseline". sdcv is installed with apt-get when missing and this runs as root; the
-# set-up does not need it. Both read links to the converted files in a scratch folder, so the
-# index and cache files they write stay out of the user's data folder.
+# marked "baseline". sdcv comes with scripts/setup.sh; this script installs nothing. Both read
+# links to the converted files in a scratch folder, so the index and cache files they write stay
+# out of the user's data folder. Times are taken in microseconds: whole milliseconds would round
+# a call of a few away and with it the ratio.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
@@ -32,10 +33,8 @@ fi
 freedict="${XDG_DATA_HOME:-$HOME/.local/share}/Yomira/Dicts/stardict/freedict-jpn-eng"
 [[ -f $freedict/freedict-jpn-eng.ifo ]] \
   || { echo "compare-sdcv: no $freedict: run scripts/default-dicts.sh" >&2; exit 1; }
-if ! command -v sdcv >/dev/null; then
-  [[ $(id -u) == 0 ]] || { echo "compare-sdcv: install sdcv (apt-get install sdcv)" >&2; exit 1; }
-  DEBIAN_FRONTEND=noninteractive apt-get install -y sdcv >/dev/null
-fi
+command -v sdcv >/dev/null \
+  || { echo "compare-sdcv: no sdcv: run scripts/setup.sh (it installs sdcv)" >&2; exit 1; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -52,13 +51,14 @@ sdcv_call() {
 yomira_call() {
   "$1" --data "$data" "${@:2}"
 }
-# Milliseconds the command takes, its output discarded.
-milliseconds() {
+# Microseconds the command takes, its output discarded. The shell's own clock: a date process
+# per reading would be timed with the call.
+microseconds() {
   local start end
-  start=$(date +%s%N)
+  start=${EPOCHREALTIME/[.,]/}
   "$@" >/dev/null 2>&1 || true
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000000))
+  end=${EPOCHREALTIME/[.,]/}
+  echo $((end - start))
 }
 # Each program writes its index or cache once; neither program's first call is counted. A
 # word must be found by both (yomira-search ends with 0, sdcv says "Found").
@@ -75,11 +75,11 @@ for word in "${words[@]}"; do
   fi
 done
 ((${#found[@]})) || { echo "compare-sdcv: no word found by both" >&2; exit 1; }
-# "median p95" of the numbers on standard input.
+# "median p95" in milliseconds of the microseconds on standard input.
 summary() {
   sort -n | awk '{ v[NR] = $1 } END {
     p95 = int(NR * 0.95 + 0.999); if (p95 < 1) p95 = 1
-    printf "%s %s\n", v[int((NR + 1) / 2)], v[p95] }'
+    printf "%.2f %.2f\n", v[int((NR + 1) / 2)] / 1000, v[p95] / 1000 }'
 }
 # "<label>: yomira-search M / P ms, sdcv M / P ms (median / p95), ratio R" from the files.
 report() {
@@ -87,23 +87,23 @@ report() {
   read -r yomira_median yomira_p95 < <(summary <"$2")
   read -r sdcv_median sdcv_p95 < <(summary <"$scratch/sdcv")
   awk -v w="$1" -v ym="$yomira_median" -v yp="$yomira_p95" -v sm="$sdcv_median" \
-    -v sp="$sdcv_p95" 'BEGIN { printf "%s: yomira-search %d / %d ms, sdcv %d / %d ms (median / p95), ratio %.2f\n",
+    -v sp="$sdcv_p95" 'BEGIN { printf "%s: yomira-search %.2f / %.2f ms, sdcv %.2f / %.2f ms (median / p95), ratio %.2f\n",
       w, ym, yp, sm, sp, (sm > 0 ? ym / sm : 0) }'
 }
 for word in "${found[@]}"; do
   : >"$scratch/yomira" && : >"$scratch/sdcv" && : >"$scratch/baseline"
   for ((run = 0; run < runs; ++run)); do
-    milliseconds yomira_call "$search" "$word" >>"$scratch/yomira"
-    milliseconds sdcv_call "$word" >>"$scratch/sdcv"
-    [[ -z $baseline ]] || milliseconds yomira_call "$baseline" "$word" >>"$scratch/baseline"
+    microseconds yomira_call "$search" "$word" >>"$scratch/yomira"
+    microseconds sdcv_call "$word" >>"$scratch/sdcv"
+    [[ -z $baseline ]] || microseconds yomira_call "$baseline" "$word" >>"$scratch/baseline"
   done
   report "$word" "$scratch/yomira"
   [[ -z $baseline ]] || report "$word (baseline)" "$scratch/baseline"
 done
 : >"$scratch/start" && : >"$scratch/baseline"
 for ((run = 0; run < runs; ++run)); do
-  milliseconds yomira_call "$search" >>"$scratch/start"
-  [[ -z $baseline ]] || milliseconds yomira_call "$baseline" >>"$scratch/baseline"
+  microseconds yomira_call "$search" >>"$scratch/start"
+  [[ -z $baseline ]] || microseconds yomira_call "$baseline" >>"$scratch/baseline"
 done
 read -r start_median start_p95 < <(summary <"$scratch/start")
 echo "start alone (no word, a usage error): yomira-search $start_median / $start_p95 ms (median / p95)"

@@ -26,6 +26,8 @@ packages=(
   freepwing eb-utils
   # the dictzip tool: the writer's output is checked against it
   dictzip
+  # the command-line search that scripts/compare-sdcv.sh times yomira-search against
+  sdcv
   # what tar calls to unpack ".tar.bz2" and ".tar.xz" dictionary archives
   bzip2 xz-utils
 )
