@@ -53,7 +53,7 @@ void BrowserCommands::openLocation()
     // A new browser window takes the address when no window can show a page.
     auto* browser = frontAs<BrowserHost>(mDocuments);
     if (!browser)
-        browser = qobject_cast<BrowserHost*>(
+        browser = documentAs<BrowserHost>(
             mDocuments.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kHtml, true));
     if (browser)
         browser->openLocation();

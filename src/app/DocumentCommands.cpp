@@ -136,7 +136,7 @@ void DocumentCommands::openDocument()
 
 void DocumentCommands::newDict()
 {
-    if (auto* main = qobject_cast<MainWindowCommands*>(mainWindowOpening(mDocuments)))
+    if (auto* main = documentAs<MainWindowCommands>(mainWindowOpening(mDocuments)))
         main->newDict();
 }
 

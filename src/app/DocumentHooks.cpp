@@ -25,20 +25,20 @@ void openUrlInBrowser(DocumentController& documents, const QUrl& url)
 {
     Document* candidate = nullptr;
     for (Document* document : documents.documents()) {
-        auto* browser = qobject_cast<BrowserDocument*>(document);
+        auto* browser = documentAs<BrowserDocument>(document);
         if (!browser)
             continue;
         if (browser->reloadUrlIfExists(url))
             return;
         candidate = document;
     }
-    auto* host = qobject_cast<BrowserHost*>(candidate);
+    auto* host = documentAs<BrowserHost>(candidate);
     if (host && host->browserPane().webEngineView() && !host->browserPane().hasPage()) {
-        qobject_cast<BrowserDocument*>(candidate)->openUrl(url);
+        documentAs<BrowserDocument>(candidate)->openUrl(url);
         candidate->showWindows();
         return;
     }
-    if (auto* browser = qobject_cast<BrowserDocument*>(
+    if (auto* browser = documentAs<BrowserDocument>(
             documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kHtml, true)))
         browser->openUrl(url);
 }

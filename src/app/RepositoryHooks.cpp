@@ -19,7 +19,7 @@ const QString kMenuKey = QStringLiteral("stardict1");
 // The first main window's browser; opened when none is and openWhenNone says so.
 BrowserHost* mainWindow(DocumentController& documents, bool openWhenNone)
 {
-    return qobject_cast<BrowserHost*>(
+    return documentAs<BrowserHost>(
         openWhenNone ? mainWindowOpening(documents) : firstMainWindow(documents));
 }
 

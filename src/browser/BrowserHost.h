@@ -4,7 +4,7 @@
 // its web page. The application's menus reach the page through it and let it decide which
 // items are enabled. Main thread only.
 //
-//   if (auto* host = qobject_cast<BrowserHost*>(documents.currentDocument()))
+//   if (auto* host = documentAs<BrowserHost>(documents.currentDocument()))
 //       host->browserPane().makeBigger();
 
 #include <optional>

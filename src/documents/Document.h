@@ -13,9 +13,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -88,6 +90,10 @@ public:
     // Prints the document; false when it failed or was cancelled.
     virtual bool print(bool modal);
 
+    // The parts the document holds that answer interfaces on its behalf (a main window's
+    // browser, its menu commands), in the order added; a part gone is skipped.
+    const std::vector<QPointer<QObject>>& parts() const { return mParts; }
+
 signals:
     // The document has left the controller.
     void closed(Document* document);
@@ -101,8 +107,11 @@ protected:
     // As makes it the document's file and type; a failure is reported. Then the completion.
     void finishSave(const QString& path, const QString& type, SaveOperation operation, bool saved,
         const QString& error, const SaveCompletion& completion);
+    // A part the document owns; it must live as long as the document or go first.
+    void addPart(QObject& part) { mParts.emplace_back(&part); }
 
 private:
+    std::vector<QPointer<QObject>> mParts;
     QString mTypeName;
     QString mFilePath;
     QString mDisplayName;
@@ -110,3 +119,21 @@ private:
     CFStringEncoding mWriteEncoding = Encoding::DetectAutomatically;
     bool mClosing = false;
 };
+
+// The document, or else the first of its parts, as the interface (declared with
+// Q_DECLARE_INTERFACE); null for none. The one way to ask a document for an interface:
+//
+//   if (auto* host = documentAs<BrowserHost>(controller.currentDocument()))
+//       host->openLocation();   // the main window answers through its browser part
+template <class Interface> Interface* documentAs(QObject* object)
+{
+    if (auto* itself = qobject_cast<Interface*>(object))
+        return itself;
+    if (const auto* document = qobject_cast<const Document*>(object)) {
+        for (const QPointer<QObject>& part : document->parts()) {
+            if (auto* answer = qobject_cast<Interface*>(part.data()))
+                return answer;
+        }
+    }
+    return nullptr;
+}

@@ -251,7 +251,7 @@ CProgressT* DocumentController::progressBar() const
 
 QWidget* DocumentController::topWebView() const
 {
-    auto* browser = dynamic_cast<BrowserDocument*>(currentDocument());
+    auto* browser = documentAs<BrowserDocument>(currentDocument());
     return browser ? browser->webView() : nullptr;
 }
 
@@ -279,7 +279,7 @@ Document* DocumentController::openNewYomira()
 
 BrowserDocument* DocumentController::openNewBrowser()
 {
-    return dynamic_cast<BrowserDocument*>(openUntitledDocumentOfTypeAndDisplay(kHtml, true));
+    return documentAs<BrowserDocument>(openUntitledDocumentOfTypeAndDisplay(kHtml, true));
 }
 
 void DocumentController::newDocument()
@@ -419,5 +419,5 @@ ExtTextView* mainWordTextView()
 
 BrowserDocument* browserForWindow(const QWidget* window)
 {
-    return dynamic_cast<BrowserDocument*>(DocumentController::shared().documentForWindow(window));
+    return documentAs<BrowserDocument>(DocumentController::shared().documentForWindow(window));
 }

@@ -1,6 +1,6 @@
 // The main window's side of an index build: the indexer's reports, which every main window
 // hears on the main thread, drive the status bar's progress bar and status line and, through
-// hooks, the dictionaries table.
+// the indexing hooks, the dictionaries table and the set controls.
 
 #include "mainwindow/IndexingProgress.h"
 
@@ -11,17 +11,6 @@
 #include "dictset/DictOwner.h"
 #include "mainwindow/YomiraDocument.h"
 
-namespace {
-
-template <typename... Arguments>
-void callHook(const std::function<void(Arguments...)>& hook, Arguments... arguments)
-{
-    if (hook)
-        hook(arguments...);
-}
-
-} // namespace
-
 void YomiraDocument::startProgress(const QString& status)
 {
     if (QProgressBar* bar = mWebPage.progressView()) {
@@ -30,7 +19,7 @@ void YomiraDocument::startProgress(const QString& status)
         bar->show();
     }
     clearInfo();
-    callHook(mIndexingHooks.setDictListEnabled, false);
+    mIndexingHooks.setDictListEnabled(false);
     updateDictList();
     if (!status.isNull())
         setStatus(status);
@@ -49,21 +38,21 @@ void YomiraDocument::setStatus(const QString& status)
 
 void YomiraDocument::finishProgress()
 {
-    callHook(mIndexingHooks.setDictListEnabled, true);
+    mIndexingHooks.setDictListEnabled(true);
     if (QProgressBar* bar = mWebPage.progressView())
         bar->hide();
     setStatus(QString());
-    callHook(mIndexingHooks.reloadDictList);
+    mIndexingHooks.reloadDictList();
     // The dictionaries indexed came back at the end of the list: they take their saved flags
     // and places.
     mDictionaries.owner().LoadStatus(nullptr, true);
     updateDictList();
-    callHook(mIndexingHooks.updateSetInfo);
+    mIndexingHooks.updateSetInfo();
 }
 
 void YomiraDocument::updateDictList()
 {
-    callHook(mIndexingHooks.sortDictList);
+    mIndexingHooks.sortDictList();
 }
 
 void YomiraDocument::clearInfo()
@@ -74,5 +63,5 @@ void YomiraDocument::clearInfo()
 
 void YomiraDocument::selectDict(int row)
 {
-    callHook(mIndexingHooks.selectDictRow, row);
+    mIndexingHooks.selectDictRow(row);
 }

@@ -1,20 +1,23 @@
 #pragma once
 
 // What an index build does beyond the window's progress bar and status line: the dictionaries
-// page's table is disabled while it runs, then enabled, reloaded and sorted again, and the word
-// page's set controls are brought up to date. Those pages fill the hooks in; an empty hook (the
-// page is not there) is skipped. Main thread only.
+// page's table is disabled while it runs, then enabled, reloaded and sorted again, and the set
+// controls are brought up to date. The window answers with its own pages unless it was handed
+// other hooks (a test's record). Main thread only.
 //
-//   main.indexingHooks().sortDictList = [&table] { table.doSort(); };
+//   IndexingHooks& hooks = ...;   // the window's
+//   hooks.setDictListEnabled(false);   // the build starts
 
-#include <functional>
+class IndexingHooks {
+public:
+    virtual ~IndexingHooks() = default;
 
-struct IndexingHooks {
-    std::function<void(bool enabled)> setDictListEnabled;
-    std::function<void()> reloadDictList;
+    virtual void setDictListEnabled(bool enabled) = 0;
+    virtual void reloadDictList() = 0;
     // Sorted again by the table's own sort order.
-    std::function<void()> sortDictList;
-    std::function<void(int row)> selectDictRow;
+    virtual void sortDictList() = 0;
+    // Nothing for a row the table does not have.
+    virtual void selectDictRow(int row) = 0;
     // The set menu and the set buttons follow the dictionaries' new active flags.
-    std::function<void()> updateSetInfo;
+    virtual void updateSetInfo() = 0;
 };

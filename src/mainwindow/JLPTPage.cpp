@@ -88,11 +88,11 @@ QToolButton* makeToolButton(
 
 } // namespace
 
-JLPTPage::JLPTPage(CJLPTList& list, CSound& player, Host host, QWidget* parent)
+JLPTPage::JLPTPage(CJLPTList& list, CSound& player, Host& host, QWidget* parent)
     : QWidget(parent)
     , mList(list)
     , mPlayer(player)
-    , mHost(std::move(host))
+    , mHost(host)
 {
     setObjectName(QStringLiteral("jlptPage"));
     buildControls();
@@ -446,12 +446,12 @@ void JLPTPage::showJLPT(bool hint)
         mText->setAttributedString(*detailsDocument(details));
     else
         mText->setText(QString());
-    if (mList.LineCount() <= 0 && mHost.setStatus)
+    if (mList.LineCount() <= 0)
         mHost.setStatus(emptyListStatus());
 
     const bool recorded = loadRecording();
     // Typing goes on in the search field; while another page shows, its focus stays.
-    QWidget* field = mHost.searchField && isVisible() ? mHost.searchField() : nullptr;
+    QWidget* field = isVisible() ? mHost.searchField() : nullptr;
     if (field)
         field->setFocus();
     mAudioButton->setVisible(recorded);

@@ -12,7 +12,6 @@
 //   page->initJLPT();          // once, when the window is set up
 //   page->jlptFind(u"食べる"_s);
 
-#include <functional>
 #include <memory>
 
 #include <QWidget>
@@ -35,20 +34,22 @@ class JLPTPage : public QWidget {
     Q_OBJECT
 
 public:
-    // What the page asks of its window.
-    struct Host {
+    // What the page asks of its window, which outlives the page's use of it.
+    class Host {
+    public:
+        virtual ~Host() = default;
         // The window's status line.
-        std::function<void(const QString&)> setStatus;
+        virtual void setStatus(const QString& status) = 0;
         // The search field that takes the focus after each word shown while the page shows;
         // null while there is none.
-        std::function<QWidget*()> searchField;
+        virtual QWidget* searchField() const = 0;
     };
 
     static constexpr int kLevelItems = 4;
     static constexpr int kDetailsPointSize = 36;
     static constexpr int kTextPointSize = 28;
 
-    JLPTPage(CJLPTList& list, CSound& player, Host host, QWidget* parent = nullptr);
+    JLPTPage(CJLPTList& list, CSound& player, Host& host, QWidget* parent = nullptr);
     ~JLPTPage() override;
 
     // --- Widgets ---
@@ -159,7 +160,7 @@ private:
     SearchHold mListHold;
     int mListHoldDepth = 0;
     CSound& mPlayer;
-    Host mHost;
+    Host& mHost;
     std::unique_ptr<DRFileNotificationSubscription> mListFolderWatcher;
 
     // Children of the page.

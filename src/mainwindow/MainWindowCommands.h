@@ -1,10 +1,10 @@
 #pragma once
 
 // What the application's menus run in the main dictionary window, and the state they are
-// enabled from. The menus find it on a document with qobject_cast; the window answers from the
-// page showing. Main thread only.
+// enabled from. The menus find it on a document with documentAs (the main window answers it
+// through a part it holds, from the page showing). Main thread only.
 //
-//   if (auto* main = qobject_cast<MainWindowCommands*>(documents.currentDocument()))
+//   if (auto* main = documentAs<MainWindowCommands>(documents.currentDocument()))
 //       if (const std::optional<QString> ifo = main->informationFileShown())
 //           main->getInfo(*ifo);   // File > Get Info
 

@@ -102,12 +102,19 @@ void WordListPage::setUp(QWidget& page, std::function<QWidget*()> searchField)
 {
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
-    JLPTPage::Host host {
-        [this](const QString& status) { mStatusBar.setStatus(status); },
-        std::move(searchField),
-    };
-    mPage = new JLPTPage(mList, mPlayer, std::move(host), &page);
+    mSearchField = std::move(searchField);
+    mPage = new JLPTPage(mList, mPlayer, *this, &page);
     layout->addWidget(mPage);
+}
+
+void WordListPage::setStatus(const QString& status)
+{
+    mStatusBar.setStatus(status);
+}
+
+QWidget* WordListPage::searchField() const
+{
+    return mSearchField ? mSearchField() : nullptr;
 }
 
 void WordListPage::windowDidLoad(QObject& window)
@@ -159,8 +166,8 @@ void WordListPage::showAudioNote(bool onWordListPage)
 void WordListPage::installAudioArchive(const QString& path)
 {
     showAudioNote(false);
-    if (mWith.installAudioArchive)
-        mWith.installAudioArchive(path);
+    if (mWith.audioInstaller)
+        mWith.audioInstaller->installAudioArchive(path);
 }
 
 void WordListPage::addListToDictionaries()

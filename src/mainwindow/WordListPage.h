@@ -5,7 +5,7 @@
 // and it answers the window's keys (Left and Right step through the list), the toolbar's find
 // (the word in its lists) and the lines that join the word list. Main thread only.
 //
-//   WordListPage page(list, browser, dictionaries, { installJLPTAudioArchive });
+//   WordListPage page(list, browser, dictionaries, { &audioInstaller });
 //   page.setUp(*widget, [&] { return searchField; });   // when the window is made
 //   page.windowDidLoad();                                 // the note, the list's menu
 
@@ -35,11 +35,18 @@ public:
     virtual void wordListAppended(const QString& path) = 0;
 };
 
-class WordListPage final : public MainWindowPage {
+// Installs an archive of JLPT recordings that File > Install Dictionary... chose.
+class JLPTAudioInstaller {
+public:
+    virtual ~JLPTAudioInstaller() = default;
+    virtual void installAudioArchive(const QString& path) = 0;
+};
+
+class WordListPage final : public MainWindowPage, private JLPTPage::Host {
 public:
     struct Collaborators {
-        // Installs an archive of JLPT recordings; none leaves archives alone.
-        std::function<void(const QString& path)> installAudioArchive;
+        // Null leaves archives alone.
+        JLPTAudioInstaller* audioInstaller = nullptr;
         // Steps in place of the page's own list view; null: the page's.
         WordListSteps* steps = nullptr;
     };
@@ -85,6 +92,9 @@ private:
     class OwnSteps;
     WordListSteps& steps();
     void createAudioNote();
+    // What the JLPT page asks: the status bar's line, the field given at set-up.
+    void setStatus(const QString& status) override;
+    QWidget* searchField() const override;
 
     CJLPTList& mList;
     BrowserPane& mStatusBar;
@@ -94,4 +104,5 @@ private:
     QPointer<JLPTPage> mPage;
     QPointer<QLabel> mAudioNote;
     std::unique_ptr<OwnSteps> mOwnSteps;
+    std::function<QWidget*()> mSearchField;
 };

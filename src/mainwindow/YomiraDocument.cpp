@@ -63,6 +63,7 @@ YomiraDocument::YomiraDocument(Collaborators with)
     , mWebPage(*this)
     , mTextPage(*this)
     , mDictionaries(with.dictionaries ? *with.dictionaries : DictSetInUse::current()->center())
+    , mIndexingHooks(with.indexing ? *with.indexing : mPageHooks)
     , mPages(makeMainWindowPages(*this,
           std::make_unique<KanjiPage>(*this, mDictionaries, with.kanjiDict),
           std::make_unique<WordSearchPage>(*this, mDictionaries),
@@ -72,6 +73,9 @@ YomiraDocument::YomiraDocument(Collaborators with)
     , mKanjiPage(dynamic_cast<KanjiPage&>(*mPages[kKanjiPage]))
     , mWordPage(dynamic_cast<WordSearchPage&>(*mPages[kWordPage]))
 {
+    addPart(mBrowserPart);
+    addPart(mCommandsPart);
+    addPart(mKeysPart);
     connect(&mWebPage, &BrowserPane::titleChanged, this, &YomiraDocument::updateTitle);
     // A page that came with another status than 200 is shown, with the sound.
     connect(&mWebPage, &BrowserPane::errorStatusPageShown, this, [] { QApplication::beep(); });

@@ -26,18 +26,17 @@
 #include <QSplitter>
 #include <QTreeView>
 
-#include "browser/BrowserHost.h"
 #include "browser/BrowserPane.h"
 #include "documents/Document.h"
-#include "documents/DocumentInterfaces.h"
 #include "documents/MainWindowDocument.h"
 #include "documents/TextPane.h"
 #include "gui/core/WordSound.h"
 #include "kanji/gui/DragMatrix.h"
+#include "mainwindow/DictionariesPageHooks.h"
 #include "mainwindow/IndexingProgress.h"
 #include "mainwindow/KanjiPage.h"
-#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/MainWindowPage.h"
+#include "mainwindow/MainWindowParts.h"
 #include "mainwindow/PagesToolbar.h"
 #include "mainwindow/WordListPage.h"
 #include "mainwindow/WordSearchPage.h"
@@ -62,14 +61,9 @@ class QTableView;
 class UserDictPanel;
 class UserDictView;
 
-class YomiraDocument : public Document,
-                       public MainWindowDocument,
-                       public BrowserDocument,
-                       public BrowserHost,
-                       public YomiraWindowDelegate,
-                       public MainWindowCommands {
+class YomiraDocument : public Document, public MainWindowDocument {
     Q_OBJECT
-    Q_INTERFACES(MainWindowDocument BrowserDocument BrowserHost MainWindowCommands)
+    Q_INTERFACES(MainWindowDocument)
 
 public:
     enum Page {
@@ -93,6 +87,8 @@ public:
         CJLPTList* studyList = nullptr;
         // The kanji page's dictionary; null: the set's (its "kanjidic").
         TKanjiDict* kanjiDict = nullptr;
+        // Null: the window's own pages follow index builds.
+        IndexingHooks* indexing = nullptr;
         WordListPage::Collaborators wordList;
     };
 
@@ -103,7 +99,7 @@ public:
     // The text page's text, which it reads, saves and prints.
     MyTextView* textView() const { return mTextPage.textView(); }
     // The web page's browser.
-    BrowserPane& browserPane() override { return mWebPage; }
+    BrowserPane& browserPane() { return mWebPage; }
     const BrowserPane& browserPane() const { return mWebPage; }
 
     // --- Pages ---
@@ -111,7 +107,7 @@ public:
     // Clamped to the pages there are: -3 selects 0, 12 the last.
     void setPage(int page) override;
     // The web page first, then its URL field.
-    void openLocation() override;
+    void openLocation();
     // The web page shows the page read ("HTML document" or "Web archive"); false for what
     // the browser does not read.
     bool readFromURL(const QUrl& url, const QString& type);
@@ -154,7 +150,7 @@ public:
     // characters cut at a natural break. Nothing when the file does not read as UTF-8.
     static std::optional<QString> ifoInfoText(const QString& ifoPath);
     // An alert with that text, named after the file; none when it does not read.
-    void getInfo(const QString& ifoPath) override;
+    void getInfo(const QString& ifoPath);
     // After a page was selected: each page told whether it is the one, the info and status
     // lines emptied, the page's toolbar item selected.
     void pageSelected(int index);
@@ -197,7 +193,7 @@ public:
     // The kanji page lists the kanji as given.
     void initKanjiListNoSorting(std::span<const int32_t> kanji) override;
     // The Kanji menu's commands by tag (1401 to 1437), which the kanji page carries out.
-    void displayMenuActions(int tag) override;
+    void displayMenuActions(int tag);
 
     // --- Set-up, saved state and preference controls (YomiraDocumentSetUp.cpp) ---
     // The word field takes the copied word (while clipboard monitoring is on), else its newest
@@ -241,22 +237,21 @@ public:
     void updateDictList() override;
     void clearInfo() override;
     void selectDict(int row) override;
-    IndexingHooks& indexingHooks() { return mIndexingHooks; }
 
     // The page showing answers first (MainWindowPages.h): the browser's menu items act while
     // the web page shows; each page saves and prints what it shows (the article, the editor's
     // text, the user dictionary, the web page), the others nothing.
-    std::optional<bool> validateUserInterfaceItem(QAction* item) override;
+    std::optional<bool> validateUserInterfaceItem(QAction* item);
 
     // --- What the menus ask of the window (YomiraDocumentMenus.cpp) ---
-    void showEdictMarkings(const QString& tableHtml) override;
-    bool canSave() const override;
-    bool canSaveAs() const override;
-    bool canPrint() const override;
-    std::optional<QString> informationFileShown() const override;
-    std::optional<QString> starDictShown() const override;
-    bool hasPagesToolbar() const override { return mPagesToolbar != nullptr; }
-    bool isPagesToolbarShown() const override;
+    void showEdictMarkings(const QString& tableHtml);
+    bool canSave() const;
+    bool canSaveAs() const;
+    bool canPrint() const;
+    std::optional<QString> informationFileShown() const;
+    std::optional<QString> starDictShown() const;
+    bool hasPagesToolbar() const { return mPagesToolbar != nullptr; }
+    bool isPagesToolbarShown() const;
     QStringList writableTypes() const override;
     std::optional<QByteArray> dataOfType(const QString& type) const override;
     // The web page is written by the browser, any other page's data by the document; only the
@@ -286,10 +281,10 @@ public:
     // selection, one of 100 characters or more, or any other first character.
     std::optional<QString> transliteratedSelection() const;
     // Replaces that selection with its transliteration and selects it, read-only view or not.
-    void transliterate() override;
+    void transliterate();
     // Edit ▸ "Romaji To Hiragana": enabled with a selection to transliterate and titled
     // "Convert To: <its transliteration>", else "Romaji <=> Hiragana".
-    bool validateTransliteration(QAction& item) const override;
+    bool validateTransliteration(QAction& item) const;
     // --- Toolbar of pages (YomiraDocumentToolbar.cpp) ---
     // Installed while "common:useTabView " is not 0, in place of the tab bar; null otherwise.
     PagesToolbar* pagesToolbar() const { return mPagesToolbar; }
@@ -299,7 +294,7 @@ public:
     // the page stays. Null and items of no page do nothing.
     void tabSelected(QAction* item);
     // Display > Show Toolbar: shows or hides the toolbar, remembered under "Yomira:toolbar".
-    void toggleToolbarShown() override;
+    void toggleToolbarShown();
     // The toolbar field's search, by the page showing: the kanji and word pages look the text
     // up, the user-dictionary page finds it in its table, the JLPT and viewer pages in the
     // viewer's file; the other pages do nothing.
@@ -312,7 +307,7 @@ public:
     // browser finds in its page (false then).
     bool performFindPanelAction() override;
     // The window's find command: the same, whatever its tag.
-    void performFindPanelAction(int tag) override;
+    void performFindPanelAction(int tag);
 
     // --- Dictionary sets (YomiraDocumentSets.cpp) ---
     // A set is a named snapshot of which dictionaries are active, kept in "dictSet"
@@ -386,30 +381,30 @@ public:
     QWidget* dictSelectorView() const { return fDictSelectorView; }
 
     // --- BrowserDocument ---
-    QWidget* openUrl(const QUrl& url) override;
-    void openUrlString(const QString& address) override;
-    bool reloadUrlIfExists(const QUrl& url) override;
+    QWidget* openUrl(const QUrl& url);
+    void openUrlString(const QString& address);
+    bool reloadUrlIfExists(const QUrl& url);
     // Stores the page and the kanji shown for the next window, then closes.
     void close() override;
 
     // --- Window keys and sizing (YomiraDocumentKeys.cpp) ---
     // Word page: Tab from the search field to the outline, from anywhere else back.
-    bool handleTab(const QKeyEvent& event) override;
+    bool handleTab(const QKeyEvent& event);
     // The page's main view takes the focus and the key (word, text, dictionaries, viewer
     // pages); the web view takes the focus and then the key from the window.
-    bool handleScroll(const QKeyEvent& event) override;
+    bool handleScroll(const QKeyEvent& event);
     // Left and Right on the word-list page, wherever the focus is.
-    bool keyRedirect(const QKeyEvent& event) override;
+    bool keyRedirect(const QKeyEvent& event);
     // The kanji list's information hides in narrow windows.
-    void windowWillResize(QSize size) override;
+    void windowWillResize(QSize size);
     // The stroke selector and the set box fit the room; the article wraps its lines.
-    void windowDidResize() override;
+    void windowDidResize();
 
     // --- Installing a dictionary from a file (YomiraDocumentInstall.cpp) ---
     // File > Install Dictionary...: the install panel with the encoding accessory set to Auto
     // detect; the chosen file is installed on a worker (dictionaryInstallFinished tells the
     // end), except that a zip of JLPT recordings goes to the word-list page's installer.
-    void newDict() override;
+    void newDict();
     // The panel's list: folders and files that sniff as installable dictionaries, inside an
     // EPWING book only its catalog file, nothing of the program's data folder.
     bool shouldShowFilename(const QString& path) const;
@@ -491,14 +486,20 @@ protected:
     // results, the recent-kanji titles.
     void storeStateForNextWindow();
 
-    // Indexing progress: the pages that come later act through these.
-    IndexingHooks mIndexingHooks;
-
 private:
     BrowserPane mWebPage;
+    // What the window answers the application through (Document::parts).
+    MainWindowBrowser mBrowserPart { *this };
+    MainWindowMenuCommands mCommandsPart { *this };
+    MainWindowKeys mKeysPart { *this };
     TextPane mTextPage;
     // The dictionary set handed to the window when it was made; its pages search and show it.
     DictCenter& mDictionaries;
+    // What an index build asks of the dictionaries page and the set controls (the window's
+    // own unless others were handed in), and what the table's menu asks of the window.
+    friend class DictionariesPageHooks;
+    DictionariesPageHooks mPageHooks { *this };
+    IndexingHooks& mIndexingHooks;
     // In tab order; made after the panes, which the web page uses.
     std::vector<std::unique_ptr<MainWindowPage>> mPages;
     // The word-list page among them.

@@ -162,15 +162,7 @@ void YomiraDocument::setUpDictList(QTableView& table)
                 info->setText(QString::fromUtf8(dict->GetPath()));
         });
 
-    DictTableCommands commands;
-    commands.clearInfo = [this] { clearInfo(); };
-    commands.openInYomira = [this](const QString& path) { openInYomira(path); };
-    commands.getInfo = [this](const QString& ifoPath) { getInfo(ifoPath); };
-    commands.reIndexStarted = [this] {
-        if (fReindexButton)
-            fReindexButton->setEnabled(false);
-    };
-    mDictTableMenu = new DictTableMenu(rows, table, std::move(commands), &table);
+    mDictTableMenu = new DictTableMenu(rows, table, mPageHooks, &table);
     TableContextMenu::install(&table, [this](QAbstractItemView& view, const QContextMenuEvent& event) {
         return mDictTableMenu ? mDictTableMenu->menuForEvent(view, event) : nullptr;
     });
@@ -188,32 +180,70 @@ void YomiraDocument::setUpDictList(QTableView& table)
     table.addAction(deleteRows);
     connect(deleteRows, &QAction::triggered, this,
         [&table, &rows] { rows.deleteSelectedRows(selectedRows(table)); });
-    rows.removalFailed = [](const QString& path) {
+    connect(&rows, &DictListData::removalFailed, this, [](const QString& path) {
         runAlert({ AlertStyle::Warning,
             tr("The dictionary was unloaded, but its file could not be moved or deleted: %1").arg(path),
             { tr("OK") } });
-    };
+    });
 
-    // Indexing: the table waits while the indexer works and takes the new rows at the end.
-    // The hooks outlive neither the table nor its rows.
-    mIndexingHooks.setDictListEnabled = [this](bool enabled) {
-        if (fDictList)
-            fDictList->setEnabled(enabled);
-    };
-    mIndexingHooks.reloadDictList = [this] {
-        if (mDictListData)
-            mDictListData->doSort();
-    };
-    mIndexingHooks.sortDictList = [this] {
-        if (QTableView* view = dictListView(); view && mDictListData) {
-            mDictListData->doSort();
-            showSortIndicator(*view, *mDictListData);
-        }
-    };
-    mIndexingHooks.selectDictRow = [this](int row) {
-        if (QTableView* view = dictListView(); view && row >= 0 && row < view->model()->rowCount())
-            view->selectRow(row);
-    };
     rows.loadSortDescriptors();
     showSortIndicator(table, rows);
+}
+
+DictionariesPageHooks::DictionariesPageHooks(YomiraDocument& window)
+    : mWindow(window)
+{
+}
+
+void DictionariesPageHooks::setDictListEnabled(bool enabled)
+{
+    if (mWindow.fDictList)
+        mWindow.fDictList->setEnabled(enabled);
+}
+
+void DictionariesPageHooks::reloadDictList()
+{
+    if (mWindow.mDictListData)
+        mWindow.mDictListData->doSort();
+}
+
+void DictionariesPageHooks::sortDictList()
+{
+    if (QTableView* view = mWindow.dictListView(); view && mWindow.mDictListData) {
+        mWindow.mDictListData->doSort();
+        showSortIndicator(*view, *mWindow.mDictListData);
+    }
+}
+
+void DictionariesPageHooks::selectDictRow(int row)
+{
+    QTableView* view = mWindow.dictListView();
+    if (view && row >= 0 && row < view->model()->rowCount())
+        view->selectRow(row);
+}
+
+void DictionariesPageHooks::updateSetInfo()
+{
+    mWindow.updateSetInfo();
+}
+
+void DictionariesPageHooks::clearInfo()
+{
+    mWindow.clearInfo();
+}
+
+void DictionariesPageHooks::openInYomira(const QString& path)
+{
+    mWindow.openInYomira(path);
+}
+
+void DictionariesPageHooks::getInfo(const QString& ifoPath)
+{
+    mWindow.getInfo(ifoPath);
+}
+
+void DictionariesPageHooks::reIndexStarted()
+{
+    if (mWindow.fReindexButton)
+        mWindow.fReindexButton->setEnabled(false);
 }

@@ -79,7 +79,7 @@ void YomiraWindow::performFindPanelAction(int tag)
 YomiraWindowDelegate* YomiraWindow::delegate() const
 {
     // Null while the document is being destroyed.
-    return dynamic_cast<YomiraWindowDelegate*>(document());
+    return documentAs<YomiraWindowDelegate>(document());
 }
 
 bool YomiraWindow::event(QEvent* event)

@@ -38,6 +38,8 @@ public:
     virtual void windowDidResize() { }
 };
 
+Q_DECLARE_INTERFACE(YomiraWindowDelegate, "com.yomirax.Yomira.YomiraWindowDelegate")
+
 class YomiraWindow : public DocumentWindow {
     Q_OBJECT
 
@@ -60,7 +62,7 @@ public:
     // Handed to the document.
     void performFindPanelAction(int tag);
 
-    // The document, when it answers the window's events.
+    // The document, or the part of it, that answers the window's events (documentAs).
     YomiraWindowDelegate* delegate() const;
 
 protected:

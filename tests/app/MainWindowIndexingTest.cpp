@@ -41,11 +41,17 @@ namespace {
 
 // One main window of the document controller, with what its dictionaries-table hooks and its
 // progress bar were asked.
-struct WatchedWindow {
+struct WatchedWindow final : IndexingHooks {
     YomiraDocument* main = nullptr;
     std::vector<bool> enabled;
     int sorts = 0;
     std::vector<int> values;
+
+    void setDictListEnabled(bool on) override { enabled.push_back(on); }
+    void reloadDictList() override { }
+    void sortDictList() override { ++sorts; }
+    void selectDictRow(int) override { }
+    void updateSetInfo() override { }
 
     QProgressBar& bar() const { return *main->browserPane().progressView(); }
 };
@@ -57,13 +63,11 @@ protected:
         useOffTheRecordBrowserProfile();
         connectMainWindows(*bridge, documents());
         for (WatchedWindow& window : windows) {
-            auto made = std::make_unique<YomiraDocument>();
+            auto made = std::make_unique<YomiraDocument>(
+                YomiraDocument::Collaborators { .indexing = &window });
             made->makeWindowControllers();
             window.main = made.get();
             documents().addDocument(std::move(made));
-            IndexingHooks& hooks = window.main->indexingHooks();
-            hooks.setDictListEnabled = [&window](bool on) { window.enabled.push_back(on); };
-            hooks.sortDictList = [&window] { ++window.sorts; };
             QObject::connect(&window.bar(), &QProgressBar::valueChanged, &window.bar(),
                 [&window](int value) { window.values.push_back(value); });
         }

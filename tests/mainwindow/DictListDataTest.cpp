@@ -377,7 +377,7 @@ TEST_F(DictListDataTest, ALinkIsRemovedAsItselfAndAFailedMoveLeavesTheFilesButUn
     addFile("stays");
     rows.doSort();
     QStringList failed;
-    rows.removalFailed = [&failed](const QString& path) { failed << path; };
+    QObject::connect(&rows, &DictListData::removalFailed, [&failed](const QString& path) { failed << path; });
     rows.setDeleteQuestion([](const QString&) { return DictListData::kMove; });
     const int removed = rows.deleteSelectedRows({ 0 });
     EXPECT_EQ(removed, 1);

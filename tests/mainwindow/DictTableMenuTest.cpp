@@ -190,9 +190,12 @@ TEST_F(DictTableMenuTest, UpdateItemOnlyForEdictFamilyNamesOnceTheHookIsThere)
     addPair("edict2", 1, 0, true);
     addPair("words", 1, 0, true);
     EXPECT_FALSE(menuOf(0).names.contains(u"updateEdict"_s));
-    QStringList updated;
-    DictTableCommands withHook;
-    withHook.updateEdict = [&updated](const QString& name) { updated << name; };
+    struct Updating final : DictTableCommands {
+        bool updatesEdict() const override { return true; }
+        void updateEdict(const QString& name) override { updated << name; }
+        QStringList updated;
+    } withHook;
+    QStringList& updated = withHook.updated;
     DictTableMenu hooked(rows, table, withHook);
     auto edict = hooked.menuForRow(0, std::make_unique<QMenu>());
     auto words = hooked.menuForRow(1, std::make_unique<QMenu>());

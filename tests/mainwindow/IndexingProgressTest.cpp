@@ -1,11 +1,13 @@
 // What a main window shows of the indexer's reports, and what it asks of the dictionaries
 // table through its hooks.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -23,32 +25,24 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // What the hooks were asked.
-struct TableCalls {
+struct TableCalls final : IndexingHooks {
     std::vector<bool> enabled;
     int reloads = 0;
     int sorts = 0;
     int setInfos = 0;
     std::vector<int> selected;
 
-    void attach(YomiraDocument& main)
-    {
-        IndexingHooks& hooks = main.indexingHooks();
-        hooks.setDictListEnabled = [this](bool on) { enabled.push_back(on); };
-        hooks.reloadDictList = [this] { ++reloads; };
-        hooks.sortDictList = [this] { ++sorts; };
-        hooks.selectDictRow = [this](int row) { selected.push_back(row); };
-        hooks.updateSetInfo = [this] { ++setInfos; };
-    }
+    void setDictListEnabled(bool on) override { enabled.push_back(on); }
+    void reloadDictList() override { ++reloads; }
+    void sortDictList() override { ++sorts; }
+    void selectDictRow(int row) override { selected.push_back(row); }
+    void updateSetInfo() override { ++setInfos; }
 };
 
 class IndexingProgressTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { useOffTheRecordBrowserProfile(); }
-    void SetUp() override
-    {
-        main.makeWindowControllers();
-        calls.attach(main);
-    }
+    void SetUp() override { main.makeWindowControllers(); }
     void TearDown() override { main.close(); }
 
     DictCenter& center() { return DictCenter::sharedInstance(); }
@@ -57,8 +51,8 @@ protected:
     QLabel& info() { return *main.browserPane().infoField(); }
 
     PrivateSettings settings;
-    YomiraDocument main;
     TableCalls calls;
+    YomiraDocument main { YomiraDocument::Collaborators { .indexing = &calls } };
 };
 
 // One report and what the window shows after it, the reports before it included.
@@ -139,4 +133,18 @@ TEST_F(IndexingProgressTest, TheEndAppliesTheSavedStatusListToTheDictionariesInd
     EXPECT_FALSE(owner.GetDict(position("beta"))->IsActive());
     for (const char* name : { "alpha", "beta" })
         center().deleteDictAtIndex(position(name));
+}
+
+TEST_F(IndexingProgressTest, AWindowOfItsOwnBringsItsSetControlsUpToDateWhenABuildEnds)
+{
+    // Its own hooks, not the record: the end of a build announces the new active flags as the
+    // window's set change, which the other windows' tables and outlines follow.
+    YomiraDocument own;
+    own.makeWindowControllers();
+    QSignalSpy announced(&center(), &DictCenter::dictListIsModified);
+    deliverWindowCall(own, { WindowMessage::FinishProgress, {} });
+    const bool byTheWindow = std::any_of(announced.cbegin(), announced.cend(),
+        [&own](const QList<QVariant>& emission) { return emission.at(0).value<QObject*>() == &own; });
+    EXPECT_TRUE(byTheWindow);
+    own.close();
 }

@@ -33,8 +33,7 @@ protected:
     {
         closePage();
         mList = makeList();
-        mPage = std::make_unique<JLPTPage>(*mList, mSound,
-            JLPTPage::Host { [this](const QString& status) { mStatus = status; }, {} });
+        mPage = std::make_unique<JLPTPage>(*mList, mSound, mStatusLine);
         mPage->initJLPT();
         return *mPage;
     }
@@ -66,7 +65,13 @@ protected:
 
     std::unique_ptr<CJLPTList> mList;
     CSound mSound;
-    QString mStatus;
+    // The window's status line, kept; no search field.
+    struct StatusLine final : JLPTPage::Host {
+        void setStatus(const QString& status) override { text = status; }
+        QWidget* searchField() const override { return nullptr; }
+        QString text;
+    } mStatusLine;
+    const QString& mStatus = mStatusLine.text;
     std::unique_ptr<JLPTPage> mPage;
 };
 

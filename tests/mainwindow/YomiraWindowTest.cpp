@@ -23,6 +23,9 @@ namespace {
 
 // A document that answers the window's events as told, and notes them.
 class HookedDocument : public Document, public YomiraWindowDelegate {
+    Q_OBJECT
+    Q_INTERFACES(YomiraWindowDelegate)
+
 public:
     HookedDocument()
         : Document(QStringLiteral("TestType"))
@@ -200,3 +203,5 @@ TEST_F(YomiraWindowTest, AFocusedTableGetsTheKeysAllTablesShare)
 }
 
 } // namespace
+
+#include "YomiraWindowTest.moc"

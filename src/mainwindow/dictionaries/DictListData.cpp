@@ -404,8 +404,8 @@ bool DictListData::deleteDictAction(const QString& path)
     if (answer == kCancel)
         return false;
     const QString file = QString::fromUtf8(dict->GetPath());
-    if (!removeDictFiles(file, answer == kMove) && removalFailed)
-        removalFailed(file);
+    if (!removeDictFiles(file, answer == kMove))
+        emit removalFailed(file);
     const bool deleted = mCenter.deleteDict(dict);
     if (deleted)
         doSort();
@@ -427,8 +427,8 @@ int DictListData::deleteSelectedRows(const QList<int>& rows)
         if (answer == kCancel)
             continue;
         mCenter.deleteDict(dict);
-        if (!removeDictFiles(path, answer == kMove) && removalFailed)
-            removalFailed(path);
+        if (!removeDictFiles(path, answer == kMove))
+            emit removalFailed(path);
         ++deleted;
     }
     if (deleted > 0) {

@@ -109,8 +109,6 @@ public:
     bool deleteDictAction(const QString& path);
     // Every deletable dictionary of the rows, each after its question: the number removed.
     int deleteSelectedRows(const QList<int>& rows);
-    // Shown when a removal left the files in place (they stay; the dictionary is unloaded).
-    std::function<void(const QString& path)> removalFailed;
 
     // --- Dragging rows ---
     // The rows first dragged to row: the set's new order. False when refused.
@@ -140,6 +138,8 @@ public:
 signals:
     // After a drop: the moved rows, first and count, for the view to select.
     void rowsMovedTo(int first, int count);
+    // A removal left the files in place (they stay; the dictionary is unloaded).
+    void removalFailed(const QString& path);
 
 private:
     // The dragged rows of drop data; none for data that is not ours or does not read.

@@ -70,11 +70,11 @@ void DictTableMenu::setEdictUpdate(std::function<void(const QString& displayName
 }
 
 DictTableMenu::DictTableMenu(
-    DictListData& rows, QAbstractItemView& table, DictTableCommands commands, QObject* parent)
+    DictListData& rows, QAbstractItemView& table, DictTableCommands& commands, QObject* parent)
     : QObject(parent)
     , mRows(rows)
     , mTable(table)
-    , mCommands(std::move(commands))
+    , mCommands(commands)
 {
 }
 
@@ -119,10 +119,8 @@ std::unique_ptr<QMenu> DictTableMenu::menuForRow(int row, std::unique_ptr<QMenu>
                 QStringLiteral("deleteDictAction"), [this, path] { mRows.deleteDictAction(path); }));
             menu.addSeparator();
         }
-        carrying(addItem(menu, tr("Open in Yomira"), QStringLiteral("openInYomira"), [this, path] {
-            if (mCommands.openInYomira)
-                mCommands.openInYomira(path);
-        }));
+        carrying(addItem(menu, tr("Open in Yomira"), QStringLiteral("openInYomira"),
+            [this, path] { mCommands.openInYomira(path); }));
         carrying(addItem(menu, tr("Open in Text Editor"), QStringLiteral("openInEditor"),
             [this, path] { openInEditor(path); }));
     }
@@ -134,19 +132,23 @@ std::unique_ptr<QMenu> DictTableMenu::menuForRow(int row, std::unique_ptr<QMenu>
     carrying(addItem(menu,
         tr("%1 all selected").arg(dict->IsActive() ? tr("Disable") : tr("Enable")),
         QStringLiteral("toggleSelected"), [this, path] { toggleSelected(path); }));
-    const auto& updateEdict = mCommands.updateEdict ? mCommands.updateEdict : edictUpdate();
-    if (updateEdict && isKnownDictionaryFileName(filePath)) {
+    const bool updates = mCommands.updatesEdict() || edictUpdate();
+    if (updates && isKnownDictionaryFileName(filePath)) {
         menu.addSeparator();
         QAction* update = addItem(menu, tr("Update %1").arg(name), QStringLiteral("updateEdict"),
-            [updateEdict, name] { updateEdict(name); });
+            [this, name] {
+                if (mCommands.updatesEdict())
+                    mCommands.updateEdict(name);
+                else if (const auto& application = edictUpdate())
+                    application(name);
+            });
         update->setProperty("representedObject", name);
     }
     if (isKind(DictKind::StarDict)) {
         if (const std::optional<QString> ifoPath = DictListData::informationFile(dict)) {
-            addItem(menu, QStringLiteral("Get Info"), QStringLiteral("getInfo"), [this, ifoPath] {
-                if (mCommands.getInfo)
-                    mCommands.getInfo(*ifoPath);
-            })->setProperty("representedObject", *ifoPath);
+            addItem(menu, QStringLiteral("Get Info"), QStringLiteral("getInfo"),
+                [this, ifoPath] { mCommands.getInfo(*ifoPath); })
+                ->setProperty("representedObject", *ifoPath);
         }
     } else if (isKind(DictKind::Edict) && fileExists(filePath)) {
         carrying(addItem(menu, QStringLiteral("Get Info"), QStringLiteral("getInfo"),
@@ -245,11 +247,9 @@ void DictTableMenu::toggleSelected(const QString& path)
 
 void DictTableMenu::reIndex(const QString& path)
 {
-    if (mCommands.clearInfo)
-        mCommands.clearInfo();
+    mCommands.clearInfo();
     mRows.center().reIndex(path);
-    if (mCommands.reIndexStarted)
-        mCommands.reIndexStarted();
+    mCommands.reIndexStarted();
 }
 
 void DictTableMenu::openInEditor(const QString& path)

@@ -25,18 +25,24 @@ class QAbstractItemView;
 class QContextMenuEvent;
 struct EdictStatistics;
 
-// What the menu asks of the main window.
-struct DictTableCommands {
+// What the menu asks of the main window; each does nothing unless the window says otherwise.
+class DictTableCommands {
+public:
+    virtual ~DictTableCommands() = default;
+
     // Empties the window's info line.
-    std::function<void()> clearInfo;
+    virtual void clearInfo() { }
     // A new viewer window showing the dictionary at the path.
-    std::function<void(const QString& path)> openInYomira;
+    virtual void openInYomira(const QString& /*path*/) { }
     // Shows a StarDict dictionary's information file.
-    std::function<void(const QString& ifoPath)> getInfo;
-    // Downloads the EDICT-family file of that display name anew; no item while unset.
-    std::function<void(const QString& displayName)> updateEdict;
+    virtual void getInfo(const QString& /*ifoPath*/) { }
+    // Whether updateEdict downloads; when not, the application's update (setEdictUpdate), and
+    // without that no item.
+    virtual bool updatesEdict() const { return false; }
+    // Downloads the EDICT-family file of that display name anew.
+    virtual void updateEdict(const QString& /*displayName*/) { }
     // Disables the re-index button until the selection changes.
-    std::function<void()> reIndexStarted;
+    virtual void reIndexStarted() { }
 };
 
 // The statistics of an EDICT file as its information alert shows them.
@@ -46,7 +52,8 @@ class DictTableMenu : public QObject {
     Q_OBJECT
 
 public:
-    DictTableMenu(DictListData& rows, QAbstractItemView& table, DictTableCommands commands,
+    // The commands outlive the menu.
+    DictTableMenu(DictListData& rows, QAbstractItemView& table, DictTableCommands& commands,
         QObject* parent = nullptr);
 
     // The menu of the row at the event; null for no dictionary there or one without a path.
@@ -54,9 +61,6 @@ public:
     // The menu of the row on top of the base menu; null as above.
     std::unique_ptr<QMenu> menuForRow(int row, std::unique_ptr<QMenu> base);
 
-    // What the menu asks of the window; a later part fills in what it provides (the EDICT
-    // update's download).
-    DictTableCommands& commands() { return mCommands; }
     // The EDICT update of every menu whose commands have none; the application sets it once.
     static void setEdictUpdate(std::function<void(const QString& displayName)> update);
 
@@ -79,5 +83,5 @@ private:
 
     DictListData& mRows;
     QAbstractItemView& mTable;
-    DictTableCommands mCommands;
+    DictTableCommands& mCommands;
 };

@@ -139,7 +139,8 @@ protected:
     LoopbackHttpServer server;
     DictListData rows { center() };
     QTableView table;
-    DictTableMenu menu { rows, table, {} };
+    DictTableCommands noCommands;
+    DictTableMenu menu { rows, table, noCommands };
 };
 
 TEST_F(SimpleDownloaderTest, UpdateFromTheRowMenuInstallsTheNewFile)

@@ -1,0 +1,153 @@
+#include "mainwindow/MainWindowParts.h"
+
+#include "mainwindow/YomiraDocument.h"
+
+MainWindowBrowser::MainWindowBrowser(YomiraDocument& window)
+    : mWindow(window)
+{
+}
+
+QWidget* MainWindowBrowser::webView()
+{
+    return mWindow.webView();
+}
+
+QWidget* MainWindowBrowser::openUrl(const QUrl& url)
+{
+    return mWindow.openUrl(url);
+}
+
+void MainWindowBrowser::openUrlString(const QString& address)
+{
+    mWindow.openUrlString(address);
+}
+
+bool MainWindowBrowser::reloadUrlIfExists(const QUrl& url)
+{
+    return mWindow.reloadUrlIfExists(url);
+}
+
+BrowserPane& MainWindowBrowser::browserPane()
+{
+    return mWindow.browserPane();
+}
+
+std::optional<bool> MainWindowBrowser::validateUserInterfaceItem(QAction* item)
+{
+    return mWindow.validateUserInterfaceItem(item);
+}
+
+void MainWindowBrowser::openLocation()
+{
+    mWindow.openLocation();
+}
+
+MainWindowMenuCommands::MainWindowMenuCommands(YomiraDocument& window)
+    : mWindow(window)
+{
+}
+
+void MainWindowMenuCommands::newDict()
+{
+    mWindow.newDict();
+}
+
+void MainWindowMenuCommands::getInfo(const QString& ifoPath)
+{
+    mWindow.getInfo(ifoPath);
+}
+
+void MainWindowMenuCommands::showEdictMarkings(const QString& tableHtml)
+{
+    mWindow.showEdictMarkings(tableHtml);
+}
+
+void MainWindowMenuCommands::transliterate()
+{
+    mWindow.transliterate();
+}
+
+void MainWindowMenuCommands::displayMenuActions(int tag)
+{
+    mWindow.displayMenuActions(tag);
+}
+
+void MainWindowMenuCommands::toggleToolbarShown()
+{
+    mWindow.toggleToolbarShown();
+}
+
+bool MainWindowMenuCommands::canSave() const
+{
+    return mWindow.canSave();
+}
+
+bool MainWindowMenuCommands::canSaveAs() const
+{
+    return mWindow.canSaveAs();
+}
+
+bool MainWindowMenuCommands::canPrint() const
+{
+    return mWindow.canPrint();
+}
+
+std::optional<QString> MainWindowMenuCommands::informationFileShown() const
+{
+    return mWindow.informationFileShown();
+}
+
+std::optional<QString> MainWindowMenuCommands::starDictShown() const
+{
+    return mWindow.starDictShown();
+}
+
+bool MainWindowMenuCommands::validateTransliteration(QAction& item) const
+{
+    return mWindow.validateTransliteration(item);
+}
+
+bool MainWindowMenuCommands::hasPagesToolbar() const
+{
+    return mWindow.hasPagesToolbar();
+}
+
+bool MainWindowMenuCommands::isPagesToolbarShown() const
+{
+    return mWindow.isPagesToolbarShown();
+}
+
+MainWindowKeys::MainWindowKeys(YomiraDocument& window)
+    : mWindow(window)
+{
+}
+
+bool MainWindowKeys::handleTab(const QKeyEvent& event)
+{
+    return mWindow.handleTab(event);
+}
+
+bool MainWindowKeys::handleScroll(const QKeyEvent& event)
+{
+    return mWindow.handleScroll(event);
+}
+
+bool MainWindowKeys::keyRedirect(const QKeyEvent& event)
+{
+    return mWindow.keyRedirect(event);
+}
+
+void MainWindowKeys::performFindPanelAction(int tag)
+{
+    mWindow.performFindPanelAction(tag);
+}
+
+void MainWindowKeys::windowWillResize(QSize size)
+{
+    mWindow.windowWillResize(size);
+}
+
+void MainWindowKeys::windowDidResize()
+{
+    mWindow.windowDidResize();
+}
