@@ -149,7 +149,11 @@ std::unique_ptr<Document> DocumentController::makeUntitledDocumentOfType(const Q
         qCWarning(lcDocuments) << "no document class for the type" << type;
         return nullptr;
     }
-    return (*factory)();
+    std::unique_ptr<Document> made = (*factory)();
+    // The views of its window talk to this controller's main window.
+    if (made)
+        made->setMainWindowSource([this] { return yomira(); });
+    return made;
 }
 
 std::unique_ptr<Document> DocumentController::makeDocumentWithContentsOfFile(
