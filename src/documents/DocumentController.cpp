@@ -306,9 +306,9 @@ void DocumentController::openDocument()
         openFile(path, choice->encoding);
 }
 
-void DocumentController::convertDSL(const QString& path)
+DslConversion* DocumentController::convertDSL(const QString& path)
 {
-    convertDslDictionary(path);
+    return DslConversion::start(path);
 }
 
 void DocumentController::openFile(const QString& path, CFStringEncoding encoding)
