@@ -16,6 +16,8 @@
 #include "app/PrefController.h"
 #include "app/TranscodeCommand.h"
 #include "dictset/DictCenter.h"
+#include "dictset/DictSetInUse.h"
+#include "dictset/KanjiDictOfSet.h"
 #include "engine/index/EdictWordLists.h"
 #include "handwriting/imaging/gui/HWView.h"
 #include "handwriting/imaging/gui/StrokeAnanlyzer.h"
@@ -105,7 +107,9 @@ void AppDelegate::connectCommands()
     mMenu.bind(MenuCommand::PerformZoom, this, &AppDelegate::zoomActiveWindow);
     mMenu.bind(MenuCommand::ShowWordList, this, &AppDelegate::showWordList);
     mMenu.bind(MenuCommand::ShowEdictList, this, &AppDelegate::showEdictWordList);
-    mMenu.bind(MenuCommand::ShowStrokeColors, this, [](QAction*) { showStrokeColorWindow(); });
+    mMenu.bind(MenuCommand::ShowStrokeColors, this, [](QAction*) {
+        showStrokeColorWindow(kanjiDictOf(DictSetInUse::current()->center()));
+    });
     mMenu.bind(MenuCommand::ShowHWView, this, [](QAction*) { HWView::createInstance(); });
     mMenu.bind(
         MenuCommand::ShowStrokeAnalyser, this, [](QAction*) { StrokeAnanlyzer::showWindow(); });

@@ -216,8 +216,9 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
     const QString& extractionFolder)
 {
     ++mInstalling;
-    // The install is a job of its own: its panel's Cancel stops its index build only.
-    const CancelScope job { CancelToken() };
+    // A part of the calling job: its panel's Cancel stops this install only, while cancelling
+    // the job (quitting, the caller's own Cancel) stops it too.
+    const CancelScope job { currentJobToken().child() };
     const struct Ending {
         DictCenter& center;
         ~Ending() { center.endInstall(); }

@@ -26,6 +26,8 @@
 
 class DocumentWindow;
 
+class MainWindowDocument;
+
 class Document : public QObject {
     Q_OBJECT
 
@@ -86,6 +88,17 @@ public:
     // Reads the document's file again; false when there is none or it cannot be read.
     virtual bool revert();
 
+    // --- The main window ---
+    // The main window that the views of this document's window talk to (their look-ups, the
+    // dictionary of the shown result): the one its controller handed in, asked at each call
+    // because main windows come and go; null for none.
+    using MainWindowSource = std::function<MainWindowDocument*()>;
+    void setMainWindowSource(MainWindowSource source) { mMainWindowSource = std::move(source); }
+    MainWindowDocument* mainWindow() const
+    {
+        return mMainWindowSource ? mMainWindowSource() : nullptr;
+    }
+
     // --- Printing ---
     // Prints the document; false when it failed or was cancelled.
     virtual bool print(bool modal);
@@ -118,6 +131,7 @@ private:
     std::unique_ptr<DocumentWindow> mWindow;
     CFStringEncoding mWriteEncoding = Encoding::DetectAutomatically;
     bool mClosing = false;
+    MainWindowSource mMainWindowSource;
 };
 
 // The document, or else the first of its parts, as the interface (declared with

@@ -149,7 +149,11 @@ std::unique_ptr<Document> DocumentController::makeUntitledDocumentOfType(const Q
         qCWarning(lcDocuments) << "no document class for the type" << type;
         return nullptr;
     }
-    return (*factory)();
+    std::unique_ptr<Document> made = (*factory)();
+    // The views of its window talk to this controller's main window.
+    if (made)
+        made->setMainWindowSource([this] { return yomira(); });
+    return made;
 }
 
 std::unique_ptr<Document> DocumentController::makeDocumentWithContentsOfFile(
@@ -302,9 +306,9 @@ void DocumentController::openDocument()
         openFile(path, choice->encoding);
 }
 
-void DocumentController::convertDSL(const QString& path)
+DslConversion* DocumentController::convertDSL(const QString& path)
 {
-    convertDslDictionary(path);
+    return DslConversion::start(path);
 }
 
 void DocumentController::openFile(const QString& path, CFStringEncoding encoding)

@@ -5,7 +5,7 @@
 // windows, decides from a file's extension, name and size which window or tool opens it, and
 // is where every other part finds the main dictionary window (yomira) or sends a message to
 // all main windows. It keeps no state besides the documents: each answer is computed from
-// them at the moment of the call. Main thread only, except convertDSL.
+// them at the moment of the call. Main thread only.
 //
 //   DocumentController& controller = DocumentController::shared();
 //   controller.openFile(u"/home/me/novel.txt"_s, Encoding::DetectAutomatically);
@@ -28,6 +28,7 @@
 class BrowserDocument;
 class CProgressT;
 class Document;
+class DslConversion;
 class ExtTextView;
 class MainWindowDocument;
 class QWidget;
@@ -115,8 +116,8 @@ public:
     // --- Opening a file; 0xF000 asks for automatic detection ---
     void openFile(const QString& path, CFStringEncoding encoding);
     // Converts a DSL dictionary (or a dictzipped one) with the user's "makedict" from the
-    // data folder; blocks until the converter ends. Any thread.
-    static void convertDSL(const QString& path);
+    // data folder (DslConversion); it tells its end by finished().
+    static DslConversion* convertDSL(const QString& path);
 
 private:
     DocumentController();

@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QLoggingCategory>
-#include <QThreadPool>
 
 #include "documents/DocumentController.h"
 
@@ -27,5 +26,5 @@ DslConversionStarter::~DslConversionStarter() = default;
 
 void DslConversionStarter::start(const QString& path) const
 {
-    QThreadPool::globalInstance()->start([path] { DocumentController::convertDSL(path); });
+    DocumentController::convertDSL(path);
 }

@@ -27,6 +27,6 @@ public:
 class DslConversionStarter : public Service<DslConversionStarter> {
 public:
     ~DslConversionStarter() override;
-    // Starts DocumentController::convertDSL on a thread of its own.
+    // Starts DocumentController::convertDSL, which holds no thread while the converter runs.
     virtual void start(const QString& path) const;
 };

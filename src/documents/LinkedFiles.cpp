@@ -102,13 +102,12 @@ bool applyFileLinkRule(QTextDocument& piece, const std::optional<QString>& folde
     return true;
 }
 
-std::optional<QUrl> lastResultDictFolderURL()
+std::optional<QUrl> lastResultDictFolderURL(const MainWindowDocument* mainWindow)
 {
-    const MainWindowDocument* document = MainWindowDocument::current();
-    if (!document)
+    if (!mainWindow)
         return std::nullopt;
     const CZDict* dict
-        = DictSetInUse::current()->center().getDict(document->indexOfLastResultiveDict());
+        = DictSetInUse::current()->center().getDict(mainWindow->indexOfLastResultiveDict());
     if (!dict || !dict->GetPath())
         return std::nullopt;
     QString folder = QFileInfo(QString::fromUtf8(dict->GetPath())).absolutePath();

@@ -11,6 +11,7 @@
 
 #include "util/text/AttributedText.h"
 
+class MainWindowDocument;
 class QTextDocument;
 
 // The string with its whole length linked to the URL.
@@ -31,7 +32,7 @@ bool applyFileLinkRule(QTextDocument& piece, const std::optional<QString>& folde
 
 // The folder of the dictionary whose result the main window showed last (its "res" folder for
 // a StarDict that has one), as a folder URL; none without a main window or that dictionary.
-std::optional<QUrl> lastResultDictFolderURL();
+std::optional<QUrl> lastResultDictFolderURL(const MainWindowDocument* mainWindow);
 
 // The dictionaries folder, ending with "/".
 QString dictsFolderString();

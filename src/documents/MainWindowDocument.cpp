@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include <QWidget>
+
+#include "documents/Document.h"
+#include "documents/DocumentWindow.h"
 #include "documents/ExtTextView.h"
 #include "gui/core/ArticleFontSource.h"
 #include "util/process/UiBridge.h"
@@ -45,6 +49,22 @@ MainWindowDocument::Registration::Registration(Provider provider)
 MainWindowDocument::Registration::~Registration()
 {
     theProvider() = std::move(mPrevious);
+}
+
+MainWindowDocument* mainWindowFor(const QWidget& widget)
+{
+    for (QWidget* window = widget.window(); window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (auto* main = dynamic_cast<MainWindowDocument*>(window))
+            return main;
+        const auto* documentWindow = dynamic_cast<const DocumentWindow*>(window);
+        Document* document = documentWindow ? documentWindow->document() : nullptr;
+        if (auto* main = dynamic_cast<MainWindowDocument*>(document))
+            return main;
+        if (document)
+            return document->mainWindow();
+    }
+    return nullptr;
 }
 
 void deliverWindowCall(MainWindowDocument& window, const WindowCall& call)

@@ -1,10 +1,11 @@
 #pragma once
 
 // What the text views, the document controller and the application shell ask of the main
-// dictionary window. The main window implements it; the document controller answers which
-// window that is by registering a provider. Until then there is none. Main thread only.
+// dictionary window. The main window implements it. A view reaches the main window it belongs
+// to with mainWindowFor (or is handed one); the document controller answers which window is
+// the program's main one by registering a provider, for the shell. Main thread only.
 //
-//   if (MainWindowDocument* document = MainWindowDocument::current())
+//   if (MainWindowDocument* document = mainWindowFor(*view))
 //       document->searchWord(u"猫"_s);
 
 #include <cstdint>
@@ -122,6 +123,11 @@ public:
 };
 
 Q_DECLARE_INTERFACE(MainWindowDocument, "com.yomirax.Yomira.MainWindowDocument")
+
+// The main window a view talks to: the main window whose window holds the widget, or holds the
+// window the widget's window belongs to (a drawer, a panel), else the one handed to the
+// document whose window holds it (a text window's); null for none.
+MainWindowDocument* mainWindowFor(const QWidget& widget);
 
 struct WindowCall;
 

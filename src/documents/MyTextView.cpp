@@ -179,18 +179,12 @@ void MyTextView::attachDocument(MainWindowDocument* document)
 
 MainWindowDocument* MyTextView::fDocument() const
 {
-    if (mDocument)
-        return mDocument;
-    const QWidget* owner = window();
-    if (QWidget* parentWindow = owner->parentWidget() ? owner->parentWidget()->window() : nullptr)
-        if (auto* document = dynamic_cast<MainWindowDocument*>(parentWindow))
-            return document;
-    return MainWindowDocument::current();
+    return mDocument ? mDocument : mainWindowFor(*this);
 }
 
-void MyTextView::reloadMainWindowText()
+void MyTextView::reloadMainWindowText() const
 {
-    if (MainWindowDocument* document = MainWindowDocument::current())
+    if (MainWindowDocument* document = fDocument())
         document->reloadText();
 }
 

@@ -74,7 +74,7 @@ public:
     // --- The main window ---
     // Not owned; the owner detaches (null) before it goes.
     void attachDocument(MainWindowDocument* document);
-    // The attached document, else the parent window's when it is one, else the main window's.
+    // The attached document, else the main window the view belongs to (mainWindowFor).
     MainWindowDocument* fDocument() const;
 
     // Opens the JMdict language chooser; none until the preferences install it.
@@ -137,7 +137,7 @@ protected:
 private:
     void markEdited();
     // Renders the main window's entry again after a display switch.
-    static void reloadMainWindowText();
+    void reloadMainWindowText() const;
     void showConverted(const QTextDocument& text, bool replaceAll);
     // The selection at the start, shown; the window's edited mark follows the view.
     void showFromStart();

@@ -92,8 +92,8 @@ void MyTextView::clickedOnLink(const QString& link, int index)
     if (parts.size() == 2) {
         if (path.contains(QLatin1String("jmdict"), Qt::CaseInsensitive)) {
             const QString word = parts[1].section(QChar(0x30FB), 0, 0);
-            if (MainWindowDocument* main = MainWindowDocument::current())
-                main->searchHeadword(word);
+            if (document)
+                document->searchHeadword(word);
         } else if (QFileInfo(parts[0]).isFile()) {
             insertStarDictArticle(parts[0], parts[1], index);
         }

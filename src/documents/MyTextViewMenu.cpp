@@ -117,7 +117,7 @@ std::unique_ptr<QMenu> MyTextView::menuForEvent(const QPoint& position)
         items.add(
             localized(QT_TRANSLATE_NOOP("Yomira", "Transliterate to Hiragana")),
             [this](const QVariant& text) { transliterate(text); }, selected);
-    const MainWindowDocument* main = MainWindowDocument::current();
+    const MainWindowDocument* main = fDocument();
     const CZDict* dict = main ? main->selectedDict() : nullptr;
     const DictKindCode kind = dict ? dict->GetKind() : DictKind::Unknown;
     if (kind == DictKind::Examples)

@@ -9,6 +9,8 @@
 
 #include "documents/ExtTextView.h"
 #include "documents/LinkedFiles.h"
+#include "documents/MainWindowDocument.h"
+#include "documents/MyTextView.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "japanese/EncodingConversion.h"
 #include "gui/core/AttributedTextDocument.h"
@@ -36,6 +38,14 @@ std::optional<QFont> viewFont(const QTextEdit* view)
     if (const auto* textView = qobject_cast<const ExtTextView*>(view))
         return textView->defaultFont();
     return std::nullopt;
+}
+
+// The main window whose last result the view's links resolve against.
+const MainWindowDocument* mainWindowOfView(const QTextEdit* view)
+{
+    if (const auto* textView = dynamic_cast<const MyTextView*>(view))
+        return textView->fDocument();
+    return view ? mainWindowFor(*view) : nullptr;
 }
 
 QUrl ownBaseUrl()
@@ -234,7 +244,7 @@ int drawerTextSize()
 
 Context contextOf(const QTextEdit* view, TextPlace place)
 {
-    return { viewFont(view), lastResultDictFolderURL(), ownBaseUrl(), linkedTextFolder(),
+    return { viewFont(view), lastResultDictFolderURL(mainWindowOfView(view)), ownBaseUrl(), linkedTextFolder(),
         drawerTextSize(), place };
 }
 

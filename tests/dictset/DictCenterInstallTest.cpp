@@ -11,6 +11,7 @@
 
 #include "DictCenterSupport.h"
 #include "engine/names/DictKinds.h"
+#include "util/process/CancelToken.h"
 #include "util/process/Progress.h"
 
 using namespace yomira::test;
@@ -190,6 +191,24 @@ TEST_F(CenterTest, AnInstalledNameIsAPlainFileNameInTheDictsFolder)
         (std::vector<std::string> {
             "animals.txt", "animals.txt.idxn", "animals.txt.idxn-grams", "stardict" }))
         << "no temporary copy is left";
+}
+
+// An install is a part of the job that runs it: cancelling that job (quitting, the caller's own
+// Cancel) stops the install's index build, and nothing half-built is listed.
+TEST_F(CenterTest, CancellingTheCallingJobStopsTheInstall)
+{
+    TempDir downloads;
+    const fs::path source = downloads.file("animals.txt");
+    std::string lines;
+    for (int n = 0; n < 20000; ++n)
+        lines += "cat" + std::to_string(n) + "\tkoshka\n";
+    writeFile(source, lines);
+
+    const CancelToken job;
+    const CancelScope scope(job);
+    job.cancel();
+    center().installDict(qpath(source), {}, nullptr);
+    EXPECT_TRUE(listed().empty());
 }
 
 TEST_F(CenterTest, ReinstallingReplacesTheListedDictionaryOnceAndAMissingSourceChangesNothing)

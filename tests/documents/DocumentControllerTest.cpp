@@ -256,6 +256,10 @@ TEST_F(DocumentControllerWindows, NewOpensAMainWindowFirstThenBrowsers)
     auto* first = dynamic_cast<MainWindowDocument*>(controller.documents().constFirst());
     EXPECT_EQ(controller.yomira(), first);
     EXPECT_EQ(MainWindowDocument::current(), first);
+    // The views of a text window talk to the controller's main window.
+    const Document* text = controller.documents().constLast();
+    ASSERT_NE(text->window(), nullptr);
+    EXPECT_EQ(mainWindowFor(*text->window()), first);
 }
 
 TEST_F(DocumentControllerWindows, BroadcastsReachEveryMainWindowAndNothingElse)

@@ -3,10 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include "dictset/DslConversion.h"
 #include "documents/DocumentController.h"
+#include "documents/DocumentServices.h"
 #include "formats/dictzip/DictzipWriter.h"
 #include "support/EngineTestSupport.h"
 #include "gui/core/GuiTestSupport.h"
@@ -26,13 +31,26 @@ mkdir -p "$folder"
 printf 'converted' > "$folder/$name.dict"
 )";
 
+// The same, once a file "go" appears beside it.
+const std::string kWaitingConverter = std::string(kFakeConverter).insert(
+    std::string(kFakeConverter).find("name="),
+    "while [ ! -e \"$(dirname \"$0\")/go\" ]; do sleep 0.02; done\n");
+
+// Waits for the conversion's end.
+void waitFor(DslConversion* conversion)
+{
+    ASSERT_NE(conversion, nullptr);
+    QSignalSpy ended(conversion, &DslConversion::finished);
+    ASSERT_TRUE(ended.wait(10000));
+}
+
 struct ConverterEnvironment {
     TemporaryDataFolder data;
     TempDir dictionaries;
 
-    void installConverter() const
+    void installConverter(std::string_view script = kFakeConverter) const
     {
-        const std::filesystem::path converter = data.write("makedict", kFakeConverter);
+        const std::filesystem::path converter = data.write("makedict", script);
         std::filesystem::permissions(
             converter, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
     }
@@ -59,7 +77,7 @@ TEST(DslConversion, AFileNameReachesTheConverterAsOneArgumentAndRunsNothing)
     const std::string name = "Words $(touch x) \"q\".dsl";
     const QString path = environment.dictionary(name);
 
-    DocumentController::convertDSL(path);
+    waitFor(DocumentController::convertDSL(path));
 
     EXPECT_EQ(environment.arguments(), path + u'\n');
     EXPECT_FALSE(environment.exists("x"));
@@ -80,7 +98,7 @@ TEST(DslConversion, ADictzippedFileIsUnpackedConvertedAndTheCopyRemoved)
     ASSERT_EQ(dictzipFile(plain.toUtf8().constData()), 0);
     ASSERT_TRUE(QFile::remove(plain));
 
-    DocumentController::convertDSL(plain + QStringLiteral(".dz"));
+    waitFor(DocumentController::convertDSL(plain + QStringLiteral(".dz")));
 
     EXPECT_EQ(environment.arguments(), plain + u'\n');
     EXPECT_FALSE(environment.exists("Lessons.dsl"));
@@ -95,10 +113,27 @@ TEST(DslConversion, WithoutAConverterNothingHappens)
     ASSERT_EQ(dictzipFile(plain.toUtf8().constData()), 0);
     ASSERT_TRUE(QFile::remove(plain));
 
-    DocumentController::convertDSL(plain + QStringLiteral(".dz"));
+    waitFor(DocumentController::convertDSL(plain + QStringLiteral(".dz")));
 
     EXPECT_FALSE(environment.exists("Lessons.dsl"));
     EXPECT_FALSE(environment.exists("stardict-Lessons-2.4.2"));
+}
+
+// While the converter runs, the conversion holds no thread of the pool: conversions of large
+// dictionaries leave it to searches and index builds.
+TEST(DslConversion, TheConverterRunsWhileNoPoolThreadWaitsForIt)
+{
+    ConverterEnvironment environment;
+    environment.installConverter(kWaitingConverter);
+    const QString path = environment.dictionary("Lessons.dsl");
+
+    DslConversionStarter::current()->start(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !environment.arguments().isEmpty(); }, 10000));
+    QTest::qWait(100);
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    environment.data.write("go", "");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return environment.exists("stardict-Lessons-2.4.2/Lessons.dict.dz"); }, 10000));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "FakeMainWindowDocument.h"
@@ -17,14 +19,17 @@ namespace {
 TEST(MainWindowDocument, NoneUntilAProviderAnswersAndTheRegistrationIsUndone)
 {
     EXPECT_EQ(MainWindowDocument::current(), nullptr);
-    EXPECT_FALSE(lastResultDictFolderURL());
+    EXPECT_FALSE(lastResultDictFolderURL(nullptr));
     FakeMainWindowDocument document;
     {
         const MainWindowDocument::Registration registration([&document] { return &document; });
         EXPECT_EQ(MainWindowDocument::current(), &document);
+        // A view in no main window's window has none, whichever is in front.
+        const QWidget loose;
+        EXPECT_EQ(mainWindowFor(loose), nullptr);
         // Its last result names no loaded dictionary.
         document.lastResultiveDict = 40;
-        EXPECT_FALSE(lastResultDictFolderURL());
+        EXPECT_FALSE(lastResultDictFolderURL(&document));
     }
     EXPECT_EQ(MainWindowDocument::current(), nullptr);
 }
@@ -44,12 +49,12 @@ TEST(MainWindowDocument, TheLastResultsFolderIsItsDictionarysOrAStarDictsResFold
     const QString path = QString::fromStdString(folder.string());
 
     dict.SetKind(DictKind::StarDict);
-    EXPECT_EQ(lastResultDictFolderURL(), QUrl::fromLocalFile(path + QStringLiteral("/res/")));
+    EXPECT_EQ(lastResultDictFolderURL(&document), QUrl::fromLocalFile(path + QStringLiteral("/res/")));
     dict.SetKind(DictKind::Edict);
-    EXPECT_EQ(lastResultDictFolderURL(), QUrl::fromLocalFile(path + QStringLiteral("/")));
+    EXPECT_EQ(lastResultDictFolderURL(&document), QUrl::fromLocalFile(path + QStringLiteral("/")));
     std::filesystem::remove(folder / "res");
     dict.SetKind(DictKind::StarDict);
-    EXPECT_EQ(lastResultDictFolderURL(), QUrl::fromLocalFile(path + QStringLiteral("/")));
+    EXPECT_EQ(lastResultDictFolderURL(&document), QUrl::fromLocalFile(path + QStringLiteral("/")));
     owner.RemoveAt(document.lastResultiveDict);
 }
 

@@ -402,6 +402,26 @@ TEST(MyTextView, HandwritingPadDrawsWithACrossAboveItsButtonStrip)
     }
 }
 
+// With two main windows, a view's links and menu reach the window it belongs to, not the one
+// the program has in front.
+TEST(MyTextView, AViewTalksToItsOwnMainWindowNotTheOneInFront)
+{
+    const ScopedGlobal bLine(gShowBLine, 0);
+    ViewFixture fixture(u"text"_s);
+    FakeMainWindowDocument front;
+    const MainWindowDocument::Registration registration([&] { return &front; });
+    FakeDict dict({ .path = "/dicts/d", .name = "D", .kind = DictKind::Examples });
+    fixture.main.dict = &dict;
+
+    fixture.view.clickedOnLink(u"x-dict:/jmdict&食べる・たべる"_s, 0);
+    const std::unique_ptr<QMenu> menu = fixture.view.menuForEvent({ 1, 1 });
+    QAction* switchItem = actionTitled(*menu, u"Show B-Line"_s);
+    ASSERT_NE(switchItem, nullptr) << "the own window's selected dictionary";
+    switchItem->trigger();
+    EXPECT_EQ(fixture.main.calls, QStringList({ u"searchHeadword:食べる"_s, u"reloadText"_s }));
+    EXPECT_TRUE(front.calls.isEmpty());
+}
+
 TEST(MyTextView, TheSelectedDictionaryOffersItsDisplaySwitch)
 {
     const ScopedGlobal bLine(gShowBLine, 0);

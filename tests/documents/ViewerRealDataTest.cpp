@@ -55,11 +55,9 @@ TEST(ViewerRealData, EdictOpensInATextViewerAndSearchesItsLines)
     TempDir dir;
     const std::filesystem::path copy = dir.file("edict");
     std::filesystem::copy_file(edict, copy);
-    // Made first: the controller installs its own main-window provider.
     DocumentController& controller = DocumentController::shared();
     FakeMainWindowDocument main;
     main.setPage(1);
-    const MainWindowDocument::Registration registration([&] { return &main; });
 
     QByteArray word(32, '\0');
     int64_t wordLength = 0;
@@ -73,6 +71,7 @@ TEST(ViewerRealData, EdictOpensInATextViewerAndSearchesItsLines)
     auto* document = dynamic_cast<TextViewer*>(controller.documents().back());
     ASSERT_NE(document, nullptr);
     FileController& viewer = *document->fileViewer();
+    viewer.textView()->attachDocument(&main);
     EXPECT_EQ(viewer.fileBlock().source(), CFileBlock::Source::Scanned);
     EXPECT_EQ(viewer.lineCount(), expected.count);
     EXPECT_TRUE(viewer.showInfo().endsWith(u", line 1 of %1"_s.arg(expected.count)))

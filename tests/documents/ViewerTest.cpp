@@ -160,6 +160,7 @@ TEST(HTextView, WheelScrollsInLinesAndLeavesSidewaysGestures)
 struct ViewerFixture {
     ViewerFixture()
     {
+        viewer.textView()->attachDocument(&main);
         viewer.resize(600, 300);
         viewer.show();
     }
@@ -173,7 +174,6 @@ struct ViewerFixture {
     TextViewTestEnvironment environment;
     TempDir dir;
     FakeMainWindowDocument main;
-    MainWindowDocument::Registration registration { [this] { return &main; } };
     ViewerView viewer { nullptr };
 };
 

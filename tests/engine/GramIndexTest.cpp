@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
@@ -266,4 +268,20 @@ TEST(GramIndex, ACheckBegunEarlyAnswersAsTheCheckOfTheFirstCall)
         grams.checkSoon();
         EXPECT_TRUE(grams.intact());
     }
+}
+
+// The check of a large index is a call on the process's pool, not a thread of its own; an index
+// dropped during the pause takes it back or stops it.
+TEST(GramIndex, ABackgroundCheckRunsOnTheProcesssPool)
+{
+    const RandomRecords made(200000);
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int busy = pool.activeThreadCount();
+    {
+        GramIndex grams;
+        ASSERT_TRUE(grams.open(made.path, IndexedFileStamp::of(made.indexed)));
+        grams.checkSoon(std::chrono::seconds(30));
+        EXPECT_EQ(pool.activeThreadCount(), busy + 1);
+    }
+    EXPECT_TRUE(pool.waitForDone(5000)) << "the dropped check does not sit out its pause";
 }

@@ -1,5 +1,7 @@
 #include "browser/bookmarks/BookmarkIconDatabase.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
@@ -9,13 +11,12 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QSaveFile>
 #include <QStyle>
-#include <QThreadPool>
 
 #include "util/files/DataFolder.h"
 #include "util/files/ReplacementFile.h"
+#include "util/process/PoolJob.h"
 
 Q_LOGGING_CATEGORY(lcIcons, "yomira.browser.icons")
 
@@ -161,20 +162,19 @@ void BookmarkIconDatabase::mergeLoadedIcons(const IconTable& loaded)
 
 void BookmarkIconDatabase::loadFromFileInBackground(const QString& path)
 {
-    QPointer<BookmarkIconDatabase> self(this);
-    QThreadPool::globalInstance()->start([self, path] {
-        std::optional<IconTable> table = readIconFile(path);
-        // The table is only touched on the main thread.
-        QMetaObject::invokeMethod(qApp, [self, table = std::move(table)] {
-            if (!self)
-                return;
-            if (table)
-                self->mergeLoadedIcons(*table);
+    auto table = std::make_shared<std::optional<IconTable>>();
+    // The table is only touched on the database's thread; a database that goes first drops the
+    // read.
+    PoolJob::run(
+        this, [table, path] { *table = readIconFile(path); },
+        [this, table] {
+            if (*table)
+                mergeLoadedIcons(**table);
             else
-                qCWarning(lcIcons).noquote() << "Icons.sav could not be read; icons come back as pages load";
-            emit self->loadFinished(table.has_value());
-        }, Qt::QueuedConnection);
-    });
+                qCWarning(lcIcons).noquote()
+                    << "Icons.sav could not be read; icons come back as pages load";
+            emit loadFinished(table->has_value());
+        });
 }
 
 bool BookmarkIconDatabase::saveToFile(const QString& path, QString* error) const

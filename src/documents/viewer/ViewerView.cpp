@@ -359,7 +359,7 @@ ViewerText ViewerView::readHexLines(int64_t first, int64_t count)
 QString ViewerView::showInfo()
 {
     QString info;
-    const MainWindowDocument* main = MainWindowDocument::current();
+    const MainWindowDocument* main = mTextView->fDocument();
     const bool infoPage
         = main && (main->page() == kMainWordPage || main->page() == kMainViewerPage);
     if (isVisible() && infoPage && mTextMode != kHexMode) {

@@ -22,6 +22,7 @@
 #include "util/files/PosixIO.h"
 #include "util/files/ReplacementFile.h"
 #include "util/process/CancelToken.h"
+#include "util/process/PoolCall.h"
 
 Q_LOGGING_CATEGORY(lcGramIndex, "yomira.engine.gramindex")
 
@@ -317,10 +318,55 @@ bool GramIndex::build(
     return true;
 }
 
+// A check begun by checkSoon() as a call on the process's pool. Its pause holds the pool thread
+// (once per opened index) but wakes at once when the check is stopped; stopping also stops the
+// reading at its next piece, and returns once the call has ended or was taken back unrun.
+class GramIndex::BackgroundCheck {
+public:
+    BackgroundCheck(const GramIndex& index, std::chrono::milliseconds pause)
+        : mRun(
+              [this, &index, pause] {
+                  {
+                      std::unique_lock waiting(mLock);
+                      if (mWoken.wait_for(waiting, pause, [this] { return mStopped; }))
+                          return;
+                  }
+                  const std::lock_guard lock(index.mCheck);
+                  index.checkHeld(isJobCancelled);
+              },
+              mStop)
+    {
+    }
+    ~BackgroundCheck()
+    {
+        {
+            const std::lock_guard hold(mLock);
+            mStopped = true;
+        }
+        mWoken.notify_all();
+        mStop.cancel();
+        if (!mRun.takeBack())
+            mRun.waitUntilEnded();
+    }
+    BackgroundCheck(const BackgroundCheck&) = delete;
+    BackgroundCheck& operator=(const BackgroundCheck&) = delete;
+
+private:
+    std::mutex mLock;
+    std::condition_variable mWoken;
+    bool mStopped = false;
+    CancelToken mStop;
+    PoolCall mRun; // last: started once the rest is in place
+};
+
+GramIndex::GramIndex() = default;
+
+GramIndex::~GramIndex() = default;
+
 void GramIndex::close()
 {
     // A check still reading the bytes stops first.
-    mBackgroundCheck = {};
+    mBackgroundCheck.reset();
     mFile.unmap();
     mBuilt.reset();
     mBytes = {};
@@ -378,15 +424,8 @@ void GramIndex::checkSoon(std::chrono::milliseconds pause)
         intact();
         return;
     }
-    mBackgroundCheck = std::jthread([this, pause](const std::stop_token& stop) {
-        std::mutex waiting;
-        std::unique_lock paused(waiting);
-        std::condition_variable_any().wait_for(paused, stop, pause, [] { return false; });
-        if (stop.stop_requested())
-            return;
-        const std::lock_guard lock(mCheck);
-        checkHeld([&stop] { return stop.stop_requested(); });
-    });
+    mBackgroundCheck.reset();
+    mBackgroundCheck = std::make_unique<BackgroundCheck>(*this, pause);
 }
 
 template <typename Stop> bool GramIndex::checkHeld(Stop stop) const

@@ -26,7 +26,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "util/files/MappedFile.h"
@@ -79,6 +78,11 @@ class GramIndex {
 public:
     static constexpr uint32_t kVersion = 2;
 
+    GramIndex();
+    ~GramIndex();
+    GramIndex(const GramIndex&) = delete;
+    GramIndex& operator=(const GramIndex&) = delete;
+
     // Maps the file and checks its header against the stamp of the indexed file: false (nothing
     // kept) when it is missing, of another version or stamp, or its sizes do not add up. Its
     // checksum is checked once, by intact() or the first look-up, so that a start reads none
@@ -101,7 +105,7 @@ public:
     // A check the calling job's cancel stops answers false and is made again next time; so
     // does a wait for the check checkSoon() started.
     bool intact() const;
-    // Begins the check of intact(): a large index on a thread of its own after the pause, so
+    // Begins the check of intact(): a large index on the process's pool after the pause, so
     // that the first search that needs it does not pay for reading the whole file; a small
     // one here and now. The default pause lets the other dictionaries load first and a
     // short-lived program (a look-up from the command line) end before it, paying nothing.
@@ -130,8 +134,9 @@ private:
     mutable std::mutex mCheck;
     mutable bool mChecked = false;
     mutable bool mIntact = false;
-    // Last: stopped and joined before the bytes it reads go.
-    std::jthread mBackgroundCheck;
+    // Last: stopped and waited for before the bytes it reads go.
+    class BackgroundCheck;
+    std::unique_ptr<BackgroundCheck> mBackgroundCheck;
 };
 
 // The path of the gram index beside an index file.

@@ -1,7 +1,5 @@
 #include "handwriting/gui/HandWriter.h"
 
-#include "documents/Document.h"
-#include "documents/DocumentController.h"
 #include "documents/MainWindowDocument.h"
 #include "engine/prefs/KanjiIndexService.h"
 #include "handwriting/HandwritingLog.h"
@@ -17,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <QFrame>
@@ -177,9 +176,9 @@ void HandWriter::updateStrokeInfo()
         return;
     mStrokeCount = count;
     mStrokeCountLabel->setText(count ? QString::number(count) : QString());
-    Document* document = DocumentController::shared().documentForWindow(window());
-    if (auto* mainWindow = dynamic_cast<MainWindowDocument*>(document))
-        mainWindow->updateHandwriter();
+    // Only the window the pad sits in shows its stroke count.
+    if (MainWindowDocument* main = mainWindowFor(*this))
+        main->updateHandwriter();
 }
 
 QRectF HandWriter::drawingRect() const
@@ -257,8 +256,20 @@ void HandWriter::search()
 
 void HandWriter::handKanjiToMainWindow(std::span<const int32_t> kanjiNumbers) const
 {
-    if (MainWindowDocument* mainWindow = MainWindowDocument::current())
-        mainWindow->initKanjiListNoSorting(kanjiNumbers);
+    if (MainWindowDocument* main = mainWindow())
+        main->initKanjiListNoSorting(kanjiNumbers);
+}
+
+void HandWriter::setMainWindowSource(std::function<MainWindowDocument*()> source)
+{
+    mMainWindowSource = std::move(source);
+}
+
+MainWindowDocument* HandWriter::mainWindow() const
+{
+    if (MainWindowDocument* holding = mainWindowFor(*this))
+        return holding;
+    return mMainWindowSource ? mMainWindowSource() : nullptr;
 }
 
 int HandWriter::recognize(std::span<int32_t> list)

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -32,6 +33,7 @@
 #include "util/process/Service.h"
 
 class GMatrix;
+class MainWindowDocument;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -68,6 +70,9 @@ public:
     bool isStandAlone() const { return mStandAlone; }
     // The field showing the candidates, in kanji of kCandidatePixelSize; not owned.
     void setResultTextField(QLineEdit* field);
+    // The main window a pad that sits in none (a stand-alone one) hands its candidates to,
+    // asked at each recognition; a pad in a main window talks to that one.
+    void setMainWindowSource(std::function<MainWindowDocument*()> source);
 
     // --- Actions ---
     // Recognises the drawing, shows the candidates and hands them to the main window; cancels
@@ -139,6 +144,7 @@ private:
     void penUp(HwPoint point, bool scheduleRecognition);
     void updateTimerExpired();
     void handKanjiToMainWindow(std::span<const int32_t> kanjiNumbers) const;
+    MainWindowDocument* mainWindow() const;
 
     void drawGuides(QPainter& painter) const;
     void drawInk(QPainter& painter) const;
@@ -157,4 +163,5 @@ private:
     QString mCurrentKanji;
     QLabel* mStrokeCountLabel = nullptr;
     std::array<QToolButton*, 3> mButtons {};
+    std::function<MainWindowDocument*()> mMainWindowSource;
 };

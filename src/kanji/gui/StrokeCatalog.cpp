@@ -63,12 +63,12 @@ QString strokeCatalog(const std::vector<char16_t>& kanji, const StrokeSource& st
     return catalog;
 }
 
-std::vector<char16_t> dictionaryKanji()
+std::vector<char16_t> dictionaryKanji(const TKanjiDict* kanjiDict)
 {
     std::vector<char16_t> kanji;
-    if (gKanjiDict == nullptr)
+    if (kanjiDict == nullptr)
         return kanji;
-    for (int32_t n = 0; n < std::min<int32_t>(gKanjiDict->kanjiCount(), kMaxKanji); ++n)
+    for (int32_t n = 0; n < std::min<int32_t>(kanjiDict->kanjiCount(), kMaxKanji); ++n)
         kanji.push_back(kUnicode[static_cast<size_t>(n)]);
     return kanji;
 }

@@ -5,7 +5,7 @@
 // uses, so that each new stroke colour is met in a kanji of one stroke more), with their
 // strokes from the bundled KanjiVG data lines.
 //
-//   strokeCatalog(dictionaryKanji(), bundledKanjiStrokes)  ->  "一乙丁七九了二人入八..."
+//   strokeCatalog(dictionaryKanji(kanjiDict), bundledKanjiStrokes)  ->  "一乙丁七九了二人入八..."
 
 #include "kanji/gui/StrokePages.h"
 
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <QString>
+
+class TKanjiDict;
 
 // The strokes of one kanji; empty when there are none.
 using StrokeSource = std::function<std::vector<StrokePolyline>(char16_t kanji)>;
@@ -28,5 +30,5 @@ std::vector<StrokePolyline> bundledKanjiStrokes(char16_t kanji);
 // The kanji that have strokes, by their number of strokes; ties keep the given order.
 QString strokeCatalog(const std::vector<char16_t>& kanji, const StrokeSource& strokes);
 
-// The loaded kanji dictionary's kanji by kanji number; empty when none is loaded.
-std::vector<char16_t> dictionaryKanji();
+// The kanji dictionary's kanji by kanji number; empty for none.
+std::vector<char16_t> dictionaryKanji(const TKanjiDict* kanjiDict);

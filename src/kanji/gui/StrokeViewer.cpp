@@ -368,14 +368,14 @@ void StrokeViewer::refreshPreview()
     mOutlineView->update();
 }
 
-StrokeViewer* showStrokeColorWindow()
+StrokeViewer* showStrokeColorWindow(const TKanjiDict* kanjiDict)
 {
     static QPointer<StrokeViewer> window;
     if (!window) {
         window = new StrokeViewer;
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setPages(QString::fromStdString(dataFolderPath("strokePages")),
-            strokeCatalog(dictionaryKanji(), bundledKanjiStrokes), bundledKanjiStrokes);
+            strokeCatalog(dictionaryKanji(kanjiDict), bundledKanjiStrokes), bundledKanjiStrokes);
     }
     window->show();
     window->raise();

@@ -7,7 +7,7 @@
 // learnt palette, the traced outlines and a kanji button that animates them.
 //
 //   auto* viewer = new StrokeViewer;
-//   viewer->setPages(folder, strokeCatalog(dictionaryKanji(), bundledKanjiStrokes),
+//   viewer->setPages(folder, strokeCatalog(dictionaryKanji(kanjiDict), bundledKanjiStrokes),
 //       bundledKanjiStrokes);
 //   viewer->processAll();    // one kanji every 10 ms, saved after the last
 
@@ -109,6 +109,6 @@ private:
     QLabel* mStatus;
 };
 
-// The stroke-colour window over the bundled KanjiVG data and the loaded kanji dictionary, its
+// The stroke-colour window over the bundled KanjiVG data and the kanji dictionary's kanji, its
 // pages kept in the data folder's "strokePages"; one window, raised when it is open.
-StrokeViewer* showStrokeColorWindow();
+StrokeViewer* showStrokeColorWindow(const TKanjiDict* kanjiDict);

@@ -45,6 +45,7 @@ protected:
         return shot;
     }
 
+    FrontMainWindow front;
     RecordingMainWindow mainWindow;
     QLineEdit results;
 };
@@ -59,6 +60,7 @@ TEST_F(HandWriterRealData, DrawnKanjiAreRecognisedTwoSecondsAfterTheLastStroke)
         HandWriter pad;
         pad.resize(kDataPadWidth, kDataPadHeight);
         pad.setResultTextField(&results);
+        pad.setMainWindowSource(mainWindow.source());
         const auto [number, gestures] = gesturesOf(kanji);
         drawGestures(pad, gestures);
         ASSERT_EQ(pad.strokeNum(), static_cast<int>(gestures.size()));
@@ -164,6 +166,7 @@ TEST_F(HandWriterRealData, AStandAlonePadLeavesTheStoredDrawingAndTheFindButtonW
     pad.resize(kDataPadWidth, kDataPadHeight);
     pad.setStandAlone(true);
     pad.setResultTextField(&results);
+    pad.setMainWindowSource(mainWindow.source());
     pad.clear();
     const auto [number, gestures] = gesturesOf(QStringLiteral("川"));
     drawGestures(pad, { gestures[0], gestures[1] });
@@ -171,6 +174,7 @@ TEST_F(HandWriterRealData, AStandAlonePadLeavesTheStoredDrawingAndTheFindButtonW
     pad.findChild<QToolButton*>(QStringLiteral("padButton1"))->click();
     EXPECT_FALSE(results.text().isEmpty());
     EXPECT_EQ(mainWindow.lists.size(), 1u);
+    EXPECT_TRUE(front.lists.empty()) << "the pad's own main window, not the one in front";
 
     drawGesture(pad, gestures[2]);
     pad.search();
@@ -207,6 +211,7 @@ TEST_F(HandWriterRealData, CandidatesWithoutAKanjiNumberAreShownButNotListed)
     HandWriter pad;
     pad.resize(kDataPadWidth, kDataPadHeight);
     pad.setResultTextField(&results);
+    pad.setMainWindowSource(mainWindow.source());
     drawGestures(pad, gestures);
     pad.search();
     EXPECT_TRUE(results.text().startsWith(QStringLiteral("川")));

@@ -11,6 +11,7 @@
 #include "documents/DocumentController.h"
 #include "util/process/Defaults.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -67,22 +68,31 @@ inline std::vector<HwPoint> strokePoints(const StrokeContext& drawing, int s)
     return points;
 }
 
-// The main window while this lives: records each kanji list handed to it.
+// A main window that records each kanji list handed to it.
 class RecordingMainWindow : public FakeMainWindowDocument {
 public:
-    RecordingMainWindow()
+    void initKanjiListNoSorting(std::span<const int32_t> kanji) override
+    {
+        lists.emplace_back(kanji.begin(), kanji.end());
+    }
+    // What a stand-alone pad is handed as its main window.
+    std::function<MainWindowDocument*()> source()
+    {
+        return [this] { return this; };
+    }
+
+    std::vector<std::vector<int32_t>> lists;
+};
+
+// The program's main window while this lives: a pad that was handed another one ignores it.
+class FrontMainWindow : public RecordingMainWindow {
+public:
+    FrontMainWindow()
     {
         // The controller installs its own provider when it is made: make it first.
         DocumentController::shared();
         mRegistration.emplace([this] { return this; });
     }
-
-    void initKanjiListNoSorting(std::span<const int32_t> kanji) override
-    {
-        lists.emplace_back(kanji.begin(), kanji.end());
-    }
-
-    std::vector<std::vector<int32_t>> lists;
 
 private:
     std::optional<MainWindowDocument::Registration> mRegistration;

@@ -29,7 +29,7 @@ int strokeEnds(const QByteArray& outlines)
 TEST_F(StrokeViewerRealData, TheFirstKanjiOfThePassTraceAsManyStrokesAsKanjiVgDraws)
 {
     const TemporaryDataFolder data;
-    const QString catalog = strokeCatalog(dictionaryKanji(), bundledKanjiStrokes);
+    const QString catalog = strokeCatalog(dictionaryKanji(mDict.get()), bundledKanjiStrokes);
     ASSERT_GT(catalog.size(), 6000);
     EXPECT_EQ(bundledKanjiStrokes(catalog.front().unicode()).size(), 1u);
     const auto built = readStrokesFile(resourcesPath().toStdString() + "strokes.plist");

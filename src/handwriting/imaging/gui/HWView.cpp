@@ -1,5 +1,6 @@
 #include "handwriting/imaging/gui/HWView.h"
 
+#include "documents/DocumentController.h"
 #include "engine/prefs/KanjiIndexService.h"
 #include "handwriting/gui/HandWriter.h"
 #include "handwriting/imaging/DeveloperSettings.h"
@@ -183,6 +184,7 @@ HWView* HWView::createInstance()
     auto* pad = new HandWriter(central);
     pad->setGeometry(590, 10, 280, 280);
     pad->setStandAlone(true);
+    pad->setMainWindowSource([] { return DocumentController::shared().yomira(); });
     pad->setResultTextField(info);
     view->setPad(pad);
     auto* histogram = new HistView(central);
