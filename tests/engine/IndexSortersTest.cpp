@@ -107,3 +107,34 @@ TEST(IndexSorters, ShardsGiveTheOrderOfOneSorter)
         EXPECT_EQ(filed(shards), expected);
     }
 }
+
+// Consecutive ranges of buckets, empty ones and ranges cut inside a run of keys included, give
+// the whole order between them: each range can be visited on a thread of its own.
+TEST(IndexSorters, RangesOfBucketsTogetherGiveTheWholeOrder)
+{
+    SorterShards shards(3);
+    for (int32_t line = 0; line < 2000; ++line) {
+        const int64_t bucket = (line * 7919) % 700 + (line % 3) * 40000;
+        add(shards.Shard(shards.ShardOf(bucket)), "w" + std::to_string(line % 300), bucket, line);
+    }
+    add(shards.Shard(shards.ShardOf(kBucketCount - 1)), "last", kBucketCount - 1, 1);
+    const std::vector<Filed> whole = filed(shards);
+    const std::vector<std::vector<int64_t>> cutsTable {
+        { 0, kBucketCount },
+        { 0, 0, 1, 350, 351, 40000, 40001, 40350, 65000, kBucketCount - 1, kBucketCount },
+        { 0, 1024, 2048, 40960, kBucketCount },
+    };
+    for (const std::vector<int64_t>& cuts : cutsTable) {
+        std::vector<Filed> joined;
+        for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+            shards.ForEachInBuckets(cuts[c], cuts[c + 1],
+                [&](int64_t bucket, std::string_view key, const int32_t* addresses, int32_t count) {
+                    EXPECT_GE(bucket, cuts[c]);
+                    EXPECT_LT(bucket, cuts[c + 1]);
+                    joined.push_back(
+                        { bucket, std::string(key), { addresses, addresses + count } });
+                });
+        }
+        EXPECT_EQ(joined, whole);
+    }
+}

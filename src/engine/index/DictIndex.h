@@ -190,6 +190,9 @@ public:
     void FileWords(const LineBatch& batch, int shard, int32_t* counts);
     // Writes the sorted buckets behind the header: false (and no index file) on failure.
     bool WriteTable();
+    // The index records of a range of buckets, made apart from the writing.
+    struct RecordBlock;
+    void MakeRecords(RecordBlock& block) const;
     bool CreateSorters();
     void DeleteSorters();
     // "<verb> <short name>..." as a length-prefixed string, valid until the next call.

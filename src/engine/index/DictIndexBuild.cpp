@@ -7,6 +7,7 @@
 #include "japanese/EncodingTable.h"
 #include "util/files/ReplacementFile.h"
 #include "util/process/ParallelWork.h"
+#include "util/process/PoolCall.h"
 #include "util/process/Progress.h"
 #include "util/process/UserInput.h"
 #include "util/text/CharClasses.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include <unistd.h>
 
@@ -31,6 +33,8 @@ constexpr char kTitleLineMark[] = "\x81\x40\x81\x48\x81\x48\x81\x48";
 constexpr int64_t kProgressStep = 3000;
 // Bytes of lines cut into words on one worker at a time.
 constexpr size_t kBatchTextSize = 256 * 1024;
+// Buckets whose index records are made on one worker at a time.
+constexpr int64_t kBlockBuckets = 1024;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -240,8 +244,7 @@ int64_t CDictIndex::ExtractWords(CProgressT* progress)
                     reported = rounded;
                 }
             }
-            batch.lines.push_back(
-                { batch.texts.size(), length, static_cast<int32_t>(address) });
+            batch.lines.push_back({ batch.texts.size(), length, static_cast<int32_t>(address) });
             batch.texts.append(text, static_cast<size_t>(length));
             batch.texts.append(2, '\0');
         }
@@ -249,18 +252,28 @@ int64_t CDictIndex::ExtractWords(CProgressT* progress)
     };
     // Each sorter's words on a thread of its own, the batches one after another: a key's
     // addresses stay in file order. What the words add to the header is counted by sorter.
+    // A batch is filed while this thread reads on, the next one only once it is done.
     std::vector<std::array<int32_t, DictHeader::kFieldCount>> counted(
         static_cast<size_t>(mSorters->Count()));
-    const auto file = [&](const LineBatch& batch) {
-        runEach(mSorters->Count(), [&](int shard) {
-            FileWords(batch, shard, counted[static_cast<size_t>(shard)].data());
+    LineBatch filing;
+    std::optional<PoolCall> filed;
+    const auto file = [&](LineBatch& batch) {
+        if (filed)
+            filed->wait();
+        for (const std::vector<CodedWord>& coded : batch.words)
+            words += static_cast<int64_t>(coded.size());
+        filing = std::move(batch);
+        filed.emplace([&] {
+            runEach(mSorters->Count(), [&](int shard) {
+                FileWords(filing, shard, counted[static_cast<size_t>(shard)].data());
+            });
         });
-        for (const std::vector<CodedWord>& filed : batch.words)
-            words += static_cast<int64_t>(filed.size());
         return true;
     };
     runInOrder<LineBatch>(
         workersFor(size), read, [&](LineBatch& batch) { CodeWords(batch); }, file);
+    if (filed)
+        filed->wait();
     CZFile::Close();
     if (cancelled)
         words = -1;
@@ -311,9 +324,9 @@ void CDictIndex::CodeWord(IndexItem& word, int32_t address, LineBatch& batch) co
     std::memcpy(normalised + 1, start, 2);
     const int64_t bucket = std::clamp<int64_t>(mCoder.BucketOf(normalised), 0, kBucketCount - 1);
     const int16_t characters = mCoder.NormalizeKey(word.GetKey(), word.GetKey(), fold);
-    batch.words[static_cast<size_t>(mSorters->ShardOf(bucket))].push_back({ batch.keys.size(),
-        address, static_cast<uint16_t>(bucket), static_cast<uint8_t>(script),
-        static_cast<uint8_t>(uncodedLength), characters });
+    batch.words[static_cast<size_t>(mSorters->ShardOf(bucket))].push_back(
+        { batch.keys.size(), address, static_cast<uint16_t>(bucket), static_cast<uint8_t>(script),
+            static_cast<uint8_t>(uncodedLength), characters });
     const unsigned char* key = word.GetKey();
     batch.keys.insert(batch.keys.end(), key, key + 1 + key[0]);
 }
@@ -332,6 +345,50 @@ void CDictIndex::FileWords(const LineBatch& batch, int shard, int32_t* counts)
             counts[DictHeader::kDistinctKeyBytes] += word.uncodedLength;
         }
     }
+}
+
+// The index records of the buckets firstBucket .. endBucket - 1, as the file holds them.
+struct CDictIndex::RecordBlock {
+    int64_t firstBucket = 0;
+    int64_t endBucket = 0;
+    std::vector<unsigned char> bytes;
+    // Where the first two records of the kana and of the kanji buckets begin in bytes, -1 for none.
+    std::array<int64_t, 2> kanaStarts { -1, -1 };
+    std::array<int64_t, 2> kanjiStarts { -1, -1 };
+    int32_t mostAddresses = 0;
+};
+
+void CDictIndex::MakeRecords(RecordBlock& block) const
+{
+    const auto noteStart = [&](std::array<int64_t, 2>& starts) {
+        for (int64_t& start : starts) {
+            if (start < 0) {
+                start = static_cast<int64_t>(block.bytes.size());
+                return;
+            }
+        }
+    };
+    mSorters->ForEachInBuckets(block.firstBucket, block.endBucket,
+        [&](int64_t bucket, std::string_view key, const int32_t* addresses, int32_t count) {
+            if (bucket >= kKanjiSectionBucket)
+                noteStart(block.kanjiStarts);
+            if (bucket >= kKanaSectionBucket)
+                noteStart(block.kanaStarts);
+            const size_t at = block.bytes.size();
+            block.bytes.resize(
+                at + IndexItem::kFixedSize + key.size() + 4 * static_cast<size_t>(count));
+            unsigned char* record = block.bytes.data() + at;
+            record[0] = static_cast<unsigned char>(count >> 8);
+            record[1] = static_cast<unsigned char>(count & 0xFF);
+            record[2] = static_cast<unsigned char>(key.size());
+            // A key of symbols alone codes to no bytes, and its view may then hold no pointer.
+            if (!key.empty())
+                std::memcpy(record + IndexItem::kFixedSize, key.data(), key.size());
+            unsigned char* out = record + IndexItem::kFixedSize + key.size();
+            for (int32_t i = 0; i < count; ++i, out += 4)
+                writeBigEndian32(static_cast<uint32_t>(addresses[i]), out);
+            block.mostAddresses = std::max(block.mostAddresses, count);
+        });
 }
 
 bool CDictIndex::WriteTable()
@@ -362,32 +419,38 @@ bool CDictIndex::WriteTable()
     fields[DictHeader::kMaxAddressCount] = fields[DictHeader::kMaxAddressCountCopy] = 0;
     fields[DictHeader::kSection1Start] = fields[DictHeader::kSection2Start]
         = fields[DictHeader::kSection3Start] = static_cast<int32_t>(position);
-    std::vector<unsigned char> record;
     mSorters->Finish();
-    mSorters->ForEachInOrder([&](int64_t bucket, std::string_view key, const int32_t* addresses,
-                                int32_t count) {
-        if (!ok)
-            return;
-        if (fields[DictHeader::kSection2Start] == DictHeader::kSize && bucket >= kKanaSectionBucket)
-            fields[DictHeader::kSection2Start] = static_cast<int32_t>(position);
-        if (fields[DictHeader::kSection3Start] == DictHeader::kSize
-            && bucket >= kKanjiSectionBucket)
-            fields[DictHeader::kSection3Start] = static_cast<int32_t>(position);
-        record.resize(IndexItem::kFixedSize + key.size() + 4 * static_cast<size_t>(count));
-        record[0] = static_cast<unsigned char>(count >> 8);
-        record[1] = static_cast<unsigned char>(count & 0xFF);
-        record[2] = static_cast<unsigned char>(key.size());
-        // A key of symbols alone codes to no bytes, and its view may then hold no pointer.
-        if (!key.empty())
-            std::memcpy(record.data() + IndexItem::kFixedSize, key.data(), key.size());
-        unsigned char* out = record.data() + IndexItem::kFixedSize + key.size();
-        for (int32_t i = 0; i < count; ++i, out += 4)
-            writeBigEndian32(static_cast<uint32_t>(addresses[i]), out);
-        ok = std::fwrite(record.data(), 1, record.size(), file.get()) == record.size();
-        position += static_cast<int64_t>(record.size());
+    // A section starts at the first record of its buckets, unless that record opens the file:
+    // then at the record after it (the files written so far have it so).
+    const auto markSection = [&](int field, const std::array<int64_t, 2>& starts) {
+        for (const int64_t start : starts) {
+            if (start >= 0 && fields[field] == DictHeader::kSize)
+                fields[field] = static_cast<int32_t>(position + start);
+        }
+    };
+    int64_t nextBucket = 0;
+    const auto nextBlock = [&](RecordBlock& block) {
+        if (nextBucket >= kBucketCount)
+            return false;
+        block.firstBucket = nextBucket;
+        nextBucket = block.endBucket = std::min(nextBucket + kBlockBuckets, kBucketCount);
+        return true;
+    };
+    const auto writeBlock = [&](const RecordBlock& block) {
+        markSection(DictHeader::kSection2Start, block.kanaStarts);
+        markSection(DictHeader::kSection3Start, block.kanjiStarts);
+        ok = ok
+            && std::fwrite(block.bytes.data(), 1, block.bytes.size(), file.get())
+                == block.bytes.size();
+        position += static_cast<int64_t>(block.bytes.size());
         fields[DictHeader::kMaxAddressCount] = fields[DictHeader::kMaxAddressCountCopy]
-            = std::max(fields[DictHeader::kMaxAddressCount], count);
-    });
+            = std::max(fields[DictHeader::kMaxAddressCount], block.mostAddresses);
+        return ok;
+    };
+    // The records of a range of buckets are made on a worker while those before are written.
+    runInOrder<RecordBlock>(
+        workersFor(GetDataSize()), nextBlock, [&](RecordBlock& block) { MakeRecords(block); },
+        writeBlock);
     // The header's 32-bit fields cannot describe a larger file.
     ok = ok && position <= INT32_MAX;
     fields[DictHeader::kSectionsEnd] = fields[DictHeader::kFileLength]

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/index/DictCoder.h"
 #include "japanese/LineSorter.h"
 #include "util/containers/KeyedStrings.h"
 #include "util/containers/LComparator.h"
@@ -122,15 +123,36 @@ public:
     // Finishes every sorter, each on a thread of its own.
     void Finish();
     // As CSorter::ForEachInOrder, over the keys of every sorter.
-    template <typename Visit> void ForEachInOrder(Visit&& visit) const;
+    template <typename Visit> void ForEachInOrder(Visit&& visit) const
+    {
+        ForEachInBuckets(0, kBucketCount, visit);
+    }
+    // As ForEachInOrder, over the keys of the buckets first .. end - 1 alone: threads can visit
+    // ranges of buckets at once.
+    template <typename Visit>
+    void ForEachInBuckets(int64_t first, int64_t end, Visit&& visit) const;
 
 private:
     std::vector<std::unique_ptr<CSorter>> mShards;
 };
 
-template <typename Visit> void SorterShards::ForEachInOrder(Visit&& visit) const
+template <typename Visit>
+void SorterShards::ForEachInBuckets(int64_t first, int64_t end, Visit&& visit) const
 {
+    // Each sorter's first key of the range: its keys come by bucket.
     std::vector<int64_t> next(mShards.size(), 0);
+    for (size_t s = 0; s < mShards.size(); ++s) {
+        const CSorter& shard = *mShards[s];
+        int64_t low = 0;
+        for (int64_t high = shard.GetCount(); low < high;) {
+            const int64_t middle = low + (high - low) / 2;
+            if (shard.KeyInOrder(middle).bucket < first)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        next[s] = low;
+    }
     for (;;) {
         // The sorter whose next key has the lowest bucket gives that whole bucket.
         int64_t bucket = -1;
@@ -144,7 +166,7 @@ template <typename Visit> void SorterShards::ForEachInOrder(Visit&& visit) const
                 from = s;
             }
         }
-        if (bucket < 0)
+        if (bucket < 0 || bucket >= end)
             return;
         const CSorter& shard = *mShards[from];
         for (; next[from] < shard.GetCount(); ++next[from]) {
