@@ -3647,8 +3647,13 @@ Check your internet connection and/or try again later.</source>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocumentKanjiLists.cpp" line="115"/>
-        <source>%ld kanji sorted by</source>
-        <translation>%ld 字、並べ方</translation>
+        <source>%1 kanji sorted by %2</source>
+        <translation>%1 字、%2順</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiPageLists.cpp" line="115"/>
+        <source>%1 kanji in list order</source>
+        <translation>%1 字、リストの順</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="32"/>

@@ -3657,8 +3657,13 @@ Check your internet connection and/or try again later.</source>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocumentKanjiLists.cpp" line="115"/>
-        <source>%ld kanji sorted by</source>
-        <translation>%ld кандзи, порядок</translation>
+        <source>%1 kanji sorted by %2</source>
+        <translation>%1 кандзи, порядок: %2</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiPageLists.cpp" line="115"/>
+        <source>%1 kanji in list order</source>
+        <translation>%1 кандзи в порядке списка</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocumentKanjiPage.cpp" line="32"/>

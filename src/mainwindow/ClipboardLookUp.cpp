@@ -10,6 +10,7 @@
 #include "browser/SearchField.h"
 #include "japanese/ReadingCompare.h"
 #include "mainwindow/WordSearch.h"
+#include "mainwindow/WordSearchPage.h"
 #include "mainwindow/YomiraDocument.h"
 #include "util/process/Defaults.h"
 #include "util/process/LogFile.h"
@@ -20,11 +21,13 @@ constexpr qsizetype kLongestText = 63;
 const QString kMonitorItemTitle = QStringLiteral("search:monitorClipboard");
 constexpr qreal kSearchFieldPointSize = 12;
 
-// Typing in the field of the active program: a copy the user makes meanwhile is not meant
-// as a look-up, unless part of the field is selected (about to be replaced).
-bool userIsTyping(const SearchField& field)
+// Typing in the word field of the active program: a copy the user makes meanwhile is not
+// meant as a look-up, unless part of the field is selected (about to be replaced). A field
+// that merely keeps the focus after a search or a pause takes the copy.
+bool userIsTyping(const WordSearchPage& page, const SearchField& field)
 {
-    return field.hasFocus() && QGuiApplication::applicationState() == Qt::ApplicationActive
+    return page.isTypingInSearchField()
+        && QGuiApplication::applicationState() == Qt::ApplicationActive
         && !field.hasSelectedText();
 }
 
@@ -80,7 +83,7 @@ void takeCopiedText(YomiraDocument& window, const QString& text)
         || mode == ClipboardMonitoring::Off)
         return;
     const QString word = trimDelimiters(text);
-    if (word.isEmpty() || !window.wordFieldMonitored() || userIsTyping(*field))
+    if (word.isEmpty() || !window.wordFieldMonitored() || userIsTyping(window.wordSearchPage(), *field))
         return;
     if (field->hasSelectedText() && (field->selectedText() == text || field->selectedText() == word))
         return;

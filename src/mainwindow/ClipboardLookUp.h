@@ -5,9 +5,9 @@
 // word-search and kanji search fields, selected; 2 it is also looked up; 3 the window also
 // comes to the front once that search found something. Texts of 64 characters or more and
 // texts that are only delimiters are ignored, as is a copy made while the user types in the
-// word-search field with nothing selected there, or of the very text selected in it, or any
-// copy while the word-search field is not monitored (YomiraDocument::wordFieldMonitored). The
-// log gets the copied text's length only: a copied password stays out of it. Main thread only.
+// word-search field (WordSearchPage::isTypingInSearchField) with nothing selected there, or
+// of the very text selected in it, or any copy while the word-search field is not monitored
+// (YomiraDocument::wordFieldMonitored). The log gets the copied text's length only: a copied password stays out of it. Main thread only.
 //
 //   void YomiraDocument::clipboardDidChanged(const QString& word)
 //   {

@@ -89,9 +89,11 @@ public:
     // Builds and shows the list of the pop-up's item; an empty list changes nothing but the
     // status line, and without the reading table no list is made.
     void showKanjiList(int item);
-    // "n kanji sorted by" under the matrix; the pop-up names no list unless one was just
-    // chosen from it.
+    // "n kanji sorted by <order>" (or "in list order") under the matrix; the pop-up names no
+    // list unless one was just chosen from it.
     void showKanjiListInfo();
+    // The line under the matrix alone: its count and the order it is in.
+    void showKanjiListCount();
     // The matrix shows the kanji, sorted by the order pop-up or as given; a single one is shown.
     void initKanjiList(std::span<const int32_t> kanji);
     void initKanjiListNoSorting(std::span<const int32_t> kanji);

@@ -244,6 +244,10 @@ QWidget* KanjiPage::makeKanjiInfoPane(QWidget& parent)
     fKvgView = new KvgView(pane);
     fKvgView->setObjectName(QStringLiteral("fKvgView"));
     fKvgView->setMinimumSize(160, 160);
+    // Its colour, numbers, animate, << and >> buttons and their stored states.
+    fKvgView->awakeFromNib();
+    // No kanji until the page shows one.
+    fKvgView->setKanjiNum(-1);
     pane->addWidget(fKvgView);
     fRadicalInfo = makeTextView(*pane, -2, true);
     fRadicalInfo->setObjectName(QStringLiteral("fRadicalInfo"));

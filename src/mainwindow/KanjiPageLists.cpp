@@ -5,6 +5,8 @@
 #include "mainwindow/KanjiPage.h"
 #include "mainwindow/YomiraDocument.h"
 
+#include <optional>
+
 #include <QFile>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -103,25 +105,36 @@ void KanjiPage::showKanjiList(int item)
                       .arg(fKanjiListPopup->itemText(item)));
         return;
     }
-    initKanjiListNoSorting(choice.kanji);
+    // A named list follows the order chosen beside it, as every other list does.
+    initKanjiList(choice.kanji);
     mWindow.setPage(YomiraDocument::kKanjiPage);
 }
 
 void KanjiPage::showKanjiListInfo()
 {
-    const int32_t count = fKanjiList ? fKanjiList->count() : 0;
-    const QString info = count == 0
-        ? QString()
-        : QString::asprintf(
-              yomiraText(QT_TRANSLATE_NOOP("Yomira", "%ld kanji sorted by")).toUtf8().constData(),
-              static_cast<long>(count));
     if (mKanjiListPopupTag == 0 && fKanjiListPopup)
         fKanjiListPopup->setCurrentIndex(0);
     if (fKanjiListPopup)
         mKanjiListShown = fKanjiListPopup->currentIndex();
     mKanjiListPopupTag = 0;
-    if (fKanjiListInfo)
-        fKanjiListInfo->setText(info);
+    showKanjiListCount();
+}
+
+void KanjiPage::showKanjiListCount()
+{
+    if (!fKanjiListInfo)
+        return;
+    const int32_t count = fKanjiList ? fKanjiList->count() : 0;
+    const std::optional<int> order = fKanjiList ? fKanjiList->sortOrder() : std::nullopt;
+    if (count == 0)
+        fKanjiListInfo->clear();
+    else if (order && fKanjiListOrder && *order < fKanjiListOrder->count())
+        fKanjiListInfo->setText(yomiraText(QT_TRANSLATE_NOOP("Yomira", "%1 kanji sorted by %2"))
+                                    .arg(count)
+                                    .arg(fKanjiListOrder->itemText(*order)));
+    else
+        fKanjiListInfo->setText(
+            yomiraText(QT_TRANSLATE_NOOP("Yomira", "%1 kanji in list order")).arg(count));
 }
 
 void KanjiPage::initKanjiList(std::span<const int32_t> kanji)

@@ -420,6 +420,7 @@ void KanjiPage::doSortList()
     const int order = fKanjiListOrder->currentIndex();
     defaultsSetIntegerForKey(order, QStringLiteral("kanji:kanjiListOrder"));
     fKanjiList->sortKanjiList(order);
+    showKanjiListCount();
 }
 
 void KanjiPage::refreshKanjiList()

@@ -311,9 +311,7 @@ uint64_t WordSearch::startHeadwordSearch(
 {
     if (text.isEmpty())
         return 0;
-    // Editing in a field of the window ends first.
-    if (QWidget* window = mOutline.window())
-        window->setFocus();
+    // The focus stays where it is: the user may go on typing in the field whatever is found.
     // The mark counts as a delimiter, so it is recognised before the text is trimmed away.
     const QChar mark = ArticleFormat::commonWordMark();
     if (text.size() == 1 && !mark.isNull() && text.front() == mark) {
@@ -396,8 +394,9 @@ void WordSearch::resultsProgressed(uint64_t request, const SearchService::Result
     if (!mPending || mPending->request != request || mPending->onlyDict
         || results->rowCount() == 0)
         return;
-    // The dictionary shown last gets its article as soon as its rows are in.
-    showRows(results, mCenter.resultiveIndexOfDictIndex(*results, mIndexOfLastResultiveDict));
+    // The rows come in list order: the first row is the first dictionary with results, and
+    // its article shows as soon as its rows are in.
+    showRows(results, 0);
 }
 
 void WordSearch::resultsFinished(uint64_t request, const SearchService::Results& results)
@@ -427,8 +426,8 @@ void WordSearch::resultsFinished(uint64_t request, const SearchService::Results&
         emit pageRequested(kWordPage);
         const QString info = searchInfoText(entries, elapsed);
         emit infoChanged(info);
-        showRows(results,
-            std::max(0, mCenter.resultiveIndexOfDictIndex(*results, mIndexOfLastResultiveDict)));
+        // A new query opens on its own first dictionary, not the one the last query showed.
+        showRows(results, 0);
         qCInfo(lcWordSearch) << "search is done:" << info;
     } else {
         mFoundString = mPending->trimmed;

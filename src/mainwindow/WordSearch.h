@@ -87,9 +87,10 @@ public:
     // searchHeadword for the article view while the result pane is wider than
     // kCollapsedWidth; else 0.
     uint64_t searchString(const QString& text, const QTextEdit* output);
-    // The headword search: the outline fills as the dictionaries finish, the row of the
-    // dictionary shown last is selected once it is in; the info line, recents and activation
-    // follow when every result is in (searchDone).
+    // The headword search: the outline fills as the dictionaries finish, the first row (the
+    // first dictionary with results) is selected once it is in unless the user picked another
+    // row of this query meanwhile; the info line, recents and activation follow when every
+    // result is in (searchDone). The keyboard focus stays where it was.
     uint64_t searchHeadword(const QString& text);
     // Cancels the running headword search, or the one waiting for the set, if any: nothing
     // more of it is shown.

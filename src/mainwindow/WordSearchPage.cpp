@@ -251,6 +251,7 @@ void WordSearchPage::setUpWordSearch()
 
 void WordSearchPage::doSearch(const QString& text)
 {
+    mSinceTyped.invalidate();
     mWordSearch->doSearch(text);
     // The field puts every search first; the page keeps a word already there in its place.
     fSearchField->setRecentSearches(mWordSearch->recents());
@@ -298,8 +299,15 @@ void WordSearchPage::goBack()
 
 void WordSearchPage::controlTextDidChange(const QString& text)
 {
+    mSinceTyped.start();
     if (!text.isEmpty())
         setCanPronounce(text);
+}
+
+bool WordSearchPage::isTypingInSearchField() const
+{
+    return fSearchField && fSearchField->hasFocus() && mSinceTyped.isValid()
+        && mSinceTyped.elapsed() < kTypingPauseMs;
 }
 
 void WordSearchPage::sayText(const QString& text)

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
@@ -86,6 +87,11 @@ public:
     void goBack();
     // The word field's text as the user edits it: its recording is looked for.
     void controlTextDidChange(const QString& text);
+    // A pause in typing longer than this ends it.
+    static constexpr int kTypingPauseMs = 1500;
+    // The word field has the focus and the user edited it less than kTypingPauseMs ago
+    // without searching since: a word copied now is not meant for the field.
+    bool isTypingInSearchField() const;
     // The English recording of the word, else the speech voice; nothing for no text.
     void sayText(const QString& text);
     // The speaker: the recording, unless the article has a selection; else the voice.
@@ -137,6 +143,8 @@ private:
     QPointer<QComboBox> fWordShown;
     QPointer<QComboBox> fShowCompound;
     int fIndexOfLastResultiveDict = -1;
+    // Since the user's last edit in the word field; invalid once it is searched.
+    QElapsedTimer mSinceTyped;
     CSound mSpeaker;
     std::unique_ptr<WordSearch> mWordSearch;
     // Saved and printed as the text page's text is.

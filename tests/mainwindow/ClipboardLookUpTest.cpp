@@ -1,6 +1,8 @@
 // What the main window does with a copied word, by the monitoring mode and by what its
 // word-search field holds; the search fields' menus and the monitoring check marks.
 
+#include <functional>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "browser/SearchField.h"
-#include "documents/DocumentWindow.h"
 #include "mainwindow/ClipboardTestWindow.h"
+#include "mainwindow/WordSearchPage.h"
 #include "util/LogTestEnvironment.h"
 
 using namespace Qt::StringLiterals;
@@ -118,12 +120,8 @@ TEST(ClipboardLookUp, Mode3BringsTheWindowForwardOnlyWhenTheSearchFoundSomething
 TEST(ClipboardLookUp, ACopyWhileTheUserTypesInTheFieldIsIgnoredUnlessPartOfItIsSelected)
 {
     ClipboardTestWindow window(1);
-    DocumentWindow* shown = window.main->window();
-    shown->show();
-    shown->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
-    SearchField* field = window.main->wordSearchPage().searchField();
-    field->setFocus();
+    SearchField* field = window.activeWordField();
+    ASSERT_NE(field, nullptr);
     QTest::keyClicks(field, u"neko"_s);
 
     window.main->clipboardDidChanged(u"食"_s);
@@ -134,6 +132,41 @@ TEST(ClipboardLookUp, ACopyWhileTheUserTypesInTheFieldIsIgnoredUnlessPartOfItIsS
     window.main->clipboardDidChanged(u"食"_s);
     EXPECT_EQ(field->text(), u"食"_s);
     EXPECT_EQ(window.main->kanjiPage().kanjiSearchField()->text(), u"食"_s);
+}
+
+// The guard is for keys being pressed: a field that only keeps the focus after its search or
+// after a pause in typing takes the copy like any other.
+TEST(ClipboardLookUp, AFocusedFieldTheUserIsNoLongerTypingInTakesTheCopy)
+{
+    struct Row {
+        const char* name;
+        std::function<void(ClipboardTestWindow&, SearchField&)> after;
+    };
+    const Row rows[] = {
+        { "a search that found nothing",
+            [](ClipboardTestWindow& window, SearchField& field) {
+                QTest::keyClick(&field, Qt::Key_Return);
+                ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.searches->isEmpty(); }));
+            } },
+        { "a pause in typing",
+            [](ClipboardTestWindow&, SearchField&) {
+                QTest::qWait(WordSearchPage::kTypingPauseMs + 300);
+            } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClipboardTestWindow window(1, 0);
+        SearchField* field = window.activeWordField();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, u"qqqqzzz"_s);
+        row.after(window, *field);
+        ASSERT_TRUE(field->hasFocus());
+        ASSERT_FALSE(field->hasSelectedText());
+
+        window.main->clipboardDidChanged(u"猫"_s);
+        EXPECT_EQ(field->text(), u"猫"_s);
+        EXPECT_EQ(window.main->kanjiPage().kanjiSearchField()->text(), u"猫"_s);
+    }
 }
 
 TEST(ClipboardLookUp, OnTheWebPageTheAddressIsSelectedForTheWordToBePasted)

@@ -7,12 +7,14 @@
 #include <memory>
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include "FakeDict.h"
 #include "StudyListOutOfSet.h"
 #include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
+#include "documents/DocumentWindow.h"
 #include "gui/core/GuiTestSupport.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
@@ -66,6 +68,21 @@ public:
     ClipboardTestWindow& operator=(const ClipboardTestWindow&) = delete;
 
     static DictCenter& center() { return DictCenter::sharedInstance(); }
+
+    // The window shown and active on its word page with the keyboard in the word field: that
+    // field; null when the window never became active.
+    SearchField* activeWordField()
+    {
+        main->setPage(YomiraDocument::kWordPage);
+        DocumentWindow* shown = main->window();
+        shown->show();
+        shown->activateWindow();
+        if (!QTest::qWaitForWindowActive(shown))
+            return nullptr;
+        SearchField* field = main->wordSearchPage().searchField();
+        field->setFocus();
+        return field;
+    }
 
 private:
     PrivateSettings mSettings;

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QStringDecoder>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/gui/DragMatrix.h"
+#include "kanji/gui/KvgView.h"
 #include "mainwindow/KanjiReadingInfo.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/LoadedDictionarySet.h"
@@ -211,6 +213,9 @@ TEST_F(KanjiShowRealData, TheNamedListsFillTheMatrixAndNameThemselves)
 {
     const auto main = openWindow();
     QComboBox& popUp = *main->kanjiPage().kanjiListPopUp();
+    const auto byStrokes = [](int32_t a, int32_t b) {
+        return kStrokes[static_cast<size_t>(a)] < kStrokes[static_cast<size_t>(b)];
+    };
     const auto choose = [&main, &popUp](const QString& title) {
         const int item = popUp.findData(title);
         ASSERT_GT(item, 0) << title.toStdString();
@@ -220,9 +225,10 @@ TEST_F(KanjiShowRealData, TheNamedListsFillTheMatrixAndNameThemselves)
     choose(u"KUN-only Kanji"_s);
     const std::vector<int32_t> kunOnly = matrixOf(*main);
     EXPECT_EQ(static_cast<int>(kunOnly.size()), sCounts.kunOnly);
-    EXPECT_TRUE(std::is_sorted(kunOnly.begin(), kunOnly.end()));
+    EXPECT_TRUE(std::is_sorted(kunOnly.begin(), kunOnly.end(), byStrokes));
     EXPECT_EQ(popUp.currentData().toString(), u"KUN-only Kanji"_s);
-    EXPECT_EQ(main->kanjiPage().kanjiListInfo()->text(), u"%1 kanji sorted by"_s.arg(sCounts.kunOnly));
+    EXPECT_EQ(main->kanjiPage().kanjiListInfo()->text(),
+        u"%1 kanji sorted by Strokes"_s.arg(sCounts.kunOnly));
     grabWhenAsked(*main->window(), u"kanji-page-after-kun-only-kanji"_s);
 
     choose(u"JLPT-3 Kanji"_s);
@@ -245,6 +251,87 @@ TEST_F(KanjiShowRealData, TheNamedListsFillTheMatrixAndNameThemselves)
         std::vector<int32_t> now = matrixOf(*main);
         EXPECT_TRUE(std::is_permutation(now.begin(), now.end(), grade2.begin(), grade2.end()));
     }
+    main->close();
+}
+
+// A named list follows the order chosen beside it, and the line under the matrix says which
+// order that is; choosing another order sorts the list again and says so.
+TEST_F(KanjiShowRealData, ANamedListFollowsTheChosenOrderWhichTheLineNames)
+{
+    const auto main = openWindow();
+    QComboBox& popUp = *main->kanjiPage().kanjiListPopUp();
+    auto* order = main->window()->findChild<QComboBox*>(u"fKanjiListOrder"_s);
+    ASSERT_NE(order, nullptr);
+    ASSERT_EQ(order->currentText(), u"Strokes"_s);
+    main->kanjiPage().showKanjiList(popUp.findData(u"JLPT-4 Kanji"_s));
+    const std::vector<int32_t> listed = matrixOf(*main);
+    ASSERT_GT(listed.size(), 1u);
+    const auto strokes = [](int32_t kanji) { return kStrokes[static_cast<size_t>(kanji)]; };
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(),
+        [&](int32_t a, int32_t b) { return strokes(a) < strokes(b); }));
+    const QLabel& line = *main->kanjiPage().kanjiListInfo();
+    EXPECT_EQ(line.text(), u"%1 kanji sorted by Strokes"_s.arg(listed.size()));
+    grabWhenAsked(*main->window(), u"kanji-page-jlpt4-by-strokes"_s);
+
+    const int byNumber = order->findText(u"Number"_s);
+    order->setCurrentIndex(byNumber);
+    emit order->activated(byNumber);
+    const std::vector<int32_t> numbered = matrixOf(*main);
+    EXPECT_TRUE(std::is_sorted(numbered.begin(), numbered.end()));
+    EXPECT_TRUE(std::is_permutation(numbered.begin(), numbered.end(), listed.begin()));
+    EXPECT_EQ(line.text(), u"%1 kanji sorted by Number"_s.arg(listed.size()));
+    EXPECT_EQ(popUp.currentData().toString(), u"JLPT-4 Kanji"_s) << "the list keeps its name";
+    main->close();
+}
+
+// The stroke-order view shows nothing until a kanji is chosen; then its buttons animate that
+// kanji's strokes one after another.
+TEST_F(KanjiShowRealData, TheStrokeViewDrawsNothingFirstThenAnimatesTheShownKanji)
+{
+    const auto main = openWindow();
+    main->setPage(YomiraDocument::kKanjiPage);
+    auto* view = main->window()->findChild<KvgView*>(u"fKvgView"_s);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    // Dark pixels above the button row, inside the frame.
+    const auto ink = [view] {
+        const QImage image = view->grab().toImage();
+        int dark = 0;
+        for (int y = 2; y < image.height() - 26; ++y) {
+            for (int x = 2; x < image.width() - 2; ++x)
+                dark += qGray(image.pixel(x, y)) < 160;
+        }
+        return dark;
+    };
+    EXPECT_EQ(ink(), 0) << "no kanji before one is chosen";
+
+    QStringList tips;
+    QToolButton* animate = nullptr;
+    for (QToolButton* button : view->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(button->isVisible()) << button->toolTip().toStdString();
+        tips << button->toolTip();
+        if (button->toolTip() == u"animate stroke drawing"_s)
+            animate = button;
+    }
+    EXPECT_EQ(tips, (QStringList { u"colorize the strokes"_s, u"show stroke indices"_s,
+                        u"animate stroke drawing"_s, u"previous kanji"_s, u"next kanji"_s }));
+    ASSERT_NE(animate, nullptr);
+
+    const int water = kanjiOf(u"水"_s);
+    main->kanjiPage().showKanji(water);
+    EXPECT_EQ(view->kanjiNum(), water);
+    const int whole = ink();
+    EXPECT_GT(whole, 0);
+    QTest::mouseClick(animate, Qt::LeftButton);
+    EXPECT_EQ(view->playedStroke(), 1);
+    const int first = ink();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, whole);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->playedStroke() == 2; }, 5000));
+    const int second = ink();
+    EXPECT_GT(second, first);
+    EXPECT_LT(second, whole);
+    grabWhenAsked(*main->window(), u"kanji-page-animating-water"_s);
     main->close();
 }
 
@@ -277,7 +364,7 @@ TEST_F(KanjiShowRealData, CandidatesShowUnsortedAndASingleOneIsShown)
     const std::vector<int32_t> candidates { kanjiOf(u"語"_s), kanjiOf(u"一"_s), kanjiOf(u"食"_s) };
     main->initKanjiListNoSorting(candidates);
     EXPECT_EQ(matrixOf(*main), candidates);
-    EXPECT_EQ(main->kanjiPage().kanjiListInfo()->text(), u"3 kanji sorted by"_s);
+    EXPECT_EQ(main->kanjiPage().kanjiListInfo()->text(), u"3 kanji in list order"_s);
     EXPECT_TRUE(main->kanjiPage().lastKanjiTitles().isEmpty());
     const int32_t single = kanjiOf(u"語"_s);
     main->initKanjiListNoSorting(std::span(&single, 1));

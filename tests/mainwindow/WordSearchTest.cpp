@@ -142,18 +142,45 @@ TEST_F(WordSearchTest, AFoundWordFillsInfoHeaderRecentsAndTheFirstResultiveRow)
     EXPECT_NE(colourOf(u"㉑"_s), ArticleFormat::kSenseColor);
 }
 
-TEST_F(WordSearchTest, TheRowOfTheDictionaryShownLastIsSelectedAgain)
+// Each query opens on its own first dictionary with results, whichever dictionary the query
+// before showed (or the last session left as shown).
+TEST_F(WordSearchTest, ANewQueryOpensOnItsFirstDictionaryWithResults)
 {
     add("a", 3, u"first"_s);
     add("b", 3, u"second"_s);
     search.setIndexOfLastResultiveDict(1);
     found(search.searchHeadword(u"word"_s));
-    EXPECT_EQ(outline.selectionModel()->selectedIndexes().first().row(), 1);
-    EXPECT_TRUE(article().contains(u"second"_s));
+    EXPECT_EQ(outline.selectionModel()->selectedIndexes().first().row(), 0);
+    EXPECT_TRUE(article().contains(u"first"_s)) << article().toStdString();
 
-    search.setIndexOfLastResultiveDict(7);
-    found(search.searchHeadword(u"word"_s));
-    EXPECT_EQ(outline.selectionModel()->selectedIndexes().first().row(), 0) << "gone: the first";
+    // The user reads the second dictionary's entry, then asks for another word.
+    outline.selectionModel()->select(
+        search.model().index(1, 0), QItemSelectionModel::ClearAndSelect);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return article().contains(u"second"_s); }));
+    EXPECT_EQ(search.indexOfLastResultiveDict(), 1);
+    found(search.searchHeadword(u"other"_s));
+    EXPECT_EQ(outline.selectionModel()->selectedIndexes().first().row(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return article().contains(u"first"_s); }));
+}
+
+// A row the user picks while the query's last dictionaries still search stays picked.
+TEST_F(WordSearchTest, ARowPickedWhileTheQuerySearchesStaysSelected)
+{
+    add("a", 3, u"first"_s);
+    add("b", 3, u"second"_s);
+    GatedDict& slow = addGated("slow");
+    slow.open = false;
+    const uint64_t request = search.searchHeadword(u"word"_s);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return search.model().rowCount() >= 2
+        && !outline.selectionModel()->selectedIndexes().isEmpty(); }));
+    EXPECT_EQ(outline.selectionModel()->selectedIndexes().first().row(), 0);
+    outline.selectionModel()->select(
+        search.model().index(1, 0), QItemSelectionModel::ClearAndSelect);
+    slow.open = true;
+    EXPECT_EQ(found(request), 3);
+    ASSERT_FALSE(outline.selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(outline.selectionModel()->selectedIndexes().first().row(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return article().contains(u"second"_s); }));
 }
 
 TEST_F(WordSearchTest, StarDictHitsTakeTheSelectionColour)

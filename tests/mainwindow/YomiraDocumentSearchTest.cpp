@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QInputMethodEvent>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDict.h"
+#include "ClipboardTestWindow.h"
 #include "FoundWordWindow.h"
 #include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
@@ -41,6 +43,7 @@
 #include "support/TestSupport.h"
 #include "support/WordSearchWait.h"
 #include "gui/core/GuiTestSupport.h"
+#include "gui/core/WindowGrab.h"
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +72,32 @@ TEST_F(YomiraDocumentSearchTest, AWordTypedInTheSearchFieldIsLookedUp)
     EXPECT_EQ(field->recentSearches(), QStringList { u"食べる"_s });
     EXPECT_EQ(main->indexOfLastResultiveDict(), center().indexOfDict(found));
     EXPECT_FALSE(main->wordSearchPage().speakerButton()->isHidden()) << "the word can be pronounced";
+}
+
+// Whatever a search finds, the keys typed next still go to the word field: Ctrl+A and a new
+// word replace the word searched.
+TEST(WordFieldFocus, TheFieldKeepsTheKeyboardAfterASearch)
+{
+    for (const auto& [fit, picture] : { std::pair { 0, u"word-page-after-nothing-found"_s },
+             std::pair { 3, u"word-page-after-a-found-word"_s } }) {
+        SCOPED_TRACE(fit);
+        ClipboardTestWindow window(0, static_cast<int16_t>(fit));
+        DocumentWindow* shown = window.main->window();
+        shown->resize(900, 600);
+        SearchField* field = window.activeWordField();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, u"qqqqzzz"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.searches->isEmpty(); }));
+        ASSERT_TRUE(articleSettled(*window.main->wordSearchPage().wordSearch()));
+
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : shown;
+        EXPECT_EQ(keys, field);
+        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(keys, u"abc"_s);
+        EXPECT_EQ(field->text(), u"abc"_s);
+        grabWhenAsked(*shown, picture);
+    }
 }
 
 TEST_F(YomiraDocumentSearchTest, DroppedTextIsSearchedUnlessItIsTooLong)

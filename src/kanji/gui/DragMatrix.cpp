@@ -120,12 +120,14 @@ int32_t DragMatrix::initKanjiList(const QString& text)
             kanji.push_back(k);
     }
     mList.Load(kanji.data(), static_cast<int32_t>(kanji.size()), 0);
+    mSortOrder.reset();
     return apply();
 }
 
 int32_t DragMatrix::initKanjiList(const int32_t* kanji, int32_t n)
 {
     mList.Load(kanji, n, 0);
+    mSortOrder.reset();
     apply();
     return n;
 }
@@ -133,6 +135,7 @@ int32_t DragMatrix::initKanjiList(const int32_t* kanji, int32_t n)
 int32_t DragMatrix::initRadicalList(const int32_t* components, int32_t n)
 {
     mList.Load(components, n, kComponentItemBase);
+    mSortOrder.reset();
     apply();
     return n;
 }
@@ -144,12 +147,14 @@ int32_t DragMatrix::setKanjiList(int64_t code)
         mList.Load(&selected, 1, 0);
     else
         mList.LoadKanjiList(code);
+    mSortOrder.reset();
     return apply();
 }
 
 int32_t DragMatrix::setRadicalList(int64_t number)
 {
     mList.LoadComponentList(static_cast<int16_t>(number));
+    mSortOrder.reset();
     return apply();
 }
 
@@ -178,6 +183,7 @@ void DragMatrix::sortKanjiList(int order)
         items[static_cast<size_t>(p)] = record.kanji;
     }
     std::copy(others.begin(), others.end(), items.begin() + kanjiCount);
+    mSortOrder = order;
     apply();
 }
 

@@ -58,6 +58,9 @@ public:
     // Nelson or Heisig (0..8); kanji without a value last. Other items keep their order after
     // the kanji. Any other order does nothing.
     void sortKanjiList(int order);
+    // The order sortKanjiList last put the list in; none while the list keeps the order it
+    // was loaded in (every load ends the sorted state).
+    std::optional<int> sortOrder() const { return mSortOrder; }
     // The kanji, by stroke count, whose components include the component (code or index), or
     // which have the stroke count of a label: their number; with none the list stays.
     int32_t expandGrapheme(int32_t component);
@@ -192,6 +195,7 @@ private:
     static std::optional<int32_t> droppedCode(const QMimeData* data);
 
     CTable mList;
+    std::optional<int> mSortOrder;
     std::vector<ButtonCell> mCells; // row by row, rows x columns
     int mRows = 0;
     int mColumns = 0;
