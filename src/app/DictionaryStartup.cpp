@@ -42,7 +42,8 @@ void connectMainWindows(MessageBoxBridge& bridge, DocumentController& documents)
     bridge.setMainProgressBar([&documents] {
         const auto* reporter = dynamic_cast<const CProgressBar*>(documents.progressBar());
         return reporter
-            ? MessageBoxBridge::ProgressViews { reporter->Indicator(), reporter->StatusField() }
+            ? MessageBoxBridge::ProgressViews {
+                reporter->Indicator(), reporter->StatusField(), reporter->CancelButton() }
             : MessageBoxBridge::ProgressViews();
     });
 }

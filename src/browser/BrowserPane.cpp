@@ -334,6 +334,11 @@ void BrowserPane::makeStatusLine(QMainWindow& window)
     fProgress->setTextVisible(false);
     fProgress->hide();
     bar->addPermanentWidget(fProgress);
+    fProgressCancel = new QToolButton(bar);
+    fProgressCancel->setObjectName(QStringLiteral("progressCancel"));
+    fProgressCancel->setText(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Cancel")));
+    fProgressCancel->hide();
+    bar->addPermanentWidget(fProgressCancel);
 }
 
 void BrowserPane::makeDrawer(QMainWindow& window)
@@ -359,7 +364,7 @@ void BrowserPane::windowDidLoad()
 {
     updateSearchMenu(fGoogleSearch);
     fProgressHandler = std::make_unique<CProgressBar>();
-    fProgressHandler->SetViews(fProgress, fStatus);
+    fProgressHandler->SetViews(fProgress, fStatus, fProgressCancel);
     fBookmarksBarView->showPreferredBar();
     // The bar starts hidden until the user has shown it.
     setBookmarksBarVisible(defaultsBoolForKey(kBookmarksBarVisibleKey));

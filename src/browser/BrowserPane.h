@@ -236,6 +236,8 @@ public:
     QLabel* statusField() const { return fStatus; }
     QLabel* infoField() const { return fInfo; }
     QProgressBar* progressView() const { return fProgress; }
+    // Beside the progress bar while a job runs: it cancels what the bar shows.
+    QToolButton* progressCancelButton() const { return fProgressCancel; }
     // The status line's spinner, which turns while something loads or searches.
     QProgressBar* spinner() const { return fSpin; }
     QDockWidget* drawer() const { return fDrawer; }
@@ -266,6 +268,7 @@ private:
     QPointer<QLabel> fInfo;
     QPointer<QLabel> fStatus;
     QPointer<QProgressBar> fProgress;
+    QPointer<QToolButton> fProgressCancel;
     QPointer<QProgressBar> fSpin;
     QPointer<QToolButton> fGoogleTranslateButton;
     QPointer<BookmarksBarView> fBookmarksBarView;

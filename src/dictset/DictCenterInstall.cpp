@@ -138,6 +138,17 @@ private:
     QString mFolder;
 };
 
+// The main window's bar, with its Cancel button, when a window has one; else a progress
+// window of the job's own, which own keeps. Either way the user sees the job and can stop it.
+CProgressT* reporterOfJob(
+    std::unique_ptr<CProgressT>& own, const QString& title, const QString& status)
+{
+    if (CProgressT* bar = mainProgressBar())
+        return bar;
+    own = ProgressFactory::current()->create(title, status);
+    return own.get();
+}
+
 } // namespace
 
 bool DictCenter::isArchivePath(const QString& path)
@@ -228,11 +239,7 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
     // Without a reporter most formats only open an index that exists.
     std::unique_ptr<CProgressT> ownProgress;
     if (!progress)
-        progress = mainProgressBar();
-    if (!progress) {
-        ownProgress = ProgressFactory::current()->create(yomiraText("Indexing"), sourcePath);
-        progress = ownProgress.get();
-    }
+        progress = reporterOfJob(ownProgress, yomiraText("Indexing"), sourcePath);
     toMainWindows(WindowMessage::ClearInfo);
     mMainThread.run([&] { mOwner->SaveStatus(); });
 
@@ -398,10 +405,13 @@ void DictCenter::convertAndCreate(const QString& source, const QString& destinat
     if (encoding == 0xFFFF || encoding == 0xF000)
         encoding = detectFileEncoding(sourceBytes.constData());
     dropInstalled(destination);
+    std::unique_ptr<CProgressT> ownProgress;
+    CProgressT* progress = reporterOfJob(ownProgress, yomiraText("Converting"), source);
     const bool converted
         = convertFileEncoding(sourceBytes.constData(), encoding, bytes(destination).constData(),
-              Encoding::ShiftJISX0213, mainProgressBar(), "Converting to ShiftJIS_X0213...")
+              Encoding::ShiftJISX0213, progress, "Converting to ShiftJIS_X0213...")
         == 0;
+    ownProgress.reset();
     if (converted)
         keepModificationTime(source, destination);
     removeUnpackingFolder(source, extractionFolder);

@@ -252,6 +252,13 @@ bool DictViewerPage::findText(const QString& text)
     return true;
 }
 
+void DictViewerPage::selectionChanged(bool selected)
+{
+    FileController* viewer = mDocument.dictViewer();
+    if (selected && viewer)
+        viewer->openChosenDictSoon();
+}
+
 std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument& document,
     std::unique_ptr<KanjiPage> kanji, std::unique_ptr<WordSearchPage> word,
     std::unique_ptr<WordListPage> wordList)

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include <QDataStream>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QMimeData>
 #include <QSignalSpy>
 
@@ -44,6 +47,28 @@ public:
 private:
     int64_t mSize;
     std::string mDate;
+};
+
+// The process's default locale for a test's life.
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(mEarlier); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+
+private:
+    QLocale mEarlier;
+};
+
+// A fake dictionary whose file named a title.
+class TitledDict : public FakeDict {
+public:
+    TitledDict(const Description& description, const char* title)
+        : FakeDict(description)
+    {
+        SetTitle(title);
+    }
 };
 
 class DictListDataTest : public CenterTest {
@@ -100,6 +125,7 @@ protected:
 
 TEST_F(DictListDataTest, CellsShowEachColumnAndANotIndexedDictionaryOnlyItsNumberAndNA)
 {
+    const DefaultLocale british(QLocale(QLocale::English, QLocale::UnitedKingdom));
     CZDict* words = addSized("words", 1234567, "Mar 5 2024");
     words->SetCount(1234567);
     CZDict* examples = addSized("examples", 10, "Jan 1 2020");
@@ -122,9 +148,9 @@ TEST_F(DictListDataTest, CellsShowEachColumnAndANotIndexedDictionaryOnlyItsNumbe
         { 0, DictListData::kName, u"words"_s },
         { 0, DictListData::kSize, u"1,234,567"_s },
         { 0, DictListData::kWord, u"1,234,567"_s },
-        { 0, DictListData::kDate, u"  Mar 5 2024"_s },
+        { 0, DictListData::kDate, u"  05/03/2024"_s },
         { 0, DictListData::kLang, u"1 0"_s },
-        { 0, DictListData::kType, u"⦁"_s },
+        { 0, DictListData::kType, u"●"_s },
         { 1, DictListData::kWord, u"5"_s }, // example sentences take two lines each
         { 2, DictListData::kWord, u"-"_s },
         { 2, DictListData::kLang, u"1 102"_s }, // Wadoku translates into German
@@ -140,6 +166,75 @@ TEST_F(DictListDataTest, CellsShowEachColumnAndANotIndexedDictionaryOnlyItsNumbe
     EXPECT_EQ(rows.data(rows.index(0, DictListData::kActive), Qt::CheckStateRole), Qt::Checked);
     EXPECT_FALSE(rows.data(rows.index(3, DictListData::kActive), Qt::CheckStateRole).isValid());
     EXPECT_EQ(rows.headerData(DictListData::kName, Qt::Horizontal, Qt::UserRole), u"name"_s);
+}
+
+TEST_F(DictListDataTest, DatesShowInTheLocalesShortFormWhateverTheDictionaryWrote)
+{
+    struct Case {
+        const char* written;
+        QString british;
+        QString german;
+    };
+    const std::vector<Case> cases {
+        { "2021-02-03", u"  03/02/2021"_s, u"  03.02.21"_s }, // a header's "Created:"
+        { "Dec 15, 2026", u"  15/12/2026"_s, u"  15.12.26"_s }, // the file's date
+        { "Mar 5 2024", u"  05/03/2024"_s, u"  05.03.24"_s },
+        { "5 Mar 2012", u"  05/03/2012"_s, u"  05.03.12"_s }, // a first line's "5Mar2012"
+        { "20200131", u"  31/01/2020"_s, u"  31.01.20"_s },
+        { "2021-02-30", u"  2021-02-30"_s, u"  2021-02-30"_s }, // no such day: as written
+        { "ver. 1.2", u"  ver. 1.2"_s, u"  ver. 1.2"_s },
+        { "", u"  "_s, u"  "_s },
+    };
+    for (const Case& row : cases) {
+        {
+            const DefaultLocale british(QLocale(QLocale::English, QLocale::UnitedKingdom));
+            EXPECT_EQ(DictListData::dateCellText(QString::fromUtf8(row.written)), row.british)
+                << row.written;
+        }
+        const DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+        EXPECT_EQ(DictListData::dateCellText(QString::fromUtf8(row.written)), row.german)
+            << row.written;
+    }
+}
+
+TEST_F(DictListDataTest, EveryTypeMarkIsDrawnByAFontTheSetUpInstalls)
+{
+    // A mark none of them has shows as a box.
+    const QStringList installed { u"DejaVu Sans"_s, u"Noto Sans CJK JP"_s };
+    QStringList present;
+    for (const QString& family : installed) {
+        if (QFontDatabase::hasFamily(family))
+            present << family;
+    }
+    if (present.isEmpty())
+        GTEST_SKIP() << "neither DejaVu Sans nor Noto Sans CJK JP is installed";
+    for (const DictStorage storage : { DictStorage::TextLines, DictStorage::UniversalWithCatalog,
+             DictStorage::Universal, DictStorage::Epwing, DictStorage::Mdic, DictStorage::Dictd,
+             DictStorage::StarDict, DictStorage::Other }) {
+        const QString mark = DictListData::storageMarker(storage);
+        ASSERT_FALSE(mark.isEmpty());
+        const char32_t character = mark.toUcs4().front();
+        bool drawn = false;
+        for (const QString& family : present)
+            drawn = drawn || QFontMetrics(QFont(family)).inFontUcs4(character);
+        EXPECT_TRUE(drawn) << "U+" << std::hex << static_cast<uint32_t>(character);
+    }
+}
+
+TEST_F(DictListDataTest, ADictionaryWithoutATitleShowsItsNameAsTitle)
+{
+    center().owner().AddDict(std::make_unique<TitledDict>(
+        FakeDict::Description { "/nowhere/smalledict", "smalledict" }, ""));
+    center().owner().AddDict(std::make_unique<TitledDict>(
+        FakeDict::Description { "/nowhere/jmdict", "jmdict" }, "JMdict (English)"));
+    center().owner().AddDict(
+        std::make_unique<TitledDict>(FakeDict::Description { "/nowhere/blank", "blank" }, "  "));
+    DictListData rows(center());
+    const auto title
+        = [&](int row) { return rows.data(rows.index(row, DictListData::kTitle), Qt::DisplayRole); };
+    EXPECT_EQ(title(0), u"smalledict"_s);
+    EXPECT_EQ(title(1), u"JMdict (English)"_s);
+    EXPECT_EQ(title(2), u"blank"_s);
 }
 
 TEST_F(DictListDataTest, SortingByAColumnIsSavedAndANewTableSortsTheSameWay)
@@ -166,7 +261,7 @@ TEST_F(DictListDataTest, SortingByAColumnIsSavedAndANewTableSortsTheSameWay)
     relaunched.loadSortDescriptors();
     EXPECT_EQ(rowNames(relaunched), (QStringList { u"gamma"_s, u"Beta"_s, u"alpha"_s }));
 
-    // The date sorts by its reversed parts: the year, then the day, then the month's name.
+    // Dates sort in time.
     relaunched.sort(DictListData::kDate, Qt::AscendingOrder);
     EXPECT_EQ(rowNames(relaunched), (QStringList { u"Beta"_s, u"gamma"_s, u"alpha"_s }));
 

@@ -2,12 +2,17 @@
 // table through its hooks.
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +21,10 @@
 #include "dictset/DictCenter.h"
 #include "dictset/DictOwner.h"
 #include "gui/core/GuiTestSupport.h"
+#include "gui/core/WindowGrab.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/QStringPrinters.h"
+#include "util/process/CancelToken.h"
 #include "util/process/UiBridge.h"
 
 using namespace Qt::StringLiterals;
@@ -39,6 +46,27 @@ struct TableCalls final : IndexingHooks {
     void updateSetInfo() override { ++setInfos; }
 };
 
+// A dictionary whose index build runs until its job is cancelled (ten seconds at most).
+class EndlessIndexDict : public FakeDict {
+public:
+    EndlessIndexDict()
+        : FakeDict(Description { "/nowhere/endless", "endless", DictLanguage::Japanese,
+              DictLanguage::English, DictKind::Edict, true, false })
+    {
+    }
+    int MakeIndex(CProgressT*) override
+    {
+        building = true;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!isJobCancelled() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        cancelled = isJobCancelled();
+        return 0;
+    }
+    std::atomic<bool> building = false;
+    std::atomic<bool> cancelled = false;
+};
+
 class IndexingProgressTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { useOffTheRecordBrowserProfile(); }
@@ -49,6 +77,7 @@ protected:
     QProgressBar& bar() { return *main.browserPane().progressView(); }
     QLabel& status() { return *main.browserPane().statusField(); }
     QLabel& info() { return *main.browserPane().infoField(); }
+    QToolButton& cancelButton() { return *main.browserPane().progressCancelButton(); }
 
     PrivateSettings settings;
     TableCalls calls;
@@ -107,6 +136,29 @@ TEST_F(IndexingProgressTest, TheBarAndStatusFollowTheReportsAndTheTableIsDisable
 
     deliverWindowCall(main, { WindowMessage::SelectDict, {}, 4 });
     EXPECT_EQ(calls.selected, std::vector<int> { 4 });
+}
+
+TEST_F(IndexingProgressTest, TheCancelButtonBesideTheBarStopsTheIndexBuild)
+{
+    main.showWindows();
+    EXPECT_FALSE(cancelButton().isVisible());
+    auto dict = std::make_shared<EndlessIndexDict>();
+    center().indexer().initDict(dict);
+    deliverWindowCall(main, { WindowMessage::StartProgress, u"Indexing endless"_s });
+    ASSERT_TRUE(cancelButton().isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dict->building.load(); }));
+    grabWhenAsked(*main.window(), u"indexing-cancel-beside-the-bar"_s);
+
+    cancelButton().click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !center().indexer().isBusy(); }, 15000));
+    EXPECT_TRUE(dict->cancelled);
+    deliverWindowCall(main, { WindowMessage::FinishProgress, {} });
+    EXPECT_FALSE(cancelButton().isVisible());
+
+    // A later build is not stopped by the earlier click, and the button is back for it.
+    deliverWindowCall(main, { WindowMessage::StartProgress, u"Indexing"_s });
+    EXPECT_TRUE(cancelButton().isVisible());
+    deliverWindowCall(main, { WindowMessage::FinishProgress, {} });
 }
 
 TEST_F(IndexingProgressTest, TheEndAppliesTheSavedStatusListToTheDictionariesIndexed)

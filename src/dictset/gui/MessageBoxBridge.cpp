@@ -22,7 +22,7 @@ struct MessageBoxBridge::MainProgress {
     void follow()
     {
         const ProgressViews shown = views ? views() : ProgressViews();
-        reporter.SetViews(shown.indicator, shown.statusField);
+        reporter.SetViews(shown.indicator, shown.statusField, shown.cancelButton);
         hasBar = shown.indicator != nullptr;
     }
 };

@@ -16,6 +16,7 @@
 
 #include "util/process/UiBridge.h"
 
+class QAbstractButton;
 class QLabel;
 class QMessageBox;
 class QProgressBar;
@@ -26,10 +27,12 @@ public:
 
     // The window hears every call while it exists. Main thread only.
     void addMainWindow(QObject* window, Receiver receiver);
-    // The main window's progress bar and status line of the moment; either may be null.
+    // The main window's progress bar, status line and Cancel button of the moment; any may be
+    // null.
     struct ProgressViews {
         QProgressBar* indicator = nullptr;
         QLabel* statusField = nullptr;
+        QAbstractButton* cancelButton = nullptr;
     };
     // From now on mainProgressBar answers a reporter of the bridge's own, which drives the
     // views the function names, asked on the main thread at each mainProgressBar and each

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 
 #include "dictset/DictCenter.h"
@@ -32,6 +33,11 @@ FileController::FileController(DictCenter* center, QWidget* parent)
     connect(mModePopup, &QComboBox::activated, this, &FileController::setTextMode);
     connect(mDictPopup, &QComboBox::textActivated, this, &FileController::dictSelectionAction);
     connect(mSearchLine, &QLineEdit::returnPressed, this, [this] { searchAction(); });
+    // The set loads and indexes in the background: the list follows it.
+    if (center) {
+        connect(center, &DictCenter::dictListIsModified, this, &FileController::dictListChanged);
+        connect(center, &DictCenter::dictsLoaded, this, &FileController::dictListChanged);
+    }
 }
 
 FileController::~FileController() = default;
@@ -46,31 +52,56 @@ void FileController::selectStoredMode()
 
 void FileController::populateDictPopup()
 {
+    const QString chosen = mDictPopup->currentText();
+    const QSignalBlocker quiet(mDictPopup);
     mDictPopup->clear();
     for (const CZDict* dict : dictionaries().viewableDicts()) {
         const QByteArray name(dict->GetName());
         const QString title = QString::fromUtf8(name);
-        // A name that is not UTF-8 could not be found again by its title.
-        if (title.toUtf8() == name)
+        // A name that is not UTF-8 could not be found again by its title, nor could the
+        // second of two alike (the JLPT vocabulary the set lists too).
+        if (title.toUtf8() == name && mDictPopup->findText(title) < 0)
             mDictPopup->addItem(title);
     }
+    if (mDictPopup->findText(chosen) >= 0)
+        mDictPopup->setCurrentText(chosen);
 }
 
 void FileController::loadLastDict()
 {
-    DictCenter* dicts = center();
-    if (!dicts)
+    if (!center())
         return;
     CZDict* dict = nullptr;
     const QString last = defaultsObjectForKey(kLastDictKey).toString();
-    if (!last.isEmpty()) {
-        mDictPopup->setCurrentText(last);
+    if (!last.isEmpty())
         dict = dictionaries().dictByShortName(last);
+    // The first dictionary of the set may be one the viewer cannot show.
+    if (!isDictIndexed(dict)) {
+        const std::vector<CZDict*> listed = dictionaries().viewableDicts();
+        dict = listed.empty() ? nullptr : listed.front();
     }
-    if (!dict)
-        dict = dicts->getDict(0);
     if (dict)
         setDict(dict);
+}
+
+void FileController::openChosenDictSoon()
+{
+    mOpensChosenDict = true;
+    // A caller that shows a dictionary of its own right after showing the page comes first.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (filePath().isEmpty())
+                loadLastDict();
+        },
+        Qt::QueuedConnection);
+}
+
+void FileController::dictListChanged()
+{
+    populateDictPopup();
+    if (mOpensChosenDict && filePath().isEmpty())
+        loadLastDict();
 }
 
 void FileController::setDict(CZDict* dict)

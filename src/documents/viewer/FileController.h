@@ -24,10 +24,15 @@ public:
     explicit FileController(DictCenter* center, QWidget* parent = nullptr);
     ~FileController() override;
 
-    // Lists every loaded dictionary that has its index, in the service's order.
+    // Lists every loaded dictionary that has its index, in the service's order; the choice
+    // shown stays. Runs again whenever the set changes.
     void populateDictPopup();
-    // Shows the dictionary last chosen, else the first loaded one; nothing without any.
+    // Shows the dictionary last chosen, else the first one listed; nothing without any.
     void loadLastDict();
+    // The viewer shows the chosen dictionary once the current event is handled, unless a file
+    // was loaded meanwhile; a set still loading is waited for. For a page that must never
+    // open on an empty view.
+    void openChosenDictSoon();
     // The mode from the preferences; a dictionary whose file is missing or a folder is not
     // loaded (the previous content stays). Null shows no dictionary: the entries mode is off.
     void setDict(CZDict* dict) override;
@@ -44,8 +49,10 @@ protected:
 
 private:
     void selectStoredMode();
+    void dictListChanged();
 
     QComboBox* mDictPopup;
     QComboBox* mModePopup;
     QLineEdit* mSearchLine;
+    bool mOpensChosenDict = false;
 };

@@ -4,11 +4,13 @@
 #include <climits>
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 
 #include "gui/core/MainThread.h"
+#include "util/process/CancelToken.h"
 #include "util/process/UserInput.h"
 #include "util/text/PascalStrings.h"
 
@@ -35,12 +37,20 @@ void CProgressBar::post(std::function<void(Views&)> change) const
         [views = mViews, change = std::move(change)] { change(*views); });
 }
 
-void CProgressBar::SetViews(QProgressBar* indicator, QLabel* statusField)
+void CProgressBar::SetViews(
+    QProgressBar* indicator, QLabel* statusField, QAbstractButton* cancelButton)
 {
     mHasIndicator = indicator != nullptr;
-    post([indicator, statusField](Views& views) {
+    post([indicator, statusField, cancelButton, clicked = mCancelClicked](Views& views) {
         views.indicator = indicator;
         views.statusField = statusField;
+        if (views.cancelButton == cancelButton)
+            return;
+        QObject::disconnect(views.cancelClicked);
+        views.cancelButton = cancelButton;
+        if (cancelButton)
+            views.cancelClicked = QObject::connect(
+                cancelButton, &QAbstractButton::clicked, [clicked] { *clicked = true; });
     });
 }
 
@@ -52,6 +62,11 @@ QProgressBar* CProgressBar::Indicator() const
 QLabel* CProgressBar::StatusField() const
 {
     return mViews->statusField;
+}
+
+QAbstractButton* CProgressBar::CancelButton() const
+{
+    return mViews->cancelButton;
 }
 
 float CProgressBar::GetValue() const
@@ -88,7 +103,12 @@ void CProgressBar::Start(float maximum, const unsigned char* message, const unsi
     const int barMaximum = std::max(1, barUnits(std::ceil(used)));
     mSteps.start(static_cast<float>(barMaximum));
     mShownValue = 0;
+    // A click meant for an earlier job does not stop this one.
+    *mCancelClicked = false;
+    SetCancelled(false);
     post([barMaximum, status = stringFromPascal(message)](Views& views) {
+        if (views.cancelButton)
+            views.cancelButton->show();
         if (views.statusField) {
             views.statusField->show();
             if (!status.isNull())
@@ -105,6 +125,8 @@ void CProgressBar::Start(float maximum, const unsigned char* message, const unsi
 void CProgressBar::Stop()
 {
     post([](Views& views) {
+        if (views.cancelButton)
+            views.cancelButton->hide();
         if (views.indicator)
             views.indicator->hide();
         if (views.statusField)
@@ -115,6 +137,11 @@ void CProgressBar::Stop()
 int CProgressBar::Update(int16_t kind, float value)
 {
     checkUserCancel();
+    if (*mCancelClicked && !CProgressT::IsCancelled()) {
+        // Heard on the job's own thread: its loops that poll instead of reporting stop too.
+        SetCancelled(true);
+        cancelCurrentJob();
+    }
     CProgressT::Update(kind, value);
     if (!mHasIndicator || !mSteps.step(value))
         return 0;
@@ -140,6 +167,11 @@ void CProgressBar::SetStatusCString(const char* text)
     CProgressT::SetStatusCString(text);
     if (text)
         setStatus(QString::fromUtf8(text));
+}
+
+bool CProgressBar::IsCancelled() const
+{
+    return CProgressT::IsCancelled() || mCancelClicked->load();
 }
 
 double CProgressBar::SecondsSinceStart() const

@@ -8,7 +8,9 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDate>
 #include <QIODevice>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QStringList>
@@ -85,11 +87,26 @@ int64_t wordCount(const CZDict& dict)
     return DictListData::isKind(dict, DictKind::Examples) ? count / 2 : count;
 }
 
-QString creationDate(CZDict& dict)
+// The dictionary's date as its file or header gives it ("2021-02-03", "Dec 15, 2026",
+// "5 Mar 2012"); invalid when it reads as none of those.
+QDate creationDay(const QString& text)
+{
+    static const char* const kFormats[]
+        = { "yyyy-M-d", "MMM d, yyyy", "MMM d yyyy", "d MMM yyyy", "yyyyMMdd" };
+    const QString simplified = text.simplified();
+    for (const char* format : kFormats) {
+        const QDate day = QLocale::c().toDate(simplified, QLatin1String(format));
+        if (day.isValid())
+            return day;
+    }
+    return {};
+}
+
+QString creationDateText(CZDict& dict)
 {
     char date[256] = {};
     dict.GetCreationDate(date, sizeof date);
-    return QStringLiteral("  ") + QString::fromUtf8(date);
+    return QString::fromUtf8(date);
 }
 
 // Descriptors compare strings as they are, numbers as numbers; an absent value comes first.
@@ -165,17 +182,24 @@ QString DictListData::displayName(const CDict& dict)
 
 QString DictListData::titleText(const CDict& dict)
 {
-    return decodedFirst(
+    const QString title = decodedFirst(
         dict.GetTitle(), { Encoding::UTF8, Encoding::WindowsCyrillic, Encoding::ShiftJIS });
+    // A dictionary whose file names no title (or was read before its first line was there)
+    // goes by its name rather than by nothing.
+    return title.trimmed().isEmpty() ? displayName(dict) : title;
 }
 
 QString DictListData::dictTypeMarker(CZDict& dict)
 {
-    if (!dict.IsIndexed())
-        return QStringLiteral("N/A");
-    switch (dictStorage(dict)) {
+    return dict.IsIndexed() ? storageMarker(dictStorage(dict)) : QStringLiteral("N/A");
+}
+
+QString DictListData::storageMarker(DictStorage storage)
+{
+    // Marks that Debian's default fonts (DejaVu, Noto CJK) draw: a mark no font has is a box.
+    switch (storage) {
     case DictStorage::TextLines:
-        return QStringLiteral("⦾");
+        return QStringLiteral("◎");
     case DictStorage::UniversalWithCatalog:
         return QStringLiteral("✽");
     case DictStorage::Universal:
@@ -191,7 +215,15 @@ QString DictListData::dictTypeMarker(CZDict& dict)
     case DictStorage::Other:
         break;
     }
-    return QStringLiteral("⦁");
+    return QStringLiteral("●");
+}
+
+QString DictListData::dateCellText(const QString& date)
+{
+    // Every row in one form, the user's, whatever the dictionary wrote.
+    const QDate day = creationDay(date);
+    return QStringLiteral("  ")
+        + (day.isValid() ? QLocale().toString(day, QLocale::ShortFormat) : date);
 }
 
 bool DictListData::isKind(const CDict& dict, DictKindCode kind)
@@ -228,7 +260,7 @@ QString DictListData::cellText(CZDict& dict, int number, const QString& key)
         return count < 1 ? QStringLiteral("-") : thousands(count);
     }
     if (key == kKeys[kDate])
-        return creationDate(dict);
+        return dateCellText(creationDateText(dict));
     if (key == kKeys[kTitle])
         return titleText(dict);
     if (key == kKeys[kLang]) {
@@ -256,10 +288,10 @@ QVariant DictListData::sortValue(CZDict& dict, int number, const QString& key)
     if (key == kKeys[kActive])
         return dict.IsActive();
     if (key == kKeys[kDate]) {
-        // A date "Mar 5 2024" sorts by year, then day, then month name.
-        QStringList parts = creationDate(dict).split(u' ');
-        std::reverse(parts.begin(), parts.end());
-        return parts.join(u' ');
+        // Days sort in time; a text that is no day sorts as it reads.
+        const QString text = creationDateText(dict);
+        const QDate day = creationDay(text);
+        return day.isValid() ? day.toString(Qt::ISODate) : text;
     }
     if (key == kKeys[kTitle] || key == kKeys[kLang] || key == kKeys[kType])
         return cellText(dict, number, key);

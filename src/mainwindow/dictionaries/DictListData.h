@@ -22,6 +22,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "dictset/DictStorage.h"
 #include "engine/names/DictKinds.h"
 
 class CDict;
@@ -66,10 +67,15 @@ public:
     static bool isKind(const CDict& dict, DictKindCode kind);
     // The display name as UTF-8, else EUC-JP; empty when neither decodes.
     static QString displayName(const CDict& dict);
-    // The title as UTF-8, else Windows Cyrillic, else Shift-JIS.
+    // The title as UTF-8, else Windows Cyrillic, else Shift-JIS; the display name when the
+    // dictionary has none.
     static QString titleText(const CDict& dict);
     // One symbol for the way the dictionary is stored; "N/A" while it is not indexed.
     static QString dictTypeMarker(CZDict& dict);
+    static QString storageMarker(DictStorage storage);
+    // The date cell of a dictionary's date text: a day it reads as ("2021-02-03",
+    // "Dec 15, 2026", "5 Mar 2012") in the locale's short form, any other text as it stands.
+    static QString dateCellText(const QString& date);
     // The dictionary's information file (a StarDict ".ifo") when it exists.
     static std::optional<QString> informationFile(const CDict* dict);
     // The text a cell shows.

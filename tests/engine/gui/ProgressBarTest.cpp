@@ -1,6 +1,7 @@
 #include "engine/gui/ProgressBar.h"
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -9,8 +10,11 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
+#include <QToolButton>
 
 #include "gui/core/GuiTestSupport.h"
+#include "util/process/CancelToken.h"
 
 namespace {
 
@@ -81,6 +85,49 @@ TEST(ProgressBar, StopHidesTheBarAndEmptiesTheStatus)
     bar.progress.Stop();
     EXPECT_FALSE(bar.indicator->isVisible());
     EXPECT_EQ(bar.status->text(), QString());
+}
+
+TEST(ProgressBar, TheCancelButtonShowsWhileAJobRunsAndStopsThatJobOnly)
+{
+    StatusBar bar;
+    auto* cancel = new QToolButton(&bar.window);
+    cancel->hide();
+    bar.progress.SetViews(bar.indicator, bar.status, cancel);
+    // The user clicks Cancel as soon as it shows.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, cancel, [cancel] {
+        if (cancel->isVisible())
+            cancel->click();
+    });
+    user.start(5);
+
+    bool reporterCancelled = false;
+    bool jobCancelled = false;
+    runOnWorker([&] {
+        const CancelScope job { CancelToken() };
+        bar.progress.Start(100, kMessage, nullptr);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int i = 0; !bar.progress.IsCancelled() && std::chrono::steady_clock::now() < giveUp;
+             ++i) {
+            bar.progress.Update(0, static_cast<float>(i % 100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        bar.progress.Update(0, 100);
+        reporterCancelled = bar.progress.IsCancelled();
+        jobCancelled = isJobCancelled();
+        bar.progress.Stop();
+    });
+    user.stop();
+    EXPECT_TRUE(reporterCancelled);
+    EXPECT_TRUE(jobCancelled); // its loops that only poll the token stop too
+    EXPECT_FALSE(cancel->isVisible());
+
+    // The next job starts uncancelled, with the button back.
+    bar.progress.Start(10, kMessage, nullptr);
+    EXPECT_FALSE(bar.progress.IsCancelled());
+    EXPECT_TRUE(cancel->isVisible());
+    bar.progress.Stop();
+    EXPECT_FALSE(cancel->isVisible());
 }
 
 TEST(ProgressBar, AWorkerDrivesTheViewsThroughTheMainThread)
