@@ -18,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include <QProcess>
 #include <QStringList>
 
 #include "dictset/DictOwner.h"
@@ -396,10 +395,8 @@ TEST_F(DictSetRealData, TwoThreadsSearchingOneDictionaryEachGetTheirOwnResults)
               "--dictd", QString::fromStdString(index->string()), QString::fromStdString(lines) },
             QStringList { "--brace", "--dictd", QString::fromStdString(index->string()),
                 QString::fromStdString(brace) } }) {
-        QProcess maker;
-        maker.start(QStringLiteral(YOMIRA_MKCDIC_PROGRAM), arguments);
-        ASSERT_TRUE(maker.waitForFinished(300000) && maker.exitCode() == 0)
-            << maker.readAllStandardError().toStdString();
+        const ProgramRun made = runProgram(QStringLiteral(YOMIRA_MKCDIC_PROGRAM), arguments);
+        ASSERT_EQ(made.exitCode, 0) << made.err;
     }
     ASSERT_EQ(dict_data_zip(brace.c_str(), (brace + ".dz").c_str(), false), 0);
     CDictOwner catalogued;

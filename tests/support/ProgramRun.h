@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -16,18 +15,9 @@ struct ProgramRun {
     std::string err;
 };
 
-inline ProgramRun runProgram(
-    const QString& program, const QStringList& arguments, int timeoutMs = 300000)
-{
-    QProcess process;
-    process.start(program, arguments);
-    ProgramRun run;
-    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
+// The program (a path: no search of PATH) with its standard input empty; one not ended within
+// timeoutMs is killed.
+ProgramRun runProgram(
+    const QString& program, const QStringList& arguments, int timeoutMs = 300000);
 
 } // namespace yomira::test
