@@ -11,28 +11,31 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <utility>
 
 namespace {
 
-// In the scratch folder, which is in memory and removed at exit.
-const std::filesystem::path& bookFolder()
-{
-    static const std::filesystem::path folder = [] {
+// The book's folder and its two files, in the scratch folder (in memory, removed at exit);
+// each input replaces the files' bytes in place.
+struct BookFiles {
+    // Made before the files in it.
+    const std::filesystem::path folder = [] {
         const std::filesystem::path path = std::filesystem::path(scratchFolder()) / "book";
         std::filesystem::create_directories(path / "sample" / "data");
         return path;
     }();
-    return folder;
-}
+    MemoryFile catalogs { "book/catalogs" };
+    MemoryFile text { "book/sample/data/honmon" };
+    // One book for the run, never bound: the EB library stays initialised between inputs
+    // instead of being set up and torn down with each input's book.
+    const EBook holdsTheLibrary;
+};
 
-bool writeFile(const std::filesystem::path& path, const uint8_t* bytes, size_t size)
+BookFiles& bookFiles()
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes), std::streamsize(size));
-    return bool(out);
+    static BookFiles files;
+    return files;
 }
 
 } // namespace
@@ -42,13 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     const size_t catalogLength = std::min<size_t>((size_t(data[0]) << 8) | data[1], size - 2);
-    if (!writeFile(bookFolder() / "catalogs", data + 2, catalogLength)
-        || !writeFile(bookFolder() / "sample" / "data" / "honmon", data + 2 + catalogLength,
-            size - 2 - catalogLength))
+    BookFiles& files = bookFiles();
+    if (!files.catalogs.write(data + 2, catalogLength)
+        || !files.text.write(data + 2 + catalogLength, size - 2 - catalogLength))
         std::abort();
 
     EBook book;
-    if (!book.bind(QString::fromStdString(bookFolder().string())))
+    if (!book.bind(QString::fromStdString(files.folder.string())))
         return 0;
     for (int index = 0; index < book.subbookNum(); ++index) {
         if (!book.selectSubbook(index))

@@ -5,7 +5,8 @@
 # Usage: bash scripts/whole-tests.sh <build folder> [engine | display]
 #   engine: only the programs without windows (their real-data tests included); display: only
 #   those with windows. Run inside the session scripts/test.sh makes (X server, private bus).
-# WHOLE_TESTS_JOBS programs run at once (default: every core); WHOLE_TESTS_SEED fixes the shuffle.
+# WHOLE_TESTS_JOBS programs run at once (default: every core); WHOLE_TESTS_SEED fixes the shuffle;
+# WHOLE_TESTS_PROGRAMS (names, e.g. "yomira_study_tests yomira_mainwindow_tests") runs only those.
 set -euo pipefail
 build=${1:?usage: $0 <build folder> [engine | display]}
 kind=${2:-}
@@ -44,6 +45,8 @@ jobs=${WHOLE_TESTS_JOBS:-$(nproc)}
 running=0
 while IFS=$'\t' read -r label setting folder program; do
   [[ -z $kind || $label == "$kind" ]] || continue
+  [[ -z ${WHOLE_TESTS_PROGRAMS:-} || " $WHOLE_TESTS_PROGRAMS " == *" $(basename "$program") "* ]] ||
+    continue
   if ((running >= jobs)); then
     wait -n || failures=$((failures + 1))
     running=$((running - 1))

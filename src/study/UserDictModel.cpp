@@ -74,15 +74,35 @@ QString UserDictModel::pathToDict() const
     return mUserDictPath;
 }
 
-std::shared_ptr<UserDictModel> UserDictModel::sharedInstance()
+namespace {
+
+std::shared_ptr<UserDictModel>& sharedModelSlot()
 {
     static std::shared_ptr<UserDictModel> instance;
+    return instance;
+}
+
+} // namespace
+
+std::shared_ptr<UserDictModel> UserDictModel::sharedInstance()
+{
+    std::shared_ptr<UserDictModel>& instance = sharedModelSlot();
     if (!instance) {
         instance = std::make_shared<UserDictModel>();
         instance->load();
         UserDictList::install(instance);
     }
     return instance;
+}
+
+void UserDictModel::discardSharedInstance()
+{
+    std::shared_ptr<UserDictModel>& instance = sharedModelSlot();
+    if (!instance)
+        return;
+    if (UserDictList::current() == instance)
+        UserDictList::install(nullptr);
+    instance.reset();
 }
 
 QString UserDictModel::userDictPath()

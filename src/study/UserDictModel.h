@@ -54,6 +54,10 @@ public:
     // The process's model: the first call makes it, loads its file and installs it as the
     // engine's user dictionary. Main thread.
     static std::shared_ptr<UserDictModel> sharedInstance();
+    // Drops the process's model, unsaved rows and all, and its place as the engine's user
+    // dictionary: the next sharedInstance() loads the file at userDictPath() then. For tests,
+    // once no window shows the model.
+    static void discardSharedInstance();
     // gUserDictFolder + "UserDict.utf8"; empty while the folder is not known.
     static QString userDictPath();
 

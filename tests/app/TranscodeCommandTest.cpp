@@ -9,10 +9,10 @@
 #include <QPushButton>
 
 #include "engine/gui/ProgressWindow.h"
+#include "support/GuiStallWatch.h"
 #include "support/ProgramRealData.h"
 #include "support/TestSupport.h"
 #include "gui/core/GuiTestSupport.h"
-#include "gui/core/LateTicks.h"
 
 using yomira::test::readFile;
 using yomira::test::TempDir;
@@ -117,11 +117,10 @@ TEST_F(TranscodeTest, ALongConversionLeavesTheWindowFreeAndItsCancelLeavesTheOut
     // draws what the worker reports.
     if (QDialog* panel = converting->window()->progressPanel())
         panel->grab();
-    const LateTicks ticks;
+    const yomira::test::GuiStallWatch watch;
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }, std::chrono::seconds(120)));
     EXPECT_EQ(outcome, TranscodeOutcome::Converted);
-    EXPECT_EQ(ticks.late(), 0) << "busiest turn " << ticks.longestBusyMs() << " ms, longest gap "
-                               << ticks.longestGapMs() << " ms";
+    EXPECT_EQ(watch.stalls(), 0) << "longest wait " << watch.longestWaitMs() << " ms";
     EXPECT_GT(std::filesystem::file_size(output), std::filesystem::file_size(input));
 
     writeFile(output, "keep me");

@@ -14,29 +14,16 @@
 #include "documents/MyTextView.h"
 #include "documents/TextTranslation.h"
 #include "engine/gui/ProgressJob.h"
+#include "support/GuiStallWatch.h"
+#include "support/PoolThreadRecord.h"
 #include "support/QStringPrinters.h"
+#include "support/SlowTranslation.h"
 #include "gui/core/FontMetricsMeasure.h"
-#include "gui/core/LateTicks.h"
 
 using namespace Qt::StringLiterals;
+using yomira::test::slowTranslation;
 
 namespace {
-
-// The real layout over a gloss source busy for about a millisecond per look-up, as one in
-// edict's reverse file is; only 勉強 has an entry.
-std::optional<AttributedText> slowTranslation(
-    const QString& text, int frameWidth, const LayoutProgress& progressed)
-{
-    const WordTranslator glosses = [](const QString& words, int* fit) -> std::optional<QString> {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(1000);
-        while (std::chrono::steady_clock::now() < until) { }
-        if (!words.startsWith(u"勉強"_s))
-            return std::nullopt;
-        *fit = 2;
-        return u"勉強\tべんきょう\tstudy"_s;
-    };
-    return layOutInterlinear(text, frameWidth, glosses, progressed);
-}
 
 const QString kBefore = u"前の行\n後の行"_s;
 
@@ -72,21 +59,24 @@ TEST(TextTranslation, ALongTranslationLeavesTheWindowFreeAndGoesInAsOneUndoStep)
     {
         // First-use costs (the fonts of the readings and glosses, the progress panel) are paid
         // once per program, not by each translation.
-        TextTranslation first(fixture.view, u"勉強"_s, fixture.place(), slowTranslation);
+        TextTranslation first(fixture.view, u"勉強"_s, fixture.place(), slowTranslation());
         QSignalSpy ended(&first, &TextTranslation::finished);
         first.start();
         ASSERT_TRUE(ended.wait(60000));
         fixture.view.setPlainText(kBefore);
         fixture.view.document()->clearUndoRedoStacks();
     }
-    TextTranslation translation(fixture.view, text, fixture.place(), slowTranslation);
+    const yomira::test::PoolThreadRecord lookUps;
+    TextTranslation translation(fixture.view, text, fixture.place(), slowTranslation(&lookUps));
     QSignalSpy finished(&translation, &TextTranslation::finished);
-    const LateTicks ticks;
+    const yomira::test::GuiStallWatch watch;
     translation.start();
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_TRUE(finished.first().first().toBool());
-    EXPECT_GT(ticks.turns(), 5) << "the translation ended too soon to show anything";
-    EXPECT_EQ(ticks.late(), 0) << "busiest turn " << ticks.longestBusyMs() << " ms";
+    EXPECT_GT(watch.answered(), 5) << "the translation ended too soon to show anything";
+    EXPECT_TRUE(lookUps.allOnPool())
+        << lookUps.callsOffPool() << " of " << lookUps.calls() << " look-ups off the shared pool";
+    EXPECT_EQ(watch.stalls(), 0) << "longest wait " << watch.longestWaitMs() << " ms";
 
     const QString shown = fixture.view.toPlainText();
     EXPECT_TRUE(shown.startsWith(u"前の行\n"_s)) << shown.left(40).toStdString();
@@ -106,7 +96,7 @@ TEST(TextTranslation, EscapeInTheViewsWindowAloneCancelsItAndTheTextStaysAsItWas
     QString text;
     for (int sentence = 0; sentence < 2000; ++sentence)
         text += u"日本語を勉強する。"_s;
-    TextTranslation translation(fixture.view, text, fixture.place(), slowTranslation);
+    TextTranslation translation(fixture.view, text, fixture.place(), slowTranslation());
     QSignalSpy finished(&translation, &TextTranslation::finished);
     translation.start();
     ASSERT_TRUE(waitUntil([&] { return translation.job().window() != nullptr; }));

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "FakeDict.h"
+#include "support/PoolThreadRecord.h"
 #include "util/process/CancelToken.h"
 
 // A dictionary whose headword search takes at least delayMs and waits while its gate is shut
@@ -29,6 +30,7 @@ public:
     SearchResult FindEntries(const QString& query, CProgressT*, int16_t* matched,
         const SearchSettings& = currentSearchSettings()) override
     {
+        searches.note();
         ++started;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
         while (!open || std::chrono::steady_clock::now() < until) {
@@ -50,6 +52,7 @@ public:
     std::atomic<int16_t> fit = 3;
     std::atomic<int> started = 0;
     std::atomic<int> cancelled = 0;
+    yomira::test::PoolThreadRecord searches;
 
 private:
     bool mFails;

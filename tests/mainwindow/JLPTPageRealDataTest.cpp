@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "StudyListOutOfSet.h"
 #include "MainWindowTypesInstalled.h"
 #include "dictset/BorrowedDict.h"
 #include "dictset/DictCenter.h"
@@ -40,6 +41,7 @@
 #include "study/jlpt/JLPTListService.h"
 #include "study/jlpt/JLPTResources.h"
 #include "support/EngineTestSupport.h"
+#include "support/FreshStudyData.h"
 #include "support/QStringPrinters.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
@@ -105,6 +107,7 @@ protected:
         return found;
     }
 
+    const FreshStudyData study { takeStudyListOutOfTheProcessSet };
     const TemporaryDataFolder data;
     const PrivateSettings settings;
     const TempDir userDict;

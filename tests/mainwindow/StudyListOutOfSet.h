@@ -8,9 +8,16 @@
 #include "study/jlpt/CJLPTList.h"
 
 // The windows hear of it as of any change of the set.
-inline void takeStudyListOutOfSet(DictCenter& center)
+inline void takeStudyListOutOfSet(DictCenter& center, const CJLPTList& list = sharedJLPTList())
 {
     CDictOwner& owner = center.owner();
-    if (owner.DeleteDict(indexOfLent(owner, sharedJLPTList())))
+    if (owner.DeleteDict(indexOfLent(owner, list)))
         emit center.dictListIsModified(nullptr);
+}
+
+// The same for the process's own set, which outlives the windows: before the list goes
+// (FreshStudyData).
+inline void takeStudyListOutOfTheProcessSet(const CJLPTList& list)
+{
+    takeStudyListOutOfSet(DictCenter::sharedInstance(), list);
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPrinter>
 
+#include "StudyListOutOfSet.h"
 #include "MainWindowTypesInstalled.h"
 #include "dictset/FakeUiBridge.h"
 #include "documents/DocumentController.h"
@@ -14,6 +15,7 @@
 #include "study/UserDictModel.h"
 #include "study/gui/UserDictView.h"
 #include "support/EngineTestSupport.h"
+#include "support/FreshStudyData.h"
 #include "util/files/DataFolder.h"
 
 namespace {
@@ -40,6 +42,7 @@ UserDictView* userDictTable(Document* document)
 // Main windows over a user dictionary in a temporary folder: nothing here reaches the user's own.
 class UserDictPage : public ::testing::Test {
 protected:
+    const yomira::test::FreshStudyData study { takeStudyListOutOfTheProcessSet };
     const yomira::test::TempDir folder;
     const yomira::test::ScopedGlobal<std::string> userDictFolder { gUserDictFolder,
         folder.path().string() + "/" };

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,13 +50,13 @@
 #include "support/DataSlice.h"
 #include "support/LoadedDictionarySet.h"
 #include "support/EngineTestSupport.h"
+#include "support/GuiStallWatch.h"
 #include "support/QStringPrinters.h"
 #include "support/WordSearchWait.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/process/Defaults.h"
 #include "gui/core/GuiTestSupport.h"
-#include "gui/core/LateTicks.h"
 #include "gui/core/DefaultsColorsFonts.h"
 #include "gui/core/StyleAttributes.h"
 
@@ -265,15 +264,15 @@ TEST_F(WordSearchRealData, DrawerLookUpsLeaveTheWindowFreeAndOnlyTheNewestIsShow
     EXPECT_TRUE(busy->isVisible()) << "the bar shows while the look-up runs";
     // Measured from here: submitting (a verb's conjugation table is written at once) is the
     // click's own turn.
-    LateTicks ticks;
-    int lateWhileBusy = 0;
+    const GuiStallWatch watch;
+    int stallsWhileBusy = 0;
     int busyTurns = 0;
     // Every turn: the look-up of a word just searched may be over within a few milliseconds.
     QTimer probe;
     probe.setInterval(0);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         if (busy->isVisible()) {
-            lateWhileBusy = ticks.late();
+            stallsWhileBusy = watch.stalls();
             ++busyTurns;
         }
     });
@@ -282,7 +281,7 @@ TEST_F(WordSearchRealData, DrawerLookUpsLeaveTheWindowFreeAndOnlyTheNewestIsShow
     probe.stop();
     EXPECT_GT(busyTurns, 0);
     // Filling the drawer is the window's own work; searching is not.
-    EXPECT_EQ(lateWhileBusy, 0) << "busiest turn " << ticks.longestBusyMs() << " ms";
+    EXPECT_EQ(stallsWhileBusy, 0) << "longest wait " << watch.longestWaitMs() << " ms";
     EXPECT_EQ(main.browserPane().drawerText()->toPlainText(), alone);
     keepGrab(main.window()->grab().toImage(), u"word-search-drawer-contains.png"_s);
 
@@ -410,14 +409,16 @@ TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAs
 
     {
         slow.delayMs = 300;
-        const LateTicks ticks;
+        const GuiStallWatch watch;
         for (const QString& word : words)
             EXPECT_GT(searchedEntries(search, search.searchHeadword(word)), 0)
                 << word.toStdString();
-        EXPECT_EQ(ticks.late(), 0) << "busiest turn " << ticks.longestBusyMs() << " ms";
-        EXPECT_GT(ticks.turns(), 0);
-        std::cout << "turns " << ticks.turns() << ", busiest " << ticks.longestBusyMs()
-                  << " ms\n";
+        EXPECT_EQ(watch.stalls(), 0) << "longest wait " << watch.longestWaitMs() << " ms";
+        EXPECT_GT(watch.answered(), 0);
+        // The search service's own pool runs them.
+        EXPECT_TRUE(slow.searches.allOffTheGuiThread())
+            << slow.searches.callsOnGuiThread() << " of " << slow.searches.calls()
+            << " searches on the GUI thread";
     }
 
     slow.delayMs = 0;
@@ -481,8 +482,8 @@ TEST_F(WordSearchRealData, LongArticlesAppearAndLeaveTheWindowFree)
         for (const auto& entry : cases) {
             SCOPED_TRACE(entry.word.toStdString());
             ASSERT_GT(searchedEntries(search, search.searchHeadword(entry.word)), 0);
-            // The search's own turns are the contains test's: here the article's, from the click.
-            const LateTicks ticks;
+            // The search's own waits are the contains test's: here the article's, from the click.
+            const GuiStallWatch watch;
             const ResultOutlineModel& model = search.model();
             QModelIndex row;
             for (int at = 0; at < model.rowCount() && !row.isValid(); ++at) {
@@ -503,9 +504,7 @@ TEST_F(WordSearchRealData, LongArticlesAppearAndLeaveTheWindowFree)
             EXPECT_TRUE(text.contains(entry.shows)) << text.left(300).toStdString();
             if (!measured)
                 continue;
-            EXPECT_EQ(ticks.late(), 0) << "busiest turn " << ticks.longestBusyMs() << " ms";
-            std::cout << entry.word.toStdString() << ": " << text.size() << " characters, "
-                      << ticks.turns() << " turns, busiest " << ticks.longestBusyMs() << " ms\n";
+            EXPECT_EQ(watch.stalls(), 0) << "longest wait " << watch.longestWaitMs() << " ms";
             keepGrab(main.window()->grab().toImage(), entry.grab);
         }
     }

@@ -342,14 +342,31 @@ void CJLPTList::ClearMarks()
     std::fill(mMarks.begin(), mMarks.end(), 0);
 }
 
+namespace {
+
+// The shared list; the slot itself is never destroyed: the list outlives the windows and the
+// exit handlers that save it.
+std::unique_ptr<CJLPTList>& sharedListSlot()
+{
+    static auto* const slot = new std::unique_ptr<CJLPTList>;
+    return *slot;
+}
+
+} // namespace
+
 CJLPTList& sharedJLPTList()
 {
-    static CJLPTList* const list = [] {
-        auto* made = new CJLPTList; // lives as long as the process
-        made->RestorePosition();
+    std::unique_ptr<CJLPTList>& list = sharedListSlot();
+    if (!list) {
+        list = std::make_unique<CJLPTList>();
+        list->RestorePosition();
         // No page selects a list before the player reads it: the saved one shows at once.
-        made->SelectList(-1);
-        return made;
-    }();
+        list->SelectList(-1);
+    }
     return *list;
+}
+
+std::unique_ptr<CJLPTList> takeSharedJLPTList()
+{
+    return std::move(sharedListSlot());
 }

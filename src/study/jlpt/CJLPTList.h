@@ -21,6 +21,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -180,8 +181,12 @@ private:
     bool mHideLearned = false;
 };
 
-// The process-wide list, made on first use with its saved place restored; never destroyed.
+// The process-wide list, made on first use with its saved place restored; lives on to the end
+// of the process.
 CJLPTList& sharedJLPTList();
+// Hands the shared list over, null when none was made: the next use makes it afresh from the
+// settings and files in effect then. For tests, once no window holds the list.
+std::unique_ptr<CJLPTList> takeSharedJLPTList();
 
 // A "jlptaudio….zip" (name any case, extension exactly "zip") unpacked into the data folder's
 // "jlpt" (made when missing) by the installed zip extractor, which checks the audio folders

@@ -26,7 +26,7 @@
 #include "documents/pdf/PdfViewEdit.h"
 #include "engine/gui/ProgressJob.h"
 #include "engine/gui/ProgressWindow.h"
-#include "gui/core/LateTicks.h"
+#include "support/GuiStallWatch.h"
 #include "util/process/CancelToken.h"
 
 using namespace yomira::test;
@@ -355,11 +355,10 @@ TEST(PdfSaving, PrintingLeavesTheWindowFreeAndShowsItsProgress)
     // draws what the worker reports.
     panel->progressPanel()->grab();
     grabWidget(*panel->progressPanel(), u"pdf-print-progress"_s);
-    const LateTicks ticks;
+    const yomira::test::GuiStallWatch watch;
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_TRUE(finished.first().first().toBool());
-    EXPECT_EQ(ticks.late(), 0) << "busiest turn " << ticks.longestBusyMs() << " ms, longest gap "
-                               << ticks.longestGapMs() << " ms";
+    EXPECT_EQ(watch.stalls(), 0) << "longest wait " << watch.longestWaitMs() << " ms";
     EXPECT_FALSE(panel->progressPanel()->isVisible());
     EXPECT_EQ(Poppler::Document::load(output)->numPages(), 2);
 }

@@ -1,4 +1,3 @@
-#include <atomic>
 #include <chrono>
 #include <optional>
 
@@ -13,8 +12,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QThread>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +29,8 @@
 #include "engine/index/DictIndex.h"
 #include "engine/gui/ProgressWindow.h"
 #include "engine/gui/ProgressJob.h"
-#include "gui/core/LateTicks.h"
+#include "support/GuiStallWatch.h"
+#include "support/PoolThreadRecord.h"
 #include "util/process/CancelToken.h"
 
 using namespace yomira::test;
@@ -209,15 +207,13 @@ TEST(PdfViewLookup, ALongTranslationLeavesTheWindowFreeAndItsCancelShowsNothing)
         using CountingGlosses::CountingGlosses;
         std::optional<QString> commonEntry(const QString& word) const override
         {
-            if (!QThreadPool::globalInstance()->contains(QThread::currentThread()))
-                offPool = true;
+            lookUps.note();
             // Busy, as a search is, not asleep.
             const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(1000);
             while (std::chrono::steady_clock::now() < until) { }
             return CountingGlosses::commonEntry(word);
         }
-        // Whether a look-up ran on a thread other than the shared pool's.
-        mutable std::atomic<bool> offPool = false;
+        yomira::test::PoolThreadRecord lookUps;
     };
     LookupEnvironment environment;
     const auto slowGlosses = std::make_shared<SlowGlosses>(
@@ -244,23 +240,23 @@ TEST(PdfViewLookup, ALongTranslationLeavesTheWindowFreeAndItsCancelShowsNothing)
     panel->progressPanel()->grab(); // drawn once, its fonts loaded
     ASSERT_TRUE(waitUntil([&] { return panel->bar()->value() > 10 || !finished.isEmpty(); }));
     keepGrab(panel->progressPanel()->grab().toImage(), u"pdf-translation-progress.png"_s);
-    // The translation itself runs on the pool: no turn of the main thread's event loop waits
-    // behind it while the words are looked up. The bar is full before the worker lays out the
-    // result; opening the window that shows it is the main thread's own work, not counted.
-    // Drawing the panel on a loaded X server may itself take a frame or two, so a turn is late
-    // only after three frames of work.
-    std::optional<BusyTurns> ticks(std::in_place, 3 * BusyTurns::kFrameMs);
+    // The translation itself runs on the pool: the main thread never waits behind it while
+    // the words are looked up. The bar is full before the worker lays out the result; opening
+    // the window that shows it is the main thread's own work, not watched.
+    std::optional<yomira::test::GuiStallWatch> watch(std::in_place);
     ASSERT_TRUE(waitUntil([&] { return panel->bar()->value() == 100 || !finished.isEmpty(); },
         std::chrono::seconds(60)));
-    const int turns = ticks->turns();
-    const int late = ticks->late();
-    const double busiest = ticks->longestBusyMs();
-    ticks.reset();
+    const int answered = watch->answered();
+    const int stalls = watch->stalls();
+    const double longest = watch->longestWaitMs();
+    watch.reset();
     ASSERT_TRUE(!finished.isEmpty() || finished.wait(60000));
-    EXPECT_GT(turns, 5) << "the translation ended too soon to show anything";
+    EXPECT_GT(answered, 5) << "the translation ended too soon to show anything";
     EXPECT_TRUE(finished.first().first().toBool());
-    EXPECT_EQ(late, 0) << "busiest turn " << busiest << " ms";
-    EXPECT_FALSE(slowGlosses->offPool) << "every look-up on the shared pool";
+    EXPECT_EQ(stalls, 0) << "longest wait " << longest << " ms";
+    const yomira::test::PoolThreadRecord& lookUps = slowGlosses->lookUps;
+    EXPECT_TRUE(lookUps.allOnPool())
+        << lookUps.callsOffPool() << " of " << lookUps.calls() << " look-ups off the shared pool";
     TextDocument* output = PdfViewEdit::textTranslatorDocument();
     ASSERT_NE(output, nullptr);
     EXPECT_TRUE(output->textView()->toPlainText().contains(u"study"_s));

@@ -25,6 +25,7 @@
 #include "study/UserDictModel.h"
 #include "study/jlpt/CJLPTList.h"
 #include "support/EngineTestSupport.h"
+#include "support/FreshStudyData.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
 #include "util/process/Defaults.h"
@@ -73,6 +74,8 @@ protected:
                             : QString();
     }
 
+    // First: the shared list and model a test makes go after its folders are gone.
+    const yomira::test::FreshStudyData mStudy;
     const yomira::test::TemporaryDataFolder mData;
     const yomira::test::TempDir mVocabulary;
     const yomira::test::TempDir mUserDict;

@@ -1,0 +1,29 @@
+// The watchdog the window tests use to show that a job leaves the GUI thread free: it must see
+// the thread held past its limit, and nothing while the event loop turns.
+
+#include <chrono>
+#include <thread>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "support/GuiStallWatch.h"
+
+using yomira::test::GuiStallWatch;
+using namespace std::chrono_literals;
+
+TEST(GuiStallWatch, SeesTheThreadHeldPastTheLimitAndNothingWhileTheLoopTurns)
+{
+    const GuiStallWatch watch;
+    QTest::qWait(200);
+    EXPECT_EQ(watch.stalls(), 0) << "longest wait " << watch.longestWaitMs() << " ms";
+    EXPECT_GT(watch.answered(), 2);
+
+    // Work of the thread's own, as a job run on it instead of the pool would be.
+    std::this_thread::sleep_for(GuiStallWatch::kStallLimit + 150ms);
+    EXPECT_EQ(watch.stalls(), 1) << "counted while the call still waits";
+    QTest::qWait(50);
+    EXPECT_EQ(watch.stalls(), 1);
+    EXPECT_GE(watch.longestWaitMs(), 250);
+}
