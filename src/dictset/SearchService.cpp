@@ -14,6 +14,7 @@
 #include "dictset/DictOwner.h"
 #include "dictset/HeadwordMerge.h"
 #include "dictset/StyledSearch.h"
+#include "engine/dict/ZDict.h"
 #include "engine/index/IndexPart.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "util/process/TaskTrace.h"
@@ -66,6 +67,8 @@ struct SearchService::Run {
     std::optional<StyledJoin> styled;
     // The styled text is closed by the join (not when it is all written beforehand).
     bool closesText = false;
+    // One task of its own searches (startWhole), not one per dictionary.
+    bool whole = false;
 
     // The dictionary's outcome has not come in (nor been given up on).
     bool awaits(size_t position) const { return position >= merged && !waiting[position]; }
@@ -90,7 +93,7 @@ SearchService::~SearchService()
 uint64_t SearchService::submit(const SearchRequest& request)
 {
     return start(std::make_unique<Run>(Run { 0, CancelToken(), dictsToSearch(mOwner, request), {},
-        0, HeadwordMerge(request.settings.mode), request, nullptr, std::nullopt, false }));
+        0, HeadwordMerge(request.settings.mode), request, nullptr, std::nullopt, false, false }));
 }
 
 uint64_t SearchService::submitStyled(const SearchRequest& request)
@@ -102,9 +105,82 @@ uint64_t SearchService::submitStyled(const SearchRequest& request)
         dicts = dictsToSearch(mOwner, request);
     auto run = std::make_unique<Run>(Run { 0, CancelToken(), std::move(dicts), {}, 0,
         HeadwordMerge(request.settings.mode), request, std::move(text), std::nullopt,
-        reachesDicts });
+        reachesDicts, false });
     run->styled.emplace(request, *run->text);
     return start(std::move(run));
+}
+
+uint64_t SearchService::submitKanji(const QString& query, size_t room)
+{
+    auto found = std::make_shared<std::vector<int32_t>>(room);
+    return startWhole(
+        [this, query, found] {
+            const int count = mOwner.DoKanjiSearch(query, *found);
+            found->resize(static_cast<size_t>(std::clamp<int64_t>(count, 0, found->size())));
+        },
+        [this, found](uint64_t request) { emit kanjiFound(request, found); });
+}
+
+uint64_t SearchService::submitRows(std::vector<RowOrder> rows)
+{
+    auto articles = std::make_shared<std::vector<RowArticle>>();
+    return startWhole(
+        [rows = std::move(rows), articles] {
+            for (const RowOrder& row : rows) {
+                if (isJobCancelled())
+                    return;
+                RowArticle& article = articles->emplace_back(RowArticle { row.dict, {}, {}, {} });
+                // A book renders a headword's article itself.
+                if (row.record.items < 1) {
+                    article.book = row.dict->ContentForResult(row.found, row.record);
+                    if (article.book)
+                        continue;
+                }
+                if (!row.key)
+                    continue;
+                auto text = std::make_shared<CStyleTextHandler>(kArticleBytes, kArticleStyleRuns);
+                article.found = searchRowEntries(*row.dict, row.key->data(), row.record, *text);
+                article.text = std::move(text);
+            }
+        },
+        [this, articles](uint64_t request) { emit rowsWritten(request, articles); });
+}
+
+uint64_t SearchService::startWhole(
+    std::function<void()> work, std::function<void(uint64_t)> deliver)
+{
+    const SearchRequest none;
+    const uint64_t id = start(std::make_unique<Run>(Run { 0, CancelToken(), {}, {}, 0,
+        HeadwordMerge(none.settings.mode), none, nullptr, std::nullopt, false, true }));
+    const CancelToken token = mRun->token;
+    QRunnable* runnable = QRunnable::create(
+        [this, id, token, work = std::move(work), deliver = std::move(deliver)] {
+            takeHandOff();
+            const CancelScope scope(token);
+            if (token.isCancelled())
+                return;
+            work();
+            if (token.isCancelled())
+                return;
+            // Delivered on the service's thread; dropped with the service.
+            markHandOff();
+            QMetaObject::invokeMethod(
+                this,
+                [this, id, deliver] {
+                    takeHandOff();
+                    if (!mRun || mRun->id != id)
+                        return;
+                    mRun.reset();
+                    deliver(id);
+                    // A listener may have started the next request already.
+                    if (!mRun)
+                        emit busyChanged(false);
+                },
+                Qt::QueuedConnection);
+        });
+    markHandOff();
+    mPool.start(runnable);
+    return id;
 }
 
 uint64_t SearchService::start(std::unique_ptr<Run> run)
@@ -121,7 +197,7 @@ uint64_t SearchService::start(std::unique_ptr<Run> run)
     mRun = std::move(run);
     if (!wasBusy)
         emit busyChanged(true);
-    if (mRun->dicts.empty())
+    if (mRun->dicts.empty() && !mRun->whole)
         QMetaObject::invokeMethod(
             this,
             [this, id] {

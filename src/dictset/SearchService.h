@@ -9,7 +9,8 @@
 // delivered: the newest wins. A dictionary whose search throws, that is being removed or
 // re-indexed, or that runs past its time limit is named among the failures and the others'
 // results stand: the request does not wait for it (a late one is told to stop and its result
-// is dropped).
+// is dropped). A kanji search and the articles of chosen result rows run as one task each, under
+// the same rule: the newest request's answer alone comes.
 //
 //   SearchService service(owner);
 //   connect(&service, &SearchService::progressed, outline, [](auto, auto results) { ... });
@@ -17,21 +18,32 @@
 //   connect(&service, &SearchService::styledFinished, drawer, [](auto, auto entries, auto text) {
 //       ... });
 //   service.submitStyled(SearchRequest::fromUser(u"食べる"_s));
+//   connect(&service, &SearchService::kanjiFound, page, [](auto, auto kanji) { ... });
+//   service.submitKanji(u"s7"_s, 3000);
+//   connect(&service, &SearchService::rowsWritten, pane, [](auto, auto articles) { ... });
+//   service.submitRows({ { dict, u"食べる"_s, key, record } });
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <array>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <QObject>
 #include <QThreadPool>
 
+#include "dictset/RowEntries.h"
 #include "engine/dict/SearchRequest.h"
 #include "engine/dict/SearchResult.h"
+#include "util/text/AttributedText.h"
 #include "util/process/CancelToken.h"
 
 class CDictOwner;
 class CStyleTextHandler;
+class CZDict;
 struct DictOutcome;
 
 class SearchService : public QObject {
@@ -40,6 +52,26 @@ class SearchService : public QObject {
 public:
     using Results = std::shared_ptr<const RequestResults>;
     using StyledText = std::shared_ptr<const CStyleTextHandler>;
+    using KanjiNumbers = std::shared_ptr<const std::vector<int32_t>>;
+
+    // A row of a word page's results whose entries are wanted whole: its dictionary, the
+    // string found, the dictionary's length-prefixed key for it (none: nothing to search) and
+    // the row's record.
+    struct RowOrder {
+        std::shared_ptr<CZDict> dict;
+        QString found;
+        std::optional<std::array<unsigned char, 256>> key;
+        Result record {};
+    };
+    // A row's article: a book's own, else its entries as styled text (entries < 1: none).
+    struct RowArticle {
+        std::shared_ptr<CZDict> dict;
+        std::optional<AttributedText> book;
+        // The receiver's to read (the conversion into a document reads it as it goes).
+        std::shared_ptr<CStyleTextHandler> text;
+        RowEntries found;
+    };
+    using RowArticles = std::shared_ptr<const std::vector<RowArticle>>;
 
     // How long one dictionary may search before the request goes on without it.
     static constexpr std::chrono::milliseconds kDictTimeLimit { 2000 };
@@ -54,6 +86,13 @@ public:
     // Starts a styled search, cancelling the request before: its number. Its text comes whole,
     // by styledFinished.
     uint64_t submitStyled(const SearchRequest& request);
+    // Starts a search of the kanji tables (CDictOwner::DoKanjiSearch: "s7" for seven strokes,
+    // "j2" for a level, the query's own kanji, a code), cancelling the request before: its
+    // number. At most room kanji numbers come, by kanjiFound.
+    uint64_t submitKanji(const QString& query, size_t room);
+    // Writes the rows' articles, in order, cancelling the request before: its number. They
+    // come together by rowsWritten.
+    uint64_t submitRows(std::vector<RowOrder> rows);
     // Cancels the running request: nothing more of it is delivered.
     void cancel();
     bool isBusy() const { return mRun != nullptr; }
@@ -70,6 +109,10 @@ signals:
     void finished(uint64_t request, SearchService::Results results);
     // Every dictionary of a styled request finished: the entries written and the text.
     void styledFinished(uint64_t request, int64_t entries, SearchService::StyledText text);
+    // The kanji numbers of a kanji search, in the order found; empty when it found none.
+    void kanjiFound(uint64_t request, SearchService::KanjiNumbers kanji);
+    // The rows' articles, in the order of the request.
+    void rowsWritten(uint64_t request, SearchService::RowArticles articles);
     void busyChanged(bool busy);
 
 private:
@@ -81,6 +124,9 @@ private:
         const std::shared_ptr<std::atomic<TaskEnd>>& end);
     // Cancels the request before and searches the run's dictionaries: the run's number.
     uint64_t start(std::unique_ptr<Run> run);
+    // Cancels the request before and runs the work as one task on the pool; unless a later
+    // request came first, deliver runs on the service's thread with the request's number.
+    uint64_t startWhole(std::function<void()> work, std::function<void(uint64_t)> deliver);
     // Searches the run's dictionary at the position on the pool; a styled search counts
     // matches of at least fit (again: the join asked for it).
     void startTask(const Run& run, size_t position, int16_t fit, bool again);

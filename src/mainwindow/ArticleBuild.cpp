@@ -1,11 +1,9 @@
 #include "mainwindow/ArticleBuild.h"
 
-#include <QLoggingCategory>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
-#include "dictset/HeadwordMerge.h"
 #include "engine/prefs/KanjiIndexService.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "engine/dict/ZDict.h"
@@ -18,8 +16,6 @@
 #include "util/text/UniChars.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcArticleBuild, "yomira.mainwindow.article")
 
 constexpr int kKanjiPoints = 32;
 
@@ -60,21 +56,7 @@ RowEntries searchRowEntries(
 {
     const std::optional<ArticleFormat::SearchKey> key
         = ArticleFormat::searchKey(found, dict.GetEncoding());
-    if (!key)
-        return {};
-    int16_t fit = record.fitLen;
-    RowEntries row;
-    // A dictionary that cannot be searched (its file cut after loading, being removed) shows
-    // nothing here; the log says why.
-    const DictOutcome outcome = outcomeOf(dict, [&](DictOutcome& searched) {
-        searched.written = dict.Search(key->data(), output, nullptr, &fit, &row.total);
-    });
-    if (outcome.failure) {
-        qCWarning(lcArticleBuild).noquote() << DictFailure { &dict, *outcome.failure }.text();
-        return {};
-    }
-    row.entries = outcome.written;
-    return row;
+    return key ? searchRowEntries(dict, key->data(), record, output) : RowEntries {};
 }
 
 BuiltArticle buildArticle(const ArticleOrder& order)

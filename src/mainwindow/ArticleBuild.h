@@ -18,6 +18,7 @@
 #include <QFont>
 #include <QString>
 
+#include "dictset/RowEntries.h"
 #include "documents/StyleConverter.h"
 #include "engine/dict/Results.h"
 
@@ -25,11 +26,6 @@ class CStyleTextHandler;
 class CZDict;
 class TKanjiDict;
 class QTextDocument;
-
-// Sizes of the styled-text buffers of articles, each with this many style runs.
-inline constexpr int64_t kArticleStyleRuns = 10000;
-inline constexpr int64_t kArticleBytes = 128000;
-inline constexpr int64_t kWholeEntryBytes = 0x20000;
 
 struct ArticleOrder {
     std::shared_ptr<CZDict> dict;
@@ -58,12 +54,8 @@ struct BuiltArticle {
 };
 BuiltArticle buildArticle(const ArticleOrder& order);
 
-// The row's entries for the found string searched in the dictionary into output, holding it
-// (nothing while it is withdrawn): the entries written (0 or less: none) and the total found.
-struct RowEntries {
-    int entries = 0;
-    int64_t total = 0;
-};
+// The row's entries for the found string searched in the dictionary into output (the found
+// string's key in the dictionary's encoding, see dictset/RowEntries.h); none when it has no key.
 RowEntries searchRowEntries(
     CZDict& dict, const QString& found, const Result& record, CStyleTextHandler& output);
 

@@ -8,6 +8,7 @@
 
 #include "browser/SearchField.h"
 #include "dictset/KanjiDictOfSet.h"
+#include "dictset/SearchService.h"
 #include "gui/core/PreferenceButtons.h"
 #include "kanji/ComponentMatcher.h"
 #include "kanji/KanjiTables.h"

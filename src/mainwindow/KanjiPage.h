@@ -37,6 +37,7 @@
 class CStyleTextHandler;
 class DictCenter;
 class QBoxLayout;
+class SearchService;
 class QTextDocument;
 class TKanjiDict;
 class YomiraDocument;
@@ -107,8 +108,11 @@ public:
 
     // --- Kanji search, matrices, filter and scanning (KanjiPageSearch.cpp) ---
     // The kanji of the text (a reading, kanji, a code, "s12", a developer query or an "mnn"
-    // list file) listed in the matrix, the page shown; nothing found changes nothing.
+    // list file) listed in the matrix, the page shown; nothing found changes nothing. The
+    // dictionary set's search runs on a worker and its kanji are listed when they come; a
+    // later search's answer wins.
     void doKanjiSearch(const QString& text);
+    bool isKanjiSearchRunning() const;
     // The stroke segments that the filter leaves possible; only the first 30 count.
     struct StrokeMask {
         static constexpr int kUsed = 30;
@@ -233,6 +237,8 @@ private:
 
     YomiraDocument& mWindow;
     DictCenter& mDictionaries;
+    // Made with the first search that needs it.
+    std::unique_ptr<SearchService> mKanjiSearch;
     // Handed in, else null and the set's.
     TKanjiDict* mKanjiDict;
 

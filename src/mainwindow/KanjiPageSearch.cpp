@@ -20,6 +20,7 @@
 #include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
 #include "dictset/KanjiCodeSearch.h"
+#include "dictset/SearchService.h"
 #include "japanese/ReadingCompare.h"
 #include "kanji/ComponentMatcher.h"
 #include "kanji/DeveloperKanjiQuery.h"
@@ -94,6 +95,9 @@ void KanjiPage::doKanjiSearch(const QString& text)
 {
     if (text.isEmpty())
         return;
+    // This search is the newest: an earlier one's answer would replace its list.
+    if (mKanjiSearch)
+        mKanjiSearch->cancel();
     // Texts beginning below "0" may be developer queries, which the application installs; they
     // answer 0 for any other text and whenever the developer tools are off.
     if (text.front() < u'0') {
@@ -104,8 +108,8 @@ void KanjiPage::doKanjiSearch(const QString& text)
             return;
         }
     }
-    std::vector<int32_t> found(kKanjiSearchRoom);
     if (text.startsWith(u"mnn")) {
+        std::vector<int32_t> found(kKanjiSearchRoom);
         const std::optional<std::filesystem::path> file = kanjiListFile(text);
         if (!file) {
             qCWarning(lcKanjiSearch) << "kanji list file refused:" << text;
@@ -122,11 +126,22 @@ void KanjiPage::doKanjiSearch(const QString& text)
         mWindow.setPage(YomiraDocument::kKanjiPage);
         return;
     }
-    const int count = mDictionaries.doKanjiSearch(trimDelimiters(text), found);
-    if (count <= 0)
-        return;
-    initKanjiList(std::span(found).first(static_cast<size_t>(count)));
-    mWindow.setPage(YomiraDocument::kKanjiPage);
+    if (!mKanjiSearch) {
+        mKanjiSearch = std::make_unique<SearchService>(mDictionaries.owner());
+        connect(mKanjiSearch.get(), &SearchService::kanjiFound, this,
+            [this](uint64_t, const SearchService::KanjiNumbers& kanji) {
+                if (kanji->empty())
+                    return;
+                initKanjiList(*kanji);
+                mWindow.setPage(YomiraDocument::kKanjiPage);
+            });
+    }
+    mKanjiSearch->submitKanji(trimDelimiters(text), kKanjiSearchRoom);
+}
+
+bool KanjiPage::isKanjiSearchRunning() const
+{
+    return mKanjiSearch && mKanjiSearch->isBusy();
 }
 
 // --- Grapheme filter ---

@@ -104,6 +104,7 @@ WordSearch::WordSearch(DictCenter& center, QTreeView& outline, MyTextView& artic
     , mModel(center)
     , mSound(std::make_unique<CSound>())
     , mService(center.owner())
+    , mRowSearch(center.owner())
 {
     mOutline.setModel(&mModel);
     mOutline.setItemDelegate(new ResultOutlineDelegate(&mOutline));
@@ -124,6 +125,7 @@ WordSearch::WordSearch(DictCenter& center, QTreeView& outline, MyTextView& artic
     connect(&mService, &SearchService::progressed, this, &WordSearch::resultsProgressed);
     connect(&mService, &SearchService::finished, this, &WordSearch::resultsFinished);
     connect(&mService, &SearchService::busyChanged, this, &WordSearch::busyChanged);
+    connect(&mRowSearch, &SearchService::rowsWritten, this, &WordSearch::collapsedRowsWritten);
     connect(&mArticle, &MyTextView::appended, this, &WordSearch::articleShown);
     // Key presses reach the focused widget of whichever window; only this page's window counts.
     if (QCoreApplication* application = QCoreApplication::instance())
@@ -134,6 +136,7 @@ WordSearch::~WordSearch()
 {
     // The service cancels its request as it goes: nothing of it reaches the window any more.
     disconnect(&mService, nullptr, this, nullptr);
+    disconnect(&mRowSearch, nullptr, this, nullptr);
     // The article's builder stops at its next check; the pool waits for it as it goes.
     mArticleJob.cancel();
 }
@@ -541,22 +544,33 @@ void WordSearch::selectionDidChange()
 
 void WordSearch::showCollapsedPane()
 {
-    QTextDocument whole;
-    QTextCursor end(&whole);
+    std::vector<SearchService::RowOrder> rows;
     for (QModelIndex row = mModel.index(0, 0); row.isValid(); row = mOutline.indexBelow(row)) {
         CZDict* dict = mModel.dict(row);
-        if (!dict || !mModel.results().hasRowsOf(dict))
+        const int index = dict ? mCenter.indexOfDict(dict) : -1;
+        if (index < 0 || !mModel.results().hasRowsOf(dict))
             continue;
         const std::optional<Result> record
             = mModel.recordFor({ mModel.objectAt(row).tableRow, -1 });
         if (!record)
             continue;
-        if (const std::unique_ptr<QTextDocument> piece = dictResult(*dict, *record)) {
+        rows.push_back({ mCenter.owner().SharedDict(index), mFoundString,
+            ArticleFormat::searchKey(mFoundString, dict->GetEncoding()), *record });
+    }
+    dropArticle();
+    mRowSearch.submitRows(std::move(rows));
+}
+
+void WordSearch::collapsedRowsWritten(uint64_t, const SearchService::RowArticles& rows)
+{
+    QTextDocument whole;
+    QTextCursor end(&whole);
+    for (const SearchService::RowArticle& row : *rows) {
+        if (const std::unique_ptr<QTextDocument> piece = dictResult(row)) {
             end.movePosition(QTextCursor::End);
             end.insertFragment(QTextDocumentFragment(piece.get()));
         }
     }
-    dropArticle();
     mArticle.setAttributedString(whole);
 }
 
@@ -652,11 +666,12 @@ void WordSearch::articleBuilt(uint64_t number, BuiltArticle& article)
 
 bool WordSearch::isDrawingArticle() const
 {
-    return mBuildingArticle || mArticle.isAppending();
+    return mBuildingArticle || mRowSearch.isBusy() || mArticle.isAppending();
 }
 
 void WordSearch::dropArticle()
 {
+    mRowSearch.cancel();
     mArticleJob.cancel();
     mArticleJob = CancelToken();
     ++mArticleNumber;
@@ -664,20 +679,15 @@ void WordSearch::dropArticle()
     mArticle.stopAppending();
 }
 
-std::unique_ptr<QTextDocument> WordSearch::dictResult(CZDict& dict, const Result& record)
+std::unique_ptr<QTextDocument> WordSearch::dictResult(const SearchService::RowArticle& row)
 {
-    if (record.items < 1) {
-        if (const std::optional<AttributedText> article
-            = dict.ContentForResult(mFoundString, record))
-            return documentFromAttributedText(*article);
-    }
-    CStyleTextHandler output(kArticleBytes, kArticleStyleRuns);
-    const RowEntries found = searchRowEntries(dict, mFoundString, record, output);
-    if (found.entries < 1)
+    if (row.book)
+        return documentFromAttributedText(*row.book);
+    if (!row.text || row.found.entries < 1)
         return nullptr;
-    std::unique_ptr<QTextDocument> text = StyleConverter::convertScrap(&mArticle, output);
+    std::unique_ptr<QTextDocument> text = StyleConverter::convertScrap(&mArticle, *row.text);
     QTextCursor start(text.get());
-    QString title = ArticleFormat::titleLine(dict, found.entries, found.total);
+    QString title = ArticleFormat::titleLine(*row.dict, row.found.entries, row.found.total);
     if (title.endsWith(u'\r'))
         title.chop(1);
     ArticleFormat::insertText(start, title + u"\r\r"_s, drawerAttributesForStyle(4).character);

@@ -119,8 +119,6 @@ public:
     void expandHeadword(const DictObject& object, const Result& record);
     // An article is being written or shown.
     bool isDrawingArticle() const;
-    // The dictionary's entries with their title line, for the collapsed pane; none without.
-    std::unique_ptr<QTextDocument> dictResult(CZDict& dict, const Result& record);
     // The entries of the kanji in the text: true when one was shown.
     bool loadKanjiString(const QString& text);
     // A link of the article: a relative or "applewebdata" link searches its last path
@@ -192,7 +190,12 @@ private:
     void selectionDidChange();
     void dictListIsModified(QObject* poster);
     void reloadKeepingSelection();
+    // Every resultive dictionary's entries for the found string, one after the other, written
+    // by the row search and shown when they come.
     void showCollapsedPane();
+    void collapsedRowsWritten(uint64_t request, const SearchService::RowArticles& rows);
+    // A written row's entries with their title line, for the collapsed pane; none without.
+    std::unique_ptr<QTextDocument> dictResult(const SearchService::RowArticle& row);
     // True when a flag changed.
     bool activateResultativeDicts(const RequestResults& results);
     void applyRecents(const QString& word);
@@ -221,6 +224,8 @@ private:
     int mIndexOfLastResultiveDict = -1;
     bool mSeparatorExpanded = false;
     SearchService mService;
+    // The collapsed pane's rows, apart from the headword search they show.
+    SearchService mRowSearch;
     std::optional<Pending> mPending;
     // The search asked for while the set loads.
     std::function<void()> mWaitingSearch;

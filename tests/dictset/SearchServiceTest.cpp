@@ -702,3 +702,29 @@ TEST(SearchService, TwoFirstSearchesOfAFreshDictionaryAtOnceAgreeOnItsStampAndSi
         EXPECT_NE(stamps.front(), 0);
     }
 }
+
+// A kanji search runs on the service's pool: its caller goes on while the kanji dictionary is
+// being changed, and of two searches only the later one's answer comes.
+TEST(SearchService, AKanjiSearchRunsOffTheCallersThreadAndTheLaterOneWins)
+{
+    const yomira::test::LoadedFixtureKanji kanji;
+    ServiceOwner owner;
+    SearchService service(owner);
+    std::vector<std::pair<uint64_t, std::vector<int32_t>>> found;
+    QObject::connect(&service, &SearchService::kanjiFound,
+        [&](uint64_t request, const SearchService::KanjiNumbers& numbers) {
+            found.emplace_back(request, *numbers);
+        });
+    uint64_t later = 0;
+    {
+        const DictChangeHold change(kanji.dict());
+        service.submitKanji(u"阿"_s, 10);
+        later = service.submitKanji(u"阿猫亜"_s, 10);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !service.isBusy(); }));
+    service.waitForDone();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].first, later);
+    EXPECT_EQ(found[0].second, (std::vector<int32_t> { 3, 0 }));
+}

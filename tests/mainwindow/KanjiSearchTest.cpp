@@ -39,6 +39,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
+#include "support/WordSearchWait.h"
 
 using namespace Qt::StringLiterals;
 using namespace yomira::test;
@@ -504,6 +505,22 @@ TEST_F(KanjiSearchRealData, OnlyABareMnnNameInTheKanjiFolderIsReadAsAListFile)
     }
 }
 
+// The dictionary set's kanji search runs on a worker: the window's thread goes on, the list
+// changes when the answer comes, and of two searches made one after the other only the later
+// one's kanji are listed.
+TEST_F(KanjiSearchRealData, TheLaterOfTwoKanjiSearchesIsListedWhenItsAnswerComes)
+{
+    const std::vector<int32_t> before { 1, 2 };
+    main->initKanjiListNoSorting(before);
+    main->doKanjiSearch(u"食"_s);
+    main->doKanjiSearch(u"飲"_s);
+    EXPECT_EQ(main->kanjiItems(), before) << "listed when the answer comes";
+    ASSERT_TRUE(kanjiSearchSettled(main->kanjiPage()));
+    settle(std::chrono::milliseconds(200));
+    EXPECT_EQ(main->kanjiItems(), std::vector<int32_t> { kanjiIndexOfUnicode(u'飲') });
+    EXPECT_EQ(main->page(), YomiraDocument::kKanjiPage);
+}
+
 // A kanji search lists what the dictionary set finds and shows the kanji page; a search
 // without hits changes nothing. Text dropped on the kanji page's tab is searched there.
 TEST_F(KanjiSearchRealData, AKanjiSearchWithoutHitsChangesNothing)
@@ -512,19 +529,23 @@ TEST_F(KanjiSearchRealData, AKanjiSearchWithoutHitsChangesNothing)
     main->initKanjiListNoSorting(before);
     main->setPage(YomiraDocument::kDictionariesPage);
     main->doKanjiSearch(u"qqqqzx"_s);
+    ASSERT_TRUE(kanjiSearchSettled(main->kanjiPage()));
     EXPECT_EQ(main->kanjiItems(), before);
     EXPECT_EQ(main->page(), YomiraDocument::kDictionariesPage);
 
     main->doKanjiSearch(u" 食 "_s);
+    ASSERT_TRUE(kanjiSearchSettled(main->kanjiPage()));
     EXPECT_EQ(main->kanjiItems(), std::vector<int32_t> { kanjiIndexOfUnicode(u'食') });
     EXPECT_EQ(main->page(), YomiraDocument::kKanjiPage);
 
     main->kanjiPage().kanjiSearchField()->setText(u"飲"_s);
     QTest::keyClick(main->kanjiPage().kanjiSearchField(), Qt::Key_Return);
+    ASSERT_TRUE(kanjiSearchSettled(main->kanjiPage()));
     EXPECT_EQ(main->kanjiItems(), std::vector<int32_t> { kanjiIndexOfUnicode(u'飲') });
     EXPECT_EQ(main->kanjiPage().kanjiSearchField()->recentSearches().value(0), u"飲"_s);
 
     main->handleDroppedText({ { u"NSStringPboardType"_s, u"猫"_s } });
+    ASSERT_TRUE(kanjiSearchSettled(main->kanjiPage()));
     EXPECT_EQ(main->kanjiPage().kanjiSearchField()->text(), u"猫"_s);
     EXPECT_EQ(main->kanjiItems(), std::vector<int32_t> { kanjiIndexOfUnicode(u'猫') });
 }

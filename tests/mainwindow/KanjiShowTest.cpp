@@ -30,6 +30,7 @@
 #include "mainwindow/YomiraDocument.h"
 #include "support/LoadedDictionarySet.h"
 #include "support/QStringPrinters.h"
+#include "support/WordSearchWait.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/process/Defaults.h"
 
@@ -137,6 +138,7 @@ TEST_F(KanjiShowRealData, AFirstLaunchListsGradeOneAndShowsATypedKanjiAgainNextT
     ASSERT_GE(food, 0);
     main->kanjiPage().kanjiSearchField()->setText(u"食"_s);
     emit main->kanjiPage().kanjiSearchField()->searchRequested(u"食"_s);
+    ASSERT_TRUE(kanjiSearchSettled(main->kanjiPage()));
     EXPECT_EQ(matrixOf(*main), std::vector<int32_t> { food });
     EXPECT_EQ(main->kanjiPage().selectedKanjiNumber(), food);
     const QString entry = main->kanjiPage().radicalInfoView()->toPlainText();
@@ -242,6 +244,7 @@ TEST_F(KanjiShowRealData, TheNamedListsFillTheMatrixAndNameThemselves)
 
     // A search's list names no list.
     main->doKanjiSearch(u"食"_s);
+    ASSERT_TRUE(kanjiSearchSettled(main->kanjiPage()));
     EXPECT_EQ(popUp.currentText(), u"Select Kanji List..."_s);
     // Menu commands by tag: 1417 and 1420 only sort the matrix again.
     choose(u"GRADE-2 Kanji"_s);

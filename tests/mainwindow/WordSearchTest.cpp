@@ -230,6 +230,25 @@ TEST_F(WordSearchTest, ACollapsedResultPaneSearchesNothing)
     EXPECT_EQ(found(search.searchString(u"word"_s, &view)), 1);
 }
 
+// A collapsed result pane shows every resultive dictionary's entries one after the other: they
+// are written off the window's thread and shown together once they come.
+TEST_F(WordSearchTest, ACollapsedPaneShowsEveryDictionarysEntriesOnceTheyCome)
+{
+    add("a", 3, u"first entry"_s);
+    add("b", 3, u"second entry"_s);
+    ASSERT_GT(found(search.searchHeadword(u"word"_s)), 0);
+    ASSERT_TRUE(yomira::test::articleSettled(search));
+    const QModelIndex second = outline.indexBelow(search.model().index(0, 0));
+    ASSERT_TRUE(second.isValid());
+
+    outline.resize(WordSearch::kCollapsedWidth - 1, 300);
+    outline.selectionModel()->select(second, QItemSelectionModel::ClearAndSelect);
+    EXPECT_FALSE(article().contains(u"second entry"_s)) << "written on a worker";
+    ASSERT_TRUE(yomira::test::articleSettled(search));
+    EXPECT_TRUE(article().contains(u"first entry"_s)) << article().toStdString();
+    EXPECT_TRUE(article().contains(u"second entry"_s)) << article().toStdString();
+}
+
 TEST_F(WordSearchTest, AHiraganaWordWithAClassDigitShowsItsConjugation)
 {
     RankedDict* dict = add("a", 3, u"entry"_s);

@@ -362,6 +362,7 @@ TEST_F(YomiraDocumentSearchTest, ShapeQueriesInTheKanjiSearchOnlyWithTheDevelope
         main->initKanjiListNoSorting({});
         main->setPage(YomiraDocument::kDictionariesPage);
         main->doKanjiSearch(QString::fromUtf8(c.text));
+        ASSERT_TRUE(kanjiSearchSettled(main->kanjiPage()));
         const std::span<int32_t> listed = main->kanjiPage().kanjiMatrix()->list();
         EXPECT_EQ(std::vector<int32_t>(listed.begin(), listed.end()), c.listed) << c.text;
         // Neither a shape query nor a search without hits changes the page.

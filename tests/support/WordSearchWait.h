@@ -1,7 +1,7 @@
 #pragma once
 
-// The word page's searches, and the articles it draws, finish on later turns of the event
-// loop: these wait for them.
+// The word page's searches, the articles it draws and the kanji page's searches finish on later
+// turns of the event loop: these wait for them.
 //
 //   EXPECT_EQ(searchedEntries(search, search.searchHeadword(u"word"_s)), 1);
 
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "mainwindow/KanjiPage.h"
 #include "mainwindow/WordSearch.h"
 
 namespace yomira::test {
@@ -52,6 +53,12 @@ inline bool searchSettled(WordSearch& search, int timeoutMs = 60000)
             return false;
     }
     return articleSettled(search, timeoutMs);
+}
+
+// Waits for the kanji page's search, if one runs, to have listed what it found.
+inline bool kanjiSearchSettled(const KanjiPage& page, int timeoutMs = 60000)
+{
+    return QTest::qWaitFor([&] { return !page.isKanjiSearchRunning(); }, timeoutMs);
 }
 
 } // namespace yomira::test
