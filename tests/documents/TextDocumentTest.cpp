@@ -384,8 +384,12 @@ TEST(TextDocumentWindows, TheTranslatorIsATextWindowAndTheFileMenuIsThere)
     keepGrab(translator->window()->grab().toImage(), u"translator.png"_s);
 }
 
-// A browser window: a text document with a page view.
+// A browser window: a text document with a page view, which answers the interface as the
+// program's browsers do.
 class FakeBrowser : public TextDocument, public BrowserDocument {
+    Q_OBJECT
+    Q_INTERFACES(BrowserDocument)
+
 public:
     using TextDocument::TextDocument;
     QWidget* webView() override { return textView(); }
@@ -613,3 +617,5 @@ TEST(TextDocumentWindows, TheTextWindowShowsATableAndAPicture)
 }
 
 } // namespace
+
+#include "TextDocumentTest.moc"
