@@ -577,7 +577,7 @@ TEST_F(WordSearchRealData, TheDictionariesPageListsEveryDictionaryWithItsMarkerA
             continue;
         const QString marker = rows.index(row, DictListData::kType).data().toString();
         const QString words = rows.index(row, DictListData::kWord).data().toString();
-        EXPECT_TRUE(QStringList({ u"⦾"_s, u"★"_s, u"⦁"_s, u"-"_s, u"✽"_s }).contains(marker))
+        EXPECT_TRUE(QStringList({ u"◎"_s, u"★"_s, u"●"_s, u"-"_s, u"✽"_s }).contains(marker))
             << dict->GetPath() << " " << marker.toStdString();
         EXPECT_FALSE(rows.index(row, DictListData::kSize).data().toString().isEmpty());
         if (marker != u"★"_s)
