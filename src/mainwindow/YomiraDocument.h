@@ -253,6 +253,7 @@ public:
     bool canSave() const override;
     bool canSaveAs() const override;
     bool canPrint() const override;
+    bool canFind() const override;
     std::optional<QString> informationFileShown() const override;
     std::optional<QString> starDictShown() const override;
     bool hasPagesToolbar() const override { return mPagesToolbar != nullptr; }
@@ -393,8 +394,6 @@ public:
     void close() override;
 
     // --- Window keys and sizing (YomiraDocumentKeys.cpp) ---
-    // Word page: Tab from the search field to the outline, from anywhere else back.
-    bool handleTab(const QKeyEvent& event) override;
     // The page's main view takes the focus and the key (word, text, dictionaries, viewer
     // pages); the web view takes the focus and then the key from the window.
     bool handleScroll(const QKeyEvent& event) override;
