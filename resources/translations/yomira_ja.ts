@@ -1851,6 +1851,10 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
 <context>
     <name>Yomira</name>
     <message>
+        <source>No audio output is available.</source>
+        <translation>オーディオ出力がありません。</translation>
+    </message>
+    <message>
         <location filename="../../src/dictset/Indexer.cpp"/>
         <source>Indexed and added: %1</source>
         <translation>索引を作成して追加しました: %1</translation>
@@ -4032,8 +4036,10 @@ Check your internet connection and/or try again later.</source>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocumentJLPTSetUp.cpp" line="25"/>
-        <source>No JLPT recordings: they go into %1JLPT n/ (n the level). A zip whose name holds &quot;jlptaudio&quot; is installed with File &gt; Install Dictionary...</source>
-        <translation>JLPT の録音がありません。録音は %1JLPT n/（n はレベル）に入ります。名前に「jlptaudio」を含む zip はファイル &gt; 辞書をインストール... でインストールできます</translation>
+        <source>No JLPT recordings: File &gt; Install Dictionary... installs a &quot;jlptaudio&quot; zip.
+They go into %1JLPT n/ (n the level).</source>
+        <translation>JLPT の録音なし:「jlptaudio」の zip をファイル &gt; 辞書をインストール... で追加。
+録音の場所: %1JLPT n/（n はレベル）</translation>
     </message>
 </context>
 <context>

@@ -1861,6 +1861,10 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
 <context>
     <name>Yomira</name>
     <message>
+        <source>No audio output is available.</source>
+        <translation>Нет устройства вывода звука.</translation>
+    </message>
+    <message>
         <location filename="../../src/dictset/Indexer.cpp"/>
         <source>Indexed and added: %1</source>
         <translation>Проиндексированы и добавлены: %1</translation>
@@ -4042,8 +4046,10 @@ Check your internet connection and/or try again later.</source>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocumentJLPTSetUp.cpp" line="25"/>
-        <source>No JLPT recordings: they go into %1JLPT n/ (n the level). A zip whose name holds &quot;jlptaudio&quot; is installed with File &gt; Install Dictionary...</source>
-        <translation>Нет записей JLPT: они помещаются в %1JLPT n/ (n — уровень). Zip-архив, в имени которого есть «jlptaudio», устанавливается через Файл &gt; Установить словарь...</translation>
+        <source>No JLPT recordings: File &gt; Install Dictionary... installs a &quot;jlptaudio&quot; zip.
+They go into %1JLPT n/ (n the level).</source>
+        <translation>Нет записей JLPT: zip-архив «jlptaudio» устанавливается через Файл &gt; Установить словарь...
+Они помещаются в %1JLPT n/ (n — уровень).</translation>
     </message>
 </context>
 <context>

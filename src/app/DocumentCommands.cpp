@@ -1,6 +1,7 @@
 #include "app/DocumentCommands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QToolButton>
 
@@ -13,8 +14,11 @@
 #include "documents/Document.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
+#include "documents/ExtTextView.h"
 #include "documents/MainWindowDocument.h"
+#include "documents/Speech.h"
 #include "engine/dict/ZDict.h"
+#include "gui/core/EditCommands.h"
 #include "japanese/EdictMarkings.h"
 #include "mainwindow/MainWindowCommands.h"
 #include "util/text/YomiraText.h"
@@ -56,6 +60,7 @@ void DocumentCommands::bindCommands(MainMenu& menu)
     menu.bind(MenuCommand::UseSelectionForFind, this, &DocumentCommands::useSelectionForFind);
     menu.bind(MenuCommand::ShowMarkup, this, &DocumentCommands::showMarkup);
     menu.bind(MenuCommand::TransliterateRomaji, this, &DocumentCommands::transliterate);
+    menu.bind(MenuCommand::SayIt, this, &DocumentCommands::sayIt);
     menu.bind(MenuCommand::DisplayMenuActions, this, &DocumentCommands::displayMenuAction);
     menu.bind(MenuCommand::ToggleToolbarShown, this, &DocumentCommands::toggleToolbarShown);
 }
@@ -83,6 +88,19 @@ void DocumentCommands::validateCommands(MainMenu& menu)
         frontState(&MainWindowCommands::canPrint, [](const BrowserPane& pane) {
             return pane.reloadButton() && !pane.reloadButton()->isHidden();
         }));
+    // Find and its kin: the main window by its page, a browser by its page, any other window
+    // with a web view to find in.
+    const auto findValidator = [this](QAction& item) {
+        enableWhenMenuHides(item);
+        if (const auto* main = frontAs<MainWindowCommands>(mDocuments))
+            return main->canFind();
+        if (auto* browser = frontAs<BrowserHost>(mDocuments))
+            return browser->browserPane().validateUserInterfaceItem(&item).value_or(true);
+        return mDocuments.topWebView() != nullptr;
+    };
+    for (const MenuCommand command : { MenuCommand::Find, MenuCommand::FindNext,
+             MenuCommand::FindPrevious, MenuCommand::UseSelectionForFind })
+        menu.validateWith(command, findValidator);
     menu.validateWith(MenuCommand::GetInfo, [this](QAction&) {
         const auto* main = frontAs<MainWindowCommands>(mDocuments);
         return !main || main->informationFileShown().has_value();
@@ -95,6 +113,12 @@ void DocumentCommands::validateCommands(MainMenu& menu)
         enableWhenMenuHides(item);
         const auto* main = firstMainWindowAs<MainWindowCommands>(mDocuments);
         return main && main->validateTransliteration(item);
+    });
+    // Speaking acts on a selection, and only where it can be heard.
+    menu.validateWith(MenuCommand::SayIt, [this](QAction& item) {
+        enableWhenMenuHides(item);
+        return !selectedTextOf(QApplication::focusWidget()).isEmpty()
+            && Speaker::shared().hasAudioOutput();
     });
     menu.validateWith(MenuCommand::ToggleToolbarShown, [this](QAction& item) {
         const auto* main = frontAs<MainWindowCommands>(mDocuments);
@@ -114,9 +138,9 @@ void DocumentCommands::enableWhenMenuHides(QAction& item)
     // nothing), not on what was selected when the menu last showed. The item is one of the late
     // ones: joined when its menu first shows.
     auto* menu = qobject_cast<QMenu*>(item.parent());
-    if (!menu || mEnabledWhenMenuHides == &item)
+    if (!menu || mEnabledWhenMenuHides.contains(&item))
         return;
-    mEnabledWhenMenuHides = &item;
+    mEnabledWhenMenuHides.append(&item);
     connect(menu, &QMenu::aboutToHide, &item, [&item] { item.setEnabled(true); });
 }
 
@@ -221,6 +245,19 @@ void DocumentCommands::transliterate()
 {
     if (auto* main = firstMainWindowAs<MainWindowCommands>(mDocuments))
         main->transliterate();
+}
+
+void DocumentCommands::sayIt()
+{
+    QWidget* focused = QApplication::focusWidget();
+    // A result view speaks with the voices of its dictionary's languages.
+    if (auto* view = qobject_cast<ExtTextView*>(focused)) {
+        view->sayIt(QString());
+        return;
+    }
+    const QString selected = selectedTextOf(focused);
+    if (!selected.isEmpty())
+        speakTextWithLanguageVoices(speakableText(selected));
 }
 
 void DocumentCommands::displayMenuAction(QAction* item)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The menu commands that act on documents: File > New, Open..., Install Dictionary..., Save,
-// Save As..., Print..., Get Info and Export StarDict As Text...; Edit > Find and its kin and
-// Romaji To Hiragana; Display > Show Toolbar and EDICT Markings; the Kanji menu. Each is bound
+// Save As..., Print..., Get Info and Export StarDict As Text...; Edit > Find and its kin, Start
+// Speaking and Romaji To Hiragana; Display > Show Toolbar and EDICT Markings; the Kanji menu. Each is bound
 // to a member function here, and enabled as the document in front says: the main window by its
 // page (MainWindowCommands), a browser window by its page, any other document always. Made once
 // at start-up; the menu owns it. Main thread only.
@@ -12,6 +12,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -40,6 +41,8 @@ public:
     void useSelectionForFind();
     void showMarkup();
     void transliterate();
+    // Speaks the selection of the text field or view with the keyboard focus.
+    void sayIt();
     // The Kanji menu's item, by its tag.
     void displayMenuAction(QAction* item);
     void toggleToolbarShown();
@@ -53,5 +56,6 @@ private:
 
     DocumentController& mDocuments;
     std::function<void()> mOpenUntitled;
-    QPointer<QAction> mEnabledWhenMenuHides;
+    // The items whose menus enable them again when they hide.
+    QList<QPointer<QAction>> mEnabledWhenMenuHides;
 };

@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 #include "browser/bookmarks/BookmarkMenuCreator.h"
 #include "browser/bookmarks/HistoryMenuCreator.h"
@@ -38,6 +39,8 @@ struct Menu {
     const char* title;
     int tag;
     std::span<const Item> items;
+    // The letter that opens it with Alt, in every language.
+    char16_t mnemonic;
 };
 
 // The property of a top-level menu that keeps its title before translation.
@@ -108,10 +111,10 @@ const Item kDisplayItems[] = {
     { QT_TRANSLATE_NOOP("Yomira", "Empty Cache..."), MenuCommand::EmptyCache },
 };
 
-// A tagged item: no command, no shortcut, no editing.
-constexpr Item tagged(const char* title, int tag)
+// A tagged item: no command, no editing.
+constexpr Item tagged(const char* title, int tag, const char* shortcut = nullptr)
 {
-    return { title, std::nullopt, nullptr, std::nullopt, tag };
+    return { title, std::nullopt, shortcut, std::nullopt, tag };
 }
 
 const Item kKanjiItems[] = {
@@ -134,13 +137,13 @@ const Item kKanjiItems[] = {
     tagged(QT_TRANSLATE_NOOP("Yomira", "Kana Table"), 1405),
     tagged(QT_TRANSLATE_NOOP("Yomira", "Verb Conjugation Table"), 1406),
     { nullptr },
-    tagged(QT_TRANSLATE_NOOP("Yomira", "Kanji Search Page"), 1431),
-    tagged(QT_TRANSLATE_NOOP("Yomira", "Word Search Page"), 1432),
-    tagged(QT_TRANSLATE_NOOP("Yomira", "Text Page"), 1433),
-    tagged(QT_TRANSLATE_NOOP("Yomira", "User Dictionary Page"), 1434),
-    tagged(QT_TRANSLATE_NOOP("Yomira", "Word List Page"), 1435),
-    tagged(QT_TRANSLATE_NOOP("Yomira", "Web Page"), 1436),
-    tagged(QT_TRANSLATE_NOOP("Yomira", "Dictionaries Page"), 1437),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Kanji Search Page"), 1431, "Ctrl+1"),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Word Search Page"), 1432, "Ctrl+2"),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Text Page"), 1433, "Ctrl+3"),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "User Dictionary Page"), 1434, "Ctrl+4"),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Word List Page"), 1435, "Ctrl+5"),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Web Page"), 1436, "Ctrl+6"),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Dictionaries Page"), 1437, "Ctrl+7"),
 };
 
 const Item kHistoryItems[] = {
@@ -179,16 +182,32 @@ const Item kHelpItems[] = {
 };
 
 const Menu kMenus[] = {
-    { QT_TRANSLATE_NOOP("Yomira", "File"), 0, kFileItems },
-    { QT_TRANSLATE_NOOP("Yomira", "Edit"), 0, kEditItems },
-    { QT_TRANSLATE_NOOP("Yomira", "Display"), kViewMenuTag, kDisplayItems },
-    { QT_TRANSLATE_NOOP("Yomira", "Kanji"), kKanjiMenuTag, kKanjiItems },
-    { QT_TRANSLATE_NOOP("Yomira", "History"), kHistoryMenuTag, kHistoryItems },
+    { QT_TRANSLATE_NOOP("Yomira", "File"), 0, kFileItems, u'F' },
+    { QT_TRANSLATE_NOOP("Yomira", "Edit"), 0, kEditItems, u'E' },
+    { QT_TRANSLATE_NOOP("Yomira", "Display"), kViewMenuTag, kDisplayItems, u'D' },
+    { QT_TRANSLATE_NOOP("Yomira", "Kanji"), kKanjiMenuTag, kKanjiItems, u'K' },
+    { QT_TRANSLATE_NOOP("Yomira", "History"), kHistoryMenuTag, kHistoryItems, u'S' },
     // the bookmarks bar and its folders after these
-    { QT_TRANSLATE_NOOP("Yomira", "Bookmarks"), kBookmarkMenuTag, kBookmarkItems },
-    { QT_TRANSLATE_NOOP("Yomira", "Window"), kWindowMenuTag, kWindowItems },
-    { QT_TRANSLATE_NOOP("Yomira", "Help"), 0, kHelpItems },
+    { QT_TRANSLATE_NOOP("Yomira", "Bookmarks"), kBookmarkMenuTag, kBookmarkItems, u'B' },
+    { QT_TRANSLATE_NOOP("Yomira", "Window"), kWindowMenuTag, kWindowItems, u'W' },
+    { QT_TRANSLATE_NOOP("Yomira", "Help"), 0, kHelpItems, u'H' },
 };
+
+// The property of a top-level menu that keeps its mnemonic letter.
+constexpr char kMnemonic[] = "mnemonic";
+
+// The title marked for its letter: the letter itself where the title holds it ("Hi&story"),
+// else after it in brackets, as Japanese titles show it ("ファイル(&F)"). A title already
+// marked stays.
+QString withMnemonic(const QString& title, QChar letter)
+{
+    if (title.contains(u'&') || letter.isNull())
+        return title;
+    const qsizetype at = title.indexOf(letter, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        return QString(title).insert(at, u'&');
+    return title + QStringLiteral("(&") + letter + u')';
+}
 
 int tagOf(const QAction* item)
 {
@@ -285,6 +304,7 @@ MainMenu::MainMenu()
         auto menu = std::make_unique<QMenu>(QString::fromUtf8(spec.title));
         menu->menuAction()->setData(spec.tag);
         menu->menuAction()->setProperty(kEnglishTitle, menu->title());
+        menu->menuAction()->setProperty(kMnemonic, QString(QChar(spec.mnemonic)));
         int index = 0;
         for (const Item& item : spec.items) {
             if (spec.tag == kViewMenuTag && index++ == kDisplaySubmenuIndex) {
@@ -302,6 +322,9 @@ MainMenu::MainMenu()
             if (item.tag != 0) {
                 QAction* action = menu->addAction(QString::fromUtf8(item.title));
                 action->setData(item.tag);
+                // The pages' items: a page is switched to by its key.
+                if (item.shortcut)
+                    action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
                 action->setProperty(kEnglishTitle, action->text());
                 continue;
             }
@@ -325,6 +348,13 @@ MainMenu::MainMenu()
             addMenuCommand(menu.get(), MenuCommand::DisplayMenuActions);
         QMenu* shown = menu.get();
         QObject::connect(shown, &QMenu::aboutToShow, shown, [this, shown] { validate(shown); });
+        // The editing items' keys act on whatever has the focus when they are pressed.
+        QObject::connect(shown, &QMenu::aboutToHide, shown, [shown] {
+            for (QAction* item : shown->actions()) {
+                if (isEditCommand(item))
+                    item->setEnabled(true);
+            }
+        });
         mMenus.push_back(std::move(menu));
     }
     installHistoryAndBookmarkMenus();
@@ -422,6 +452,9 @@ void MainMenu::installIn(QMenuBar* bar) const
         return title.remove(QLatin1Char('&')).replace(QChar(0x2026), QLatin1String("..."));
     };
     for (const std::unique_ptr<QMenu>& menu : mMenus) {
+        // Alt and the letter open the menu; the title is in the user's language by now.
+        const QString letter = menu->menuAction()->property(kMnemonic).toString();
+        menu->setTitle(withMnemonic(menu->title(), letter.isEmpty() ? QChar() : letter.front()));
         QMenu* own = nullptr;
         const QString english = menu->menuAction()->property(kEnglishTitle).toString();
         for (QAction* item : bar->actions()) {
@@ -438,6 +471,17 @@ void MainMenu::installIn(QMenuBar* bar) const
         own->setTitle(menu->title());
         mergeInto(*own, *menu, plain);
     }
+    // F10 opens the first menu, as on other desktops.
+    auto* firstMenu = new QShortcut(QKeySequence(Qt::Key_F10), bar);
+    firstMenu->setObjectName(QStringLiteral("openFirstMenu"));
+    QObject::connect(firstMenu, &QShortcut::activated, bar, [bar] {
+        for (QAction* item : bar->actions()) {
+            if (item->menu() && item->isVisible() && item->isEnabled()) {
+                bar->setActiveAction(item);
+                return;
+            }
+        }
+    });
 }
 
 QMenu* MainMenu::menuWithTag(int tag, int innerTag) const

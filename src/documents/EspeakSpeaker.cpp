@@ -153,6 +153,11 @@ void EspeakSpeaker::stop()
     stopPlaying();
 }
 
+bool EspeakSpeaker::hasAudioOutput() const
+{
+    return !QMediaDevices::defaultAudioOutput().isNull();
+}
+
 void EspeakSpeaker::play(SpeechAudio audio)
 {
     const QAudioDevice output = QMediaDevices::defaultAudioOutput();

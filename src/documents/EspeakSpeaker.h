@@ -50,6 +50,7 @@ public:
     QList<SpeechVoice> voices() const override;
     void speak(const QList<SpeechRun>& runs) override;
     void stop() override;
+    bool hasAudioOutput() const override;
 
 private:
     void play(SpeechAudio audio);

@@ -4,7 +4,9 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "dictset/DictCenter.h"
 #include "dictset/DictSetInUse.h"
@@ -31,6 +33,17 @@ constexpr RGBColor kReadingColor { 0, 0, 0xAAAA };
 QString localized(const char* title)
 {
     return QCoreApplication::translate("Yomira", title);
+}
+
+// The line the menu's line commands take: the selected lines when the click fell on the
+// selection or the caret, else the line clicked (a right click leaves the caret where it was).
+QString lineForMenuAt(const ExtTextView& view, const QPoint& position)
+{
+    const QTextCursor selection = view.textCursor();
+    const int clicked = view.cursorForPosition(position).position();
+    if (clicked >= selection.selectionStart() && clicked <= selection.selectionEnd())
+        return view.getSelectedLine().value_or(QString());
+    return view.document()->findBlock(clicked).text();
 }
 
 // Inserts the items in order before a fixed action (null: at the end).
@@ -78,7 +91,7 @@ std::unique_ptr<QMenu> MyTextView::menuForEvent(const QPoint& position)
 {
     std::unique_ptr<QMenu> menu = ExtTextView::menuForEvent(position);
     const auto n = menu->actions().size();
-    const QString paragraph = getSelectedLine().value_or(QString());
+    const QString paragraph = lineForMenuAt(*this, position);
     const QString selected = textSelection();
     std::optional<QString> word
         = selected.size() >= 1 && selected.size() <= kLongestMenuWord ? selected : selectedWord();

@@ -68,6 +68,8 @@ public:
     virtual void speak(const QList<SpeechRun>& runs) = 0;
     // Stops speaking.
     virtual void stop() = 0;
+    // Whether anything spoken or played can be heard: false without an audio output.
+    virtual bool hasAudioOutput() const = 0;
 
     // The speaker installed (tests), else espeak-ng's, made on first use.
     static Speaker& shared();

@@ -38,6 +38,8 @@ public:
     virtual bool canSave() const = 0;
     virtual bool canSaveAs() const = 0;
     virtual bool canPrint() const = 0;
+    // Whether Edit > Find and its kin act on the page showing.
+    virtual bool canFind() const = 0;
     // The StarDict information file Get Info shows: the selected dictionary's; none without one.
     virtual std::optional<QString> informationFileShown() const = 0;
     // The short name of the StarDict dictionary the text export writes; none without one.

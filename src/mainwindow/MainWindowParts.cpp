@@ -92,6 +92,11 @@ bool MainWindowMenuCommands::canPrint() const
     return mWindow.canPrint();
 }
 
+bool MainWindowMenuCommands::canFind() const
+{
+    return mWindow.canFind();
+}
+
 std::optional<QString> MainWindowMenuCommands::informationFileShown() const
 {
     return mWindow.informationFileShown();

@@ -54,6 +54,7 @@ public:
     bool canSave() const override;
     bool canSaveAs() const override;
     bool canPrint() const override;
+    bool canFind() const override;
     std::optional<QString> informationFileShown() const override;
     std::optional<QString> starDictShown() const override;
     bool validateTransliteration(QAction& item) const override;

@@ -10,7 +10,7 @@
 #include "dictset/BorrowedDict.h"
 #include "dictset/DictCenter.h"
 #include "study/jlpt/CJLPTList.h"
-#include "util/files/DataFolder.h"
+#include "study/jlpt/JLPTResources.h"
 #include "util/text/YomiraText.h"
 
 // The page's own list view, reached while it exists.
@@ -134,19 +134,12 @@ void WordListPage::createAudioNote()
         return;
     mAudioNote = new QLabel(bar);
     mAudioNote->setObjectName(QStringLiteral("audioInfoText"));
-    const QString folder = QString::fromStdString(dataFolderPath("jlpt/"));
-    mAudioNote->setText(
-        yomiraText(QT_TRANSLATE_NOOP("Yomira",
-                       "No JLPT recordings: they go into %1JLPT n/ (n the level). A zip whose "
-                       "name holds \"jlptaudio\" is installed with File > Install Dictionary..."))
-            .arg(folder));
+    // Two short lines, so that the note fits beside the page's own status messages.
+    mAudioNote->setText(jlptRecordingsNote());
     QFont small = mAudioNote->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     mAudioNote->setFont(small);
     mAudioNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // The status line keeps half the bar for the page's own messages; the note is cut at its
-    // end and whole in its tooltip.
-    mAudioNote->setToolTip(mAudioNote->text());
     mAudioNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(mAudioNote, 1);
     mAudioNote->hide();

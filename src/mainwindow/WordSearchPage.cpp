@@ -7,16 +7,19 @@
 #include <array>
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLoggingCategory>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
 #include "dictset/DictCenter.h"
+#include "documents/Speech.h"
 #include "dictset/DictOwner.h"
 #include "engine/dict/ZDict.h"
 #include "engine/prefs/EngineGlobals.h"
@@ -76,6 +79,16 @@ int16_t withinItems(int value, const QComboBox* popUp)
 {
     const int items = popUp ? popUp->count() : 0;
     return static_cast<int16_t>(value >= 1 && value <= items ? value : 1);
+}
+
+// True when what the speaker plays can be heard; else the info line says why nothing is.
+bool audible(QLabel* info)
+{
+    if (Speaker::shared().hasAudioOutput())
+        return true;
+    if (info)
+        info->setText(yomiraText(QT_TRANSLATE_NOOP("Yomira", "No audio output is available.")));
+    return false;
 }
 
 } // namespace
@@ -163,6 +176,9 @@ void WordSearchPage::setUp(
     row->addWidget(back);
     row->addWidget(fSearchField, 1);
     row->addWidget(fSpeaker);
+    // Tab takes the row from its left.
+    QWidget::setTabOrder(back, fSearchField);
+    QWidget::setTabOrder(fSearchField, fSpeaker);
     addSearchPopUps(page, *row);
     layout->addLayout(row);
     addScopeRow(page, *layout);
@@ -184,6 +200,17 @@ void WordSearchPage::setUp(
     setUpWordSearch();
     setUpDictRowMenu();
     connect(fSearchField, &QLineEdit::textEdited, this, &WordSearchPage::controlTextDidChange);
+    // Tab follows the controls in order; F6 goes from the field straight to the results, and
+    // from anywhere else on the page back to the field.
+    auto* fieldToResults = new QShortcut(QKeySequence(Qt::Key_F6), &page);
+    fieldToResults->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(fieldToResults, &QShortcut::activated, this, [this] {
+        const QWidget* focused = QApplication::focusWidget();
+        const bool inField
+            = focused && (focused == fSearchField || fSearchField->isAncestorOf(focused));
+        QWidget* next = inField ? static_cast<QWidget*>(fHeadwordView) : fSearchField.data();
+        next->setFocus(Qt::ShortcutFocusReason);
+    });
 }
 
 void WordSearchPage::addSearchPopUps(QWidget& page, QBoxLayout& row)
@@ -202,6 +229,8 @@ void WordSearchPage::addSearchPopUps(QWidget& page, QBoxLayout& row)
     });
     row.addWidget(fShowCompound);
     row.addWidget(fWordShown);
+    // Tab takes them in the row's order.
+    QWidget::setTabOrder(fShowCompound, fWordShown);
 }
 
 void WordSearchPage::setUpWordSearch()
@@ -312,7 +341,7 @@ bool WordSearchPage::isTypingInSearchField() const
 
 void WordSearchPage::sayText(const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || !audible(fInfo))
         return;
     if (mSpeaker.SetEnglishWord(text))
         mSpeaker.Play();
@@ -322,6 +351,8 @@ void WordSearchPage::sayText(const QString& text)
 
 void WordSearchPage::doPronounce()
 {
+    if (!audible(fInfo))
+        return;
     if (fWordView && fWordView->textSelection().isEmpty() && mSpeaker.IsLoaded())
         mSpeaker.Play();
     else if (fWordView)
@@ -390,9 +421,23 @@ void WordSearchPage::styleOutline()
 void WordSearchPage::initCombos()
 {
     if (fSearchField) {
-        if (clipboardMonitoring() != ClipboardMonitoring::Off) {
-            if (const std::optional<QString> copied = lookupWordFromPasteboard())
+        const ClipboardMonitoring monitoring = clipboardMonitoring();
+        if (monitoring != ClipboardMonitoring::Off) {
+            if (const std::optional<QString> copied = lookupWordFromPasteboard()) {
                 fSearchField->setText(*copied);
+                // "Search copied words" looks the word up once the dictionaries are loaded and
+                // the window is made, unless the user changed the field meanwhile.
+                if (monitoring != ClipboardMonitoring::FillField)
+                    mDictionaries.whenLoaded(this, [this, word = *copied] {
+                        QMetaObject::invokeMethod(
+                            this,
+                            [this, word] {
+                                if (fSearchField && fSearchField->text() == word)
+                                    doSearch(word);
+                            },
+                            Qt::QueuedConnection);
+                    });
+            }
         }
         if (fSearchField->text().isEmpty() && !fSearchField->recentSearches().isEmpty())
             fSearchField->setText(fSearchField->recentSearches().first());

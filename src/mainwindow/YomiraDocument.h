@@ -248,6 +248,7 @@ public:
     bool canSave() const;
     bool canSaveAs() const;
     bool canPrint() const;
+    bool canFind() const;
     std::optional<QString> informationFileShown() const;
     std::optional<QString> starDictShown() const;
     bool hasPagesToolbar() const { return mPagesToolbar != nullptr; }
@@ -388,8 +389,6 @@ public:
     void close() override;
 
     // --- Window keys and sizing (YomiraDocumentKeys.cpp) ---
-    // Word page: Tab from the search field to the outline, from anywhere else back.
-    bool handleTab(const QKeyEvent& event);
     // The page's main view takes the focus and the key (word, text, dictionaries, viewer
     // pages); the web view takes the focus and then the key from the window.
     bool handleScroll(const QKeyEvent& event);

@@ -1,6 +1,6 @@
 // What the main window's keys do by page, and how its controls follow the window's size. The
-// window offers Tab and the scrolling keys here before the focused widget sees them, and every
-// key with a character after it did (YomiraWindow).
+// window offers the scrolling keys here before the focused widget sees them, and every key with
+// a character after it did (YomiraWindow); Tab follows the focus chain.
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -37,17 +37,6 @@ YomiraWindow* YomiraDocument::yomiraWindow() const
 QWidget* YomiraDocument::firstResponder() const
 {
     return window() ? window()->focusWidget() : nullptr;
-}
-
-bool YomiraDocument::handleTab(const QKeyEvent&)
-{
-    if (page() != kWordPage || !yomiraWindow())
-        return false;
-    // From the search field to the outline; from anywhere else back to the field.
-    QWidget* next = isInside(firstResponder(), mWordPage.searchField()) ? static_cast<QWidget*>(mWordPage.headwordView())
-                                                             : mWordPage.searchField();
-    yomiraWindow()->makeFirstResponder(next);
-    return true;
 }
 
 bool YomiraDocument::handleScroll(const QKeyEvent& event)

@@ -88,6 +88,25 @@ bool YomiraDocument::canPrint() const
     return mWebPage.reloadButton() && !mWebPage.reloadButton()->isHidden();
 }
 
+bool YomiraDocument::canFind() const
+{
+    switch (page()) {
+    // These search the field's word, or take the user to the field.
+    case kKanjiPage:
+    case kWordPage:
+    case kWordListPage:
+    // The web page's own find bar.
+    case kWebPage:
+        return true;
+    // These find the toolbar field's text.
+    case kUserDictPage:
+    case kViewerPage:
+        return fSearchFieldOutlet && !fSearchFieldOutlet->text().isEmpty();
+    default:
+        return false;
+    }
+}
+
 std::optional<QString> YomiraDocument::informationFileShown() const
 {
     return currentPage().informationFile();

@@ -115,18 +115,14 @@ void YomiraDocument::addSearchScopeRow(QWidget& page, QBoxLayout& column)
 
 int YomiraDocument::appendSegmentWithTag(int tag, const QString& label)
 {
-    const int count = fSearchControl->segmentCount();
-    int width = kSegmentWidth;
-    if (count == 0) {
-        const int fitted = static_cast<int>(
-            std::trunc(QFontMetricsF(fSearchControl->font()).horizontalAdvance(label) + 8));
-        if (fitted > kSegmentWidth - 1)
-            width = fitted;
-    }
     const int index = fSearchControl->addSegment(label);
     fSearchControl->setSegmentTag(index, tag);
     QToolButton* segment = fSearchControl->segment(index);
-    segment->setFixedWidth(width);
+    // Every segment is widened to its label: a translated one ("すべて") is longer than the
+    // English.
+    const int fitted = static_cast<int>(
+        std::trunc(QFontMetricsF(segment->font()).horizontalAdvance(label) + 8));
+    segment->setFixedWidth(std::max(kSegmentWidth, std::max(fitted, segment->sizeHint().width())));
     segment->setMenu(fSetMenu.get());
     // A click searches; holding the button down opens the set menu.
     segment->setPopupMode(QToolButton::DelayedPopup);

@@ -3,19 +3,23 @@
 
 #include "mainwindow/YomiraDocument.h"
 
+#include <functional>
 #include <memory>
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextTable>
 
 #include "dictset/DictCenter.h"
 #include "documents/DocumentWindow.h"
+#include "gui/core/EditCommands.h"
 #include "japanese/ReadingCompare.h"
 #include "japanese/ScriptClasses.h"
 #include "japanese/Transliteration.h"
@@ -119,20 +123,45 @@ void YomiraDocument::printAnyView(QTableView& view)
 
 namespace {
 
-// The text view that has the window's focus, or null.
-QTextEdit* focusedTextView(const DocumentWindow* window)
+// The selection of the text view or editable field that has the window's focus, and how it is
+// replaced (the new text left selected); none without one.
+struct FocusedSelection {
+    QString text;
+    std::function<void(const QString&)> replace;
+};
+
+std::optional<FocusedSelection> focusedSelection(const DocumentWindow* window)
 {
-    return window ? qobject_cast<QTextEdit*>(window->focusWidget()) : nullptr;
+    QWidget* focused = window ? window->focusWidget() : nullptr;
+    if (auto* view = qobject_cast<QTextEdit*>(focused)) {
+        return FocusedSelection { selectedTextOf(view), [view](const QString& text) {
+            // A cursor edits a read-only view too, so its read-only state never changes.
+            QTextCursor cursor = view->textCursor();
+            const int start = cursor.selectionStart();
+            cursor.insertText(text);
+            cursor.setPosition(start);
+            cursor.setPosition(start + static_cast<int>(text.size()), QTextCursor::KeepAnchor);
+            view->setTextCursor(cursor);
+        } };
+    }
+    if (auto* field = qobject_cast<QLineEdit*>(focused); field && !field->isReadOnly()) {
+        return FocusedSelection { selectedTextOf(field), [field](const QString& text) {
+            const int start = field->selectionStart();
+            field->insert(text);
+            field->setSelection(start, static_cast<int>(text.size()));
+        } };
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 std::optional<QString> YomiraDocument::transliteratedSelection() const
 {
-    const QTextEdit* view = focusedTextView(window());
-    if (!view)
+    const std::optional<FocusedSelection> selection = focusedSelection(window());
+    if (!selection)
         return std::nullopt;
-    const QString selected = trimDelimiters(view->textCursor().selectedText()).toLower();
+    const QString selected = trimDelimiters(selection->text).toLower();
     if (selected.isEmpty() || selected.size() > kLongestTransliteration)
         return std::nullopt;
     const char16_t first = selected.front().unicode();
@@ -149,16 +178,9 @@ std::optional<QString> YomiraDocument::transliteratedSelection() const
 void YomiraDocument::transliterate()
 {
     const std::optional<QString> converted = transliteratedSelection();
-    QTextEdit* view = focusedTextView(window());
-    if (!converted || !view)
-        return;
-    // A cursor edits a read-only view too, so its read-only state never changes.
-    QTextCursor cursor = view->textCursor();
-    const int start = cursor.selectionStart();
-    cursor.insertText(*converted);
-    cursor.setPosition(start);
-    cursor.setPosition(start + static_cast<int>(converted->size()), QTextCursor::KeepAnchor);
-    view->setTextCursor(cursor);
+    const std::optional<FocusedSelection> selection = focusedSelection(window());
+    if (converted && selection)
+        selection->replace(*converted);
 }
 
 bool YomiraDocument::validateTransliteration(QAction& item) const

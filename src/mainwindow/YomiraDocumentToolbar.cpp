@@ -131,7 +131,18 @@ bool YomiraDocument::performFindPanelAction()
 {
     if (page() == kWebPage)
         return false;
-    findAction(fSearchFieldOutlet);
+    const bool searchesField = page() == kKanjiPage || page() == kWordPage || page() == kWordListPage;
+    if (!searchesField || (fSearchFieldOutlet && !fSearchFieldOutlet->text().isEmpty())) {
+        findAction(fSearchFieldOutlet);
+        return true;
+    }
+    // A page that searches its field's word, with no word there yet, takes the user to the
+    // field to type it in: the word page's own field there, else the toolbar's.
+    QLineEdit* field = page() == kWordPage ? mWordPage.searchField() : fSearchFieldOutlet.data();
+    if (field && field->isVisible()) {
+        field->setFocus(Qt::ShortcutFocusReason);
+        field->selectAll();
+    }
     return true;
 }
 

@@ -18,9 +18,12 @@
 #include "app/NibStringsExtractor.h"
 #include "app/PrefController.h"
 #include "app/PreferencesPanel.h"
+#include "browser/BrowserProfile.h"
+#include "mainwindow/YomiraDocument.h"
 #include "dictset/FakeUiBridge.h"
 #include "engine/index/EdictWordLists.h"
 #include "gui/core/WindowGrab.h"
+#include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
@@ -139,6 +142,29 @@ TEST_F(JapaneseInterfaceTest, EveryMenuAndThePreferencesWindowAreTranslatedAndWh
     clipped.removeDuplicates();
     EXPECT_EQ(english, QStringList()) << "preferences";
     EXPECT_EQ(clipped, QStringList()) << "preferences";
+}
+
+// The main window in Japanese: no button of any page is drawn narrower than its text.
+TEST_F(JapaneseInterfaceTest, TheMainWindowsButtonsHoldTheirTranslatedTexts)
+{
+    const TemporaryDataFolder data;
+    PrefController().applyStoredDefaults();
+    useOffTheRecordBrowserProfile();
+    const auto main = std::make_unique<YomiraDocument>();
+    main->makeWindowControllers();
+    main->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    QStringList clipped;
+    for (int page = 0; page < YomiraDocument::kPageCount; ++page) {
+        main->setPage(page);
+        QTest::qWait(50);
+        QStringList english;
+        walkWindow(*main->window(), english, clipped);
+        grabWhenAsked(*main->window(), QStringLiteral("main-ja-%1").arg(page));
+    }
+    clipped.removeDuplicates();
+    EXPECT_EQ(clipped, QStringList());
+    main->close();
 }
 
 } // namespace

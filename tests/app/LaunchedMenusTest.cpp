@@ -5,24 +5,31 @@
 #include <functional>
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QEvent>
 #include <QMenu>
 #include <QTest>
 #include <QTextEdit>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
 #include "app/MainMenu.h"
 #include "app/MenuWiring.h"
+#include "browser/BrowserPane.h"
 #include "browser/BrowserProfile.h"
+#include "browser/SearchField.h"
 #include "browser/WebBrowser.h"
 #include "dictset/DictCenter.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
 #include "documents/ExtTextView.h"
+#include "documents/Speech.h"
 #include "gui/core/GuiTestSupport.h"
 #include "kanji/gui/ViewTestSupport.h"
 #include "mainwindow/MainWindowTypes.h"
@@ -68,7 +75,7 @@ const struct {
     { MenuCommand::ToggleEditMode, Handler::Hook },
     { MenuCommand::ToggleHeadwordMode, Handler::Hook },
     { MenuCommand::ShowPreferences, Handler::Hook },
-    { MenuCommand::SayIt, Handler::Waits }, // speech of the main window
+    { MenuCommand::SayIt, Handler::Hook },
     { MenuCommand::TransliterateRomaji, Handler::Hook },
     // Display
     { MenuCommand::ToggleToolbarShown, Handler::Hook },
@@ -228,8 +235,6 @@ TEST_F(LaunchedMenusTest, EveryItemOfEveryWindowIsBoundAndEnabledWhereItsWindowS
                 command = MenuCommand::OpenBookmark;
             if (!command)
                 continue;
-            if (*command == MenuCommand::SayIt) // speech of the main window, still to come
-                continue;
             EXPECT_TRUE(menu.isBound(*command) || MainMenu::isEditCommand(item)) << where;
             if (!MainMenu::commandOf(*item) || !windowSays)
                 continue;
@@ -264,11 +269,158 @@ TEST_F(LaunchedMenusTest, EveryItemOfEveryWindowIsBoundAndEnabledWhereItsWindowS
 
     auto* main = qobject_cast<YomiraDocument*>(inFront(DocumentTypes::kYomira));
     ASSERT_NE(main, nullptr);
+    // What each page command does where it is enabled; the page's state before and after.
+    using State = std::function<QVariant()>;
+    const State zoom = [main] {
+        const QWebEngineView* web = main->browserPane().webEngineView();
+        return web ? QVariant(web->zoomFactor()) : QVariant();
+    };
+    const State focus = [main] { return QVariant::fromValue<QObject*>(main->window()->focusWidget()); };
+    const struct {
+        MenuCommand command;
+        State state;
+    } acting[] = {
+        { MenuCommand::Find, focus },
+        { MenuCommand::MakeTextLarger, zoom },
+        { MenuCommand::MakeTextSmaller, zoom },
+    };
     for (int page = 0; page < YomiraDocument::kPageCount; ++page) {
         main->setPage(page);
         check("main window page " + std::to_string(page),
             [main](QAction& item) { return main->validateUserInterfaceItem(&item); });
         EXPECT_TRUE(menu.item(MenuCommand::ToggleToolbarShown)->isEnabled()) << page;
+        for (const auto& [command, state] : acting) {
+            QAction* item = menu.item(command);
+            if (!item->isEnabled())
+                continue;
+            // Nothing where the command would look: the focus off any field, the search empty.
+            if (QWidget* pageWidget = main->pageWidget(page))
+                pageWidget->setFocus();
+            main->wordSearchPage().searchField()->clear();
+            const QVariant before = state();
+            item->trigger();
+            EXPECT_NE(state(), before) << "page " << page << ": " << item->text().toStdString()
+                                       << " is enabled and does nothing";
+        }
+    }
+
+    documents.closeAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString& type :
+        { DocumentTypes::kYomira, DocumentTypes::kHtml, DocumentTypes::kWebArchive })
+        documents.unregisterType(type);
+}
+
+// A speaker that keeps what it is asked to say.
+class KeptSpeech : public Speaker {
+public:
+    QList<SpeechVoice> voices() const override { return {}; }
+    void speak(const QList<SpeechRun>& runs) override
+    {
+        for (const SpeechRun& run : runs)
+            spoken += run.text;
+    }
+    void stop() override { }
+    bool hasAudioOutput() const override { return output; }
+
+    QString spoken;
+    bool output = true;
+};
+
+// With a word selected in the word page's field, the Edit menu's commands that act on it are
+// enabled and act on it; with no selection, those that need one are off.
+TEST_F(LaunchedMenusTest, TheEditCommandsActOnTheWordFieldsSelection)
+{
+    useOffTheRecordBrowserProfile();
+    KeptSpeech speech;
+    const Speaker::Installed installed(speech);
+    DocumentController& documents = DocumentController::shared();
+    registerMainWindowTypes(documents);
+    auto* main = dynamic_cast<YomiraDocument*>(
+        documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kYomira, true));
+    ASSERT_NE(main, nullptr);
+    main->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main->window()));
+    main->setPage(YomiraDocument::kWordPage);
+    QLineEdit* field = main->wordSearchPage().searchField();
+    const MainMenu& menu = delegate.mainMenu();
+    auto* edit = qobject_cast<QMenu*>(menu.item(MenuCommand::TransliterateRomaji)->parent());
+    ASSERT_NE(edit, nullptr);
+    const auto showEditMenuOver = [&](const QString& text, bool selected) {
+        field->setText(text);
+        field->setFocus();
+        if (selected)
+            field->selectAll();
+        else
+            field->deselect();
+        emit edit->aboutToShow();
+    };
+    const struct {
+        MenuCommand command;
+        bool needsSelection;
+        std::function<bool()> acted;
+    } cases[] = {
+        { MenuCommand::Copy, true,
+            [] { return QGuiApplication::clipboard()->text() == u"taberu"_s; } },
+        { MenuCommand::SelectAll, false, [&] { return field->selectedText() == u"taberu"_s; } },
+        { MenuCommand::TransliterateRomaji, true, [&] { return field->text() == u"たべる"_s; } },
+        { MenuCommand::SayIt, true, [&] { return speech.spoken == u"taberu"_s; } },
+        { MenuCommand::Cut, true, [&] { return field->text().isEmpty(); } },
+    };
+    for (const auto& c : cases) {
+        const std::string name(menuCommandName(c.command).data());
+        QAction* item = menu.item(c.command);
+        showEditMenuOver(u"taberu"_s, false);
+        EXPECT_EQ(item->isEnabled(), !c.needsSelection) << name << " without a selection";
+        showEditMenuOver(u"taberu"_s, true);
+        EXPECT_TRUE(item->isEnabled()) << name;
+        emit edit->aboutToHide();
+        QGuiApplication::clipboard()->clear();
+        speech.spoken.clear();
+        field->selectAll();
+        item->trigger();
+        EXPECT_TRUE(c.acted()) << name;
+    }
+    // Speaking needs something to hear it on.
+    speech.output = false;
+    showEditMenuOver(u"taberu"_s, true);
+    EXPECT_FALSE(menu.item(MenuCommand::SayIt)->isEnabled());
+    emit edit->aboutToHide();
+
+    documents.closeAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString& type :
+        { DocumentTypes::kYomira, DocumentTypes::kHtml, DocumentTypes::kWebArchive })
+        documents.unregisterType(type);
+}
+
+// The Kanji menu's page items switch the main window's page by their keys.
+TEST_F(LaunchedMenusTest, ThePageKeysSwitchTheMainWindowsPage)
+{
+    useOffTheRecordBrowserProfile();
+    delegate.installMenusInEveryWindow();
+    DocumentController& documents = DocumentController::shared();
+    registerMainWindowTypes(documents);
+    auto* main = dynamic_cast<YomiraDocument*>(
+        documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kYomira, true));
+    ASSERT_NE(main, nullptr);
+    main->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main->window()));
+    const QMenu* kanji = delegate.mainMenu().menuWithTag(kKanjiMenuTag);
+    ASSERT_NE(kanji, nullptr);
+    const struct {
+        int tag;
+        int page;
+    } cases[] = { { 1432, YomiraDocument::kWordPage }, { 1433, YomiraDocument::kTextPage },
+        { 1435, YomiraDocument::kWordListPage }, { 1437, YomiraDocument::kDictionariesPage },
+        { 1431, YomiraDocument::kKanjiPage } };
+    const QList<QAction*> items = kanji->actions();
+    for (const auto& c : cases) {
+        const auto item = std::find_if(items.cbegin(), items.cend(),
+            [&c](const QAction* action) { return action->data().toInt() == c.tag; });
+        ASSERT_NE(item, items.cend()) << c.tag;
+        QTest::keySequence(main->window()->windowHandle(), (*item)->shortcut());
+        EXPECT_EQ(main->page(), c.page) << (*item)->shortcut().toString().toStdString();
     }
 
     documents.closeAllDocuments();

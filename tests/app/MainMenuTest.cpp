@@ -3,12 +3,14 @@
 #include <string_view>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -354,4 +356,67 @@ TEST(MainMenuTest, TheKanjiMenusItemsCarryTheirTagsToOneCommand)
             item->trigger();
     }
     EXPECT_EQ(sent, tags);
+}
+
+// The menus open from the keyboard in a window that has them: Alt and a menu's letter, and F10
+// for the first; in the Japanese interface too, where the letter follows the title.
+TEST(MainMenuTest, AltAndTheLetterOrF10OpenTheMenus)
+{
+    QTranslator japanese;
+    for (const bool inJapanese : { false, true }) {
+        SCOPED_TRACE(inJapanese ? "Japanese" : "English");
+        if (inJapanese) {
+            if (!japanese.load(resourcesPath() + QStringLiteral("translations/yomira_ja.qm")))
+                GTEST_SKIP() << "yomira_ja.qm is not built";
+            QCoreApplication::installTranslator(&japanese);
+        }
+        MainMenu menu;
+        for (const std::unique_ptr<QMenu>& top : menu.menus())
+            NibStringsExtractor::localizeMenu(top.get());
+        QCoreApplication::removeTranslator(&japanese);
+        QMainWindow window;
+        menu.installIn(window.menuBar());
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const struct {
+            QKeySequence key;
+            const QMenu* opens;
+        } cases[] = {
+            { QKeySequence(Qt::ALT | Qt::Key_F), menu.menus()[0].get() },
+            { QKeySequence(Qt::ALT | Qt::Key_E), menu.menus()[1].get() },
+            { QKeySequence(Qt::ALT | Qt::Key_S), menu.historyMenu() },
+            { QKeySequence(Qt::ALT | Qt::Key_H), menu.menus().back().get() },
+            { QKeySequence(Qt::Key_F10), menu.menus()[0].get() },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.key.toString().toStdString());
+            QTest::keySequence(window.windowHandle(), c.key);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == c.opens; }, 2000));
+            if (QWidget* open = QApplication::activePopupWidget())
+                open->close();
+        }
+        if (inJapanese) {
+            EXPECT_EQ(menu.menus()[0]->title(), "ファイル(&F)");
+        }
+    }
+}
+
+// Every page of the main window has its key, shown beside its item in the Kanji menu.
+TEST(MainMenuTest, EveryPageItemHasItsOwnKey)
+{
+    MainMenu menu;
+    const QMenu* kanji = menu.menuWithTag(kKanjiMenuTag);
+    ASSERT_NE(kanji, nullptr);
+    QStringList keys;
+    for (const QAction* item : kanji->actions()) {
+        const int tag = item->data().toInt();
+        if (tag >= 1431 && tag <= 1437) {
+            EXPECT_FALSE(item->shortcut().isEmpty()) << item->text().toStdString();
+            keys << item->shortcut().toString();
+        }
+    }
+    EXPECT_EQ(keys.size(), 7);
+    keys.removeDuplicates();
+    EXPECT_EQ(keys.size(), 7);
 }

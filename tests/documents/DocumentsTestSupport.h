@@ -35,9 +35,11 @@ public:
     QList<SpeechVoice> voices() const override { return mVoices; }
     void speak(const QList<SpeechRun>& runs) override { requests.append(runs); }
     void stop() override { ++stops; }
+    bool hasAudioOutput() const override { return audioOutput; }
 
     QList<QList<SpeechRun>> requests;
     int stops = 0;
+    bool audioOutput = true;
 
 private:
     QList<SpeechVoice> mVoices;

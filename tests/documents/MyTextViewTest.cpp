@@ -338,6 +338,35 @@ TEST(MyTextView, LongSelectionsOfferTheWordUnderThemInstead)
     EXPECT_TRUE(menuTexts(*shortMenu).contains(u"Search in Yomira: 日本語"_s));
 }
 
+// The line commands take the line the user right-clicked, unless the click fell on the
+// selection or the caret; the caret and the selection stay where they were.
+TEST(MyTextView, LineCommandsTakeTheClickedLine)
+{
+    const QString text = u"食べる 1\n飲む 2\n見る 3"_s;
+    const struct {
+        const char* what;
+        int start, end; // the selection, or the caret when equal
+        int clicked; // the character clicked
+        QString line;
+    } cases[] = {
+        { "caret on the first line, click on the third", 0, 0, 13, u"見る 3"_s },
+        { "selection on the second line, click on the first", 7, 9, 1, u"食べる 1"_s },
+        { "click on the selection", 7, 9, 8, u"飲む 2"_s },
+        { "selection over two lines, click inside", 2, 9, 4, u"食べる 1\n飲む 2"_s },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewFixture fixture(text);
+        fixture.select(c.start, c.end);
+        const std::unique_ptr<QMenu> menu = fixture.view.menuForEvent(fixture.pointOf(c.clicked));
+        const QAction* add = actionTitled(*menu, u"Add line to word list"_s);
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->data().toString(), c.line);
+        EXPECT_EQ(fixture.view.textCursor().selectionStart(), c.start);
+        EXPECT_EQ(fixture.view.textCursor().selectionEnd(), c.end);
+    }
+}
+
 TEST(MyTextView, MenuItemsGoLastOrFirstWithTheirObjects)
 {
     const QStringList items { u"Add line to UserDict"_s, u"Add line and go to UserDict page"_s,

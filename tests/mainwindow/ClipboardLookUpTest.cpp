@@ -4,7 +4,9 @@
 #include <functional>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -103,6 +105,32 @@ INSTANTIATE_TEST_SUITE_P(Copies, ClipboardLookUpTest,
         CopyCase {
             "the selected text is not again", 2, u"食べる"_s, u"食べる"_s, u"食べる"_s, false }),
     caseName<CopyCase>);
+
+// A word on the clipboard when the window opens enters the field; the modes that search
+// copied words look it up too.
+TEST(ClipboardLookUp, AWordCopiedBeforeTheWindowOpensIsSearchedWhereTheModeSays)
+{
+    const struct {
+        int mode;
+        bool filled;
+        bool searched;
+    } cases[] = { { 0, false, false }, { 1, true, false }, { 2, true, true }, { 3, true, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        QGuiApplication::clipboard()->setText(u"食べる"_s);
+        ClipboardTestWindow window(c.mode);
+        const WordSearchPage& page = window.main->wordSearchPage();
+        EXPECT_EQ(page.searchField()->text() == u"食べる"_s, c.filled);
+        const auto searched = [&page] { return page.wordSearch()->recents().contains(u"食べる"_s); };
+        if (c.searched) {
+            EXPECT_TRUE(QTest::qWaitFor(searched, 20000));
+        } else {
+            QTest::qWait(100);
+            EXPECT_FALSE(searched());
+        }
+    }
+    QGuiApplication::clipboard()->clear();
+}
 
 TEST(ClipboardLookUp, Mode3BringsTheWindowForwardOnlyWhenTheSearchFoundSomething)
 {

@@ -278,6 +278,12 @@ TEST_F(JLPTPageRealData, WithoutRecordingsTheNoteShowsOnTheWordListPageOnly)
     EXPECT_TRUE(main.wordListPage().audioNote()->text().contains(
         QString::fromStdString(dataFolderPath("jlpt/")) + u"JLPT n/"_s));
     EXPECT_TRUE(main.wordListPage().audioNote()->text().contains(u"jlptaudio"_s));
+    // The note is read whole, beside the page's status messages.
+    QTest::qWait(50);
+    EXPECT_GE(main.wordListPage().audioNote()->width(),
+        main.wordListPage().audioNote()->sizeHint().width());
+    EXPECT_GE(main.wordListPage().audioNote()->height(),
+        main.wordListPage().audioNote()->sizeHint().height());
     grabWhenAsked(*main.window(), u"jlpt-page-audio-note"_s);
 
     main.setPage(YomiraDocument::kWordPage);

@@ -126,16 +126,16 @@ TEST_F(YomiraDocumentKeysTest, PagingKeysGoToEachPagesMainView)
     EXPECT_EQ(focused(), mMain.browserPane().webSearchField());
 }
 
-TEST_F(YomiraDocumentKeysTest, TabGoesFromTheSearchFieldToTheOutlineAndBack)
+TEST_F(YomiraDocumentKeysTest, F6GoesFromTheSearchFieldToTheOutlineAndBack)
 {
     mMain.wordSearchPage().searchField()->setFocus();
     mMain.wordSearchPage().searchField()->setText(QStringLiteral("ねこ"));
-    press(Qt::Key_Tab);
+    press(Qt::Key_F6);
     EXPECT_EQ(focused(), mMain.wordSearchPage().headwordView());
-    press(Qt::Key_Tab);
+    press(Qt::Key_F6);
     EXPECT_EQ(focused(), mMain.wordSearchPage().searchField());
     mMain.wordTextView()->setFocus();
-    press(Qt::Key_Tab);
+    press(Qt::Key_F6);
     EXPECT_EQ(focused(), mMain.wordSearchPage().searchField()) << "from the article";
     EXPECT_EQ(mMain.wordSearchPage().searchField()->text(), QStringLiteral("ねこ"));
 
@@ -145,6 +145,35 @@ TEST_F(YomiraDocumentKeysTest, TabGoesFromTheSearchFieldToTheOutlineAndBack)
     press(Qt::Key_Tab);
     EXPECT_EQ(mMain.textView()->toPlainText(), QStringLiteral("\t"));
     EXPECT_EQ(focused(), mMain.textView());
+}
+
+// Tab goes round every control of the word page, in the order they are laid out.
+TEST_F(YomiraDocumentKeysTest, TabReachesEveryControlOfTheWordPageInOrder)
+{
+    WordSearchPage& page = mMain.wordSearchPage();
+    page.searchField()->setText(QStringLiteral("ねこ"));
+    page.setCanPronounce(QString());
+    page.searchField()->setFocus();
+    QList<QWidget*> forward { focused() };
+    for (int step = 0; step < 40; ++step) {
+        press(Qt::Key_Tab);
+        if (focused() == forward.first())
+            break;
+        forward << focused();
+    }
+    ASSERT_EQ(focused(), page.searchField()) << "Tab comes round to the field";
+    const QList<QWidget*> controls { page.searchField(), page.speakerButton(),
+        page.showCompoundPopUp(), page.wordShownPopUp(), page.headwordView(),
+        mMain.wordTextView() };
+    qsizetype previous = -1;
+    for (QWidget* control : controls) {
+        const qsizetype at = forward.indexOf(control);
+        EXPECT_GT(at, previous) << control->objectName().toStdString();
+        previous = at;
+    }
+    if (mMain.searchControl()->isVisible()) {
+        EXPECT_TRUE(forward.contains(mMain.searchControl()->segment(0)));
+    }
 }
 
 TEST_F(YomiraDocumentKeysTest, TheWordListArrowsReachItsHooksWhereverTheFocusIs)

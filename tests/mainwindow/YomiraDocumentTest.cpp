@@ -20,6 +20,7 @@
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
+#include "documents/Speech.h"
 #include "gui/core/GuiTestSupport.h"
 #include "handwriting/gui/HandWriter.h"
 #include "mainwindow/MainWindowTypes.h"
@@ -125,6 +126,40 @@ TEST_F(YomiraDocumentTest, TheWebPageWithoutATitleIsNamedAfterTheAddress)
         main->browserPane().urlField()->setEditText(QString::fromUtf8(row.address));
         EXPECT_EQ(main->pageName(), QString::fromUtf8(row.name)) << row.address;
     }
+    main->close();
+}
+
+// A speaker that records what it was asked to say, with or without an audio output.
+class SilentSpeaker : public Speaker {
+public:
+    QList<SpeechVoice> voices() const override { return {}; }
+    void speak(const QList<SpeechRun>& runs) override { spoken << runs; }
+    void stop() override { }
+    bool hasAudioOutput() const override { return output; }
+
+    QList<SpeechRun> spoken;
+    bool output = false;
+};
+
+// Without an audio output the speaker button says so instead of doing nothing visible.
+TEST_F(YomiraDocumentTest, TheSpeakerSaysWhenNoAudioOutputIsThere)
+{
+    SilentSpeaker speaker;
+    const Speaker::Installed installed(speaker);
+    const std::unique_ptr<YomiraDocument> main = makeWindow();
+    WordSearchPage& page = main->wordSearchPage();
+    page.searchField()->setText(QStringLiteral("taberu"));
+    page.setCanPronounce(QString());
+    page.infoField()->clear();
+    page.speakerButton()->click();
+    EXPECT_EQ(page.infoField()->text(), QStringLiteral("No audio output is available."));
+    EXPECT_TRUE(speaker.spoken.isEmpty());
+
+    speaker.output = true;
+    page.infoField()->clear();
+    page.speakerButton()->click();
+    EXPECT_TRUE(page.infoField()->text().isEmpty());
+    EXPECT_FALSE(speaker.spoken.isEmpty());
     main->close();
 }
 

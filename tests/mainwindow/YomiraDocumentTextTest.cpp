@@ -207,14 +207,15 @@ TEST_F(YomiraDocumentTextTest, ASelectionIsTransliteratedInPlaceWhenItIsKanaOrLa
     EXPECT_EQ(editor->toPlainText(), u"I said ねこ."_s);
     keepLook(*main.window(), "main-text-transliterated.png");
 
-    // The search field is no text view.
+    // The search field's selection is transliterated too, and stays selected.
     main.setPage(YomiraDocument::kWordPage);
     main.wordSearchPage().searchField()->setText(u"neko"_s);
     main.wordSearchPage().searchField()->selectAll();
     main.wordSearchPage().searchField()->setFocus();
+    EXPECT_EQ(main.transliteratedSelection(), u"ねこ"_s);
     main.transliterate();
-    EXPECT_EQ(main.wordSearchPage().searchField()->text(), u"neko"_s);
-    EXPECT_EQ(main.transliteratedSelection(), std::nullopt);
+    EXPECT_EQ(main.wordSearchPage().searchField()->text(), u"ねこ"_s);
+    EXPECT_EQ(main.wordSearchPage().searchField()->selectedText(), u"ねこ"_s);
 }
 
 TEST_F(YomiraDocumentTextTest, TheMenuItemNamesTheTransliterationItWouldInsert)

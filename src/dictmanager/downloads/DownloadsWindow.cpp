@@ -13,6 +13,7 @@
 #include "dictmanager/downloads/DownloadCenter.h"
 #include "dictmanager/downloads/DownloadsWindowModel.h"
 #include "dictmanager/downloads/DownloadsWindowTable.h"
+#include "gui/core/CloseKeys.h"
 #include "gui/core/Pasteboard.h"
 #include "util/process/Defaults.h"
 #include "util/process/UiBridge.h"
@@ -60,6 +61,7 @@ DownloadsWindow::DownloadsWindow(DownloadCenter& center, QWidget* parent)
     , mRowMenu(new QMenu(this))
 {
     setWindowTitle(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Downloads")));
+    closeOnKeys(*this);
     auto* cell = new DownloadStatusCell(mTable);
     mTable->setItemDelegate(cell);
     mTable->setModel(mModel);

@@ -5,11 +5,23 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace {
 
-// The commands every Qt text widget has under the same names.
+bool hasSelection(const QLineEdit* field)
+{
+    return field->hasSelectedText();
+}
+
+template <typename Editor> bool hasSelection(const Editor* editor)
+{
+    return editor->textCursor().hasSelection();
+}
+
+// The commands every Qt text widget has under the same names; Cut and Copy only with a
+// selection to act on.
 template <typename Editor>
 std::function<void()> textAction(Editor* editor, EditCommand command)
 {
@@ -19,8 +31,12 @@ std::function<void()> textAction(Editor* editor, EditCommand command)
     case EditCommand::Redo:
         return [editor] { editor->redo(); };
     case EditCommand::Cut:
+        if (!hasSelection(editor) || editor->isReadOnly())
+            return {};
         return [editor] { editor->cut(); };
     case EditCommand::Copy:
+        if (!hasSelection(editor))
+            return {};
         return [editor] { editor->copy(); };
     case EditCommand::Paste:
         return [editor] { editor->paste(); };
@@ -59,4 +75,16 @@ std::function<void()> editActionFor(EditCommand command)
             return action;
     }
     return {};
+}
+
+QString selectedTextOf(const QWidget* widget)
+{
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+        return field->selectedText();
+    QString text;
+    if (const auto* editor = qobject_cast<const QTextEdit*>(widget))
+        text = editor->textCursor().selectedText();
+    else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        text = plain->textCursor().selectedText();
+    return text.replace(QChar::ParagraphSeparator, u'\n');
 }

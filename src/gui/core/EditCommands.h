@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include <QString>
+
 class QWidget;
 
 enum class EditCommand { Undo, Redo, Cut, Copy, Paste, SelectAll };
@@ -22,8 +24,13 @@ public:
     virtual void performEditCommand(EditCommand command) = 0;
 };
 
-// The widget's own doing of the command; empty when it has none.
+// The widget's own doing of the command; empty when it has none, or nothing to act on (Cut
+// and Copy without a selection).
 std::function<void()> editActionOf(QWidget* widget, EditCommand command);
 
 // That of the focus widget or its nearest parent that has one; empty when none has.
 std::function<void()> editActionFor(EditCommand command);
+
+// The selected text of a Qt text field or editor (paragraphs ended by '\n'); empty for none and
+// for any other widget.
+QString selectedTextOf(const QWidget* widget);

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTableView>
 
+#include "gui/core/CloseKeys.h"
 #include "study/gui/JLPTPlayerTableModel.h"
 #include "study/jlpt/JLPTResources.h"
 #include "util/process/Defaults.h"
@@ -37,6 +38,7 @@ JLPTPlayer::JLPTPlayer(JLPTPlayerList& list, std::unique_ptr<RecordingPlayer> pl
 {
     setObjectName(QStringLiteral("JLPTPlayer"));
     setWindowTitle(tr("JLPT Player"));
+    closeOnKeys(*this);
     buildBar();
     createTable();
 

@@ -19,6 +19,7 @@ std::string jlptFilesFolder();
 // The data folder's "jlpt" folder of audio recordings, without a trailing '/'; empty while no
 // data folder is known.
 std::string jlptAudioFolder();
-// Where recordings come from, translated, for a window that has none to play: the folders
-// under jlptAudioFolder and the archive that fills them.
+// Where recordings come from, translated, for a window that has none to play, in two lines
+// short enough for a status bar: the archive that fills the folders, and the folders under
+// jlptAudioFolder.
 QString jlptRecordingsNote();

@@ -112,6 +112,19 @@ protected:
 
 } // namespace
 
+// The window has no menu bar: it closes with the keys every window closes with.
+TEST_F(DownloadsWindowTest, CtrlWAndEscapeCloseTheWindow)
+{
+    for (const QKeySequence key : { QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape) }) {
+        SCOPED_TRACE(key.toString().toStdString());
+        DownloadsWindow& window = shownWindow();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keySequence(window.windowHandle(), key);
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
 TEST_F(DownloadsWindowTest, TheDeleteKeyRemovesTheSelectedDownloadsOnKeyUp)
 {
     DownloadsWindow& window = windowWithFourRows();

@@ -86,6 +86,20 @@ TEST(JLPTPlayerTest, PlayWithoutARecordingSaysWhereRecordingsComeFrom)
     EXPECT_FALSE(note->isVisible());
 }
 
+// The player has no menu bar: it closes with the keys every window closes with.
+TEST(JLPTPlayerTest, CtrlWAndEscapeCloseThePlayer)
+{
+    for (const QKeySequence key : { QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape) }) {
+        SCOPED_TRACE(key.toString().toStdString());
+        PlayerRun run(3, 10, 4);
+        run.window->show();
+        run.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(run.window.get()));
+        QTest::keySequence(run.window->windowHandle(), key);
+        EXPECT_FALSE(run.window->isVisible());
+    }
+}
+
 TEST(JLPTPlayerTest, BlockLengthComesFromTheSettingWithThirtyBelowOne)
 {
     const struct {
