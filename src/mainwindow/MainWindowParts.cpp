@@ -127,11 +127,6 @@ MainWindowKeys::MainWindowKeys(YomiraDocument& window)
 {
 }
 
-bool MainWindowKeys::handleTab(const QKeyEvent& event)
-{
-    return mWindow.handleTab(event);
-}
-
 bool MainWindowKeys::handleScroll(const QKeyEvent& event)
 {
     return mWindow.handleScroll(event);

@@ -73,7 +73,6 @@ class MainWindowKeys : public QObject, public YomiraWindowDelegate {
 public:
     explicit MainWindowKeys(YomiraDocument& window);
 
-    bool handleTab(const QKeyEvent& event) override;
     bool handleScroll(const QKeyEvent& event) override;
     bool keyRedirect(const QKeyEvent& event) override;
     void performFindPanelAction(int tag) override;
