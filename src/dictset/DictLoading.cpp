@@ -418,8 +418,15 @@ int CDictOwner::IndexDicts(CProgressT* progress)
 void CDictOwner::SetAsideFailed(const CZDict& dict) const
 {
     const char* path = dict.GetPath();
+    if (!path || !mSetAside)
+        return;
     // A build its job cancelled is no fault of the file: it is tried again at the next start.
-    if (!path || isJobCancelled() || (mSetAside && !mSetAside->setAside(path)))
+    if (isJobCancelled()) {
+        mSetAside->setAsideForSession(path);
+        qCInfo(lcDictSet) << "Left out" << path << ": its index build was cancelled";
+        return;
+    }
+    if (!mSetAside->setAside(path))
         return;
     qCWarning(lcDictSet) << "Dropped" << path << ": its index failed; left alone until it changes";
 }

@@ -44,14 +44,29 @@ bool SetAsideFiles::setAside(const std::string& path)
     return true;
 }
 
+void SetAsideFiles::setAsideForSession(const std::string& path)
+{
+    Stamp stamp;
+    if (!stampOf(path, stamp))
+        return;
+    const std::lock_guard lock(mMutex);
+    mSessionFiles[path] = stamp;
+}
+
 bool SetAsideFiles::isSetAside(const std::string& path)
 {
+    Stamp now;
+    const bool stamped = stampOf(path, now);
     const std::lock_guard lock(mMutex);
+    if (const auto place = mSessionFiles.find(path); place != mSessionFiles.end()) {
+        if (stamped && now == place->second)
+            return true;
+        mSessionFiles.erase(place);
+    }
     const auto place = mFiles.find(path);
     if (place == mFiles.end())
         return false;
-    Stamp now;
-    if (stampOf(path, now) && now == place->second)
+    if (stamped && now == place->second)
         return true;
     mFiles.erase(place);
     saveLocked();
@@ -61,6 +76,7 @@ bool SetAsideFiles::isSetAside(const std::string& path)
 void SetAsideFiles::forget(const std::string& path)
 {
     const std::lock_guard lock(mMutex);
+    mSessionFiles.erase(path);
     if (mFiles.erase(path) > 0)
         saveLocked();
 }

@@ -28,6 +28,10 @@ public:
     // Whether the file is set aside and has not changed since; a changed or vanished file is
     // forgotten.
     bool isSetAside(const std::string& path);
+    // Sets the file aside for this session only, never saved: a build the user cancelled is
+    // no fault of the file, but starting it again at the next folder change would undo the
+    // cancel.
+    void setAsideForSession(const std::string& path);
     // Forgets the file (installed again by the user).
     void forget(const std::string& path);
 
@@ -44,4 +48,5 @@ private:
     const bool mPersist;
     std::mutex mMutex;
     std::map<std::string, Stamp> mFiles;
+    std::map<std::string, Stamp> mSessionFiles;
 };

@@ -1,5 +1,6 @@
 #include "dictset/DictCenter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "SlowDict.h"
 #include "dictset/InstallAlerts.h"
 #include "dictset/SearchService.h"
+#include "dictset/SetAsideFiles.h"
 #include "engine/prefs/StudyListService.h"
 #include "support/HeldKeys.h"
 #include "support/MessageCapture.h"
@@ -579,4 +581,28 @@ TEST_F(CenterTest, TheIndexerRebuildsADictionaryOnlyOnceTheSearchInItsMiddleHasE
     ASSERT_NE(results->failureOf(&dict), nullptr);
     EXPECT_EQ(*results->failureOf(&dict),
         QStringLiteral("the dictionary is being removed or re-indexed"));
+}
+
+// The status bar's Cancel stops a real build in its middle, and the dictionary stays out for
+// the session: the folder change the build's own files make must not start it again.
+TEST_F(CenterTest, ACancelledBuildOfTheNamesDictionaryStaysOutUntilTheNextStart)
+{
+    YOMIRA_REQUIRE_REAL_DATA(enamdict, "enamdict");
+    fs::copy_file(enamdict, dicts() / "enamdict");
+    const auto pastAThird = [&] {
+        return std::any_of(bridge->windowCalls.begin(), bridge->windowCalls.end(),
+            [](const WindowCall& call) {
+                return call.message == WindowMessage::UpdateProgress && call.value >= 30;
+            });
+    };
+    ASSERT_TRUE(waitUntil(pastAThird)) << "the folder watcher starts a build";
+    center().indexer().cancel();
+    ASSERT_TRUE(waitForRun());
+    settle();
+    ASSERT_TRUE(waitForRun());
+    EXPECT_TRUE(listed().empty());
+    EXPECT_FALSE(bridge->statusLines().contains(QStringLiteral("Indexed and added: enamdict")))
+        << bridge->statusLines().join('|').toStdString();
+    EXPECT_TRUE(center().owner().IsSetAside((dicts() / "enamdict").c_str()));
+    EXPECT_FALSE(SetAsideFiles().isSetAside(dicts() / "enamdict")) << "the next start tries again";
 }
