@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -83,8 +84,13 @@ void walkWindow(const QWidget& window, QStringList& english, QStringList& clippe
         if (widget.width() < needed)
             clipped << QStringLiteral("%1 (%2 < %3)").arg(text).arg(widget.width()).arg(needed);
     };
-    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
-        check(*button, button->text(), button->minimumSizeHint().width());
+    // A flat tool button draws no frame around its text, so the text alone has to fit.
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        const auto* tool = qobject_cast<const QToolButton*>(button);
+        check(*button, button->text(),
+            tool && tool->autoRaise() ? button->fontMetrics().horizontalAdvance(button->text())
+                                      : button->minimumSizeHint().width());
+    }
     for (const QLabel* label : window.findChildren<QLabel*>())
         check(*label, label->text(), label->wordWrap() ? 0 : label->minimumSizeHint().width());
     for (const QGroupBox* group : window.findChildren<QGroupBox*>())

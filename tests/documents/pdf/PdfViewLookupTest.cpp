@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -187,12 +188,15 @@ TEST(PdfViewLookup, TranslateWithNothingSelectedWritesTheWholeDocumentIntoTheTra
 
     // Closed, it is forgotten at once: the next translation opens a new window, even before
     // the closed one is deleted.
+    // The closed one may be deleted meanwhile and its address given to the new one: it is
+    // watched rather than compared by address.
+    const QPointer<TextDocument> closed(output);
     output->close();
     EXPECT_EQ(PdfViewEdit::textTranslatorDocument(), nullptr);
     translateAndWait(*document->pdfView());
     TextDocument* next = PdfViewEdit::textTranslatorDocument();
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, output);
+    EXPECT_TRUE(closed.isNull() || next != closed.data());
     EXPECT_TRUE(next->window()->isVisible());
 }
 
