@@ -376,7 +376,8 @@ void BrowserPane::windowDidLoad()
         fURLCombo->clear();
         fURLCombo->addItems(recent);
         fURLCombo->setMaxVisibleItems(std::clamp(fURLCombo->count(), 0, kMostVisibleURLs));
-        fURLCombo->setCurrentIndex(0);
+        // The field shows the page the window loads: a blank window has no address.
+        fURLCombo->setCurrentIndex(-1);
     }
 }
 
@@ -788,8 +789,8 @@ void BrowserPane::loadStartPage()
         address = homePageURLString();
         break;
     case 2:
-        if (fURLCombo && fURLCombo->currentIndex() >= 0)
-            address = fURLCombo->currentText();
+        if (fURLCombo && fURLCombo->count() > 0)
+            address = fURLCombo->itemText(0);
         break;
     default:
         break;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -14,6 +15,8 @@
 
 #include "BrowserTestSupport.h"
 #include "browser/Bookmark.h"
+#include "browser/bookmarks/HistoryMenuCreator.h"
+#include "browser/bookmarks/WebHistory.h"
 #include "dictset/FakeUiBridge.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/QStringPrinters.h"
@@ -209,6 +212,71 @@ TEST_F(WebBrowserNavigationTest, TheStartPageFollowsItsSetting)
     defaultsSetIntegerForKey(1, QStringLiteral("web:startPage"));
     const auto browser = openBrowser();
     EXPECT_TRUE(waitForTitle(*browser, QStringLiteral("Next")));
+    browser->close();
+}
+
+TEST_F(WebBrowserNavigationTest, ANewWindowShowsTheAddressOfThePageItLoads)
+{
+    const QString jp = mServer->url(u"/jp.html"_s).toString();
+    const QString next = mServer->url(u"/next.html"_s).toString();
+    const struct {
+        int startPage;
+        QString shown;
+        QString title;
+    } cases[] = {
+        { 0, {}, {} }, // nothing loaded: no address over the blank page
+        { 1, jp, u"日本語のページ"_s }, // the home page
+        { 2, next, u"Next"_s }, // the last page
+    };
+    defaultsSetObjectForKey(jp, u"web:homePage"_s);
+    for (const auto& c : cases) {
+        defaultsSetObjectForKey(QStringList { next, jp }, u"web:recentURLs"_s);
+        defaultsSetIntegerForKey(c.startPage, u"web:startPage"_s);
+        const auto browser = openBrowser();
+        if (c.title.isEmpty())
+            QTest::qWait(200);
+        else
+            EXPECT_TRUE(waitForTitle(*browser, c.title)) << c.startPage;
+        const QComboBox* field = browser->browserPane().urlField();
+        EXPECT_EQ(field->currentText(), c.shown) << c.startPage;
+        // The recent addresses stay at hand in the field's list.
+        EXPECT_EQ(field->count(), 2) << c.startPage;
+        grabWhenAsked(*browser->window(), u"browser-new-window-start-%1"_s.arg(c.startPage));
+        browser->close();
+    }
+}
+
+TEST_F(WebBrowserNavigationTest, TheHistoryMenuListsTheLatestPageFirst)
+{
+    writePage("third.html", "<title>Third</title>");
+    const auto browser = openBrowser();
+    const struct {
+        const char16_t* path;
+        QString title;
+    } pages[] = { { u"/jp.html", u"日本語のページ"_s }, { u"/next.html", u"Next"_s },
+        { u"/third.html", u"Third"_s } };
+    for (const auto& page : pages) {
+        typeAddress(*browser, mServer->url(QString::fromUtf16(page.path)).toString());
+        ASSERT_TRUE(waitForTitle(*browser, page.title));
+        ASSERT_TRUE(waitForPage(*browser));
+    }
+    QMenu menu;
+    menu.addAction(u"Clear History"_s);
+    new HistoryMenuCreator(menu, 1, WebHistory::sharedInstance(), {});
+    const auto latestTitles = [&menu] {
+        emit menu.aboutToShow();
+        QStringList titles;
+        for (const QAction* item : menu.actions().mid(1, 3))
+            titles << item->text();
+        return titles;
+    };
+    EXPECT_EQ(latestTitles(), (QStringList { u"Third"_s, u"Next"_s, u"日本語のページ"_s }));
+
+    // Going back is a visit too.
+    browser->browserPane().webEngineView()->back();
+    ASSERT_TRUE(waitForTitle(*browser, u"Next"_s));
+    ASSERT_TRUE(waitForPage(*browser));
+    EXPECT_EQ(latestTitles(), (QStringList { u"Next"_s, u"Third"_s, u"日本語のページ"_s }));
     browser->close();
 }
 

@@ -74,7 +74,8 @@ void WebHistory::recordVisit(const QString& urlString, const QString& title, con
             item.title = known->title;
         mItems.erase(known);
     }
-    mItems.insert(std::upper_bound(mItems.begin(), mItems.end(), item, newerFirst), item);
+    // Ahead of the visits of the same instant: they were recorded before this one.
+    mItems.insert(std::lower_bound(mItems.begin(), mItems.end(), item, newerFirst), item);
     emit itemsAdded({ item });
 }
 

@@ -58,6 +58,17 @@ TEST_F(WebHistoryTest, VisitsAreGroupedByWholeDatesNewestFirst)
     EXPECT_EQ(mAdded.size(), 5);
 }
 
+TEST_F(WebHistoryTest, OfVisitsAtTheSameInstantTheOneRecordedLastComesFirst)
+{
+    // A clock that does not move between visits still leaves the latest on top.
+    mHistory.recordVisit("https://a/", "A", kNoon);
+    mHistory.recordVisit("https://b/", "B", kNoon);
+    mHistory.recordVisit("https://c/", "C", kNoon);
+    EXPECT_EQ(mHistory.urlStrings(), QStringList({ "https://c/", "https://b/", "https://a/" }));
+    mHistory.recordVisit("https://a/", "A", kNoon);
+    EXPECT_EQ(mHistory.urlStrings(), QStringList({ "https://a/", "https://c/", "https://b/" }));
+}
+
 TEST_F(WebHistoryTest, RemovalsAreAnnounced)
 {
     QSignalSpy removed(&mHistory, &WebHistory::itemsRemoved);
