@@ -439,9 +439,11 @@ bool CDictIndex::WriteTable()
     const auto writeBlock = [&](const RecordBlock& block) {
         markSection(DictHeader::kSection2Start, block.kanaStarts);
         markSection(DictHeader::kSection3Start, block.kanjiStarts);
+        // A range of empty buckets makes no bytes, and fwrite takes no null buffer.
         ok = ok
-            && std::fwrite(block.bytes.data(), 1, block.bytes.size(), file.get())
-                == block.bytes.size();
+            && (block.bytes.empty()
+                || std::fwrite(block.bytes.data(), 1, block.bytes.size(), file.get())
+                    == block.bytes.size());
         position += static_cast<int64_t>(block.bytes.size());
         fields[DictHeader::kMaxAddressCount] = fields[DictHeader::kMaxAddressCountCopy]
             = std::max(fields[DictHeader::kMaxAddressCount], block.mostAddresses);
