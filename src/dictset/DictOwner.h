@@ -143,6 +143,9 @@ public:
     // The status list becomes a line per dictionary, then the old lines of dictionaries not in
     // the list, in their old order with their old flags. Writes nothing to the preferences. 0.
     int SaveStatus();
+    // Drops the status list and its stored bytes, as a new user has none: the next LoadItems
+    // takes only what the preferences hold. For tests that load the set afresh in one process.
+    void ForgetStatus();
     // Stores the status list as it stands as the named set of "dictSet" (DictSets): 0, -1 for
     // a null name.
     int SaveDictSet(const char* name);

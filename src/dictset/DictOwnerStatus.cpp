@@ -96,6 +96,13 @@ int CDictOwner::SaveStatus()
     return 0;
 }
 
+void CDictOwner::ForgetStatus()
+{
+    assertMainThread();
+    mStatusList.clear();
+    mStoredStatusList = QVariant();
+}
+
 int CDictOwner::SaveDictSet(const char* name)
 {
     if (!name)

@@ -23,6 +23,7 @@
 #include "gui/core/WindowGrab.h"
 #include "mainwindow/LangPairTable.h"
 #include "mainwindow/YomiraDocument.h"
+#include "support/FreshStudyData.h"
 #include "support/QStringPrinters.h"
 #include "support/WordSearchWait.h"
 #include "util/process/Defaults.h"
@@ -108,6 +109,8 @@ protected:
         return all;
     }
 
+    // The set starts without the study list another test's window lent it.
+    const yomira::test::FreshStudyData study { takeStudyListOutOfTheProcessSet };
     PrivateSettings mSettings;
     std::vector<RankedDict*> dicts;
     std::unique_ptr<YomiraDocument> main;

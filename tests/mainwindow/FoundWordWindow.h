@@ -1,7 +1,8 @@
 #pragma once
 
 // A main window over the shared dictionary set, which holds one fake dictionary that finds
-// every word; the window and the dictionary go again after each test.
+// every word; the window and the dictionary go again after each test, and with them the study
+// list and user dictionary the windows shared, rows a test added included.
 
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "dictset/DictOwner.h"
 #include "mainwindow/YomiraDocument.h"
 #include "gui/core/GuiTestSupport.h"
+#include "support/FreshStudyData.h"
 
 class FoundWordWindowTest : public ::testing::Test {
 protected:
@@ -36,6 +38,7 @@ protected:
     }
     static DictCenter& center() { return DictCenter::sharedInstance(); }
 
+    const yomira::test::FreshStudyData study { takeStudyListOutOfTheProcessSet };
     PrivateSettings mSettings;
     RankedDict* found = nullptr;
     std::unique_ptr<YomiraDocument> main;

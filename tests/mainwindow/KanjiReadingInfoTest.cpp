@@ -21,6 +21,8 @@ TEST(KanjiReadingInfo, ReadsTheFieldsOfTheStoredByte)
         EXPECT_EQ(info.kunCount(), row.kun) << int(row.bits);
         EXPECT_EQ(info.isJouyou(), row.jouyou) << int(row.bits);
     }
+    // The table as at start: a kanji list test may have filled it already.
+    clearKanjiReadingInfo();
     EXPECT_EQ(gKanjiReadingInfo.size(), 6355u);
     EXPECT_EQ(gKanjiReadingInfo[6354].bits, 0);
 }

@@ -40,6 +40,7 @@
 #include "engine/prefs/EngineGlobals.h"
 #include "japanese/KanjiKana.h"
 #include "kanji/KanjiHookInstall.h"
+#include "kanji/gui/ViewTestSupport.h"
 #include "mainwindow/ArticleFormat.h"
 #include "mainwindow/GatedDict.h"
 #include "mainwindow/WordSearch.h"
@@ -133,6 +134,8 @@ protected:
 
 TEST_F(WordSearchRealData, TaberuFillsTheOutlineAndShowsEdictThenFreedict)
 {
+    // No dictionary shown before: another test of the set may have left the one it showed last.
+    const ScopedDefault noneShownYet(u"IndexOfLastResultiveDict"_s, QVariant());
     YomiraDocument main;
     main.makeWindowControllers();
     main.window()->resize(1000, 600);
