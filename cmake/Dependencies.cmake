@@ -4,6 +4,10 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS
     Core Gui Widgets Network DBus Svg PrintSupport Pdf PdfWidgets
     WebEngineWidgets Multimedia Test LinguistTools)
 qt_standard_project_setup()
+# The tests run under GoogleTest's main and never find files through Qt Test's source and build
+# folders: without those absolute paths on their command lines, two checkouts of the tree share
+# compiled objects through ccache.
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 # No library of ours is installed beside the programs, so they need no run path: the one Qt sets
 # up would make CMake pad the build tree's run path with empty entries, each of which sends the
 # loader to the working folder for every library at every start.

@@ -9,6 +9,9 @@
 # headers they include and may define what those declare; a test program's files that do so are
 # support files shared between programs, compiled alone.
 # A file can be kept out of every batch with the source property SKIP_UNITY_BUILD_INCLUSION.
+# The batch files name their sources by a path relative to themselves, so two checkouts of the
+# tree write the same batches and ccache (base_dir) serves one's objects to the other; CMake's
+# own unity files would name each source by its absolute path.
 option(YOMIRA_UNITY_BUILD "Compile the libraries' and test programs' files in batches" ON)
 set(YOMIRA_UNITY_BATCH_SIZE 8 CACHE STRING "Most files in one batch of a test program")
 # A library's batch is compiled again whenever one of its files changes: small batches keep
@@ -43,7 +46,8 @@ function(_yomira_unity_scan path names alone includes)
   foreach(line IN LISTS lines)
     if(line MATCHES "^#[ \t]*include[ \t]*\"([^\"]+)\"")
       list(APPEND included "${CMAKE_MATCH_1}")
-    elseif(line MATCHES "^#[ \t]*define")
+    elseif(line MATCHES "^#[ \t]*define" OR line MATCHES "^#[ \t]*include[ \t]*\"[^\"]+\\.moc\"")
+      # A file that includes its own moc output is read by AUTOMOC as a source of its own.
       set(single TRUE)
     elseif(line MATCHES "^using namespace ([A-Za-z_:]+)")
       if(NOT CMAKE_MATCH_1 IN_LIST _yomira_unity_harmless_imports)
@@ -193,13 +197,21 @@ function(yomira_unity_groups target)
     list(APPEND _files_${chosen} "${source}")
   endforeach()
   # A batch of one file gains nothing: it is compiled as it stands.
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}")
   foreach(batch RANGE ${batches})
     if(batch GREATER 0 AND _size_${batch} GREATER 1)
+      set(content "// Generated: the batch's files compiled as one.\n")
+      foreach(source IN LISTS _files_${batch})
+        file(RELATIVE_PATH relative "${folder}" "${source}")
+        string(APPEND content "#include \"${relative}\"\n")
+      endforeach()
+      set(batch_file "${folder}/batch${batch}.cpp")
+      file(CONFIGURE OUTPUT "${batch_file}" CONTENT "${content}")
       set_source_files_properties(${_files_${batch}} TARGET_DIRECTORY ${target}
-          PROPERTIES UNITY_GROUP "batch${batch}")
+          PROPERTIES HEADER_FILE_ONLY ON)
+      target_sources(${target} PRIVATE "${batch_file}")
     endif()
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # GCC warns of every class that uses a type of an included file's anonymous namespace (each
   # test fixture, say); in a batch every file is an included file.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
