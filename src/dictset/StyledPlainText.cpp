@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include <QByteArrayView>
 #include <QString>
 
 #include "engine/dict/ArticlePlainText.h"
@@ -15,6 +14,7 @@
 #include "japanese/EncodingTable.h"
 #include "util/process/ParallelWork.h"
 #include "util/text/PlainText.h"
+#include "util/text/Utf8Validity.h"
 
 namespace {
 
@@ -63,8 +63,7 @@ CFStringEncoding encodingOfFont(int16_t font)
 // byte-order mark, which a converter may drop.
 bool passesThrough(std::string_view bytes)
 {
-    return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8()
-        && bytes.find("\xEF\xBB\xBF") == std::string_view::npos;
+    return isWellFormedUtf8(bytes) && bytes.find("\xEF\xBB\xBF") == std::string_view::npos;
 }
 
 // The bytes in the encoding appended as UTF-8; nothing when they do not decode. Text already in

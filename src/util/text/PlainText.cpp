@@ -1,6 +1,8 @@
 #include "util/text/PlainText.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -14,30 +16,52 @@ bool isC1Lead(const std::string& text, size_t i)
         && static_cast<uint8_t>(text[i + 1]) >= 0x80 && static_cast<uint8_t>(text[i + 1]) <= 0x9F;
 }
 
+// The bytes that may change: C0 controls but tab and line feed, DEL, and C2, which may lead a
+// C1 control.
+constexpr std::array<bool, 256> kLooked = [] {
+    std::array<bool, 256> looked {};
+    for (int byte = 0; byte < 0x20; ++byte)
+        looked[static_cast<size_t>(byte)] = byte != '\t' && byte != '\n';
+    looked[0x7F] = true;
+    looked[0xC2] = true;
+    return looked;
+}();
+
 } // namespace
 
 void makePlainText(std::string& utf8)
 {
     // No byte of a multi-byte UTF-8 sequence is below 0x80, so C0 controls go byte by byte;
-    // a C1 control is the two bytes C2 80 .. C2 9F.
+    // a C1 control is the two bytes C2 80 .. C2 9F. The bytes between those that change move
+    // in runs: the text is most of a printed look-up.
+    char* const text = utf8.data();
+    const size_t size = utf8.size();
     size_t kept = 0;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto byte = static_cast<uint8_t>(utf8[i]);
+    for (size_t i = 0; i < size;) {
+        size_t end = i;
+        while (end < size && !kLooked[static_cast<uint8_t>(text[end])])
+            ++end;
+        if (kept != i)
+            std::memmove(text + kept, text + i, end - i);
+        kept += end - i;
+        i = end;
+        if (i == size)
+            break;
         if (isC1Lead(utf8, i)) {
-            if (static_cast<uint8_t>(utf8[i + 1]) == 0x82 && i + 2 < utf8.size()
-                && utf8[i + 2] == '_') {
+            if (static_cast<uint8_t>(text[i + 1]) == 0x82 && i + 2 < size && text[i + 2] == '_') {
                 for (const char c : std::string_view(kBullet))
-                    utf8[kept++] = c;
+                    text[kept++] = c;
                 i += 3;
             } else {
                 i += 2;
             }
             continue;
         }
+        const auto byte = static_cast<uint8_t>(text[i]);
         if (byte == '\r')
-            utf8[kept++] = '\n';
-        else if ((byte >= 0x20 && byte != 0x7F) || byte == '\t' || byte == '\n')
-            utf8[kept++] = utf8[i];
+            text[kept++] = '\n';
+        else if (byte == 0xC2)
+            text[kept++] = text[i]; // leading no C1 control: a character of its own
         ++i;
     }
     utf8.resize(kept);
