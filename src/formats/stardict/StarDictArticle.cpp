@@ -247,16 +247,16 @@ std::string formatStarDictArticle(
     while (at < text.size() && static_cast<int64_t>(out.size()) < stop) {
         // A run of plain characters is copied whole: each of them always fits while the
         // output is short of stop, and the walk ends at the first that begins at or past it.
+        // A character is taken while the output before it is short of stop: while it begins
+        // before walkEnd.
+        const size_t walkEnd
+            = std::min(text.size(), at + static_cast<size_t>(stop - static_cast<int64_t>(out.size())));
         size_t plainEnd = at;
-        for (int64_t length = static_cast<int64_t>(out.size());
-             plainEnd < text.size() && length < stop && text[plainEnd] != '<'
-             && text[plainEnd] != '\n';) {
+        while (plainEnd < walkEnd && text[plainEnd] != '<' && text[plainEnd] != '\n') {
             const auto first = static_cast<uint8_t>(text[plainEnd]);
-            const size_t taken = first >= 0xC0
+            plainEnd += first >= 0xC0
                 ? std::min<size_t>(utf8SequenceLength(first), text.size() - plainEnd)
                 : 1;
-            plainEnd += taken;
-            length += static_cast<int64_t>(taken);
         }
         if (plainEnd > at) {
             out.append(text.substr(at, plainEnd - at));

@@ -130,21 +130,6 @@ std::string_view utf8Prefix(std::string_view text, size_t limit)
     return text.substr(0, end);
 }
 
-int utf8SequenceLength(uint8_t firstByte)
-{
-    if (firstByte >= 0xC0 && firstByte <= 0xDF)
-        return 2;
-    if (firstByte >= 0xE0 && firstByte <= 0xEF)
-        return 3;
-    if (firstByte >= 0xF0 && firstByte <= 0xF7)
-        return 4;
-    if (firstByte >= 0xF8 && firstByte <= 0xFB)
-        return 5;
-    if (firstByte >= 0xFC && firstByte <= 0xFD)
-        return 6;
-    return 1;
-}
-
 int utf8CompareCharNoCase(const char* a, const char* b, int* aLength)
 {
     const int lengthA = charLength(a);

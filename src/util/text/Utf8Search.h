@@ -38,7 +38,21 @@ bool matchClassAccepted(int matchClass, SearchMode mode);
 std::string_view utf8Prefix(std::string_view text, size_t limit);
 
 // 0xC0-0xDF 2, 0xE0-0xEF 3, 0xF0-0xF7 4, 0xF8-0xFB 5, 0xFC-0xFD 6, any other byte 1.
-int utf8SequenceLength(uint8_t firstByte);
+// Inline: the walks over whole articles call it for every character.
+inline int utf8SequenceLength(uint8_t firstByte)
+{
+    if (firstByte >= 0xC0 && firstByte <= 0xDF)
+        return 2;
+    if (firstByte >= 0xE0 && firstByte <= 0xEF)
+        return 3;
+    if (firstByte >= 0xF0 && firstByte <= 0xF7)
+        return 4;
+    if (firstByte >= 0xF8 && firstByte <= 0xFB)
+        return 5;
+    if (firstByte >= 0xFC && firstByte <= 0xFD)
+        return 6;
+    return 1;
+}
 
 // Order of the first characters of a and b ignoring case: a shorter character orders first;
 // one-byte characters give the difference of the folded bytes. The length of a's character

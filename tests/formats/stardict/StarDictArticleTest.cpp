@@ -77,6 +77,20 @@ TEST(StarDictArticle, OutputStopsShortOfTheLimit)
     const std::string html = formatStarDictArticle(std::string(1000, '\n'), 200, nullptr, true);
     EXPECT_LE(html.size(), 200u);
     EXPECT_GE(html.size(), 150u);
+
+    // Plain text is taken by whole characters while the output is short of the limit less
+    // its margin (here 150 bytes); a character begun before that comes whole.
+    std::string water;
+    for (int i = 0; i < 100; ++i)
+        water += "\xE6\xB0\xB4";
+    const struct {
+        std::string text;
+        size_t length;
+    } cases[] = { { water, 150 }, { "ab" + water, 152 }, { std::string(300, 'a'), 150 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatStarDictArticle(c.text, 200, nullptr, true), c.text.substr(0, c.length));
+    // A lead byte takes its sequence's length whatever follows: the tag inside is text.
+    EXPECT_EQ(formatStarDictArticle("\xE3<b>x", 200, nullptr, true), "\xE3<b>x");
 }
 
 TEST(StarDictArticle, MarkedSpansAndRepeatedHeadwords)
