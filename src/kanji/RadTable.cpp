@@ -247,15 +247,23 @@ void TRadTable::LoadPatNums()
         patternCount += kStrokeLabels;
     }
 
+    // One pass over the display order into a list per stroke count, then the lists in turn.
+    std::array<std::vector<int16_t>, kMaxPatternStrokes + 1> byStrokes;
+    const int ordered = std::min(patternCount, kPatternOrderSize);
+    for (int j = 0; j < ordered; ++j) {
+        const int number = patternOrder[j];
+        if (!isComponentNumber(number))
+            continue;
+        const int strokes = patternList[number - 1].strokes;
+        if (strokes >= 1 && strokes <= kMaxPatternStrokes)
+            byStrokes[static_cast<size_t>(strokes)].push_back(static_cast<int16_t>(number - 1));
+    }
     patternsByStrokes.fill(-1);
     size_t listed = 0;
-    const int ordered = std::min(patternCount, kPatternOrderSize);
-    for (int strokes = 1; strokes <= kMaxPatternStrokes; ++strokes) {
-        for (int j = 0; j < ordered && listed < patternsByStrokes.size(); ++j) {
-            const int number = patternOrder[j];
-            if (isComponentNumber(number) && patternList[number - 1].strokes == strokes)
-                patternsByStrokes[listed++] = static_cast<int16_t>(number - 1);
-        }
+    for (const std::vector<int16_t>& positions : byStrokes) {
+        const size_t taken = std::min(positions.size(), patternsByStrokes.size() - listed);
+        std::copy_n(positions.begin(), taken, patternsByStrokes.begin() + listed);
+        listed += taken;
     }
 }
 

@@ -164,6 +164,11 @@ TEST_F(RadTableTest, ComponentNumbersOutOfRangeAreDropped)
     mFiles.compounds[0] = componentList({ 3, 0, 999, -4, 5 });
     mFiles.compounds[1] = componentList({ 2, 4 });
     mFiles.compounds[1].count = 12; // more than the eight slots
+    // Slots past the count keep their valid components in place and lose the others.
+    mFiles.compounds[2] = componentList({ 3, 5, 0, 6 });
+    mFiles.compounds[2].count = 1;
+    mFiles.compounds[3] = componentList({ 3, 5, 0, 999 });
+    mFiles.compounds[3].count = 1;
     mFiles.patterns[20].parts = { 2, 501, -1, 7 };
     mFiles.patterns[21].ownKanji = 9999;
     mFiles.order = { 1, 700, 2 };
@@ -171,6 +176,11 @@ TEST_F(RadTableTest, ComponentNumbersOutOfRangeAreDropped)
     EXPECT_EQ(descriptorList[0].count, 2);
     EXPECT_EQ(descriptorList[0].components, (std::array<int16_t, 8> { 3, 5, 0, 0, 0, 0, 0, 0 }));
     EXPECT_EQ(descriptorList[1].count, 2);
+    for (const size_t kanji : { 2u, 3u }) {
+        EXPECT_EQ(descriptorList[kanji].count, 1);
+        EXPECT_EQ(descriptorList[kanji].components,
+            (std::array<int16_t, 8> { 3, 5, 0, static_cast<int16_t>(kanji == 2 ? 6 : 0), 0, 0, 0, 0 }));
+    }
     EXPECT_EQ(patternList[20].parts, (std::array<int16_t, 4> { 2, 0, 0, 7 }));
     EXPECT_EQ(patternList[21].ownKanji, 0);
     EXPECT_EQ(patternOrder[1], 0);
