@@ -236,7 +236,8 @@ FileController* YomiraDocument::dictViewer() const
 
 void YomiraDocument::windowDidLoad()
 {
-    window()->addFileMenu();
+    // No File menu of its own: the application's asks the page showing what Save, Print and
+    // Get Info act on, where a window's own would stand in for it.
     mWebPage.windowDidLoad();
     setUpBeforeStartPage();
     mWordPage.setCanPronounce(mWordPage.searchField()->text());

@@ -107,6 +107,10 @@ void YomiraDocument::addSearchScopeRow(QWidget& page, QBoxLayout& column)
     // The set box follows the selector and ends under the search field's end (windowDidResize).
     fDictSetCombo = new QComboBox(&page);
     fDictSetCombo->setObjectName(QStringLiteral("fDictSetCombo"));
+    // Editable from the start, so that its field follows it in the tab chain: a field made
+    // later joins the chain's end, and Shift+Tab would reach the box before the results.
+    fDictSetCombo->setEditable(true);
+    fDictSetCombo->setInsertPolicy(QComboBox::NoInsert);
     row->addWidget(fDictSetCombo, 1);
     // Room the set box leaves once it is fitted stays at the row's end.
     row->addStretch(0);

@@ -145,8 +145,6 @@ void YomiraDocument::connectSetControls()
         });
     }
     if (fDictSetCombo) {
-        fDictSetCombo->setEditable(true);
-        fDictSetCombo->setInsertPolicy(QComboBox::NoInsert);
         connect(fDictSetCombo, &QComboBox::activated, this, &YomiraDocument::chooseDictSet);
     }
 }

@@ -3,14 +3,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include <QAction>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QEvent>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QWebEngineView>
@@ -21,7 +22,6 @@
 #include "app/MainMenu.h"
 #include "app/MenuWiring.h"
 #include "browser/BrowserPane.h"
-#include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
 #include "browser/WebBrowser.h"
 #include "dictset/DictCenter.h"
@@ -32,8 +32,8 @@
 #include "documents/Speech.h"
 #include "gui/core/GuiTestSupport.h"
 #include "kanji/gui/ViewTestSupport.h"
-#include "mainwindow/MainWindowTypes.h"
 #include "mainwindow/YomiraDocument.h"
+#include "support/MainWindowTypesInstalled.h"
 
 using namespace Qt::StringLiterals;
 
@@ -133,9 +133,20 @@ protected:
         const QMenu* menu; // the menu it is in
         const QMenu* top; // the menu of the menu bar it is under
     };
-    // Every item of the menus and their submenus but separators, after every menu has opened.
-    QList<ShownItem> openEveryMenu()
+    // Every item of the menus and their submenus but separators, after every menu has opened:
+    // the window's menu bar's as the user opens them, or the application's with no window.
+    QList<ShownItem> openEveryMenu(QMainWindow* window = nullptr)
     {
+        QList<QMenu*> tops;
+        if (window) {
+            for (const QAction* top : window->menuBar()->actions()) {
+                if (top->menu())
+                    tops << top->menu();
+            }
+        } else {
+            for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
+                tops << menu.get();
+        }
         QList<ShownItem> items;
         std::function<void(QMenu*, const QMenu*)> open = [&](QMenu* menu, const QMenu* top) {
             emit menu->aboutToShow();
@@ -146,15 +157,38 @@ protected:
                     items << ShownItem { item, menu, top };
             }
         };
-        for (const std::unique_ptr<QMenu>& menu : delegate.mainMenu().menus())
-            open(menu.get(), menu.get());
+        for (QMenu* top : tops)
+            open(top, top);
         return items;
+    }
+
+    // A new window of the type, in front, with the menus the launch gives every window. The
+    // launch's document types are registered for the test's length.
+    Document* inFront(const QString& type)
+    {
+        if (!mTypes)
+            mTypes.emplace();
+        delegate.installMenusInEveryWindow();
+        Document* document
+            = DocumentController::shared().openUntitledDocumentOfTypeAndDisplay(type, true);
+        EXPECT_NE(document, nullptr) << type.toStdString();
+        if (document) {
+            document->window()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(document->window())) << type.toStdString();
+        }
+        return document;
+    }
+    YomiraDocument* mainWindowInFront()
+    {
+        return qobject_cast<YomiraDocument*>(inFront(DocumentTypes::kYomira));
     }
 
     TemporaryDataFolder data;
     PrivateSettings settings;
     DictCenter center;
     AppDelegate delegate { center };
+    // Last, so that its windows close first.
+    std::optional<MainWindowTypesInstalled> mTypes;
 };
 
 } // namespace
@@ -201,27 +235,15 @@ TEST_F(LaunchedMenusTest, NoEnabledCommandLacksAHandlerWhenItsMenuOpens)
 }
 
 // With each kind of window in front, and the main window on each of its pages, every item of
-// every menu reaches a handler, and a command the window answers for (as its page decides) is
-// enabled exactly as the window says.
+// every menu the window shows reaches a handler, and a command the window answers for (as its
+// page decides) is enabled exactly as the window says once its menu opens.
 TEST_F(LaunchedMenusTest, EveryItemOfEveryWindowIsBoundAndEnabledWhereItsWindowSays)
 {
-    useOffTheRecordBrowserProfile();
     const yomira::test::ScopedDefault useTabView(u"common:useTabView "_s, 1);
-    DocumentController& documents = DocumentController::shared();
-    registerMainWindowTypes(documents);
     const MainMenu& menu = delegate.mainMenu();
     using Answer = std::function<std::optional<bool>(QAction&)>;
-    const auto inFront = [&](const QString& type) {
-        Document* document = documents.openUntitledDocumentOfTypeAndDisplay(type, true);
-        EXPECT_NE(document, nullptr) << type.toStdString();
-        if (document) {
-            document->window()->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(document->window())) << type.toStdString();
-        }
-        return document;
-    };
-    const auto check = [&](const std::string& front, const Answer& windowSays) {
-        for (const auto& [item, menuOfItem, top] : openEveryMenu()) {
+    const auto check = [&](const std::string& front, QMainWindow* window, const Answer& windowSays) {
+        for (const auto& [item, menuOfItem, top] : openEveryMenu(window)) {
             const std::string where = front + ": " + item->text().toStdString();
             // The Kanji menu's and the word lists' items go to their menu's command; the
             // history's pages and the bookmarks to theirs; the encodings and other browsers to
@@ -245,7 +267,7 @@ TEST_F(LaunchedMenusTest, EveryItemOfEveryWindowIsBoundAndEnabledWhereItsWindowS
         }
     };
 
-    check("no window", {});
+    check("no window", nullptr, {});
     // Nothing to act on: the page commands are off.
     for (const MenuCommand command : { MenuCommand::MakeTextLarger, MenuCommand::Reload,
              MenuCommand::HideBookmarksBar, MenuCommand::ToggleToolbarShown })
@@ -254,7 +276,7 @@ TEST_F(LaunchedMenusTest, EveryItemOfEveryWindowIsBoundAndEnabledWhereItsWindowS
     // A text window saves and prints what it holds; it has no page to zoom or reload.
     Document* text = inFront(DocumentTypes::kUtf8);
     ASSERT_NE(text, nullptr);
-    check("text window", {});
+    check("text window", text->window(), {});
     for (const MenuCommand command :
         { MenuCommand::SaveDocument, MenuCommand::SaveDocumentAs, MenuCommand::PrintDocument })
         EXPECT_TRUE(menu.item(command)->isEnabled()) << menuCommandName(command).data();
@@ -263,12 +285,21 @@ TEST_F(LaunchedMenusTest, EveryItemOfEveryWindowIsBoundAndEnabledWhereItsWindowS
 
     auto* browser = qobject_cast<WebBrowser*>(inFront(DocumentTypes::kHtml));
     ASSERT_NE(browser, nullptr);
-    check("browser window",
+    check("browser window", browser->window(),
         [browser](QAction& item) { return browser->validateUserInterfaceItem(&item); });
     browser->close();
 
-    auto* main = qobject_cast<YomiraDocument*>(inFront(DocumentTypes::kYomira));
+    YomiraDocument* main = mainWindowInFront();
     ASSERT_NE(main, nullptr);
+    // Its File menu is the application's, whose items ask the page: no item of the window's own
+    // stands there that nothing enables as the page says (Save, Print, Revert).
+    const QList<QAction*> bar = main->window()->menuBar()->actions();
+    ASSERT_FALSE(bar.isEmpty());
+    ASSERT_NE(bar.first()->menu(), nullptr);
+    for (const QAction* item : bar.first()->menu()->actions()) {
+        EXPECT_TRUE(item->isSeparator() || MainMenu::commandOf(*item))
+            << item->text().toStdString() << " reaches no command";
+    }
     // What each page command does where it is enabled; the page's state before and after.
     using State = std::function<QVariant()>;
     const State zoom = [main] {
@@ -286,7 +317,7 @@ TEST_F(LaunchedMenusTest, EveryItemOfEveryWindowIsBoundAndEnabledWhereItsWindowS
     };
     for (int page = 0; page < YomiraDocument::kPageCount; ++page) {
         main->setPage(page);
-        check("main window page " + std::to_string(page),
+        check("main window page " + std::to_string(page), main->window(),
             [main](QAction& item) { return main->validateUserInterfaceItem(&item); });
         EXPECT_TRUE(menu.item(MenuCommand::ToggleToolbarShown)->isEnabled()) << page;
         for (const auto& [command, state] : acting) {
@@ -303,12 +334,6 @@ TEST_F(LaunchedMenusTest, EveryItemOfEveryWindowIsBoundAndEnabledWhereItsWindowS
                                        << " is enabled and does nothing";
         }
     }
-
-    documents.closeAllDocuments();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QString& type :
-        { DocumentTypes::kYomira, DocumentTypes::kHtml, DocumentTypes::kWebArchive })
-        documents.unregisterType(type);
 }
 
 // A speaker that keeps what it is asked to say.
@@ -331,16 +356,10 @@ public:
 // enabled and act on it; with no selection, those that need one are off.
 TEST_F(LaunchedMenusTest, TheEditCommandsActOnTheWordFieldsSelection)
 {
-    useOffTheRecordBrowserProfile();
     KeptSpeech speech;
     const Speaker::Installed installed(speech);
-    DocumentController& documents = DocumentController::shared();
-    registerMainWindowTypes(documents);
-    auto* main = dynamic_cast<YomiraDocument*>(
-        documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kYomira, true));
+    YomiraDocument* main = mainWindowInFront();
     ASSERT_NE(main, nullptr);
-    main->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main->window()));
     main->setPage(YomiraDocument::kWordPage);
     QLineEdit* field = main->wordSearchPage().searchField();
     const MainMenu& menu = delegate.mainMenu();
@@ -386,26 +405,13 @@ TEST_F(LaunchedMenusTest, TheEditCommandsActOnTheWordFieldsSelection)
     showEditMenuOver(u"taberu"_s, true);
     EXPECT_FALSE(menu.item(MenuCommand::SayIt)->isEnabled());
     emit edit->aboutToHide();
-
-    documents.closeAllDocuments();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QString& type :
-        { DocumentTypes::kYomira, DocumentTypes::kHtml, DocumentTypes::kWebArchive })
-        documents.unregisterType(type);
 }
 
 // The Kanji menu's page items switch the main window's page by their keys.
 TEST_F(LaunchedMenusTest, ThePageKeysSwitchTheMainWindowsPage)
 {
-    useOffTheRecordBrowserProfile();
-    delegate.installMenusInEveryWindow();
-    DocumentController& documents = DocumentController::shared();
-    registerMainWindowTypes(documents);
-    auto* main = dynamic_cast<YomiraDocument*>(
-        documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kYomira, true));
+    YomiraDocument* main = mainWindowInFront();
     ASSERT_NE(main, nullptr);
-    main->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main->window()));
     const QMenu* kanji = delegate.mainMenu().menuWithTag(kKanjiMenuTag);
     ASSERT_NE(kanji, nullptr);
     const struct {
@@ -422,21 +428,11 @@ TEST_F(LaunchedMenusTest, ThePageKeysSwitchTheMainWindowsPage)
         QTest::keySequence(main->window()->windowHandle(), (*item)->shortcut());
         EXPECT_EQ(main->page(), c.page) << (*item)->shortcut().toString().toStdString();
     }
-
-    documents.closeAllDocuments();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QString& type :
-        { DocumentTypes::kYomira, DocumentTypes::kHtml, DocumentTypes::kWebArchive })
-        documents.unregisterType(type);
 }
 
 TEST_F(LaunchedMenusTest, RomajiToHiraganaNamesAndReplacesTheMainWindowsSelection)
 {
-    useOffTheRecordBrowserProfile();
-    DocumentController& documents = DocumentController::shared();
-    registerMainWindowTypes(documents);
-    auto* main = dynamic_cast<YomiraDocument*>(
-        documents.openUntitledDocumentOfTypeAndDisplay(DocumentTypes::kYomira, true));
+    YomiraDocument* main = mainWindowInFront();
     ASSERT_NE(main, nullptr);
     main->setPage(YomiraDocument::kWordPage);
     QTextEdit* article = main->wordTextView();
@@ -467,10 +463,4 @@ TEST_F(LaunchedMenusTest, RomajiToHiraganaNamesAndReplacesTheMainWindowsSelectio
     article->selectAll();
     item->trigger();
     EXPECT_EQ(article->toPlainText(), QStringLiteral("ねこ"));
-
-    documents.closeAllDocuments();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QString& type :
-        { DocumentTypes::kYomira, DocumentTypes::kHtml, DocumentTypes::kWebArchive })
-        documents.unregisterType(type);
 }

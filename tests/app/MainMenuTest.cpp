@@ -1,5 +1,6 @@
 #include "app/MainMenu.h"
 
+#include <memory>
 #include <string_view>
 
 #include <QAction>
@@ -37,6 +38,27 @@ QStringList titles(const QMenu* menu)
     for (const QAction* item : menu->actions())
         texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
     return texts;
+}
+
+bool loadJapanese(QTranslator& translator)
+{
+    return translator.load(resourcesPath() + QStringLiteral("translations/yomira_ja.qm"));
+}
+
+// The menus as the launch makes them, in the translator's language (English without one), the
+// late items too when asked.
+std::unique_ptr<MainMenu> localisedMenu(QTranslator* translator, bool withLateItems = false)
+{
+    if (translator)
+        QCoreApplication::installTranslator(translator);
+    auto menu = std::make_unique<MainMenu>();
+    for (const std::unique_ptr<QMenu>& top : menu->menus())
+        NibStringsExtractor::localizeMenu(top.get());
+    if (withLateItems)
+        menu->addMissingItems();
+    if (translator)
+        QCoreApplication::removeTranslator(translator);
+    return menu;
 }
 
 } // namespace
@@ -154,14 +176,10 @@ TEST(MainMenuTest, EdictWordListItemsSendTheirTitles)
 TEST(MainMenuTest, JapaneseTranslationLocalisesTheMenusButNotTheFixedTitles)
 {
     QTranslator japanese;
-    if (!japanese.load(resourcesPath() + QStringLiteral("translations/yomira_ja.qm")))
+    if (!loadJapanese(japanese))
         GTEST_SKIP() << "yomira_ja.qm is not built";
-    QCoreApplication::installTranslator(&japanese);
-    MainMenu menu;
-    for (const std::unique_ptr<QMenu>& top : menu.menus())
-        NibStringsExtractor::localizeMenu(top.get());
-    menu.addMissingItems();
-    QCoreApplication::removeTranslator(&japanese);
+    const std::unique_ptr<MainMenu> localised = localisedMenu(&japanese, true);
+    const MainMenu& menu = *localised;
 
     EXPECT_EQ(menu.menus()[0]->title(), "ファイル");
     const QStringList file = titles(menu.menus()[0].get());
@@ -176,14 +194,9 @@ TEST(MainMenuTest, JapaneseTranslationLocalisesTheMenusButNotTheFixedTitles)
 TEST(MainMenuTest, AWindowsOwnMenuOfTheSameTitleGetsTheItemsItLacks)
 {
     QTranslator japanese;
-    const bool translated
-        = japanese.load(resourcesPath() + QStringLiteral("translations/yomira_ja.qm"));
-    if (translated)
-        QCoreApplication::installTranslator(&japanese);
-    MainMenu menu;
-    for (const std::unique_ptr<QMenu>& top : menu.menus())
-        NibStringsExtractor::localizeMenu(top.get());
-    QCoreApplication::removeTranslator(&japanese);
+    const std::unique_ptr<MainMenu> localised
+        = localisedMenu(loadJapanese(japanese) ? &japanese : nullptr);
+    const MainMenu& menu = *localised;
 
     QMenuBar bar;
     QMenu* own = bar.addMenu(QStringLiteral("&File"));
@@ -365,15 +378,10 @@ TEST(MainMenuTest, AltAndTheLetterOrF10OpenTheMenus)
     QTranslator japanese;
     for (const bool inJapanese : { false, true }) {
         SCOPED_TRACE(inJapanese ? "Japanese" : "English");
-        if (inJapanese) {
-            if (!japanese.load(resourcesPath() + QStringLiteral("translations/yomira_ja.qm")))
-                GTEST_SKIP() << "yomira_ja.qm is not built";
-            QCoreApplication::installTranslator(&japanese);
-        }
-        MainMenu menu;
-        for (const std::unique_ptr<QMenu>& top : menu.menus())
-            NibStringsExtractor::localizeMenu(top.get());
-        QCoreApplication::removeTranslator(&japanese);
+        if (inJapanese && !loadJapanese(japanese))
+            GTEST_SKIP() << "yomira_ja.qm is not built";
+        const std::unique_ptr<MainMenu> localised = localisedMenu(inJapanese ? &japanese : nullptr);
+        const MainMenu& menu = *localised;
         QMainWindow window;
         menu.installIn(window.menuBar());
         window.show();

@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include "StudyListOutOfSet.h"
-#include "MainWindowTypesInstalled.h"
 #include "dictset/BorrowedDict.h"
 #include "dictset/DictCenter.h"
 #include "documents/DocumentController.h"
@@ -42,6 +41,7 @@
 #include "study/jlpt/JLPTResources.h"
 #include "support/EngineTestSupport.h"
 #include "support/FreshStudyData.h"
+#include "support/MainWindowTypesInstalled.h"
 #include "support/QStringPrinters.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"

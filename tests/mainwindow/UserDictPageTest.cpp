@@ -6,7 +6,6 @@
 #include <QPrinter>
 
 #include "StudyListOutOfSet.h"
-#include "MainWindowTypesInstalled.h"
 #include "dictset/FakeUiBridge.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
@@ -16,6 +15,7 @@
 #include "study/gui/UserDictView.h"
 #include "support/EngineTestSupport.h"
 #include "support/FreshStudyData.h"
+#include "support/MainWindowTypesInstalled.h"
 #include "util/files/DataFolder.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The main window's keys by page and its sizing rules: keys go in through the native window,
 // as the system's do, and reach the document's hooks first.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -147,33 +149,47 @@ TEST_F(YomiraDocumentKeysTest, F6GoesFromTheSearchFieldToTheOutlineAndBack)
     EXPECT_EQ(focused(), mMain.textView());
 }
 
-// Tab goes round every control of the word page, in the order they are laid out.
-TEST_F(YomiraDocumentKeysTest, TabReachesEveryControlOfTheWordPageInOrder)
+// Tab goes round every control of the word page in the order they are laid out, and Shift+Tab
+// the same way back: from the field to Back, then round to the article and the results.
+TEST_F(YomiraDocumentKeysTest, TabAndShiftTabGoRoundEveryControlOfTheWordPageInOrder)
 {
     WordSearchPage& page = mMain.wordSearchPage();
     page.searchField()->setText(QStringLiteral("ねこ"));
     page.setCanPronounce(QString());
-    page.searchField()->setFocus();
-    QList<QWidget*> forward { focused() };
-    for (int step = 0; step < 40; ++step) {
-        press(Qt::Key_Tab);
-        if (focused() == forward.first())
-            break;
-        forward << focused();
-    }
-    ASSERT_EQ(focused(), page.searchField()) << "Tab comes round to the field";
-    const QList<QWidget*> controls { page.searchField(), page.speakerButton(),
-        page.showCompoundPopUp(), page.wordShownPopUp(), page.headwordView(),
-        mMain.wordTextView() };
-    qsizetype previous = -1;
-    for (QWidget* control : controls) {
-        const qsizetype at = forward.indexOf(control);
-        EXPECT_GT(at, previous) << control->objectName().toStdString();
-        previous = at;
-    }
+    QWidget* back = mMain.pageWidget(YomiraDocument::kWordPage)->findChild<QWidget*>(
+        QStringLiteral("goBack"));
+    ASSERT_NE(back, nullptr);
+    // The controls in Tab's order.
+    QList<QWidget*> controls { back, page.searchField(), page.speakerButton(),
+        page.showCompoundPopUp(), page.wordShownPopUp() };
     if (mMain.searchControl()->isVisible()) {
-        EXPECT_TRUE(forward.contains(mMain.searchControl()->segment(0)));
+        for (int segment = 0; segment < mMain.searchControl()->segmentCount(); ++segment)
+            controls << mMain.searchControl()->segment(segment);
     }
+    controls << mMain.dictSetCombo() << page.headwordView() << mMain.wordTextView();
+    // The places in that order of the controls a key reaches from the field, from Back on.
+    const auto walk = [&](Qt::Key key) {
+        page.searchField()->setFocus();
+        QList<qsizetype> reached;
+        for (int step = 0; step < 60; ++step) {
+            press(key);
+            if (focused() == page.searchField())
+                break;
+            if (controls.contains(focused()))
+                reached << controls.indexOf(focused());
+        }
+        EXPECT_EQ(focused(), page.searchField()) << key << " comes round to the field";
+        reached.prepend(controls.indexOf(page.searchField()));
+        const qsizetype backAt = reached.indexOf(0);
+        return backAt < 0 ? reached : reached.mid(backAt) + reached.first(backAt);
+    };
+    QList<qsizetype> inOrder;
+    for (qsizetype at = 0; at < controls.size(); ++at)
+        inOrder << at;
+    EXPECT_EQ(walk(Qt::Key_Tab), inOrder);
+    QList<qsizetype> backwards = walk(Qt::Key_Backtab);
+    std::reverse(backwards.begin() + 1, backwards.end());
+    EXPECT_EQ(backwards, inOrder);
 }
 
 TEST_F(YomiraDocumentKeysTest, TheWordListArrowsReachItsHooksWhereverTheFocusIs)
