@@ -296,6 +296,27 @@ void mergeInto(QMenu& own, const QMenu& ours, const std::function<QString(QStrin
     }
 }
 
+// Asks the menu to bring its keyed items up to date before Qt matches a key against the
+// shortcuts: their state is otherwise the one of the last time their menu opened.
+class KeyedItemsValidation final : public QObject {
+public:
+    explicit KeyedItemsValidation(std::function<void()> validate)
+        : mValidate(std::move(validate))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride)
+            mValidate();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> mValidate;
+};
+
 } // namespace
 
 MainMenu::MainMenu()
@@ -360,6 +381,11 @@ MainMenu::MainMenu()
     installHistoryAndBookmarkMenus();
     bind(MenuCommand::ShowDownloadsPanel, nullptr, [](QAction*) { DownloadsWindow::showShared(); });
     DownloadsWindow::openOnFirstDownload();
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        mKeyedItemsValidation
+            = std::make_unique<KeyedItemsValidation>([this] { validateKeyedItems(); });
+        application->installEventFilter(mKeyedItemsValidation.get());
+    }
 }
 
 MainMenu::~MainMenu()
@@ -568,6 +594,17 @@ void MainMenu::validate(const QMenu* menu) const
         if (isEditCommand(item))
             item->setEnabled(isBound(*command) || hasResponder(item));
         else if (validator && isBound(*command))
+            item->setEnabled(validator(*item));
+    }
+}
+
+void MainMenu::validateKeyedItems() const
+{
+    for (size_t command = 0; command < mItems.size(); ++command) {
+        QAction* item = mItems[command];
+        const Validator& validator = mBindings[command].validator;
+        if (item && validator && !item->shortcuts().isEmpty() && !isEditCommand(item)
+            && isBound(static_cast<MenuCommand>(command)))
             item->setEnabled(validator(*item));
     }
 }

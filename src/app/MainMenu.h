@@ -133,6 +133,8 @@ private:
 
     // The editing commands and the validated ones take their state from what is in front now.
     void validate(const QMenu* menu) const;
+    // The same for the validated items that have a key, before each key press is matched.
+    void validateKeyedItems() const;
     void run(MenuCommand command, QAction* sender) const;
     QAction* addCommand(QMenu* menu, const char* title, MenuCommand command, const char* shortcut);
     // The History and Bookmarks menus' fillers, whose items go to OpenHistoryItem and OpenBookmark.
@@ -148,4 +150,6 @@ private:
     std::array<Binding, kMenuCommandCount> mBindings;
     // Last, so that they go first.
     std::vector<std::unique_ptr<QObject>> mReceivers;
+    // The application's event filter that runs validateKeyedItems; it goes before the rest.
+    std::unique_ptr<QObject> mKeyedItemsValidation;
 };

@@ -428,3 +428,40 @@ TEST(MainMenuTest, EveryPageItemHasItsOwnKey)
     keys.removeDuplicates();
     EXPECT_EQ(keys.size(), 7);
 }
+
+// A key acts as its item would if its menu opened now: the state the item kept from the last
+// opening counts for nothing, in either direction.
+TEST(MainMenuTest, AKeyActsExactlyWhenItsCommandWouldNowWhetherOrNotItsMenuOpened)
+{
+    const std::unique_ptr<MainMenu> menu = localisedMenu(nullptr);
+    QMainWindow window;
+    menu->installIn(window.menuBar());
+    QObject receiver;
+    int saved = 0;
+    bool canSave = false;
+    menu->bind(MenuCommand::SaveDocument, &receiver, [&](QAction*) { ++saved; });
+    menu->validateWith(MenuCommand::SaveDocument, [&](QAction&) { return canSave; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const struct {
+        bool itemEnabledBefore;
+        bool canSaveNow;
+        int savesAfter;
+    } cases[] = {
+        { true, false, 0 }, // enabled when the menu last opened, no longer
+        { false, true, 1 }, // the other way round
+        { true, true, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "enabled before " << c.itemEnabledBefore
+                                        << ", can save now " << c.canSaveNow);
+        menu->item(MenuCommand::SaveDocument)->setEnabled(c.itemEnabledBefore);
+        canSave = c.canSaveNow;
+        QTest::keySequence(window.windowHandle(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(saved, c.savesAfter);
+        EXPECT_EQ(menu->item(MenuCommand::SaveDocument)->isEnabled(), c.canSaveNow);
+    }
+}
