@@ -101,7 +101,7 @@ TEST_F(YomiraDocumentKeysTest, PagingKeysScrollTheArticleWhileArrowsStayWithTheS
 TEST_F(YomiraDocumentKeysTest, PagingKeysGoToEachPagesMainView)
 {
     mMain.setPage(YomiraDocument::kViewerPage);
-    FileController* viewer = mMain.dictViewer();
+    FileController* viewer = mMain.dictViewerPage().dictViewer();
     ASSERT_NE(viewer, nullptr);
     viewer->searchLineEdit()->setFocus();
     press(Qt::Key_PageDown);
@@ -141,10 +141,10 @@ TEST_F(YomiraDocumentKeysTest, F6GoesFromTheSearchFieldToTheOutlineAndBack)
 
     // Off the word page the editor takes its Tab as usual.
     mMain.setPage(YomiraDocument::kTextPage);
-    mMain.textView()->setFocus();
+    mMain.textEditorPage().textView()->setFocus();
     press(Qt::Key_Tab);
-    EXPECT_EQ(mMain.textView()->toPlainText(), QStringLiteral("\t"));
-    EXPECT_EQ(focused(), mMain.textView());
+    EXPECT_EQ(mMain.textEditorPage().textView()->toPlainText(), QStringLiteral("\t"));
+    EXPECT_EQ(focused(), mMain.textEditorPage().textView());
 }
 
 // Tab goes round every control of the word page, in the order they are laid out.
@@ -171,8 +171,8 @@ TEST_F(YomiraDocumentKeysTest, TabReachesEveryControlOfTheWordPageInOrder)
         EXPECT_GT(at, previous) << control->objectName().toStdString();
         previous = at;
     }
-    if (mMain.searchControl()->isVisible()) {
-        EXPECT_TRUE(forward.contains(mMain.searchControl()->segment(0)));
+    if (mMain.searchScopeSelector().searchControl()->isVisible()) {
+        EXPECT_TRUE(forward.contains(mMain.searchScopeSelector().searchControl()->segment(0)));
     }
 }
 

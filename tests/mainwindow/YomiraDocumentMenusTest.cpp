@@ -134,7 +134,7 @@ TEST_F(YomiraDocumentMenusTest, EachPageAnswersItsOwnCommandsAndOffersItsOwnSave
 TEST_F(YomiraDocumentMenusTest, TheWindowsMenuStateAgreesWithThePageItems)
 {
     for (const bool editorHasText : { false, true }) {
-        main.textView()->setPlainText(editorHasText ? u"食べる"_s : QString());
+        main.textEditorPage().textView()->setPlainText(editorHasText ? u"食べる"_s : QString());
         for (int page = 0; page < YomiraDocument::kPageCount; ++page) {
             const std::string where
                 = "page " + std::to_string(page) + (editorHasText ? ", editor with text" : "");
