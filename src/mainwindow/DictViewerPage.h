@@ -23,6 +23,7 @@ public:
     QString name() const override;
     // The toolbar's find searches the viewer's file.
     bool findText(const QString& text) override;
+    Finding finding() const override { return Finding::FindsFieldText; }
     // Shown, the page opens on the chosen dictionary's text, never on an empty view.
     void selectionChanged(bool selected) override;
 

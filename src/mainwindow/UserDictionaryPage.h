@@ -32,6 +32,7 @@ public:
     bool print(bool modal) override;
     // The toolbar's find selects the next row that holds the text.
     bool findText(const QString& text) override;
+    Finding finding() const override { return Finding::FindsFieldText; }
 
     // Fills the page's widget with the editor's panel.
     void setUp(QWidget& page);

@@ -19,6 +19,7 @@ public:
     WebBrowserPage(YomiraDocument& document, BrowserPane& browser);
     // The page's title, else the last part of its address (query cut off), else "Yomira".
     QString name() const override;
+    Finding finding() const override { return Finding::OwnFindBar; }
     std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
     std::optional<bool> validateUnclaimedItem(QAction& item) const override;
     // The page is saved as a new file only, when the browser can.

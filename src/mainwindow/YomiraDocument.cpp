@@ -236,7 +236,7 @@ void YomiraDocument::windowDidLoad()
         mWebPage.loadStartPage();
     if (mWebPage.loadPendingRead())
         setPage(kWebPage);
-    updateSearchFieldMenus();
+    updateSearchFieldMenus(*this);
     mWordPage.searchField()->setFocus();
     updateTitle();
 }

@@ -208,24 +208,6 @@ public:
     // The user-dictionary table reloads, unless the sender (a QObject*) is that table.
     void reloadUserDict(const QObject* sender) override;
 
-    // --- Clipboard monitoring (ClipboardLookUp.cpp) ---
-    // Every search field takes copied words.
-    bool monitorOn(const SearchField* /*field*/) const { return true; }
-    // Whether the word-search field takes copies: when the first item of its search menu is
-    // titled "search:monitorClipboard", that item's check mark; else whenever the mode is not 0.
-    bool wordFieldMonitored() const;
-    // The item's check mark switches, and the first item of the word-search field's menu (an
-    // item with a tag, QAction::data, not 0) or the kanji search field's (tag 0) takes the same
-    // state, enabled. The check marks are not saved.
-    void setMonitoring(QAction& item);
-    void setMonitorForText(QAction& item);
-    void setMonitorForKanji(QAction& item);
-    // The field's menu becomes "Recents" (the recent searches), a separator and "Clear"; its
-    // font 12 points, its text left-aligned. Null does nothing.
-    void updateSearchFieldMenu(SearchField* field);
-    // The word-search, kanji and toolbar search fields' menus (set-up).
-    void updateSearchFieldMenus();
-
     // --- Indexing progress (IndexingProgress.cpp): the status bar's bar and status line ---
     void startProgress(const QString& status) override;
     void updateProgress(int percent) override;

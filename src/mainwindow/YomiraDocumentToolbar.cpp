@@ -128,9 +128,10 @@ void YomiraDocument::doSearchFrom(QLineEdit* sender)
 
 bool YomiraDocument::performFindPanelAction()
 {
-    if (page() == kWebPage)
+    const MainWindowPage::Finding finding = currentPage().finding();
+    if (finding == MainWindowPage::Finding::OwnFindBar)
         return false;
-    const bool searchesField = page() == kKanjiPage || page() == kWordPage || page() == kWordListPage;
+    const bool searchesField = finding == MainWindowPage::Finding::SearchesFieldWord;
     if (!searchesField || (fSearchFieldOutlet && !fSearchFieldOutlet->text().isEmpty())) {
         findAction(fSearchFieldOutlet);
         return true;

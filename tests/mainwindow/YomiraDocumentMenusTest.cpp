@@ -164,6 +164,37 @@ TEST_F(YomiraDocumentMenusTest, FindAndBackFollowTheWordSearchField)
     EXPECT_EQ(validate(YomiraDocument::kWordPage, "", BrowserPane::kBackItemTag), true);
 }
 
+TEST_F(YomiraDocumentMenusTest, FindIsOfferedOnPagesWithSomethingToFind)
+{
+    struct Case {
+        int page;
+        bool withText; // the field Find searches holds a word
+        bool withoutText; // it is empty
+    };
+    using Y = YomiraDocument;
+    const Case cases[] = {
+        // These look the field's word up, or take the user to the field.
+        { Y::kKanjiPage, true, true },
+        { Y::kWordPage, true, true },
+        { Y::kWordListPage, true, true },
+        { Y::kWebPage, true, true }, // its own find bar
+        // These find the field's text in what they show.
+        { Y::kUserDictPage, true, false },
+        { Y::kViewerPage, true, false },
+        { Y::kTextPage, false, false },
+        { Y::kDictionariesPage, false, false },
+    };
+    SearchField* field = main.searchFieldOutlet();
+    ASSERT_NE(field, nullptr);
+    for (const Case& c : cases) {
+        main.setPage(c.page);
+        field->setText(u"食べる"_s);
+        EXPECT_EQ(main.canFind(), c.withText) << "page " << c.page << ", a word in the field";
+        field->clear();
+        EXPECT_EQ(main.canFind(), c.withoutText) << "page " << c.page << ", an empty field";
+    }
+}
+
 TEST_F(YomiraDocumentMenusTest, PrintingFollowsTheReloadButton)
 {
     EXPECT_EQ(validate(YomiraDocument::kTextPage, "printDocument"), true);
