@@ -83,7 +83,8 @@ void takeCopiedText(YomiraDocument& window, const QString& text)
         || mode == ClipboardMonitoring::Off)
         return;
     const QString word = trimDelimiters(text);
-    if (word.isEmpty() || !window.wordFieldMonitored() || userIsTyping(window.wordSearchPage(), *field))
+    if (word.isEmpty() || !wordFieldMonitored(window.wordSearchPage())
+        || userIsTyping(window.wordSearchPage(), *field))
         return;
     if (field->hasSelectedText() && (field->selectedText() == text || field->selectedText() == word))
         return;
@@ -113,31 +114,32 @@ void takeCopiedText(YomiraDocument& window, const QString& text)
     logPrintf("clipboardDidChanged: clipboard is handled\n ");
 }
 
-bool YomiraDocument::wordFieldMonitored() const
+bool wordFieldMonitored(const WordSearchPage& page)
 {
-    if (const QAction* first = firstMenuItem(mWordPage.searchField());
+    if (const QAction* first = firstMenuItem(page.searchField());
         first && first->text() == kMonitorItemTitle)
         return first->isChecked();
     return clipboardMonitoring() != ClipboardMonitoring::Off;
 }
 
-void YomiraDocument::setMonitoring(QAction& item)
+void setMonitoring(const YomiraDocument& window, QAction& item)
 {
-    switchMonitoring(
-        item, item.data().toInt() != 0 ? mWordPage.searchField() : mKanjiPage.kanjiSearchField());
+    switchMonitoring(item,
+        item.data().toInt() != 0 ? window.wordSearchPage().searchField()
+                                 : window.kanjiPage().kanjiSearchField());
 }
 
-void YomiraDocument::setMonitorForText(QAction& item)
+void setMonitorForText(const YomiraDocument& window, QAction& item)
 {
-    switchMonitoring(item, mWordPage.searchField());
+    switchMonitoring(item, window.wordSearchPage().searchField());
 }
 
-void YomiraDocument::setMonitorForKanji(QAction& item)
+void setMonitorForKanji(const YomiraDocument& window, QAction& item)
 {
-    switchMonitoring(item, mKanjiPage.kanjiSearchField());
+    switchMonitoring(item, window.kanjiPage().kanjiSearchField());
 }
 
-void YomiraDocument::updateSearchFieldMenu(SearchField* field)
+void updateSearchFieldMenu(SearchField* field)
 {
     if (!field)
         return;
@@ -148,9 +150,9 @@ void YomiraDocument::updateSearchFieldMenu(SearchField* field)
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void YomiraDocument::updateSearchFieldMenus()
+void updateSearchFieldMenus(const YomiraDocument& window)
 {
-    for (SearchField* field :
-        { mWordPage.searchField(), mKanjiPage.kanjiSearchField(), fSearchFieldOutlet.data() })
+    for (SearchField* field : { window.wordSearchPage().searchField(),
+             window.kanjiPage().kanjiSearchField(), window.searchFieldOutlet() })
         updateSearchFieldMenu(field);
 }

@@ -51,6 +51,7 @@ public:
     ~KanjiPage() override;
 
     QString name() const override;
+    Finding finding() const override { return Finding::SearchesFieldWord; }
     // Dropped text is looked up as kanji.
     bool takeDroppedText(const QString& text) override;
 

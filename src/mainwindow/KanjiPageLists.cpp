@@ -216,7 +216,7 @@ void KanjiPage::showVerbConjugationTable()
 
 void KanjiPage::showReferenceTable(const CStyleTextHandler& table)
 {
-    mWindow.hideDictViewer();
+    mWindow.dictViewerPage().hideDictViewer();
     if (MyTextView* article = mWindow.wordSearchPage().articlePane().textView())
         article->setScrap(table);
     mWindow.setPage(YomiraDocument::kWordPage);

@@ -67,6 +67,10 @@ public:
 
     // True when the page took text dropped on the window; false lets the window search it.
     virtual bool takeDroppedText(const QString&) { return false; }
+    // What Find does on the page: look up the search field's word, find the toolbar field's
+    // text in what the page shows, open the page's own find bar, or nothing.
+    enum class Finding { Nothing, SearchesFieldWord, FindsFieldText, OwnFindBar };
+    virtual Finding finding() const { return Finding::Nothing; }
     // True when the page found the toolbar field's text itself; false lets the window look it
     // up.
     virtual bool findText(const QString&) { return false; }

@@ -1,11 +1,11 @@
 #pragma once
 
 // The main window's eight pages as the window asks them (MainWindowPage), one class a page
-// (the kanji, word-search and word-list pages in their own files), in the order of its tabs: kanji, word search, text editor, user dictionary, JLPT and word lists,
-// web, dictionaries, dictionary viewer. Each says only where it differs from the window's own
-// answer. Main thread only.
+// (most in files of their own), in the order of its tabs: kanji, word search, text editor, user
+// dictionary, JLPT and word lists, web, dictionaries, dictionary viewer. Each says only where it
+// differs from the window's own answer. Main thread only.
 //
-//   auto pages = makeMainWindowPages(document, std::move(wordListPage));
+//   auto pages = makeMainWindowPages(document, std::move(kanji), std::move(word), ...);
 //   pages[YomiraDocument::kWordPage]->name();   // "Word Search"
 
 #include <memory>
@@ -14,77 +14,15 @@
 
 #include "mainwindow/MainWindowPage.h"
 
-class BrowserPane;
 class CDict;
+class DictViewerPage;
 class KanjiPage;
+class TextEditorPage;
+class UserDictionaryPage;
+class WebBrowserPage;
 class WordSearchPage;
 class WordListPage;
 class YomiraDocument;
-
-// Saves and prints the editor's text, the window's own file.
-class TextEditorPage final : public MainWindowPage {
-public:
-    explicit TextEditorPage(YomiraDocument& document)
-        : mDocument(document)
-    {
-    }
-    // The text's file name, else "Untitled".
-    QString name() const override;
-    // Save and Save As while the editor holds text.
-    Saving saving() const override;
-    std::optional<QByteArray> dataOfType(const QString& type) const override;
-    bool print(bool modal) override;
-
-private:
-    YomiraDocument& mDocument;
-};
-
-// Saves the user dictionary as UTF-8 text and prints its table.
-class UserDictionaryPage final : public MainWindowPage {
-public:
-    explicit UserDictionaryPage(YomiraDocument& document)
-        : mDocument(document)
-    {
-    }
-    QString name() const override;
-    // The table decides: Save As with rows, Save always.
-    Saving saving() const override;
-    // Save writes the user dictionary's own file.
-    bool saveInPlace() override;
-    QStringList writableTypes() const override;
-    std::optional<QByteArray> dataOfType(const QString& type) const override;
-    bool print(bool modal) override;
-    // The toolbar's find selects the next row that holds the text.
-    bool findText(const QString& text) override;
-
-private:
-    YomiraDocument& mDocument;
-};
-
-// The browser's menus, saving and printing act while this page shows.
-class WebBrowserPage final : public MainWindowPage {
-public:
-    explicit WebBrowserPage(BrowserPane& browser)
-        : mBrowser(browser)
-    {
-    }
-    // The page's title, else the last part of its address (query cut off), else "Yomira".
-    QString name() const override;
-    std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
-    std::optional<bool> validateUnclaimedItem(QAction& item) const override;
-    // The page is saved as a new file only, when the browser can.
-    Saving saving() const override;
-    // While its view shows and the reload button with it.
-    std::optional<bool> printable() const override;
-    QStringList writableTypes() const override;
-    bool save(const QString& path, const QString& type, const SaveDone& done) override;
-    bool print(bool modal) override;
-    // Dropped text goes into the web search field.
-    bool takeDroppedText(const QString& text) override;
-
-private:
-    BrowserPane& mBrowser;
-};
 
 class DictionariesPage final : public MainWindowPage {
 public:
@@ -101,27 +39,12 @@ private:
     YomiraDocument& mDocument;
 };
 
-class DictViewerPage final : public MainWindowPage {
-public:
-    explicit DictViewerPage(YomiraDocument& document)
-        : mDocument(document)
-    {
-    }
-    QString name() const override;
-    // The toolbar's find searches the viewer's file.
-    bool findText(const QString& text) override;
-    // Shown, the page opens on the chosen dictionary's text, never on an empty view.
-    void selectionChanged(bool selected) override;
-
-private:
-    YomiraDocument& mDocument;
-};
-
-// The eight pages in tab order; the kanji, word-search and word-list pages (KanjiPage.h,
-// WordSearchPage.h, WordListPage.h) are made by the window.
+// The eight pages in tab order; the window makes those in files of their own.
 std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument& document,
     std::unique_ptr<KanjiPage> kanji, std::unique_ptr<WordSearchPage> word,
-    std::unique_ptr<WordListPage> wordList);
+    std::unique_ptr<TextEditorPage> text, std::unique_ptr<UserDictionaryPage> userDict,
+    std::unique_ptr<WordListPage> wordList, std::unique_ptr<WebBrowserPage> web,
+    std::unique_ptr<DictViewerPage> viewer);
 
 // Get Info names the information file (none: nothing) in the item and is enabled with one.
 bool offerInformationFile(QAction& item, const std::optional<QString>& ifoPath);

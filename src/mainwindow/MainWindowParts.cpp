@@ -1,5 +1,9 @@
 #include "mainwindow/MainWindowParts.h"
 
+#include <QComboBox>
+
+#include "documents/DocumentWindow.h"
+#include "mainwindow/FocusedTransliteration.h"
 #include "mainwindow/YomiraDocument.h"
 
 MainWindowBrowser::MainWindowBrowser(YomiraDocument& window)
@@ -14,17 +18,17 @@ QWidget* MainWindowBrowser::webView()
 
 QWidget* MainWindowBrowser::openUrl(const QUrl& url)
 {
-    return mWindow.openUrl(url);
+    return mWindow.webBrowserPage().openUrl(url);
 }
 
 void MainWindowBrowser::openUrlString(const QString& address)
 {
-    mWindow.openUrlString(address);
+    mWindow.browserPane().openUrlString(address);
 }
 
 bool MainWindowBrowser::reloadUrlIfExists(const QUrl& url)
 {
-    return mWindow.reloadUrlIfExists(url);
+    return mWindow.browserPane().reloadUrlIfExists(url);
 }
 
 BrowserPane& MainWindowBrowser::browserPane()
@@ -39,7 +43,7 @@ std::optional<bool> MainWindowBrowser::validateUserInterfaceItem(QAction* item)
 
 void MainWindowBrowser::openLocation()
 {
-    mWindow.openLocation();
+    mWindow.webBrowserPage().openLocation();
 }
 
 MainWindowMenuCommands::MainWindowMenuCommands(YomiraDocument& window)
@@ -64,7 +68,7 @@ void MainWindowMenuCommands::showEdictMarkings(const QString& tableHtml)
 
 void MainWindowMenuCommands::transliterate()
 {
-    mWindow.transliterate();
+    transliterateFocusedSelection(mWindow.window());
 }
 
 void MainWindowMenuCommands::displayMenuActions(int tag)
@@ -109,7 +113,7 @@ std::optional<QString> MainWindowMenuCommands::starDictShown() const
 
 bool MainWindowMenuCommands::validateTransliteration(QAction& item) const
 {
-    return mWindow.validateTransliteration(item);
+    return ::validateTransliteration(item, mWindow.window());
 }
 
 bool MainWindowMenuCommands::hasPagesToolbar() const
@@ -150,4 +154,27 @@ void MainWindowKeys::windowWillResize(QSize size)
 void MainWindowKeys::windowDidResize()
 {
     mWindow.windowDidResize();
+}
+
+MainWindowScopeSets::MainWindowScopeSets(YomiraDocument& window)
+    : mWindow(window)
+{
+}
+
+QMenu* MainWindowScopeSets::setMenu() const
+{
+    return mWindow.setMenu();
+}
+
+void MainWindowScopeSets::beginScopedSearch(bool applyChosenSet)
+{
+    mWindow.fTempSetLoaded = true;
+    if (applyChosenSet && mWindow.setPopup())
+        mWindow.loadSet(mWindow.setPopup()->currentText());
+}
+
+void MainWindowScopeSets::endScopedSearch()
+{
+    mWindow.fTempSetLoaded = false;
+    mWindow.updateSetInfo();
 }

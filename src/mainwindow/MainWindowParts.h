@@ -1,7 +1,8 @@
 #pragma once
 
 // The parts through which the main window answers the application: its web page as a browser,
-// the commands its menus run, and the keys and sizes its frame offers it. The window owns them
+// the commands its menus run, the keys and sizes its frame offers it, and its sets as the
+// search-scope selector applies them. The window owns them
 // and hands them out with Document::addPart; callers find them with documentAs, never by the
 // window's class. Each acts on the window it was made with. Main thread only.
 //
@@ -13,6 +14,7 @@
 #include "browser/BrowserHost.h"
 #include "documents/DocumentInterfaces.h"
 #include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/SearchScopeSelector.h"
 #include "mainwindow/YomiraWindow.h"
 
 class YomiraDocument;
@@ -78,6 +80,19 @@ public:
     void performFindPanelAction(int tag) override;
     void windowWillResize(QSize size) override;
     void windowDidResize() override;
+
+private:
+    YomiraDocument& mWindow;
+};
+
+// The window's dictionary sets, as the search-scope selector applies them.
+class MainWindowScopeSets : public SearchScopeSets {
+public:
+    explicit MainWindowScopeSets(YomiraDocument& window);
+
+    QMenu* setMenu() const override;
+    void beginScopedSearch(bool applyChosenSet) override;
+    void endScopedSearch() override;
 
 private:
     YomiraDocument& mWindow;

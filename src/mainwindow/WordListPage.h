@@ -60,6 +60,7 @@ public:
     bool redirectKey(const QKeyEvent& event) override;
     // The toolbar's find: the word in the page's lists.
     bool findText(const QString& text) override;
+    Finding finding() const override { return Finding::SearchesFieldWord; }
     void selectionChanged(bool selected) override;
 
     // Fills the window's page; the search field is the one that takes the focus after each word

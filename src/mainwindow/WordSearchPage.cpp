@@ -256,7 +256,8 @@ void WordSearchPage::setUpWordSearch()
             spinner->setVisible(busy);
     });
     connect(&search, &WordSearch::pageRequested, &mWindow, &YomiraDocument::setPage);
-    connect(&search, &WordSearch::dictViewerHidden, &mWindow, &YomiraDocument::hideDictViewer);
+    connect(&search, &WordSearch::dictViewerHidden, &mWindow,
+        [this] { mWindow.dictViewerPage().hideDictViewer(); });
     connect(&search, &WordSearch::wordSearchRequested, this, &WordSearchPage::searchWord);
     connect(&search, &WordSearch::searchFieldFocusRequested, this, [this] {
         fSearchField->setFocus();
@@ -275,7 +276,8 @@ void WordSearchPage::setUpWordSearch()
         fSearchField->setCheckedSearch({});
     });
     // A dictionary row without results opens the dictionary in the viewer.
-    search.setDictViewer([this](CZDict* dict) { return mWindow.showDictInViewer(dict); });
+    search.setDictViewer(
+        [this](CZDict* dict) { return mWindow.dictViewerPage().showDictInViewer(dict); });
 }
 
 void WordSearchPage::doSearch(const QString& text)

@@ -44,6 +44,7 @@ public:
     ~WordSearchPage() override;
 
     QString name() const override;
+    Finding finding() const override { return Finding::SearchesFieldWord; }
     // Back follows the search field's recent searches; Get Info and the StarDict text export
     // name the selected row's dictionary.
     std::optional<bool> validateUserInterfaceItem(QAction& item) const override;

@@ -63,9 +63,10 @@ std::unique_ptr<QMenu> WordSearchPage::headwordRowMenu(const QModelIndex& index)
                 mWordSearch->searchInDict(name, fSearchField->text());
         });
     }
-    const FileController* viewer = mWindow.dictViewer();
+    const FileController* viewer = mWindow.dictViewerPage().dictViewer();
     if (viewer && isDictIndexed(dict) && viewer->filePath() != path)
-        add(QStringLiteral("Show As Plain Text"), "showInViewer", name, [this, name] { mWindow.showInViewer(name); });
+        add(QStringLiteral("Show As Plain Text"), "showInViewer", name,
+            [this, name] { mWindow.dictViewerPage().showInViewer(name); });
     if (!path.isEmpty()) {
         add(QStringLiteral("Show in File Manager"), "showInFinder", path, [path] { revealInFinder(path); });
         add(QStringLiteral("Open in Yomira"), "openInYomira", path, [this, path] { mWindow.openInYomira(path); });

@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 #include <QWebEngineView>
 
 #include "browser/SearchField.h"
@@ -19,17 +18,12 @@
 #include "dictset/KanjiDictOfSet.h"
 #include "documents/DocumentWindow.h"
 #include "documents/MyTextView.h"
-#include "documents/viewer/FileController.h"
 #include "handwriting/gui/HandWriter.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/ScriptClasses.h"
 #include "mainwindow/ClipboardLookUp.h"
 #include "mainwindow/MainWindowPages.h"
-#include "mainwindow/PageControls.h"
 #include "mainwindow/WordSearch.h"
-#include "study/UserDictModel.h"
-#include "study/gui/UserDictPanel.h"
-#include "study/gui/UserDictView.h"
 #include "study/jlpt/CJLPTList.h"
 #include "util/containers/KeyedStrings.h"
 #include "util/process/Defaults.h"
@@ -61,17 +55,23 @@ YomiraDocument::YomiraDocument()
 YomiraDocument::YomiraDocument(Collaborators with)
     : Document(QStringLiteral("YomiraType"))
     , mWebPage(*this)
-    , mTextPage(*this)
     , mDictionaries(with.dictionaries ? *with.dictionaries : DictSetInUse::current()->center())
     , mIndexingHooks(with.indexing ? *with.indexing : mPageHooks)
     , mPages(makeMainWindowPages(*this,
           std::make_unique<KanjiPage>(*this, mDictionaries, with.kanjiDict),
           std::make_unique<WordSearchPage>(*this, mDictionaries),
+          std::make_unique<TextEditorPage>(*this), std::make_unique<UserDictionaryPage>(*this),
           std::make_unique<WordListPage>(with.studyList ? *with.studyList : sharedJLPTList(),
-              mWebPage, mDictionaries, std::move(with.wordList))))
+              mWebPage, mDictionaries, std::move(with.wordList)),
+          std::make_unique<WebBrowserPage>(*this, mWebPage),
+          std::make_unique<DictViewerPage>(*this, mDictionaries)))
     , mWordListPage(dynamic_cast<WordListPage&>(*mPages[kWordListPage]))
     , mKanjiPage(dynamic_cast<KanjiPage&>(*mPages[kKanjiPage]))
     , mWordPage(dynamic_cast<WordSearchPage&>(*mPages[kWordPage]))
+    , mTextEditorPage(dynamic_cast<TextEditorPage&>(*mPages[kTextPage]))
+    , mUserDictPage(dynamic_cast<UserDictionaryPage&>(*mPages[kUserDictPage]))
+    , mWebBrowserPage(dynamic_cast<WebBrowserPage&>(*mPages[kWebPage]))
+    , mViewerPage(dynamic_cast<DictViewerPage&>(*mPages[kViewerPage]))
 {
     addPart(mBrowserPart);
     addPart(mCommandsPart);
@@ -181,32 +181,25 @@ void YomiraDocument::refreshView()
 void YomiraDocument::setUpWordPage(QWidget& page)
 {
     mWordPage.setUp(page, [this](QWidget& widget, QBoxLayout& column) {
-        addSearchScopeRow(widget, column);
+        mScopeSelector.addSearchScopeRow(widget, column);
+        fDictSetCombo = mScopeSelector.dictSetCombo();
     });
     fSearchFieldOutlet = mWordPage.searchField();
 }
 
 void YomiraDocument::setUpTextPage(QWidget& page)
 {
-    auto* layout = new QVBoxLayout(&page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    fTextView = makeTextView(page, 1, false);
-    layout->addWidget(fTextView);
-    mTextPage.setTextView(fTextView);
+    mTextEditorPage.setUp(page);
 }
 
 void YomiraDocument::setUpUserDictPage(QWidget& page)
 {
-    auto* layout = new QVBoxLayout(&page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    fUserDictPanel = new UserDictPanel(*UserDictModel::sharedInstance(), &page);
-    layout->addWidget(fUserDictPanel);
+    mUserDictPage.setUp(page);
 }
 
 void YomiraDocument::reloadUserDict(const QObject* sender)
 {
-    if (fUserDictPanel)
-        fUserDictPanel->view().reloadUserDict(sender);
+    mUserDictPage.reloadUserDict(sender);
 }
 
 void YomiraDocument::setUpWordListPage(QWidget& page)
@@ -216,22 +209,12 @@ void YomiraDocument::setUpWordListPage(QWidget& page)
 
 void YomiraDocument::setUpWebPage(QWidget& page)
 {
-    auto* layout = new QVBoxLayout(&page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mWebPage.makePane(&page));
+    mWebBrowserPage.setUp(page);
 }
 
 void YomiraDocument::setUpViewerPage(QWidget& page)
 {
-    auto* layout = new QVBoxLayout(&page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    fDictViewer = new FileController(&mDictionaries, &page);
-    layout->addWidget(fDictViewer);
-}
-
-FileController* YomiraDocument::dictViewer() const
-{
-    return qobject_cast<FileController*>(fDictViewer.data());
+    mViewerPage.setUp(page);
 }
 
 void YomiraDocument::windowDidLoad()
@@ -254,7 +237,7 @@ void YomiraDocument::windowDidLoad()
         mWebPage.loadStartPage();
     if (mWebPage.loadPendingRead())
         setPage(kWebPage);
-    updateSearchFieldMenus();
+    updateSearchFieldMenus(*this);
     mWordPage.searchField()->setFocus();
     updateTitle();
 }
@@ -336,50 +319,14 @@ bool YomiraDocument::print(bool modal)
     return currentPage().print(modal);
 }
 
-void YomiraDocument::openLocation()
-{
-    setPage(kWebPage);
-    mWebPage.openLocation();
-}
-
 bool YomiraDocument::readFromURL(const QUrl& url, const QString& type)
 {
-    return showWebPageAfterRead(mWebPage.readFromURL(url, type));
+    return mWebBrowserPage.showAfterRead(mWebPage.readFromURL(url, type));
 }
 
 bool YomiraDocument::readFromFile(const QString& path, const QString& type, QString* error)
 {
-    return showWebPageAfterRead(mWebPage.readFromFile(path, type, error));
-}
-
-bool YomiraDocument::showWebPageAfterRead(bool read)
-{
-    // Before the window the read waits for it, which shows the web page then.
-    if (read && !mWebPage.pendingRead())
-        setPage(kWebPage);
-    return read;
-}
-
-void YomiraDocument::loadURL(const QUrl& url)
-{
-    mWebPage.loadURL(url);
-    setPage(kWebPage);
-}
-
-QWidget* YomiraDocument::openUrl(const QUrl& url)
-{
-    loadURL(url);
-    return mWebPage.webEngineView();
-}
-
-void YomiraDocument::openUrlString(const QString& address)
-{
-    mWebPage.openUrlString(address);
-}
-
-bool YomiraDocument::reloadUrlIfExists(const QUrl& url)
-{
-    return mWebPage.reloadUrlIfExists(url);
+    return mWebBrowserPage.showAfterRead(mWebPage.readFromFile(path, type, error));
 }
 
 void YomiraDocument::close()
@@ -395,26 +342,11 @@ void YomiraDocument::close()
 
 // --- Word-search page ---
 
-void YomiraDocument::showDictViewer()
-{
-    if (FileController* viewer = dictViewer()) {
-        viewer->stopLoading();
-        setPage(kViewerPage);
-    }
-}
-
-void YomiraDocument::hideDictViewer()
-{
-    if (mWordPage.articleView())
-        mWordPage.articleView()->show();
-    mWebPage.setStatus(QString());
-}
-
 void YomiraDocument::stringToUserDict(const QString& line, bool silently)
 {
     const QByteArray utf8 = line.toUtf8();
     logPrintf("stringToUserDict: <%s>\n", utf8.constData());
-    if (!fUserDictPanel || !fUserDictPanel->view().addString(line))
+    if (!mUserDictPage.addLine(line))
         return;
     if (silently)
         mWebPage.setStatus(tr("Line is successfully added to UserDict <%1>").arg(line));

@@ -32,12 +32,17 @@
 #include "documents/TextPane.h"
 #include "gui/core/WordSound.h"
 #include "kanji/gui/DragMatrix.h"
+#include "mainwindow/DictViewerPage.h"
 #include "mainwindow/DictionariesPageHooks.h"
 #include "mainwindow/IndexingProgress.h"
 #include "mainwindow/KanjiPage.h"
 #include "mainwindow/MainWindowPage.h"
 #include "mainwindow/MainWindowParts.h"
 #include "mainwindow/PagesToolbar.h"
+#include "mainwindow/SearchScopeSelector.h"
+#include "mainwindow/TextEditorPage.h"
+#include "mainwindow/UserDictionaryPage.h"
+#include "mainwindow/WebBrowserPage.h"
 #include "mainwindow/WordListPage.h"
 #include "mainwindow/WordSearchPage.h"
 #include "mainwindow/YomiraWindow.h"
@@ -53,13 +58,9 @@ class QBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class SegmentedControl;
 class CJLPTList;
 class TKanjiDict;
-class QPrinter;
 class QTableView;
-class UserDictPanel;
-class UserDictView;
 
 class YomiraDocument : public Document, public MainWindowDocument {
     Q_OBJECT
@@ -96,8 +97,6 @@ public:
     explicit YomiraDocument(Collaborators with);
     ~YomiraDocument() override;
 
-    // The text page's text, which it reads, saves and prints.
-    MyTextView* textView() const { return mTextPage.textView(); }
     // The web page's browser.
     BrowserPane& browserPane() { return mWebPage; }
     const BrowserPane& browserPane() const { return mWebPage; }
@@ -106,8 +105,6 @@ public:
     int page() const override;
     // Clamped to the pages there are: -3 selects 0, 12 the last.
     void setPage(int page) override;
-    // The web page first, then its URL field.
-    void openLocation();
     // The web page shows the page read ("HTML document" or "Web archive"); false for what
     // the browser does not read.
     bool readFromURL(const QUrl& url, const QString& type);
@@ -126,17 +123,17 @@ public:
     void memoryStatus() { }
 
     // --- Word-search page ---
-    // Brings the dictionary viewer (the viewer page's) to the front with its loading stopped;
-    // the caller then gives it the dictionary (dictViewer()->setDict).
-    void showDictViewer();
-    void hideDictViewer();
-    FileController* dictViewer() const;
-    // The dictionary of that short name in the viewer, its loading stopped first; nothing for
-    // a name that names no dictionary, and only the stop for one without its index.
-    void showInViewer(const QString& shortName);
     WordSearchPage& wordSearchPage() const { return mWordPage; }
-    // An indexed dictionary shown in the viewer: true when it was.
-    bool showDictInViewer(CZDict* dict);
+
+    // --- Text editor and user-dictionary pages (TextEditorPage.h, UserDictionaryPage.h) ---
+    TextEditorPage& textEditorPage() const { return mTextEditorPage; }
+    UserDictionaryPage& userDictionaryPage() const { return mUserDictPage; }
+
+    // --- Web page (WebBrowserPage.h) ---
+    WebBrowserPage& webBrowserPage() const { return mWebBrowserPage; }
+
+    // --- Viewer page (DictViewerPage.h) ---
+    DictViewerPage& dictViewerPage() const { return mViewerPage; }
 
     // --- Dictionaries page (YomiraDocumentDictionaries.cpp) ---
     QTableView* dictListView() const;
@@ -211,24 +208,6 @@ public:
     // The user-dictionary table reloads, unless the sender (a QObject*) is that table.
     void reloadUserDict(const QObject* sender) override;
 
-    // --- Clipboard monitoring (ClipboardLookUp.cpp) ---
-    // Every search field takes copied words.
-    bool monitorOn(const SearchField* /*field*/) const { return true; }
-    // Whether the word-search field takes copies: when the first item of its search menu is
-    // titled "search:monitorClipboard", that item's check mark; else whenever the mode is not 0.
-    bool wordFieldMonitored() const;
-    // The item's check mark switches, and the first item of the word-search field's menu (an
-    // item with a tag, QAction::data, not 0) or the kanji search field's (tag 0) takes the same
-    // state, enabled. The check marks are not saved.
-    void setMonitoring(QAction& item);
-    void setMonitorForText(QAction& item);
-    void setMonitorForKanji(QAction& item);
-    // The field's menu becomes "Recents" (the recent searches), a separator and "Clear"; its
-    // font 12 points, its text left-aligned. Null does nothing.
-    void updateSearchFieldMenu(SearchField* field);
-    // The word-search, kanji and toolbar search fields' menus (set-up).
-    void updateSearchFieldMenus();
-
     // --- Indexing progress (IndexingProgress.cpp): the status bar's bar and status line ---
     void startProgress(const QString& status) override;
     void updateProgress(int percent) override;
@@ -260,32 +239,14 @@ public:
     void saveToFile(const QString& path, const QString& type, SaveOperation operation,
         const SaveCompletion& completion = {}) override;
     bool print(bool modal) override;
-    // The web page shows whatever loads.
-    void loadURL(const QUrl& url);
 
-    // --- Saving, printing and the text commands by page (YomiraDocumentText.cpp) ---
+    // --- Saving by page (YomiraDocumentText.cpp) ---
     // The text page's file; none while another page shows, so that saving there never writes
     // over it.
     QUrl fileURL() const override;
     // The user-dictionary page saves the user dictionary's own file; any other page as the
     // document does.
     void save() override;
-    TextPane& textPane() { return mTextPage; }
-    UserDictView* userDictView() const;
-    // Prints the table on its own after the print panel, beside the window: every row, laid
-    // out to the page's width with margins of 72 points left, 32 right, 72 top, 24 bottom.
-    void printAnyView(QTableView& view);
-    // The same onto a printer already chosen.
-    static void printAnyView(const QTableView& view, QPrinter& printer);
-    // The focused text view's selection, delimiters trimmed and lower-cased, transliterated:
-    // kana or kanji first to romaji, a to z first to hiragana. None for no text view, an empty
-    // selection, one of 100 characters or more, or any other first character.
-    std::optional<QString> transliteratedSelection() const;
-    // Replaces that selection with its transliteration and selects it, read-only view or not.
-    void transliterate();
-    // Edit ▸ "Romaji To Hiragana": enabled with a selection to transliterate and titled
-    // "Convert To: <its transliteration>", else "Romaji <=> Hiragana".
-    bool validateTransliteration(QAction& item) const;
     // --- Toolbar of pages (YomiraDocumentToolbar.cpp) ---
     // Installed while "common:useTabView " is not 0, in place of the tab bar; null otherwise.
     PagesToolbar* pagesToolbar() const { return mPagesToolbar; }
@@ -358,33 +319,10 @@ public:
     QComboBox* dictSetCombo() const { return fDictSetCombo; }
     QMenu* setMenu() const { return fSetMenu.get(); }
 
-    // --- Search-scope selector and language-pair buttons (YomiraDocumentSelector.cpp) ---
-    // The selector beside the word field: "♡" (the set menu), a segment per language group
-    // the dictionaries serve (when "dict:sCreateLangSets" is on, at most 6), "All"; hidden
-    // while "search:showDictSets" is off. A rerun starts again from the set segment.
-    // initSearchInControl is declared with the other MainWindowDocument calls.
-    // Appends the language segments that the dictionaries serve, at most that many: the count.
-    int addLangDicts(int most);
-    // One segment more: the new count.
-    int appendSegmentWithTag(int tag, const QString& label);
-    // The word field's text searched with the segment's scope: 0 the chosen set, 1 all, 2 to
-    // 10 a language group, 100 on the stored set number tag - 100. Shift, Alt or Ctrl held
-    // keeps the scope active afterwards; the set (0) is kept always.
-    void searchIn(int tag);
-    // The "All", "None" and language-pair buttons (pairs of at least 3 dictionaries, most
-    // first, 12 buttons at most) in columns of the view; a rerun replaces them.
-    void createDictSelectorInView(QWidget& view);
-    // "All" and "None" switch every dictionary; a pair's button switches its pair: on when
-    // fewer than half less one are active, off when more than half and one, else as the
-    // button shows.
-    void activateLang(QAbstractButton& button);
-    SegmentedControl* searchControl() const;
+    // --- Search-scope selector and language-pair buttons (SearchScopeSelector.h) ---
+    SearchScopeSelector& searchScopeSelector() { return mScopeSelector; }
     QWidget* dictSelectorView() const { return fDictSelectorView; }
 
-    // --- BrowserDocument ---
-    QWidget* openUrl(const QUrl& url);
-    void openUrlString(const QString& address);
-    bool reloadUrlIfExists(const QUrl& url);
     // Stores the page and the kanji shown for the next window, then closes.
     void close() override;
 
@@ -439,11 +377,10 @@ protected:
     void setUpViewerPage(QWidget& page);
 
     QPointer<TabView> fTabView;
-    QPointer<UserDictPanel> fUserDictPanel;
     // The search field the viewers search; the word-search field until the toolbar lands.
     QPointer<SearchField> fSearchFieldOutlet;
-    QPointer<MyTextView> fTextView;
-    QPointer<QWidget> fDictViewer;
+    // True while the selector's scoped search applies a set, which is announced after it.
+    friend class MainWindowScopeSets;
     bool fTempSetLoaded = false;
     // Controls the dictionaries and sets pages add; the keys and window sizing
     // (YomiraDocumentKeys.cpp) skip them while null.
@@ -465,12 +402,8 @@ protected:
     QPointer<QPushButton> fReindexButton;
     // Room for the language-pair buttons, beside the table.
     QPointer<QWidget> fDictSelectorView;
-    // Dictionary sets and the search-scope selector (YomiraDocumentSets.cpp,
-    // YomiraDocumentSelector.cpp).
-    QPointer<SegmentedControl> fSearchControl;
+    // Dictionary sets (YomiraDocumentSets.cpp).
     std::unique_ptr<QMenu> fSetMenu;
-    // The word page's row of the selector and the set box.
-    void addSearchScopeRow(QWidget& page, QBoxLayout& column);
     // The set controls' actions, once at set-up.
     void connectSetControls();
     YomiraWindow* yomiraWindow() const;
@@ -491,7 +424,6 @@ private:
     MainWindowBrowser mBrowserPart { *this };
     MainWindowMenuCommands mCommandsPart { *this };
     MainWindowKeys mKeysPart { *this };
-    TextPane mTextPage;
     // The dictionary set handed to the window when it was made; its pages search and show it.
     DictCenter& mDictionaries;
     // What an index build asks of the dictionaries page and the set controls (the window's
@@ -506,6 +438,13 @@ private:
     // The kanji and word pages among them.
     KanjiPage& mKanjiPage;
     WordSearchPage& mWordPage;
+    TextEditorPage& mTextEditorPage;
+    UserDictionaryPage& mUserDictPage;
+    WebBrowserPage& mWebBrowserPage;
+    // The word page's scope selector, which applies the window's sets.
+    MainWindowScopeSets mScopeSetsPart { *this };
+    SearchScopeSelector mScopeSelector { mDictionaries, mWordPage, mScopeSetsPart };
+    DictViewerPage& mViewerPage;
 
     // The toolbar of pages replaces the tab bar unless "common:useTabView " is 0; the viewer and
     // the user dictionary then search with its field.
@@ -518,8 +457,6 @@ private:
 
     // The page to open: "common:startPage" 0 or 1 (or below), else the page saved at close.
     int startPage() const;
-    // The web page shown after a read that loaded; the read's answer.
-    bool showWebPageAfterRead(bool read);
     // The page showing, which the window asks first about its title, menus, saving, printing
     // and dropped text.
     MainWindowPage& currentPage() const;

@@ -18,7 +18,6 @@
 #include "mainwindow/WindowSizing.h"
 #include "mainwindow/YomiraDocument.h"
 #include "mainwindow/YomiraWindow.h"
-#include "widgets/SegmentedControl.h"
 
 namespace {
 
@@ -59,13 +58,13 @@ bool YomiraDocument::handleScroll(const QKeyEvent& event)
         scrolled = mWordPage.articleView();
         break;
     case kTextPage:
-        scrolled = fTextView;
+        scrolled = mTextEditorPage.textView();
         break;
     case kDictionariesPage:
         scrolled = fDictList;
         break;
     case kViewerPage:
-        scrolled = dictViewer() ? dictViewer()->textView() : nullptr;
+        scrolled = mViewerPage.dictViewer() ? mViewerPage.dictViewer()->textView() : nullptr;
         break;
     case kWebPage:
         // The window hands the key on to the web view once it has the focus.

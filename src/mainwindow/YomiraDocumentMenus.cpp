@@ -90,21 +90,17 @@ bool YomiraDocument::canPrint() const
 
 bool YomiraDocument::canFind() const
 {
-    switch (page()) {
-    // These search the field's word, or take the user to the field.
-    case kKanjiPage:
-    case kWordPage:
-    case kWordListPage:
-    // The web page's own find bar.
-    case kWebPage:
+    switch (currentPage().finding()) {
+    // A page that searches the field's word takes the user to the field when it is empty.
+    case MainWindowPage::Finding::SearchesFieldWord:
+    case MainWindowPage::Finding::OwnFindBar:
         return true;
-    // These find the toolbar field's text.
-    case kUserDictPage:
-    case kViewerPage:
+    case MainWindowPage::Finding::FindsFieldText:
         return fSearchFieldOutlet && !fSearchFieldOutlet->text().isEmpty();
-    default:
-        return false;
+    case MainWindowPage::Finding::Nothing:
+        break;
     }
+    return false;
 }
 
 std::optional<QString> YomiraDocument::informationFileShown() const

@@ -1,17 +1,12 @@
 // The main window's search entry points that other parts of the program use: the word page
-// searches, the drawer looks up, dropped text goes to the page showing, the viewer shows a
-// dictionary.
+// searches, the drawer looks up, dropped text goes to the page showing.
 
 #include "mainwindow/YomiraDocument.h"
 
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
 
 #include "dictset/DictCenter.h"
 #include "documents/MyTextView.h"
-#include "documents/viewer/FileController.h"
-#include "documents/viewer/ViewerDictionaries.h"
 #include "gui/core/TextFonts.h"
 #include "mainwindow/WordSearch.h"
 
@@ -32,18 +27,9 @@ void YomiraDocument::reloadText()
 void YomiraDocument::changeTextFont()
 {
     const QFont font = textFont();
-    for (MyTextView* view : { mWordPage.articleView(), fTextView.data() }) {
-        if (view)
-            view->setDefaultFont(font);
-    }
-    if (fTextView && !fTextView->document()->isEmpty()) {
-        QTextCursor whole(fTextView->document());
-        whole.select(QTextCursor::Document);
-        QTextCharFormat face;
-        face.setFontFamilies(font.families());
-        face.setFontPointSize(font.pointSizeF());
-        whole.mergeCharFormat(face);
-    }
+    if (mWordPage.articleView())
+        mWordPage.articleView()->setDefaultFont(font);
+    mTextEditorPage.changeTextFont(font);
     if (mWordPage.articleView() && !mWordPage.articleView()->document()->isEmpty())
         reloadText();
     mKanjiPage.showKanji(mKanjiPage.selectedKanjiNumber());
@@ -63,7 +49,7 @@ void YomiraDocument::searchSelection(const QString& word)
 void YomiraDocument::clickedOnLink(const QUrl& link, int)
 {
     if (link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https"))
-        loadURL(link);
+        mWebBrowserPage.loadURL(link);
     else
         mWordPage.wordSearch()->clickedOnLink(link);
 }
@@ -78,28 +64,6 @@ void YomiraDocument::handleDroppedText(const QVariantMap& userInfo)
     mWordPage.searchField()->setText(text);
     setPage(kWordPage);
     searchWord(text);
-}
-
-void YomiraDocument::showInViewer(const QString& shortName)
-{
-    FileController* viewer = dictViewer();
-    CZDict* dict = shortName.isEmpty()
-        ? nullptr
-        : mDictionaries.getDictByShortName(shortName.toUtf8().constData());
-    if (!viewer || !dict)
-        return;
-    viewer->stopLoading();
-    showDictInViewer(dict);
-}
-
-bool YomiraDocument::showDictInViewer(CZDict* dict)
-{
-    FileController* viewer = dictViewer();
-    if (!viewer || !isDictIndexed(dict))
-        return false;
-    showDictViewer();
-    viewer->setDict(dict);
-    return true;
 }
 
 // --- What the program asks of the word page ---

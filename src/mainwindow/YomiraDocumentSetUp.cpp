@@ -74,14 +74,14 @@ void YomiraDocument::setUpAfterStartPage()
     updateHandwriter();
     setPrefsControls();
     if (fDictSelectorView)
-        createDictSelectorInView(*fDictSelectorView);
+        mScopeSelector.createDictSelectorInView(*fDictSelectorView);
     // The window came up while the set loads: the selector and the pair buttons follow the
     // loaded set (the table and outline reload with the list's change).
     if (mDictionaries.isLoading()) {
         mDictionaries.whenLoaded(this, [this] {
             initSearchInControl();
             if (fDictSelectorView)
-                createDictSelectorInView(*fDictSelectorView);
+                mScopeSelector.createDictSelectorInView(*fDictSelectorView);
         });
     }
     mKanjiPage.updateKanjiInfoView();
@@ -104,6 +104,11 @@ void YomiraDocument::setPrefsControls()
     mWordPage.setPrefsControls();
     mKanjiPage.setPrefsControls();
     initSearchInControl();
+}
+
+void YomiraDocument::initSearchInControl()
+{
+    mScopeSelector.initSearchInControl();
 }
 
 void YomiraDocument::commitFonts()

@@ -7,7 +7,6 @@
 #include "documents/DocumentWindow.h"
 #include "documents/viewer/FileController.h"
 #include "mainwindow/PagesToolbar.h"
-#include "study/gui/UserDictPanel.h"
 #include "study/gui/UserDictView.h"
 #include "util/process/Defaults.h"
 
@@ -34,7 +33,7 @@ void YomiraDocument::installPagesToolbar()
         fSearchFieldOutlet = mPagesToolbar->searchField();
         // The viewer searches what the toolbar's field holds; its own field would search the
         // same and only confuse.
-        if (FileController* viewer = dictViewer()) {
+        if (FileController* viewer = mViewerPage.dictViewer()) {
             viewer->setSearchField(fSearchFieldOutlet);
             viewer->searchLineEdit()->hide();
         }
@@ -46,9 +45,9 @@ void YomiraDocument::installPagesToolbar()
         selectToolBarItem(page());
     }
     // The user dictionary takes the toolbar's field when there is one (its own field hides).
-    if (fUserDictPanel) {
-        fUserDictPanel->view().searchField();
-        fUserDictPanel->view().selectLastRow();
+    if (UserDictView* userDict = mUserDictPage.userDictView()) {
+        userDict->searchField();
+        userDict->selectLastRow();
     }
 }
 
@@ -103,11 +102,11 @@ void YomiraDocument::findAction(QLineEdit* sender)
     case kUserDictPage:
         // The table and the viewer find the text of their search field, which is the toolbar's
         // when there is one.
-        if (fUserDictPanel)
-            fUserDictPanel->view().performFindPanelAction(UserDictView::kFindNextTag);
+        if (UserDictView* userDict = mUserDictPage.userDictView())
+            userDict->performFindPanelAction(UserDictView::kFindNextTag);
         break;
     case kViewerPage:
-        if (FileController* viewer = dictViewer())
+        if (FileController* viewer = mViewerPage.dictViewer())
             viewer->searchAction();
         break;
     default:
@@ -129,9 +128,10 @@ void YomiraDocument::doSearchFrom(QLineEdit* sender)
 
 bool YomiraDocument::performFindPanelAction()
 {
-    if (page() == kWebPage)
+    const MainWindowPage::Finding finding = currentPage().finding();
+    if (finding == MainWindowPage::Finding::OwnFindBar)
         return false;
-    const bool searchesField = page() == kKanjiPage || page() == kWordPage || page() == kWordListPage;
+    const bool searchesField = finding == MainWindowPage::Finding::SearchesFieldWord;
     if (!searchesField || (fSearchFieldOutlet && !fSearchFieldOutlet->text().isEmpty())) {
         findAction(fSearchFieldOutlet);
         return true;

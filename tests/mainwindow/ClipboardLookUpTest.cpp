@@ -282,13 +282,13 @@ TEST_P(MonitoringSwitchTest, TheItemSwitchesAndTheFieldsFirstMenuItemFollowsEnab
     switch (row.action) {
     case Switch::MonitoringTagged:
     case Switch::MonitoringUntagged:
-        main.setMonitoring(item);
+        setMonitoring(main, item);
         break;
     case Switch::ForText:
-        main.setMonitorForText(item);
+        setMonitorForText(main, item);
         break;
     case Switch::ForKanji:
-        main.setMonitorForKanji(item);
+        setMonitorForKanji(main, item);
         break;
     }
     EXPECT_EQ(item.isChecked(), !row.itemWasOn);
@@ -316,21 +316,22 @@ TEST(ClipboardLookUp, AMonitoringItemFirstInTheWordFieldsMenuDecidesWhetherCopie
     ClipboardTestWindow window(2);
     YomiraDocument& main = *window.main;
     SearchField* field = main.wordSearchPage().searchField();
-    EXPECT_TRUE(main.wordFieldMonitored()) << "the recents item first: the mode decides";
+    EXPECT_TRUE(wordFieldMonitored(main.wordSearchPage()))
+        << "the recents item first: the mode decides";
 
     auto menu = SearchField::makeRecentsMenuTemplate(false);
     QAction* monitor = new QAction(u"search:monitorClipboard"_s, menu.get());
     menu->insertAction(menu->actions().first(), monitor);
     field->setSearchMenuTemplate(std::move(menu));
-    EXPECT_FALSE(main.wordFieldMonitored());
+    EXPECT_FALSE(wordFieldMonitored(main.wordSearchPage()));
     main.clipboardDidChanged(u"食べる"_s);
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_EQ(window.started->size(), 0);
 
     QAction textItem;
-    main.setMonitorForText(textItem);
+    setMonitorForText(main, textItem);
     EXPECT_TRUE(monitor->isChecked());
-    EXPECT_TRUE(main.wordFieldMonitored());
+    EXPECT_TRUE(wordFieldMonitored(main.wordSearchPage()));
     main.clipboardDidChanged(u"食べる"_s);
     EXPECT_EQ(field->text(), u"食べる"_s);
     EXPECT_EQ(window.started->size(), 1);

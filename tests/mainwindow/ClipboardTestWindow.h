@@ -10,15 +10,16 @@
 #include <QTest>
 
 #include "FakeDict.h"
+#include "KanjiPageProbe.h"
 #include "StudyListOutOfSet.h"
 #include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
 #include "documents/DocumentWindow.h"
 #include "gui/core/GuiTestSupport.h"
+#include "mainwindow/ClipboardLookUp.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
-#include "KanjiPageProbe.h"
 #include "util/process/Defaults.h"
 
 // A main window whose kanji page has a search field, as that page's set-up will give it.

@@ -284,7 +284,7 @@ TEST_F(DictSetWindowTest, TheTemporarySetAndAStoredSetSegmentSearchTheirDictiona
     DictSets::store(u"A set"_s, "a\t0\nb\t1\nc\t0\n");
     ASSERT_EQ(YomiraDocument::dictSetDataAtIndex(0), QByteArray("a\t0\nb\t1\nc\t0\n"));
     main->wordSearchPage().searchField()->setText(u"word"_s);
-    main->searchIn(100);
+    main->searchScopeSelector().searchIn(100);
     ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearchPage().wordSearch()));
     EXPECT_EQ(searched(), ".s.");
     EXPECT_EQ(flags(), "+++") << "without a held key the flags stay, b found something";
@@ -293,7 +293,7 @@ TEST_F(DictSetWindowTest, TheTemporarySetAndAStoredSetSegmentSearchTheirDictiona
     for (RankedDict* dict : dicts)
         dict->searches = 0;
     main->setPopup()->setCurrentIndex(main->setPopup()->findText(u"Russian"_s));
-    main->searchIn(0);
+    main->searchScopeSelector().searchIn(0);
     ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearchPage().wordSearch()));
     EXPECT_EQ(searched(), "..s");
     EXPECT_EQ(flags(), "--+");
@@ -305,7 +305,7 @@ TEST_F(DictSetWindowTest, TheSelectorOffersTheServedLanguagesAndIsHiddenWhenOff)
     defaultsSetBoolForKey(1, u"search:showDictSets"_s);
     defaultsSetBoolForKey(1, u"dict:sCreateLangSets"_s);
     open();
-    SegmentedControl& selector = *main->searchControl();
+    SegmentedControl& selector = *main->searchScopeSelector().searchControl();
     const auto segments = [&selector] {
         QStringList shown;
         for (int i = 0; i < selector.segmentCount(); ++i)
@@ -339,7 +339,7 @@ TEST_F(DictSetWindowTest, PairButtonsFollowTheMostUsedPairs)
     open();
     QWidget view;
     view.resize(200, 80);
-    main->createDictSelectorInView(view);
+    main->searchScopeSelector().createDictSelectorInView(view);
     QStringList buttons;
     for (const QToolButton* button : view.findChildren<QToolButton*>())
         buttons << button->objectName();
@@ -362,7 +362,7 @@ TEST_F(DictSetWindowTest, APairButtonSwitchesItsPairByHowManyAreActive)
     open();
     QWidget view;
     view.resize(200, 200);
-    main->createDictSelectorInView(view);
+    main->searchScopeSelector().createDictSelectorInView(view);
     auto* pair = view.findChild<QToolButton*>(u"pair%1"_s.arg(packLangPair(1, 0)));
     ASSERT_NE(pair, nullptr);
     const struct {
@@ -378,13 +378,13 @@ TEST_F(DictSetWindowTest, APairButtonSwitchesItsPairByHowManyAreActive)
     for (const auto& c : cases) {
         setFlags(c.before);
         pair->setChecked(c.buttonOn);
-        main->activateLang(*pair);
+        main->searchScopeSelector().activateLang(*pair);
         EXPECT_EQ(flags(), c.after) << c.before << " " << c.buttonOn;
     }
     auto* none = view.findChild<QToolButton*>(u"pair-1"_s);
     auto* all = view.findChild<QToolButton*>(u"pair-2"_s);
-    main->activateLang(*none);
+    main->searchScopeSelector().activateLang(*none);
     EXPECT_EQ(flags(), "-----");
-    main->activateLang(*all);
+    main->searchScopeSelector().activateLang(*all);
     EXPECT_EQ(flags(), "+++++");
 }

@@ -109,7 +109,7 @@ TEST_F(MainWindowTabs, TheWebTabShowsAndReloadsItsPage)
                 qPrintable(u"main-window-"_s + style.name + u".png"_s));
         });
         QSignalSpy finished(main->browserPane().webEngineView(), &QWebEngineView::loadFinished);
-        main->loadURL(QUrl::fromLocalFile(path));
+        main->webBrowserPage().loadURL(QUrl::fromLocalFile(path));
         ASSERT_TRUE(finished.wait(30000)) << style.name.toStdString();
         EXPECT_TRUE(shownWhileLoading) << style.name.toStdString();
         EXPECT_TRUE(bar.spinnerAt(YomiraDocument::kWebPage)->isHidden());

@@ -202,7 +202,8 @@ TEST_F(MainWindowToolbar, TheToolbarTakesTheTabBarsPlaceUnlessTheSettingIsZero)
             = main->pageWidget(YomiraDocument::kUserDictPage)->findChild<UserDictPanel*>()->view();
         if (!toolbar) {
             EXPECT_EQ(main->searchFieldOutlet(), main->wordSearchPage().searchField()) << where;
-            EXPECT_EQ(main->dictViewer()->searchField(), main->dictViewer()->searchLineEdit());
+            EXPECT_EQ(main->dictViewerPage().dictViewer()->searchField(),
+                main->dictViewerPage().dictViewer()->searchLineEdit());
             EXPECT_NE(userDict.searchField(), nullptr);
             EXPECT_NE(userDict.searchField()->objectName(), u"SearchField"_s);
             yomira::test::keepGrab(main->window()->grab().toImage(), "main-window-tab-bar.png");
@@ -216,8 +217,8 @@ TEST_F(MainWindowToolbar, TheToolbarTakesTheTabBarsPlaceUnlessTheSettingIsZero)
         // The toolbar's field is the one the viewer and the user dictionary search.
         SearchField* field = toolbar->searchField();
         EXPECT_EQ(main->searchFieldOutlet(), field) << where;
-        EXPECT_EQ(main->dictViewer()->searchField(), field) << where;
-        EXPECT_TRUE(main->dictViewer()->searchLineEdit()->isHidden()) << where;
+        EXPECT_EQ(main->dictViewerPage().dictViewer()->searchField(), field) << where;
+        EXPECT_TRUE(main->dictViewerPage().dictViewer()->searchLineEdit()->isHidden()) << where;
         EXPECT_EQ(userDict.searchField(), field) << where;
         EXPECT_NE(main->wordSearchPage().searchField(), field) << "the word page keeps its own field";
         if (c.page == Y::kWordPage)

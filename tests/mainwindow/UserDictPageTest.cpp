@@ -10,6 +10,7 @@
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
+#include "mainwindow/TablePrinting.h"
 #include "mainwindow/YomiraDocument.h"
 #include "study/UserDictModel.h"
 #include "study/gui/UserDictView.h"
@@ -153,7 +154,7 @@ TEST_F(UserDictPage, TheTableIsPrintedWholeWithItsMarginsToThePageWidth)
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = QString::fromStdString(folder.file("table.pdf").string());
     printer.setOutputFileName(pdf);
-    YomiraDocument::printAnyView(*table, printer);
+    printTable(*table, printer);
     // QMarginsF runs left, top, right, bottom.
     EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Point), QMarginsF(72, 72, 32, 24));
     const QByteArray bytes

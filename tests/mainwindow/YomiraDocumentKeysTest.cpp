@@ -103,7 +103,7 @@ TEST_F(YomiraDocumentKeysTest, PagingKeysScrollTheArticleWhileArrowsStayWithTheS
 TEST_F(YomiraDocumentKeysTest, PagingKeysGoToEachPagesMainView)
 {
     mMain.setPage(YomiraDocument::kViewerPage);
-    FileController* viewer = mMain.dictViewer();
+    FileController* viewer = mMain.dictViewerPage().dictViewer();
     ASSERT_NE(viewer, nullptr);
     viewer->searchLineEdit()->setFocus();
     press(Qt::Key_PageDown);
@@ -143,10 +143,10 @@ TEST_F(YomiraDocumentKeysTest, F6GoesFromTheSearchFieldToTheOutlineAndBack)
 
     // Off the word page the editor takes its Tab as usual.
     mMain.setPage(YomiraDocument::kTextPage);
-    mMain.textView()->setFocus();
+    mMain.textEditorPage().textView()->setFocus();
     press(Qt::Key_Tab);
-    EXPECT_EQ(mMain.textView()->toPlainText(), QStringLiteral("\t"));
-    EXPECT_EQ(focused(), mMain.textView());
+    EXPECT_EQ(mMain.textEditorPage().textView()->toPlainText(), QStringLiteral("\t"));
+    EXPECT_EQ(focused(), mMain.textEditorPage().textView());
 }
 
 // Tab goes round every control of the word page in the order they are laid out, and Shift+Tab
@@ -162,11 +162,12 @@ TEST_F(YomiraDocumentKeysTest, TabAndShiftTabGoRoundEveryControlOfTheWordPageInO
     // The controls in Tab's order.
     QList<QWidget*> controls { back, page.searchField(), page.speakerButton(),
         page.showCompoundPopUp(), page.wordShownPopUp() };
-    if (mMain.searchControl()->isVisible()) {
-        for (int segment = 0; segment < mMain.searchControl()->segmentCount(); ++segment)
-            controls << mMain.searchControl()->segment(segment);
+    const SearchScopeSelector& scope = mMain.searchScopeSelector();
+    if (scope.searchControl()->isVisible()) {
+        for (int segment = 0; segment < scope.searchControl()->segmentCount(); ++segment)
+            controls << scope.searchControl()->segment(segment);
     }
-    controls << mMain.dictSetCombo() << page.headwordView() << mMain.wordTextView();
+    controls << scope.dictSetCombo() << page.headwordView() << mMain.wordTextView();
     // The places in that order of the controls a key reaches from the field, from Back on.
     const auto walk = [&](Qt::Key key) {
         page.searchField()->setFocus();

@@ -108,8 +108,9 @@ protected:
     QStringList scopes() const
     {
         QStringList labels;
-        for (int index = 0; index < main->searchControl()->segmentCount(); ++index)
-            labels.append(main->searchControl()->segment(index)->text());
+        for (int index = 0; index < main->searchScopeSelector().searchControl()->segmentCount();
+             ++index)
+            labels.append(main->searchScopeSelector().searchControl()->segment(index)->text());
         return labels;
     }
     QString info() const { return main->browserPane().infoField()->text(); }

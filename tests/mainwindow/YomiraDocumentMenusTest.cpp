@@ -134,7 +134,7 @@ TEST_F(YomiraDocumentMenusTest, EachPageAnswersItsOwnCommandsAndOffersItsOwnSave
 TEST_F(YomiraDocumentMenusTest, TheWindowsMenuStateAgreesWithThePageItems)
 {
     for (const bool editorHasText : { false, true }) {
-        main.textView()->setPlainText(editorHasText ? u"食べる"_s : QString());
+        main.textEditorPage().textView()->setPlainText(editorHasText ? u"食べる"_s : QString());
         for (int page = 0; page < YomiraDocument::kPageCount; ++page) {
             const std::string where
                 = "page " + std::to_string(page) + (editorHasText ? ", editor with text" : "");
@@ -162,6 +162,37 @@ TEST_F(YomiraDocumentMenusTest, FindAndBackFollowTheWordSearchField)
 
     main.wordSearchPage().searchField()->setRecentSearches({ u"食べる"_s });
     EXPECT_EQ(validate(YomiraDocument::kWordPage, "", BrowserPane::kBackItemTag), true);
+}
+
+TEST_F(YomiraDocumentMenusTest, FindIsOfferedOnPagesWithSomethingToFind)
+{
+    struct Case {
+        int page;
+        bool withText; // the field Find searches holds a word
+        bool withoutText; // it is empty
+    };
+    using Y = YomiraDocument;
+    const Case cases[] = {
+        // These look the field's word up, or take the user to the field.
+        { Y::kKanjiPage, true, true },
+        { Y::kWordPage, true, true },
+        { Y::kWordListPage, true, true },
+        { Y::kWebPage, true, true }, // its own find bar
+        // These find the field's text in what they show.
+        { Y::kUserDictPage, true, false },
+        { Y::kViewerPage, true, false },
+        { Y::kTextPage, false, false },
+        { Y::kDictionariesPage, false, false },
+    };
+    SearchField* field = main.searchFieldOutlet();
+    ASSERT_NE(field, nullptr);
+    for (const Case& c : cases) {
+        main.setPage(c.page);
+        field->setText(u"食べる"_s);
+        EXPECT_EQ(main.canFind(), c.withText) << "page " << c.page << ", a word in the field";
+        field->clear();
+        EXPECT_EQ(main.canFind(), c.withoutText) << "page " << c.page << ", an empty field";
+    }
 }
 
 TEST_F(YomiraDocumentMenusTest, PrintingFollowsTheReloadButton)

@@ -191,7 +191,7 @@ TEST_F(YomiraDocumentSearchTest, TheToolbarFieldSearchesByThePageShowing)
     UserDictModel& rows = userDict.userDict();
     ASSERT_TRUE(rows.insertObject({ "猫", "ねこ" }, 0));
     ASSERT_TRUE(rows.insertObject({ "食べる", "たべる" }, 1));
-    FileController* viewer = window->dictViewer();
+    FileController* viewer = window->dictViewerPage().dictViewer();
     viewer->loadFile(QString::fromStdString(file.string()), Encoding::UTF8);
     ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->lineCount() == 3; }));
     // The finds the JLPT page was asked for.
@@ -290,7 +290,7 @@ protected:
         center().deleteDict(plain);
         center().deleteDict(raw);
     }
-    QString viewerFile() const { return main->dictViewer()->filePath(); }
+    QString viewerFile() const { return main->dictViewerPage().dictViewer()->filePath(); }
 
     yomira::test::TempDir dir;
     std::filesystem::path file;
@@ -302,11 +302,11 @@ TEST_F(YomiraDocumentViewerRoadTest, ShowInViewerOpensOnlyAnIndexedDictionaryOfT
 {
     main->setPage(YomiraDocument::kWordPage);
     for (const QString& name : { u"raw"_s, u"nothing"_s, QString() }) {
-        main->showInViewer(name);
+        main->dictViewerPage().showInViewer(name);
         EXPECT_EQ(main->page(), YomiraDocument::kWordPage) << name.toStdString();
         EXPECT_TRUE(viewerFile().isEmpty()) << name.toStdString();
     }
-    main->showInViewer(u"plain"_s);
+    main->dictViewerPage().showInViewer(u"plain"_s);
     EXPECT_EQ(main->page(), YomiraDocument::kViewerPage);
     EXPECT_EQ(viewerFile(), QString::fromStdString(file.string()));
 }

@@ -56,7 +56,8 @@ TEST_F(YomiraDocumentTest, AFirstWindowHasEightPagesAndOpensOnTheKanjiPage)
     EXPECT_TRUE(main->wordTextView()->isReadOnly());
     EXPECT_EQ(main->kanjiPage().kanjiInfoView()->viewTag(), 2);
     EXPECT_EQ(main->kanjiPage().radicalInfoView()->viewTag(), -2);
-    EXPECT_EQ(main->textView()->parentWidget(), main->pageWidget(YomiraDocument::kTextPage));
+    EXPECT_EQ(main->textEditorPage().textView()->parentWidget(),
+        main->pageWidget(YomiraDocument::kTextPage));
     // The web engine waits for its page: nothing of it is made until the page is shown, and
     // then once.
     EXPECT_EQ(main->browserPane().webEngineView(), nullptr);
@@ -213,7 +214,7 @@ TEST_F(YomiraDocumentTest, TheTextPageSavesItsTextAndOnlyTheWebPageSavesThePage)
 {
     const auto main = makeWindow();
     main->setPage(YomiraDocument::kTextPage);
-    main->textView()->setPlainText(QStringLiteral("猫 cat"));
+    main->textEditorPage().textView()->setPlainText(QStringLiteral("猫 cat"));
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const auto save = [&](const QString& type, const QString& name) {

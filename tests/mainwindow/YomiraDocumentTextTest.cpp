@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordedWordListSteps.h"
 #include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
 #include "documents/DocumentTypes.h"
@@ -23,8 +24,8 @@
 #include "documents/ExtTextView.h"
 #include "documents/MyTextView.h"
 #include "gui/core/GuiTestSupport.h"
+#include "mainwindow/FocusedTransliteration.h"
 #include "mainwindow/YomiraDocument.h"
-#include "RecordedWordListSteps.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "util/files/DataFolder.h"
@@ -79,7 +80,7 @@ protected:
 TEST_F(YomiraDocumentTextTest, SaveAndSaveAsFollowWhatThePageShowsAndHolds)
 {
     main.wordTextView()->setPlainText(u"猫 cat"_s);
-    main.textView()->setPlainText(u"text"_s);
+    main.textEditorPage().textView()->setPlainText(u"text"_s);
     struct Case {
         int page;
         std::optional<bool> save, saveAs;
@@ -106,12 +107,12 @@ TEST_F(YomiraDocumentTextTest, SaveAndSaveAsFollowWhatThePageShowsAndHolds)
 
     // With the word-search page showing the dictionary viewer, Save As is disabled.
     main.setPage(Y::kWordPage);
-    main.showDictViewer();
+    main.dictViewerPage().showDictViewer();
     EXPECT_EQ(validate("saveDocumentAs"), false);
 
     // An empty article or editor has nothing to save.
     main.wordTextView()->clear();
-    main.textView()->clear();
+    main.textEditorPage().textView()->clear();
     main.setPage(Y::kWordPage);
     EXPECT_EQ(validate("saveDocumentAs"), false);
     main.setPage(Y::kTextPage);
@@ -121,7 +122,7 @@ TEST_F(YomiraDocumentTextTest, SaveAndSaveAsFollowWhatThePageShowsAndHolds)
 TEST_F(YomiraDocumentTextTest, EachPageSavesWhatItShowsAndOnlyTheTextPageKeepsTheFile)
 {
     main.wordTextView()->setPlainText(u"猫 cat"_s);
-    main.textView()->setPlainText(u"my notes"_s);
+    main.textEditorPage().textView()->setPlainText(u"my notes"_s);
     const struct {
         int page;
         std::optional<QByteArray> utf8;
@@ -161,7 +162,7 @@ TEST_F(YomiraDocumentTextTest, ASelectionIsTransliteratedInPlaceWhenItIsKanaOrLa
 {
     main.setPage(YomiraDocument::kWordPage);
     auto* article = main.wordTextView();
-    MyTextView* editor = main.textView();
+    MyTextView* editor = main.textEditorPage().textView();
     const QString hundred(100, u'a');
     struct Case {
         const char* what;
@@ -186,7 +187,7 @@ TEST_F(YomiraDocumentTextTest, ASelectionIsTransliteratedInPlaceWhenItIsKanaOrLa
         const bool readOnly = c.view->isReadOnly();
         selectAllIn(*c.view, c.selected);
         ASSERT_EQ(main.window()->focusWidget(), c.view);
-        main.transliterate();
+        transliterateFocusedSelection(main.window());
         const QString expected = c.after.isNull() ? c.selected : c.after;
         EXPECT_EQ(c.view->toPlainText(), expected);
         if (!c.after.isNull()) {
@@ -203,7 +204,7 @@ TEST_F(YomiraDocumentTextTest, ASelectionIsTransliteratedInPlaceWhenItIsKanaOrLa
     word.setPosition(11, QTextCursor::KeepAnchor);
     editor->setTextCursor(word);
     editor->setFocus();
-    main.transliterate();
+    transliterateFocusedSelection(main.window());
     EXPECT_EQ(editor->toPlainText(), u"I said ねこ."_s);
     keepLook(*main.window(), "main-text-transliterated.png");
 
@@ -212,8 +213,8 @@ TEST_F(YomiraDocumentTextTest, ASelectionIsTransliteratedInPlaceWhenItIsKanaOrLa
     main.wordSearchPage().searchField()->setText(u"neko"_s);
     main.wordSearchPage().searchField()->selectAll();
     main.wordSearchPage().searchField()->setFocus();
-    EXPECT_EQ(main.transliteratedSelection(), u"ねこ"_s);
-    main.transliterate();
+    EXPECT_EQ(transliteratedSelection(main.window()), u"ねこ"_s);
+    transliterateFocusedSelection(main.window());
     EXPECT_EQ(main.wordSearchPage().searchField()->text(), u"ねこ"_s);
     EXPECT_EQ(main.wordSearchPage().searchField()->selectedText(), u"ねこ"_s);
 }
@@ -224,15 +225,15 @@ TEST_F(YomiraDocumentTextTest, TheMenuItemNamesTheTransliterationItWouldInsert)
     ExtTextView* article = main.wordTextView();
     QAction item(u"Romaji To Hiragana"_s);
     selectAllIn(*article, u"toukyou"_s);
-    EXPECT_TRUE(main.validateTransliteration(item));
+    EXPECT_TRUE(validateTransliteration(item, main.window()));
     EXPECT_EQ(item.text(), u"Convert To: とうきょう"_s);
 
     selectAllIn(*article, QString(100, u'a'));
-    EXPECT_FALSE(main.validateTransliteration(item));
+    EXPECT_FALSE(validateTransliteration(item, main.window()));
     EXPECT_EQ(item.text(), u"Romaji <=> Hiragana"_s);
 
     article->setPlainText(u"toukyou"_s); // no selection
-    EXPECT_FALSE(main.validateTransliteration(item));
+    EXPECT_FALSE(validateTransliteration(item, main.window()));
 }
 
 class WordListLines : public YomiraDocumentTextTest {

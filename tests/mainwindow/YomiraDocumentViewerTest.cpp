@@ -32,13 +32,13 @@ TEST(YomiraDocumentViewer, TheViewerPageHoldsTheFileViewerThatShowDictViewerBrin
 
     auto main = std::make_unique<YomiraDocument>();
     main->makeWindowControllers();
-    FileController* viewer = main->dictViewer();
+    FileController* viewer = main->dictViewerPage().dictViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(main->pageWidget(YomiraDocument::kViewerPage)->isAncestorOf(viewer));
 
     main->setPage(YomiraDocument::kWordPage);
     viewer->loadFile(QString::fromStdString(file.string()), Encoding::UTF8);
-    main->showDictViewer();
+    main->dictViewerPage().showDictViewer();
     EXPECT_EQ(main->page(), YomiraDocument::kViewerPage);
     EXPECT_TRUE(viewer->fileBlock().isCancelled());
     EXPECT_EQ(viewer->lineCount(), 3);
@@ -68,7 +68,7 @@ TEST(YomiraDocumentViewer, TheViewersWorkWithTheSetTheWindowsAreHanded)
 
     auto main = std::make_unique<YomiraDocument>();
     main->makeWindowControllers();
-    EXPECT_TRUE(lists(main->dictViewer()));
+    EXPECT_TRUE(lists(main->dictViewerPage().dictViewer()));
     main->close();
 
     auto* viewer = dynamic_cast<TextViewer*>(
@@ -92,7 +92,7 @@ TEST(YomiraDocumentViewer, ThePageListsDictionariesLoadedLaterAndOpensTheChosenO
     auto main = std::make_unique<YomiraDocument>();
     main->makeWindowControllers();
     main->showWindows();
-    FileController* viewer = main->dictViewer();
+    FileController* viewer = main->dictViewerPage().dictViewer();
     ASSERT_NE(viewer, nullptr);
     const auto listed = [](const FileController& shown) {
         QStringList names;
@@ -131,10 +131,11 @@ TEST(YomiraDocumentViewer, ThePageListsDictionariesLoadedLaterAndOpensTheChosenO
     main = std::make_unique<YomiraDocument>();
     main->makeWindowControllers();
     main->showWindows();
-    main->showInViewer(QStringLiteral("edict"));
+    main->dictViewerPage().showInViewer(QStringLiteral("edict"));
     QCoreApplication::processEvents();
     EXPECT_EQ(main->page(), YomiraDocument::kViewerPage);
-    EXPECT_EQ(main->dictViewer()->filePath(), QString::fromStdString(dir.file("edict").string()));
+    EXPECT_EQ(main->dictViewerPage().dictViewer()->filePath(),
+        QString::fromStdString(dir.file("edict").string()));
     main->close();
 }
 

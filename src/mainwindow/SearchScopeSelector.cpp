@@ -1,5 +1,4 @@
-// The search-scope selector beside the word field and the language-pair buttons of the
-// dictionaries page.
+#include "mainwindow/SearchScopeSelector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +8,13 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QToolButton>
 
 #include "dictset/DictCenter.h"
 #include "mainwindow/LangPairTable.h"
-#include "mainwindow/YomiraDocument.h"
 #include "mainwindow/WordSearch.h"
+#include "mainwindow/WordSearchPage.h"
 #include "util/process/Defaults.h"
 #include "util/process/UserInput.h"
 #include "util/text/YomiraText.h"
@@ -55,7 +55,8 @@ const std::vector<LanguageSegment>& languageSegments()
         { 7, "Fr", [](const DictCenter& c) { return c.hasDictsWithLang(101); } },
         { 8, "De", [](const DictCenter& c) { return c.hasDictsWithLang(102); } },
         { 9, "Es", [](const DictCenter& c) { return c.hasDictsWithLang(141); } },
-        { 10, "名", [](const DictCenter& c) { return c.countDicts(DictCenter::kNamesLanguage) > 0; } },
+        { 10, "名",
+            [](const DictCenter& c) { return c.countDicts(DictCenter::kNamesLanguage) > 0; } },
         { 4, "日", [](const DictCenter& c) { return c.countExplDicts(1) > 0; } },
         { 6, "RR", [](const DictCenter& c) { return c.countExplDicts(7) > 0; } },
         { 5, "EE", [](const DictCenter& c) { return c.countExplDicts(0) > 0; } },
@@ -87,53 +88,61 @@ void fitSearchControl(SegmentedControl& control)
 
 } // namespace
 
-SegmentedControl* YomiraDocument::searchControl() const
+SearchScopeSelector::SearchScopeSelector(
+    DictCenter& dictionaries, WordSearchPage& wordPage, SearchScopeSets& sets)
+    : mDictionaries(dictionaries)
+    , mWordPage(wordPage)
+    , mSets(sets)
 {
-    return fSearchControl;
 }
 
-void YomiraDocument::addSearchScopeRow(QWidget& page, QBoxLayout& column)
+SegmentedControl* SearchScopeSelector::searchControl() const
+{
+    return mSearchControl;
+}
+
+void SearchScopeSelector::addSearchScopeRow(QWidget& page, QBoxLayout& column)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(kComboGap);
-    fSearchControl = new SegmentedControl(&page);
-    fSearchControl->setObjectName(QStringLiteral("searchControl"));
+    mSearchControl = new SegmentedControl(&page);
+    mSearchControl->setObjectName(QStringLiteral("searchControl"));
     // The set segment is there from the start, as the window was drawn.
     appendSegmentWithTag(kSetSegmentTag, kSetSegmentLabel);
-    fitSearchControl(*fSearchControl);
-    connect(fSearchControl, &SegmentedControl::segmentSelected, this,
-        [this](int index) { searchIn(fSearchControl->segmentTag(index)); });
-    row->addWidget(fSearchControl);
+    fitSearchControl(*mSearchControl);
+    connect(mSearchControl, &SegmentedControl::segmentSelected, this,
+        [this](int index) { searchIn(mSearchControl->segmentTag(index)); });
+    row->addWidget(mSearchControl);
     // The set box follows the selector and ends under the search field's end (windowDidResize).
-    fDictSetCombo = new QComboBox(&page);
-    fDictSetCombo->setObjectName(QStringLiteral("fDictSetCombo"));
+    mDictSetCombo = new QComboBox(&page);
+    mDictSetCombo->setObjectName(QStringLiteral("fDictSetCombo"));
     // Editable from the start, so that its field follows it in the tab chain: a field made
     // later joins the chain's end, and Shift+Tab would reach the box before the results.
-    fDictSetCombo->setEditable(true);
-    fDictSetCombo->setInsertPolicy(QComboBox::NoInsert);
-    row->addWidget(fDictSetCombo, 1);
+    mDictSetCombo->setEditable(true);
+    mDictSetCombo->setInsertPolicy(QComboBox::NoInsert);
+    row->addWidget(mDictSetCombo, 1);
     // Room the set box leaves once it is fitted stays at the row's end.
     row->addStretch(0);
     column.addLayout(row);
 }
 
-int YomiraDocument::appendSegmentWithTag(int tag, const QString& label)
+int SearchScopeSelector::appendSegmentWithTag(int tag, const QString& label)
 {
-    const int index = fSearchControl->addSegment(label);
-    fSearchControl->setSegmentTag(index, tag);
-    QToolButton* segment = fSearchControl->segment(index);
+    const int index = mSearchControl->addSegment(label);
+    mSearchControl->setSegmentTag(index, tag);
+    QToolButton* segment = mSearchControl->segment(index);
     // Every segment is widened to its label: a translated one ("すべて") is longer than the
     // English.
-    const int fitted = static_cast<int>(
-        std::trunc(QFontMetricsF(segment->font()).horizontalAdvance(label) + 8));
+    const int fitted
+        = static_cast<int>(std::trunc(QFontMetricsF(segment->font()).horizontalAdvance(label) + 8));
     segment->setFixedWidth(std::max(kSegmentWidth, std::max(fitted, segment->sizeHint().width())));
-    segment->setMenu(fSetMenu.get());
+    segment->setMenu(mSets.setMenu());
     // A click searches; holding the button down opens the set menu.
     segment->setPopupMode(QToolButton::DelayedPopup);
     return index + 1;
 }
 
-int YomiraDocument::addLangDicts(int most)
+int SearchScopeSelector::addLangDicts(int most)
 {
     if (!defaultsBoolForKey(QStringLiteral("dict:sCreateLangSets")))
         return 0;
@@ -149,42 +158,40 @@ int YomiraDocument::addLangDicts(int most)
     return added;
 }
 
-void YomiraDocument::initSearchInControl()
+void SearchScopeSelector::initSearchInControl()
 {
-    if (!fSearchControl)
+    if (!mSearchControl)
         return;
     if (!defaultsBoolForKey(QStringLiteral("search:showDictSets"))) {
-        fSearchControl->hide();
+        mSearchControl->hide();
         return;
     }
-    fSearchControl->show();
+    mSearchControl->show();
     // A rerun (a preference changed) starts again from the set segment.
-    fSearchControl->removeSegmentsFrom(1);
-    if (fSetMenu && !fSetMenu->isEmpty()) {
-        QToolButton* segment = fSearchControl->segment(0);
-        fSearchControl->setSegmentTag(0, kSetSegmentTag);
+    mSearchControl->removeSegmentsFrom(1);
+    if (mSets.setMenu() && !mSets.setMenu()->isEmpty()) {
+        QToolButton* segment = mSearchControl->segment(0);
+        mSearchControl->setSegmentTag(0, kSetSegmentTag);
         segment->setText(kSetSegmentLabel);
-        segment->setMenu(fSetMenu.get());
+        segment->setMenu(mSets.setMenu());
         segment->setPopupMode(QToolButton::DelayedPopup);
     }
     addLangDicts(kLanguageSegments);
     appendSegmentWithTag(kAllSegmentTag, yomiraText(QT_TRANSLATE_NOOP("Yomira", "All")));
-    fitSearchControl(*fSearchControl);
+    fitSearchControl(*mSearchControl);
 }
 
-void YomiraDocument::searchIn(int tag)
+void SearchScopeSelector::searchIn(int tag)
 {
     const bool keep = keepsScope();
-    fTempSetLoaded = true;
-    if (tag == kSetSegmentTag && fSetPopup)
-        loadSet(fSetPopup->currentText());
+    mSets.beginScopedSearch(tag == kSetSegmentTag);
     // The chosen set is the active one from now on.
-    mWordPage.wordSearch()->searchIn(tag, keep || tag == kSetSegmentTag, mWordPage.searchField()->text());
-    fTempSetLoaded = false;
-    updateSetInfo();
+    mWordPage.wordSearch()->searchIn(
+        tag, keep || tag == kSetSegmentTag, mWordPage.searchField()->text());
+    mSets.endScopedSearch();
 }
 
-void YomiraDocument::createDictSelectorInView(QWidget& view)
+void SearchScopeSelector::createDictSelectorInView(QWidget& view)
 {
     // A rerun (the set has loaded) replaces the buttons.
     for (QToolButton* button :
@@ -240,7 +247,7 @@ void YomiraDocument::createDictSelectorInView(QWidget& view)
     view.setMinimumHeight(std::min(bottom, room) + kPairButtonMargin);
 }
 
-void YomiraDocument::activateLang(QAbstractButton& button)
+void SearchScopeSelector::activateLang(QAbstractButton& button)
 {
     const int tag = button.property(kPairTagProperty).toInt();
     bool on = button.isChecked();
