@@ -1,13 +1,10 @@
 #include "mainwindow/MainWindowPages.h"
 
-#include <algorithm>
 #include <string>
 
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QItemSelectionModel>
-#include <QTableView>
 #include <QWebEngineView>
 
 #include "browser/BrowserPane.h"
@@ -17,11 +14,11 @@
 #include "documents/TextPane.h"
 #include "documents/viewer/FileController.h"
 #include "engine/dict/ZDict.h"
+#include "mainwindow/DictionariesPage.h"
 #include "mainwindow/KanjiPage.h"
 #include "mainwindow/WordListPage.h"
 #include "mainwindow/WordSearchPage.h"
 #include "mainwindow/YomiraDocument.h"
-#include "mainwindow/dictionaries/DictListData.h"
 #include "study/gui/UserDictView.h"
 #include "util/text/YomiraText.h"
 
@@ -210,35 +207,7 @@ bool WebBrowserPage::takeDroppedText(const QString& text)
     return true;
 }
 
-// --- Dictionaries, viewer ---
-
-QString DictionariesPage::name() const
-{
-    return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Dictionaries"));
-}
-
-std::optional<bool> DictionariesPage::validateUserInterfaceItem(QAction& item) const
-{
-    if (item.objectName() == QLatin1String("performFindPanelAction"))
-        return false;
-    if (item.objectName() == QLatin1String("getInfo"))
-        return offerInformationFile(item, informationFile());
-    return std::nullopt;
-}
-
-std::optional<QString> DictionariesPage::informationFile() const
-{
-    // The first selected row's StarDict information file.
-    const DictListData* rows = mDocument.dictListData();
-    const QTableView* table = mDocument.dictListView();
-    if (!rows || !table)
-        return std::nullopt;
-    QList<int> selected;
-    for (const QModelIndex& index : table->selectionModel()->selectedRows())
-        selected.append(index.row());
-    std::sort(selected.begin(), selected.end());
-    return rows->ifoFilePath(selected);
-}
+// --- Viewer ---
 
 QString DictViewerPage::name() const
 {
@@ -261,7 +230,7 @@ void DictViewerPage::selectionChanged(bool selected)
 
 std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument& document,
     std::unique_ptr<KanjiPage> kanji, std::unique_ptr<WordSearchPage> word,
-    std::unique_ptr<WordListPage> wordList)
+    std::unique_ptr<WordListPage> wordList, std::unique_ptr<DictionariesPage> dictionaries)
 {
     std::vector<std::unique_ptr<MainWindowPage>> pages;
     pages.push_back(std::move(kanji));
@@ -270,7 +239,7 @@ std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument&
     pages.push_back(std::make_unique<UserDictionaryPage>(document));
     pages.push_back(std::move(wordList));
     pages.push_back(std::make_unique<WebBrowserPage>(document.browserPane()));
-    pages.push_back(std::make_unique<DictionariesPage>(document));
+    pages.push_back(std::move(dictionaries));
     pages.push_back(std::make_unique<DictViewerPage>(document));
     return pages;
 }

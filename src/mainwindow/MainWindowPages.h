@@ -1,7 +1,7 @@
 #pragma once
 
 // The main window's eight pages as the window asks them (MainWindowPage), one class a page
-// (the kanji, word-search and word-list pages in their own files), in the order of its tabs: kanji, word search, text editor, user dictionary, JLPT and word lists,
+// (the kanji, word-search, word-list and dictionaries pages in their own files), in the order of its tabs: kanji, word search, text editor, user dictionary, JLPT and word lists,
 // web, dictionaries, dictionary viewer. Each says only where it differs from the window's own
 // answer. Main thread only.
 //
@@ -16,6 +16,7 @@
 
 class BrowserPane;
 class CDict;
+class DictionariesPage;
 class KanjiPage;
 class WordSearchPage;
 class WordListPage;
@@ -86,21 +87,6 @@ private:
     BrowserPane& mBrowser;
 };
 
-class DictionariesPage final : public MainWindowPage {
-public:
-    explicit DictionariesPage(YomiraDocument& document)
-        : mDocument(document)
-    {
-    }
-    QString name() const override;
-    // Find has nothing to search here; Get Info names the selected StarDict dictionary.
-    std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
-    std::optional<QString> informationFile() const override;
-
-private:
-    YomiraDocument& mDocument;
-};
-
 class DictViewerPage final : public MainWindowPage {
 public:
     explicit DictViewerPage(YomiraDocument& document)
@@ -117,11 +103,11 @@ private:
     YomiraDocument& mDocument;
 };
 
-// The eight pages in tab order; the kanji, word-search and word-list pages (KanjiPage.h,
-// WordSearchPage.h, WordListPage.h) are made by the window.
+// The eight pages in tab order; the kanji, word-search, word-list and dictionaries pages
+// (KanjiPage.h, WordSearchPage.h, WordListPage.h, DictionariesPage.h) are made by the window.
 std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument& document,
     std::unique_ptr<KanjiPage> kanji, std::unique_ptr<WordSearchPage> word,
-    std::unique_ptr<WordListPage> wordList);
+    std::unique_ptr<WordListPage> wordList, std::unique_ptr<DictionariesPage> dictionaries);
 
 // Get Info names the information file (none: nothing) in the item and is enabled with one.
 bool offerInformationFile(QAction& item, const std::optional<QString>& ifoPath);

@@ -1,5 +1,7 @@
 #include "mainwindow/MainWindowParts.h"
 
+#include "documents/DocumentWindow.h"
+#include "mainwindow/DictRowCommands.h"
 #include "mainwindow/YomiraDocument.h"
 
 MainWindowBrowser::MainWindowBrowser(YomiraDocument& window)
@@ -49,12 +51,12 @@ MainWindowMenuCommands::MainWindowMenuCommands(YomiraDocument& window)
 
 void MainWindowMenuCommands::newDict()
 {
-    mWindow.newDict();
+    mWindow.dictInstallPanel().newDict(mWindow.window());
 }
 
 void MainWindowMenuCommands::getInfo(const QString& ifoPath)
 {
-    mWindow.getInfo(ifoPath);
+    DictRowCommands::getInfo(ifoPath);
 }
 
 void MainWindowMenuCommands::showEdictMarkings(const QString& tableHtml)

@@ -63,15 +63,17 @@ YomiraDocument::YomiraDocument(Collaborators with)
     , mWebPage(*this)
     , mTextPage(*this)
     , mDictionaries(with.dictionaries ? *with.dictionaries : DictSetInUse::current()->center())
-    , mIndexingHooks(with.indexing ? *with.indexing : mPageHooks)
     , mPages(makeMainWindowPages(*this,
           std::make_unique<KanjiPage>(*this, mDictionaries, with.kanjiDict),
           std::make_unique<WordSearchPage>(*this, mDictionaries),
           std::make_unique<WordListPage>(with.studyList ? *with.studyList : sharedJLPTList(),
-              mWebPage, mDictionaries, std::move(with.wordList))))
+              mWebPage, mDictionaries, std::move(with.wordList)),
+          std::make_unique<DictionariesPage>(*this, mDictionaries, mDictSets, mInstallPanel, mWebPage)))
     , mWordListPage(dynamic_cast<WordListPage&>(*mPages[kWordListPage]))
     , mKanjiPage(dynamic_cast<KanjiPage&>(*mPages[kKanjiPage]))
     , mWordPage(dynamic_cast<WordSearchPage&>(*mPages[kWordPage]))
+    , mDictionariesPage(dynamic_cast<DictionariesPage&>(*mPages[kDictionariesPage]))
+    , mIndexingHooks(with.indexing ? *with.indexing : mDictionariesPage)
 {
     addPart(mBrowserPart);
     addPart(mCommandsPart);
@@ -83,6 +85,8 @@ YomiraDocument::YomiraDocument(Collaborators with)
         if (fTabView)
             fTabView->itemAtIndex(kWebPage)->followLoadingOf(&view);
     });
+    connect(&mInstallPanel, &DictInstallPanel::audioArchiveChosen, this,
+        [this](const QString& path) { mWordListPage.installAudioArchive(path); });
 }
 
 YomiraDocument::~YomiraDocument()
@@ -221,6 +225,11 @@ void YomiraDocument::setUpWebPage(QWidget& page)
     layout->addWidget(mWebPage.makePane(&page));
 }
 
+void YomiraDocument::setUpDictionariesPage(QWidget& page)
+{
+    mDictionariesPage.setUp(page);
+}
+
 void YomiraDocument::setUpViewerPage(QWidget& page)
 {
     auto* layout = new QVBoxLayout(&page);
@@ -279,6 +288,15 @@ void YomiraDocument::setPage(int page)
     fTabView->selectItemAtIndex(clamped);
     selectToolBarItem(clamped);
     memoryStatus();
+}
+
+void YomiraDocument::pageSelected(int index)
+{
+    for (int other = 0; other < kPageCount; ++other)
+        mPages[static_cast<size_t>(other)]->selectionChanged(other == index);
+    clearInfo();
+    setStatus(QString());
+    selectToolBarItem(index);
 }
 
 QWidget* YomiraDocument::pageWidget(int page) const
@@ -427,6 +445,12 @@ void YomiraDocument::stringToUserDict(const QString& line, bool silently)
 ExtTextView* YomiraDocument::wordTextView()
 {
     return mWordPage.articleView();
+}
+
+void YomiraDocument::loadTempSet(const QString& name)
+{
+    if (auto dicts = mDictSets.dictsOfStoredSet(name))
+        mWordPage.wordSearch()->loadTempSet(std::move(*dicts));
 }
 
 void YomiraDocument::clipboardDidChanged(const QString& word)

@@ -62,7 +62,7 @@ bool YomiraDocument::handleScroll(const QKeyEvent& event)
         scrolled = fTextView;
         break;
     case kDictionariesPage:
-        scrolled = fDictList;
+        scrolled = mDictionariesPage.dictListView();
         break;
     case kViewerPage:
         scrolled = dictViewer() ? dictViewer()->textView() : nullptr;

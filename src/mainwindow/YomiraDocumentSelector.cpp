@@ -107,6 +107,7 @@ void YomiraDocument::addSearchScopeRow(QWidget& page, QBoxLayout& column)
     // The set box follows the selector and ends under the search field's end (windowDidResize).
     fDictSetCombo = new QComboBox(&page);
     fDictSetCombo->setObjectName(QStringLiteral("fDictSetCombo"));
+    mDictSets.attachSetBox(*fDictSetCombo);
     row->addWidget(fDictSetCombo, 1);
     // Room the set box leaves once it is fitted stays at the row's end.
     row->addStretch(0);
@@ -123,7 +124,7 @@ int YomiraDocument::appendSegmentWithTag(int tag, const QString& label)
     const int fitted = static_cast<int>(
         std::trunc(QFontMetricsF(segment->font()).horizontalAdvance(label) + 8));
     segment->setFixedWidth(std::max(kSegmentWidth, std::max(fitted, segment->sizeHint().width())));
-    segment->setMenu(fSetMenu.get());
+    segment->setMenu(mDictSets.setMenu());
     // A click searches; holding the button down opens the set menu.
     segment->setPopupMode(QToolButton::DelayedPopup);
     return index + 1;
@@ -156,11 +157,11 @@ void YomiraDocument::initSearchInControl()
     fSearchControl->show();
     // A rerun (a preference changed) starts again from the set segment.
     fSearchControl->removeSegmentsFrom(1);
-    if (fSetMenu && !fSetMenu->isEmpty()) {
+    if (!mDictSets.setMenu()->isEmpty()) {
         QToolButton* segment = fSearchControl->segment(0);
         fSearchControl->setSegmentTag(0, kSetSegmentTag);
         segment->setText(kSetSegmentLabel);
-        segment->setMenu(fSetMenu.get());
+        segment->setMenu(mDictSets.setMenu());
         segment->setPopupMode(QToolButton::DelayedPopup);
     }
     addLangDicts(kLanguageSegments);
@@ -171,13 +172,13 @@ void YomiraDocument::initSearchInControl()
 void YomiraDocument::searchIn(int tag)
 {
     const bool keep = keepsScope();
-    fTempSetLoaded = true;
-    if (tag == kSetSegmentTag && fSetPopup)
-        loadSet(fSetPopup->currentText());
+    mDictSets.setTempSetLoaded(true);
+    if (tag == kSetSegmentTag)
+        mDictSets.loadChosenSet();
     // The chosen set is the active one from now on.
     mWordPage.wordSearch()->searchIn(tag, keep || tag == kSetSegmentTag, mWordPage.searchField()->text());
-    fTempSetLoaded = false;
-    updateSetInfo();
+    mDictSets.setTempSetLoaded(false);
+    mDictSets.updateSetInfo();
 }
 
 void YomiraDocument::createDictSelectorInView(QWidget& view)
