@@ -99,12 +99,12 @@
         <translation>インストール...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/DictionariesPage.cpp" line="218"/>
+        <location filename="../../src/mainwindow/DictionariesPage.cpp" line="219"/>
         <source>The dictionary was unloaded, but its file could not be moved or deleted: %1</source>
         <translation>辞書は外されましたが、そのファイルを移動または削除できませんでした: %1</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/DictionariesPage.cpp" line="219"/>
+        <location filename="../../src/mainwindow/DictionariesPage.cpp" line="220"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>

@@ -99,12 +99,12 @@
         <translation>Установить...</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/DictionariesPage.cpp" line="218"/>
+        <location filename="../../src/mainwindow/DictionariesPage.cpp" line="219"/>
         <source>The dictionary was unloaded, but its file could not be moved or deleted: %1</source>
         <translation>Словарь выгружен, но его файл не удалось переместить или удалить: %1</translation>
     </message>
     <message>
-        <location filename="../../src/mainwindow/DictionariesPage.cpp" line="219"/>
+        <location filename="../../src/mainwindow/DictionariesPage.cpp" line="220"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>

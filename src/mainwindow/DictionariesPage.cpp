@@ -108,7 +108,8 @@ void DictionariesPage::setUp(QWidget& page)
     fReindexButton = new QPushButton(tr("Re-index"), &page);
     fReindexButton->setEnabled(false);
     auto* install = new QPushButton(tr("Install..."), &page);
-    connect(install, &QPushButton::clicked, this, [this, install] { mInstaller.newDict(install->window()); });
+    connect(install, &QPushButton::clicked, this,
+        [this, install] { mInstaller.newDict(install->window()); });
     sets->addWidget(named(setPopup, "fSetPopup"));
     sets->addWidget(named(setName, "fSetName"), 1);
     sets->addWidget(named(saveSetButton, "fSaveSetButton"));

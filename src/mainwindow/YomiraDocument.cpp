@@ -68,7 +68,8 @@ YomiraDocument::YomiraDocument(Collaborators with)
           std::make_unique<WordSearchPage>(*this, mDictionaries),
           std::make_unique<WordListPage>(with.studyList ? *with.studyList : sharedJLPTList(),
               mWebPage, mDictionaries, std::move(with.wordList)),
-          std::make_unique<DictionariesPage>(*this, mDictionaries, mDictSets, mInstallPanel, mWebPage)))
+          std::make_unique<DictionariesPage>(
+              *this, mDictionaries, mDictSets, mInstallPanel, mWebPage)))
     , mWordListPage(dynamic_cast<WordListPage&>(*mPages[kWordListPage]))
     , mKanjiPage(dynamic_cast<KanjiPage&>(*mPages[kKanjiPage]))
     , mWordPage(dynamic_cast<WordSearchPage&>(*mPages[kWordPage]))

@@ -2,9 +2,11 @@
 
 // The document of the main dictionary window. Its window shows eight pages in one tab view: 0
 // kanji, 1 word search, 2 text editor, 3 user dictionary, 4 JLPT and word lists, 5 web, 6
-// dictionaries, 7 dictionary viewer. The kanji, word-search and word-list pages are objects of
-// their own (KanjiPage, WordSearchPage, WordListPage) that own their widgets and state; the web
-// page is a browser pane and the text page a text pane, parts the document holds. The window's
+// dictionaries, 7 dictionary viewer. The kanji, word-search, word-list and dictionaries pages are
+// objects of their own (KanjiPage, WordSearchPage, WordListPage, DictionariesPage) that own their
+// widgets and state; the dictionary sets (DictSetControls), which the dictionaries and word pages
+// share, and the install panel (DictInstallPanel) are the window's; the web page is a browser
+// pane and the text page a text pane, parts the document holds. The window's
 // title is the selected page's name. Every other part of the program reaches it through the
 // document controller (yomira, performForEachYomira) as a MainWindowDocument. Main thread only.
 //

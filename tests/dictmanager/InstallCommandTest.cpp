@@ -156,11 +156,12 @@ TEST_F(InstallCommand, ThePanelOffersInstallableFilesOnlyAndCancelInstallsNothin
         bool shown;
     } cases[] = { { "edict.gz", true }, { "edict-preview", true }, { "photo.jpg", false },
         { "book", true }, { "book/CATALOGS", true }, { "book/HONMON", false } };
+    const DictInstallPanel& installer = main.dictInstallPanel();
     for (const auto& c : cases)
-        EXPECT_EQ(main.dictInstallPanel().shouldShowFilename(qpath(mDownloads.file(c.path))), c.shown) << c.path;
-    EXPECT_FALSE(main.dictInstallPanel().shouldShowFilename(QString::fromStdString(gDictsFolder) + "edict"))
+        EXPECT_EQ(installer.shouldShowFilename(qpath(mDownloads.file(c.path))), c.shown) << c.path;
+    EXPECT_FALSE(installer.shouldShowFilename(QString::fromStdString(gDictsFolder) + "edict"))
         << "the program's own data stay out of sight";
-    EXPECT_FALSE(main.dictInstallPanel().isValidFilename(qpath(mDownloads.file("photo.jpg"))));
+    EXPECT_FALSE(installer.isValidFilename(qpath(mDownloads.file("photo.jpg"))));
 
     // The dictionaries page's Install button opens the same panel.
     auto* install = main.pageWidget(YomiraDocument::kDictionariesPage)
