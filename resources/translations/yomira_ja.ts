@@ -77,6 +77,39 @@
     </message>
 </context>
 <context>
+    <name>DictionariesPage</name>
+    <message>
+        <location filename="../../src/mainwindow/DictionariesPage.cpp" line="105"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/DictionariesPage.cpp" line="106"/>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/DictionariesPage.cpp" line="108"/>
+        <source>Re-index</source>
+        <translation>索引を作り直す</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/DictionariesPage.cpp" line="110"/>
+        <source>Install...</source>
+        <translation>インストール...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/DictionariesPage.cpp" line="219"/>
+        <source>The dictionary was unloaded, but its file could not be moved or deleted: %1</source>
+        <translation>辞書は外されましたが、そのファイルを移動または削除できませんでした: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/DictionariesPage.cpp" line="220"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>DictListData</name>
     <message>
         <location filename="../../src/mainwindow/dictionaries/DictListData.cpp" line="44"/>
@@ -4058,36 +4091,6 @@ They go into %1JLPT n/ (n the level).</source>
         <location filename="../../src/mainwindow/YomiraDocumentText.cpp" line="190"/>
         <source>Line is successfully added to wordList &lt;%1&gt;</source>
         <translation>行を単語リストに追加しました &lt;%1&gt;</translation>
-    </message>
-    <message>
-        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="59"/>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="60"/>
-        <source>Delete</source>
-        <translation>削除</translation>
-    </message>
-    <message>
-        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="62"/>
-        <source>Re-index</source>
-        <translation>索引を作り直す</translation>
-    </message>
-    <message>
-        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="64"/>
-        <source>Install...</source>
-        <translation>インストール...</translation>
-    </message>
-    <message>
-        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="193"/>
-        <source>The dictionary was unloaded, but its file could not be moved or deleted: %1</source>
-        <translation>辞書は外されましたが、そのファイルを移動または削除できませんでした: %1</translation>
-    </message>
-    <message>
-        <location filename="../../src/mainwindow/YomiraDocumentDictionaries.cpp" line="194"/>
-        <source>OK</source>
-        <translation>OK</translation>
     </message>
 </context>
 <context>

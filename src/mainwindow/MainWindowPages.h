@@ -16,34 +16,19 @@
 
 class CDict;
 class DictViewerPage;
+class DictionariesPage;
 class KanjiPage;
 class TextEditorPage;
 class UserDictionaryPage;
 class WebBrowserPage;
 class WordSearchPage;
 class WordListPage;
-class YomiraDocument;
-
-class DictionariesPage final : public MainWindowPage {
-public:
-    explicit DictionariesPage(YomiraDocument& document)
-        : mDocument(document)
-    {
-    }
-    QString name() const override;
-    // Find has nothing to search here; Get Info names the selected StarDict dictionary.
-    std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
-    std::optional<QString> informationFile() const override;
-
-private:
-    YomiraDocument& mDocument;
-};
 
 // The eight pages in tab order; the window makes those in files of their own.
-std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(YomiraDocument& document,
-    std::unique_ptr<KanjiPage> kanji, std::unique_ptr<WordSearchPage> word,
-    std::unique_ptr<TextEditorPage> text, std::unique_ptr<UserDictionaryPage> userDict,
-    std::unique_ptr<WordListPage> wordList, std::unique_ptr<WebBrowserPage> web,
+std::vector<std::unique_ptr<MainWindowPage>> makeMainWindowPages(std::unique_ptr<KanjiPage> kanji,
+    std::unique_ptr<WordSearchPage> word, std::unique_ptr<TextEditorPage> text,
+    std::unique_ptr<UserDictionaryPage> userDict, std::unique_ptr<WordListPage> wordList,
+    std::unique_ptr<WebBrowserPage> web, std::unique_ptr<DictionariesPage> dictionaries,
     std::unique_ptr<DictViewerPage> viewer);
 
 // Get Info names the information file (none: nothing) in the item and is enabled with one.

@@ -1,8 +1,7 @@
 #include "mainwindow/MainWindowParts.h"
 
-#include <QComboBox>
-
 #include "documents/DocumentWindow.h"
+#include "mainwindow/DictRowCommands.h"
 #include "mainwindow/FocusedTransliteration.h"
 #include "mainwindow/YomiraDocument.h"
 
@@ -53,12 +52,12 @@ MainWindowMenuCommands::MainWindowMenuCommands(YomiraDocument& window)
 
 void MainWindowMenuCommands::newDict()
 {
-    mWindow.newDict();
+    mWindow.dictInstallPanel().newDict(mWindow.window());
 }
 
 void MainWindowMenuCommands::getInfo(const QString& ifoPath)
 {
-    mWindow.getInfo(ifoPath);
+    DictRowCommands::getInfo(ifoPath);
 }
 
 void MainWindowMenuCommands::showEdictMarkings(const QString& tableHtml)
@@ -154,27 +153,4 @@ void MainWindowKeys::windowWillResize(QSize size)
 void MainWindowKeys::windowDidResize()
 {
     mWindow.windowDidResize();
-}
-
-MainWindowScopeSets::MainWindowScopeSets(YomiraDocument& window)
-    : mWindow(window)
-{
-}
-
-QMenu* MainWindowScopeSets::setMenu() const
-{
-    return mWindow.setMenu();
-}
-
-void MainWindowScopeSets::beginScopedSearch(bool applyChosenSet)
-{
-    mWindow.fTempSetLoaded = true;
-    if (applyChosenSet && mWindow.setPopup())
-        mWindow.loadSet(mWindow.setPopup()->currentText());
-}
-
-void MainWindowScopeSets::endScopedSearch()
-{
-    mWindow.fTempSetLoaded = false;
-    mWindow.updateSetInfo();
 }

@@ -14,7 +14,6 @@
 #include "browser/BrowserHost.h"
 #include "documents/DocumentInterfaces.h"
 #include "mainwindow/MainWindowCommands.h"
-#include "mainwindow/SearchScopeSelector.h"
 #include "mainwindow/YomiraWindow.h"
 
 class YomiraDocument;
@@ -85,15 +84,3 @@ private:
     YomiraDocument& mWindow;
 };
 
-// The window's dictionary sets, as the search-scope selector applies them.
-class MainWindowScopeSets : public SearchScopeSets {
-public:
-    explicit MainWindowScopeSets(YomiraDocument& window);
-
-    QMenu* setMenu() const override;
-    void beginScopedSearch(bool applyChosenSet) override;
-    void endScopedSearch() override;
-
-private:
-    YomiraDocument& mWindow;
-};

@@ -11,25 +11,14 @@
 #include <QObject>
 #include <QPointer>
 
+#include "mainwindow/SearchScopeSets.h"
+
 class DictCenter;
 class QAbstractButton;
 class QBoxLayout;
 class QComboBox;
-class QMenu;
 class SegmentedControl;
 class WordSearchPage;
-
-// What the selector asks of the dictionary sets.
-class SearchScopeSets {
-public:
-    virtual ~SearchScopeSets() = default;
-    // The set menu, which a segment held down opens; null before the sets are loaded.
-    virtual QMenu* setMenu() const = 0;
-    // A scoped search runs between these: the set chosen in the sets' pop-up is applied first
-    // when asked; the sets' controls follow afterwards.
-    virtual void beginScopedSearch(bool applyChosenSet) = 0;
-    virtual void endScopedSearch() = 0;
-};
 
 class SearchScopeSelector : public QObject {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include "documents/viewer/FileController.h"
 #include "documents/viewer/ViewerDictionaries.h"
 #include "gui/core/FileManagerReveal.h"
+#include "mainwindow/DictRowCommands.h"
 #include "mainwindow/ResultOutlineModel.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
@@ -69,11 +70,11 @@ std::unique_ptr<QMenu> WordSearchPage::headwordRowMenu(const QModelIndex& index)
             [this, name] { mWindow.dictViewerPage().showInViewer(name); });
     if (!path.isEmpty()) {
         add(QStringLiteral("Show in File Manager"), "showInFinder", path, [path] { revealInFinder(path); });
-        add(QStringLiteral("Open in Yomira"), "openInYomira", path, [this, path] { mWindow.openInYomira(path); });
+        add(QStringLiteral("Open in Yomira"), "openInYomira", path, [this, path] { DictRowCommands::openInYomira(mDictionaries, path); });
     }
     if (DictListData::isKind(*dict, DictKind::StarDict)) {
         if (const std::optional<QString> ifoPath = DictListData::informationFile(dict))
-            add(QStringLiteral("Get Info"), "getInfo", *ifoPath, [this, path = *ifoPath] { mWindow.getInfo(path); });
+            add(QStringLiteral("Get Info"), "getInfo", *ifoPath, [path = *ifoPath] { DictRowCommands::getInfo(path); });
     }
     menu->addSeparator();
     char kind[32] = {};

@@ -56,14 +56,14 @@ YomiraDocument::YomiraDocument(Collaborators with)
     : Document(QStringLiteral("YomiraType"))
     , mWebPage(*this)
     , mDictionaries(with.dictionaries ? *with.dictionaries : DictSetInUse::current()->center())
-    , mIndexingHooks(with.indexing ? *with.indexing : mPageHooks)
-    , mPages(makeMainWindowPages(*this,
-          std::make_unique<KanjiPage>(*this, mDictionaries, with.kanjiDict),
+    , mPages(makeMainWindowPages(std::make_unique<KanjiPage>(*this, mDictionaries, with.kanjiDict),
           std::make_unique<WordSearchPage>(*this, mDictionaries),
           std::make_unique<TextEditorPage>(*this), std::make_unique<UserDictionaryPage>(*this),
           std::make_unique<WordListPage>(with.studyList ? *with.studyList : sharedJLPTList(),
               mWebPage, mDictionaries, std::move(with.wordList)),
           std::make_unique<WebBrowserPage>(*this, mWebPage),
+          std::make_unique<DictionariesPage>(
+              *this, mDictionaries, mDictSets, mInstallPanel, mWebPage),
           std::make_unique<DictViewerPage>(*this, mDictionaries)))
     , mWordListPage(dynamic_cast<WordListPage&>(*mPages[kWordListPage]))
     , mKanjiPage(dynamic_cast<KanjiPage&>(*mPages[kKanjiPage]))
@@ -71,6 +71,8 @@ YomiraDocument::YomiraDocument(Collaborators with)
     , mTextEditorPage(dynamic_cast<TextEditorPage&>(*mPages[kTextPage]))
     , mUserDictPage(dynamic_cast<UserDictionaryPage&>(*mPages[kUserDictPage]))
     , mWebBrowserPage(dynamic_cast<WebBrowserPage&>(*mPages[kWebPage]))
+    , mDictionariesPage(dynamic_cast<DictionariesPage&>(*mPages[kDictionariesPage]))
+    , mIndexingHooks(with.indexing ? *with.indexing : mDictionariesPage)
     , mViewerPage(dynamic_cast<DictViewerPage&>(*mPages[kViewerPage]))
 {
     addPart(mBrowserPart);
@@ -83,6 +85,8 @@ YomiraDocument::YomiraDocument(Collaborators with)
         if (fTabView)
             fTabView->itemAtIndex(kWebPage)->followLoadingOf(&view);
     });
+    connect(&mInstallPanel, &DictInstallPanel::audioArchiveChosen, this,
+        [this](const QString& path) { mWordListPage.installAudioArchive(path); });
 }
 
 YomiraDocument::~YomiraDocument()
@@ -183,6 +187,7 @@ void YomiraDocument::setUpWordPage(QWidget& page)
     mWordPage.setUp(page, [this](QWidget& widget, QBoxLayout& column) {
         mScopeSelector.addSearchScopeRow(widget, column);
         fDictSetCombo = mScopeSelector.dictSetCombo();
+        mDictSets.attachSetBox(*fDictSetCombo);
     });
     fSearchFieldOutlet = mWordPage.searchField();
 }
@@ -210,6 +215,11 @@ void YomiraDocument::setUpWordListPage(QWidget& page)
 void YomiraDocument::setUpWebPage(QWidget& page)
 {
     mWebBrowserPage.setUp(page);
+}
+
+void YomiraDocument::setUpDictionariesPage(QWidget& page)
+{
+    mDictionariesPage.setUp(page);
 }
 
 void YomiraDocument::setUpViewerPage(QWidget& page)
@@ -263,6 +273,15 @@ void YomiraDocument::setPage(int page)
     fTabView->selectItemAtIndex(clamped);
     selectToolBarItem(clamped);
     memoryStatus();
+}
+
+void YomiraDocument::pageSelected(int index)
+{
+    for (int other = 0; other < kPageCount; ++other)
+        mPages[static_cast<size_t>(other)]->selectionChanged(other == index);
+    clearInfo();
+    setStatus(QString());
+    selectToolBarItem(index);
 }
 
 QWidget* YomiraDocument::pageWidget(int page) const
@@ -360,6 +379,12 @@ void YomiraDocument::stringToUserDict(const QString& line, bool silently)
 ExtTextView* YomiraDocument::wordTextView()
 {
     return mWordPage.articleView();
+}
+
+void YomiraDocument::loadTempSet(const QString& name)
+{
+    if (auto dicts = mDictSets.dictsOfStoredSet(name))
+        mWordPage.wordSearch()->loadTempSet(std::move(*dicts));
 }
 
 void YomiraDocument::clipboardDidChanged(const QString& word)

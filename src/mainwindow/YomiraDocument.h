@@ -2,9 +2,11 @@
 
 // The document of the main dictionary window. Its window shows eight pages in one tab view: 0
 // kanji, 1 word search, 2 text editor, 3 user dictionary, 4 JLPT and word lists, 5 web, 6
-// dictionaries, 7 dictionary viewer. The kanji, word-search and word-list pages are objects of
-// their own (KanjiPage, WordSearchPage, WordListPage) that own their widgets and state; the web
-// page is a browser pane and the text page a text pane, parts the document holds. The window's
+// dictionaries, 7 dictionary viewer. The kanji, word-search, word-list and dictionaries pages are
+// objects of their own (KanjiPage, WordSearchPage, WordListPage, DictionariesPage) that own their
+// widgets and state; the dictionary sets (DictSetControls), which the dictionaries and word pages
+// share, and the install panel (DictInstallPanel) are the window's; the web page is a browser
+// pane and the text page a text pane, parts the document holds. The window's
 // title is the selected page's name. Every other part of the program reaches it through the
 // document controller (yomira, performForEachYomira) as a MainWindowDocument. Main thread only.
 //
@@ -21,7 +23,6 @@
 #include <vector>
 
 #include <QComboBox>
-#include <QMenu>
 #include <QPointer>
 #include <QSplitter>
 #include <QTreeView>
@@ -32,8 +33,10 @@
 #include "documents/TextPane.h"
 #include "gui/core/WordSound.h"
 #include "kanji/gui/DragMatrix.h"
+#include "mainwindow/DictInstallPanel.h"
+#include "mainwindow/DictSetControls.h"
 #include "mainwindow/DictViewerPage.h"
-#include "mainwindow/DictionariesPageHooks.h"
+#include "mainwindow/DictionariesPage.h"
 #include "mainwindow/IndexingProgress.h"
 #include "mainwindow/KanjiPage.h"
 #include "mainwindow/MainWindowPage.h"
@@ -49,15 +52,11 @@
 #include "widgets/tabs/TabView.h"
 
 class DictCenter;
-class DictListData;
-class DictTableMenu;
 class FileController;
 class QAbstractButton;
-class QAbstractItemView;
 class QBoxLayout;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 class CJLPTList;
 class TKanjiDict;
 class QTableView;
@@ -119,6 +118,9 @@ public:
     // Shows the page's toolbar item as selected (tabSelected); nothing without a toolbar,
     // and only the page changes when the user took its item off.
     void selectToolBarItem(int page);
+    // After a page was selected: each page told whether it is the one, the info and status
+    // lines emptied, the page's toolbar item selected.
+    void pageSelected(int index);
     // A hook called after each page change.
     void memoryStatus() { }
 
@@ -135,22 +137,8 @@ public:
     // --- Viewer page (DictViewerPage.h) ---
     DictViewerPage& dictViewerPage() const { return mViewerPage; }
 
-    // --- Dictionaries page (YomiraDocumentDictionaries.cpp) ---
-    QTableView* dictListView() const;
-    DictListData* dictListData() const;
-    DictTableMenu* dictTableMenu() const;
-
-    // --- Dictionary rows (YomiraDocumentDictRows.cpp) ---
-    // A new viewer window with the indexed dictionary at the path; nothing for none.
-    void openInYomira(const QString& path);
-    // The information file's text: "<br>" as line ends (\r), HTML stripped, at most 1024
-    // characters cut at a natural break. Nothing when the file does not read as UTF-8.
-    static std::optional<QString> ifoInfoText(const QString& ifoPath);
-    // An alert with that text, named after the file; none when it does not read.
-    void getInfo(const QString& ifoPath);
-    // After a page was selected: each page told whether it is the one, the info and status
-    // lines emptied, the page's toolbar item selected.
-    void pageSelected(int index);
+    // --- Dictionaries page (DictionariesPage.h) ---
+    DictionariesPage& dictionariesPage() const { return mDictionariesPage; }
 
     // --- Word-list page (WordListPage.h) ---
     WordListPage& wordListPage() const { return mWordListPage; }
@@ -271,57 +259,14 @@ public:
     // The window's find command: the same, whatever its tag.
     void performFindPanelAction(int tag);
 
-    // --- Dictionary sets (YomiraDocumentSets.cpp) ---
-    // A set is a named snapshot of which dictionaries are active, kept in "dictSet"
-    // (DictSets); applying one never changes the order. Built in: "All", "None", the language
-    // groups and "Startup set" (the activation at the window's set-up).
-    struct LangGroup {
-        QString name; // empty past the table
-        int first = 0;
-        int second = 0;
-    };
-    // 0 "Japanese" (1, 0), 1 "Names Japanese" (4, 1), 2 "Russian" (7, 0), 3 "rr Russian
-    // Explanatory" (7, 7), 4 "ee English Explanatory" (0, 0), 5 "Chinese" (110, 0); the first
-    // language's dictionaries, explanatory ones when both are equal.
-    static LangGroup langGroupAtIndex(int index);
-    // A group name, "All", "None", or a name beginning with "Startup set".
-    static bool isReservedSetName(const QString& name);
-    // "New set", else "New set 1", "New set 2" ..., the first that names no stored set.
-    static QString uniqueSetName();
-    // The stored set at that position of the key order; none past the end.
-    static std::optional<QByteArray> dictSetDataAtIndex(int index);
-    // Stores the current activation as "Startup set" and fills the set pop-up: the built-in
-    // names, a separator, the stored sets.
-    void loadSetMenu();
-    // Stores the current activation under the name typed (nothing for none); the pop-up
-    // gains the name once.
-    void saveSet();
-    // Deletes the set named (not a built-in one) and applies the startup set.
-    void deleteSet();
-    // Applies the set of that name; nothing for an empty name or a stored name without data.
-    void loadSet(const QString& name);
+    // --- Dictionary sets (DictSetControls.h) ---
     // loadTempSet (declared with the MainWindowDocument calls): the next search of the main
     // window (the plug-in's look-up) runs over the stored set's dictionaries alone; the active
     // flags and the window's controls stay as they are.
-    // The combo box's choice is applied as the pop-up's.
-    void chooseDictSet();
-    // The set menu and the combo box take the pop-up's names but "None"; the applied set
-    // carries the check mark.
-    void updateDictSetMenu();
-    // The delete button is enabled for a stored name, the set menus rebuilt, and, unless a
-    // temporary set is loaded, the change announced.
-    void updateSetInfo();
-    // The extra dictionary folder: its pop-up's first item shows it, the second chooses
-    // another one (a folder dialog); the first item is shown again either way.
-    void chooseDictFolder();
-    QComboBox* setPopup() const { return fSetPopup; }
-    QLineEdit* setNameField() const { return fSetName; }
-    QComboBox* dictSetCombo() const { return fDictSetCombo; }
-    QMenu* setMenu() const { return fSetMenu.get(); }
+    DictSetControls& dictSets() { return mDictSets; }
 
     // --- Search-scope selector and language-pair buttons (SearchScopeSelector.h) ---
     SearchScopeSelector& searchScopeSelector() { return mScopeSelector; }
-    QWidget* dictSelectorView() const { return fDictSelectorView; }
 
     // Stores the page and the kanji shown for the next window, then closes.
     void close() override;
@@ -337,27 +282,9 @@ public:
     // The stroke selector and the set box fit the room; the article wraps its lines.
     void windowDidResize();
 
-    // --- Installing a dictionary from a file (YomiraDocumentInstall.cpp) ---
-    // File > Install Dictionary...: the install panel with the encoding accessory set to Auto
-    // detect; the chosen file is installed on a worker (dictionaryInstallFinished tells the
-    // end), except that a zip of JLPT recordings goes to the word-list page's installer.
-    void newDict();
-    // The panel's list: folders and files that sniff as installable dictionaries, inside an
-    // EPWING book only its catalog file, nothing of the program's data folder.
-    bool shouldShowFilename(const QString& path) const;
-    // A file the panel accepts: one that sniffs as an installable dictionary.
-    bool isValidFilename(const QString& path) const;
-    // Empties the kept sample, then previews the file (not a folder).
-    void panelSelectionDidChange(const QString& path);
-    // The file's first bytes (an empty path: the kept sample) decoded in the accessory's
-    // encoding, detected when automatic, with the flag codes of the languages found; archives
-    // show nothing, folders an empty text.
-    void setPreview(const QString& path);
-    // The accessory's encoding changed: the kept sample shows again in it.
-    void encodingChanged();
-
-signals:
-    void dictionaryInstallFinished(bool installed);
+    // --- Installing a dictionary from a file (DictInstallPanel.h) ---
+    // File > Install Dictionary... and the dictionaries page's Install button run it.
+    DictInstallPanel& dictInstallPanel() { return mInstallPanel; }
 
 protected:
     std::unique_ptr<DocumentWindow> createWindow() override;
@@ -372,40 +299,15 @@ protected:
     void setUpWordListPage(QWidget& page);
     void setUpWebPage(QWidget& page);
     void setUpDictionariesPage(QWidget& page);
-    // The table's behaviour: sorting, dragging, selection, its menu and the indexing hooks.
-    void setUpDictList(QTableView& table);
     void setUpViewerPage(QWidget& page);
 
     QPointer<TabView> fTabView;
     // The search field the viewers search; the word-search field until the toolbar lands.
     QPointer<SearchField> fSearchFieldOutlet;
-    // True while the selector's scoped search applies a set, which is announced after it.
-    friend class MainWindowScopeSets;
-    bool fTempSetLoaded = false;
-    // Controls the dictionaries and sets pages add; the keys and window sizing
-    // (YomiraDocumentKeys.cpp) skip them while null.
+    // The set box the word page adds; the window sizing (YomiraDocumentKeys.cpp) skips it
+    // while null.
     QPointer<QComboBox> fDictSetCombo;
-    QPointer<QAbstractItemView> fDictList;
 
-    // --- Dictionaries page (YomiraDocumentDictionaries.cpp) ---
-    // The table's rows and its menu; the table is fDictList.
-    QPointer<DictListData> mDictListData;
-    QPointer<DictTableMenu> mDictTableMenu;
-    // The dictionary sets' controls, filled by the sets: the sets' pop-up, the name to save or
-    // delete, its save and delete buttons, and the extra dictionary folder's pop-up.
-    QPointer<QComboBox> fSetPopup;
-    QPointer<QLineEdit> fSetName;
-    QPointer<QPushButton> fSaveSetButton;
-    QPointer<QPushButton> fDeleteSetButton;
-    QPointer<QComboBox> fDictsFolderPopup;
-    // Re-indexes the selected rows; enabled while they can be.
-    QPointer<QPushButton> fReindexButton;
-    // Room for the language-pair buttons, beside the table.
-    QPointer<QWidget> fDictSelectorView;
-    // Dictionary sets (YomiraDocumentSets.cpp).
-    std::unique_ptr<QMenu> fSetMenu;
-    // The set controls' actions, once at set-up.
-    void connectSetControls();
     YomiraWindow* yomiraWindow() const;
     QWidget* firstResponder() const;
 
@@ -426,11 +328,9 @@ private:
     MainWindowKeys mKeysPart { *this };
     // The dictionary set handed to the window when it was made; its pages search and show it.
     DictCenter& mDictionaries;
-    // What an index build asks of the dictionaries page and the set controls (the window's
-    // own unless others were handed in), and what the table's menu asks of the window.
-    friend class DictionariesPageHooks;
-    DictionariesPageHooks mPageHooks { *this };
-    IndexingHooks& mIndexingHooks;
+    // The sets the dictionaries page and the word page's set menu apply.
+    DictSetControls mDictSets { mDictionaries, *this };
+    DictInstallPanel mInstallPanel { mDictionaries, *this };
     // In tab order; made after the panes, which the web page uses.
     std::vector<std::unique_ptr<MainWindowPage>> mPages;
     // The word-list page among them.
@@ -441,9 +341,12 @@ private:
     TextEditorPage& mTextEditorPage;
     UserDictionaryPage& mUserDictPage;
     WebBrowserPage& mWebBrowserPage;
+    DictionariesPage& mDictionariesPage;
+    // What an index build asks of the dictionaries page and the set controls: the page's
+    // unless other hooks were handed in.
+    IndexingHooks& mIndexingHooks;
     // The word page's scope selector, which applies the window's sets.
-    MainWindowScopeSets mScopeSetsPart { *this };
-    SearchScopeSelector mScopeSelector { mDictionaries, mWordPage, mScopeSetsPart };
+    SearchScopeSelector mScopeSelector { mDictionaries, mWordPage, mDictSets };
     DictViewerPage& mViewerPage;
 
     // The toolbar of pages replaces the tab bar unless "common:useTabView " is 0; the viewer and
@@ -452,8 +355,6 @@ private:
     // The toolbar shown, or hidden with the tab bar in its place.
     void showToolbar(bool shown);
     QPointer<PagesToolbar> mPagesToolbar;
-    // The first bytes of the file last previewed in the install panel.
-    QByteArray mPreviewSample;
 
     // The page to open: "common:startPage" 0 or 1 (or below), else the page saved at close.
     int startPage() const;

@@ -61,7 +61,7 @@ bool YomiraDocument::handleScroll(const QKeyEvent& event)
         scrolled = mTextEditorPage.textView();
         break;
     case kDictionariesPage:
-        scrolled = fDictList;
+        scrolled = mDictionariesPage.dictListView();
         break;
     case kViewerPage:
         scrolled = mViewerPage.dictViewer() ? mViewerPage.dictViewer()->textView() : nullptr;

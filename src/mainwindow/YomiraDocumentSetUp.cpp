@@ -68,20 +68,19 @@ void YomiraDocument::setUpBeforeStartPage()
 
 void YomiraDocument::setUpAfterStartPage()
 {
-    connectSetControls();
-    loadSetMenu();
+    mDictSets.loadSetMenu();
     mKanjiPage.applyFilter();
     updateHandwriter();
     setPrefsControls();
-    if (fDictSelectorView)
-        mScopeSelector.createDictSelectorInView(*fDictSelectorView);
+    if (QWidget* pairs = mDictionariesPage.dictSelectorView())
+        mScopeSelector.createDictSelectorInView(*pairs);
     // The window came up while the set loads: the selector and the pair buttons follow the
     // loaded set (the table and outline reload with the list's change).
     if (mDictionaries.isLoading()) {
         mDictionaries.whenLoaded(this, [this] {
             initSearchInControl();
-            if (fDictSelectorView)
-                mScopeSelector.createDictSelectorInView(*fDictSelectorView);
+            if (QWidget* pairs = mDictionariesPage.dictSelectorView())
+                mScopeSelector.createDictSelectorInView(*pairs);
         });
     }
     mKanjiPage.updateKanjiInfoView();

@@ -54,7 +54,7 @@ void runInstallCommand(YomiraDocument& main, const std::function<void(InstallPan
     if (start)
         start();
     else
-        main.newDict();
+        main.dictInstallPanel().newDict(main.window());
 }
 
 // The file's row in the panel's list, once the list shows it; invalid when it never does.
@@ -105,7 +105,7 @@ TEST_F(InstallCommand, EdictGzChosenWithAutoDetectIsUnpackedInstalledAndFound)
     main.makeWindowControllers();
     main.window()->resize(900, 600);
     main.window()->show();
-    QSignalSpy finished(&main, &YomiraDocument::dictionaryInstallFinished);
+    QSignalSpy finished(&main.dictInstallPanel(), &DictInstallPanel::dictionaryInstallFinished);
 
     runInstallCommand(main, [&](InstallPanel& panel) {
         panel.resize(900, 700);
@@ -156,17 +156,18 @@ TEST_F(InstallCommand, ThePanelOffersInstallableFilesOnlyAndCancelInstallsNothin
         bool shown;
     } cases[] = { { "edict.gz", true }, { "edict-preview", true }, { "photo.jpg", false },
         { "book", true }, { "book/CATALOGS", true }, { "book/HONMON", false } };
+    const DictInstallPanel& installer = main.dictInstallPanel();
     for (const auto& c : cases)
-        EXPECT_EQ(main.shouldShowFilename(qpath(mDownloads.file(c.path))), c.shown) << c.path;
-    EXPECT_FALSE(main.shouldShowFilename(QString::fromStdString(gDictsFolder) + "edict"))
+        EXPECT_EQ(installer.shouldShowFilename(qpath(mDownloads.file(c.path))), c.shown) << c.path;
+    EXPECT_FALSE(installer.shouldShowFilename(QString::fromStdString(gDictsFolder) + "edict"))
         << "the program's own data stay out of sight";
-    EXPECT_FALSE(main.isValidFilename(qpath(mDownloads.file("photo.jpg"))));
+    EXPECT_FALSE(installer.isValidFilename(qpath(mDownloads.file("photo.jpg"))));
 
     // The dictionaries page's Install button opens the same panel.
     auto* install = main.pageWidget(YomiraDocument::kDictionariesPage)
                         ->findChild<QPushButton*>(QStringLiteral("installDictButton"));
     ASSERT_NE(install, nullptr);
-    QSignalSpy finished(&main, &YomiraDocument::dictionaryInstallFinished);
+    QSignalSpy finished(&main.dictInstallPanel(), &DictInstallPanel::dictionaryInstallFinished);
     bool panelShown = false;
     runInstallCommand(
         main,

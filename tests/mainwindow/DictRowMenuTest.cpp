@@ -29,6 +29,7 @@
 #include "dictset/DictOwner.h"
 #include "documents/MainWindowDocument.h"
 #include "gui/core/GuiTestSupport.h"
+#include "mainwindow/DictRowCommands.h"
 #include "mainwindow/ResultOutlineModel.h"
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
@@ -99,9 +100,9 @@ TEST_F(DictRowMenuTest, PageSixHoldsTheTableAndTheNamedSetControls)
     EXPECT_NE(main->pageWidget(YomiraDocument::kWordPage)->findChild<QComboBox*>(u"fDictSetCombo"_s),
         nullptr);
     QTableView* table = page->findChild<QTableView*>(u"fDictList"_s);
-    ASSERT_EQ(table, main->dictListView());
+    ASSERT_EQ(table, main->dictionariesPage().dictListView());
     EXPECT_EQ(table->model()->rowCount(), center().countDicts());
-    EXPECT_EQ(main->dictListData()->dictAtRow(center().indexOfDict(found)), found);
+    EXPECT_EQ(main->dictionariesPage().dictListData()->dictAtRow(center().indexOfDict(found)), found);
 }
 
 TEST_F(DictRowMenuTest, TheRowMenuOffersWhatTheDictionaryAndTheFieldAllow)
@@ -143,24 +144,24 @@ TEST_F(DictRowMenuTest, AnInformationFileShowsItsLinesWithoutMarkupAndShortened)
     };
     const QString lines = write("lines.ifo",
         "StarDict's dict ifo file\nbookname=Test\ndescription=First<br>Second <b>bold</b>\n");
-    const std::optional<QString> text = YomiraDocument::ifoInfoText(lines);
+    const std::optional<QString> text = DictRowCommands::ifoInfoText(lines);
     ASSERT_TRUE(text);
     EXPECT_TRUE(QRegularExpression(u"description=First[\r\n]Second bold"_s).match(*text).hasMatch())
         << text->toStdString();
 
     const QString longFile = write("long.ifo", "description=" + std::string(3000, 'a') + ". end\n");
-    const std::optional<QString> shortened = YomiraDocument::ifoInfoText(longFile);
+    const std::optional<QString> shortened = DictRowCommands::ifoInfoText(longFile);
     ASSERT_TRUE(shortened);
     EXPECT_LE(shortened->size(), 1024);
 
-    EXPECT_FALSE(YomiraDocument::ifoInfoText(write("latin.ifo", "bookname=caf\xE9\n")));
-    EXPECT_FALSE(YomiraDocument::ifoInfoText(u"/nowhere/missing.ifo"_s));
+    EXPECT_FALSE(DictRowCommands::ifoInfoText(write("latin.ifo", "bookname=caf\xE9\n")));
+    EXPECT_FALSE(DictRowCommands::ifoInfoText(u"/nowhere/missing.ifo"_s));
 
     const auto bridge = std::make_shared<FakeUiBridge>();
     const UiBridge::Installed installed(bridge);
-    main->getInfo(write("latin2.ifo", "bad\xFF\n"));
+    DictRowCommands::getInfo(write("latin2.ifo", "bad\xFF\n"));
     EXPECT_TRUE(bridge->alerts.empty()) << "an unreadable file shows no alert";
-    main->getInfo(lines);
+    DictRowCommands::getInfo(lines);
     ASSERT_EQ(bridge->alerts.size(), 1u);
     EXPECT_TRUE(bridge->alerts.front().message.startsWith(u"lines\n\n"_s));
     EXPECT_TRUE(bridge->alerts.front().message.contains(u"First\nSecond bold"_s));
@@ -184,8 +185,8 @@ TEST_F(DictRowMenuTest, EveryMainWindowDisablesItsTableWhileIndexingAndSortsItAt
     bridge->windows = { main.get(), second.get() };
     const UiBridge::Installed installed(bridge);
     // Sorted by name, descending, in both windows.
-    main->dictListData()->sort(DictListData::kName, Qt::DescendingOrder);
-    second->dictListData()->loadSortDescriptors();
+    main->dictionariesPage().dictListData()->sort(DictListData::kName, Qt::DescendingOrder);
+    second->dictionariesPage().dictListData()->loadSortDescriptors();
     const auto waitForRun = [] {
         return waitUntil([] { return DictCenter::sharedInstance().canIndex(); });
     };
@@ -198,14 +199,14 @@ TEST_F(DictRowMenuTest, EveryMainWindowDisablesItsTableWhileIndexingAndSortsItAt
     center().indexer().run();
     ASSERT_FALSE(center().canIndex());
     EXPECT_TRUE(waitUntil([&] {
-        return !main->dictListView()->isEnabled() && !second->dictListView()->isEnabled();
+        return !main->dictionariesPage().dictListView()->isEnabled() && !second->dictionariesPage().dictListView()->isEnabled();
     }));
     HeldIndexDict::open = true;
     ASSERT_TRUE(waitForRun());
-    EXPECT_TRUE(main->dictListView()->isEnabled());
-    EXPECT_TRUE(second->dictListView()->isEnabled());
+    EXPECT_TRUE(main->dictionariesPage().dictListView()->isEnabled());
+    EXPECT_TRUE(second->dictionariesPage().dictListView()->isEnabled());
     for (YomiraDocument* window : { main.get(), second.get() })
-        EXPECT_EQ(window->dictListData()->dictAtRow(0), heldDict) << "sorted again at the end";
+        EXPECT_EQ(window->dictionariesPage().dictListData()->dictAtRow(0), heldDict) << "sorted again at the end";
 
     // A dictionary added without a word, then a run with nothing to index: sorted all the same.
     auto quiet = std::make_unique<FakeDict>(FakeDict::Description { "/nowhere/zzzz", "zzzz" });
@@ -214,7 +215,7 @@ TEST_F(DictRowMenuTest, EveryMainWindowDisablesItsTableWhileIndexingAndSortsItAt
     center().indexer().run();
     ASSERT_TRUE(waitForRun());
     for (YomiraDocument* window : { main.get(), second.get() })
-        EXPECT_EQ(window->dictListData()->dictAtRow(0), quietDict);
+        EXPECT_EQ(window->dictionariesPage().dictListData()->dictAtRow(0), quietDict);
 
     center().deleteDict(quietDict);
     center().deleteDict(heldDict);

@@ -129,14 +129,14 @@ TEST_F(DictSetWindowTest, ANewUserGetsTheStartupSetAloneAndAFreeName)
 
     EXPECT_EQ(DictSets::names(), QStringList { kStartup });
     EXPECT_TRUE(DictSets::data(kStartup)->startsWith("a\t1\nb\t0\n"));
-    QComboBox& popup = *main->setPopup();
+    QComboBox& popup = *main->dictSets().setPopup();
     EXPECT_EQ(popup.currentText(), kStartup);
     EXPECT_EQ(titles(popup),
         QStringList({ kStartup, u"All"_s, u"None"_s, u"Japanese"_s, u"Names Japanese"_s,
             u"Russian"_s, u"rr Russian Explanatory"_s, u"ee English Explanatory"_s,
             u"Chinese"_s }))
         << "no separator without stored sets";
-    EXPECT_EQ(main->setNameField()->text(), u"New set"_s);
+    EXPECT_EQ(main->dictSets().setNameField()->text(), u"New set"_s);
 }
 
 TEST_F(DictSetWindowTest, SavingUnderOneNameTwiceKeepsOneItemAndTheNewerFlags)
@@ -145,31 +145,31 @@ TEST_F(DictSetWindowTest, SavingUnderOneNameTwiceKeepsOneItemAndTheNewerFlags)
     DictSets::store(u"Older"_s, "a\t0\n");
     DictSets::store(u"Startup set 2"_s, "a\t0\n"); // reserved: not listed
     open();
-    QComboBox& popup = *main->setPopup();
+    QComboBox& popup = *main->dictSets().setPopup();
     ASSERT_EQ(popup.findText(u"Older"_s), popup.count() - 1) << "after the built-in names";
     EXPECT_EQ(popup.findText(u"Startup set 2"_s), -1);
 
-    main->setNameField()->setText(u"Mine"_s);
-    main->saveSet();
+    main->dictSets().setNameField()->setText(u"Mine"_s);
+    main->dictSets().saveSet();
     setFlags("+-");
-    main->saveSet();
+    main->dictSets().saveSet();
     EXPECT_EQ(titles(popup).count(u"Mine"_s), 1);
     EXPECT_EQ(popup.currentText(), u"Mine"_s);
     EXPECT_TRUE(DictSets::data(u"Mine"_s)->startsWith("a\t1\nb\t0\n"));
 
     // The combo box and the set menu list the pop-up's names but "None" and separators.
-    const QStringList listed = titles(*main->dictSetCombo());
+    const QStringList listed = titles(*main->dictSets().dictSetCombo());
     EXPECT_TRUE(listed.contains(u"Mine"_s));
     EXPECT_TRUE(listed.contains(u"Older"_s));
     EXPECT_FALSE(listed.contains(u"None"_s));
     EXPECT_FALSE(listed.contains(QString()));
-    EXPECT_EQ(titles(*main->setMenu()), listed);
-    for (const QAction* item : main->setMenu()->actions())
+    EXPECT_EQ(titles(*main->dictSets().setMenu()), listed);
+    for (const QAction* item : main->dictSets().setMenu()->actions())
         EXPECT_EQ(item->isChecked(), item->text() == u"Mine"_s) << item->text().toStdString();
 
     const int items = popup.count();
-    main->setNameField()->clear();
-    main->saveSet();
+    main->dictSets().setNameField()->clear();
+    main->dictSets().saveSet();
     EXPECT_EQ(popup.count(), items) << "an empty name saves nothing";
 }
 
@@ -193,7 +193,7 @@ TEST_F(DictSetWindowTest, AFreeNameIsFoundHoweverManyNewSetsThereAre)
         for (const int n : c.taken)
             sets.insert(n < 0 ? u"New set"_s : u"New set %1"_s.arg(n), QByteArray("a\t1\n"));
         DictSets::storeAll(sets);
-        EXPECT_EQ(YomiraDocument::uniqueSetName(), QString::fromUtf8(c.free)) << c.free;
+        EXPECT_EQ(DictSetControls::uniqueSetName(), QString::fromUtf8(c.free)) << c.free;
     }
 }
 
@@ -218,20 +218,20 @@ TEST_F(DictSetWindowTest, LoadingASetAppliesItsFlagsAndShowsTheRightName)
     };
     for (const auto& c : cases) {
         setFlags(c.before);
-        main->setNameField()->setText(u"typed"_s);
-        main->loadSet(QString::fromUtf8(c.name));
+        main->dictSets().setNameField()->setText(u"typed"_s);
+        main->dictSets().loadSet(QString::fromUtf8(c.name));
         EXPECT_EQ(flags(), c.after) << c.name;
-        EXPECT_EQ(main->setNameField()->text(),
+        EXPECT_EQ(main->dictSets().setNameField()->text(),
             c.shownName ? QString::fromUtf8(c.shownName) : u"New set"_s)
             << c.name;
     }
     // A name without a stored set, or none, changes nothing.
     for (const QString& name : { u"Gone"_s, QString() }) {
         setFlags("+--+");
-        main->setNameField()->setText(u"typed"_s);
-        main->loadSet(name);
+        main->dictSets().setNameField()->setText(u"typed"_s);
+        main->dictSets().loadSet(name);
         EXPECT_EQ(flags(), "+--+");
-        EXPECT_EQ(main->setNameField()->text(), u"typed"_s);
+        EXPECT_EQ(main->dictSets().setNameField()->text(), u"typed"_s);
     }
 }
 
@@ -241,24 +241,24 @@ TEST_F(DictSetWindowTest, DeletingKeepsBuiltInNamesAndAppliesTheStartupSet)
     center().saveDictStatus();
     DictSets::store(u"Mine"_s, "a\t0\nb\t1\n");
     open();
-    QComboBox& popup = *main->setPopup();
+    QComboBox& popup = *main->dictSets().setPopup();
     const int items = popup.count();
     for (const QString& reserved : { u"Japanese"_s, u"All"_s, u"Startup set"_s }) {
-        main->setNameField()->setText(reserved);
-        main->deleteSet();
+        main->dictSets().setNameField()->setText(reserved);
+        main->dictSets().deleteSet();
         EXPECT_EQ(popup.count(), items) << reserved.toStdString();
     }
     EXPECT_TRUE(DictSets::data(kStartup).has_value());
 
-    main->loadSet(u"Mine"_s);
+    main->dictSets().loadSet(u"Mine"_s);
     ASSERT_EQ(flags(), "-+");
-    main->setNameField()->setText(u"Mine"_s);
-    main->deleteSet();
+    main->dictSets().setNameField()->setText(u"Mine"_s);
+    main->dictSets().deleteSet();
     EXPECT_EQ(popup.findText(u"Mine"_s), -1);
     EXPECT_FALSE(DictSets::data(u"Mine"_s).has_value());
     EXPECT_EQ(popup.currentText(), kStartup);
     EXPECT_EQ(flags(), "+-") << "the startup set is applied";
-    EXPECT_EQ(main->setNameField()->text(), u"New set"_s);
+    EXPECT_EQ(main->dictSets().setNameField()->text(), u"New set"_s);
 }
 
 TEST_F(DictSetWindowTest, TheTemporarySetAndAStoredSetSegmentSearchTheirDictionaries)
@@ -282,7 +282,7 @@ TEST_F(DictSetWindowTest, TheTemporarySetAndAStoredSetSegmentSearchTheirDictiona
     for (RankedDict* dict : dicts)
         dict->searches = 0;
     DictSets::store(u"A set"_s, "a\t0\nb\t1\nc\t0\n");
-    ASSERT_EQ(YomiraDocument::dictSetDataAtIndex(0), QByteArray("a\t0\nb\t1\nc\t0\n"));
+    ASSERT_EQ(DictSetControls::dictSetDataAtIndex(0), QByteArray("a\t0\nb\t1\nc\t0\n"));
     main->wordSearchPage().searchField()->setText(u"word"_s);
     main->searchScopeSelector().searchIn(100);
     ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearchPage().wordSearch()));
@@ -292,7 +292,7 @@ TEST_F(DictSetWindowTest, TheTemporarySetAndAStoredSetSegmentSearchTheirDictiona
     // Tag 0: the set chosen in the pop-up is applied, and stays.
     for (RankedDict* dict : dicts)
         dict->searches = 0;
-    main->setPopup()->setCurrentIndex(main->setPopup()->findText(u"Russian"_s));
+    main->dictSets().setPopup()->setCurrentIndex(main->dictSets().setPopup()->findText(u"Russian"_s));
     main->searchScopeSelector().searchIn(0);
     ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearchPage().wordSearch()));
     EXPECT_EQ(searched(), "..s");
@@ -315,7 +315,7 @@ TEST_F(DictSetWindowTest, TheSelectorOffersTheServedLanguagesAndIsHiddenWhenOff)
     const QStringList expected { u"0 ♡"_s, u"3 Ru"_s, u"5 EE"_s, u"1 All"_s };
     // Names dictionaries are recognised by their kind, which these fakes are not.
     EXPECT_EQ(segments(), expected);
-    EXPECT_EQ(selector.segment(0)->menu(), main->setMenu());
+    EXPECT_EQ(selector.segment(0)->menu(), main->dictSets().setMenu());
     EXPECT_FALSE(selector.isHidden());
     main->setPage(YomiraDocument::kWordPage);
     grabWhenAsked(*main->window(), u"sets-selector-word-page"_s);
@@ -350,7 +350,7 @@ TEST_F(DictSetWindowTest, PairButtonsFollowTheMostUsedPairs)
     EXPECT_FALSE(pair->icon().isNull());
     EXPECT_EQ(pair->geometry(), QRect(4, 48, 52, 22)) << "third in the first column";
     // The window's own buttons, beside the dictionaries table.
-    EXPECT_EQ(main->dictSelectorView()->findChildren<QToolButton*>().size(), 3);
+    EXPECT_EQ(main->dictionariesPage().dictSelectorView()->findChildren<QToolButton*>().size(), 3);
     main->setPage(YomiraDocument::kDictionariesPage);
     main->window()->show();
     grabWhenAsked(*main->window(), u"sets-dictionaries-page"_s);

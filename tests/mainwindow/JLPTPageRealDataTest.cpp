@@ -354,7 +354,7 @@ TEST_F(JLPTPageRealData, TwoWindowsListTheJLPTDictionaryOnceAndTheSetNeverDelete
     EXPECT_EQ(listed, 1);
     ASSERT_GE(indexOfLent(set.owner(), sharedJLPTList()), 0);
     for (YomiraDocument* main : { &first, &second }) {
-        QAbstractItemModel* rows = main->dictListView()->model();
+        QAbstractItemModel* rows = main->dictionariesPage().dictListView()->model();
         EXPECT_EQ(rows->match(rows->index(0, DictListData::kName), Qt::DisplayRole, u"JLPT"_s, -1,
                           Qt::MatchExactly)
                       .size(),

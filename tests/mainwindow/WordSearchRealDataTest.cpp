@@ -566,7 +566,7 @@ TEST_F(WordSearchRealData, TheDictionariesPageListsEveryDictionaryWithItsMarkerA
     main.window()->resize(1100, 640);
     main.window()->show();
     main.setPage(YomiraDocument::kDictionariesPage);
-    DictListData& rows = *main.dictListData();
+    DictListData& rows = *main.dictionariesPage().dictListData();
     ASSERT_EQ(rows.rowCount(), sCenter->countDicts());
     const QString dictsFolder = QString::fromStdString(sSet->dicts().string());
     EXPECT_EQ(main.pageWidget(YomiraDocument::kDictionariesPage)->findChild<QLabel*>(u"placeholder"_s),
@@ -595,10 +595,10 @@ TEST_F(WordSearchRealData, TheDictionariesPageListsEveryDictionaryWithItsMarkerA
     // The menu of the edict row, open on the page.
     const int edictRow = static_cast<int>(dictPageNames(rows).indexOf(u"edict"_s));
     ASSERT_GE(edictRow, 0);
-    QTableView& table = *main.dictListView();
+    QTableView& table = *main.dictionariesPage().dictListView();
     table.selectRow(edictRow);
     std::unique_ptr<QMenu> menu
-        = main.dictTableMenu()->menuForRow(edictRow, TableFonts::contextMenuWithSeparator(table));
+        = main.dictionariesPage().dictTableMenu()->menuForRow(edictRow, TableFonts::contextMenuWithSeparator(table));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->findChild<QAction*>(u"deleteDictAction"_s), nullptr) << "edict is protected";
     EXPECT_NE(menu->findChild<QAction*>(u"getInfo"_s), nullptr) << "statistics of an EDICT file";
@@ -620,22 +620,22 @@ TEST_F(WordSearchRealData, SortingTheDictionariesByNameSurvivesARelaunch)
         main.makeWindowControllers();
         main.window()->show();
         main.setPage(YomiraDocument::kDictionariesPage);
-        QHeaderView& header = *main.dictListView()->horizontalHeader();
+        QHeaderView& header = *main.dictionariesPage().dictListView()->horizontalHeader();
         const int x = header.sectionViewportPosition(DictListData::kName) + 5;
         QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, QPoint(x, header.height() / 2));
-        sorted = dictPageNames(*main.dictListData());
+        sorted = dictPageNames(*main.dictionariesPage().dictListData());
         QStringList expected = sorted;
         std::sort(expected.begin(), expected.end(),
             [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
         EXPECT_EQ(sorted, expected);
         // Dragging is refused while sorted by name.
-        EXPECT_EQ(main.dictListData()->supportedDragActions(), Qt::IgnoreAction);
+        EXPECT_EQ(main.dictionariesPage().dictListData()->supportedDragActions(), Qt::IgnoreAction);
         main.close();
     }
     YomiraDocument relaunched;
     relaunched.makeWindowControllers();
-    EXPECT_EQ(dictPageNames(*relaunched.dictListData()), sorted);
-    EXPECT_EQ(relaunched.dictListView()->horizontalHeader()->sortIndicatorSection(),
+    EXPECT_EQ(dictPageNames(*relaunched.dictionariesPage().dictListData()), sorted);
+    EXPECT_EQ(relaunched.dictionariesPage().dictListView()->horizontalHeader()->sortIndicatorSection(),
         DictListData::kName);
     relaunched.close();
 }

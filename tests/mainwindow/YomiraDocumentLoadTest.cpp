@@ -141,7 +141,7 @@ TEST_F(WindowWhileLoading, AWordTypedWhileTheSetLoadsWaitsWithTheBusyBarThenFind
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return mCenter.waiting.load(); }));
     ASSERT_TRUE(mCenter.isLoading());
-    EXPECT_EQ(main->dictListView()->model()->rowCount(), 1) << "the kanji dictionary alone";
+    EXPECT_EQ(main->dictionariesPage().dictListView()->model()->rowCount(), 1) << "the kanji dictionary alone";
     EXPECT_FALSE(scopes().contains(u"Ru"_s)) << scopes().join(u' ').toStdString();
 
     type(u"食べる"_s);
@@ -164,7 +164,7 @@ TEST_F(WindowWhileLoading, AWordTypedWhileTheSetLoadsWaitsWithTheBusyBarThenFind
     EXPECT_TRUE(articleWhileLoading.contains(u"to eat"_s)) << articleWhileLoading.toStdString();
     EXPECT_EQ(main->wordSearchPage().searchField()->recentSearches(), (QStringList { u"食べる"_s }))
         << "the words replaced while waiting were never searched";
-    EXPECT_EQ(main->dictListView()->model()->rowCount(), mCenter.countDicts());
+    EXPECT_EQ(main->dictionariesPage().dictListView()->model()->rowCount(), mCenter.countDicts());
     EXPECT_TRUE(scopes().contains(u"Ru"_s)) << scopes().join(u' ').toStdString();
 
     // The same word on the loaded set.

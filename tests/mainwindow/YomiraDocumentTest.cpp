@@ -75,6 +75,23 @@ TEST_F(YomiraDocumentTest, AFirstWindowHasEightPagesAndOpensOnTheKanjiPage)
     main->close();
 }
 
+// File > Install Dictionary... hands an archive of JLPT recordings to the word-list page's
+// installer, which the window joins to its install panel.
+TEST_F(YomiraDocumentTest, AChosenArchiveOfRecordingsReachesTheWordListPagesInstaller)
+{
+    struct RecordedInstaller final : JLPTAudioInstaller {
+        void installAudioArchive(const QString& path) override { paths << path; }
+        QStringList paths;
+    } installer;
+    YomiraDocument::Collaborators with;
+    with.wordList.audioInstaller = &installer;
+    YomiraDocument main(std::move(with));
+    main.makeWindowControllers();
+    emit main.dictInstallPanel().audioArchiveChosen(QStringLiteral("/downloads/JLPT audio.zip"));
+    EXPECT_EQ(installer.paths, QStringList { QStringLiteral("/downloads/JLPT audio.zip") });
+    main.close();
+}
+
 // The web page's zoom is the main window's own: its next window opens at what Make Text
 // Bigger left, whatever the browser windows stored.
 TEST_F(YomiraDocumentTest, TheWebPagesZoomIsStoredForTheNextMainWindow)

@@ -1,33 +1,16 @@
-// The commands a dictionary's row offers in the outline and in the dictionaries table, and
-// what a page selection does.
+#include "mainwindow/DictRowCommands.h"
 
-#include "mainwindow/YomiraDocument.h"
-
-#include <QAction>
-#include <QContextMenuEvent>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLoggingCategory>
-#include <QMenu>
 
-#include "browser/SearchField.h"
 #include "dictset/DictCenter.h"
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
-#include "documents/viewer/FileController.h"
 #include "documents/viewer/TextViewer.h"
-#include "documents/viewer/ViewerDictionaries.h"
-#include "gui/core/FileManagerReveal.h"
 #include "japanese/HtmlToText.h"
-#include "mainwindow/ResultOutlineModel.h"
-#include "mainwindow/WordSearch.h"
-#include "mainwindow/dictionaries/DictListData.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/process/UiBridge.h"
-#include "util/text/CStrings.h"
 #include "util/text/TextCleanups.h"
-#include "widgets/TableContextMenu.h"
-#include "widgets/TableFonts.h"
 
 Q_LOGGING_CATEGORY(lcDictRows, "yomira.mainwindow.dictrows")
 
@@ -38,7 +21,9 @@ constexpr qsizetype kLongestInfo = 1024;
 
 } // namespace
 
-std::optional<QString> YomiraDocument::ifoInfoText(const QString& ifoPath)
+namespace DictRowCommands {
+
+std::optional<QString> ifoInfoText(const QString& ifoPath)
 {
     std::optional<QString> text = readUtf8File(ifoPath);
     if (!text)
@@ -47,7 +32,7 @@ std::optional<QString> YomiraDocument::ifoInfoText(const QString& ifoPath)
     return shortenAtBreak(stripHtml::stripHtml(*text), kLongestInfo);
 }
 
-void YomiraDocument::getInfo(const QString& ifoPath)
+void getInfo(const QString& ifoPath)
 {
     const std::optional<QString> text = ifoInfoText(ifoPath);
     if (!text) {
@@ -61,9 +46,9 @@ void YomiraDocument::getInfo(const QString& ifoPath)
         { QStringLiteral("OK") } });
 }
 
-void YomiraDocument::openInYomira(const QString& path)
+void openInYomira(DictCenter& dictionaries, const QString& path)
 {
-    CZDict* dict = mDictionaries.getDictByName(path.toUtf8().constData());
+    CZDict* dict = dictionaries.getDictByName(path.toUtf8().constData());
     if (!dict || !dict->IsIndexed()) {
         qCInfo(lcDictRows) << "Open in Yomira: no indexed dictionary at" << path;
         return;
@@ -75,11 +60,4 @@ void YomiraDocument::openInYomira(const QString& path)
         viewer->setDict(dict);
 }
 
-void YomiraDocument::pageSelected(int index)
-{
-    for (int other = 0; other < kPageCount; ++other)
-        mPages[static_cast<size_t>(other)]->selectionChanged(other == index);
-    clearInfo();
-    setStatus(QString());
-    selectToolBarItem(index);
-}
+} // namespace DictRowCommands

@@ -1,11 +1,11 @@
-// The dictionaries page: the table of the loaded dictionaries, the dictionary sets' controls
-// above it and the language-pair buttons beside it.
+#include "mainwindow/DictionariesPage.h"
 
-#include "mainwindow/YomiraDocument.h"
+#include <algorithm>
 
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,10 +15,18 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "browser/BrowserPane.h"
 #include "dictset/DictCenter.h"
+#include "documents/MainWindowDocument.h"
+#include "mainwindow/DictInstallPanel.h"
+#include "mainwindow/DictRowCommands.h"
+#include "mainwindow/DictSetControls.h"
+#include "mainwindow/MainWindowPages.h"
 #include "mainwindow/dictionaries/DictListData.h"
 #include "mainwindow/dictionaries/DictTableMenu.h"
+#include "util/files/DataFolder.h"
 #include "util/process/UiBridge.h"
+#include "util/text/YomiraText.h"
 #include "widgets/TableContextMenu.h"
 #include "widgets/TableFonts.h"
 #include "widgets/TwoImageDelegate.h"
@@ -46,7 +54,45 @@ QList<int> selectedRows(const QTableView& table)
 
 } // namespace
 
-void YomiraDocument::setUpDictionariesPage(QWidget& page)
+DictionariesPage::DictionariesPage(MainWindowDocument& window, DictCenter& dictionaries,
+    DictSetControls& sets, DictInstallPanel& installer, BrowserPane& statusBar)
+    : mWindow(window)
+    , mDictionaries(dictionaries)
+    , mSets(sets)
+    , mInstaller(installer)
+    , mStatusBar(statusBar)
+{
+    // A set applied shows in the table's active flags.
+    connect(&mSets, &DictSetControls::setApplied, this, [this] {
+        if (fDictList)
+            fDictList->viewport()->update();
+    });
+}
+
+DictionariesPage::~DictionariesPage() = default;
+
+QString DictionariesPage::name() const
+{
+    return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Dictionaries"));
+}
+
+std::optional<bool> DictionariesPage::validateUserInterfaceItem(QAction& item) const
+{
+    if (item.objectName() == QLatin1String("performFindPanelAction"))
+        return false;
+    if (item.objectName() == QLatin1String("getInfo"))
+        return offerInformationFile(item, informationFile());
+    return std::nullopt;
+}
+
+std::optional<QString> DictionariesPage::informationFile() const
+{
+    if (!mDictListData || !fDictList)
+        return std::nullopt;
+    return mDictListData->ifoFilePath(selectedRows(*fDictList));
+}
+
+void DictionariesPage::setUp(QWidget& page)
 {
     auto* layout = new QVBoxLayout(&page);
     auto* sets = new QHBoxLayout;
@@ -54,24 +100,27 @@ void YomiraDocument::setUpDictionariesPage(QWidget& page)
         widget->setObjectName(QLatin1String(name));
         return widget;
     };
-    fSetPopup = new QComboBox(&page);
-    fSetName = new QLineEdit(&page);
-    fSaveSetButton = new QPushButton(tr("Save"), &page);
-    fDeleteSetButton = new QPushButton(tr("Delete"), &page);
+    auto* setPopup = new QComboBox(&page);
+    auto* setName = new QLineEdit(&page);
+    auto* saveSetButton = new QPushButton(tr("Save"), &page);
+    auto* deleteSetButton = new QPushButton(tr("Delete"), &page);
     fDictsFolderPopup = new QComboBox(&page);
     fReindexButton = new QPushButton(tr("Re-index"), &page);
     fReindexButton->setEnabled(false);
     auto* install = new QPushButton(tr("Install..."), &page);
-    connect(install, &QPushButton::clicked, this, &YomiraDocument::newDict);
-    sets->addWidget(named(fSetPopup, "fSetPopup"));
-    sets->addWidget(named(fSetName, "fSetName"), 1);
-    sets->addWidget(named(fSaveSetButton, "fSaveSetButton"));
-    sets->addWidget(named(fDeleteSetButton, "fDeleteSetButton"));
+    connect(install, &QPushButton::clicked, this,
+        [this, install] { mInstaller.newDict(install->window()); });
+    sets->addWidget(named(setPopup, "fSetPopup"));
+    sets->addWidget(named(setName, "fSetName"), 1);
+    sets->addWidget(named(saveSetButton, "fSaveSetButton"));
+    sets->addWidget(named(deleteSetButton, "fDeleteSetButton"));
     sets->addStretch();
     sets->addWidget(named(fDictsFolderPopup, "fDictsFolderPopup"));
     sets->addWidget(named(fReindexButton, "fReindexButton"));
     sets->addWidget(named(install, "installDictButton"));
     layout->addLayout(sets);
+    mSets.attachPageControls(*setPopup, *setName, *saveSetButton, *deleteSetButton);
+    setUpFolderPopup(*fDictsFolderPopup);
 
     auto* body = new QHBoxLayout;
     fDictSelectorView = named(new QWidget(&page), "fDictSelectorView");
@@ -87,22 +136,7 @@ void YomiraDocument::setUpDictionariesPage(QWidget& page)
     setUpDictList(*table);
 }
 
-QTableView* YomiraDocument::dictListView() const
-{
-    return qobject_cast<QTableView*>(fDictList.data());
-}
-
-DictListData* YomiraDocument::dictListData() const
-{
-    return mDictListData;
-}
-
-DictTableMenu* YomiraDocument::dictTableMenu() const
-{
-    return mDictTableMenu;
-}
-
-void YomiraDocument::setUpDictList(QTableView& table)
+void DictionariesPage::setUpDictList(QTableView& table)
 {
     DictListData& rows = *mDictListData;
     table.setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -125,7 +159,7 @@ void YomiraDocument::setUpDictList(QTableView& table)
     TableFonts::setDefaultFont(table);
 
     // A click on a header makes its column the first sort; a second click turns it round.
-    connect(&header, &QHeaderView::sectionClicked, this, [this, &table, &rows](int column) {
+    connect(&header, &QHeaderView::sectionClicked, this, [&table, &rows](int column) {
         const auto& descriptors = rows.sortDescriptors();
         const bool ascending = descriptors.empty()
             || descriptors.front().key != DictListData::columnKey(column)
@@ -155,14 +189,14 @@ void YomiraDocument::setUpDictList(QTableView& table)
     // The chosen dictionary's file is named in the info line, unless the progress bar shows.
     connect(table.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this, &rows](const QModelIndex& current) {
-            const QProgressBar* bar = mWebPage.progressView();
-            QLabel* info = mWebPage.infoField();
+            const QProgressBar* bar = mStatusBar.progressView();
+            QLabel* info = mStatusBar.infoField();
             const CZDict* dict = rows.dictAtRow(current.row());
             if (dict && info && !(bar && bar->isVisible()))
                 info->setText(QString::fromUtf8(dict->GetPath()));
         });
 
-    mDictTableMenu = new DictTableMenu(rows, table, mPageHooks, &table);
+    mDictTableMenu = new DictTableMenu(rows, table, mTableCommands, &table);
     TableContextMenu::install(&table, [this](QAbstractItemView& view, const QContextMenuEvent& event) {
         return mDictTableMenu ? mDictTableMenu->menuForEvent(view, event) : nullptr;
     });
@@ -171,7 +205,7 @@ void YomiraDocument::setUpDictList(QTableView& table)
         if (index.column() == DictListData::kName)
             return;
         if (const CZDict* dict = rows.dictAtRow(index.row()))
-            openInYomira(QString::fromUtf8(dict->GetPath()));
+            DictRowCommands::openInYomira(mDictionaries, QString::fromUtf8(dict->GetPath()));
     });
     // The delete command: every selected row that may go, each after its question.
     auto* deleteRows = new QAction(&table);
@@ -190,60 +224,88 @@ void YomiraDocument::setUpDictList(QTableView& table)
     showSortIndicator(table, rows);
 }
 
-DictionariesPageHooks::DictionariesPageHooks(YomiraDocument& window)
-    : mWindow(window)
+void DictionariesPage::setUpFolderPopup(QComboBox& popup)
 {
+    popup.clear();
+    popup.addItem(QString::fromStdString(extraDictsFolder()));
+    popup.addItem(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Choose Folder…")));
+    connect(&popup, &QComboBox::activated, this, [this](int item) {
+        if (item == 1)
+            chooseDictFolder();
+        if (fDictsFolderPopup)
+            fDictsFolderPopup->setCurrentIndex(0);
+    });
 }
 
-void DictionariesPageHooks::setDictListEnabled(bool enabled)
+void DictionariesPage::chooseDictFolder()
 {
-    if (mWindow.fDictList)
-        mWindow.fDictList->setEnabled(enabled);
+    if (!fDictsFolderPopup)
+        return;
+    fDictsFolderPopup->setCurrentIndex(0);
+    QString chosen = QFileDialog::getExistingDirectory(fDictsFolderPopup->window(),
+        yomiraText(QT_TRANSLATE_NOOP("Yomira", "Dictionary Folder")),
+        QString::fromStdString(extraDictsFolder()));
+    if (!chosen.isEmpty()) {
+        if (!chosen.endsWith(u'/'))
+            chosen += u'/';
+        setExtraDictsFolder(chosen.toStdString());
+        fDictsFolderPopup->setItemText(0, chosen);
+    }
+    fDictsFolderPopup->setCurrentIndex(0);
 }
 
-void DictionariesPageHooks::reloadDictList()
+// --- An index build ---
+
+void DictionariesPage::setDictListEnabled(bool enabled)
 {
-    if (mWindow.mDictListData)
-        mWindow.mDictListData->doSort();
+    if (fDictList)
+        fDictList->setEnabled(enabled);
 }
 
-void DictionariesPageHooks::sortDictList()
+void DictionariesPage::reloadDictList()
 {
-    if (QTableView* view = mWindow.dictListView(); view && mWindow.mDictListData) {
-        mWindow.mDictListData->doSort();
-        showSortIndicator(*view, *mWindow.mDictListData);
+    if (mDictListData)
+        mDictListData->doSort();
+}
+
+void DictionariesPage::sortDictList()
+{
+    if (fDictList && mDictListData) {
+        mDictListData->doSort();
+        showSortIndicator(*fDictList, *mDictListData);
     }
 }
 
-void DictionariesPageHooks::selectDictRow(int row)
+void DictionariesPage::selectDictRow(int row)
 {
-    QTableView* view = mWindow.dictListView();
-    if (view && row >= 0 && row < view->model()->rowCount())
-        view->selectRow(row);
+    if (fDictList && row >= 0 && row < fDictList->model()->rowCount())
+        fDictList->selectRow(row);
 }
 
-void DictionariesPageHooks::updateSetInfo()
+void DictionariesPage::updateSetInfo()
 {
-    mWindow.updateSetInfo();
+    mSets.updateSetInfo();
 }
 
-void DictionariesPageHooks::clearInfo()
+// --- The table's menu ---
+
+void DictionariesPage::TableCommands::clearInfo()
 {
-    mWindow.clearInfo();
+    mPage.mWindow.clearInfo();
 }
 
-void DictionariesPageHooks::openInYomira(const QString& path)
+void DictionariesPage::TableCommands::openInYomira(const QString& path)
 {
-    mWindow.openInYomira(path);
+    DictRowCommands::openInYomira(mPage.mDictionaries, path);
 }
 
-void DictionariesPageHooks::getInfo(const QString& ifoPath)
+void DictionariesPage::TableCommands::getInfo(const QString& ifoPath)
 {
-    mWindow.getInfo(ifoPath);
+    DictRowCommands::getInfo(ifoPath);
 }
 
-void DictionariesPageHooks::reIndexStarted()
+void DictionariesPage::TableCommands::reIndexStarted()
 {
-    if (mWindow.fReindexButton)
-        mWindow.fReindexButton->setEnabled(false);
+    if (mPage.fReindexButton)
+        mPage.fReindexButton->setEnabled(false);
 }

@@ -1,5 +1,4 @@
-// Installing a dictionary from a file: the install panel, its preview and the hand-over to the
-// installers.
+#include "mainwindow/DictInstallPanel.h"
 
 #include <array>
 
@@ -10,12 +9,12 @@
 #include "dictmanager/InstallPanel.h"
 #include "dictmanager/install/DictionarySniffing.h"
 #include "dictset/DictCenter.h"
+#include "documents/MainWindowDocument.h"
 #include "engine/names/DictNames.h"
 #include "japanese/EncodingDetection.h"
 #include "japanese/ScriptClasses.h"
 #include "japanese/TextDecoding.h"
 #include "japanese/gui/EncodingMenus.h"
-#include "mainwindow/YomiraDocument.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileConverters.h"
 
@@ -30,12 +29,18 @@ bool isAutomatic(CFStringEncoding encoding)
 
 } // namespace
 
-void YomiraDocument::newDict()
+DictInstallPanel::DictInstallPanel(DictCenter& dictionaries, MainWindowDocument& window)
+    : mDictionaries(dictionaries)
+    , mWindow(window)
+{
+}
+
+void DictInstallPanel::newDict(QWidget* parent)
 {
     Encodings& encodings = Encodings::sharedInstance();
     mPreviewSample.clear();
     InstallPanel panel(
-        window(), [this](const QString& path) { return shouldShowFilename(path); },
+        parent, [this](const QString& path) { return shouldShowFilename(path); },
         [this](const QString& path) { return isValidFilename(path); });
     panel.setAccessory(encodings.createAccessoryView(&panel));
     Encodings::selectEncoding(Encoding::DetectAutomatically, encodings.dictEncodingPopup());
@@ -50,16 +55,16 @@ void YomiraDocument::newDict()
     if (path.isEmpty())
         return;
     if (holdsJLPTRecordings(path)) {
-        mWordListPage.installAudioArchive(path);
+        emit audioArchiveChosen(path);
         return;
     }
-    clearInfo();
+    mWindow.clearInfo();
     auto* job = DictionaryInstallJob::start(mDictionaries, { path, encoding, mPreviewSample });
     connect(job, &DictionaryInstallJob::finished, this,
-        &YomiraDocument::dictionaryInstallFinished);
+        &DictInstallPanel::dictionaryInstallFinished);
 }
 
-bool YomiraDocument::shouldShowFilename(const QString& path) const
+bool DictInstallPanel::shouldShowFilename(const QString& path) const
 {
     const QString data = dataFolderPath();
     if (path.isEmpty() || (!data.isEmpty() && (path + QLatin1Char('/')).startsWith(data)))
@@ -75,19 +80,19 @@ bool YomiraDocument::shouldShowFilename(const QString& path) const
     return sniffDictionaryKind(path) != kNoDictionary;
 }
 
-bool YomiraDocument::isValidFilename(const QString& path) const
+bool DictInstallPanel::isValidFilename(const QString& path) const
 {
     return sniffDictionaryKind(path) != kNoDictionary;
 }
 
-void YomiraDocument::panelSelectionDidChange(const QString& path)
+void DictInstallPanel::panelSelectionDidChange(const QString& path)
 {
     mPreviewSample.clear();
     if (!path.isEmpty() && QFileInfo(path).isFile())
         setPreview(path);
 }
 
-void YomiraDocument::setPreview(const QString& path)
+void DictInstallPanel::setPreview(const QString& path)
 {
     Encodings& encodings = Encodings::sharedInstance();
     QPlainTextEdit* preview = encodings.textView();
@@ -122,7 +127,7 @@ void YomiraDocument::setPreview(const QString& path)
     preview->setPlainText(*text);
 }
 
-void YomiraDocument::encodingChanged()
+void DictInstallPanel::encodingChanged()
 {
     setPreview({});
 }

@@ -1,23 +1,14 @@
-// Dictionary sets: the set pop-up, name field, save and delete buttons of the dictionaries
-// page, the set box beside the word field and the set menu of the selector.
+#include "mainwindow/DictSetControls.h"
 
 #include <algorithm>
 #include <array>
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
+#include <QAction>
 
 #include "dictset/DictCenter.h"
 #include "dictset/DictOwner.h"
 #include "dictset/DictSets.h"
-#include "mainwindow/WordSearch.h"
-#include "mainwindow/YomiraDocument.h"
-#include "util/files/DataFolder.h"
 #include "util/text/YomiraText.h"
 
 namespace {
@@ -54,21 +45,14 @@ QString startupSetName()
 }
 
 // The group of that name; none for any other name.
-std::optional<YomiraDocument::LangGroup> langGroupNamed(const QString& name)
+std::optional<DictSetControls::LangGroup> langGroupNamed(const QString& name)
 {
     for (int index = 0; index < static_cast<int>(kLangGroups.size()); ++index) {
-        YomiraDocument::LangGroup group = YomiraDocument::langGroupAtIndex(index);
+        DictSetControls::LangGroup group = DictSetControls::langGroupAtIndex(index);
         if (group.name == name)
             return group;
     }
     return std::nullopt;
-}
-
-// The delete button acts on stored names: those the pop-up lists.
-void enableDeleteButton(QAbstractButton* button, const QComboBox* popup, const QLineEdit* name)
-{
-    if (button && popup && name)
-        button->setEnabled(popup->findText(name->text()) >= 0);
 }
 
 // Where the pop-up lists the stored sets: after the last separator, else at the end after a
@@ -86,7 +70,17 @@ void addStoredSetItem(QComboBox& popup, const QString& name)
 
 } // namespace
 
-YomiraDocument::LangGroup YomiraDocument::langGroupAtIndex(int index)
+DictSetControls::DictSetControls(DictCenter& dictionaries, QObject& window)
+    : mDictionaries(dictionaries)
+    , mWindow(window)
+    , mSetMenu(std::make_unique<QMenu>())
+{
+    mSetMenu->setObjectName(QStringLiteral("setMenu"));
+}
+
+DictSetControls::~DictSetControls() = default;
+
+DictSetControls::LangGroup DictSetControls::langGroupAtIndex(int index)
 {
     if (index < 0 || index >= static_cast<int>(kLangGroups.size()))
         return {};
@@ -95,13 +89,13 @@ YomiraDocument::LangGroup YomiraDocument::langGroupAtIndex(int index)
         row.second };
 }
 
-bool YomiraDocument::isReservedSetName(const QString& name)
+bool DictSetControls::isReservedSetName(const QString& name)
 {
     return name == allSetName() || name == noneSetName() || name.startsWith(startupSetName())
         || langGroupNamed(name).has_value();
 }
 
-QString YomiraDocument::uniqueSetName()
+QString DictSetControls::uniqueSetName()
 {
     // Counts on until a name is free: a name already taken would let saving overwrite a set.
     const QVariantMap sets = DictSets::all();
@@ -112,44 +106,39 @@ QString YomiraDocument::uniqueSetName()
     return name;
 }
 
-std::optional<QByteArray> YomiraDocument::dictSetDataAtIndex(int index)
+std::optional<QByteArray> DictSetControls::dictSetDataAtIndex(int index)
 {
     return DictSets::dataAtIndex(index);
 }
 
-void YomiraDocument::connectSetControls()
+void DictSetControls::attachPageControls(
+    QComboBox& popup, QLineEdit& name, QAbstractButton& save, QAbstractButton& remove)
 {
-    fSetMenu = std::make_unique<QMenu>();
-    fSetMenu->setObjectName(QStringLiteral("setMenu"));
-    if (fSetPopup) {
-        connect(fSetPopup, &QComboBox::activated, this,
-            [this] { loadSet(fSetPopup->currentText()); });
-    }
-    if (fSetName) {
-        connect(fSetName, &QLineEdit::textChanged, this,
-            [this] { enableDeleteButton(fDeleteSetButton, fSetPopup, fSetName); });
-        connect(fSetName, &QLineEdit::returnPressed, this, &YomiraDocument::saveSet);
-    }
-    if (fSaveSetButton)
-        connect(fSaveSetButton, &QAbstractButton::clicked, this, &YomiraDocument::saveSet);
-    if (fDeleteSetButton)
-        connect(fDeleteSetButton, &QAbstractButton::clicked, this, &YomiraDocument::deleteSet);
-    if (fDictsFolderPopup) {
-        fDictsFolderPopup->clear();
-        fDictsFolderPopup->addItem(QString::fromStdString(extraDictsFolder()));
-        fDictsFolderPopup->addItem(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Choose Folder…")));
-        connect(fDictsFolderPopup, &QComboBox::activated, this, [this](int item) {
-            if (item == 1)
-                chooseDictFolder();
-            fDictsFolderPopup->setCurrentIndex(0);
-        });
-    }
-    if (fDictSetCombo) {
-        connect(fDictSetCombo, &QComboBox::activated, this, &YomiraDocument::chooseDictSet);
-    }
+    fSetPopup = &popup;
+    fSetName = &name;
+    fDeleteSetButton = &remove;
+    connect(&popup, &QComboBox::activated, this, [this] { loadChosenSet(); });
+    connect(&name, &QLineEdit::textChanged, this, &DictSetControls::enableDeleteButton);
+    connect(&name, &QLineEdit::returnPressed, this, &DictSetControls::saveSet);
+    connect(&save, &QAbstractButton::clicked, this, &DictSetControls::saveSet);
+    connect(&remove, &QAbstractButton::clicked, this, &DictSetControls::deleteSet);
 }
 
-void YomiraDocument::loadSetMenu()
+void DictSetControls::attachSetBox(QComboBox& box)
+{
+    fDictSetCombo = &box;
+    box.setEditable(true);
+    box.setInsertPolicy(QComboBox::NoInsert);
+    connect(&box, &QComboBox::activated, this, &DictSetControls::chooseDictSet);
+}
+
+void DictSetControls::enableDeleteButton()
+{
+    if (fDeleteSetButton && fSetPopup && fSetName)
+        fDeleteSetButton->setEnabled(fSetPopup->findText(fSetName->text()) >= 0);
+}
+
+void DictSetControls::loadSetMenu()
 {
     // The activation as the window starts is the startup set, replaced each time.
     QVariantMap sets = DictSets::all();
@@ -174,7 +163,7 @@ void YomiraDocument::loadSetMenu()
     updateSetInfo();
 }
 
-void YomiraDocument::saveSet()
+void DictSetControls::saveSet()
 {
     const QString name = fSetName ? fSetName->text() : QString();
     if (name.isEmpty())
@@ -187,10 +176,10 @@ void YomiraDocument::saveSet()
         fSetPopup->setCurrentIndex(fSetPopup->findText(name));
     }
     updateDictSetMenu();
-    enableDeleteButton(fDeleteSetButton, fSetPopup, fSetName);
+    enableDeleteButton();
 }
 
-void YomiraDocument::deleteSet()
+void DictSetControls::deleteSet()
 {
     const QString name = fSetName ? fSetName->text() : QString();
     if (name.isEmpty() || isReservedSetName(name))
@@ -202,10 +191,10 @@ void YomiraDocument::deleteSet()
         fSetPopup->removeItem(item);
     fSetPopup->setCurrentIndex(fSetPopup->findText(startupSetName()));
     fSetName->setText(uniqueSetName());
-    loadSet(fSetPopup->currentText());
+    loadChosenSet();
 }
 
-void YomiraDocument::loadSet(const QString& name)
+void DictSetControls::loadSet(const QString& name)
 {
     if (name.isEmpty())
         return;
@@ -226,19 +215,40 @@ void YomiraDocument::loadSet(const QString& name)
     if (fSetName)
         fSetName->setText(shownName);
     updateSetInfo();
-    if (fDictList)
-        fDictList->viewport()->update();
+    emit setApplied();
 }
 
-void YomiraDocument::loadTempSet(const QString& name)
+void DictSetControls::beginScopedSearch(bool applyChosenSet)
+{
+    mTempSetLoaded = true;
+    if (applyChosenSet)
+        loadChosenSet();
+}
+
+void DictSetControls::endScopedSearch()
+{
+    mTempSetLoaded = false;
+    updateSetInfo();
+}
+
+void DictSetControls::loadChosenSet()
+{
+    if (fSetPopup)
+        loadSet(fSetPopup->currentText());
+}
+
+std::optional<std::vector<const CZDict*>> DictSetControls::dictsOfStoredSet(
+    const QString& name) const
 {
     if (name.isEmpty())
-        return;
-    if (const std::optional<QByteArray> set = DictSets::data(name))
-        mWordPage.wordSearch()->loadTempSet(DictSets::dictsOfSet(mDictionaries.owner(), *set));
+        return std::nullopt;
+    const std::optional<QByteArray> set = DictSets::data(name);
+    if (!set)
+        return std::nullopt;
+    return DictSets::dictsOfSet(mDictionaries.owner(), *set);
 }
 
-void YomiraDocument::chooseDictSet()
+void DictSetControls::chooseDictSet()
 {
     if (!fDictSetCombo || !fSetPopup)
         return;
@@ -246,30 +256,12 @@ void YomiraDocument::chooseDictSet()
     if (item < 0)
         return;
     fSetPopup->setCurrentIndex(item);
-    loadSet(fSetPopup->currentText());
+    loadChosenSet();
 }
 
-void YomiraDocument::chooseDictFolder()
+void DictSetControls::updateDictSetMenu()
 {
-    if (!fDictsFolderPopup)
-        return;
-    fDictsFolderPopup->setCurrentIndex(0);
-    QString chosen = QFileDialog::getExistingDirectory(window(),
-        yomiraText(QT_TRANSLATE_NOOP("Yomira", "Dictionary Folder")),
-        QString::fromStdString(extraDictsFolder()));
-    if (!chosen.isEmpty()) {
-        if (!chosen.endsWith(u'/'))
-            chosen += u'/';
-        setExtraDictsFolder(chosen.toStdString());
-        fDictsFolderPopup->setItemText(0, chosen);
-    }
-    fDictsFolderPopup->setCurrentIndex(0);
-}
-
-void YomiraDocument::updateDictSetMenu()
-{
-    if (fSetMenu)
-        fSetMenu->clear();
+    mSetMenu->clear();
     if (fDictSetCombo)
         fDictSetCombo->clear();
     if (!fSetPopup)
@@ -281,16 +273,14 @@ void YomiraDocument::updateDictSetMenu()
             continue;
         if (fDictSetCombo)
             fDictSetCombo->addItem(title);
-        if (fSetMenu) {
-            QAction* item = fSetMenu->addAction(title);
-            item->setCheckable(true);
-            item->setChecked(title == chosen);
-            connect(item, &QAction::triggered, this, [this, title] {
-                if (fSetPopup)
-                    fSetPopup->setCurrentIndex(fSetPopup->findText(title));
-                loadSet(title);
-            });
-        }
+        QAction* item = mSetMenu->addAction(title);
+        item->setCheckable(true);
+        item->setChecked(title == chosen);
+        connect(item, &QAction::triggered, this, [this, title] {
+            if (fSetPopup)
+                fSetPopup->setCurrentIndex(fSetPopup->findText(title));
+            loadSet(title);
+        });
     }
     if (fDictSetCombo) {
         fDictSetCombo->setMaxVisibleItems(std::min(fDictSetCombo->count(), 50));
@@ -299,10 +289,10 @@ void YomiraDocument::updateDictSetMenu()
     }
 }
 
-void YomiraDocument::updateSetInfo()
+void DictSetControls::updateSetInfo()
 {
-    enableDeleteButton(fDeleteSetButton, fSetPopup, fSetName);
+    enableDeleteButton();
     updateDictSetMenu();
-    if (!fTempSetLoaded)
-        emit mDictionaries.dictListIsModified(this);
+    if (!mTempSetLoaded)
+        emit mDictionaries.dictListIsModified(&mWindow);
 }
