@@ -9,6 +9,8 @@ shift $(($# > 0 ? 1 : 0))
 packages=(
   # toolchain and tests
   cmake ninja-build pkg-config g++ ccache mold libgtest-dev libgmock-dev libbenchmark-dev
+  # a busy loop per core beside the suite: the tests must hold on a loaded machine
+  stress-ng
   # Qt 6
   qt6-base-dev qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev
   qt6-tools-dev qt6-l10n-tools

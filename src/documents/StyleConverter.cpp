@@ -150,6 +150,7 @@ std::unique_ptr<QTextDocument> htmlDocument(const Context& context, const QByteA
     if (baseUrl)
         document->setBaseUrl(*baseUrl);
     document->setHtml(text ? *text : QString::fromUtf8(html));
+    giveFontToUnstyledText(*document, font);
     if (baseUrl)
         resolveAgainstBase(*document, *baseUrl);
     return document;

@@ -306,7 +306,12 @@ TEST_F(WebBrowserPolicyTest, OwnLinksAreHonouredFromOurPagesOnly)
         handled.clear();
         WebBrowser& own = openLinkPage(QString::fromLatin1(link), {}, mFolder.path());
         clickLink(own);
-        QTest::qWait(500);
+        // The click reaches the page's process and comes back: on a loaded machine that takes
+        // longer than the half second an ignored link is given.
+        if (known)
+            QTest::qWaitFor([&] { return !handled.isEmpty(); }, 30000);
+        else
+            QTest::qWait(500);
         EXPECT_EQ(handled, known ? QStringList { QString::fromLatin1(link) } : QStringList())
             << link;
         EXPECT_EQ(own.browserPane().webTitle(), QStringLiteral("Links"));

@@ -30,6 +30,7 @@
 #include "formats/dictzip/DictzipWriter.h"
 #include "formats/edict/EngDict.h"
 #include "formats/epwing/EPWINGDict.h"
+#include "formats/epwing/EpwingHeadwordList.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiHookInstall.h"
@@ -434,6 +435,10 @@ protected:
         }
         return count;
     }
+
+private:
+    // Each test loads the book as a new run does: the run's cap on list builds counts from 0.
+    const ScopedGlobal<std::atomic<int>> mBuilds { gEpwingHeadwordListBuilds, 0 };
 };
 
 } // namespace

@@ -98,6 +98,9 @@ TEST(ViewerRealData, EdictOpensInATextViewerAndSearchesItsLines)
     std::vector<int64_t> wanted = expected.holding;
     wanted.push_back(expected.holding.front());
     EXPECT_EQ(visited, wanted);
+    // The closed window goes on a later turn, after this test's main window: a refresh queued
+    // before then must not reach it.
+    view.attachDocument(nullptr);
     document->close();
 
     // The second opening reads the line index.

@@ -126,6 +126,19 @@ protected:
         return { enabled, item.property("representedObject").toString() };
     }
 
+    // The outline's first row whose title begins with the text (any case); invalid when none.
+    static QModelIndex rowTitled(const ResultOutlineModel& model, const QString& titleStart)
+    {
+        for (int at = 0; at < model.rowCount(); ++at) {
+            const QModelIndex row = model.index(at, 0);
+            if (row.data(ResultOutlineModel::TitleRole)
+                    .toString()
+                    .startsWith(titleStart, Qt::CaseInsensitive))
+                return row;
+        }
+        return {};
+    }
+
     static inline std::string sSkipReason;
     static inline std::unique_ptr<LoadedDictionarySet> sSet;
     // The program's own set, which the main window searches.
@@ -328,40 +341,52 @@ TEST_F(WordSearchRealData, GetInfoAndTheTextExportServeTheFirstRowToo)
 }
 
 // A text font chosen in the preferences reaches the article at once: the shown entry is drawn
-// again in the new face and size, and so is the next one.
+// again in the new face and size, an edict entry (styled runs) as well as a StarDict one (HTML,
+// whose text named no font of its own and kept the view's).
 TEST_F(WordSearchRealData, ANewTextFontRedrawsTheArticleAtOnce)
 {
-    const ScopedGlobal size(gTextSize, gTextSize);
-    YomiraDocument main;
-    main.makeWindowControllers();
-    main.searchWord(u"食べる"_s);
-    ASSERT_TRUE(searchSettled(*main.wordSearchPage().wordSearch()));
-    const ExtTextView* article = main.wordTextView();
-    const auto fontAt = [&](const QString& text) {
-        const qsizetype at = article->toPlainText().indexOf(text);
-        QTextCursor cursor(article->document());
-        cursor.setPosition(static_cast<int>(std::max<qsizetype>(at, 0)) + 1);
-        return std::pair(at, cursor.charFormat().font());
-    };
-    const auto [before, oldFont] = fontAt(u"to eat"_s);
-    ASSERT_GE(before, 0) << article->toPlainText().toStdString();
+    for (const char* shown : { "edict", "Japanese-English FreeDict" }) {
+        SCOPED_TRACE(shown);
+        const ScopedGlobal size(gTextSize, gTextSize);
+        YomiraDocument main;
+        main.makeWindowControllers();
+        WordSearch& search = *main.wordSearchPage().wordSearch();
+        ASSERT_GT(searchedEntries(search, search.searchHeadword(u"食べる"_s)), 0);
+        const QModelIndex row = rowTitled(search.model(), QString::fromUtf8(shown));
+        ASSERT_TRUE(row.isValid());
+        main.wordSearchPage().headwordView()->selectionModel()->select(
+            row, QItemSelectionModel::ClearAndSelect);
+        ASSERT_TRUE(articleSettled(search));
+        const ExtTextView* article = main.wordTextView();
+        // The font the text is drawn in: its own, else the view's.
+        const auto fontAt = [&](const QString& text) {
+            const qsizetype at = article->toPlainText().indexOf(text);
+            QTextCursor cursor(article->document());
+            cursor.setPosition(static_cast<int>(std::max<qsizetype>(at, 0)) + 1);
+            return std::pair(
+                at, cursor.charFormat().font().resolve(article->document()->defaultFont()));
+        };
+        const auto [before, oldFont] = fontAt(u"to eat"_s);
+        ASSERT_GE(before, 0) << article->toPlainText().toStdString();
 
-    QFont chosen = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    ASSERT_NE(chosen.family(), oldFont.family());
-    chosen.setPointSizeF(oldFont.pointSizeF() + 7);
-    gTextSize = static_cast<int16_t>(chosen.pointSizeF());
-    defaultsSetFontForKey(chosen, u"word:textFont"_s);
-    main.changeTextFont();
-    ASSERT_TRUE(articleSettled(*main.wordSearchPage().wordSearch()));
+        QFont chosen = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        ASSERT_NE(chosen.family(), oldFont.family());
+        chosen.setPointSizeF(oldFont.pointSizeF() + 7);
+        gTextSize = static_cast<int16_t>(chosen.pointSizeF());
+        defaultsSetFontForKey(chosen, u"word:textFont"_s);
+        main.changeTextFont();
+        ASSERT_TRUE(articleSettled(search));
 
-    const auto [after, newFont] = fontAt(u"to eat"_s);
-    ASSERT_GE(after, 0);
-    EXPECT_EQ(newFont.family(), chosen.family());
-    EXPECT_EQ(newFont.pointSizeF(), chosen.pointSizeF());
-    keepGrab(main.window()->grab().toImage(), u"word-search-new-text-font.png"_s);
-    main.close();
-    for (const QString& key : { u"word:textFont"_s, u"text_font_0"_s })
-        defaultsSetObjectForKey(QVariant(), key);
+        const auto [after, newFont] = fontAt(u"to eat"_s);
+        ASSERT_GE(after, 0);
+        EXPECT_EQ(newFont.family(), chosen.family());
+        EXPECT_EQ(newFont.pointSizeF(), chosen.pointSizeF());
+        keepGrab(main.window()->grab().toImage(),
+            u"word-search-new-text-font-%1.png"_s.arg(QString::fromUtf8(shown).section(u' ', 0, 0)));
+        main.close();
+        for (const QString& key : { u"word:textFont"_s, u"text_font_0"_s })
+            defaultsSetObjectForKey(QVariant(), key);
+    }
 }
 
 // The window's busy bar (the status bar's spinning one).
@@ -488,14 +513,7 @@ TEST_F(WordSearchRealData, LongArticlesAppearAndLeaveTheWindowFree)
             // The search's own waits are the contains test's: here the article's, from the click.
             const GuiStallWatch watch;
             const ResultOutlineModel& model = search.model();
-            QModelIndex row;
-            for (int at = 0; at < model.rowCount() && !row.isValid(); ++at) {
-                if (model.index(at, 0)
-                        .data(ResultOutlineModel::TitleRole)
-                        .toString()
-                        .startsWith(entry.dict, Qt::CaseInsensitive))
-                    row = model.index(at, 0);
-            }
+            const QModelIndex row = rowTitled(model, entry.dict);
             ASSERT_TRUE(row.isValid()) << entry.dict.toStdString();
             // Another row first, at once followed by the one wanted: only the last one shows.
             outline->selectionModel()->select(
@@ -664,13 +682,7 @@ TEST_F(WordSearchRealData, DisablingEdictThroughItsRowRemovesItsResults)
     main.searchWord(u"食べる"_s);
     ASSERT_TRUE(searchSettled(*main.wordSearchPage().wordSearch()));
     ASSERT_FALSE(countedEdicts().isEmpty());
-    const ResultOutlineModel& model = main.wordSearchPage().wordSearch()->model();
-    QModelIndex edictRow;
-    for (int row = 0; row < model.rowCount() && !edictRow.isValid(); ++row) {
-        const QModelIndex index = model.index(row, 0);
-        if (index.data(ResultOutlineModel::TitleRole).toString().startsWith(u"edict"_s, Qt::CaseInsensitive))
-            edictRow = index;
-    }
+    const QModelIndex edictRow = rowTitled(main.wordSearchPage().wordSearch()->model(), u"edict"_s);
     ASSERT_TRUE(edictRow.isValid());
     std::unique_ptr<QMenu> menu = main.wordSearchPage().headwordRowMenu(edictRow);
     ASSERT_NE(menu, nullptr);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "engine/styled/StyleTable.h"
@@ -227,8 +230,45 @@ std::unique_ptr<QTextDocument> attributedStringFromHTML(
     const std::optional<QString> text
         = createCFStringFromBytes(html.constData(), html.size(), encoding);
     auto document = std::make_unique<QTextDocument>();
-    document->setDefaultFont(defaultTextFont(place));
+    const QFont font = defaultTextFont(place);
+    document->setDefaultFont(font);
     document->setBaseUrl(baseUrl);
     document->setHtml(text ? *text : QString::fromUtf8(html));
+    giveFontToUnstyledText(*document, font);
     return document;
+}
+
+void giveFontToUnstyledText(QTextDocument& document, const QFont& font)
+{
+    struct Fill {
+        int start;
+        int end;
+        QTextCharFormat missing;
+    };
+    // Gathered first: merging formats joins fragments under the iteration.
+    std::vector<Fill> fills;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            QTextCharFormat missing;
+            if (!format.hasProperty(QTextFormat::FontFamilies)
+                && !format.hasProperty(QTextFormat::FontFamily))
+                missing.setFontFamilies(font.families().isEmpty() ? QStringList { font.family() }
+                                                                  : font.families());
+            if (!format.hasProperty(QTextFormat::FontPointSize)
+                && !format.hasProperty(QTextFormat::FontPixelSize)
+                && !format.hasProperty(QTextFormat::FontSizeAdjustment))
+                missing.setFontPointSize(font.pointSizeF());
+            if (!missing.properties().isEmpty())
+                fills.push_back({ fragment.position(), fragment.position() + fragment.length(),
+                    std::move(missing) });
+        }
+    }
+    QTextCursor cursor(&document);
+    for (const Fill& fill : fills) {
+        cursor.setPosition(fill.start);
+        cursor.setPosition(fill.end, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(fill.missing);
+    }
 }

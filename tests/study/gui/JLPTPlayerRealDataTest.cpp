@@ -16,6 +16,7 @@
 #include "study/gui/JLPTPlayerTableModel.h"
 #include "study/jlpt/CJLPTList.h"
 #include "study/jlpt/JLPTResources.h"
+#include "support/FreshStudyData.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
@@ -71,6 +72,8 @@ protected:
         gDataFolder = mSavedDataFolder;
     }
 
+    // First: the shared list is made afresh over this test's folder, and dropped after it.
+    const yomira::test::FreshStudyData mStudy;
     TempDir mData;
     std::string mSavedDataFolder;
 };
