@@ -37,8 +37,7 @@ esac
 if [[ -n $sanitizer ]]; then
   bash "$top/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DYOMIRA_SANITIZE="$sanitizer"
-  # Tests start helper programs after their pool threads ran: the child only calls exec.
-  export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp die_after_fork=0 ${TSAN_OPTIONS:-}"
+  export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp ${TSAN_OPTIONS:-}"
 else
   bash "$top/scripts/setup.sh" "$build"
   bash "$top/scripts/include-arrows.sh" >/dev/null # no include runs upward between src folders

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include "util/process/ChildProcess.h"
 
 namespace yomira::test {
 
@@ -24,16 +26,14 @@ inline QString qpath(const std::filesystem::path& path)
 inline bool runTool(const QString& program, const QStringList& arguments,
     const std::filesystem::path& folder = {})
 {
-    QProcess process;
-    if (!folder.empty())
-        process.setWorkingDirectory(QString::fromStdString(folder.string()));
-    process.start(program, arguments);
-    const bool ran = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-    if (!ran)
+    const ChildOutcome outcome = runChild({ .program = QStandardPaths::findExecutable(program),
+        .arguments = arguments,
+        .folder = qpath(folder),
+        .timeLimit = std::chrono::minutes(2) });
+    if (!outcome.succeeded())
         ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
-                      << process.readAllStandardError().toStdString();
-    return ran;
+                      << outcome.err.toStdString();
+    return outcome.succeeded();
 }
 
 // A ustar archive of the members (paths relative to the folder), compressed as the archive's

@@ -8,12 +8,13 @@
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiListModel.h"
 #include "kanji/KanjiTables.h"
+#include "util/process/ChildProcess.h"
 #include "util/text/PascalStrings.h"
 
 #include <algorithm>
 #include <vector>
 
-#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -191,16 +192,14 @@ protected:
     // How many lines of the Debian kanjidic (EUC-JP) hold the pattern.
     int kanjidicLinesMatching(const char* pattern)
     {
-        QProcess grep;
-        // Byte-wise: the kanjidic is EUC-JP.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        grep.setProcessEnvironment(environment);
-        grep.start(QStringLiteral("grep"),
-            { QStringLiteral("-cE"), QString::fromLatin1(pattern),
-                QString::fromStdString(realDataFile("kanjidic")->string()) });
-        grep.waitForFinished();
-        return grep.readAllStandardOutput().trimmed().toInt();
+        const ChildOutcome grep
+            = runChild({ .program = QStandardPaths::findExecutable(QStringLiteral("grep")),
+                .arguments = { QStringLiteral("-cE"), QString::fromLatin1(pattern),
+                    QString::fromStdString(realDataFile("kanjidic")->string()) },
+                // Byte-wise: the kanjidic is EUC-JP.
+                .environment = { QStringLiteral("LC_ALL=C") },
+                .timeLimit = std::chrono::seconds(30) });
+        return grep.out.trimmed().toInt();
     }
 };
 

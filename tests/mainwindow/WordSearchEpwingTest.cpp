@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMediaPlayer>
-#include <QProcess>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -31,6 +30,7 @@
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
 #include "support/LoadedDictionarySet.h"
+#include "support/ProgramRun.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "support/WordSearchWait.h"
@@ -104,16 +104,14 @@ protected:
     static void SetUpTestSuite()
     {
         sBooks = std::make_unique<TempDir>();
-        QProcess make;
-        make.start(u"sh"_s,
+        const ProgramRun make = runProgram(u"/bin/sh"_s,
             { QString::fromStdString(testSourceFile("formats/epwing/make_test_books.sh").string()),
                 QString::fromStdString(sBooks->path().string()),
                 QString::fromStdString((sBooks->path() / "no-edict").string()) });
-        if (!make.waitForFinished(300000) || make.exitStatus() != QProcess::NormalExit
-            || make.exitCode() != 0) {
+        if (make.exitCode != 0) {
             sSkipReason = "the test book could not be made (FreePWING and eb-utils are "
                           "installed by scripts/setup.sh): "
-                + make.readAllStandardError().toStdString();
+                + make.err;
             return;
         }
         sSet = std::make_unique<LoadedDictionarySet>([](const fs::path& dicts) {

@@ -12,9 +12,11 @@
 // Debian's Qt carries no instrumentation: the locks inside QtCore that order its pooled
 // tasks and posted events are invisible, so the allocations and copies it makes for them
 // would be reported as races. Races in our own code are still reported.
+// Tests start helper programs after their pool threads ran; the child only calls exec, so it
+// may live on after the fork.
 extern "C" const char* __tsan_default_options()
 {
-    return "ignore_noninstrumented_modules=1";
+    return "ignore_noninstrumented_modules=1 die_after_fork=0";
 }
 #endif
 

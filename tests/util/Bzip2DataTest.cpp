@@ -8,10 +8,11 @@
 #include <string>
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include "support/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,9 @@ TEST(Bzip2Data, ArchiveFromTheBzip2ToolUnpacksByteIdenticalIntoNewFolders)
     yomira::test::TempDir dir;
     const QByteArray original = sampleText();
     yomira::test::writeFile(dir.file("dict.txt"), original.toStdString());
-    ASSERT_EQ(QProcess::execute(tool, { QStringLiteral("-k"), qpath(dir.file("dict.txt")) }), 0);
+    ASSERT_EQ(
+        yomira::test::runProgram(tool, { QStringLiteral("-k"), qpath(dir.file("dict.txt")) }).exitCode,
+        0);
 
     const fs::path target = dir.file("new/deeper/dict.txt");
     EXPECT_EQ(BZIP::decompressBzip2File(qpath(dir.file("dict.txt.bz2")), qpath(target)), 4);

@@ -5,10 +5,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include "dictmanager/install/InstallLogging.h"
+#include "util/process/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -32,14 +32,12 @@ bool extractTarArchive(const QString& archive, const QString& folder)
         QFileInfo(archive).absoluteFilePath(), QStringLiteral("-C"), folder,
         QStringLiteral("--no-same-owner"), QStringLiteral("--no-same-permissions") };
     qCInfo(lcDictInstall) << tar << arguments;
-    QProcess process;
-    process.start(tar, arguments);
-    const bool done = process.waitForFinished(-1);
-    const bool unpacked = done && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+    // Cancelling the job that unpacks stops the tool.
+    const ChildOutcome outcome = runChild({ .program = tar, .arguments = arguments });
+    const bool unpacked = outcome.succeeded();
     if (!unpacked)
-        qCWarning(lcDictInstall) << "tar failed on" << archive << process.exitCode()
-                                 << process.readAllStandardError().trimmed();
+        qCWarning(lcDictInstall) << "tar failed on" << archive << outcome.exitCode
+                                 << outcome.err.trimmed();
     dropSpecialEntries(folder);
     return unpacked;
 }

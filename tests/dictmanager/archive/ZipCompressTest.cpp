@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <QStandardPaths>
+
 #include "dictmanager/archive/ZipArchive.h"
 #include "dictmanager/archive/ZipTestFiles.h"
+#include "support/ProgramRun.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -97,13 +99,16 @@ TEST(ZipCompress, AddingToAnArchiveKeepsWhatItHolds)
     EXPECT_NE(printed.find("Compress " + root.file("user.txt").string() + "...\n"), std::string::npos);
 
     // Other tools read our archives: Python's zipfile, when it is there, lists the same names.
-    if (std::system("command -v python3 >/dev/null") == 0) {
-        const fs::path listing = root.file("listing.txt");
-        const std::string command = "python3 -c 'import sys, zipfile; print(\"\\n\".join(sorted("
-                                    "zipfile.ZipFile(sys.argv[1]).namelist())))' "
-            + archive.string() + " > " + listing.string();
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        EXPECT_EQ(readFile(listing), "/dicts/a.txt\n/dicts/link\n/dicts/sub/b.txt\n/dicts/x.zip\nuser.txt\n");
+    if (const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        !python.isEmpty()) {
+        const ProgramRun listing = runProgram(python,
+            { QStringLiteral("-c"),
+                QStringLiteral("import sys, zipfile; "
+                               "print('\\n'.join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))"),
+                QString::fromStdString(archive.string()) },
+            60000);
+        ASSERT_EQ(listing.exitCode, 0) << listing.err;
+        EXPECT_EQ(listing.out, "/dicts/a.txt\n/dicts/link\n/dicts/sub/b.txt\n/dicts/x.zip\nuser.txt\n");
     }
 }
 

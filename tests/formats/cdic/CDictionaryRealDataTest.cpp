@@ -8,13 +8,13 @@
 #include <set>
 #include <string>
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 
 #include "engine/dict/Results.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "formats/cdic/CDictionary.h"
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 using namespace yomira::test;
@@ -23,10 +23,7 @@ namespace {
 
 bool run(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(300000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+    return runProgram(program, arguments).exitCode == 0;
 }
 
 // The headwords of the dictd index that begin with the prefix (grep '^prefix').

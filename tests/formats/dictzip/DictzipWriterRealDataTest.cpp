@@ -4,7 +4,6 @@
 #include <random>
 #include <string>
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -12,6 +11,7 @@
 #include <zlib.h>
 
 #include "DictzipFixture.h"
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 #include "util/files/DZFile.h"
 
@@ -25,12 +25,9 @@ using namespace yomira::test;
 // The program's standard output; empty when it could not run or failed.
 QByteArray output(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
+    const ProgramRun run
+        = runProgram(QStandardPaths::findExecutable(program), arguments, 120'000);
+    return run.exitCode == 0 ? QByteArray::fromStdString(run.out) : QByteArray();
 }
 
 // Debian's freedict-jpn-eng data, uncompressed and written again through the writer.

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 #include "EBookTestSupport.h"
 #include "japanese/EncodingConversion.h"
+#include "util/process/ChildProcess.h"
 
 using namespace yomira::test;
 using namespace Qt::StringLiterals;
@@ -16,14 +16,13 @@ namespace {
 // A field of ebinfo's report on the book's first subbook ("title", "directory").
 QString ebinfoField(const QString& bookPath, const QString& field)
 {
-    QProcess ebinfo;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LANG"_s, u"C.UTF-8"_s);
-    ebinfo.setProcessEnvironment(environment);
-    ebinfo.start(u"ebinfo"_s, { bookPath });
-    if (!ebinfo.waitForFinished())
+    const ChildOutcome ebinfo = runChild({ .program = QStandardPaths::findExecutable(u"ebinfo"_s),
+        .arguments = { bookPath },
+        .environment = { u"LANG=C.UTF-8"_s },
+        .timeLimit = std::chrono::seconds(30) });
+    if (!ebinfo.succeeded())
         return {};
-    const QString report = QString::fromUtf8(ebinfo.readAllStandardOutput());
+    const QString report = QString::fromUtf8(ebinfo.out);
     const QRegularExpression line(
         u"^\\s*%1: (.*)$"_s.arg(field), QRegularExpression::MultilineOption);
     return line.match(report).captured(1);

@@ -6,9 +6,10 @@
 #include <QDataStream>
 #include <QFile>
 #include <QLibrary>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -89,11 +90,11 @@ std::optional<QByteArray> speakWithProgram(const QString& text)
     if (program.isEmpty() || !folder.isValid())
         return std::nullopt;
     const QString path = folder.filePath(QStringLiteral("word.wav"));
-    QProcess process;
-    process.start(program,
+    const yomira::test::ProgramRun speak = yomira::test::runProgram(program,
         { QStringLiteral("-v"), QStringLiteral("en"), QStringLiteral("-w"), path,
-            QStringLiteral("--"), text });
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+            QStringLiteral("--"), text },
+        30000);
+    if (speak.exitCode != 0)
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
