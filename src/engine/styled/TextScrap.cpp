@@ -428,10 +428,8 @@ private:
 
 // --- Scrap ---
 
-// The scratch line's text is never read past its length, so its 65 KB are not zero-filled on
-// every search.
 CTextScrap::CTextScrap()
-    : mScratch(std::make_unique_for_overwrite<TextString>())
+    : mScratch(std::make_unique<TextString>())
 {
 }
 
