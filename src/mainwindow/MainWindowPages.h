@@ -1,11 +1,11 @@
 #pragma once
 
 // The main window's eight pages as the window asks them (MainWindowPage), one class a page
-// (most in files of their own), in the order of its tabs: kanji, word search, text editor, user
+// (each in files of its own), in the order of its tabs: kanji, word search, text editor, user
 // dictionary, JLPT and word lists, web, dictionaries, dictionary viewer. Each says only where it
 // differs from the window's own answer. Main thread only.
 //
-//   auto pages = makeMainWindowPages(document, std::move(kanji), std::move(word), ...);
+//   auto pages = makeMainWindowPages(std::move(kanji), std::move(word), ...);
 //   pages[YomiraDocument::kWordPage]->name();   // "Word Search"
 
 #include <memory>
