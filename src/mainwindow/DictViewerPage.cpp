@@ -27,6 +27,17 @@ bool DictViewerPage::findText(const QString& text)
     return true;
 }
 
+void DictViewerPage::findNext()
+{
+    if (mViewer)
+        mViewer->searchAction();
+}
+
+MainWindowPage::ScrollTarget DictViewerPage::scrollTarget(const QWidget&, int) const
+{
+    return { mViewer ? mViewer->textView() : nullptr };
+}
+
 void DictViewerPage::selectionChanged(bool selected)
 {
     if (selected && mViewer)

@@ -24,6 +24,9 @@ public:
     // The toolbar's find searches the viewer's file.
     bool findText(const QString& text) override;
     Finding finding() const override { return Finding::FindsFieldText; }
+    void findNext() override;
+    // The file viewer's text.
+    ScrollTarget scrollTarget(const QWidget&, int) const override;
     // Shown, the page opens on the chosen dictionary's text, never on an empty view.
     void selectionChanged(bool selected) override;
 

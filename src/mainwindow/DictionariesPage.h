@@ -45,6 +45,7 @@ public:
     std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
     // The first selected row's StarDict information file.
     std::optional<QString> informationFile() const override;
+    ScrollTarget scrollTarget(const QWidget&, int) const override { return { fDictList }; }
 
     // Fills the window's page.
     void setUp(QWidget& page);

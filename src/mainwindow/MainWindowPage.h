@@ -18,6 +18,7 @@
 
 class QAction;
 class QKeyEvent;
+class QWidget;
 
 class MainWindowPage {
 public:
@@ -74,6 +75,16 @@ public:
     // True when the page found the toolbar field's text itself; false lets the window look it
     // up.
     virtual bool findText(const QString&) { return false; }
+    // Find again with the field's text, on a page whose finding() is FindsFieldText.
+    virtual void findNext() { }
+    // Where the scrolling keys (arrows, page keys, Home, End) go while the page shows and the
+    // focused widget does not move by the key itself: the view they scroll, and whether the
+    // window hands it the key as well as the focus. No view leaves the key where it is.
+    struct ScrollTarget {
+        QWidget* view = nullptr;
+        bool handsKey = true;
+    };
+    virtual ScrollTarget scrollTarget(const QWidget& /*focused*/, int /*key*/) const { return {}; }
     // True when the page took the key before the focused view could.
     virtual bool redirectKey(const QKeyEvent&) { return false; }
     // The page was selected (true) or another one was.

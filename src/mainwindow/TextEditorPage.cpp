@@ -40,6 +40,11 @@ bool TextEditorPage::print(bool modal)
     return mText.print(modal);
 }
 
+MainWindowPage::ScrollTarget TextEditorPage::scrollTarget(const QWidget&, int) const
+{
+    return { textView() };
+}
+
 void TextEditorPage::setUp(QWidget& page)
 {
     auto* layout = new QVBoxLayout(&page);

@@ -26,6 +26,7 @@ public:
     Saving saving() const override;
     std::optional<QByteArray> dataOfType(const QString& type) const override;
     bool print(bool modal) override;
+    ScrollTarget scrollTarget(const QWidget&, int) const override;
 
     // Fills the page's widget with the editor.
     void setUp(QWidget& page);

@@ -59,6 +59,12 @@ bool UserDictionaryPage::findText(const QString& text)
     return true;
 }
 
+void UserDictionaryPage::findNext()
+{
+    if (UserDictView* table = userDictView())
+        table->performFindPanelAction(UserDictView::kFindNextTag);
+}
+
 void UserDictionaryPage::setUp(QWidget& page)
 {
     auto* layout = new QVBoxLayout(&page);

@@ -33,6 +33,9 @@ public:
     // The toolbar's find selects the next row that holds the text.
     bool findText(const QString& text) override;
     Finding finding() const override { return Finding::FindsFieldText; }
+    // The table and its viewer find the text of their search field, which is the toolbar's
+    // when there is one.
+    void findNext() override;
 
     // Fills the page's widget with the editor's panel.
     void setUp(QWidget& page);

@@ -8,6 +8,7 @@
 
 #include "browser/BrowserPane.h"
 #include "browser/SearchField.h"
+#include "gui/core/ViewHierarchy.h"
 #include "mainwindow/YomiraDocument.h"
 
 namespace {
@@ -31,6 +32,16 @@ WebBrowserPage::WebBrowserPage(YomiraDocument& document, BrowserPane& browser)
     : mDocument(document)
     , mBrowser(browser)
 {
+}
+
+MainWindowPage::ScrollTarget WebBrowserPage::scrollTarget(const QWidget& focused, int key) const
+{
+    QWidget* web = mBrowser.webEngineView();
+    if (((key == Qt::Key_Up || key == Qt::Key_Down)
+            && isViewOrInside(&focused, mBrowser.webSearchField()))
+        || isViewOrInside(&focused, web))
+        return {};
+    return { web, false };
 }
 
 QString WebBrowserPage::name() const

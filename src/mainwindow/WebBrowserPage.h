@@ -20,6 +20,9 @@ public:
     // The page's title, else the last part of its address (query cut off), else "Yomira".
     QString name() const override;
     Finding finding() const override { return Finding::OwnFindBar; }
+    // The web view takes the focus and with it the key, except the arrows in the web search
+    // field, which move through its suggestions.
+    ScrollTarget scrollTarget(const QWidget& focused, int key) const override;
     std::optional<bool> validateUserInterfaceItem(QAction& item) const override;
     std::optional<bool> validateUnclaimedItem(QAction& item) const override;
     // The page is saved as a new file only, when the browser can.

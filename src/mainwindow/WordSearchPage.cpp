@@ -19,11 +19,12 @@
 #include <QWebEngineView>
 
 #include "dictset/DictCenter.h"
-#include "documents/Speech.h"
 #include "dictset/DictOwner.h"
+#include "documents/Speech.h"
 #include "engine/dict/ZDict.h"
 #include "engine/prefs/EngineGlobals.h"
 #include "gui/core/Pasteboard.h"
+#include "gui/core/ViewHierarchy.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/ScriptClasses.h"
 #include "mainwindow/ClipboardLookUp.h"
@@ -206,11 +207,18 @@ void WordSearchPage::setUp(
     fieldToResults->setContext(Qt::WidgetWithChildrenShortcut);
     connect(fieldToResults, &QShortcut::activated, this, [this] {
         const QWidget* focused = QApplication::focusWidget();
-        const bool inField
-            = focused && (focused == fSearchField || fSearchField->isAncestorOf(focused));
-        QWidget* next = inField ? static_cast<QWidget*>(fHeadwordView) : fSearchField.data();
+        QWidget* next = isViewOrInside(focused, fSearchField) ? static_cast<QWidget*>(fHeadwordView)
+                                                              : fSearchField.data();
         next->setFocus(Qt::ShortcutFocusReason);
     });
+}
+
+MainWindowPage::ScrollTarget WordSearchPage::scrollTarget(const QWidget& focused, int key) const
+{
+    if ((key == Qt::Key_Up || key == Qt::Key_Down)
+        && (isViewOrInside(&focused, fSearchField) || isViewOrInside(&focused, fHeadwordView)))
+        return {};
+    return { fWordView };
 }
 
 void WordSearchPage::addSearchPopUps(QWidget& page, QBoxLayout& row)

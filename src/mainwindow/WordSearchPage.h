@@ -55,6 +55,9 @@ public:
     std::optional<QString> starDictShown() const override;
     std::optional<QByteArray> dataOfType(const QString& type) const override;
     bool print(bool modal) override;
+    // The article, except for the arrows in the field and the outline, which move the
+    // outline's selection.
+    ScrollTarget scrollTarget(const QWidget& focused, int key) const override;
 
     // Fills the window's page: the field's row (with the search pop-ups and whatever the
     // window adds below it), the info line, the outline and the article.

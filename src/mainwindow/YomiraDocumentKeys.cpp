@@ -2,31 +2,16 @@
 // window offers the scrolling keys here before the focused widget sees them, and every key with
 // a character after it did (YomiraWindow); Tab follows the focus chain.
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
-#include <QTreeView>
-#include <QWebEngineView>
 
 #include "browser/SearchField.h"
 #include "documents/MyTextView.h"
-#include "documents/viewer/FileController.h"
 #include "mainwindow/WindowSizing.h"
 #include "mainwindow/YomiraDocument.h"
 #include "mainwindow/YomiraWindow.h"
-
-namespace {
-
-bool isInside(const QWidget* widget, const QWidget* view)
-{
-    return view && widget && (widget == view || view->isAncestorOf(widget));
-}
-
-} // namespace
 
 YomiraWindow* YomiraDocument::yomiraWindow() const
 {
@@ -40,44 +25,18 @@ QWidget* YomiraDocument::firstResponder() const
 
 bool YomiraDocument::handleScroll(const QKeyEvent& event)
 {
-    QWidget* focused = firstResponder();
+    const QWidget* focused = firstResponder();
     if (!focused || !yomiraWindow())
         return false;
-    const int key = event.key();
-    // These views move their selection with the arrows themselves.
-    if ((key == Qt::Key_Up || key == Qt::Key_Down)
-        && (isInside(focused, mWordPage.searchField()) || isInside(focused, mWordPage.headwordView())
-            || isInside(focused, mWebPage.webSearchField())))
-        return false;
     // Home and End move a text field's cursor here.
-    if ((key == Qt::Key_Home || key == Qt::Key_End) && qobject_cast<QLineEdit*>(focused))
+    if ((event.key() == Qt::Key_Home || event.key() == Qt::Key_End)
+        && qobject_cast<const QLineEdit*>(focused))
         return false;
-    QWidget* scrolled = nullptr;
-    switch (page()) {
-    case kWordPage:
-        scrolled = mWordPage.articleView();
-        break;
-    case kTextPage:
-        scrolled = mTextEditorPage.textView();
-        break;
-    case kDictionariesPage:
-        scrolled = mDictionariesPage.dictListView();
-        break;
-    case kViewerPage:
-        scrolled = mViewerPage.dictViewer() ? mViewerPage.dictViewer()->textView() : nullptr;
-        break;
-    case kWebPage:
-        // The window hands the key on to the web view once it has the focus.
-        if (QWidget* web = mWebPage.webEngineView(); web && !isInside(focused, web))
-            yomiraWindow()->makeFirstResponder(web);
-        return false;
-    default:
-        return false;
-    }
-    if (!scrolled || !yomiraWindow()->makeFirstResponder(scrolled))
+    const MainWindowPage::ScrollTarget target = currentPage().scrollTarget(*focused, event.key());
+    if (!target.view || !yomiraWindow()->makeFirstResponder(target.view) || !target.handsKey)
         return false;
     const std::unique_ptr<QEvent> copy(event.clone());
-    QCoreApplication::sendEvent(scrolled, copy.get());
+    QCoreApplication::sendEvent(target.view, copy.get());
     return true;
 }
 
@@ -99,8 +58,9 @@ void YomiraDocument::windowDidResize()
         const auto rightEdge = [top = window()](const QWidget* widget) {
             return widget->mapTo(top, QPoint(widget->width(), 0)).x();
         };
-        if (const std::optional<int> width = WindowSizing::dictSetComboWidth(
-                rightEdge(fDictSetCombo), fDictSetCombo->width(), rightEdge(mWordPage.searchField())))
+        if (const std::optional<int> width
+            = WindowSizing::dictSetComboWidth(rightEdge(fDictSetCombo), fDictSetCombo->width(),
+                rightEdge(mWordPage.searchField())))
             fDictSetCombo->setFixedWidth(*width);
     }
     if (mWordPage.articleView())

@@ -91,27 +91,10 @@ void YomiraDocument::showToolbar(bool shown)
 
 void YomiraDocument::findAction(QLineEdit* sender)
 {
-    switch (page()) {
-    case kKanjiPage:
-    case kWordPage:
-    // The word-list page finds the typed word in its lists: the viewer of another page would
-    // search out of sight.
-    case kWordListPage:
+    if (currentPage().finding() == MainWindowPage::Finding::SearchesFieldWord)
         doSearchFrom(sender);
-        break;
-    case kUserDictPage:
-        // The table and the viewer find the text of their search field, which is the toolbar's
-        // when there is one.
-        if (UserDictView* userDict = mUserDictPage.userDictView())
-            userDict->performFindPanelAction(UserDictView::kFindNextTag);
-        break;
-    case kViewerPage:
-        if (FileController* viewer = mViewerPage.dictViewer())
-            viewer->searchAction();
-        break;
-    default:
-        break;
-    }
+    else
+        currentPage().findNext();
 }
 
 void YomiraDocument::doSearchFrom(QLineEdit* sender)

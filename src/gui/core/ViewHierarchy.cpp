@@ -34,6 +34,11 @@ bool isSubviewOf(const QObject* receiver, const QWidget* view)
     return widget && view && view->isAncestorOf(widget);
 }
 
+bool isViewOrInside(const QWidget* widget, const QWidget* view)
+{
+    return widget && view && (widget == view || view->isAncestorOf(widget));
+}
+
 void sendToBack(QWidget* view)
 {
     if (view && view->parentWidget())

@@ -15,6 +15,8 @@ QTabWidget* enclosingTabView(const QWidget* view);
 // False when the receiver is not a widget; otherwise whether the view is the receiver or one
 // of its parents within the same window.
 bool isSubviewOf(const QObject* receiver, const QWidget* view);
+// Whether the widget is the view itself or inside it; false when either is null.
+bool isViewOrInside(const QWidget* widget, const QWidget* view);
 
 // Puts the view below (above) all its siblings; nothing for a window.
 void sendToBack(QWidget* view);
