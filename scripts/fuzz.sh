@@ -92,7 +92,7 @@ mkdir -p "$crashes"
 # Every target: freed memory waits in a 32 MB quarantine instead of ASan's 256 MB. A large
 # quarantine hands each allocation fresh pages until it fills, and a run whose inputs
 # allocate little never fills it: the page faults and zeroing took a third of a replay's
-# time. One input of any target allocates 2 MB at most (the largest inputs of the grown
+# time. One input of any target allocates about 2 MB at most (the largest inputs of the grown
 # corpora, counted with -trace_malloc), so a use after free within an input, or of memory an
 # earlier input left behind, still meets poisoned memory.
 # stardict: memory that leaves the quarantine stays mapped for the next allocations instead
