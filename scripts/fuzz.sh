@@ -89,6 +89,12 @@ crashes="$build/crashes"
 mkdir -p "$crashes"
 
 # The sanitizer options of a target, ahead of any in the caller's ASAN_OPTIONS (which win).
+# Every target: freed memory waits in a 32 MB quarantine instead of ASan's 256 MB. A large
+# quarantine hands each allocation fresh pages until it fills, and a run whose inputs
+# allocate little never fills it: the page faults and zeroing took a third of a replay's
+# time. One input of any target allocates about 2 MB at most (the largest inputs of the grown
+# corpora, counted with -trace_malloc), so a use after free within an input, or of memory an
+# earlier input left behind, still meets poisoned memory.
 # stardict: memory that leaves the quarantine stays mapped for the next allocations instead
 # of being handed back to the system every few seconds. Handing it back cost a madvise per
 # size class and a page fault per page when it was used again: with this target's churn of
@@ -96,9 +102,9 @@ mkdir -p "$crashes"
 # what is caught - freed memory still waits its turn in the quarantine, poisoned - and keeps
 # the peak about 100 MB higher, far below -rss_limit_mb.
 asan_options() {
-  local options=
+  local options=quarantine_size_mb=32
   case $1 in
-    stardict) options=allocator_release_to_os_interval_ms=-1 ;;
+    stardict) options+=:allocator_release_to_os_interval_ms=-1 ;;
   esac
   echo "$options${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 }
@@ -167,9 +173,12 @@ replay_target() {
   inputs=$(find "$corpus" "$top/fuzz/corpus/$name" -type f | wc -l)
   # -runs=0 runs each input of the folders once and writes nothing into them. Its processor
   # seconds (user and system), which other load on the core changes less than the wall time.
+  # -entropic=0: the entropic schedule counts how often each feature was seen, to choose which
+  # input to mutate next; a replay mutates nothing, and the counting took a fifth of the time
+  # of targets that reach many edges per input.
   timed() {
     local TIMEFORMAT='%3U %3S' times
-    times=$({ time (cd "$build" && "${launch[@]}" "$program" -runs=0 -timeout=10 \
+    times=$({ time (cd "$build" && "${launch[@]}" "$program" -runs=0 -entropic=0 -timeout=10 \
       -rss_limit_mb=2048 -malloc_limit_mb=2048 -print_funcs=0 "$@" \
       >"$build/replay-$name.log" 2>&1); } 2>&1) || return
     awk -v times="$times" 'BEGIN { split(times, t, " "); printf "%.3f", t[1] + t[2] }'

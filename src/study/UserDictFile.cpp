@@ -3,9 +3,9 @@
 #include "study/UserDictModel.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -87,11 +87,12 @@ int UserDictModel::load(const QString& path)
             return kNotFound;
         legacy = true;
     }
-    // One byte more than is kept tells a cut line.
-    std::vector<char> buffer(kMaxLineBytes + 2);
-    char* const line = buffer.data();
-    for (int64_t length;
-         (length = file.ReadLineKeepingNul(line, static_cast<int64_t>(buffer.size()))) >= 0;) {
+    // One byte more than is kept tells a cut line. Left unfilled: a megabyte of zeros cost a
+    // small file's load more than its reading.
+    constexpr int64_t kLineBufferSize = kMaxLineBytes + 2;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kLineBufferSize);
+    char* const line = buffer.get();
+    for (int64_t length; (length = file.ReadLineKeepingNul(line, kLineBufferSize)) >= 0;) {
         if (length == 0)
             continue;
         // A NUL byte is no text: it would end the row for other readers, so it becomes a blank
