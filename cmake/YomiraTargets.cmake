@@ -84,6 +84,11 @@ function(yomira_add_test target)
   if(NOT ARG_STANDALONE)
     target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/StartupTables.cpp")
   endif()
+  if(YOMIRA_ADDRESS_SANITIZER)
+    # A deferred call reads its arguments when it runs: pass the name as text.
+    cmake_language(EVAL CODE
+        "cmake_language(DEFER CALL _yomira_add_webengine_sanitizer_options [[${target}]])")
+  endif()
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE yomira_test_main_gui ${ARG_LINK})
     yomira_precompile_headers(${target} gui_test)
@@ -141,6 +146,16 @@ endforeach()
   # start one of its tests: in its folder, on its platform.
   set_property(GLOBAL APPEND PROPERTY YOMIRA_TEST_PROGRAMS
       "${label}\t${env}\t${CMAKE_CURRENT_BINARY_DIR}\t$<TARGET_FILE:${target}>")
+endfunction()
+
+# A test program that reaches QtWebEngine gets the AddressSanitizer defaults its Chromium needs.
+# Runs once the folder is read, so that links added after yomira_add_test count.
+function(_yomira_add_webengine_sanitizer_options target)
+  _yomira_link_closure(${target} reached)
+  if("Qt6::WebEngineCore" IN_LIST reached)
+    target_sources(${target} PRIVATE
+        "${PROJECT_SOURCE_DIR}/tests/support/WebEngineSanitizerOptions.cpp")
+  endif()
 endfunction()
 
 # Writes the test programs of yomira_add_test, one a line: label (engine or display), the

@@ -38,6 +38,8 @@ if [[ -n $sanitizer ]]; then
   bash "$top/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DYOMIRA_SANITIZE="$sanitizer"
   export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp ${TSAN_OPTIONS:-}"
+  # Leaks inside libraries outside the project, each named by its library (tests/lsan.supp).
+  export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp print_suppressions=0 ${LSAN_OPTIONS:-}"
 else
   bash "$top/scripts/setup.sh" "$build"
   bash "$top/scripts/include-arrows.sh" >/dev/null # no include runs upward between src folders
