@@ -230,6 +230,10 @@ int CDictOwner::LoadDict(const char* name, CProgressT* progress)
     std::unique_ptr<CZDict> dict = createNamedDict(path, kind);
     if (!dict)
         return -1;
+    if (kind == DictKind::Kanjidic && IndexesKanjiAtFirstSearch()) {
+        storeLoaded(std::move(dict));
+        return 0;
+    }
     const int indexed = dict->MakeIndex(progress);
     if (progress && !indexed) {
         qCWarning(lcDictSet) << "No index for" << path.c_str();
@@ -239,14 +243,15 @@ int CDictOwner::LoadDict(const char* name, CProgressT* progress)
     return 0;
 }
 
-int CDictOwner::LoadDicts()
+int CDictOwner::LoadDicts(KanjiIndexing kanji)
 {
-    return FinishLoad(BeginLoad());
+    return FinishLoad(BeginLoad(kanji));
 }
 
-CDictOwner::LoadStart CDictOwner::BeginLoad()
+CDictOwner::LoadStart CDictOwner::BeginLoad(KanjiIndexing kanji)
 {
     assertMainThread();
+    mKanjiIndexing = kanji;
     while (Count() > 0)
         DeleteDict(Count() - 1);
     LoadItems();
@@ -402,7 +407,8 @@ int CDictOwner::IndexDicts(CProgressT* progress)
     int dropped = 0;
     for (int index = 0; index < Count();) {
         CZDict* dict = GetDict(index);
-        if (dict->IsIndexed() || dict->MakeIndex(progress)) {
+        const bool later = IndexesKanjiAtFirstSearch() && dict->GetKind() == DictKind::Kanjidic;
+        if (later || dict->IsIndexed() || dict->MakeIndex(progress)) {
             ++index;
             continue;
         }

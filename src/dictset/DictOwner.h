@@ -52,6 +52,11 @@ class SetAsideFiles;
 // Seconds since the first call of the process: the clock of the start-up's log lines.
 double ownerElapsedSeconds();
 
+// When the kanji dictionary reads its index and tables. A process that looks up once and ends
+// mostly prints no kanji part (a better match in another dictionary replaces it) and can leave
+// them unread; the windows need them from their first paint.
+enum class KanjiIndexing { AtLoad, AtFirstSearch };
+
 class CDictOwner : public CPrefs {
 public:
     static constexpr int kMaxDicts = 350;
@@ -164,14 +169,15 @@ public:
     // Loads the named file from the first of gDictsFolder, extraDictsFolder(),
     // gBundledDictsFolder and gResourceFolder that holds it, converting kanjidic, edict and
     // "main.w" files to Shift-JIS first, and appends it. The kanji dictionary becomes
-    // gKanjiDict at once. 0, or -1 when no file or class was found, the conversion failed or,
-    // with a reporter, the index could not be built (the dictionary is then destroyed).
+    // gKanjiDict at once (indexed at its first search when IndexesKanjiAtFirstSearch). 0, or -1
+    // when no file or class was found, the conversion failed or, with a reporter, the index could
+    // not be built (the dictionary is then destroyed).
     int LoadDict(const char* name, CProgressT* progress);
     // The start-up load: kanjidic (copied from the bundled dictionaries when the Dicts folder
     // lacks it; the process ends with "Can't find Kanjidic" when it cannot be loaded), edict,
     // then the system, StarDict, Dicts and extra folders, the folder dictionaries sorted by
     // path after the first ones. The number loaded.
-    int LoadDicts();
+    int LoadDicts(KanjiIndexing kanji = KanjiIndexing::AtLoad);
     // LoadDicts in two steps, so that the second may run on a worker. BeginLoad, on the main
     // thread, empties the list, reads the settings the load needs and loads what the windows
     // and the kanji tables need from their first paint: the kanji dictionary (the process
@@ -182,7 +188,13 @@ public:
         std::string extraFolder;
         std::unique_ptr<CZDict> userDict; // null when it is empty (an empty one is not listed)
     };
-    LoadStart BeginLoad();
+    LoadStart BeginLoad(KanjiIndexing kanji = KanjiIndexing::AtLoad);
+    // Whether the kanji dictionary's index is read at its first styled search instead of at
+    // load (then IndexDicts leaves it alone).
+    bool IndexesKanjiAtFirstSearch() const
+    {
+        return mKanjiIndexing == KanjiIndexing::AtFirstSearch;
+    }
     // The rest into this owner: edict, the user dictionary, then the system, StarDict, Dicts
     // and extra folders, the folder dictionaries sorted by path after the first ones. Off the
     // main thread this owner is a staging one. The job's token stops the index builds it
@@ -213,8 +225,9 @@ public:
     // Appends one EPWING dictionary per subbook of the book that offers a word search; false
     // when the book cannot be bound or the list is full.
     bool LoadEpwingBook(const QString& path);
-    // Builds the index of every dictionary not yet indexed; one whose index fails is taken out,
-    // set aside (SetAsideFailed) and destroyed. The number dropped.
+    // Builds the index of every dictionary not yet indexed (but a kanji dictionary left for its
+    // first search); one whose index fails is taken out, set aside (SetAsideFailed) and
+    // destroyed. The number dropped.
     int IndexDicts(CProgressT* progress);
     // The dictionary's index failed: its file is set aside until it changes (SetAsideFiles),
     // and named in the log the first time only. Any thread.
@@ -311,4 +324,5 @@ private:
     QVariant mStoredStatusList; // the bytes as the preferences hold them
     bool mHasNamesDict = false;
     bool mSearchTillSuccess = false;
+    KanjiIndexing mKanjiIndexing = KanjiIndexing::AtLoad;
 };

@@ -146,6 +146,11 @@ int64_t searchStyled(const CDictOwner& owner, const SearchRequest& request,
         DictOutcome outcome;
         std::optional<std::vector<std::string>> plain;
     };
+    // A kanji dictionary not indexed at load is searched, and indexed, only when the join
+    // keeps its text: mostly another dictionary's better match replaces it.
+    const auto searchedWhenKept = [&owner](const CZDict& dict) {
+        return owner.IndexesKanjiAtFirstSearch() && dict.GetKind() == DictKind::Kanjidic;
+    };
     size_t next = 0;
     int searched = 0;
     const int workers = std::min(
@@ -157,6 +162,8 @@ int64_t searchStyled(const CDictOwner& owner, const SearchRequest& request,
             return batch.position < dicts.size();
         },
         [&, token = job.token()](Searched& batch) {
+            if (searchedWhenKept(*dicts[batch.position]))
+                return;
             const CancelScope scope(token);
             batch.outcome = searchStyledInDict(*dicts[batch.position], request,
                 likelyStyledFit(request, dicts, batch.position));
@@ -169,6 +176,17 @@ int64_t searchStyled(const CDictOwner& owner, const SearchRequest& request,
             if (progress)
                 progress->SetValue(static_cast<float>(++searched));
             CZDict& dict = *dicts[batch.position];
+            if (searchedWhenKept(dict)) {
+                // The fit its search in turn would have: the text does not depend on it unless
+                // the dictionary reads it.
+                const int16_t fit = dict.StyledSearchReadsFit()
+                    ? join.fitFor(dict)
+                    : likelyStyledFit(request, dicts, batch.position);
+                join.addWhenKept(dict, [&request, &dict, fit] {
+                    return searchStyledIndexingFirst(dict, request, fit);
+                });
+                return !isUserAbort();
+            }
             if (join.needsSearchAgain(dict, batch.outcome)) {
                 batch.outcome = searchStyledInDict(dict, request, join.fitFor(dict));
                 batch.plain.reset();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 #include "dictset/DictOwner.h"
 #include "dictset/DictSearch.h"
 #include "dictset/StyledPlainText.h"
@@ -119,6 +121,21 @@ DictOutcome searchStyledInDict(CZDict& dict, const SearchRequest& request, int16
     return outcome;
 }
 
+DictOutcome searchStyledIndexingFirst(CZDict& dict, const SearchRequest& request, int16_t fit)
+{
+    bool indexed = false;
+    {
+        const SearchHold held = dict.HoldForChange();
+        indexed = dict.IsIndexed() || dict.MakeIndex(nullptr);
+    }
+    if (indexed)
+        return searchStyledInDict(dict, request, fit);
+    DictOutcome outcome;
+    outcome.failure = QCoreApplication::translate("Yomira", "its index could not be built");
+    outcome.shortestFit = fit;
+    return outcome;
+}
+
 StyledJoin::StyledJoin(
     const SearchRequest& request, CStyleTextHandler& output, StyledPlainTextPieces* plain)
     : mQuery(request.query)
@@ -141,7 +158,60 @@ bool StyledJoin::needsSearchAgain(const CZDict& dict, const DictOutcome& outcome
     return outcome.shortestFit != fitFor(dict) && !outcome.failure && dict.StyledSearchReadsFit();
 }
 
+float StyledJoin::qualityOf(const CZDict& dict, const DictOutcome& outcome) const
+{
+    unsigned char key[256] = {};
+    const int keyLength = keyOf(mQuery, dict, key);
+    return static_cast<float>(outcome.result.fit) / static_cast<float>(keyLength);
+}
+
+bool StyledJoin::addsNothing(const CZDict& dict, const DictOutcome& outcome) const
+{
+    if (outcome.failure)
+        return false;
+    unsigned char key[256] = {};
+    return !outcome.text || keyOf(mQuery, dict, key) < 2 || outcome.written <= 0
+        || (dict.GetKind() != DictKind::Kanjidic && !(qualityOf(dict, outcome) >= mBest * 0.99));
+}
+
+bool StyledJoin::replacesAll(const CZDict& dict, const DictOutcome& outcome) const
+{
+    if (addsNothing(dict, outcome) || outcome.failure || dict.GetKind() == DictKind::Kanjidic)
+        return false;
+    return qualityOf(dict, outcome) > mBest * 1.01;
+}
+
 void StyledJoin::add(
+    const CZDict& dict, DictOutcome hits, std::optional<std::vector<std::string>> plainAhead)
+{
+    if (mPending) {
+        if (replacesAll(dict, hits))
+            mPending.reset();
+        else if (!addsNothing(dict, hits))
+            addPending();
+    }
+    addNow(dict, std::move(hits), std::move(plainAhead));
+}
+
+void StyledJoin::addWhenKept(const CZDict& dict, std::function<DictOutcome()> search)
+{
+    if (mPending)
+        addPending();
+    if (mWholeWords) {
+        addNow(dict, search(), std::nullopt);
+        return;
+    }
+    mPending = Pending { &dict, std::move(search) };
+}
+
+void StyledJoin::addPending()
+{
+    const Pending pending = std::move(*mPending);
+    mPending.reset();
+    addNow(*pending.dict, pending.search(), std::nullopt);
+}
+
+void StyledJoin::addNow(
     const CZDict& dict, DictOutcome hits, std::optional<std::vector<std::string>> plainAhead)
 {
     if (hits.failure) {
@@ -165,7 +235,7 @@ void StyledJoin::add(
     if (hits.written <= 0 || (lost && kanji))
         return;
 
-    const float quality = static_cast<float>(hits.result.fit) / static_cast<float>(keyLength);
+    const float quality = qualityOf(dict, hits);
     logPrintf("%s: %ld items\r", dict.GetName(), static_cast<long>(hits.written));
     if (!(quality >= mBest * 0.99 || kanji))
         return;
@@ -196,6 +266,8 @@ void StyledJoin::add(
 
 int64_t StyledJoin::finish(bool cancelled)
 {
+    if (mPending)
+        addPending();
     if (gShowDictHeaders && mTotal == 0)
         mOutput.AddText("\rNothing found", -1, mOutput.GetStyle(kMessageStyle));
     if (cancelled)

@@ -48,6 +48,9 @@ int16_t likelyStyledFit(const SearchRequest& request,
 // The dictionary's entries for the request as styled text, counting matches of at least fit,
 // while the dictionary is held for searching. A search that throws gives the failure's text.
 DictOutcome searchStyledInDict(CZDict& dict, const SearchRequest& request, int16_t fit);
+// searchStyledInDict of a dictionary whose index may not be read yet: it is read first, while
+// the dictionary is held alone; an index that cannot be built gives the failure's text.
+DictOutcome searchStyledIndexingFirst(CZDict& dict, const SearchRequest& request, int16_t fit);
 
 // The styled search of CDictOwner::DoSearch into output, then output's plain text
 // (styledPlainText) given to write in parts that follow one another, each dictionary's part of
@@ -79,10 +82,30 @@ public:
     // text of outcome's text (styledPlainTextParts), made ahead.
     void add(const CZDict& dict, DictOutcome outcome,
         std::optional<std::vector<std::string>> plainAhead = std::nullopt);
+    // The kanji dictionary's turn, its search (with fitFor) not run yet: it runs only when its
+    // text can stay, that is unless the next dictionary with entries replaces the text written
+    // so far. In the whole-word modes a kanji outcome decides for the ones after it: it runs
+    // at once.
+    void addWhenKept(const CZDict& dict, std::function<DictOutcome()> search);
     // Closes the text (nothing found, cancelled): the entries in it.
     int64_t finish(bool cancelled);
 
 private:
+    struct Pending {
+        const CZDict* dict = nullptr;
+        std::function<DictOutcome()> search;
+    };
+    // The outcome's matched part of the query's key, from 0 to 1.
+    float qualityOf(const CZDict& dict, const DictOutcome& outcome) const;
+    // Whether adding the outcome changes nothing: neither the text nor the entries counted.
+    bool addsNothing(const CZDict& dict, const DictOutcome& outcome) const;
+    // Whether adding the outcome certainly replaces all the text written so far.
+    bool replacesAll(const CZDict& dict, const DictOutcome& outcome) const;
+    void addNow(const CZDict& dict, DictOutcome outcome,
+        std::optional<std::vector<std::string>> plainAhead);
+    // Runs the pending search and adds its outcome.
+    void addPending();
+
     QString mQuery;
     CStyleTextHandler& mOutput;
     StyledPlainTextPieces* mPlain;
@@ -90,4 +113,5 @@ private:
     double mBest = 0;
     bool mWholeBefore = false;
     int64_t mTotal = 0;
+    std::optional<Pending> mPending;
 };

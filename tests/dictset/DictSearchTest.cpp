@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dictset/DictOwner.h"
 #include "dictset/FakeDict.h"
 #include "dictset/StyledPlainText.h"
+#include "dictset/StyledSearch.h"
 #include "dictset/TranslationText.h"
 #include "engine/prefs/EngineGlobals.h"
 #include "engine/prefs/PreferenceGlobals.h"
@@ -158,6 +162,69 @@ TEST(DictSearch, TheKanjiDictionaryIsAddedWheneverItFindsAndNeverSetsTheBar)
     const Searched found = search(owner, kLongQuery);
     EXPECT_EQ(found.entries, 3);
     EXPECT_EQ(found.text, "edict-entry\rkanjidic-entry\rnames-entry\r");
+}
+
+// A kanji dictionary whose index is left for its first search is searched only when its text
+// stays: the join writes what searching every dictionary in turn writes, and skips the kanji
+// search where a later dictionary's better match would replace it.
+TEST(DictSearch, AKanjiDictionarySearchedOnlyWhenKeptWritesWhatSearchingItInTurnWrites)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int16_t>> dicts; // name and fit; "kanji" is kanjidic
+        SearchMode mode;
+        bool kanjiSearched;
+    };
+    const Case cases[] = {
+        { "a better match after it", { { "kanji", 100 }, { "edict", 200 } }, SearchMode::AnyMatch,
+            false },
+        { "nothing else found", { { "kanji", 100 }, { "edict", 0 } }, SearchMode::AnyMatch, true },
+        { "an empty one between", { { "kanji", 100 }, { "names", 0 }, { "edict", 160 } },
+            SearchMode::AnyMatch, false },
+        { "kept beside the best",
+            { { "edict", 200 }, { "kanji", 100 }, { "names", 199 }, { "other", 197 } },
+            SearchMode::AnyMatch, true },
+        { "a clearly better one after the best",
+            { { "edict", 100 }, { "kanji", 100 }, { "names", 160 } }, SearchMode::AnyMatch, false },
+        { "last", { { "edict", 200 }, { "kanji", 100 } }, SearchMode::AnyMatch, true },
+        { "whole words", { { "kanji", 100 }, { "edict", 200 } }, SearchMode::WholeWord, true },
+    };
+    const ScopedGlobal headers(gShowDictHeaders, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<RankedDict>> dicts;
+        for (const auto& [name, fit] : c.dicts) {
+            const DictKindCode kind = name == "kanji" ? DictKind::Kanjidic : DictKind::Edict;
+            dicts.push_back(std::make_unique<RankedDict>(
+                FakeDict::Description { "/dicts/" + name, name, DictLanguage::Japanese,
+                    DictLanguage::English, kind, true },
+                fit, name + "-entry\r", true));
+        }
+        SearchRequest request = SearchRequest::fromUser(kLongQuery);
+        request.settings.mode = c.mode;
+        const auto joined = [&](bool kanjiWhenKept) {
+            CStyleTextHandler output(0x20000, 10000);
+            StyledJoin join(request, output);
+            for (const std::unique_ptr<RankedDict>& dict : dicts) {
+                const int16_t fit = join.fitFor(*dict);
+                if (kanjiWhenKept && dict->GetKind() == DictKind::Kanjidic)
+                    join.addWhenKept(*dict, [&request, fit, kanji = dict.get()] {
+                        return searchStyledInDict(*kanji, request, fit);
+                    });
+                else
+                    join.add(*dict, searchStyledInDict(*dict, request, fit));
+            }
+            const int64_t entries = join.finish(false);
+            return std::to_string(entries) + ": "
+                + std::string(output.GetText(), static_cast<size_t>(output.GetLength()));
+        };
+        const std::string inTurn = joined(false);
+        const RankedDict& kanji = **std::ranges::find_if(
+            dicts, [](const auto& dict) { return dict->GetKind() == DictKind::Kanjidic; });
+        const int searchedBefore = kanji.searches;
+        EXPECT_EQ(joined(true), inTurn);
+        EXPECT_EQ(kanji.searches > searchedBefore, c.kanjiSearched);
+    }
 }
 
 TEST(DictSearch, MessagesForNoActiveDictionaryAndForNothingFound)

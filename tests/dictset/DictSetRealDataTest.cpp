@@ -508,6 +508,49 @@ TEST_F(DictSetRealData, TheCommandLineSearchPrintsEachDictionarysPartUnderItsNam
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
+namespace {
+
+// The kanji dictionary's part of a search's plain text: its heading and its lines, up to the
+// blank line before the next part; empty when there is none.
+std::string kanjiPart(const std::string& text)
+{
+    const size_t heading = text.find("KANJIDIC (");
+    if (heading == std::string::npos)
+        return {};
+    const size_t lines = text.find("\n\n", heading);
+    const size_t end = lines == std::string::npos ? lines : text.find("\n\n", lines + 2);
+    return text.substr(heading, end == std::string::npos ? end : end - heading);
+}
+
+} // namespace
+
+// The command line reads the kanji tables only when its search keeps the kanji part: it prints
+// the part exactly where the set that loaded them at once writes it, with the same lines. (The
+// other parts follow the set's display preferences, which the command line keeps at their
+// defaults.)
+TEST_F(DictSetRealData, TheCommandLineSearchPrintsTheKanjiPartWhereTheSetLoadedAtOnceWritesIt)
+{
+    const QString folder = QString::fromStdString(sSet->data->path().string());
+    const struct {
+        const char* query;
+        bool kanjiKept; // no other dictionary matches better
+    } cases[] = { { "水", false }, { "日本", false }, { "食べる", false }, { "犬猫", false },
+        { "neko", false }, { "xyzzy", false }, { "asia", false }, { "龠", true }, { "鼇", true } };
+    for (const auto& [query, kanjiKept] : cases) {
+        SCOPED_TRACE(query);
+        CStyleTextHandler output(0x100000, 30000);
+        std::string expected;
+        const int64_t found
+            = searchStyledAsPlainText(owner(), SearchRequest::fromUser(QString::fromUtf8(query)),
+                output, [&](std::string_view part) { expected += part; });
+        const ProgramRun run
+            = runSearchProgram({ QStringLiteral("--data"), folder, QString::fromUtf8(query) });
+        EXPECT_EQ(run.exitCode, found > 0 ? 0 : 1) << run.err;
+        EXPECT_EQ(kanjiPart(run.out), kanjiPart(expected + "\n"));
+        EXPECT_EQ(kanjiPart(run.out).empty(), !kanjiKept) << run.out.substr(0, 300);
+    }
+}
+
 // A Latin query no dictionary knows is found nowhere: no dictionary answers the entries that
 // merely hold its first letter, in either search of the set or on the command line; a query
 // that begins a known word is still answered from its start.

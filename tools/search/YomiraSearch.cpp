@@ -214,7 +214,10 @@ int main(int argc, char** argv)
     }
 
     CDictOwner owner;
-    owner.LoadDicts();
+    // A search mostly prints another dictionary's better match instead of the kanji part: the
+    // kanji tables are read only when it is kept. The other modes need them.
+    owner.LoadDicts(
+        request->mode == Mode::Search ? KanjiIndexing::AtFirstSearch : KanjiIndexing::AtLoad);
     owner.IndexDicts(indexProgress.get());
     const int code = [&] {
         switch (request->mode) {
