@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include "util/process/ThreadHandOff.h"
+
 namespace yomira::test {
 
 using Clock = std::chrono::steady_clock;
@@ -82,7 +84,7 @@ GuiStallWatch::GuiStallWatch()
         std::unique_lock lock(state->mutex);
         while (!stop.stop_requested()) {
             state->post();
-            QMetaObject::invokeMethod(&mContext, [state] { state->answer(); }, Qt::QueuedConnection);
+            postToThreadOf(&mContext, [state] { state->answer(); });
             state->changed.wait(lock, [&] { return !state->waiting || stop.stop_requested(); });
             lock.unlock();
             std::this_thread::sleep_for(State::kPause);
