@@ -473,6 +473,13 @@ TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAs
     }
 
     slow.delayMs = 0;
+    // The others' best fit for the query, from a whole search in which the slow one cannot win:
+    // the half-done outline below holds only the dictionaries merged so far, which on a loaded
+    // machine may not be all the others yet, and rows below the final best fit are dropped.
+    slow.fit = 0;
+    EXPECT_GT(searchedEntries(search, search.searchHeadword(u"食べ"_s)), 0);
+    Result best {};
+    ASSERT_TRUE(search.model().results().merged->GetRow(0, best));
     // The gate stays shut until the others' rows are drawn, which a sanitizer on a loaded machine
     // can take past the usual time limit: the dictionary would then be given up without rows.
     search.setDictTimeLimit(std::chrono::hours(1));
@@ -489,7 +496,7 @@ TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAs
     // Its rows join the others' at their fit rather than replacing them with a better one.
     Result first {};
     ASSERT_TRUE(search.model().results().merged->GetRow(0, first));
-    slow.fit = first.fitLen;
+    slow.fit = best.fitLen;
     slow.open = true;
     EXPECT_GT(searchedEntries(search, request), 0);
     EXPECT_FALSE(busy->isVisible());
