@@ -19,6 +19,7 @@
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
 #include "util/files/ReplacementFile.h"
+#include "util/process/ThreadHandOff.h"
 #include "util/process/Timing.h"
 #include "util/process/UiBridge.h"
 #include "util/text/CStrings.h"
@@ -433,8 +434,7 @@ void DictCenter::startLoadingDicts()
         [this, &load] {
             const auto ended = qScopeGuard([this, &load] {
                 load.finished = true;
-                QMetaObject::invokeMethod(
-                    this, &DictCenter::endBackgroundLoad, Qt::QueuedConnection);
+                postToThreadOf(this, [this] { endBackgroundLoad(); });
             });
             loadOnWorker(*load.staging, std::move(load.start), load.cancel);
         },

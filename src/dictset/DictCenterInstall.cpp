@@ -25,6 +25,7 @@
 #include "util/files/ReplacementFile.h"
 #include "util/process/CancelToken.h"
 #include "util/process/Progress.h"
+#include "util/process/ThreadHandOff.h"
 #include "util/process/UiBridge.h"
 #include "util/text/YomiraText.h"
 
@@ -169,15 +170,12 @@ QString DictCenter::mainStarDictFileInFolder(const QString& folder)
 
 void DictCenter::failAlert(const QString& path)
 {
-    QMetaObject::invokeMethod(
-        this, [path] { showInstallFailureAlert(bytes(path).constData(), nullptr); },
-        Qt::QueuedConnection);
+    postToThreadOf(this, [path] { showInstallFailureAlert(bytes(path).constData(), nullptr); });
 }
 
 void DictCenter::successAlert(const QString& path)
 {
-    QMetaObject::invokeMethod(
-        this, [path] { showInstallSuccessAlert(bytes(path).constData()); }, Qt::QueuedConnection);
+    postToThreadOf(this, [path] { showInstallSuccessAlert(bytes(path).constData()); });
 }
 
 bool DictCenter::canInstallDict(const QString& path)
@@ -214,13 +212,10 @@ void DictCenter::endInstall()
 {
     if (--mInstalling > 0)
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (std::exchange(mFolderChangeWaiting, false))
-                folderIsChanged();
-        },
-        Qt::QueuedConnection);
+    postToThreadOf(this, [this] {
+        if (std::exchange(mFolderChangeWaiting, false))
+            folderIsChanged();
+    });
 }
 
 bool DictCenter::installDict(const QString& sourcePath, const QString& name, CProgressT* progress,

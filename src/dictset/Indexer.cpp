@@ -11,6 +11,7 @@
 #include "dictset/FreedMemory.h"
 #include "dictset/InstallAlerts.h"
 #include "kanji/KanjiDict.h"
+#include "util/process/ThreadHandOff.h"
 #include "util/process/Timing.h"
 #include "util/process/UiBridge.h"
 #include "util/text/YomiraText.h"
@@ -99,8 +100,7 @@ void Indexer::startRun(std::vector<std::shared_ptr<CZDict>> dicts)
     mCancel = CancelToken();
     mRun.emplace(
         [this] {
-            const auto ended = qScopeGuard(
-                [this] { QMetaObject::invokeMethod(this, &Indexer::endRun, Qt::QueuedConnection); });
+            const auto ended = qScopeGuard([this] { postToThreadOf(this, [this] { endRun(); }); });
             if (mKanjiRebuild)
                 mKanjiRebuild->built
                     = TKanjiDict::BuildApart(mKanjiRebuild->path.c_str(), &mProgress);
@@ -155,9 +155,7 @@ void Indexer::endRun()
     profileMark("finishLoadDictionaries thread done", true);
     emit dictListIsModified(this);
     for (const QString& name : installed) {
-        QMetaObject::invokeMethod(
-            this, [name] { showInstallSuccessAlert(name.toUtf8().constData()); },
-            Qt::QueuedConnection);
+        postToThreadOf(this, [name] { showInstallSuccessAlert(name.toUtf8().constData()); });
     }
     mBusy = false;
     returnFreedMemory();

@@ -1,6 +1,6 @@
 #include "dictset/MProgress.h"
 
-#include <QThread>
+#include "util/process/ThreadHandOff.h"
 
 MProgress::MProgress(ProgressTarget* target)
     : mTarget(target)
@@ -33,8 +33,7 @@ void MProgress::SetStatusText(const char*) { }
 void MProgress::SetInfo(const QString& info)
 {
     if (mTarget)
-        QMetaObject::invokeMethod(
-            mTarget, [target = mTarget, info] { target->setInfo(info); }, Qt::QueuedConnection);
+        postToThreadOf(mTarget, [target = mTarget, info] { target->setInfo(info); });
 }
 
 void MProgress::PostUpdate()
@@ -44,18 +43,12 @@ void MProgress::PostUpdate()
 
 void MProgress::Finish()
 {
-    if (!mTarget)
-        return;
-    // A blocking call to the thread it is made on would wait for ever.
-    const bool onTargetThread = QThread::currentThread() == mTarget->thread();
-    QMetaObject::invokeMethod(
-        mTarget, [target = mTarget] { target->finished(); },
-        onTargetThread ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
+    if (mTarget)
+        runOnThreadOfBlocking(mTarget, [target = mTarget] { target->finished(); });
 }
 
 void MProgress::post(void (ProgressTarget::*report)()) const
 {
     if (mTarget)
-        QMetaObject::invokeMethod(
-            mTarget, [target = mTarget, report] { (target->*report)(); }, Qt::QueuedConnection);
+        postToThreadOf(mTarget, [target = mTarget, report] { (target->*report)(); });
 }

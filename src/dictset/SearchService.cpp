@@ -154,8 +154,7 @@ uint64_t SearchService::startWhole(
         HeadwordMerge(none.settings.mode), none, nullptr, std::nullopt, false, true }));
     const CancelToken token = mRun->token;
     QRunnable* runnable = QRunnable::create(
-        [this, id, token, work = std::move(work), deliver = std::move(deliver)] {
-            takeHandOff();
+        handedOver([this, id, token, work = std::move(work), deliver = std::move(deliver)] {
             const CancelScope scope(token);
             if (token.isCancelled())
                 return;
@@ -163,22 +162,16 @@ uint64_t SearchService::startWhole(
             if (token.isCancelled())
                 return;
             // Delivered on the service's thread; dropped with the service.
-            markHandOff();
-            QMetaObject::invokeMethod(
-                this,
-                [this, id, deliver] {
-                    takeHandOff();
-                    if (!mRun || mRun->id != id)
-                        return;
-                    mRun.reset();
-                    deliver(id);
-                    // A listener may have started the next request already.
-                    if (!mRun)
-                        emit busyChanged(false);
-                },
-                Qt::QueuedConnection);
-        });
-    markHandOff();
+            postToThreadOf(this, [this, id, deliver] {
+                if (!mRun || mRun->id != id)
+                    return;
+                mRun.reset();
+                deliver(id);
+                // A listener may have started the next request already.
+                if (!mRun)
+                    emit busyChanged(false);
+            });
+        }));
     mPool.start(runnable);
     return id;
 }
@@ -198,13 +191,10 @@ uint64_t SearchService::start(std::unique_ptr<Run> run)
     if (!wasBusy)
         emit busyChanged(true);
     if (mRun->dicts.empty() && !mRun->whole)
-        QMetaObject::invokeMethod(
-            this,
-            [this, id] {
-                if (mRun && mRun->id == id)
-                    endRun();
-            },
-            Qt::QueuedConnection);
+        postToThreadOf(this, [this, id] {
+            if (mRun && mRun->id == id)
+                endRun();
+        });
     return id;
 }
 
@@ -216,24 +206,18 @@ void SearchService::startTask(const Run& run, size_t position, int16_t fit, bool
     const auto end = std::make_shared<std::atomic<TaskEnd>>(TaskEnd::Running);
     const bool styled = run.styled.has_value();
     const double queued = taskTracing() ? traceMicros() : 0;
-    QRunnable* runnable = QRunnable::create([this, id, position, dict = run.dicts[position], task,
-                                                end, request = run.request, styled, fit, again,
-                                                queued] {
-        takeHandOff();
+    QRunnable* runnable = QRunnable::create(handedOver([this, id, position,
+                                                           dict = run.dicts[position], task, end,
+                                                           request = run.request, styled, fit,
+                                                           again, queued] {
         const int traced = static_cast<int>(position);
         if (queued > 0)
             traceSpan("queued", traced, queued, traceMicros());
         const CancelScope scope(task);
         if (task.isCancelled())
             return;
-        markHandOff();
-        QMetaObject::invokeMethod(
-            this,
-            [this, id, position, task, end] {
-                takeHandOff();
-                dictStarted(id, position, task, end);
-            },
-            Qt::QueuedConnection);
+        postToThreadOf(
+            this, [this, id, position, task, end] { dictStarted(id, position, task, end); });
         const double began = queued > 0 ? traceMicros() : 0;
         const double cpu = queued > 0 ? traceThreadCpuMicros() : 0;
         auto outcome = std::make_shared<DictOutcome>(styled
@@ -251,18 +235,12 @@ void SearchService::startTask(const Run& run, size_t position, int16_t fit, bool
         if (task.isCancelled())
             return;
         // Delivered on the service's thread; dropped with the service.
-        markHandOff();
-        QMetaObject::invokeMethod(
-            this,
-            [this, id, position, outcome, searched] {
-                takeHandOff();
-                if (searched > 0)
-                    traceSpan("handover", static_cast<int>(position), searched, traceMicros());
-                dictFinished(id, position, outcome);
-            },
-            Qt::QueuedConnection);
-    });
-    markHandOff();
+        postToThreadOf(this, [this, id, position, outcome, searched] {
+            if (searched > 0)
+                traceSpan("handover", static_cast<int>(position), searched, traceMicros());
+            dictFinished(id, position, outcome);
+        });
+    }));
     mPool.start(runnable);
 }
 

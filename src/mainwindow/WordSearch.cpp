@@ -631,8 +631,8 @@ void WordSearch::drawArticle(ArticleOrder order)
     const uint64_t number = mArticleNumber;
     const CancelToken job = mArticleJob;
     QThread* const home = thread();
-    QRunnable* task = QRunnable::create([this, order = std::move(order), job, number, home] {
-        takeHandOff();
+    QRunnable* task = QRunnable::create(handedOver([this, order = std::move(order), job, number,
+                                                       home] {
         auto built = std::make_shared<BuiltArticle>([&] {
             const CancelScope scope(job);
             return buildArticle(order);
@@ -640,16 +640,8 @@ void WordSearch::drawArticle(ArticleOrder order)
         if (job.isCancelled())
             return;
         built->text->moveToThread(home);
-        markHandOff();
-        QMetaObject::invokeMethod(
-            this,
-            [this, number, built] {
-                takeHandOff();
-                articleBuilt(number, *built);
-            },
-            Qt::QueuedConnection);
-    });
-    markHandOff();
+        postToThreadOf(this, [this, number, built] { articleBuilt(number, *built); });
+    }));
     mArticlePool.start(task);
 }
 

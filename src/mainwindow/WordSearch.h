@@ -15,6 +15,7 @@
 //   QObject::connect(&search, &WordSearch::infoChanged, infoField, &QLabel::setText);
 //   search.searchHeadword(u"食べる"_s);        // the outline fills, then edict's entry shows
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,6 +97,9 @@ public:
     // more of it is shown.
     void cancelSearch();
     bool isSearching() const { return mService.isBusy() || mWaitingSearch; }
+    // How long one dictionary may take before its search is given up and the outline says so
+    // (SearchService::kDictTimeLimit unless set).
+    void setDictTimeLimit(std::chrono::milliseconds limit) { mService.setDictTimeLimit(limit); }
     // The text searched in the dictionary of that short name alone, as a request of the page's
     // search service: once it is in, the dictionary becomes active and its row is selected
     // when it found something (searchDone tells the entries, 0 for none). 0 for an empty text

@@ -139,6 +139,41 @@ protected:
         return {};
     }
 
+    // A gated dictionary added to the set with a file of its own, so that a scan of the set's
+    // folder keeps it; removed when this goes. Declared before the window, so that the window
+    // and its searches go first.
+    class GatedDictInSet {
+    public:
+        explicit GatedDictInSet(const std::string& name)
+            : mName(name)
+        {
+            writeFile(mPlace.file(name), "held back\n");
+        }
+        ~GatedDictInSet()
+        {
+            if (mAdded && sCenter->indexOfDict(mAdded) >= 0)
+                sCenter->deleteDict(mAdded);
+        }
+        GatedDictInSet(const GatedDictInSet&) = delete;
+        GatedDictInSet& operator=(const GatedDictInSet&) = delete;
+
+        // Active whatever an earlier window saved for its name.
+        GatedDict& add()
+        {
+            auto held = std::make_unique<GatedDict>(mName, false, mPlace.file(mName).string());
+            GatedDict& dict = *held;
+            mAdded = held.get();
+            sCenter->owner().AddDict(std::move(held));
+            dict.SetActive(true);
+            return dict;
+        }
+
+    private:
+        const TempDir mPlace;
+        const std::string mName;
+        const CZDict* mAdded = nullptr;
+    };
+
     static inline std::string sSkipReason;
     static inline std::unique_ptr<LoadedDictionarySet> sSet;
     // The program's own set, which the main window searches.
@@ -406,22 +441,10 @@ QProgressBar* busyBar(YomiraDocument& main)
 TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAsTheyGo)
 {
     const ScopedGlobal mode(gShowCompound, static_cast<int16_t>(SearchMode::Contains));
-    // Removed after the window (declared later, so gone first, its searches waited for).
-    const CZDict* added = nullptr;
-    const auto removeSlow = qScopeGuard([&] {
-        if (added && sCenter->indexOfDict(added) >= 0)
-            sCenter->deleteDict(added);
-    });
-    // A file of its own, so that a scan of the set's folder keeps it.
-    const TempDir place;
-    writeFile(place.file("slow-dict"), "held back\n");
+    GatedDictInSet inSet("slow-dict");
     YomiraDocument main;
     main.makeWindowControllers();
-    auto held = std::make_unique<GatedDict>("slow-dict", false, place.file("slow-dict").string());
-    GatedDict& slow = *held;
-    added = held.get();
-    sCenter->owner().AddDict(std::move(held));
-    slow.SetActive(true); // whatever an earlier window saved for its name
+    GatedDict& slow = inSet.add();
     main.window()->resize(1000, 600);
     main.window()->show();
     main.setPage(YomiraDocument::kWordPage);
@@ -450,6 +473,16 @@ TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAs
     }
 
     slow.delayMs = 0;
+    // The others' best fit for the query, from a whole search in which the slow one cannot win:
+    // the half-done outline below holds only the dictionaries merged so far, which on a loaded
+    // machine may not be all the others yet, and rows below the final best fit are dropped.
+    slow.fit = 0;
+    EXPECT_GT(searchedEntries(search, search.searchHeadword(u"食べ"_s)), 0);
+    Result best {};
+    ASSERT_TRUE(search.model().results().merged->GetRow(0, best));
+    // The gate stays shut until the others' rows are drawn, which a sanitizer on a loaded machine
+    // can take past the usual time limit: the dictionary would then be given up without rows.
+    search.setDictTimeLimit(std::chrono::hours(1));
     slow.open = false;
     const uint64_t request = search.searchHeadword(u"食べ"_s);
     ASSERT_TRUE(waitUntil([&] { return search.model().results().rowCount() > 0; }));
@@ -463,14 +496,43 @@ TEST_F(WordSearchRealData, ContainsSearchesLeaveTheWindowFreeAndFillTheOutlineAs
     // Its rows join the others' at their fit rather than replacing them with a better one.
     Result first {};
     ASSERT_TRUE(search.model().results().merged->GetRow(0, first));
-    slow.fit = first.fitLen;
+    slow.fit = best.fitLen;
     slow.open = true;
     EXPECT_GT(searchedEntries(search, request), 0);
     EXPECT_FALSE(busy->isVisible());
+    EXPECT_EQ(search.model().results().failureOf(&slow), nullptr);
     EXPECT_TRUE(search.model().results().hasRowsOf(&slow));
     EXPECT_GT(search.model().results().dicts.size(), 1u) << "the others' rows stand";
     EXPECT_FALSE(main.browserPane().infoField()->text().isEmpty());
     keepGrab(main.window()->grab().toImage(), u"word-search-contains-done.png"_s);
+    main.close();
+}
+
+// A dictionary with no answer within its time limit is given up: the search ends with the
+// others' rows, its row in the outline names why, and its search is told to stop.
+TEST_F(WordSearchRealData, ADictionaryPastItsTimeLimitIsNamedAndToldToStop)
+{
+    GatedDictInSet inSet("shut-dict");
+    YomiraDocument main;
+    main.makeWindowControllers();
+    GatedDict& shut = inSet.add();
+    main.window()->show();
+    main.setPage(YomiraDocument::kWordPage);
+    WordSearch& search = *main.wordSearchPage().wordSearch();
+    // Long enough for the real dictionaries under a sanitizer on a loaded machine.
+    search.setDictTimeLimit(std::chrono::seconds(1));
+    shut.open = false;
+
+    EXPECT_GT(searchedEntries(search, search.searchHeadword(u"食べる"_s)), 0);
+    const RequestResults& results = search.model().results();
+    ASSERT_NE(results.failureOf(&shut), nullptr);
+    EXPECT_EQ(*results.failureOf(&shut), u"no answer within %1 s"_s.arg(QLocale().toString(1.0)));
+    EXPECT_FALSE(results.hasRowsOf(&shut));
+    EXPECT_GT(results.dicts.size(), 1u) << "the others' rows stand";
+    const QModelIndex row = rowTitled(search.model(), u"shut-dict"_s);
+    ASSERT_TRUE(row.isValid());
+    EXPECT_TRUE(row.data(ResultOutlineModel::TitleRole).toString().contains(u"no answer within"_s));
+    EXPECT_TRUE(waitUntil([&] { return shut.cancelled.load() == 1; })) << "told to stop";
     main.close();
 }
 

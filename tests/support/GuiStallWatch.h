@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include <QObject>
@@ -34,6 +35,10 @@ public:
     // The calls the GUI thread has taken.
     int answered() const;
     double longestWaitMs() const;
+    // The GUI thread's stack when a call first waited past the limit (one frame a line, named
+    // with source lines in sanitizer builds); empty without a stall. Printed on standard error
+    // when the watch ends.
+    std::string stallStack() const;
 
 private:
     struct State;

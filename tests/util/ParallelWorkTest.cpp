@@ -54,16 +54,13 @@ template <typename Job> bool endsFromEveryPoolThread(Job job)
     for (int caller = 0; caller < pool->maxThreadCount(); ++caller) {
         auto ended = std::make_shared<std::promise<void>>();
         ends.push_back(ended->get_future());
-        QRunnable* const task = QRunnable::create([&, ended] {
-            takeHandOff();
+        pool->start(QRunnable::create(handedOver([&, ended] {
             --waiting;
             while (waiting > 0)
                 std::this_thread::yield();
             job();
             ended->set_value();
-        });
-        markHandOff();
-        pool->start(task);
+        })));
     }
     for (std::future<void>& ended : ends) {
         if (ended.wait_for(std::chrono::seconds(20)) != std::future_status::ready)

@@ -39,14 +39,11 @@ public:
     {
         QThreadPool* pool = QThreadPool::globalInstance();
         for (int thread = 0; thread < pool->maxThreadCount(); ++thread) {
-            QRunnable* const task = QRunnable::create([this] {
-                takeHandOff();
+            pool->start(QRunnable::create(handedOver([this] {
                 ++mBusy;
                 while (!mRelease)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            });
-            markHandOff();
-            pool->start(task);
+            })));
         }
         while (mBusy < pool->maxThreadCount())
             std::this_thread::yield();

@@ -11,6 +11,7 @@
 #include "dictset/gui/ProgressBarWindow.h"
 #include "engine/gui/ProgressBar.h"
 #include "gui/core/MainThread.h"
+#include "util/process/ThreadHandOff.h"
 
 struct MessageBoxBridge::MainProgress {
     CProgressBar reporter;
@@ -112,6 +113,5 @@ void MessageBoxBridge::closeDownloadStatus(CProgressT* progress) const
 
 void MessageBoxBridge::quit(int exitCode) const
 {
-    QMetaObject::invokeMethod(
-        qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+    postToThreadOf(qApp, [exitCode] { QCoreApplication::exit(exitCode); });
 }

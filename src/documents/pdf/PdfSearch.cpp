@@ -2,6 +2,8 @@
 
 #include <poppler-qt6.h>
 
+#include "util/process/ThreadHandOff.h"
+
 PdfSearch::PdfSearch(QObject* parent)
     : QObject(parent)
 {
@@ -48,25 +50,19 @@ void PdfSearch::start(const Source& source, const QString& text, int pageCount)
                 if (hits.isEmpty())
                     continue;
                 total += int(hits.size());
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, generation, i, hits] {
-                        if (generation == mGeneration)
-                            emit pageHits(i, hits);
-                    },
-                    Qt::QueuedConnection);
+                postToThreadOf(this, [this, generation, i, hits] {
+                    if (generation == mGeneration)
+                        emit pageHits(i, hits);
+                });
             }
         }
         if (*cancelled)
             return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, total] {
-                if (generation != mGeneration)
-                    return;
-                mRunning = false;
-                emit finished(total);
-            },
-            Qt::QueuedConnection);
+        postToThreadOf(this, [this, generation, total] {
+            if (generation != mGeneration)
+                return;
+            mRunning = false;
+            emit finished(total);
+        });
     });
 }

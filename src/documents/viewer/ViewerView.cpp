@@ -21,6 +21,7 @@
 #include "japanese/EncodingConversion.h"
 #include "util/files/ReplacementFile.h"
 #include "util/process/Defaults.h"
+#include "util/process/ThreadHandOff.h"
 #include "util/text/CStrings.h"
 
 Q_LOGGING_CATEGORY(lcViewer, "yomira.documents.viewer")
@@ -160,8 +161,7 @@ void ViewerView::stopLoading()
 void ViewerView::fileIsLoading()
 {
     // Arrives from inside the build: the first lines are shown once it has returned.
-    QMetaObject::invokeMethod(
-        this, [this] { mTextView->refreshCurrentText(); }, Qt::QueuedConnection);
+    postToThreadOf(this, [this] { mTextView->refreshCurrentText(); });
 }
 
 void ViewerView::fileIsLoaded()

@@ -244,9 +244,8 @@ void CPart::SetFilingAhead(bool ahead)
 void CPart::FileInBackground(IndexedSection& section)
 {
     section.filing = std::make_shared<Filing>();
-    // Made before the hand-over mark: the task reads its captures before it can lock.
-    QRunnable* const task = QRunnable::create([filing = section.filing, keys = &section.keys] {
-        takeHandOff();
+    QRunnable* const task = QRunnable::create(handedOver([filing = section.filing,
+                                                             keys = &section.keys] {
         {
             const std::lock_guard holding(filing->lock);
             if (filing->state != Filing::State::Queued)
@@ -262,8 +261,7 @@ void CPart::FileInBackground(IndexedSection& section)
         const std::lock_guard holding(filing->lock);
         filing->state = Filing::State::Done;
         filing->ended.notify_all();
-    });
-    markHandOff();
+    }));
     // Behind the search's own pieces when both wait for a thread.
     QThreadPool::globalInstance()->start(task, kFilingPriority);
 }

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "util/process/ThreadHandOff.h"
+
 bool isMainThread()
 {
     const QCoreApplication* application = QCoreApplication::instance();
@@ -15,5 +17,5 @@ void postToMainThread(QObject* context, std::function<void()> work)
         work();
         return;
     }
-    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+    postToThreadOf(context, std::move(work));
 }

@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include "util/process/ThreadHandOff.h"
+
 Q_LOGGING_CATEGORY(lcRecording, "yomira.study.recording")
 
 namespace {
@@ -83,7 +85,7 @@ int AudioFile::PlayInterval(double from, double to)
 void AudioFile::Stop()
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, &AudioFile::Stop, Qt::QueuedConnection);
+        postToThreadOf(this, [this] { Stop(); });
         return;
     }
     if (mPlaying)

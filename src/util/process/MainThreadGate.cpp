@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "util/process/ThreadHandOff.h"
+
 struct MainThreadGate::State {
     std::mutex mutex;
     std::condition_variable changed;
@@ -43,22 +45,19 @@ bool MainThreadGate::run(const std::function<void()>& work)
     // The queued call may run after the worker gave up waiting: it then finds the gate closed
     // and leaves the work, which lives on the worker's stack, alone. The gate closes on the
     // main thread only, so it cannot close while the work runs.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [state, done, &work] {
-            {
-                const std::lock_guard lock(state->mutex);
-                if (state->closed)
-                    return;
-            }
-            work();
-            {
-                const std::lock_guard lock(state->mutex);
-                *done = true;
-            }
-            state->changed.notify_all();
-        },
-        Qt::QueuedConnection);
+    postToThreadOf(QCoreApplication::instance(), [state, done, &work] {
+        {
+            const std::lock_guard lock(state->mutex);
+            if (state->closed)
+                return;
+        }
+        work();
+        {
+            const std::lock_guard lock(state->mutex);
+            *done = true;
+        }
+        state->changed.notify_all();
+    });
     std::unique_lock lock(state->mutex);
     state->changed.wait(lock, [&] { return *done || state->closed; });
     return *done;

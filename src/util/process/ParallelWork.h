@@ -114,9 +114,7 @@ template <typename Call> void runClaimed(int chunks, int helpers, Call&& call)
     };
     helpers = std::min(helpers, chunks - 1);
     for (int worker = 1; worker <= helpers; ++worker) {
-        // Made before the hand-over mark: the task reads its captures before it can lock.
-        QRunnable* const helper = QRunnable::create([shared, work, worker] {
-            takeHandOff();
+        QRunnable* const helper = QRunnable::create(handedOver([shared, work, worker] {
             {
                 const std::lock_guard hold(shared->lock);
                 if (shared->closed)
@@ -127,8 +125,7 @@ template <typename Call> void runClaimed(int chunks, int helpers, Call&& call)
             const std::lock_guard hold(shared->lock);
             if (--shared->active == 0)
                 shared->idle.notify_all();
-        });
-        markHandOff();
+        }));
         QThreadPool::globalInstance()->start(helper);
     }
     work(0);

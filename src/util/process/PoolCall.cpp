@@ -71,13 +71,8 @@ PoolCall::PoolCall(std::function<void()> call, std::optional<CancelToken> token)
 {
     mState->call = std::move(call);
     mState->token = std::move(token);
-    // Made before the hand-over mark: the task reads its captures before it can lock.
-    QRunnable* const task = QRunnable::create([state = mState] {
-        takeHandOff();
-        claimAndRun(*state);
-    });
-    markHandOff();
-    QThreadPool::globalInstance()->start(task);
+    QThreadPool::globalInstance()->start(
+        QRunnable::create(handedOver([state = mState] { claimAndRun(*state); })));
 }
 
 PoolCall::~PoolCall()

@@ -2,6 +2,8 @@
 
 #include <QScopeGuard>
 
+#include "util/process/ThreadHandOff.h"
+
 PoolJob::PoolJob(Work work, QObject* parent)
     : QObject(parent)
     , mWork(std::move(work))
@@ -35,8 +37,7 @@ void PoolJob::start()
     mRun.emplace(
         [this] {
             // Work that throws still ends, rather than leaving its owner waiting.
-            const auto ended = qScopeGuard(
-                [this] { QMetaObject::invokeMethod(this, &PoolJob::end, Qt::QueuedConnection); });
+            const auto ended = qScopeGuard([this] { postToThreadOf(this, [this] { end(); }); });
             mWork();
         },
         mCancel);

@@ -1,11 +1,12 @@
 #include "util/process/UiBridge.h"
 
-#include <atomic>
 #include <functional>
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QThread>
+
+#include "util/process/ThreadHandOff.h"
 
 Q_LOGGING_CATEGORY(lcUiBridge, "yomira.ui.bridge")
 
@@ -42,25 +43,11 @@ void UiBridge::quit(int exitCode) const
 void runOnMainThreadBlocking(const std::function<void()>& work)
 {
     QCoreApplication* application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() == application->thread()) {
+    if (!application) {
         work();
         return;
     }
-    // Qt hands the call over and waits for it through futexes that ThreadSanitizer cannot
-    // see: the stage publishes the caller's data to the main thread and the work's back.
-    enum Stage { Posted, Done };
-    std::atomic<Stage> stage;
-    stage.store(Posted, std::memory_order_release);
-    const bool called = QMetaObject::invokeMethod(
-        application,
-        [&] {
-            if (stage.load(std::memory_order_acquire) != Posted)
-                return;
-            work();
-            stage.store(Done, std::memory_order_release);
-        },
-        Qt::BlockingQueuedConnection);
-    if (!called || stage.load(std::memory_order_acquire) != Done)
+    if (!runOnThreadOfBlocking(application, work))
         qCWarning(lcUiBridge) << "A call to the main thread was not made";
 }
 

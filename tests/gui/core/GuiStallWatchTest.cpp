@@ -2,6 +2,7 @@
 // the thread held past its limit, and nothing while the event loop turns.
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include <QTest>
@@ -26,4 +27,6 @@ TEST(GuiStallWatch, SeesTheThreadHeldPastTheLimitAndNothingWhileTheLoopTurns)
     QTest::qWait(50);
     EXPECT_EQ(watch.stalls(), 1);
     EXPECT_GE(watch.longestWaitMs(), 250);
+    EXPECT_NE(watch.stallStack().find("sleep"), std::string::npos)
+        << "what held the thread:\n" << watch.stallStack();
 }

@@ -1,0 +1,96 @@
+#include "util/process/ThreadHandOff.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QRunnable>
+#include <QThread>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include "gui/core/GuiTestSupport.h"
+
+// Under ThreadSanitizer these are the hand-overs themselves: captures built on one thread and
+// read on another with only Qt's (unseen) queue between them, with nothing suppressed.
+
+TEST(ThreadHandOff, AWorkersPostedWorkRunsOnTheReceiversThreadWithItsCapturesWhole)
+{
+    QObject receiver;
+    std::vector<std::string> seen;
+    bool onMainThread = false;
+    std::thread worker([&] {
+        for (int post = 0; post < 50; ++post) {
+            std::string built = "report " + std::to_string(post);
+            postToThreadOf(&receiver, [&, built = std::move(built)] {
+                seen.push_back(built);
+                onMainThread = QThread::currentThread() == qApp->thread();
+            });
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(waitUntil([&] { return seen.size() == 50; }));
+    ASSERT_EQ(seen.size(), 50u);
+    EXPECT_EQ(seen.front(), "report 0");
+    EXPECT_EQ(seen.back(), "report 49") << "in the order posted";
+    EXPECT_TRUE(onMainThread);
+}
+
+TEST(ThreadHandOff, WorkPostedToAReceiverDestroyedFirstIsDroppedAndItsCapturesFreed)
+{
+    auto receiver = std::make_unique<QObject>();
+    const auto captured = std::make_shared<int>(7);
+    std::atomic<bool> ran = false;
+    std::thread worker([&, watched = captured] {
+        postToThreadOf(receiver.get(), [&ran, watched] { ran = *watched == 7; });
+    });
+    worker.join();
+    receiver.reset();
+    settle(std::chrono::milliseconds(20));
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(captured.use_count(), 1) << "the dropped call's copy is gone";
+}
+
+TEST(ThreadHandOff, APoolTaskSeesWhatItsStarterWrote)
+{
+    std::vector<int> numbers;
+    std::atomic<int> sum = -1;
+    for (int n = 1; n <= 100; ++n)
+        numbers.push_back(n);
+    QThreadPool::globalInstance()->start(QRunnable::create(handedOver([&sum, numbers] {
+        int total = 0;
+        for (const int n : numbers)
+            total += n;
+        sum = total;
+    })));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(sum, 5050);
+}
+
+TEST(ThreadHandOff, ABlockingCallRunsOnTheReceiversThreadAndTheCallerSeesItsWrites)
+{
+    QObject receiver;
+    std::string written;
+    bool ran = false;
+    std::atomic<bool> returned = false;
+    std::thread worker([&] {
+        ran = runOnThreadOfBlocking(&receiver, [&] {
+            written = QThread::currentThread() == qApp->thread() ? "on the main thread" : "elsewhere";
+        });
+        // Read by the caller after the call: ordered only by Qt's wait.
+        written += ", read by the worker";
+        returned = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return returned.load(); }));
+    worker.join();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(written, "on the main thread, read by the worker");
+
+    bool direct = false;
+    EXPECT_TRUE(runOnThreadOfBlocking(&receiver, [&] { direct = true; })) << "at once on its thread";
+    EXPECT_TRUE(direct);
+}
