@@ -62,6 +62,26 @@ TEST(IndexSorters, KeysInBucketAndByteOrderWithTheirLinesOnce)
     EXPECT_EQ(filed(sorter), expected);
 }
 
+// A key's bytes sit in the records behind its counts: keys of no bytes (the last filed too), of
+// lengths around a record's size and of the longest length keep their bytes and addresses.
+TEST(IndexSorters, KeysOfEveryLengthKeepTheirBytes)
+{
+    const std::vector<std::string> keys { std::string(15, 'a'), std::string(16, 'b'),
+        std::string(17, 'c'), std::string(255, '\xFF'), std::string(1, 'd'), std::string() };
+    CSorter sorter;
+    for (int32_t line = 0; line < 3; ++line) {
+        for (size_t k = 0; k < keys.size(); ++k)
+            EXPECT_EQ(add(sorter, keys[k], 9, line * 10 + static_cast<int32_t>(k)), line == 0);
+    }
+    std::vector<Filed> expected;
+    for (size_t k = 0; k < keys.size(); ++k)
+        expected.push_back({ 9, keys[k], { static_cast<int32_t>(k), 10 + static_cast<int32_t>(k),
+            20 + static_cast<int32_t>(k) } });
+    std::sort(expected.begin(), expected.end(),
+        [](const Filed& a, const Filed& b) { return a.key < b.key; });
+    EXPECT_EQ(filed(sorter), expected);
+}
+
 // Thousands of keys through the table's growth, and no more addresses per key than a record holds.
 TEST(IndexSorters, ManyKeysAndTheAddressLimit)
 {

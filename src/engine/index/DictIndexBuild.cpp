@@ -18,8 +18,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <new>
-#include <optional>
 
 #include <unistd.h>
 
@@ -33,6 +34,8 @@ constexpr char kTitleLineMark[] = "\x81\x40\x81\x48\x81\x48\x81\x48";
 constexpr int64_t kProgressStep = 3000;
 // Bytes of lines cut into words on one worker at a time.
 constexpr size_t kBatchTextSize = 256 * 1024;
+// Batches being filed while the next is read.
+constexpr size_t kFilingDepth = 4;
 // Buckets whose index records are made on one worker at a time.
 constexpr int64_t kBlockBuckets = 1024;
 
@@ -156,6 +159,7 @@ int32_t CDictIndex::BuildIndex(CProgressT* progress)
 struct CDictIndex::CodedWord {
     size_t key = 0; // where its coded key (length-prefixed) starts in the batch's keys
     int32_t address = 0;
+    uint32_t hash = 0; // CSorter::HashOf, worked out with the coding
     uint16_t bucket = 0;
     uint8_t script = 0;
     uint8_t uncodedLength = 0;
@@ -250,30 +254,41 @@ int64_t CDictIndex::ExtractWords(CProgressT* progress)
         }
         return !batch.lines.empty();
     };
-    // Each sorter's words on a thread of its own, the batches one after another: a key's
-    // addresses stay in file order. What the words add to the header is counted by sorter.
-    // A batch is filed while this thread reads on, the next one only once it is done.
+    // Each sorter files the batches one after another, so that a key's addresses stay in file
+    // order, but apart from the other sorters: one held up by a batch rich in its buckets does
+    // not hold the others. This thread reads on while up to kFilingDepth batches are filed.
+    // What the words add to the header is counted by sorter.
     std::vector<std::array<int32_t, DictHeader::kFieldCount>> counted(
         static_cast<size_t>(mSorters->Count()));
-    LineBatch filing;
-    std::optional<PoolCall> filed;
+    std::vector<std::shared_ptr<PoolCall>> lastOfShard(static_cast<size_t>(mSorters->Count()));
+    std::deque<std::vector<std::shared_ptr<PoolCall>>> filing; // by batch, oldest first
+    const auto fileOldest = [&] {
+        for (const std::shared_ptr<PoolCall>& shard : filing.front())
+            shard->wait();
+        filing.pop_front();
+    };
     const auto file = [&](LineBatch& batch) {
-        if (filed)
-            filed->wait();
         for (const std::vector<CodedWord>& coded : batch.words)
             words += static_cast<int64_t>(coded.size());
-        filing = std::move(batch);
-        filed.emplace([&] {
-            runEach(mSorters->Count(), [&](int shard) {
-                FileWords(filing, shard, counted[static_cast<size_t>(shard)].data());
+        if (filing.size() >= kFilingDepth)
+            fileOldest();
+        const auto held = std::make_shared<const LineBatch>(std::move(batch));
+        std::vector<std::shared_ptr<PoolCall>>& shards = filing.emplace_back();
+        for (size_t shard = 0; shard < lastOfShard.size(); ++shard) {
+            std::shared_ptr<PoolCall>& last = lastOfShard[shard];
+            last = std::make_shared<PoolCall>([this, held, shard, before = last, &counted] {
+                if (before)
+                    before->wait();
+                FileWords(*held, static_cast<int>(shard), counted[shard].data());
             });
-        });
+            shards.push_back(last);
+        }
         return true;
     };
     runInOrder<LineBatch>(
         workersFor(size), read, [&](LineBatch& batch) { CodeWords(batch); }, file);
-    if (filed)
-        filed->wait();
+    while (!filing.empty())
+        fileOldest();
     CZFile::Close();
     if (cancelled)
         words = -1;
@@ -324,22 +339,32 @@ void CDictIndex::CodeWord(IndexItem& word, int32_t address, LineBatch& batch) co
     std::memcpy(normalised + 1, start, 2);
     const int64_t bucket = std::clamp<int64_t>(mCoder.BucketOf(normalised), 0, kBucketCount - 1);
     const int16_t characters = mCoder.NormalizeKey(word.GetKey(), word.GetKey(), fold);
-    batch.words[static_cast<size_t>(mSorters->ShardOf(bucket))].push_back(
-        { batch.keys.size(), address, static_cast<uint16_t>(bucket), static_cast<uint8_t>(script),
-            static_cast<uint8_t>(uncodedLength), characters });
     const unsigned char* key = word.GetKey();
+    batch.words[static_cast<size_t>(mSorters->ShardOf(bucket))].push_back({ batch.keys.size(),
+        address, CSorter::HashOf(key, bucket), static_cast<uint16_t>(bucket),
+        static_cast<uint8_t>(script), static_cast<uint8_t>(uncodedLength), characters });
     batch.keys.insert(batch.keys.end(), key, key + 1 + key[0]);
 }
 
 void CDictIndex::FileWords(const LineBatch& batch, int shard, int32_t* counts)
 {
     CSorter& sorter = mSorters->Shard(shard);
-    for (const CodedWord& word : batch.words[static_cast<size_t>(shard)]) {
+    const std::vector<CodedWord>& words = batch.words[static_cast<size_t>(shard)];
+    // Far enough ahead for the slot's read to end before the record is asked for, and that
+    // before the key is filed.
+    constexpr size_t kSlotsAhead = 16;
+    constexpr size_t kRecordsAhead = 8;
+    for (size_t w = 0; w < words.size(); ++w) {
+        if (w + kSlotsAhead < words.size())
+            sorter.PrefetchSlot(words[w + kSlotsAhead].hash);
+        if (w + kRecordsAhead < words.size())
+            sorter.PrefetchRecord(words[w + kRecordsAhead].hash);
+        const CodedWord& word = words[w];
         ++counts[DictHeader::kOccurrences];
         counts[DictHeader::kOccurrenceBytes] += word.uncodedLength;
         counts[DictHeader::kScriptCharacters + word.script] += word.characters;
         ++counts[DictHeader::kScriptOccurrences + word.script];
-        if (sorter.Add(batch.keys.data() + word.key, word.bucket, word.address)) {
+        if (sorter.Add(batch.keys.data() + word.key, word.bucket, word.address, word.hash)) {
             ++counts[DictHeader::kScriptKeys + word.script];
             ++counts[DictHeader::kDistinctKeys];
             counts[DictHeader::kDistinctKeyBytes] += word.uncodedLength;

@@ -4,6 +4,7 @@
 #include "util/process/ParallelWork.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 // --- Comparators ---
@@ -48,29 +49,59 @@ std::unique_ptr<LComparator> StringComparator::Clone() const
 
 // --- CSorter ---
 
-bool CSorter::Add(const unsigned char* codedKey, int64_t bucket, int32_t address)
+uint32_t CSorter::HashOf(const unsigned char* codedKey, int64_t bucket)
 {
-    if (mKeys.size() * 2 >= mSlots.size())
+    const std::string_view bytes(reinterpret_cast<const char*>(codedKey + 1), codedKey[0]);
+    return static_cast<uint32_t>(
+        std::hash<std::string_view>()(bytes) ^ static_cast<uint16_t>(bucket));
+}
+
+bool CSorter::Add(const unsigned char* codedKey, int64_t bucket, int32_t address, uint32_t hash)
+{
+    if (mRecordStarts.size() * 2 >= mSlots.size())
         Grow();
     const std::string_view bytes(reinterpret_cast<const char*>(codedKey + 1), codedKey[0]);
     const auto keyBucket = static_cast<uint16_t>(bucket);
-    const auto hash = static_cast<uint32_t>(std::hash<std::string_view>()(bytes) ^ keyBucket);
     Slot& slot = mSlots[SlotOf(bytes, keyBucket, hash)];
-    const bool added = slot.key < 0;
+    const bool added = slot.record == kFreeSlot;
     if (added) {
-        slot = { static_cast<int32_t>(mKeys.size()), hash };
-        mKeys.push_back({ static_cast<uint32_t>(mKeyBytes.size()),
-            static_cast<uint8_t>(bytes.size()), keyBucket, address, 0 });
-        mKeyBytes.insert(mKeyBytes.end(), codedKey + 1, codedKey + 1 + bytes.size());
+        const size_t start = mRecords.size();
+        if (start + 1 + 256 / sizeof(KeyHead) >= kFreeSlot)
+            return false; // the records' places are 32-bit; no index comes near it
+        slot = { static_cast<uint32_t>(start), hash };
+        const auto number = static_cast<int32_t>(mRecordStarts.size());
+        mRecordStarts.push_back(static_cast<uint32_t>(start));
+        mRecords.resize(start + 1 + (bytes.size() + sizeof(KeyHead) - 1) / sizeof(KeyHead));
+        mRecords[start]
+            = { number, address, 0, keyBucket, static_cast<uint8_t>(bytes.size()) };
+        if (!bytes.empty())
+            std::memcpy(mRecords.data() + start + 1, bytes.data(), bytes.size());
     } else {
-        Key& key = mKeys[static_cast<size_t>(slot.key)];
-        if (address == key.lastAddress || key.count >= IndexItem::kMaxAddresses)
+        KeyHead& head = mRecords[slot.record];
+        if (address == head.lastAddress || head.count >= IndexItem::kMaxAddresses)
             return false;
-        key.lastAddress = address;
+        head.lastAddress = address;
     }
-    ++mKeys[static_cast<size_t>(slot.key)].count;
-    mOccurrences.emplace_back(slot.key, address);
+    KeyHead& head = mRecords[slot.record];
+    ++head.count;
+    mOccurrences.emplace_back(head.number, address);
     return added;
+}
+
+void CSorter::PrefetchSlot(uint32_t hash) const
+{
+    if (!mSlots.empty())
+        __builtin_prefetch(&mSlots[hash & (mSlots.size() - 1)]);
+}
+
+void CSorter::PrefetchRecord(uint32_t hash) const
+{
+    if (mSlots.empty())
+        return;
+    // The key's first slot holds it most of the time: the table is at most half full.
+    const Slot& slot = mSlots[hash & (mSlots.size() - 1)];
+    if (slot.record != kFreeSlot)
+        __builtin_prefetch(&mRecords[slot.record]);
 }
 
 size_t CSorter::SlotOf(std::string_view bytes, uint16_t bucket, uint32_t hash) const
@@ -78,10 +109,10 @@ size_t CSorter::SlotOf(std::string_view bytes, uint16_t bucket, uint32_t hash) c
     const size_t mask = mSlots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = mSlots[i];
-        if (slot.key < 0)
+        if (slot.record == kFreeSlot)
             return i;
-        const Key& key = mKeys[static_cast<size_t>(slot.key)];
-        if (slot.hash == hash && key.bucket == bucket && BytesOf(key) == bytes)
+        if (slot.hash == hash && mRecords[slot.record].bucket == bucket
+            && BytesOf(slot.record) == bytes)
             return i;
     }
 }
@@ -92,10 +123,10 @@ void CSorter::Grow()
     mSlots.swap(filed);
     const size_t mask = mSlots.size() - 1;
     for (const Slot& slot : filed) {
-        if (slot.key < 0)
+        if (slot.record == kFreeSlot)
             continue;
         size_t i = slot.hash & mask;
-        while (mSlots[i].key >= 0)
+        while (mSlots[i].record != kFreeSlot)
             i = (i + 1) & mask;
         mSlots[i] = slot;
     }
@@ -104,38 +135,41 @@ void CSorter::Grow()
 void CSorter::Finish()
 {
     mSlots = {};
+    const size_t keys = mRecordStarts.size();
     // std::string_view orders bytes as unsigned values, shorter prefixes first, as the
     // comparator of the records does.
     const auto byBytes = [&](int32_t a, int32_t c) {
-        return BytesOf(mKeys[static_cast<size_t>(a)]) < BytesOf(mKeys[static_cast<size_t>(c)]);
+        return BytesOf(mRecordStarts[static_cast<size_t>(a)])
+            < BytesOf(mRecordStarts[static_cast<size_t>(c)]);
     };
-    mOrder.resize(mKeys.size());
-    if (mKeys.size() < kBucketCount / 16) {
+    mOrder.resize(keys);
+    if (keys < kBucketCount / 16) {
         // Few keys: one sort by bucket and bytes costs less than a table of every bucket.
         std::iota(mOrder.begin(), mOrder.end(), 0);
         std::sort(mOrder.begin(), mOrder.end(), [&](int32_t a, int32_t c) {
-            const uint16_t bucketA = mKeys[static_cast<size_t>(a)].bucket;
-            const uint16_t bucketC = mKeys[static_cast<size_t>(c)].bucket;
+            const uint16_t bucketA = HeadOf(a).bucket;
+            const uint16_t bucketC = HeadOf(c).bucket;
             return bucketA != bucketC ? bucketA < bucketC : byBytes(a, c);
         });
     } else {
         // Keys by bucket (counting), then by their bytes within each bucket.
         std::vector<uint32_t> bucketStarts(kBucketCount + 2, 0);
-        for (const Key& key : mKeys)
-            ++bucketStarts[key.bucket + 1u];
+        for (size_t k = 0; k < keys; ++k)
+            ++bucketStarts[HeadOf(static_cast<int32_t>(k)).bucket + 1u];
         for (size_t b = 1; b < bucketStarts.size(); ++b)
             bucketStarts[b] += bucketStarts[b - 1];
         std::vector<uint32_t> next(bucketStarts.begin(), bucketStarts.end() - 1);
-        for (size_t k = 0; k < mKeys.size(); ++k)
-            mOrder[next[mKeys[k].bucket]++] = static_cast<int32_t>(k);
+        for (size_t k = 0; k < keys; ++k)
+            mOrder[next[HeadOf(static_cast<int32_t>(k)).bucket]++] = static_cast<int32_t>(k);
         for (size_t b = 0; b + 1 < bucketStarts.size(); ++b)
             std::sort(
                 mOrder.begin() + bucketStarts[b], mOrder.begin() + bucketStarts[b + 1], byBytes);
     }
     // Addresses by key, each key's in the order read.
-    mAddressStarts.assign(mKeys.size() + 1, 0);
-    for (size_t k = 0; k < mKeys.size(); ++k)
-        mAddressStarts[k + 1] = mAddressStarts[k] + static_cast<uint32_t>(mKeys[k].count);
+    mAddressStarts.assign(keys + 1, 0);
+    for (size_t k = 0; k < keys; ++k)
+        mAddressStarts[k + 1]
+            = mAddressStarts[k] + static_cast<uint32_t>(HeadOf(static_cast<int32_t>(k)).count);
     mAddresses.resize(mOccurrences.size());
     std::vector<uint32_t> filled(mAddressStarts.begin(), mAddressStarts.end() - 1);
     for (const auto& [key, address] : mOccurrences)
@@ -146,9 +180,10 @@ void CSorter::Finish()
 CSorter::Filed CSorter::KeyInOrder(int64_t place) const
 {
     const int32_t k = mOrder[static_cast<size_t>(place)];
-    const Key& key = mKeys[static_cast<size_t>(k)];
-    return { int64_t { key.bucket }, BytesOf(key), mAddresses.data() + mAddressStarts[k],
-        key.count };
+    const uint32_t record = mRecordStarts[static_cast<size_t>(k)];
+    const KeyHead& head = mRecords[record];
+    return { int64_t { head.bucket }, BytesOf(record), mAddresses.data() + mAddressStarts[k],
+        head.count };
 }
 
 // --- SorterShards ---

@@ -42,17 +42,29 @@ public:
 };
 
 // The keys of an index build with the addresses of their lines. Each key is filed once, with
-// its bucket, in an open-addressed table over one block of key bytes, and each occurrence is
-// appended as (key, address): no allocation per key or per address. Finished, the keys come
-// by bucket and within a bucket in PackedStringComparator order, each with its addresses in
-// the order read.
+// its bucket, in an open-addressed table over one block of key records (each record's counts
+// and bytes side by side, so that a key found costs two cache misses: its slot and its record),
+// and each occurrence is appended as (key, address): no allocation per key or per address.
+// Finished, the keys come by bucket and within a bucket in PackedStringComparator order, each
+// with its addresses in the order read.
 class CSorter {
 public:
+    // The hash a key of the bucket is filed under: threads that code keys work it out ahead.
+    static uint32_t HashOf(const unsigned char* codedKey, int64_t bucket);
     // Files the coded key (length-prefixed) of the bucket (below 65536) with the address of its
     // line: whether the key is new. Addresses come in file order, so one equal to the key's last
     // is the same line again and is not filed, nor is any past IndexItem::kMaxAddresses.
-    bool Add(const unsigned char* codedKey, int64_t bucket, int32_t address);
-    int64_t GetCount() const { return static_cast<int64_t>(mKeys.size()); }
+    bool Add(const unsigned char* codedKey, int64_t bucket, int32_t address)
+    {
+        return Add(codedKey, bucket, address, HashOf(codedKey, bucket));
+    }
+    // As Add, with the key's HashOf.
+    bool Add(const unsigned char* codedKey, int64_t bucket, int32_t address, uint32_t hash);
+    // Keys added one after another wait on memory: asking for the slot of a key some keys ahead,
+    // and for its record a few keys later, lets those reads overlap. Hints only.
+    void PrefetchSlot(uint32_t hash) const;
+    void PrefetchRecord(uint32_t hash) const;
+    int64_t GetCount() const { return static_cast<int64_t>(mRecordStarts.size()); }
     // Puts the keys and their addresses in order; Add is not called after it.
     void Finish();
     // Calls visit(bucket, key, addresses, count) for every key in order, once finished.
@@ -69,28 +81,34 @@ public:
     Filed KeyInOrder(int64_t place) const;
 
 private:
-    struct Key {
-        uint32_t start; // of its bytes in mKeyBytes
-        uint8_t length;
-        uint16_t bucket;
+    // A key's record: this head, then its bytes in the records after it.
+    struct KeyHead {
+        int32_t number; // in the order filed
         int32_t lastAddress;
         int32_t count; // addresses filed
+        uint16_t bucket;
+        uint8_t length;
     };
+    static constexpr uint32_t kFreeSlot = UINT32_MAX;
     struct Slot {
-        int32_t key = -1; // -1 for a free slot
+        uint32_t record = kFreeSlot; // where its key's head is in mRecords
         uint32_t hash = 0;
     };
 
-    std::string_view BytesOf(const Key& key) const
+    const KeyHead& HeadOf(int32_t number) const
     {
-        return { reinterpret_cast<const char*>(mKeyBytes.data()) + key.start, key.length };
+        return mRecords[mRecordStarts[static_cast<size_t>(number)]];
+    }
+    std::string_view BytesOf(uint32_t record) const
+    {
+        return { reinterpret_cast<const char*>(mRecords.data() + record + 1), mRecords[record].length };
     }
     // The slot holding the key of the bucket, or the free slot where it belongs.
     size_t SlotOf(std::string_view bytes, uint16_t bucket, uint32_t hash) const;
     void Grow();
 
-    std::vector<unsigned char> mKeyBytes;
-    std::vector<Key> mKeys;
+    std::vector<KeyHead> mRecords;
+    std::vector<uint32_t> mRecordStarts; // by key number
     std::vector<Slot> mSlots; // a power of two in size, at most half full
     std::vector<std::pair<int32_t, int32_t>> mOccurrences; // (key, address) until finished
     std::vector<int32_t> mOrder; // key numbers in order, once finished

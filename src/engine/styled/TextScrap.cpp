@@ -428,9 +428,13 @@ private:
 
 // --- Scrap ---
 
+// Lines are stored as their bytes, padding included, and compared byte for byte: the fixed part
+// is zeroed so that they stay the same from run to run. The text is stored only up to its
+// length, so its 65 KB are not zeroed on every search.
 CTextScrap::CTextScrap()
-    : mScratch(std::make_unique<TextString>())
+    : mScratch(std::make_unique_for_overwrite<TextString>())
 {
+    std::memset(static_cast<void*>(mScratch.get()), 0, kTextStringFixedSize);
 }
 
 CTextScrap::~CTextScrap()
