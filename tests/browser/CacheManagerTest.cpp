@@ -13,9 +13,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Each test starts as the program does: no cache window yet, the manager not started.
 class CacheManagerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { useTestBrowserProfile(); }
+    CacheManagerTest() { CacheManager::forgetProcessState(); }
+    ~CacheManagerTest() override { CacheManager::forgetProcessState(); }
 
     PrivateSettings settings;
 };
