@@ -1,6 +1,7 @@
 #include "browser/CacheManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,16 +48,26 @@ CacheController*& theController()
     return controller;
 }
 
+bool& managerStarted()
+{
+    static bool started = false;
+    return started;
+}
+
 } // namespace
 
 void CacheManager::startCacheManager()
 {
-    static bool started = false;
-    if (started)
+    if (std::exchange(managerStarted(), true))
         return;
-    started = true;
     // Not at launch itself: reaching the profile would start the web engine.
     whenBrowserProfileIsMade([](QWebEngineProfile&) { applyStoredCapacities(); });
+}
+
+void CacheManager::forgetProcessState()
+{
+    delete std::exchange(theController(), nullptr);
+    managerStarted() = false;
 }
 
 void CacheManager::applyStoredCapacities()

@@ -33,6 +33,9 @@ public:
     static void applyStoredCapacities();
     // A capacity the window stored: applied at once, 0 too.
     static void diskCapacityChanged(uint32_t bytes);
+    // For tests, which share one process: the window gone and the start not yet made, as
+    // when the program starts.
+    static void forgetProcessState();
 };
 
 // How full one part of the cache is: usage ÷ capacity (0 without a capacity), with usage

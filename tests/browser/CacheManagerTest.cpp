@@ -1,21 +1,48 @@
 #include "browser/CacheManager.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 
 #include <gtest/gtest.h>
 
 #include "BrowserTestSupport.h"
+#include "support/LoopbackHttpServer.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// Whether the profile loads a page of a loopback server again within a minute. Emptying the
+// cache of a profile that has loaded pages loses the load that follows, so each try is a page
+// of its own.
+bool loadsAPageAgain(QWebEngineProfile& profile)
+{
+    LoopbackHttpServer server;
+    server.addResponse(u"/probe"_s, { 200, {}, "<title>probe</title>" });
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        QWebEnginePage page(&profile);
+        QSignalSpy finished(&page, &QWebEnginePage::loadFinished);
+        page.load(server.url(u"/probe"_s));
+        if (QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000)
+            && finished.last().first().toBool())
+            return true;
+    }
+    return false;
+}
+
+// Each test starts as the program does: no cache window yet, the manager not started.
 class CacheManagerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { useTestBrowserProfile(); }
+    CacheManagerTest() { CacheManager::forgetProcessState(); }
+    ~CacheManagerTest() override { CacheManager::forgetProcessState(); }
 
     PrivateSettings settings;
 };
@@ -88,6 +115,9 @@ TEST_F(CacheManagerTest, WindowStoresCapacitiesAndTheManagerAppliesThem)
         EXPECT_TRUE(window.grab().save(QDir(folder).filePath(u"cache-window.png"_s)));
     }
     window.close();
+    // Emptying the cache holds back the shared profile's next load for a while: the next test
+    // in this process gets a profile that loads again.
+    EXPECT_TRUE(loadsAPageAgain(profile));
 }
 
 } // namespace

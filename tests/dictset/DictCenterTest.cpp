@@ -4,11 +4,11 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -75,7 +75,8 @@ private:
 };
 
 // An index build that, like the real ones, fills the heap with small blocks on its pool thread
-// and frees them before it ends.
+// and frees them before it ends. It keeps the pages its blocks covered, so a test can ask
+// whether those very pages went back to the system, whatever else the process holds.
 class IndexedWithScratch : public FakeDict {
 public:
     static constexpr size_t kScratchBytes = 96u << 20;
@@ -88,31 +89,44 @@ public:
     int64_t GetDataSize() override { return 1; }
     int MakeIndex(CProgressT*) override
     {
+        const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
         std::vector<std::unique_ptr<char[]>> blocks(kScratchBytes / 4096);
+        mScratchPages.reserve(2 * blocks.size());
         for (auto& block : blocks) {
             block = std::make_unique<char[]>(4096);
             std::memset(block.get(), 1, 4096);
+            const auto start = reinterpret_cast<uintptr_t>(block.get());
+            for (uintptr_t page = start & ~(pageSize - 1); page < start + 4096; page += pageSize) {
+                if (mScratchPages.empty() || mScratchPages.back() != page)
+                    mScratchPages.push_back(page);
+            }
         }
-        // What the index keeps lies above the scratch, so the heap cannot shrink by itself.
-        mKept = std::make_unique<char[]>(64);
+        // What the index keeps lies above the scratch (the last block came from the heap's
+        // top), so the heap cannot shrink by itself.
+        mKept = std::move(blocks.back());
         blocks.clear();
         SetIndexed(true);
         return 1;
     }
 
+    // Bytes of the freed scratch still resident; a page unmapped since counts as returned.
+    int64_t scratchStillResident() const
+    {
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        int64_t resident = 0;
+        for (const uintptr_t page : mScratchPages) {
+            unsigned char state = 0;
+            if (mincore(reinterpret_cast<void*>(page), static_cast<size_t>(pageSize), &state) == 0
+                && (state & 1) != 0)
+                resident += pageSize;
+        }
+        return resident;
+    }
+
 private:
+    std::vector<uintptr_t> mScratchPages;
     std::unique_ptr<char[]> mKept;
 };
-
-// Resident memory of this process in bytes.
-int64_t residentBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    int64_t size = 0;
-    int64_t resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
 
 // A dictionary whose search waits for its release and whose index builds count.
 class SearchedAndRebuilt : public SlowDict {
@@ -217,13 +231,14 @@ TEST_F(CenterTest, TheHeapAnIndexBuildFreedIsReturnedAtTheRunsEnd)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers bring their own allocator, which malloc_trim does not reach";
 #endif
-    const int64_t before = residentBytes();
-    center().owner().AddDict(std::make_unique<IndexedWithScratch>("scratch"));
+    auto dict = std::make_unique<IndexedWithScratch>("scratch");
+    const IndexedWithScratch& scratch = *dict;
+    center().owner().AddDict(std::move(dict));
     center().runIndexerThread();
     ASSERT_TRUE(waitForRun());
     EXPECT_EQ(listed(), std::vector<std::string> { "scratch" });
-    EXPECT_LT(residentBytes() - before, static_cast<int64_t>(IndexedWithScratch::kScratchBytes / 4))
-        << "resident before " << before << ", after " << residentBytes();
+    EXPECT_LT(scratch.scratchStillResident(),
+        static_cast<int64_t>(IndexedWithScratch::kScratchBytes / 4));
 }
 
 TEST_F(CenterTest, QuittingCancelsTheIndexBuildAndNotTheSearches)

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include "StudyListOutOfSet.h"
 #include "documents/MyTextView.h"
 #include "gui/core/WordSound.h"
 #include "mainwindow/JLPTPage.h"
@@ -28,6 +29,12 @@ namespace {
 // 0 食べる たべる, word 1 高1い た1い) in a temporary data folder; the status line kept.
 class JLPTPageTest : public JLPTListFixture {
 protected:
+    // Windows of earlier tests lent the shared list to the process's set.
+    JLPTPageTest()
+        : JLPTListFixture(takeStudyListOutOfTheProcessSet)
+    {
+    }
+
     // A page over the list as the data folder is now, set up as the window does.
     JLPTPage& openPage()
     {

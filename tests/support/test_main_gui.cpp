@@ -4,7 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "support/HeldModifiers.h"
 #include "support/ProcessSettings.h"
+
+namespace {
+
+// A test that clicked with a modifier leaves Qt believing it held; the next test starts with
+// nothing held, as it would alone in its process.
+class ReleaseModifiersAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { yomira::test::releaseHeldModifiers(); }
+};
+
+} // namespace
 
 // ctest lists the tests by running this program at build time, where no display
 // exists: default to the offscreen platform before the application is created. A program
@@ -21,5 +32,6 @@ int main(int argc, char** argv)
     processSettingsFolder() = settingsFolder.path();
     restoreProcessSettingsFolder();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ReleaseModifiersAfterEachTest);
     return RUN_ALL_TESTS();
 }

@@ -237,10 +237,15 @@ void UserDictView::rowsChanged()
 void UserDictView::selectLastRow()
 {
     const int rows = mTableModel->rowCount();
-    if (rows == 0)
-        return;
-    selectRow(rows - 1);
-    scrollTo(mTableModel->index(rows - 1, 0));
+    if (rows > 0)
+        selectOnlyTableRow(rows - 1);
+}
+
+void UserDictView::selectOnlyTableRow(int row)
+{
+    // Not QTableView::selectRow: that reads the keyboard, and a Shift held while the table
+    // opens or a row goes would extend the selection or select nothing.
+    selectStorageIndexes({ mRows.sortedItemAtRow(row) });
 }
 
 void UserDictView::setUserDictWordCount()
@@ -271,7 +276,7 @@ void UserDictView::deleteSelectedRows()
         mRows.deleteRow(mRows.sortedIndexOfRow(index));
     mTableModel->reload();
     if (anchor > 0 && anchor - 1 < mTableModel->rowCount())
-        selectRow(anchor - 1);
+        selectOnlyTableRow(anchor - 1);
     doSort();
     setUserDictWordCount();
     broadcastChange();

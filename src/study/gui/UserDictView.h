@@ -106,6 +106,8 @@ private:
     void rowsChanged();
     void headerClicked(int column);
     void showSortIndicator();
+    // Selects that table row alone, whatever keys are held, and scrolls it into view.
+    void selectOnlyTableRow(int row);
     // Reloads the table, keeping the selected table rows that remain.
     void reloadKeepingSelection();
     std::unique_ptr<QMenu> contextMenu();

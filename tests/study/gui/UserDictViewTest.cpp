@@ -10,6 +10,7 @@
 
 #include "UserDictEditorSupport.h"
 #include "study/gui/UserDictTransfer.h"
+#include "support/HeldModifiers.h"
 #include "util/files/FileManagerUtils.h"
 
 using namespace Qt::StringLiterals;
@@ -48,6 +49,17 @@ TEST_F(UserDictEditor, ShowsTheRowsInItsColumns)
     EXPECT_EQ(UserDictTableModel::columnOfIdentifier(u"index"_s), 0);
     // The last row is selected when the table opens.
     EXPECT_EQ(selectedWords(view()), QStringList { u"ありがとう"_s });
+}
+
+// Shift held as a table opens, or as rows go, changes nothing about the one row selected.
+TEST_F(UserDictEditor, AShiftHeldDoesNotStretchTheRowsItSelects)
+{
+    const yomira::test::HeldModifiers shift(Qt::ShiftModifier);
+    ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::ShiftModifier);
+    EXPECT_EQ(selectedWords(openSecondTable()), QStringList { u"ありがとう"_s });
+    selectRows(view(), { 5 });
+    view().deleteSelectedRows();
+    EXPECT_EQ(selectedWords(view()), QStringList { wordAt(view(), 4) });
 }
 
 TEST_F(UserDictEditor, CtrlKAddsARowThatOtherTablesShow)

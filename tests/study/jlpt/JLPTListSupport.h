@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -32,7 +33,10 @@
 
 class JLPTListFixture : public ::testing::Test {
 protected:
-    JLPTListFixture()
+    // Programs with windows hand in what takes the shared list out of the sets it was lent to
+    // (FreshStudyData).
+    explicit JLPTListFixture(yomira::test::FreshStudyData::ListRelease beforeTheListGoes = {})
+        : mStudy(std::move(beforeTheListGoes))
     {
         QSettings settings = userSettings();
         settings.clear();
