@@ -13,6 +13,7 @@
 
 #include "util/process/CancelToken.h"
 #include "util/process/ParallelWork.h"
+#include "util/process/PoolCall.h"
 #include "util/process/ThreadHandOff.h"
 
 // Every chunk is run once whoever takes it, the first by the calling thread (it may report
@@ -74,6 +75,17 @@ template <typename Job> bool endsFromEveryPoolThread(Job job)
 
 // Called from every thread of the shared pool at once, no helper can begin: each caller does
 // its own chunks instead of waiting for one (which would never come).
+// An index build chains each sorter's calls, each waiting for the one before, while the reading
+// thread waits for them too: a failure comes out of every wait, not only the first.
+TEST(PoolCall, AFailureComesOutOfEveryWaitForTheCall)
+{
+    PoolCall failing([] { throw std::runtime_error("no room"); });
+    PoolCall chained([&failing] { failing.wait(); });
+    EXPECT_THROW(chained.wait(), std::runtime_error);
+    EXPECT_THROW(failing.wait(), std::runtime_error);
+    EXPECT_THROW(failing.wait(), std::runtime_error);
+}
+
 TEST(ParallelWork, ClaimedChunksEndWhenEveryPoolThreadIsACaller)
 {
     const int callers = QThreadPool::globalInstance()->maxThreadCount();

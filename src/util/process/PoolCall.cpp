@@ -94,7 +94,14 @@ PoolCall& PoolCall::operator=(PoolCall&& other) noexcept
 void PoolCall::wait()
 {
     waitUntilRun(*mState);
-    if (std::exception_ptr failure = std::exchange(mState->failure, nullptr))
+    // Several threads may wait for one call (a chain of calls, and the thread that started
+    // them): each sees its failure.
+    std::exception_ptr failure;
+    {
+        const std::lock_guard hold(mState->lock);
+        failure = mState->failure;
+    }
+    if (failure)
         std::rethrow_exception(failure);
 }
 

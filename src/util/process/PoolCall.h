@@ -42,7 +42,7 @@ public:
     ~PoolCall();
 
     // Returns once the call has run, on this thread when no other had begun it; rethrows what
-    // it threw.
+    // it threw, to every thread that waits.
     void wait();
     // Returns once a pool thread has run the call (or it was taken back).
     void waitUntilEnded();
