@@ -124,6 +124,18 @@ QModelIndex ResultOutlineModel::indexOf(const DictObject& object) const
     return createIndex(object.wordIndex - 2, 0, packRow(object));
 }
 
+QModelIndex ResultOutlineModel::indexOfDict(const CZDict* wanted, int wordIndex) const
+{
+    if (!wanted)
+        return {};
+    const int tableRows = activeCount() + 1 + disabledCount();
+    for (int tableRow = 0; tableRow < tableRows; ++tableRow) {
+        if (dict({ tableRow, -1 }) == wanted)
+            return indexOf({ tableRow, wordIndex });
+    }
+    return {};
+}
+
 CZDict* ResultOutlineModel::dict(const DictObject& object) const
 {
     const int active = activeCount();

@@ -67,6 +67,9 @@ public:
     // --- Rows ---
     DictObject objectAt(const QModelIndex& index) const;
     QModelIndex indexOf(const DictObject& object) const;
+    // The row of that dictionary (its headword row at a word index of 2 and up) as the rows
+    // stand now: rows move as results come in. Invalid when no row shows it.
+    QModelIndex indexOfDict(const CZDict* wanted, int wordIndex = -1) const;
     // The dictionary a row shows; null for the separator and rows whose dictionary is gone.
     CZDict* dict(const DictObject& object) const;
     CZDict* dict(const QModelIndex& index) const { return dict(objectAt(index)); }

@@ -336,7 +336,11 @@ uint64_t WordSearch::startHeadwordSearch(
         mOutline.selectionModel()->clearSelection();
     }
     const double started = elapsedSeconds();
-    mPending = Pending { mService.submit(request), text, trimmed, started, nullptr, activatesFound };
+    mPending = Pending { .request = mService.submit(request),
+        .text = text,
+        .trimmed = trimmed,
+        .started = started,
+        .activatesFound = activatesFound };
     return mPending->request;
 }
 
@@ -374,16 +378,23 @@ bool WordSearch::showRows(const SearchService::Results& results, int preferredRo
     mFoundString = mPending->trimmed;
     showResultsHeader();
     mModel.showResults(results);
-    if (mPending->shown) {
-        const int shownRow
-            = mCenter.resultiveIndexOfDictIndex(*results, mCenter.indexOfDict(mPending->shown));
-        if (shownRow >= 0) {
-            // The article already shows that dictionary's entries.
-            const QSignalBlocker quiet(mOutline.selectionModel());
-            selectRow(mModel.index(shownRow, 0));
-            mOutline.viewport()->update();
-            return true;
-        }
+    mPending->rowsShown = true;
+    const std::optional<PickedRow> picked = mPending->picked;
+    const QModelIndex row
+        = picked ? mModel.indexOfDict(picked->dict, picked->wordIndex) : QModelIndex();
+    const bool hasEntries = row.isValid() && mModel.recordFor(mModel.objectAt(row));
+    if (hasEntries && !picked->shown) {
+        // Its dictionary answered after the pick: its entries show now.
+        selectRow(row);
+        return true;
+    }
+    // The article shows the row's entries, or its dictionary has none yet; a row whose entries
+    // have left the results since gives way.
+    if (row.isValid() && hasEntries == picked->shown) {
+        const QSignalBlocker quiet(mOutline.selectionModel());
+        selectRow(row);
+        mOutline.viewport()->update();
+        return true;
     }
     if (preferredRow < 0)
         return false;
@@ -476,7 +487,12 @@ uint64_t WordSearch::searchInDict(const QString& shortName, const QString& text)
     cancelSearch();
     SearchRequest request = SearchRequest::fromUser(text);
     request.chosenDictionaries = std::vector<const CZDict*> { dict };
-    mPending = Pending { mService.submit(request), text, text, elapsedSeconds(), nullptr, false, dict };
+    mPending = Pending { .request = mService.submit(request),
+        .text = text,
+        .trimmed = text,
+        .started = elapsedSeconds(),
+        .activatesFound = false,
+        .onlyDict = dict };
     return mPending->request;
 }
 
@@ -522,11 +538,13 @@ void WordSearch::selectionDidChange()
     CZDict* dict = mModel.dict(object);
     if (!dict)
         return;
-    if (const std::optional<Result> record = mModel.recordFor(object)) {
+    const std::optional<Result> record = mModel.recordFor(object);
+    // A row of the query before is no pick among this query's rows.
+    if (mPending && mPending->rowsShown)
+        mPending->picked = PickedRow { dict, object.wordIndex, record.has_value() };
+    if (record) {
         emit dictViewerHidden();
         expandHeadword(object, *record);
-        if (mPending)
-            mPending->shown = dict;
         return;
     }
     if (mShowInViewer && dict->IsIndexed() && mShowInViewer(dict))

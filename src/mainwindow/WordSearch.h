@@ -161,18 +161,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // An outline row by its identity: its table row changes as results come in.
+    struct PickedRow {
+        const CZDict* dict = nullptr;
+        int wordIndex = -1;
+        // The article shows its entries; a dictionary still searching has none yet.
+        bool shown = false;
+    };
     // The headword search the page waits for.
     struct Pending {
         uint64_t request = 0;
         QString text;
         QString trimmed;
         double started = 0;
-        // The dictionary whose article this search showed; the outline keeps its row.
-        const CZDict* shown = nullptr;
         // Dictionaries that found something become active once the results are in.
         bool activatesFound = true;
         // A search in this dictionary alone (searchInDict); null for any other.
         const CZDict* onlyDict = nullptr;
+        // The row selected among this query's rows, by the user or as its first row: later
+        // results keep it selected.
+        std::optional<PickedRow> picked {};
+        // The outline shows this query's rows; until then its rows are the query's before.
+        bool rowsShown = false;
     };
 
     // While the set loads, the search is kept for the load's end in place of any kept before,
@@ -186,8 +196,8 @@ private:
     void resultsFinished(uint64_t request, const SearchService::Results& results);
     // The end of a searchInDict: the dictionary's row selected, it active, when it found some.
     void showSearchInDict(uint64_t request, const SearchService::Results& results);
-    // Rows of the results into the outline, the article's row selected again (quietly when it
-    // shows already) or the preferred one; true when a row is selected.
+    // Rows of the results into the outline, the picked row selected again (quietly unless its
+    // entries came since) or else the preferred one; true when a row is selected.
     bool showRows(const SearchService::Results& results, int preferredRow);
     // The outline's header names the query whose results, or absence of results, it shows.
     void showResultsHeader();

@@ -16,7 +16,7 @@
 
 // A dictionary whose headword search takes at least delayMs and waits while its gate is shut
 // (ending early when its request is cancelled), then answers the query itself as its one
-// headword at its fit, or fails.
+// headword at its fit, or fails. Its article shows the entry text, when one is given.
 class GatedDict : public FakeDict {
 public:
     // Without a path it lies nowhere (a scan of the watched folder drops it).
@@ -47,6 +47,20 @@ public:
         return oneRowResult(query, fit);
     }
 
+    int32_t Search(const unsigned char*, CStyleTextHandler& output, CProgressT*, int16_t* matched,
+        int64_t* total, const SearchSettings& = currentSearchSettings(), bool* = nullptr) override
+    {
+        if (entry.empty())
+            return 0;
+        *matched = fit;
+        if (total)
+            *total = 1;
+        output.AddText(entry.c_str(), -1, output.GetStyle(1));
+        return 1;
+    }
+
+    // What its rows' article shows; set before the dictionary is searched.
+    std::string entry;
     std::atomic<bool> open = true;
     std::atomic<int> delayMs = 0;
     std::atomic<int16_t> fit = 3;

@@ -163,19 +163,29 @@ TEST_F(WordSearchTest, ANewQueryOpensOnItsFirstDictionaryWithResults)
     EXPECT_TRUE(QTest::qWaitFor([this] { return article().contains(u"first"_s); }));
 }
 
-// A row the user picks while the query's last dictionaries still search stays picked.
+// A row the user picks while the query's dictionaries still search stays picked: its own
+// dictionary's late answer shows its entries there, and the last dictionary's answer leaves it.
 TEST_F(WordSearchTest, ARowPickedWhileTheQuerySearchesStaysSelected)
 {
     add("a", 3, u"first"_s);
-    add("b", 3, u"second"_s);
+    GatedDict& picked = addGated("b");
+    picked.entry = "second";
+    picked.open = false;
     GatedDict& slow = addGated("slow");
     slow.open = false;
     const uint64_t request = search.searchHeadword(u"word"_s);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return search.model().rowCount() >= 2
-        && !outline.selectionModel()->selectedIndexes().isEmpty(); }));
+    // The first row is selected once the first dictionary's rows are in.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !outline.selectionModel()->selectedIndexes().isEmpty(); }));
     EXPECT_EQ(outline.selectionModel()->selectedIndexes().first().row(), 0);
     outline.selectionModel()->select(
         search.model().index(1, 0), QItemSelectionModel::ClearAndSelect);
+    picked.open = true;
+    ASSERT_TRUE(QTest::qWaitFor([this, &picked] {
+        return search.model().results().hasRowsOf(&picked) && article().contains(u"second"_s);
+    })) << article().toStdString();
+    ASSERT_FALSE(outline.selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(outline.selectionModel()->selectedIndexes().first().row(), 1);
     slow.open = true;
     EXPECT_EQ(found(request), 3);
     ASSERT_FALSE(outline.selectionModel()->selectedIndexes().isEmpty());
