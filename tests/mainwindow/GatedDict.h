@@ -16,7 +16,8 @@
 
 // A dictionary whose headword search takes at least delayMs and waits while its gate is shut
 // (ending early when its request is cancelled), then answers the query itself as its one
-// headword at its fit, or fails. Its article shows the entry text, when one is given.
+// headword at its fit (with headword rows under it, when asked), or fails. Its article shows
+// the entry text, when one is given.
 class GatedDict : public FakeDict {
 public:
     // Without a path it lies nowhere (a scan of the watched folder drops it).
@@ -44,7 +45,13 @@ public:
             throw std::runtime_error("the index is damaged");
         if (matched)
             *matched = fit;
-        return oneRowResult(query, fit);
+        SearchResult found = oneRowResult(query, fit);
+        for (int more = 1; more <= headwords; ++more) {
+            Result row {};
+            row.setUHeadword(query + QString::number(more));
+            found.rows->AddRow(row);
+        }
+        return found;
     }
 
     int32_t Search(const unsigned char*, CStyleTextHandler& output, CProgressT*, int16_t* matched,
@@ -61,6 +68,8 @@ public:
 
     // What its rows' article shows; set before the dictionary is searched.
     std::string entry;
+    // Headword rows below its own, named the query and a number.
+    std::atomic<int> headwords = 0;
     std::atomic<bool> open = true;
     std::atomic<int> delayMs = 0;
     std::atomic<int16_t> fit = 3;

@@ -193,6 +193,47 @@ TEST_F(WordSearchTest, ARowPickedWhileTheQuerySearchesStaysSelected)
     EXPECT_TRUE(QTest::qWaitFor([this] { return article().contains(u"second"_s); }));
 }
 
+// A headword row picked under its dictionary's row stays picked when a later dictionary's rows
+// come in, rather than giving way to its dictionary's row.
+TEST_F(WordSearchTest, AHeadwordRowPickedWhileTheQuerySearchesStaysSelected)
+{
+    GatedDict& first = addGated("a");
+    first.headwords = 2;
+    GatedDict& slow = addGated("slow");
+    slow.open = false;
+    const uint64_t request = search.searchHeadword(u"word"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !outline.selectionModel()->selectedIndexes().isEmpty(); }));
+    const QModelIndex headword = search.model().index(1, 0, search.model().index(0, 0));
+    ASSERT_EQ(headword.data().toString(), u"  word2"_s);
+    outline.selectionModel()->select(headword, QItemSelectionModel::ClearAndSelect);
+    slow.open = true;
+    EXPECT_GT(found(request), 0);
+    const QModelIndexList selected = outline.selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().data().toString(), u"  word2"_s);
+}
+
+// A row of the query before, picked while the new query has no rows in yet, is no pick among
+// the new query's rows: they open on their own first row.
+TEST_F(WordSearchTest, ARowOfTheQueryBeforePickedMeanwhileGivesWayToTheNewFirstRow)
+{
+    GatedDict& first = addGated("a");
+    first.entry = "first";
+    add("b", 3, u"second"_s);
+    ASSERT_EQ(found(search.searchHeadword(u"word"_s)), 2);
+    first.open = false;
+    const uint64_t request = search.searchHeadword(u"other"_s);
+    outline.selectionModel()->select(
+        search.model().index(1, 0), QItemSelectionModel::ClearAndSelect);
+    ASSERT_TRUE(yomira::test::articleSettled(search));
+    first.open = true;
+    EXPECT_EQ(found(request), 2);
+    ASSERT_FALSE(outline.selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(outline.selectionModel()->selectedIndexes().first().row(), 0);
+    EXPECT_TRUE(article().contains(u"first"_s)) << article().toStdString();
+}
+
 TEST_F(WordSearchTest, StarDictHitsTakeTheSelectionColour)
 {
     add("freedict-jpn-eng", 3, u"食べる\nto eat; 食べる"_s, DictKind::StarDict);
