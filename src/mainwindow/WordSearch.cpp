@@ -379,22 +379,22 @@ bool WordSearch::showRows(const SearchService::Results& results, int preferredRo
     showResultsHeader();
     mModel.showResults(results);
     mPending->rowsShown = true;
-    const std::optional<PickedRow> picked = mPending->picked;
-    const QModelIndex row
-        = picked ? mModel.indexOfDict(picked->dict, picked->wordIndex) : QModelIndex();
-    const bool hasEntries = row.isValid() && mModel.recordFor(mModel.objectAt(row));
-    if (hasEntries && !picked->shown) {
-        // Its dictionary answered after the pick: its entries show now.
-        selectRow(row);
-        return true;
-    }
-    // The article shows the row's entries, or its dictionary has none yet; a row whose entries
-    // have left the results since gives way.
-    if (row.isValid() && hasEntries == picked->shown) {
-        const QSignalBlocker quiet(mOutline.selectionModel());
-        selectRow(row);
-        mOutline.viewport()->update();
-        return true;
+    if (const std::optional<PickedRow> picked = mPending->picked) {
+        const QModelIndex row = mModel.indexOfDict(picked->dict, picked->wordIndex);
+        const bool hasEntries = row.isValid() && mModel.recordFor(mModel.objectAt(row));
+        if (hasEntries && !picked->shown) {
+            // Its dictionary answered after the pick: its entries show now.
+            selectRow(row);
+            return true;
+        }
+        // The article shows the row's entries, or its dictionary has none yet; a row whose
+        // entries have left the results since gives way.
+        if (row.isValid() && hasEntries == picked->shown) {
+            const QSignalBlocker quiet(mOutline.selectionModel());
+            selectRow(row);
+            mOutline.viewport()->update();
+            return true;
+        }
     }
     if (preferredRow < 0)
         return false;
