@@ -45,8 +45,7 @@ TextTranslation::~TextTranslation() = default;
 void TextTranslation::start()
 {
     mClock.start();
-    // Key presses reach the focused widget of whichever window; only the view's window counts.
-    QCoreApplication::instance()->installEventFilter(this);
+    mCancelKeys.emplace(*this);
     mJob->start();
 }
 
@@ -69,7 +68,7 @@ bool TextTranslation::eventFilter(QObject* watched, QEvent* event)
 
 void TextTranslation::end(bool translated)
 {
-    QCoreApplication::instance()->removeEventFilter(this);
+    mCancelKeys.reset();
     const bool inserted = translated && mResult->has_value();
     if (inserted) {
         mPlace.beginEditBlock();

@@ -20,6 +20,7 @@
 #include <QTextCursor>
 
 #include "dictset/InterlinearLayout.h"
+#include "gui/core/ApplicationEventFilter.h"
 #include "util/text/AttributedText.h"
 
 class ProgressJob;
@@ -58,4 +59,8 @@ private:
     std::shared_ptr<std::optional<AttributedText>> mResult;
     std::unique_ptr<ProgressJob> mJob;
     QElapsedTimer mClock;
+    // Key presses reach the focused widget of whichever window, so the cancel keys are watched
+    // on the application while the job runs (only the view's window counts). Last, so that they
+    // stop reaching the translation before its job goes.
+    std::optional<ApplicationEventFilter> mCancelKeys;
 };

@@ -127,9 +127,6 @@ WordSearch::WordSearch(DictCenter& center, QTreeView& outline, MyTextView& artic
     connect(&mService, &SearchService::busyChanged, this, &WordSearch::busyChanged);
     connect(&mRowSearch, &SearchService::rowsWritten, this, &WordSearch::collapsedRowsWritten);
     connect(&mArticle, &MyTextView::appended, this, &WordSearch::articleShown);
-    // Key presses reach the focused widget of whichever window; only this page's window counts.
-    if (QCoreApplication* application = QCoreApplication::instance())
-        application->installEventFilter(this);
 }
 
 WordSearch::~WordSearch()

@@ -28,6 +28,7 @@
 #include <QUrl>
 
 #include "dictset/SearchService.h"
+#include "gui/core/ApplicationEventFilter.h"
 #include "engine/dict/Results.h"
 #include "mainwindow/ArticleBuild.h"
 #include "mainwindow/ResultOutlineModel.h"
@@ -247,6 +248,11 @@ private:
     CancelToken mArticleJob;
     uint64_t mArticleNumber = 0;
     bool mBuildingArticle = false;
-    // Last, so that it goes first: it waits for the builder (cancelled by then).
+    // Near the end, so that it goes before what the builder reads: it waits for the builder
+    // (cancelled by then).
     QThreadPool mArticlePool;
+    // Key presses reach the focused widget of whichever window, so the cancel keys are watched
+    // on the application (only this page's window counts). Last, so that they stop reaching the
+    // page before anything else of it goes.
+    ApplicationEventFilter mCancelKeys { *this };
 };

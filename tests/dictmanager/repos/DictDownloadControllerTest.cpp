@@ -65,7 +65,8 @@ protected:
             [&] {
                 return server.requestedPaths().size() >= count && !controller.client().isFetching();
             },
-            30000);
+            // A thousand rows take 20 s under AddressSanitizer on a busy machine.
+            120000);
     }
 
     QStringList wwwFiles() const

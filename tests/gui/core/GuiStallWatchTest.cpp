@@ -27,6 +27,9 @@ TEST(GuiStallWatch, SeesTheThreadHeldPastTheLimitAndNothingWhileTheLoopTurns)
     QTest::qWait(50);
     EXPECT_EQ(watch.stalls(), 1);
     EXPECT_GE(watch.longestWaitMs(), 250);
+    // The stack is named on the watch's thread, which takes seconds where names come from an
+    // outside symbolizer (the sanitizer builds).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !watch.stallStack().empty(); }, 60000));
     EXPECT_NE(watch.stallStack().find("sleep"), std::string::npos)
         << "what held the thread:\n" << watch.stallStack();
 }
