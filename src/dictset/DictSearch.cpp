@@ -153,8 +153,12 @@ int64_t searchStyled(const CDictOwner& owner, const SearchRequest& request,
     };
     size_t next = 0;
     int searched = 0;
-    const int workers = std::min(
-        { kMostDictTasks, QThread::idealThreadCount(), static_cast<int>(dicts.size()) });
+    // A dictionary searched only when kept takes no worker: one left to search is searched by
+    // this thread, and no pool thread starts for it.
+    const auto searchedNow = std::count_if(dicts.begin(), dicts.end(),
+        [&](const std::shared_ptr<CZDict>& dict) { return !searchedWhenKept(*dict); });
+    const int workers
+        = std::min({ kMostDictTasks, QThread::idealThreadCount(), static_cast<int>(searchedNow) });
     runInOrder<Searched>(
         workers < 2 ? 0 : workers,
         [&](Searched& batch) {

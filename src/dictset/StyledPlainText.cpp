@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -68,14 +69,15 @@ bool passesThrough(std::string_view bytes)
 
 // The bytes in the encoding appended as UTF-8; nothing when they do not decode. Text already in
 // UTF-8 is copied: most of a result is, and a round trip through UTF-16 cost more than the
-// search that found it.
-void appendDecoded(std::string& target, std::string_view bytes, CFStringEncoding encoding)
+// search that found it. True when the bytes were copied as they stand.
+bool appendDecoded(std::string& target, std::string_view bytes, CFStringEncoding encoding)
 {
     if (encoding == Encoding::UTF8 && passesThrough(bytes)) {
         target += bytes;
-        return;
+        return true;
     }
     appendBytesAsUtf8(target, bytes.data(), static_cast<int64_t>(bytes.size()), encoding);
+    return false;
 }
 
 // True when every offset in starts (ascending, inside the bytes) begins a Shift-JIS character.
@@ -106,13 +108,23 @@ std::string plainTextOfRuns(const CStyleTextHandler& text, int first, int last)
 {
     std::string plain;
     std::string html; // consecutive HTML runs, UTF-8, stripped together
+    bool htmlCopied = true; // every run of it copied as it stood
     const auto flushHtml = [&] {
         if (html.empty())
             return;
-        const int64_t length = htmlToPlainText(html.data(), nullptr);
-        appendDecoded(
-            plain, std::string_view(html.data(), static_cast<size_t>(length)), Encoding::UTF8);
+        // Stripping keeps UTF-8 that passed through as it is: tags and entities go or become
+        // ASCII between whole characters. Only a four-digit unit (it ends in ';') or a text
+        // cut to its length (list numbers past 9 write more than their tag) bring other bytes.
+        const size_t before = std::strlen(html.c_str());
+        const bool kept = htmlCopied && html.find(';') == std::string::npos;
+        const auto stripped = std::string_view(
+            html.data(), static_cast<size_t>(htmlToPlainText(html.data(), nullptr)));
+        if (kept && stripped.size() < before)
+            plain += stripped;
+        else
+            appendDecoded(plain, stripped, Encoding::UTF8);
         html.clear();
+        htmlCopied = true;
     };
     const auto runBytes = [&](int from, int end) {
         return std::string_view(text.GetText() + runStart(text, from),
@@ -137,7 +149,8 @@ std::string plainTextOfRuns(const CStyleTextHandler& text, int first, int last)
             continue;
         }
         if (isHtmlFont(run.scrpFont)) {
-            appendDecoded(html, runBytes(i, i + 1), encodingOfFont(run.scrpFont));
+            if (!appendDecoded(html, runBytes(i, i + 1), encodingOfFont(run.scrpFont)))
+                htmlCopied = false;
             ++i;
             continue;
         }

@@ -129,7 +129,9 @@ private:
     char at(qsizetype offset) const { return mIn[static_cast<size_t>(mPos + offset)]; }
 
     // Bytes that are read as themselves and start nothing (no tag, entity, hex unit, line end
-    // or blank), taken at once: most of an article. False when the next byte is no such byte.
+    // or run of blanks), taken at once: most of an article. A blank after a byte of the
+    // stretch is one too: written as the first of a run is, and the run it starts goes on
+    // after the stretch. False when the next byte is no such byte.
     bool ordinaryStretch()
     {
         static constexpr auto kStarts = [] {
@@ -138,19 +140,36 @@ private:
                 starts[byte] = true;
             return starts;
         }();
-        const qsizetype hexEnd = size() - 5; // hexUnit looks from below here
+        const qsizetype stop = hexUnitStop();
         qsizetype end = mPos;
-        while (end < size() && !kStarts[static_cast<unsigned char>(mIn[static_cast<size_t>(end)])]
-            && !(end < hexEnd && mIn[static_cast<size_t>(end) + 4] == ';'))
+        while (end < stop) {
+            const char byte = mIn[static_cast<size_t>(end)];
+            if (kStarts[static_cast<unsigned char>(byte)]
+                && !(byte == ' ' && end > mPos && mIn[static_cast<size_t>(end) - 1] != ' '))
+                break;
             ++end;
+        }
         if (end == mPos)
             return false;
         if (mDepth == 0) {
             mOut.append(mIn.substr(static_cast<size_t>(mPos), static_cast<size_t>(end - mPos)));
-            mSpaceRun = 0;
+            mSpaceRun = mIn[static_cast<size_t>(end) - 1] == ' ' ? 1 : 0;
         }
         mPos = end;
         return true;
+    }
+
+    // Where the next hex unit could begin (four bytes before a ';' that hexUnit looks at), or
+    // the end. The ';' is searched once for all the stretches before it.
+    qsizetype hexUnitStop()
+    {
+        if (mSemicolon < mPos + 4) {
+            const size_t from = static_cast<size_t>(mPos) + 4;
+            const size_t found = from < mIn.size() ? mIn.find(';', from) : std::string_view::npos;
+            mSemicolon = found == std::string_view::npos ? size() : static_cast<qsizetype>(found);
+        }
+        // hexUnit looks only below size() - 5: a ';' in the last two bytes starts none.
+        return mSemicolon < size() - 1 ? mSemicolon - 4 : size();
     }
 
     // Four hex digits and ';', anywhere: one UTF-16 unit.
@@ -305,6 +324,7 @@ private:
     int mDepth = 0;
     int mListCounter = 0;
     int mSpaceRun = 0;
+    qsizetype mSemicolon = -1; // the first ';' at or after mPos + 4 when last looked, or size()
 };
 
 } // namespace

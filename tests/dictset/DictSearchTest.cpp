@@ -470,6 +470,9 @@ TEST(StyledPlainText, ReadsAsEachRunDecodedOnItsOwn)
     using yomira::test::sjis;
     const std::string water = sjis("水");
     const std::string eat = sjis("食べる");
+    std::string elevenItems;
+    for (int item = 0; item < 11; ++item)
+        elevenItems += "<li>";
     const Case cases[] = {
         { "Shift-JIS runs", { { water, 1 }, { sjis("は"), 2 }, { eat, 1 } }, "水は食べる" },
         { "a bad byte in the middle run", { { water, 1 }, { "\x81\x20", 2 }, { eat, 1 } },
@@ -491,6 +494,13 @@ TEST(StyledPlainText, ReadsAsEachRunDecodedOnItsOwn)
             { { "<span class=\"the-headword-of-an-entry\"", kFontCodeHtml },
                 { ">bold</span>", kFontCodeHtmlFirst }, { water, 1 } },
             "bold水" },
+        // Stripped UTF-8 mostly passes through as it stands, but not where stripping may give
+        // other bytes: list numbers past 9 cut the text to its length inside a character (the
+        // stretch does not decode), a unit writes a byte-order mark.
+        { "a list cut inside a character",
+            { { elevenItems + "\xE6\xB0\xB4", kFontCodeHtml }, { water, 1 } }, "水" },
+        { "a unit that writes a byte-order mark", { { "x FEFF;y", kFontCodeHtml }, { water, 1 } },
+            "x y水" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

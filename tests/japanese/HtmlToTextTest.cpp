@@ -44,6 +44,11 @@ TEST(HtmlToText, ScannerCases)
         { u"a>b<q c=d>e>f"_s, u"a>be>f"_s },
         { u"x &amp;y\t z&lt;2014;"_s, u"x &y z<2014;"_s }, // no hex unit in the last five
         { u"end2014;"_s, u"end2014;"_s },
+        // A blank inside a stretch counts for the run of blanks after it.
+        { u"a b c  d <i> e</i>  f"_s, u"a b c d e f"_s },
+        { u"<a  b> x"_s, u" x"_s },
+        // A ';' that ends no unit: the next one still does.
+        { u"a;b 2014;c"_s, u"a;b —c"_s },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utils::htmlToText(c.html), c.text) << c.html.toStdString();

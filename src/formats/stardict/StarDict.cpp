@@ -716,15 +716,15 @@ std::optional<std::string_view> DataRun::entry(uint32_t offset, uint32_t size) c
     // An empty run holds nothing, not even an empty entry at its start: such an entry may
     // lie past the data's end.
     const int64_t at = int64_t { offset } - mStart;
-    if (mBytes.empty() || at < 0 || at + size > static_cast<int64_t>(mBytes.size()))
+    if (mSize == 0 || at < 0 || at + size > static_cast<int64_t>(mSize))
         return std::nullopt;
-    return std::string_view(mBytes).substr(static_cast<size_t>(at), size);
+    return std::string_view(mBytes.get() + at, size);
 }
 
 void DataRun::read(DZFile& data, std::span<const Span> spans, size_t first)
 {
     mStart = spans[first].offset;
-    mBytes.clear();
+    mSize = 0;
     int64_t end = mStart + spans[first].size;
     size_t joined = 1;
     for (const Span& span : spans.subspan(first + 1)) {
@@ -737,9 +737,13 @@ void DataRun::read(DZFile& data, std::span<const Span> spans, size_t first)
     end = std::min(end, data.Size());
     if (joined < 2 || end <= mStart)
         return;
-    mBytes.resize(static_cast<size_t>(end - mStart));
-    if (data.positionalRead(mStart, mBytes.data(), end - mStart) != end - mStart)
-        mBytes.clear();
+    const auto size = static_cast<size_t>(end - mStart);
+    if (size > mCapacity) {
+        mBytes = std::make_unique_for_overwrite<char[]>(size);
+        mCapacity = size;
+    }
+    if (data.positionalRead(mStart, mBytes.get(), end - mStart) == end - mStart)
+        mSize = size;
 }
 
 std::optional<std::string_view> DataRun::take(DZFile& data, std::span<const Span> spans, size_t at)

@@ -159,7 +159,10 @@ public:
 
 private:
     int64_t mStart = 0;
-    std::string mBytes;
+    // Filled by the read whole: not zeroed before it.
+    std::unique_ptr<char[]> mBytes;
+    size_t mSize = 0; // 0: the run holds nothing
+    size_t mCapacity = 0;
 };
 
 class StarDict : public CZDict {

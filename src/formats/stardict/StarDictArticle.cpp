@@ -165,6 +165,41 @@ std::string crossReference(std::string_view word, const char* dataPath, bool lin
     return {};
 }
 
+// Where a walk by characters from at stops: at the first '<' or line feed that begins a
+// character, or at the first character that begins at or past walkEnd. A character is stepped
+// over whole by its first byte's length, cut at the text's end.
+size_t walkedRunEnd(std::string_view text, size_t at, size_t walkEnd)
+{
+    while (at < walkEnd && text[at] != '<' && text[at] != '\n') {
+        const auto first = static_cast<uint8_t>(text[at]);
+        at += first >= 0xC0 ? std::min<size_t>(utf8SequenceLength(first), text.size() - at) : 1;
+    }
+    return at;
+}
+
+// The same stop as walkedRunEnd, the bytes searched at once: most of an article is plain text.
+// The walk is only needed where a character may step over the byte found (malformed text) or
+// where it stops short of the text's end, at a character's end.
+size_t plainRunEnd(std::string_view text, size_t at, size_t walkEnd)
+{
+    const char* const begin = text.data() + at;
+    const auto offsetOf = [&](const void* found, size_t otherwise) {
+        return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data())
+                     : otherwise;
+    };
+    const size_t lineEnd = offsetOf(std::memchr(begin, '\n', walkEnd - at), walkEnd);
+    const size_t found = offsetOf(std::memchr(begin, '<', lineEnd - at), lineEnd);
+    if (found == walkEnd && walkEnd < text.size())
+        return walkedRunEnd(text, at, walkEnd);
+    // utf8SequenceLength gives at most 6: a lead byte further back ends before the byte found.
+    for (size_t back = 1; back < 6 && back <= found - at; ++back) {
+        const auto byte = static_cast<uint8_t>(text[found - back]);
+        if (byte >= 0xC0 && static_cast<size_t>(utf8SequenceLength(byte)) > back)
+            return walkedRunEnd(text, at, walkEnd);
+    }
+    return found;
+}
+
 } // namespace
 
 const std::string* starDictColorValue(const std::string& lowerCaseName)
@@ -251,13 +286,7 @@ std::string formatStarDictArticle(
         // before walkEnd.
         const size_t walkEnd
             = std::min(text.size(), at + static_cast<size_t>(stop - static_cast<int64_t>(out.size())));
-        size_t plainEnd = at;
-        while (plainEnd < walkEnd && text[plainEnd] != '<' && text[plainEnd] != '\n') {
-            const auto first = static_cast<uint8_t>(text[plainEnd]);
-            plainEnd += first >= 0xC0
-                ? std::min<size_t>(utf8SequenceLength(first), text.size() - plainEnd)
-                : 1;
-        }
+        const size_t plainEnd = plainRunEnd(text, at, walkEnd);
         if (plainEnd > at) {
             out.append(text.substr(at, plainEnd - at));
             at = plainEnd;

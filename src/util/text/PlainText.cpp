@@ -1,5 +1,6 @@
 #include "util/text/PlainText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,32 @@ constexpr std::array<bool, 256> kLooked = [] {
     return looked;
 }();
 
+// The first byte from `from` on that may change, or size. Eight bytes are passed at once
+// while none of them is below 0x20, DEL or C2 (a tab or line feed among them makes the eight
+// go byte by byte).
+size_t nextLooked(const char* text, size_t from, size_t size)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    const auto hasLess
+        = [](uint64_t word, uint64_t byte) { return (word - kOnes * byte) & ~word & kHigh; };
+    for (;;) {
+        while (from + 8 <= size) {
+            uint64_t word = 0;
+            std::memcpy(&word, text + from, sizeof word);
+            if (hasLess(word, 0x20) | hasLess(word ^ (kOnes * 0x7F), 1)
+                | hasLess(word ^ (kOnes * 0xC2), 1))
+                break;
+            from += 8;
+        }
+        const size_t end = std::min(size, from + 8);
+        while (from < end && !kLooked[static_cast<uint8_t>(text[from])])
+            ++from;
+        if (from < end || from == size)
+            return from;
+    }
+}
+
 } // namespace
 
 void makePlainText(std::string& utf8)
@@ -38,9 +65,7 @@ void makePlainText(std::string& utf8)
     const size_t size = utf8.size();
     size_t kept = 0;
     for (size_t i = 0; i < size;) {
-        size_t end = i;
-        while (end < size && !kLooked[static_cast<uint8_t>(text[end])])
-            ++end;
+        const size_t end = nextLooked(text, i, size);
         if (kept != i)
             std::memmove(text + kept, text + i, end - i);
         kept += end - i;

@@ -89,8 +89,21 @@ TEST(StarDictArticle, OutputStopsShortOfTheLimit)
     } cases[] = { { water, 150 }, { "ab" + water, 152 }, { std::string(300, 'a'), 150 } };
     for (const auto& c : cases)
         EXPECT_EQ(formatStarDictArticle(c.text, 200, nullptr, true), c.text.substr(0, c.length));
-    // A lead byte takes its sequence's length whatever follows: the tag inside is text.
-    EXPECT_EQ(formatStarDictArticle("\xE3<b>x", 200, nullptr, true), "\xE3<b>x");
+    // A lead byte takes its sequence's length whatever follows: the tag or line feed inside is
+    // text, one after it is not.
+    const struct {
+        const char* text;
+        const char* html;
+    } leads[] = {
+        { "\xE3<b>x", "\xE3<b>x" },
+        { "ab\xC3\ncd", "ab\xC3\ncd" },
+        { "x\xF8<k>", "x\xF8<k>" }, // five bytes, cut at the end
+        { "a\xE3\x81<k>", "a\xE3\x81<k>" },
+        { "a\xE3\x81\x82<k>", "a\xE3\x81\x82 <font size=\"+1\"><b>" },
+        { "a\xE3\x81\x82\n", "a\xE3\x81\x82<br>" },
+    };
+    for (const auto& c : leads)
+        EXPECT_EQ(formatStarDictArticle(c.text, 200, nullptr, true), c.html) << c.text;
 }
 
 TEST(StarDictArticle, MarkedSpansAndRepeatedHeadwords)
