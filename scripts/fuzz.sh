@@ -12,9 +12,10 @@
 #                                              each target once over its corpus, no fuzzing
 # Then a table of target, edges, inputs/s, seconds run and findings. A run's rate depends on
 # the inputs it happened to make; --replay runs every input of a target's corpus (the seeds
-# and what earlier runs kept) once and gives the corpus's inputs, the processor seconds they
-# took (the program's start, timed over an empty corpus, taken off) and inputs/s: the steady
-# measure of what one input costs, to compare builds or machines on the same corpus.
+# and what earlier runs kept) once, three times, and gives the corpus's inputs, the processor
+# seconds the quickest run took (the program's start, the quickest of three over an empty
+# corpus, taken off) and inputs/s: the steady measure of what one input costs, to compare
+# builds or machines on the same corpus.
 # A run stops at an input that crashes, hangs (10 s) or allocates past 2 GB.
 # New inputs collect in build-fuzz/corpus/NAME; a finding is written to build-fuzz/crashes/
 # (build-fuzz/fuzz/NAME_fuzz FILE runs it again; commit it to fuzz/corpus/NAME with the fix,
@@ -183,9 +184,19 @@ replay_target() {
       >"$build/replay-$name.log" 2>&1); } 2>&1) || return
     awk -v times="$times" 'BEGIN { split(times, t, " "); printf "%.3f", t[1] + t[2] }'
   }
-  # The start-up is timed twice over an empty folder, the first one filling the file cache.
-  timed "$empty" >/dev/null && start_up=$(timed "$empty") &&
-    took=$(timed "$corpus" "$top/fuzz/corpus/$name") || run_status=$?
+  # The least of three timings, of the start-up over an empty folder (after one that fills the
+  # file cache) and of the corpus: on a loaded machine a single start-up varied from 0.3 to
+  # 1 s, more than a small corpus's inputs take, and other work only ever adds time.
+  least_of_three() {
+    local least= one
+    for _ in 1 2 3; do
+      one=$(timed "$@") || return
+      least=$(awk -v a="${least:-$one}" -v b="$one" 'BEGIN { printf "%.3f", (b < a ? b : a) }')
+    done
+    echo "$least"
+  }
+  timed "$empty" >/dev/null && start_up=$(least_of_three "$empty") &&
+    took=$(least_of_three "$corpus" "$top/fuzz/corpus/$name") || run_status=$?
   if ((run_status != 0)); then
     echo "$name: the replay failed (exit $run_status); log $build/replay-$name.log" >&2
     return "$run_status"
