@@ -90,24 +90,27 @@ crashes="$build/crashes"
 mkdir -p "$crashes"
 
 # The sanitizer options of a target, ahead of any in the caller's ASAN_OPTIONS (which win).
-# Every target: freed memory waits in a 32 MB quarantine instead of ASan's 256 MB. A large
-# quarantine hands each allocation fresh pages until it fills, and a run whose inputs
-# allocate little never fills it: the page faults and zeroing took a third of a replay's
-# time. One input of any target allocates about 2 MB at most (the largest inputs of the grown
-# corpora, counted with -trace_malloc), so a use after free within an input, or of memory an
-# earlier input left behind, still meets poisoned memory.
-# stardict: memory that leaves the quarantine stays mapped for the next allocations instead
-# of being handed back to the system every few seconds. Handing it back cost a madvise per
-# size class and a page fault per page when it was used again: with this target's churn of
-# large inputs, 6-7 % of a run's time went to the madvise calls alone. It changes nothing in
-# what is caught - freed memory still waits its turn in the quarantine, poisoned - and keeps
-# the peak about 100 MB higher, far below -rss_limit_mb.
+# Freed memory waits in a quarantine of 8 MB instead of ASan's 256 MB: until a quarantine
+# fills, every allocation gets fresh pages, and the page faults, zeroing and cold caches took
+# a third of a replay's time at 256 MB; at 32 MB a replay still took a fifth to a third more
+# processor time than at 8 MB (EDICT index build, EPWING book, key index). The quarantine is at
+# least twice what one input of the target allocates in all (the largest of the grown
+# corpora, summed with -trace_malloc: 1.3 MB at most, but 6.7 MB for an EPWING book and 17
+# and 22 MB for the EDICT index build and formatting), so memory freed within an input is
+# still poisoned when the input uses it again, and so is what the last inputs before it freed.
+# Memory that leaves the quarantine stays mapped for the next allocations instead of being
+# handed back to the system every few seconds: handing it back cost a madvise per size class
+# and a page fault per page when it was used again (6-7 % of a StarDict run's time). It
+# changes nothing in what is caught and keeps the peak about 100 MB higher, far below
+# -rss_limit_mb.
 asan_options() {
-  local options=quarantine_size_mb=32
+  local quarantine=8
   case $1 in
-    stardict) options+=:allocator_release_to_os_interval_ms=-1 ;;
+    epwing_book) quarantine=16 ;;
+    edict_index_build) quarantine=36 ;;
+    edict_format) quarantine=48 ;;
   esac
-  echo "$options${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  echo "quarantine_size_mb=$quarantine:allocator_release_to_os_interval_ms=-1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 }
 
 # Fuzzes or replays one target (on the core given, "" for any) and leaves its table row in
