@@ -12,9 +12,10 @@
 #                                              each target once over its corpus, no fuzzing
 # Then a table of target, edges, inputs/s, seconds run and findings. A run's rate depends on
 # the inputs it happened to make; --replay runs every input of a target's corpus (the seeds
-# and what earlier runs kept) once and gives the corpus's inputs, the processor seconds they
-# took (the program's start, timed over an empty corpus, taken off) and inputs/s: the steady
-# measure of what one input costs, to compare builds or machines on the same corpus.
+# and what earlier runs kept) once, three times, and gives the corpus's inputs, the processor
+# seconds the quickest run took (the program's start, the quickest of three over an empty
+# corpus, taken off) and inputs/s: the steady measure of what one input costs, to compare
+# builds or machines on the same corpus.
 # A run stops at an input that crashes, hangs (10 s) or allocates past 2 GB.
 # New inputs collect in build-fuzz/corpus/NAME; a finding is written to build-fuzz/crashes/
 # (build-fuzz/fuzz/NAME_fuzz FILE runs it again; commit it to fuzz/corpus/NAME with the fix,
@@ -89,24 +90,27 @@ crashes="$build/crashes"
 mkdir -p "$crashes"
 
 # The sanitizer options of a target, ahead of any in the caller's ASAN_OPTIONS (which win).
-# Every target: freed memory waits in a 32 MB quarantine instead of ASan's 256 MB. A large
-# quarantine hands each allocation fresh pages until it fills, and a run whose inputs
-# allocate little never fills it: the page faults and zeroing took a third of a replay's
-# time. One input of any target allocates about 2 MB at most (the largest inputs of the grown
-# corpora, counted with -trace_malloc), so a use after free within an input, or of memory an
-# earlier input left behind, still meets poisoned memory.
-# stardict: memory that leaves the quarantine stays mapped for the next allocations instead
-# of being handed back to the system every few seconds. Handing it back cost a madvise per
-# size class and a page fault per page when it was used again: with this target's churn of
-# large inputs, 6-7 % of a run's time went to the madvise calls alone. It changes nothing in
-# what is caught - freed memory still waits its turn in the quarantine, poisoned - and keeps
-# the peak about 100 MB higher, far below -rss_limit_mb.
+# Freed memory waits in a quarantine of 8 MB instead of ASan's 256 MB: until a quarantine
+# fills, every allocation gets fresh pages, and the page faults, zeroing and cold caches took
+# a third of a replay's time at 256 MB; at 32 MB a replay still took a fifth to a third more
+# processor time than at 8 MB (EDICT index build, EPWING book, key index). The quarantine is at
+# least twice what one input of the target allocates in all (the largest of the grown
+# corpora, summed with -trace_malloc: 1.3 MB at most, but 6.7 MB for an EPWING book and 17
+# and 22 MB for the EDICT index build and formatting), so memory freed within an input is
+# still poisoned when the input uses it again, and so is what the last inputs before it freed.
+# Memory that leaves the quarantine stays mapped for the next allocations instead of being
+# handed back to the system every few seconds: handing it back cost a madvise per size class
+# and a page fault per page when it was used again (6-7 % of a StarDict run's time). It
+# changes nothing in what is caught and keeps the peak about 100 MB higher, far below
+# -rss_limit_mb.
 asan_options() {
-  local options=quarantine_size_mb=32
+  local quarantine=8
   case $1 in
-    stardict) options+=:allocator_release_to_os_interval_ms=-1 ;;
+    epwing_book) quarantine=16 ;;
+    edict_index_build) quarantine=36 ;;
+    edict_format) quarantine=48 ;;
   esac
-  echo "$options${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  echo "quarantine_size_mb=$quarantine:allocator_release_to_os_interval_ms=-1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 }
 
 # Fuzzes or replays one target (on the core given, "" for any) and leaves its table row in
@@ -183,9 +187,19 @@ replay_target() {
       >"$build/replay-$name.log" 2>&1); } 2>&1) || return
     awk -v times="$times" 'BEGIN { split(times, t, " "); printf "%.3f", t[1] + t[2] }'
   }
-  # The start-up is timed twice over an empty folder, the first one filling the file cache.
-  timed "$empty" >/dev/null && start_up=$(timed "$empty") &&
-    took=$(timed "$corpus" "$top/fuzz/corpus/$name") || run_status=$?
+  # The least of three timings, of the start-up over an empty folder (after one that fills the
+  # file cache) and of the corpus: on a loaded machine a single start-up varied from 0.3 to
+  # 1 s, more than a small corpus's inputs take, and other work only ever adds time.
+  least_of_three() {
+    local least= one
+    for _ in 1 2 3; do
+      one=$(timed "$@") || return
+      least=$(awk -v a="${least:-$one}" -v b="$one" 'BEGIN { printf "%.3f", (b < a ? b : a) }')
+    done
+    echo "$least"
+  }
+  timed "$empty" >/dev/null && start_up=$(least_of_three "$empty") &&
+    took=$(least_of_three "$corpus" "$top/fuzz/corpus/$name") || run_status=$?
   if ((run_status != 0)); then
     echo "$name: the replay failed (exit $run_status); log $build/replay-$name.log" >&2
     return "$run_status"

@@ -3,9 +3,9 @@
 #include "study/UserDictModel.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +58,21 @@ QByteArray rowLines(const QList<UserDictRow>& rows)
     return bytes;
 }
 
+// Reads the next line into `buffer`, which grows (up to `limit` bytes) while a line fills it:
+// the line is then read again from its start. Most files' lines are short, and a buffer as
+// large as the longest line a row may make cost a small file's load more than its reading.
+// The bytes stored, as CZFile::ReadLineKeepingNul gives them.
+int64_t readGrowingLine(CZFile& file, std::vector<char>& buffer, size_t limit)
+{
+    for (;;) {
+        const int64_t start = file.Tell();
+        const int64_t length = file.ReadLineKeepingNul(buffer.data(), int64_t(buffer.size()));
+        if (length < int64_t(buffer.size()) - 1 || buffer.size() >= limit || file.Seek(start) != 0)
+            return length;
+        buffer.resize(std::min(buffer.size() * 2, limit));
+    }
+}
+
 bool openForReading(CZFile& file, const QString& path)
 {
     if (path.isEmpty())
@@ -87,12 +102,11 @@ int UserDictModel::load(const QString& path)
             return kNotFound;
         legacy = true;
     }
-    // One byte more than is kept tells a cut line. Left unfilled: a megabyte of zeros cost a
-    // small file's load more than its reading.
-    constexpr int64_t kLineBufferSize = kMaxLineBytes + 2;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kLineBufferSize);
-    char* const line = buffer.get();
-    for (int64_t length; (length = file.ReadLineKeepingNul(line, kLineBufferSize)) >= 0;) {
+    // One byte more than is kept tells a cut line.
+    constexpr size_t kLineBufferLimit = kMaxLineBytes + 2;
+    std::vector<char> buffer(4096);
+    for (int64_t length; (length = readGrowingLine(file, buffer, kLineBufferLimit)) >= 0;) {
+        char* const line = buffer.data();
         if (length == 0)
             continue;
         // A NUL byte is no text: it would end the row for other readers, so it becomes a blank

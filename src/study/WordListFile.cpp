@@ -242,7 +242,9 @@ WordListFileContents readWordListFile(const QString& path, CFStringEncoding enco
         }
     }
     QFile file(contents.path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: the reads below take the whole file at once, and a buffered device would
+    // first fill (and allocate) a read buffer of its own to copy from.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         contents.status = WordListLoadStatus::Unreadable;
         return contents;
     }

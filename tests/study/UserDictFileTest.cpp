@@ -56,6 +56,10 @@ TEST_F(UserDictFixture, FileLinesBecomeRows)
         { "a line past the bound is cut between characters",
             std::string(UserDictModel::kMaxLineBytes - 1, 'y') + "日本\n",
             { { QString(UserDictModel::kMaxLineBytes - 1, u'y'), {}, {}, {}, {} } } },
+        { "the line after a cut line is read from its start",
+            std::string(UserDictModel::kMaxLineBytes + 5000, 'z') + "\nnext\n",
+            { { QString(UserDictModel::kMaxLineBytes, u'z'), {}, {}, {}, {} },
+                { u"next"_s, {}, {}, {}, {} } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,6 +67,25 @@ TEST_F(UserDictFixture, FileLinesBecomeRows)
         EXPECT_EQ(rowsOf(model()), c.rows);
         EXPECT_FALSE(model().isDirty());
     }
+}
+
+// The load reads into a buffer that grows with the lines: a line that fills it is read again
+// from its start, so each length around a doubling must come back whole, and so must the
+// lines after it.
+TEST_F(UserDictFixture, LinesOfEveryLengthAroundTheReadBuffersStepsLoadWhole)
+{
+    std::string bytes;
+    std::vector<std::vector<QString>> rows;
+    char letter = 'a';
+    for (const int length : { 1, 4094, 4095, 4096, 4097, 8191, 8192, 8193, 100000, 2, 4096 }) {
+        // A multi-byte character at the end meets each step in its middle as well.
+        bytes += std::string(size_t(length), letter) + "語\tg\n";
+        rows.push_back({ QString(length, QChar(letter)) + u"語"_s, u"g"_s, {}, {}, {} });
+        ++letter;
+    }
+    EXPECT_EQ(loadFile(bytes), static_cast<int>(rows.size()));
+    EXPECT_EQ(rowsOf(model()), rows);
+    EXPECT_FALSE(model().isDirty());
 }
 
 TEST_F(UserDictFixture, SavedRowsLoadAgainAndSaveTheSameBytes)

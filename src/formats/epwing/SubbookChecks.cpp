@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
 
-#include <QDir>
-#include <QFile>
+#include <dirent.h>
 
 #include <eb/error.h>
 #include <eb/text.h>
@@ -30,9 +32,9 @@ public:
     ZioFile(const ZioFile&) = delete;
     ZioFile& operator=(const ZioFile&) = delete;
 
-    bool open(const QString& path, Zio_Code code)
+    bool open(const std::string& path, Zio_Code code)
     {
-        return zio_open(&mZio, QFile::encodeName(path).constData(), code) >= 0;
+        return zio_open(&mZio, path.c_str(), code) >= 0;
     }
 
     bool readPage(int number, Page& page)
@@ -51,41 +53,67 @@ private:
 
 enum class Found { None, Compressed, Plain, Original }; // the library's order of preference
 
-// The entry of the folder that the library opens for `name`: the name in any case, bare or
-// with ".ebz" (compressed) or ".org" added, each optionally ending in "." or ";<digit>".
-QString libraryEntry(const QString& folder, const QString& name)
+// Folds ASCII letters only, whatever the process's locale, as the library compares names.
+char asciiLower(char c)
 {
-    QString chosen;
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return asciiLower(x) == asciiLower(y);
+    });
+}
+
+bool startsWithIgnoringAsciiCase(std::string_view text, std::string_view start)
+{
+    return text.size() >= start.size()
+        && equalIgnoringAsciiCase(text.substr(0, start.size()), start);
+}
+
+// The entry of the folder that the library opens for `name`: the name in any case, bare or
+// with ".ebz" (compressed) or ".org" added, each optionally ending in "." or ";<digit>". Read
+// as the library reads the folder (in the system's order, ASCII letters in either case),
+// without a listing sorted and stat'ed per entry: this runs for every subbook selected.
+std::string libraryEntry(const std::string& folder, std::string_view name)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
+    if (!directory)
+        return {};
+    std::string chosen;
     Found best = Found::None;
-    for (const QString& entry :
-        QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QStringView base(entry);
-        if (base.size() > 2 && base.at(base.size() - 2) == u';' && base.back().isDigit())
-            base.chop(2);
-        if (base.size() > 1 && base.back() == u'.')
-            base.chop(1);
-        Found kind = Found::None;
-        if (base.compare(name, Qt::CaseInsensitive) == 0)
-            kind = Found::Plain;
-        else if (base.compare(name + QStringLiteral(".ebz"), Qt::CaseInsensitive) == 0)
-            kind = Found::Compressed;
-        else if (base.compare(name + QStringLiteral(".org"), Qt::CaseInsensitive) == 0)
-            kind = Found::Original;
+    while (const dirent* entry = ::readdir(directory.get())) {
+        const std::string_view whole(entry->d_name);
+        std::string_view base = whole;
+        if (base.size() > 2 && base[base.size() - 2] == ';' && base.back() >= '0'
+            && base.back() <= '9')
+            base.remove_suffix(2);
+        if (base.size() > 1 && base.back() == '.')
+            base.remove_suffix(1);
+        if (!startsWithIgnoringAsciiCase(base, name) || whole == "." || whole == "..")
+            continue;
+        const std::string_view added = base.substr(name.size());
+        const Found kind = added.empty()            ? Found::Plain
+            : equalIgnoringAsciiCase(added, ".ebz") ? Found::Compressed
+            : equalIgnoringAsciiCase(added, ".org") ? Found::Original
+                                                    : Found::None;
         if (kind > best) {
             best = kind;
-            chosen = entry;
+            chosen = whole;
         }
     }
     return chosen;
 }
 
-Zio_Code zioCodeOf(const QString& fileName, Zio_Code otherwise)
+Zio_Code zioCodeOf(std::string_view fileName, Zio_Code otherwise)
 {
-    const QStringView suffix
-        = QStringView(fileName).mid(std::max<qsizetype>(0, fileName.indexOf(u'.')));
-    if (suffix.startsWith(u".ebz", Qt::CaseInsensitive))
+    const size_t dot = fileName.find('.');
+    const std::string_view suffix
+        = dot == std::string_view::npos ? std::string_view() : fileName.substr(dot);
+    if (startsWithIgnoringAsciiCase(suffix, ".ebz"))
         return ZIO_EBZIP1;
-    if (suffix.startsWith(u".org", Qt::CaseInsensitive))
+    if (startsWithIgnoringAsciiCase(suffix, ".org"))
         return ZIO_PLAIN;
     return otherwise;
 }
@@ -94,23 +122,20 @@ Zio_Code zioCodeOf(const QString& fileName, Zio_Code otherwise)
 // subbook, "start" of an EB one. False when there is none to open.
 bool openTextFile(const EB_Book& book, const EB_Subbook& subbook, ZioFile& file)
 {
-    const QString bookFolder = QFile::decodeName(book.path);
-    const QString subbookFolder = bookFolder + u'/' + QFile::decodeName(subbook.directory_name);
-    QString folder = subbookFolder;
-    QString name = QStringLiteral("start");
+    const std::string subbookFolder = std::string(book.path) + '/' + subbook.directory_name;
+    std::string folder = subbookFolder;
+    std::string_view name = "start";
     Zio_Code code = ZIO_PLAIN;
     if (book.disc_code == EB_DISC_EPWING) {
-        const QString data = libraryEntry(subbookFolder, QStringLiteral("data"));
-        folder = subbookFolder + u'/' + (data.isEmpty() ? QStringLiteral("data") : data);
+        const std::string data = libraryEntry(subbookFolder, "data");
+        folder = subbookFolder + '/' + (data.empty() ? std::string("data") : data);
         // The library cuts the catalog's name at its first "." or ";".
-        name = QFile::decodeName(subbook.text_file_name);
-        const auto cut = std::find_if(
-            name.cbegin(), name.cend(), [](QChar c) { return c == u'.' || c == u';'; });
-        name.truncate(cut - name.cbegin());
+        name = subbook.text_file_name;
+        name = name.substr(0, name.find_first_of(".;"));
         code = subbook.text_hint_zio_code;
     }
-    const QString entry = libraryEntry(folder, name);
-    return !entry.isEmpty() && file.open(folder + u'/' + entry, zioCodeOf(entry, code));
+    const std::string entry = libraryEntry(folder, name);
+    return !entry.empty() && file.open(folder + '/' + entry, zioCodeOf(entry, code));
 }
 
 // Why one multi-search page would take the library past its buffers.

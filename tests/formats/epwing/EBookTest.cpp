@@ -51,8 +51,11 @@ QByteArray indexRow(uint8_t id, uint8_t startPage)
     return row;
 }
 
+// `textFile` is the text file's path in each subbook's folder, as the library finds it in any
+// case and with the endings CD-ROM names carry.
 void writeCraftedBook(const std::filesystem::path& book,
-    const std::vector<std::pair<std::string, QByteArray>>& subbooks)
+    const std::vector<std::pair<std::string, QByteArray>>& subbooks,
+    const std::filesystem::path& textFile = "data/honmon")
 {
     QByteArray catalog(16, '\0');
     catalog[1] = char(subbooks.size());
@@ -68,8 +71,8 @@ void writeCraftedBook(const std::filesystem::path& book,
         index[1] = 3;
         index += indexRow(0x00, 1) + indexRow(0x91, 1) + indexRow(0xff, 2);
         index.resize(EB_SIZE_PAGE, '\0');
-        std::filesystem::create_directories(book / directory / "data");
-        QFile text(QString::fromStdString((book / directory / "data" / "honmon").string()));
+        std::filesystem::create_directories(book / directory / textFile.parent_path());
+        QFile text(QString::fromStdString((book / directory / textFile).string()));
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write(index + page);
     }
@@ -251,6 +254,31 @@ TEST(EBookBinding, ASubbookWhoseMultiSearchPageClaimsMoreThanItHoldsIsRefusedAnd
         }
         EXPECT_TRUE(book.selectSubbook(0)) << shown;
         EXPECT_EQ(book.directoryName(), u"sound");
+    }
+}
+
+// The check reads the multi-search pages from the file the library is about to open, found
+// under the names the library accepts: a damaged page is refused under each of them.
+TEST(EBookBinding, TheMultiSearchCheckFindsTheTextFileUnderEveryNameTheLibraryOpens)
+{
+    for (const char* textFile : { "data/honmon", "DATA/HONMON", "Data/Honmon.", "data/HONMON;1",
+             "data/honmon.;1", "data/honmon.org" }) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const std::filesystem::path path
+            = std::filesystem::path(folder.path().toStdString()) / "book";
+        writeCraftedBook(path,
+            { { "sound", multiSearchPage({ 1 }) }, { "crafted", multiSearchPage({ 140 }) } },
+            textFile);
+
+        MessageCapture messages;
+        EBook book;
+        ASSERT_TRUE(book.bind(QString::fromStdString(path.string()))) << textFile;
+        EXPECT_FALSE(book.selectSubbook(1)) << textFile;
+        ASSERT_EQ(messages.lines().size(), 1) << textFile;
+        EXPECT_TRUE(messages.lines()[0].contains(u"claims 140 index rows"_s))
+            << messages.lines()[0].toStdString();
+        EXPECT_TRUE(book.selectSubbook(0)) << textFile;
     }
 }
 
