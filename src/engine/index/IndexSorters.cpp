@@ -175,6 +175,22 @@ void CSorter::Finish()
     for (const auto& [key, address] : mOccurrences)
         mAddresses[filled[static_cast<size_t>(key)]++] = address;
     mOccurrences = {};
+    mBucketEnds.assign(kBucketCount + 1, 0);
+    for (size_t k = 0; k < keys; ++k) {
+        const KeyHead& head = HeadOf(static_cast<int32_t>(k));
+        mBucketEnds[head.bucket + 1u]
+            += IndexItem::kFixedSize + head.length + 4 * int64_t { head.count };
+    }
+    std::partial_sum(mBucketEnds.begin(), mBucketEnds.end(), mBucketEnds.begin());
+}
+
+int64_t CSorter::RecordBytes(int64_t first, int64_t end) const
+{
+    if (mBucketEnds.empty())
+        return 0;
+    first = std::clamp<int64_t>(first, 0, kBucketCount);
+    end = std::clamp<int64_t>(end, first, kBucketCount);
+    return mBucketEnds[static_cast<size_t>(end)] - mBucketEnds[static_cast<size_t>(first)];
 }
 
 CSorter::Filed CSorter::KeyInOrder(int64_t place) const
@@ -192,6 +208,14 @@ SorterShards::SorterShards(int count)
 {
     for (int s = 0; s < std::max(count, 1); ++s)
         mShards.push_back(std::make_unique<CSorter>());
+}
+
+int64_t SorterShards::RecordBytes(int64_t first, int64_t end) const
+{
+    int64_t bytes = 0;
+    for (const std::unique_ptr<CSorter>& shard : mShards)
+        bytes += shard->RecordBytes(first, end);
+    return bytes;
 }
 
 void SorterShards::Finish()

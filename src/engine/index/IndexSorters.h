@@ -79,6 +79,9 @@ public:
     };
     // The key at a place (0 .. GetCount() - 1) of the order, once finished.
     Filed KeyInOrder(int64_t place) const;
+    // The bytes of the index records (IndexItem layout) of the buckets first .. end - 1, once
+    // finished: where each range of buckets lies in the file is known before any is written.
+    int64_t RecordBytes(int64_t first, int64_t end) const;
 
 private:
     // A key's record: this head, then its bytes in the records after it.
@@ -114,6 +117,7 @@ private:
     std::vector<int32_t> mOrder; // key numbers in order, once finished
     std::vector<uint32_t> mAddressStarts; // key k's addresses: mAddresses[start k .. start k+1)
     std::vector<int32_t> mAddresses;
+    std::vector<int64_t> mBucketEnds; // record bytes of the buckets below b, once finished
 };
 
 template <typename Visit> void CSorter::ForEachInOrder(Visit&& visit) const
@@ -140,6 +144,8 @@ public:
     CSorter& Shard(int shard) { return *mShards[static_cast<size_t>(shard)]; }
     // Finishes every sorter, each on a thread of its own.
     void Finish();
+    // As CSorter::RecordBytes, over every sorter.
+    int64_t RecordBytes(int64_t first, int64_t end) const;
     // As CSorter::ForEachInOrder, over the keys of every sorter.
     template <typename Visit> void ForEachInOrder(Visit&& visit) const
     {
