@@ -314,15 +314,20 @@ void CDictIndex::CodeWords(LineBatch& batch) const
     for (const LineBatch::Line& line : batch.lines) {
         const char* text = batch.texts.data() + line.text;
         const char* end = text + line.length;
+        // Each character's class is worked out once: as the next one for the break before it,
+        // then for its own code. The NULs behind the line end its last word.
+        int here = sjisCharClass(text);
         for (const char* p = text; p < end;) {
             int width;
-            word->AppendChar(mCoder.NormalizeChar(p, false, &width));
-            if (isBreakAfter(p) || p + width >= end) {
+            word->AppendChar(mCoder.NormalizeCharOfClass(p, here, false, &width));
+            const int next = sjisCharClass(p + width);
+            if (isBreakBetween(p, here, next) || p + width >= end) {
                 if (isIndexableWord(word->GetKey()))
                     CodeWord(*word, line.address, batch);
                 word->Clear();
             }
             p += width;
+            here = next;
         }
     }
 }
