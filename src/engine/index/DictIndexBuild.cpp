@@ -38,6 +38,10 @@ constexpr int64_t kProgressStep = 3000;
 constexpr size_t kBatchTextSize = 256 * 1024;
 // Batches being filed while the next is read.
 constexpr size_t kFilingDepth = 4;
+// Dictionary bytes per distinct key and per filed word that the sorters make room for ahead:
+// a little more than EDICT's (48 and 9.4).
+constexpr int64_t kBytesPerKeyAhead = 40;
+constexpr int64_t kBytesPerOccurrenceAhead = 8;
 // Buckets whose index records are made on one worker at a time.
 constexpr int64_t kBlockBuckets = 1024;
 
@@ -206,6 +210,8 @@ int64_t CDictIndex::ExtractWords(CProgressT* progress)
     // Reading and filing stay on this thread, in file order; the lines of a batch are cut into
     // coded words on a worker meanwhile.
     const auto read = [&](LineBatch& batch) {
+        // Room for a whole batch, so that its text is not copied as it grows.
+        batch.texts.reserve(kBatchTextSize + sizeof line + 2);
         while (batch.texts.size() < kBatchTextSize) {
             const int64_t lineStart = position();
             int64_t length = ReadLine(line, sizeof line);
@@ -310,6 +316,10 @@ int64_t CDictIndex::ExtractWords(CProgressT* progress)
 void CDictIndex::CodeWords(LineBatch& batch) const
 {
     batch.words.resize(static_cast<size_t>(mSorters->Count()));
+    // Coded keys take fewer bytes than their words.
+    batch.keys.reserve(batch.texts.size());
+    for (std::vector<CodedWord>& words : batch.words)
+        words.reserve(batch.texts.size() / kBytesPerOccurrenceAhead / batch.words.size());
     const auto word = std::make_unique<IndexItem>();
     for (const LineBatch::Line& line : batch.lines) {
         const char* text = batch.texts.data() + line.text;
@@ -514,7 +524,9 @@ bool CDictIndex::CreateSorters()
     try {
         // As many sorters as the build has threads to spare; the index is the same for any
         // number.
-        mSorters = std::make_unique<SorterShards>(workersFor(GetDataSize()) + 1);
+        const int64_t size = GetDataSize();
+        mSorters = std::make_unique<SorterShards>(
+            workersFor(size) + 1, size / kBytesPerKeyAhead, size / kBytesPerOccurrenceAhead);
     } catch (const std::bad_alloc&) {
         DeleteSorters();
         return false;

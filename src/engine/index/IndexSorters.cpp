@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <stdexcept>
 
 // --- Comparators ---
 
@@ -86,6 +87,18 @@ bool CSorter::Add(const unsigned char* codedKey, int64_t bucket, int32_t address
     ++head.count;
     mOccurrences.emplace_back(head.number, address);
     return added;
+}
+
+void CSorter::Reserve(int64_t keys, int64_t occurrences)
+{
+    try {
+        // A key's head and, mostly, one record of its bytes.
+        mRecords.reserve(static_cast<size_t>(2 * keys));
+        mRecordStarts.reserve(static_cast<size_t>(keys));
+        mOccurrences.reserve(static_cast<size_t>(occurrences));
+    } catch (const std::exception&) {
+        // No room ahead; Add grows the lists instead.
+    }
 }
 
 void CSorter::PrefetchSlot(uint32_t hash) const
@@ -204,10 +217,13 @@ CSorter::Filed CSorter::KeyInOrder(int64_t place) const
 
 // --- SorterShards ---
 
-SorterShards::SorterShards(int count)
+SorterShards::SorterShards(int count, int64_t keys, int64_t occurrences)
 {
-    for (int s = 0; s < std::max(count, 1); ++s)
+    count = std::max(count, 1);
+    for (int s = 0; s < count; ++s) {
         mShards.push_back(std::make_unique<CSorter>());
+        mShards.back()->Reserve(keys / count, occurrences / count);
+    }
 }
 
 int64_t SorterShards::RecordBytes(int64_t first, int64_t end) const

@@ -64,6 +64,10 @@ public:
     // and for its record a few keys later, lets those reads overlap. Hints only.
     void PrefetchSlot(uint32_t hash) const;
     void PrefetchRecord(uint32_t hash) const;
+    // Room for about that many keys and occurrences ahead, so that the lists are not copied as
+    // they grow: address space alone until filed. A hint: without the memory they grow as they
+    // fill.
+    void Reserve(int64_t keys, int64_t occurrences);
     int64_t GetCount() const { return static_cast<int64_t>(mRecordStarts.size()); }
     // Puts the keys and their addresses in order; Add is not called after it.
     void Finish();
@@ -137,7 +141,8 @@ template <typename Visit> void CSorter::ForEachInOrder(Visit&& visit) const
 //   shards.ForEachInOrder([](int64_t bucket, std::string_view key, ...) {...});
 class SorterShards {
 public:
-    explicit SorterShards(int count);
+    // keys and occurrences: CSorter::Reserve's hint for them all, shared out.
+    SorterShards(int count, int64_t keys = 0, int64_t occurrences = 0);
 
     int Count() const { return static_cast<int>(mShards.size()); }
     int ShardOf(int64_t bucket) const { return static_cast<int>(bucket % Count()); }
