@@ -129,7 +129,8 @@ TEST(IndexSorters, ShardsGiveTheOrderOfOneSorter)
 }
 
 // Consecutive ranges of buckets, empty ones and ranges cut inside a run of keys included, give
-// the whole order between them: each range can be visited on a thread of its own.
+// the whole order between them: each range can be visited on a thread of its own, into the
+// bytes its records were sized at beforehand.
 TEST(IndexSorters, RangesOfBucketsTogetherGiveTheWholeOrder)
 {
     SorterShards shards(3);
@@ -147,13 +148,18 @@ TEST(IndexSorters, RangesOfBucketsTogetherGiveTheWholeOrder)
     for (const std::vector<int64_t>& cuts : cutsTable) {
         std::vector<Filed> joined;
         for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+            int64_t recordBytes = 0;
             shards.ForEachInBuckets(cuts[c], cuts[c + 1],
                 [&](int64_t bucket, std::string_view key, const int32_t* addresses, int32_t count) {
                     EXPECT_GE(bucket, cuts[c]);
                     EXPECT_LT(bucket, cuts[c + 1]);
                     joined.push_back(
                         { bucket, std::string(key), { addresses, addresses + count } });
+                    recordBytes
+                        += IndexItem::kFixedSize + static_cast<int64_t>(key.size()) + 4 * count;
                 });
+            EXPECT_EQ(shards.RecordBytes(cuts[c], cuts[c + 1]), recordBytes)
+                << cuts[c] << ".." << cuts[c + 1];
         }
         EXPECT_EQ(joined, whole);
     }

@@ -284,20 +284,6 @@ void IndexItem::Clear()
     mKey[1] = mKey[2] = 0;
 }
 
-void IndexItem::AppendChar(uint16_t code)
-{
-    const int bytes = code < 0x80 ? 1 : 2;
-    mCount = 0;
-    int length = mKey[0];
-    if (length + bytes > kMaxKeyLength)
-        return;
-    if (bytes == 2)
-        mKey[1 + length++] = static_cast<unsigned char>(code >> 8);
-    mKey[1 + length++] = static_cast<unsigned char>(code & 0xFF);
-    mKey[0] = static_cast<unsigned char>(length);
-    mKey[1 + length] = mKey[2 + length] = 0;
-}
-
 bool isKeyTooShort(const unsigned char* codedKey, int script)
 {
     return codedKey[0] == 0 || (script == kScriptLatin && codedKey[0] < 2);

@@ -124,7 +124,20 @@ public:
     void Clear();
     // Appends a code to the key (below 0x80 one byte, else two bytes high first) and drops the
     // addresses; a character that would make the key longer than 255 bytes is ignored.
-    void AppendChar(uint16_t code);
+    // Inline: an index build appends every character of the dictionary.
+    void AppendChar(uint16_t code)
+    {
+        const int bytes = code < 0x80 ? 1 : 2;
+        mCount = 0;
+        int length = mKey[0];
+        if (length + bytes > kMaxKeyLength)
+            return;
+        if (bytes == 2)
+            mKey[1 + length++] = static_cast<unsigned char>(code >> 8);
+        mKey[1 + length++] = static_cast<unsigned char>(code & 0xFF);
+        mKey[0] = static_cast<unsigned char>(length);
+        mKey[1 + length] = mKey[2 + length] = 0;
+    }
     // False when the address is held already or kMaxAddresses are held.
     bool AddAddress(int32_t address);
     // Adds the addresses that the array does not hold yet; the array's count.

@@ -190,9 +190,10 @@ public:
     void FileWords(const LineBatch& batch, int shard, int32_t* counts);
     // Writes the sorted buckets behind the header: false (and no index file) on failure.
     bool WriteTable();
-    // The index records of a range of buckets, made apart from the writing.
+    // The index records of a range of buckets, made into out (the block's size): false when
+    // the sorters hold other bytes than the block was sized for.
     struct RecordBlock;
-    void MakeRecords(RecordBlock& block) const;
+    bool MakeRecords(RecordBlock& block, unsigned char* out) const;
     bool CreateSorters();
     void DeleteSorters();
     // "<verb> <short name>..." as a length-prefixed string, valid until the next call.

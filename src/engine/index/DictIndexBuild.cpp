@@ -3,6 +3,7 @@
 
 #include "engine/index/DictIndex.h"
 
+#include "engine/index/IndexFileImage.h"
 #include "engine/names/DictKinds.h"
 #include "japanese/EncodingTable.h"
 #include "util/files/ReplacementFile.h"
@@ -15,6 +16,7 @@
 #include <QLoggingCategory>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +38,10 @@ constexpr int64_t kProgressStep = 3000;
 constexpr size_t kBatchTextSize = 256 * 1024;
 // Batches being filed while the next is read.
 constexpr size_t kFilingDepth = 4;
+// Dictionary bytes per distinct key and per filed word that the sorters make room for ahead:
+// a little more than EDICT's (48 and 9.4).
+constexpr int64_t kBytesPerKeyAhead = 40;
+constexpr int64_t kBytesPerOccurrenceAhead = 8;
 // Buckets whose index records are made on one worker at a time.
 constexpr int64_t kBlockBuckets = 1024;
 
@@ -204,6 +210,8 @@ int64_t CDictIndex::ExtractWords(CProgressT* progress)
     // Reading and filing stay on this thread, in file order; the lines of a batch are cut into
     // coded words on a worker meanwhile.
     const auto read = [&](LineBatch& batch) {
+        // Room for a whole batch, so that its text is not copied as it grows.
+        batch.texts.reserve(kBatchTextSize + sizeof line + 2);
         while (batch.texts.size() < kBatchTextSize) {
             const int64_t lineStart = position();
             int64_t length = ReadLine(line, sizeof line);
@@ -308,19 +316,28 @@ int64_t CDictIndex::ExtractWords(CProgressT* progress)
 void CDictIndex::CodeWords(LineBatch& batch) const
 {
     batch.words.resize(static_cast<size_t>(mSorters->Count()));
+    // Coded keys take fewer bytes than their words.
+    batch.keys.reserve(batch.texts.size());
+    for (std::vector<CodedWord>& words : batch.words)
+        words.reserve(batch.texts.size() / kBytesPerOccurrenceAhead / batch.words.size());
     const auto word = std::make_unique<IndexItem>();
     for (const LineBatch::Line& line : batch.lines) {
         const char* text = batch.texts.data() + line.text;
         const char* end = text + line.length;
+        // Each character's class is worked out once: as the next one for the break before it,
+        // then for its own code. The NULs behind the line end its last word.
+        int here = sjisCharClass(text);
         for (const char* p = text; p < end;) {
             int width;
-            word->AppendChar(mCoder.NormalizeChar(p, false, &width));
-            if (isBreakAfter(p) || p + width >= end) {
+            word->AppendChar(mCoder.NormalizeCharOfClass(p, here, false, &width));
+            const int next = sjisCharClass(p + width);
+            if (isBreakBetween(p, here, next) || p + width >= end) {
                 if (isIndexableWord(word->GetKey()))
                     CodeWord(*word, line.address, batch);
                 word->Clear();
             }
             p += width;
+            here = next;
         }
     }
 }
@@ -372,48 +389,58 @@ void CDictIndex::FileWords(const LineBatch& batch, int shard, int32_t* counts)
     }
 }
 
-// The index records of the buckets firstBucket .. endBucket - 1, as the file holds them.
+// The index records of the buckets firstBucket .. endBucket - 1, as the file holds them from
+// start on.
 struct CDictIndex::RecordBlock {
     int64_t firstBucket = 0;
     int64_t endBucket = 0;
-    std::vector<unsigned char> bytes;
-    // Where the first two records of the kana and of the kanji buckets begin in bytes, -1 for none.
+    int64_t start = 0;
+    int64_t size = 0;
+    // Where the first two records of the kana and of the kanji buckets begin after start, -1
+    // for none.
     std::array<int64_t, 2> kanaStarts { -1, -1 };
     std::array<int64_t, 2> kanjiStarts { -1, -1 };
     int32_t mostAddresses = 0;
 };
 
-void CDictIndex::MakeRecords(RecordBlock& block) const
+bool CDictIndex::MakeRecords(RecordBlock& block, unsigned char* out) const
 {
-    const auto noteStart = [&](std::array<int64_t, 2>& starts) {
+    const auto noteStart = [](std::array<int64_t, 2>& starts, int64_t at) {
         for (int64_t& start : starts) {
             if (start < 0) {
-                start = static_cast<int64_t>(block.bytes.size());
+                start = at;
                 return;
             }
         }
     };
+    int64_t at = 0;
+    bool fits = true;
     mSorters->ForEachInBuckets(block.firstBucket, block.endBucket,
         [&](int64_t bucket, std::string_view key, const int32_t* addresses, int32_t count) {
+            const int64_t size
+                = IndexItem::kFixedSize + static_cast<int64_t>(key.size()) + 4 * int64_t { count };
+            // The block's size was summed from the same keys: this guards the bytes after it.
+            fits = fits && at + size <= block.size;
+            if (!fits)
+                return;
             if (bucket >= kKanjiSectionBucket)
-                noteStart(block.kanjiStarts);
+                noteStart(block.kanjiStarts, at);
             if (bucket >= kKanaSectionBucket)
-                noteStart(block.kanaStarts);
-            const size_t at = block.bytes.size();
-            block.bytes.resize(
-                at + IndexItem::kFixedSize + key.size() + 4 * static_cast<size_t>(count));
-            unsigned char* record = block.bytes.data() + at;
+                noteStart(block.kanaStarts, at);
+            unsigned char* record = out + at;
             record[0] = static_cast<unsigned char>(count >> 8);
             record[1] = static_cast<unsigned char>(count & 0xFF);
             record[2] = static_cast<unsigned char>(key.size());
             // A key of symbols alone codes to no bytes, and its view may then hold no pointer.
             if (!key.empty())
                 std::memcpy(record + IndexItem::kFixedSize, key.data(), key.size());
-            unsigned char* out = record + IndexItem::kFixedSize + key.size();
-            for (int32_t i = 0; i < count; ++i, out += 4)
-                writeBigEndian32(static_cast<uint32_t>(addresses[i]), out);
+            unsigned char* address = record + IndexItem::kFixedSize + key.size();
+            for (int32_t i = 0; i < count; ++i, address += 4)
+                writeBigEndian32(static_cast<uint32_t>(addresses[i]), address);
+            at += size;
             block.mostAddresses = std::max(block.mostAddresses, count);
         });
+    return fits && at == block.size;
 }
 
 bool CDictIndex::WriteTable()
@@ -422,76 +449,70 @@ bool CDictIndex::WriteTable()
     const char* path = mIndexPath.c_str();
     if (mIndexPath.empty())
         return false;
+    mSorters->Finish();
+    // Every range of buckets knows where its records go, so that they are made on several
+    // threads straight into the file.
+    std::vector<RecordBlock> blocks;
+    int64_t position = DictHeader::kSize;
+    for (int64_t first = 0; first < kBucketCount; first += kBlockBuckets) {
+        RecordBlock& block = blocks.emplace_back();
+        block.firstBucket = first;
+        block.endBucket = std::min(first + kBlockBuckets, kBucketCount);
+        block.start = position;
+        block.size = mSorters->RecordBytes(block.firstBucket, block.endBucket);
+        position += block.size;
+    }
+    // The header's 32-bit fields cannot describe a larger file.
+    if (position > INT32_MAX) {
+        qCWarning(lcKeyIndex) << "index too large to write:" << path;
+        ::unlink(path);
+        mIndexLength = 0;
+        return false;
+    }
     // Written beside and renamed over: readers map the index, and a mapped file must never
     // be cut under them.
     ReplacementFile replacement(mIndexPath);
-    std::vector<char> writeBuffer(32000); // outlives the stream
-    FilePointer file(
-        replacement.IsValid() ? std::fopen(replacement.TemporaryPath().c_str(), "wb") : nullptr);
-    if (!file) {
+    IndexFileImage image(replacement, position);
+    if (!image.data()) {
         qCWarning(lcKeyIndex) << "DictSorter::WriteTable can't open .idx file" << path
-                              << std::strerror(errno);
+                              << replacement.ErrorText().c_str();
         return false;
     }
-    std::setvbuf(file.get(), writeBuffer.data(), _IOFBF, writeBuffer.size());
+    std::atomic<bool> made { true };
+    runClaimed(static_cast<int>(blocks.size()), workersFor(GetDataSize()), [&](int b, int) {
+        RecordBlock& block = blocks[static_cast<size_t>(b)];
+        if (!MakeRecords(block, image.data() + block.start))
+            made = false;
+    });
 
-    const DictHeader placeholder(GetName());
-    unsigned char headerBytes[DictHeader::kSize];
-    placeholder.ToBytes(headerBytes);
-    bool ok = std::fwrite(headerBytes, 1, sizeof headerBytes, file.get()) == sizeof headerBytes;
-
-    int64_t position = DictHeader::kSize;
     fields[DictHeader::kMaxAddressCount] = fields[DictHeader::kMaxAddressCountCopy] = 0;
     fields[DictHeader::kSection1Start] = fields[DictHeader::kSection2Start]
-        = fields[DictHeader::kSection3Start] = static_cast<int32_t>(position);
-    mSorters->Finish();
+        = fields[DictHeader::kSection3Start] = DictHeader::kSize;
     // A section starts at the first record of its buckets, unless that record opens the file:
     // then at the record after it (the files written so far have it so).
-    const auto markSection = [&](int field, const std::array<int64_t, 2>& starts) {
-        for (const int64_t start : starts) {
-            if (start >= 0 && fields[field] == DictHeader::kSize)
-                fields[field] = static_cast<int32_t>(position + start);
-        }
-    };
-    int64_t nextBucket = 0;
-    const auto nextBlock = [&](RecordBlock& block) {
-        if (nextBucket >= kBucketCount)
-            return false;
-        block.firstBucket = nextBucket;
-        nextBucket = block.endBucket = std::min(nextBucket + kBlockBuckets, kBucketCount);
-        return true;
-    };
-    const auto writeBlock = [&](const RecordBlock& block) {
-        markSection(DictHeader::kSection2Start, block.kanaStarts);
-        markSection(DictHeader::kSection3Start, block.kanjiStarts);
-        // A range of empty buckets makes no bytes, and fwrite takes no null buffer.
-        ok = ok
-            && (block.bytes.empty()
-                || std::fwrite(block.bytes.data(), 1, block.bytes.size(), file.get())
-                    == block.bytes.size());
-        position += static_cast<int64_t>(block.bytes.size());
+    const auto markSection
+        = [&](int field, const RecordBlock& block, const std::array<int64_t, 2>& starts) {
+              for (const int64_t start : starts) {
+                  if (start >= 0 && fields[field] == DictHeader::kSize)
+                      fields[field] = static_cast<int32_t>(block.start + start);
+              }
+          };
+    for (const RecordBlock& block : blocks) {
+        markSection(DictHeader::kSection2Start, block, block.kanaStarts);
+        markSection(DictHeader::kSection3Start, block, block.kanjiStarts);
         fields[DictHeader::kMaxAddressCount] = fields[DictHeader::kMaxAddressCountCopy]
             = std::max(fields[DictHeader::kMaxAddressCount], block.mostAddresses);
-        return ok;
-    };
-    // The records of a range of buckets are made on a worker while those before are written.
-    runInOrder<RecordBlock>(
-        workersFor(GetDataSize()), nextBlock, [&](RecordBlock& block) { MakeRecords(block); },
-        writeBlock);
-    // The header's 32-bit fields cannot describe a larger file.
-    ok = ok && position <= INT32_MAX;
+    }
     fields[DictHeader::kSectionsEnd] = fields[DictHeader::kFileLength]
         = static_cast<int32_t>(position);
-
-    DictHeader finished = placeholder;
+    DictHeader finished(GetName());
     std::copy(fields, fields + DictHeader::kFieldCount, finished.fields);
-    finished.ToBytes(headerBytes);
-    ok = ok && std::fflush(file.get()) == 0 && std::fseek(file.get(), 0, SEEK_SET) == 0
-        && std::fwrite(headerBytes, 1, sizeof headerBytes, file.get()) == sizeof headerBytes;
-    ok = std::fclose(file.release()) == 0 && ok;
-    ok = ok && replacement.Commit();
+    finished.ToBytes(image.data());
+
+    const bool ok = made && image.Store() && replacement.Commit();
     if (!ok) {
-        qCWarning(lcKeyIndex) << "DictSorter::WriteLineOffsets can't create dict.idxn file" << path;
+        qCWarning(lcKeyIndex) << "DictSorter::WriteTable can't write .idx file" << path
+                              << replacement.ErrorText().c_str();
         ::unlink(path);
     }
     mIndexLength = ok ? static_cast<int32_t>(position) : 0;
@@ -503,7 +524,9 @@ bool CDictIndex::CreateSorters()
     try {
         // As many sorters as the build has threads to spare; the index is the same for any
         // number.
-        mSorters = std::make_unique<SorterShards>(workersFor(GetDataSize()) + 1);
+        const int64_t size = GetDataSize();
+        mSorters = std::make_unique<SorterShards>(
+            workersFor(size) + 1, size / kBytesPerKeyAhead, size / kBytesPerOccurrenceAhead);
     } catch (const std::bad_alloc&) {
         DeleteSorters();
         return false;

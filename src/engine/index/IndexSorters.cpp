@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <stdexcept>
 
 // --- Comparators ---
 
@@ -86,6 +87,18 @@ bool CSorter::Add(const unsigned char* codedKey, int64_t bucket, int32_t address
     ++head.count;
     mOccurrences.emplace_back(head.number, address);
     return added;
+}
+
+void CSorter::Reserve(int64_t keys, int64_t occurrences)
+{
+    try {
+        // A key's head and, mostly, one record of its bytes.
+        mRecords.reserve(static_cast<size_t>(2 * keys));
+        mRecordStarts.reserve(static_cast<size_t>(keys));
+        mOccurrences.reserve(static_cast<size_t>(occurrences));
+    } catch (const std::exception&) {
+        // No room ahead; Add grows the lists instead.
+    }
 }
 
 void CSorter::PrefetchSlot(uint32_t hash) const
@@ -175,6 +188,22 @@ void CSorter::Finish()
     for (const auto& [key, address] : mOccurrences)
         mAddresses[filled[static_cast<size_t>(key)]++] = address;
     mOccurrences = {};
+    mBucketEnds.assign(kBucketCount + 1, 0);
+    for (size_t k = 0; k < keys; ++k) {
+        const KeyHead& head = HeadOf(static_cast<int32_t>(k));
+        mBucketEnds[head.bucket + 1u]
+            += IndexItem::kFixedSize + head.length + 4 * int64_t { head.count };
+    }
+    std::partial_sum(mBucketEnds.begin(), mBucketEnds.end(), mBucketEnds.begin());
+}
+
+int64_t CSorter::RecordBytes(int64_t first, int64_t end) const
+{
+    if (mBucketEnds.empty())
+        return 0;
+    first = std::clamp<int64_t>(first, 0, kBucketCount);
+    end = std::clamp<int64_t>(end, first, kBucketCount);
+    return mBucketEnds[static_cast<size_t>(end)] - mBucketEnds[static_cast<size_t>(first)];
 }
 
 CSorter::Filed CSorter::KeyInOrder(int64_t place) const
@@ -188,10 +217,21 @@ CSorter::Filed CSorter::KeyInOrder(int64_t place) const
 
 // --- SorterShards ---
 
-SorterShards::SorterShards(int count)
+SorterShards::SorterShards(int count, int64_t keys, int64_t occurrences)
 {
-    for (int s = 0; s < std::max(count, 1); ++s)
+    count = std::max(count, 1);
+    for (int s = 0; s < count; ++s) {
         mShards.push_back(std::make_unique<CSorter>());
+        mShards.back()->Reserve(keys / count, occurrences / count);
+    }
+}
+
+int64_t SorterShards::RecordBytes(int64_t first, int64_t end) const
+{
+    int64_t bytes = 0;
+    for (const std::unique_ptr<CSorter>& shard : mShards)
+        bytes += shard->RecordBytes(first, end);
+    return bytes;
 }
 
 void SorterShards::Finish()

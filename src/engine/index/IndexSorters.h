@@ -64,6 +64,10 @@ public:
     // and for its record a few keys later, lets those reads overlap. Hints only.
     void PrefetchSlot(uint32_t hash) const;
     void PrefetchRecord(uint32_t hash) const;
+    // Room for about that many keys and occurrences ahead, so that the lists are not copied as
+    // they grow: address space alone until filed. A hint: without the memory they grow as they
+    // fill.
+    void Reserve(int64_t keys, int64_t occurrences);
     int64_t GetCount() const { return static_cast<int64_t>(mRecordStarts.size()); }
     // Puts the keys and their addresses in order; Add is not called after it.
     void Finish();
@@ -79,6 +83,9 @@ public:
     };
     // The key at a place (0 .. GetCount() - 1) of the order, once finished.
     Filed KeyInOrder(int64_t place) const;
+    // The bytes of the index records (IndexItem layout) of the buckets first .. end - 1, once
+    // finished: where each range of buckets lies in the file is known before any is written.
+    int64_t RecordBytes(int64_t first, int64_t end) const;
 
 private:
     // A key's record: this head, then its bytes in the records after it.
@@ -114,6 +121,7 @@ private:
     std::vector<int32_t> mOrder; // key numbers in order, once finished
     std::vector<uint32_t> mAddressStarts; // key k's addresses: mAddresses[start k .. start k+1)
     std::vector<int32_t> mAddresses;
+    std::vector<int64_t> mBucketEnds; // record bytes of the buckets below b, once finished
 };
 
 template <typename Visit> void CSorter::ForEachInOrder(Visit&& visit) const
@@ -133,13 +141,16 @@ template <typename Visit> void CSorter::ForEachInOrder(Visit&& visit) const
 //   shards.ForEachInOrder([](int64_t bucket, std::string_view key, ...) {...});
 class SorterShards {
 public:
-    explicit SorterShards(int count);
+    // keys and occurrences: CSorter::Reserve's hint for them all, shared out.
+    SorterShards(int count, int64_t keys = 0, int64_t occurrences = 0);
 
     int Count() const { return static_cast<int>(mShards.size()); }
     int ShardOf(int64_t bucket) const { return static_cast<int>(bucket % Count()); }
     CSorter& Shard(int shard) { return *mShards[static_cast<size_t>(shard)]; }
     // Finishes every sorter, each on a thread of its own.
     void Finish();
+    // As CSorter::RecordBytes, over every sorter.
+    int64_t RecordBytes(int64_t first, int64_t end) const;
     // As CSorter::ForEachInOrder, over the keys of every sorter.
     template <typename Visit> void ForEachInOrder(Visit&& visit) const
     {

@@ -239,20 +239,7 @@ constinit const std::array<uint8_t, 0x8000> kHighCodeClasses
 
 bool isBreakAfter(const char* text)
 {
-    if (*text == ' ' || *text == ',')
-        return true;
-    const int here = sjisCharClass(text);
-    if (here == kClassSymbol)
-        return true;
-    const int next = sjisCharClass(nextSJISChar(text));
-    if (next == kClassSymbol)
-        return true;
-    if (codeAt(text) == 0x82F0) // the particle wo ends a word
-        return true;
-    if (here == next)
-        return false;
-    return next == kClassKanji || next == kClassKatakana || next == kClassASCIILetter
-        || here == kClassKatakana || here == kClassASCIILetter;
+    return isBreakBetween(text, sjisCharClass(text), sjisCharClass(nextSJISChar(text)));
 }
 
 bool isScriptChange(const char* a, const char* b)

@@ -115,6 +115,22 @@ inline int sjisCharClass(const char* text)
 // True when a word break follows the character at text: kanji + hiragana (okurigana) run on,
 // any change into kanji, katakana or ASCII letters, or out of katakana or ASCII letters, breaks.
 bool isBreakAfter(const char* text);
+// The same for the character at text of class here, followed by one of class next (the
+// sjisCharClass of each): a scan that knows the classes already asks this. Inline: index
+// builds ask it of every character.
+inline bool isBreakBetween(const char* text, int here, int next)
+{
+    // Spaces and commas are symbols too.
+    if (here == kClassSymbol || next == kClassSymbol)
+        return true;
+    // The particle wo ends a word.
+    if (static_cast<uint8_t>(text[0]) == 0x82 && static_cast<uint8_t>(text[1]) == 0xF0)
+        return true;
+    if (here == next)
+        return false;
+    return next == kClassKanji || next == kClassKatakana || next == kClassASCIILetter
+        || here == kClassKatakana || here == kClassASCIILetter;
+}
 
 // True when the characters at a and b belong to different word scripts; two kanji always do.
 bool isScriptChange(const char* a, const char* b);
