@@ -77,7 +77,10 @@ TEST(DelayedSaveTest, TenChangesWithinTheDelayGiveOneSaveAfterTheFirst)
     int saves = 0;
     qint64 savedAfter = 0;
     QElapsedTimer clock;
-    DelayedSave save(300ms, [&] {
+    // The delay is long beside the changes' 100 ms: on a busy machine their sleeps and turns
+    // can take several times as long, and they must all fall within the delay.
+    const auto delay = 1500ms;
+    DelayedSave save(delay, [&] {
         ++saves;
         savedAfter = clock.elapsed();
     });
@@ -92,7 +95,7 @@ TEST(DelayedSaveTest, TenChangesWithinTheDelayGiveOneSaveAfterTheFirst)
     QThread::msleep(400);
     QCoreApplication::processEvents();
     EXPECT_EQ(saves, 1);
-    EXPECT_GE(savedAfter, 300);
+    EXPECT_GE(savedAfter, delay.count());
     EXPECT_FALSE(save.isPending());
     // A later change starts the next period.
     save.noteChange();
