@@ -8,7 +8,7 @@
 
 #include "engine/gui/ProgressJob.h"
 #include "gui/core/AttributedTextDocument.h"
-#include "gui/core/FontMetricsMeasure.h"
+#include "gui/core/TextFonts.h"
 #include "gui/core/UserInputFilter.h"
 #include "util/process/CancelToken.h"
 #include "util/process/Progress.h"
@@ -45,13 +45,13 @@ TextTranslation::TextTranslation(QTextEdit& view, const QString& text, const QTe
     , mPlace(place)
     , mResult(std::make_shared<std::optional<AttributedText>>())
 {
-    // The worker measures in the text font the window shows now.
-    const QFont font = FontMetricsMeasure::fontForRole(FontRole::Text);
+    // The worker measures in the text fonts the window shows now.
+    const TextFontsSnapshot fonts = TextFontsSnapshot::take();
     mJob = std::make_unique<ProgressJob>(
         QCoreApplication::translate("Yomira", "Translate"), text.left(40),
-        [text, width = view.width(), font, translate = std::move(translate),
+        [text, width = view.width(), fonts, translate = std::move(translate),
             result = mResult](CProgressT& progress) {
-            const PinnedTextFont pinned(font);
+            const PinnedTextFonts pinned(fonts);
             progress.Start(static_cast<float>(text.size()), nullptr, nullptr);
             std::optional<AttributedText> translation
                 = translate(text, width, [&progress](qsizetype done) {
