@@ -61,6 +61,7 @@ RowEntries searchRowEntries(
 
 BuiltArticle buildArticle(const ArticleOrder& order)
 {
+    const PinnedTextFonts pinned(order.fonts);
     CZDict& dict = *order.dict;
     // The row's dictionary is the kanji dictionary, held while its entries are written.
     if (auto* kanjiDict = order.kanjiEntries ? dynamic_cast<TKanjiDict*>(&dict) : nullptr) {

@@ -21,6 +21,7 @@
 #include "dictset/RowEntries.h"
 #include "documents/StyleConverter.h"
 #include "engine/dict/Results.h"
+#include "gui/core/TextFonts.h"
 
 class CStyleTextHandler;
 class CZDict;
@@ -41,6 +42,8 @@ struct ArticleOrder {
     // The colour of the query's hits in StarDict entries.
     QColor hitColor;
     StyleConverter::Context conversion;
+    // The shared text fonts the styles fall back on, pinned on the builder's thread.
+    TextFontsSnapshot fonts;
     // kanjidic: the entry of each kanji of the found string instead of the row's entries.
     bool kanjiEntries = false;
 };

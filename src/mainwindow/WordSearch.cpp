@@ -631,6 +631,7 @@ void WordSearch::expandHeadword(const DictObject& object, const Result& record)
     order.furigana = kind == DictKind::Eiji && !defaultsBoolForKey(QStringLiteral("HideFurigana"));
     order.hitColor = selectionColor();
     order.conversion = StyleConverter::contextOf(&mArticle);
+    order.fonts = TextFontsSnapshot::take();
     if (!order.kanjiEntries) {
         // The spacing follows the furigana switch.
         mArticle.setHasFurigana(order.furigana);

@@ -113,4 +113,32 @@ TEST(TextTranslation, EscapeInTheViewsWindowAloneCancelsItAndTheTextStaysAsItWas
     EXPECT_FALSE(fixture.view.document()->isUndoAvailable());
 }
 
+// A long translation goes in a part per turn, the view taking no typing meanwhile; one that goes
+// away before its last part leaves no half: the rest goes in at once, still in the one step.
+TEST(TextTranslation, OneGoneWhileGoingInLeavesItWholeAsOneUndoStep)
+{
+    TranslatedView fixture;
+    constexpr int kSentences = 120;
+    QString text;
+    for (int sentence = 0; sentence < kSentences; ++sentence)
+        text += u"日本語を勉強する。"_s;
+    auto translation = std::make_unique<TextTranslation>(
+        fixture.view, text, fixture.place(), slowTranslation());
+    bool changed = false;
+    QObject::connect(fixture.view.document(), &QTextDocument::contentsChanged, &fixture.view,
+        [&changed] { changed = true; });
+    translation->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed; }, 60000));
+    EXPECT_TRUE(translation->isRunning()) << "the first part alone is in";
+    EXPECT_TRUE(fixture.view.isReadOnly());
+
+    translation.reset();
+    const QString shown = fixture.view.toPlainText();
+    EXPECT_EQ(shown.count(u"べんきょう"_s), kSentences);
+    EXPECT_TRUE(shown.endsWith(u"後の行"_s));
+    EXPECT_FALSE(fixture.view.isReadOnly()) << "the view takes typing again";
+    fixture.view.document()->undo();
+    EXPECT_EQ(fixture.view.toPlainText(), kBefore) << "one step";
+}
+
 } // namespace

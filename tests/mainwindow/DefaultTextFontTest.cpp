@@ -1,5 +1,7 @@
 #include "gui/core/TextFonts.h"
 
+#include <thread>
+
 #include <QFontDatabase>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,35 @@ TEST(DefaultTextFont, TheMainWindowsArticleFontComesFirst)
     view.setDefaultFont(article);
     EXPECT_EQ(defaultTextFont().pointSize(), 23);
     EXPECT_EQ(defaultTextFont().family(), article.family());
+}
+
+// A worker that pinned a snapshot reads the fonts of when it was taken, whatever the main thread
+// changed since; the main thread reads the new ones.
+TEST(DefaultTextFont, APinnedSnapshotAnswersOnItsThreadOnly)
+{
+    PrivateSettings settings;
+    WindowWithArticle window;
+    const MainWindowDocument::Registration registration([&] { return &window; });
+    ExtTextView view;
+    window.view = &view;
+    QFont article = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    article.setPointSize(23);
+    view.setDefaultFont(article);
+    const TextFontsSnapshot fonts = TextFontsSnapshot::take();
+    const QFont preferred = textFont();
+
+    article.setPointSize(31);
+    view.setDefaultFont(article);
+    QFont pinnedDefault;
+    QFont pinnedText;
+    std::thread([&] {
+        const PinnedTextFonts pinned(fonts);
+        pinnedDefault = defaultTextFont();
+        pinnedText = textFont();
+    }).join();
+    EXPECT_EQ(pinnedDefault.pointSize(), 23);
+    EXPECT_EQ(pinnedText, preferred);
+    EXPECT_EQ(defaultTextFont().pointSize(), 31);
 }
 
 } // namespace

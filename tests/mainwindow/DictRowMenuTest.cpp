@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTreeView>
@@ -34,6 +35,7 @@
 #include "mainwindow/WordSearch.h"
 #include "mainwindow/YomiraDocument.h"
 #include "mainwindow/dictionaries/DictListData.h"
+#include "support/AddedDicts.h"
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 #include "support/WordSearchWait.h"
@@ -184,6 +186,9 @@ TEST_F(DictRowMenuTest, EveryMainWindowDisablesItsTableWhileIndexingAndSortsItAt
     const auto bridge = std::make_shared<WindowsBridge>();
     bridge->windows = { main.get(), second.get() };
     const UiBridge::Installed installed(bridge);
+    // The sort is forgotten after the dictionaries go: their removal sorts and saves it again.
+    const auto forgetSort = qScopeGuard(
+        [] { defaultsSetObjectForKey(QVariant(), DictListData::kSavedDescriptorsKey); });
     // Sorted by name, descending, in both windows.
     main->dictionariesPage().dictListData()->sort(DictListData::kName, Qt::DescendingOrder);
     second->dictionariesPage().dictListData()->loadSortDescriptors();
@@ -191,11 +196,10 @@ TEST_F(DictRowMenuTest, EveryMainWindowDisablesItsTableWhileIndexingAndSortsItAt
         return waitUntil([] { return DictCenter::sharedInstance().canIndex(); });
     };
 
+    yomira::test::AddedDicts added(center());
     HeldIndexDict::open = false;
-    auto held = std::make_unique<HeldIndexDict>(
-        FakeDict::Description { "/nowhere/held", "zzz", 1, 0, DictKind::Edict, true, false });
-    HeldIndexDict* heldDict = held.get();
-    center().owner().AddDict(std::move(held));
+    const HeldIndexDict* heldDict = &added.add(std::make_unique<HeldIndexDict>(
+        FakeDict::Description { "/nowhere/held", "zzz", 1, 0, DictKind::Edict, true, false }));
     center().indexer().run();
     ASSERT_FALSE(center().canIndex());
     EXPECT_TRUE(waitUntil([&] {
@@ -209,18 +213,14 @@ TEST_F(DictRowMenuTest, EveryMainWindowDisablesItsTableWhileIndexingAndSortsItAt
         EXPECT_EQ(window->dictionariesPage().dictListData()->dictAtRow(0), heldDict) << "sorted again at the end";
 
     // A dictionary added without a word, then a run with nothing to index: sorted all the same.
-    auto quiet = std::make_unique<FakeDict>(FakeDict::Description { "/nowhere/zzzz", "zzzz" });
-    const CZDict* quietDict = quiet.get();
-    center().owner().AddDict(std::move(quiet));
+    const CZDict* quietDict
+        = &added.add(std::make_unique<FakeDict>(FakeDict::Description { "/nowhere/zzzz", "zzzz" }));
     center().indexer().run();
     ASSERT_TRUE(waitForRun());
     for (YomiraDocument* window : { main.get(), second.get() })
         EXPECT_EQ(window->dictionariesPage().dictListData()->dictAtRow(0), quietDict);
 
-    center().deleteDict(quietDict);
-    center().deleteDict(heldDict);
     second->close();
-    defaultsSetObjectForKey(QVariant(), DictListData::kSavedDescriptorsKey);
 }
 
 } // namespace

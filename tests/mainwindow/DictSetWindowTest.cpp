@@ -155,7 +155,8 @@ TEST_F(DictSetWindowTest, SavingUnderOneNameTwiceKeepsOneItemAndTheNewerFlags)
     main->dictSets().saveSet();
     EXPECT_EQ(titles(popup).count(u"Mine"_s), 1);
     EXPECT_EQ(popup.currentText(), u"Mine"_s);
-    EXPECT_TRUE(DictSets::data(u"Mine"_s)->startsWith("a\t1\nb\t0\n"));
+    EXPECT_TRUE(DictSets::data(u"Mine"_s)->startsWith("a\t1\nb\t0\n"))
+        << DictSets::data(u"Mine"_s)->toStdString();
 
     // The combo box and the set menu list the pop-up's names but "None" and separators.
     const QStringList listed = titles(*main->dictSets().dictSetCombo());

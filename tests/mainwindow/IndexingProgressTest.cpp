@@ -23,6 +23,7 @@
 #include "gui/core/GuiTestSupport.h"
 #include "gui/core/WindowGrab.h"
 #include "mainwindow/YomiraDocument.h"
+#include "support/AddedDicts.h"
 #include "support/QStringPrinters.h"
 #include "util/process/CancelToken.h"
 #include "util/process/UiBridge.h"
@@ -164,8 +165,9 @@ TEST_F(IndexingProgressTest, TheCancelButtonBesideTheBarStopsTheIndexBuild)
 TEST_F(IndexingProgressTest, TheEndAppliesTheSavedStatusListToTheDictionariesIndexed)
 {
     CDictOwner& owner = center().owner();
-    owner.AddDict(makeFakeDict("/nowhere/alpha", "alpha"));
-    owner.AddDict(makeFakeDict("/nowhere/beta", "beta"));
+    yomira::test::AddedDicts added(center());
+    added.add(makeFakeDict("/nowhere/alpha", "alpha"));
+    added.add(makeFakeDict("/nowhere/beta", "beta"));
     const auto position = [&owner](const char* name) { return owner.IndexOfName(name); };
     owner.SetActive(position("alpha"), true);
     owner.SetActive(position("beta"), false);
@@ -183,8 +185,6 @@ TEST_F(IndexingProgressTest, TheEndAppliesTheSavedStatusListToTheDictionariesInd
     EXPECT_LT(position("alpha"), position("beta"));
     EXPECT_TRUE(owner.GetDict(position("alpha"))->IsActive());
     EXPECT_FALSE(owner.GetDict(position("beta"))->IsActive());
-    for (const char* name : { "alpha", "beta" })
-        center().deleteDictAtIndex(position(name));
 }
 
 TEST_F(IndexingProgressTest, AWindowOfItsOwnBringsItsSetControlsUpToDateWhenABuildEnds)

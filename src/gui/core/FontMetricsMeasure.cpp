@@ -4,8 +4,6 @@
 #include "gui/core/StyleAttributes.h"
 #include "gui/core/TextFonts.h"
 
-#include <utility>
-
 #include <QFontDatabase>
 #include <QFontMetricsF>
 
@@ -14,19 +12,7 @@ namespace {
 // The font code of the kanji in entries, which the style-run fonts map to the Mincho family.
 constexpr int16_t kKanjiFontCode = 605;
 
-thread_local std::optional<QFont> tPinnedTextFont;
-
 } // namespace
-
-PinnedTextFont::PinnedTextFont(const QFont& font)
-    : mOuter(std::exchange(tPinnedTextFont, font))
-{
-}
-
-PinnedTextFont::~PinnedTextFont()
-{
-    tPinnedTextFont = std::move(mOuter);
-}
 
 QFont FontMetricsMeasure::fontForRole(FontRole role)
 {
@@ -41,7 +27,7 @@ QFont FontMetricsMeasure::fontForRole(FontRole role)
     case FontRole::Text:
         break;
     }
-    return tPinnedTextFont ? *tPinnedTextFont : defaultTextFont();
+    return defaultTextFont();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -34,6 +35,13 @@ QFont storedOrSystemFont(const QString& key, int points)
     return font;
 }
 
+thread_local const TextFontsSnapshot* tPinnedFonts = nullptr;
+
+size_t indexOf(TextPlace place)
+{
+    return place == TextPlace::Drawer ? 1 : 0;
+}
+
 std::function<std::optional<QFont>()>& articleFontSource()
 {
     static std::function<std::optional<QFont>()> source;
@@ -54,6 +62,8 @@ QString substituteFontFamily(const QString& family)
 
 QFont textFont(TextPlace place)
 {
+    if (tPinnedFonts)
+        return tPinnedFonts->text[indexOf(place)];
     QFont font = storedOrSystemFont(QStringLiteral("word:textFont"), gTextSize);
     if (place == TextPlace::Drawer) {
         const int64_t drawerSize = defaultsIntegerForKey(QStringLiteral("search:drawerTextSize"));
@@ -71,6 +81,8 @@ QFont kanjiFont()
 
 QFont defaultTextFont(TextPlace place)
 {
+    if (tPinnedFonts)
+        return tPinnedFonts->byDefault[indexOf(place)];
     if (const auto& source = articleFontSource()) {
         if (std::optional<QFont> article = source())
             return *article;
@@ -89,4 +101,24 @@ QTextBlockFormat fixedLineParagraphStyle(TextPlace place)
     format.setLineHeight(
         QFontMetricsF(defaultTextFont(place)).lineSpacing(), QTextBlockFormat::MinimumHeight);
     return format;
+}
+
+TextFontsSnapshot TextFontsSnapshot::take()
+{
+    TextFontsSnapshot fonts;
+    for (const TextPlace place : { TextPlace::Article, TextPlace::Drawer }) {
+        fonts.text[indexOf(place)] = textFont(place);
+        fonts.byDefault[indexOf(place)] = defaultTextFont(place);
+    }
+    return fonts;
+}
+
+PinnedTextFonts::PinnedTextFonts(const TextFontsSnapshot& fonts)
+    : mOuter(std::exchange(tPinnedFonts, &fonts))
+{
+}
+
+PinnedTextFonts::~PinnedTextFonts()
+{
+    tPinnedFonts = mOuter;
 }

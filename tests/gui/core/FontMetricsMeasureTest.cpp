@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/core/GuiTestSupport.h"
+#include "gui/core/TextFonts.h"
 
 TEST(FontMetricsMeasure, MeasuresWithTheRoleFontOnceInstalled)
 {
@@ -49,7 +50,10 @@ TEST(FontMetricsMeasure, APinnedTextFontAnswersOnItsOwnThreadOnly)
     double onWorkerAfter = 0;
     std::thread worker([&] {
         {
-            const PinnedTextFont pin(pinned);
+            TextFontsSnapshot fonts;
+            fonts.text.fill(pinned);
+            fonts.byDefault.fill(pinned);
+            const PinnedTextFonts pin(fonts);
             onWorker = measureText(sample, FontRole::Text, 20).width;
         }
         onWorkerAfter = measureText(sample, FontRole::Text, 20).width;
