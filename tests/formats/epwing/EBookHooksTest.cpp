@@ -60,6 +60,9 @@ TEST(EBookHooks, CharactersAndLineBreaks)
         // Row 1 characters without a Latin-1 form keep their JIS form.
         { { EB_HOOK_NARROW_JISX0208, { 0xA1A2 } }, u"、"_s },
         { { EB_HOOK_NARROW_JISX0208, { 0xB0A1 } }, u"亜"_s },
+        // Codes outside the two EUC planes decode too: a half-width katakana, bits above 16.
+        { { EB_HOOK_WIDE_JISX0208, { 0x8EB1 } }, u"ｱ"_s },
+        { { EB_HOOK_WIDE_JISX0208, { 0x1B0A1 } }, u"亜"_s },
         { { EB_HOOK_WIDE_JISX0208, { 0xA9A1 } }, u""_s },
         { { EB_HOOK_GB2312, { 0xB0A1 } }, u"啊"_s },
         { { EB_HOOK_NARROW_FONT, { 0xA121 } }, u"[🔴a121]"_s },
