@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (const std::optional<EB_Position> notice = book.copyright())
             book.getEntry({ 0, notice->page, notice->offset });
         // Each hit's entry is read once in every way: the queries often find the same ones,
-        // and reading an entry again reaches nothing new.
+        // and reading an entry again reaches nothing new. getEntry2 begins with what getEntry
+        // reads; only where the seek fails does getEntry go on (and read from where it is).
         std::set<std::pair<int, int>> read;
         const std::pair<const char16_t*, uint8_t> queries[]
             = { { u"たべる", EBook::kWordSearch }, { u"べる", EBook::kEndWordSearch },
@@ -72,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (!element.isHeading()
                     || !read.emplace(element.anchor().page, element.anchor().offset).second)
                     continue;
-                book.getEntry(element.anchor());
-                book.getEntry2(element.anchor());
+                if (!book.getEntry2(element.anchor()))
+                    book.getEntry(element.anchor());
                 EB_Hit hit {};
                 hit.text = { element.anchor().page, element.anchor().offset };
                 book.getPlainTextForHit(hit);

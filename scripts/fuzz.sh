@@ -74,11 +74,14 @@ source "$top/scripts/packages.sh"
 install_missing_packages clang libclang-rt-dev
 
 # The build's output goes to a log (clang warns where g++ does not); shown when it fails.
+# Ninja alone would start a compiler per core of the machine, whatever cores this script was
+# given: the build takes CMAKE_BUILD_PARALLEL_LEVEL jobs, or one per core it may use.
+build_jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-${#cores[@]}}
 mkdir -p "$build"
 echo "building the fuzz targets in $build ..."
 if ! { cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
          -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DYOMIRA_LIBFUZZER=ON &&
-       cmake --build "$build" --target $(for t in $targets; do
+       cmake --build "$build" --parallel "$build_jobs" --target $(for t in $targets; do
          # The RTF target needs the documents library, which a build without it leaves out.
          [[ $t == rtf ]] && ! grep -q '^build fuzz/rtf_fuzz' "$build/build.ninja" 2>/dev/null && continue
          echo "${t}_fuzz"; done); } >"$build/build.log" 2>&1; then

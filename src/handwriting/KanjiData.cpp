@@ -17,13 +17,6 @@ int16_t int16Of(double value)
 
 } // namespace
 
-void KanjiData::Clear()
-{
-    compact.strokeCount = 0;
-    compact.pointEntries = 0;
-    reserved = 0;
-}
-
 bool KanjiData::AppendPoint(int x, int y)
 {
     if (compact.pointEntries >= kMaxPointEntries)

@@ -127,7 +127,13 @@ struct KanjiData {
     int16_t reserved = 0;
 
     // strokeCount, pointEntries and the reserved field 0: call before appending points.
-    void Clear();
+    // Inline: a database build clears all 7,200 records before each read.
+    void Clear()
+    {
+        compact.strokeCount = 0;
+        compact.pointEntries = 0;
+        reserved = 0;
+    }
     // False when the 128 entries are full. A separator is (-1, -1).
     bool AppendPoint(int x, int y);
 

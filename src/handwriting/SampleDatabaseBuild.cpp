@@ -236,10 +236,18 @@ SampleStatistics& buildDatabaseFromSamples(
         reader.readLine(*line);
 
     const SampleBuildReport& read = reader.report();
+    // One line per file: a damaged file can leave thousands of records empty.
+    int missing = 0;
+    int firstMissing = -1;
     for (int i = 0; i < std::min(read.records, kFullDatabaseRecords); ++i) {
-        if (db.records[static_cast<size_t>(i)].compact.strokeCount == 0)
-            qCWarning(lcHandwriting, "No kanji at %d", i);
+        if (db.records[static_cast<size_t>(i)].compact.strokeCount == 0) {
+            if (missing++ == 0)
+                firstMissing = i;
+        }
     }
+    if (missing > 0)
+        qCWarning(
+            lcHandwriting, "%d record(s) without a kanji; the first: %d", missing, firstMissing);
     db.recordCount = saturated(read.records);
     db.maxPoints = saturated(read.maxPoints);
     qCInfo(lcHandwriting).noquote() << sampleBuildSummary(read);

@@ -103,7 +103,7 @@ TEST_F(SampleDatabaseBuildTest, LinesAndTheirEnds)
     EXPECT_EQ(record(0).compact.strokeCount, 0);
     EXPECT_EQ(gFullKanjiDB.recordCount, 1);
     EXPECT_EQ(std::count(mStats.strokeHist.begin(), mStats.strokeHist.end(), 0), 100);
-    EXPECT_EQ(messages, QStringList { QStringLiteral("No kanji at 0") });
+    EXPECT_EQ(messages, QStringList { u"1 record(s) without a kanji; the first: 0"_s });
 }
 
 TEST_F(SampleDatabaseBuildTest, AKanjiNumberBeyondTheImageAddsNothing)
@@ -132,12 +132,17 @@ TEST_F(SampleDatabaseBuildTest, LengthBinsEndAt39)
     EXPECT_EQ(mStats.directionHist[0], 3);
 }
 
-TEST_F(SampleDatabaseBuildTest, AMissingKanjiBelowTheRecordCountIsNamed)
+// One line per file, however many records stay empty: a damaged file can leave thousands.
+TEST_F(SampleDatabaseBuildTest, MissingKanjiBelowTheRecordCountAreCountedInOneLine)
 {
     QStringList messages;
     build("亜: 1 1;50 50\n娃: 1 1;50 50\n", &messages);
     EXPECT_EQ(gFullKanjiDB.recordCount, 2);
-    EXPECT_EQ(messages, QStringList { QStringLiteral("No kanji at 1") });
+    EXPECT_EQ(messages, QStringList { u"1 record(s) without a kanji; the first: 1"_s });
+
+    build("娃: 1 1;50 50\n娃: 1 1;50 50\n", &messages);
+    EXPECT_EQ(gFullKanjiDB.recordCount, 2);
+    EXPECT_EQ(messages, QStringList { u"2 record(s) without a kanji; the first: 0"_s });
 }
 
 TEST_F(SampleDatabaseBuildTest, AMissingFileReadsAndLogsNothing)

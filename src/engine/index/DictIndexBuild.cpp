@@ -205,13 +205,19 @@ int64_t CDictIndex::ExtractWords(CProgressT* progress)
     int64_t words = 0;
     int64_t address = 0;
     int64_t reported = -1;
-    bool cancelled = false;
+    bool aborted = false;
     char line[kLineBufferSize];
+    // Looking at the cancel keys costs a lock and a call into the views: not once per line.
+    CancelPoll cancelled;
     // Reading and filing stay on this thread, in file order; the lines of a batch are cut into
     // coded words on a worker meanwhile.
     const auto read = [&](LineBatch& batch) {
-        // Room for a whole batch, so that its text is not copied as it grows.
-        batch.texts.reserve(kBatchTextSize + sizeof line + 2);
+        // Room for a whole batch, so that its text is not copied as it grows; a small
+        // dictionary's rest (each line with its two NULs) needs less.
+        const int64_t rest = size - position();
+        batch.texts.reserve(static_cast<size_t>(
+            std::min<int64_t>(kBatchTextSize, 3 * std::max<int64_t>(rest, 0) / 2 + 2)
+            + int64_t { sizeof line } + 2));
         while (batch.texts.size() < kBatchTextSize) {
             const int64_t lineStart = position();
             int64_t length = ReadLine(line, sizeof line);
@@ -238,8 +244,8 @@ int64_t CDictIndex::ExtractWords(CProgressT* progress)
             }
             if (length == 0)
                 continue;
-            if (isUserAbort()) {
-                cancelled = true;
+            if (cancelled()) {
+                aborted = true;
                 return false;
             }
             if (fields[DictHeader::kLinesIndexed] == 0
@@ -298,7 +304,7 @@ int64_t CDictIndex::ExtractWords(CProgressT* progress)
     while (!filing.empty())
         fileOldest();
     CZFile::Close();
-    if (cancelled)
+    if (aborted)
         words = -1;
     for (const auto& counts : counted) {
         for (size_t f = 0; f < counts.size(); ++f)

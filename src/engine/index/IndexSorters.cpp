@@ -188,22 +188,35 @@ void CSorter::Finish()
     for (const auto& [key, address] : mOccurrences)
         mAddresses[filled[static_cast<size_t>(key)]++] = address;
     mOccurrences = {};
-    mBucketEnds.assign(kBucketCount + 1, 0);
-    for (size_t k = 0; k < keys; ++k) {
-        const KeyHead& head = HeadOf(static_cast<int32_t>(k));
-        mBucketEnds[head.bucket + 1u]
-            += IndexItem::kFixedSize + head.length + 4 * int64_t { head.count };
+    // The record bytes up to each bucket that holds keys, in order: a table of every bucket
+    // would cost more than the keys of a small dictionary.
+    mFilledBuckets.clear();
+    mFilledBucketEnds.clear();
+    int64_t bytes = 0;
+    for (const int32_t k : mOrder) {
+        const KeyHead& head = HeadOf(k);
+        bytes += IndexItem::kFixedSize + head.length + 4 * int64_t { head.count };
+        if (mFilledBuckets.empty() || mFilledBuckets.back() != head.bucket) {
+            mFilledBuckets.push_back(head.bucket);
+            mFilledBucketEnds.push_back(bytes);
+        } else {
+            mFilledBucketEnds.back() = bytes;
+        }
     }
-    std::partial_sum(mBucketEnds.begin(), mBucketEnds.end(), mBucketEnds.begin());
 }
 
 int64_t CSorter::RecordBytes(int64_t first, int64_t end) const
 {
-    if (mBucketEnds.empty())
-        return 0;
+    // The record bytes of the buckets below one.
+    const auto bytesBelow = [this](int64_t bucket) -> int64_t {
+        const auto filled = static_cast<size_t>(
+            std::lower_bound(mFilledBuckets.begin(), mFilledBuckets.end(), bucket)
+            - mFilledBuckets.begin());
+        return filled == 0 ? 0 : mFilledBucketEnds[filled - 1];
+    };
     first = std::clamp<int64_t>(first, 0, kBucketCount);
     end = std::clamp<int64_t>(end, first, kBucketCount);
-    return mBucketEnds[static_cast<size_t>(end)] - mBucketEnds[static_cast<size_t>(first)];
+    return bytesBelow(end) - bytesBelow(first);
 }
 
 CSorter::Filed CSorter::KeyInOrder(int64_t place) const

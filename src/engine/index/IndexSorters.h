@@ -121,7 +121,10 @@ private:
     std::vector<int32_t> mOrder; // key numbers in order, once finished
     std::vector<uint32_t> mAddressStarts; // key k's addresses: mAddresses[start k .. start k+1)
     std::vector<int32_t> mAddresses;
-    std::vector<int64_t> mBucketEnds; // record bytes of the buckets below b, once finished
+    // Once finished, the buckets that hold keys, ascending, and the record bytes of the
+    // buckets up to each.
+    std::vector<uint16_t> mFilledBuckets;
+    std::vector<int64_t> mFilledBucketEnds;
 };
 
 template <typename Visit> void CSorter::ForEachInOrder(Visit&& visit) const

@@ -1,9 +1,9 @@
 #include "formats/epwing/EBookContainer.h"
 
-#include <algorithm>
-
 #include "formats/epwing/EBookAttributes.h"
 #include "formats/epwing/EBookLogging.h"
+
+#include <algorithm>
 
 std::atomic<bool> gEBPlainText = false;
 std::atomic<bool> gEBNoLinks = false;
@@ -204,15 +204,20 @@ void EBookContainer::addImageReference(const EBookImageReference& reference)
         mImageReferences.push_back(reference);
 }
 
+void EBookContainer::appendImage(AttributedText& into, qsizetype at, const QByteArray& data) const
+{
+    TextAttributes attributes = mString.attributesAt(at);
+    attributes.custom.insert(kImageDataKey, data);
+    into.append(QString(QChar(kObjectReplacement)), attributes);
+}
+
 void EBookContainer::replaceInlineImage(const QByteArray& data, TextRange range)
 {
     flushText();
     if (mMode.plainText || data.isEmpty() || !isInside(range, mString.length()))
         return;
-    TextAttributes attributes = mString.attributesAt(range.location);
-    attributes.custom.insert(kImageDataKey, data);
     AttributedText replaced = mString.mid(0, range.location);
-    replaced.append(QString(QChar(kObjectReplacement)), attributes);
+    appendImage(replaced, range.location, data);
     replaced.append(mString.mid(range.end()));
     mString = replaced;
 }
@@ -220,6 +225,36 @@ void EBookContainer::replaceInlineImage(const QByteArray& data, TextRange range)
 void EBookContainer::replaceImages(
     const std::function<QByteArray(const EBookImageReference&)>& imageFor)
 {
-    for (auto it = mImageReferences.rbegin(); it != mImageReferences.rend(); ++it)
-        replaceInlineImage(imageFor(*it), it->range());
+    flushText();
+    // Graphics in text order whose ranges do not overlap are replaced in one pass that builds
+    // the text once: replacing one from the last changes nothing before it, so each reads the
+    // attributes and bounds it would have read. Others go one at a time.
+    const auto overlap = [](const EBookImageReference& a, const EBookImageReference& b) {
+        return b.range().location < a.range().end();
+    };
+    if (std::adjacent_find(mImageReferences.begin(), mImageReferences.end(), overlap)
+        != mImageReferences.end()) {
+        for (auto it = mImageReferences.rbegin(); it != mImageReferences.rend(); ++it)
+            replaceInlineImage(imageFor(*it), it->range());
+        return;
+    }
+    std::vector<QByteArray> images(mImageReferences.size());
+    for (size_t i = images.size(); i-- > 0;)
+        images[i] = imageFor(mImageReferences[i]);
+    AttributedText replaced;
+    qsizetype copied = 0;
+    bool changed = false;
+    for (size_t i = 0; i < images.size(); ++i) {
+        const TextRange range = mImageReferences[i].range();
+        if (mMode.plainText || images[i].isEmpty() || !isInside(range, mString.length()))
+            continue;
+        replaced.append(mString.mid(copied, range.location - copied));
+        appendImage(replaced, range.location, images[i]);
+        copied = range.end();
+        changed = true;
+    }
+    if (!changed)
+        return;
+    replaced.append(mString.mid(copied));
+    mString = replaced;
 }

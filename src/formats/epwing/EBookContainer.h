@@ -131,6 +131,9 @@ public:
 
 private:
     void logUndecodable();
+    // Appends one object character carrying the image bytes, with the attributes of the
+    // text at that position.
+    void appendImage(AttributedText& into, qsizetype at, const QByteArray& data) const;
     // Moves the text appended since the last read or edit into mString.
     void flushText() const;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <unordered_map>
 #include <vector>
 
 #include <eb/binary.h>
@@ -75,23 +74,55 @@ std::optional<DecodedPair> decodePairUncached(unsigned int code, CFStringEncodin
     return pair;
 }
 
-// decodePairUncached, remembered per thread: a book's text is read one character at a time
-// and repeats a few thousand characters, and each decode runs the codec chain (which keeps no
-// state from one call to the next, so the answer for a code never changes). At most 65,536
-// codes per encoding.
-std::optional<QStringView> decodePair(
-    unsigned int code, CFStringEncoding encoding, PairUnits& units)
-{
-    thread_local std::unordered_map<uint64_t, std::optional<DecodedPair>> decoded;
-    const uint64_t key = (uint64_t { encoding } << 16) | (code & 0xFFFF);
-    auto found = decoded.find(key);
-    if (found == decoded.end())
-        found = decoded.emplace(key, decodePairUncached(code & 0xFFFF, encoding)).first;
-    if (!found->second)
-        return std::nullopt;
-    units = found->second->units;
-    return QStringView(units.data(), found->second->length);
-}
+// decodePairUncached, remembered per thread and encoding: a book's text is read one character
+// at a time and repeats a few thousand characters, and each decode runs the codec chain (which
+// keeps no state from one call to the next, so the answer for a code never changes). The
+// table holds every code of two bytes from 0xA1 to 0xFE, the EUC planes, and is made whole at
+// the first use: reading allocates nothing as new characters appear. Other codes, which books
+// hardly hold, are decoded each time.
+class DecodedPairs {
+public:
+    explicit DecodedPairs(CFStringEncoding encoding)
+        : mEncoding(encoding)
+    {
+    }
+
+    // The characters of the code, copied into units; none when the encoding has none.
+    std::optional<QStringView> decode(unsigned int code, PairUnits& units)
+    {
+        const unsigned int first = (code >> 8) & 0xFF;
+        const unsigned int second = code & 0xFF;
+        const bool inTable = first >= kFirstByte && first <= kLastByte && second >= kFirstByte
+            && second <= kLastByte;
+        Slot outsideTable;
+        Slot& slot = inTable
+            ? mSlots[(first - kFirstByte) * kBytesPerPlane + (second - kFirstByte)]
+            : outsideTable;
+        if (slot.length == kNotDecoded) {
+            const std::optional<DecodedPair> pair = decodePairUncached(code & 0xFFFF, mEncoding);
+            slot.units = pair ? pair->units : PairUnits {};
+            slot.length = pair ? static_cast<int8_t>(pair->length) : kNoCharacter;
+        }
+        if (slot.length == kNoCharacter)
+            return std::nullopt;
+        units = slot.units;
+        return QStringView(units.data(), slot.length);
+    }
+
+private:
+    static constexpr unsigned int kFirstByte = 0xA1;
+    static constexpr unsigned int kLastByte = 0xFE;
+    static constexpr unsigned int kBytesPerPlane = kLastByte - kFirstByte + 1;
+    static constexpr int8_t kNotDecoded = -1;
+    static constexpr int8_t kNoCharacter = -2;
+    struct Slot {
+        PairUnits units {};
+        int8_t length = kNotDecoded;
+    };
+
+    const CFStringEncoding mEncoding;
+    std::vector<Slot> mSlots = std::vector<Slot>(size_t { kBytesPerPlane } * kBytesPerPlane);
+};
 
 EB_Error_Code hookEucToUnicode(
     EB_Book*, EB_Appendix*, void* container, EB_Hook_Code code, int, Argv argv)
@@ -109,8 +140,9 @@ EB_Error_Code hookEucToUnicode(
         containerOf(container).appendText(QStringView(&narrow, 1));
         return EB_SUCCESS;
     }
+    thread_local DecodedPairs eucJp(Encoding::EUCJP);
     PairUnits units;
-    if (const std::optional<QStringView> text = decodePair(argv[0], Encoding::EUCJP, units))
+    if (const std::optional<QStringView> text = eucJp.decode(argv[0], units))
         containerOf(container).appendText(*text);
     else
         containerOf(container).noteUndecodable(argv[0]);
@@ -121,8 +153,9 @@ EB_Error_Code hookGb2312ToUnicode(
     EB_Book*, EB_Appendix*, void* container, EB_Hook_Code, int, Argv argv)
 {
     constexpr CFStringEncoding kEucCN = 0x630;
+    thread_local DecodedPairs eucCn(kEucCN);
     PairUnits units;
-    if (const std::optional<QStringView> text = decodePair(argv[0], kEucCN, units))
+    if (const std::optional<QStringView> text = eucCn.decode(argv[0], units))
         containerOf(container).appendText(*text);
     else
         containerOf(container).appendString(std::nullopt);

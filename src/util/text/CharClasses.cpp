@@ -137,11 +137,6 @@ bool isOneOfChars(uint8_t byte, uint8_t a, uint8_t b, uint8_t c, uint8_t d)
     return byte == a || byte == b || byte == c || byte == d;
 }
 
-uint8_t asciiToLower(uint8_t byte)
-{
-    return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + ('a' - 'A')) : byte;
-}
-
 const char* nextSJISChar(const char* text)
 {
     return isDoubleByteLead(text) && text[1] != '\0' ? text + 2 : text + 1;

@@ -70,8 +70,11 @@ inline bool isOneOfThreeChars(char byte, char a, char b, char c)
     return byte == a || byte == b || byte == c;
 }
 // 'A'-'Z' to 'a'-'z', every other byte unchanged (tolower of the C locale, whatever the
-// application's locale).
-uint8_t asciiToLower(uint8_t byte);
+// application's locale). Inline: index builds and searches lower every letter they read.
+inline uint8_t asciiToLower(uint8_t byte)
+{
+    return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + ('a' - 'A')) : byte;
+}
 // The character at text takes two bytes: its first byte is above 0x80.
 inline bool isDoubleByteLead(const char* text)
 {

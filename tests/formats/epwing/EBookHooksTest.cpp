@@ -60,6 +60,9 @@ TEST(EBookHooks, CharactersAndLineBreaks)
         // Row 1 characters without a Latin-1 form keep their JIS form.
         { { EB_HOOK_NARROW_JISX0208, { 0xA1A2 } }, u"、"_s },
         { { EB_HOOK_NARROW_JISX0208, { 0xB0A1 } }, u"亜"_s },
+        // Codes outside the two EUC planes decode too: a half-width katakana, bits above 16.
+        { { EB_HOOK_WIDE_JISX0208, { 0x8EB1 } }, u"ｱ"_s },
+        { { EB_HOOK_WIDE_JISX0208, { 0x1B0A1 } }, u"亜"_s },
         { { EB_HOOK_WIDE_JISX0208, { 0xA9A1 } }, u""_s },
         { { EB_HOOK_GB2312, { 0xB0A1 } }, u"啊"_s },
         { { EB_HOOK_NARROW_FONT, { 0xA121 } }, u"[🔴a121]"_s },
@@ -192,6 +195,57 @@ TEST(EBookHooks, GraphicsAreReplacedFromTheLastSoLongRangesShiftNothing)
     container.replaceInlineImage({}, { 0, 1 });
     container.replaceInlineImage("x", { 4, 9 });
     EXPECT_EQ(container.string(), u"\uFFFC\r音\uFFFC\r");
+}
+
+// Replacing every graphic at once gives the text that replacing them one by one from the last
+// gives, whether the ranges are apart, touch, overlap, are out of order, empty or past the end,
+// and whether some have no data.
+TEST(EBookHooks, AllGraphicsAtOnceAsOneByOneFromTheLast)
+{
+    TextAttributes marked;
+    marked.custom.insert(u"mark"_s, 1);
+    AttributedText text;
+    text.append(u"abc"_s);
+    text.append(u"defg"_s, marked);
+    text.append(u"hij"_s);
+    // Data is served from the last graphic to the first; the graphic at 7 has none.
+    const auto imageFor = [](const EBookImageReference& reference, int& served) {
+        ++served;
+        return reference.range().location == 7 ? QByteArray() : QByteArray::number(served);
+    };
+    const std::vector<std::vector<TextRange>> cases = {
+        {},
+        { { 0, 10 } },
+        { { 0, 1 }, { 3, 2 }, { 6, 4 } },
+        { { 1, 2 }, { 3, 1 }, { 4, 3 } },
+        { { 2, 3 }, { 7, 2 }, { 9, 1 } },
+        { { 2, 4 }, { 4, 3 } },
+        { { 6, 2 }, { 1, 2 } },
+        { { 5, 0 }, { 5, 0 }, { 5, 2 } },
+        { { 1, 2 }, { 8, 5 } },
+        { { 1, 2 }, { 11, 1 }, { 12, 1 } },
+        { { -1, 2 }, { 3, 1 } },
+        { { 3, -1 }, { 4, 1 } },
+    };
+    for (const auto& ranges : cases) {
+        EBookContainer all(kBook, &ContentAttributes::shared(), false, kLinks);
+        EBookContainer oneByOne(kBook, &ContentAttributes::shared(), false, kLinks);
+        all.appendAttributedString(text);
+        oneByOne.appendAttributedString(text);
+        std::vector<EBookImageReference> references;
+        for (const TextRange range : ranges) {
+            references.emplace_back(EB_HOOK_BEGIN_COLOR_BMP, EBLocation {}, SSize {}, range);
+            all.addImageReference(references.back());
+        }
+        int served = 0;
+        all.replaceImages(
+            [&](const EBookImageReference& reference) { return imageFor(reference, served); });
+        served = 0;
+        for (auto it = references.rbegin(); it != references.rend(); ++it)
+            oneByOne.replaceInlineImage(imageFor(*it, served), it->range());
+        EXPECT_EQ(all.attributedString(), oneByOne.attributedString())
+            << all.string().toStdString() << " vs " << oneByOne.string().toStdString();
+    }
 }
 
 TEST(EBookHooks, ShownGaijiCodesKeepTheirOwnLinkInsideAReference)
