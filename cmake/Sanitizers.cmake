@@ -41,3 +41,12 @@ if(_sanitizer_flags)
   list(FILTER _sanitizer_flags EXCLUDE REGEX "fuzzer-no-link")
   add_link_options(${_sanitizer_flags})
 endif()
+
+# Gives a program the sanitizers' run-time defaults in a sanitizer tree. The test programs have
+# them (yomira_add_test); the programs and helpers they start need them too, since the tests
+# read their exit status and output.
+function(yomira_add_sanitizer_defaults target)
+  if(YOMIRA_SANITIZE)
+    target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp")
+  endif()
+endfunction()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/core/GuiTestSupport.h"
+#include "util/process/PoolCall.h"
 
 // Under ThreadSanitizer these are the hand-overs themselves: captures built on one thread and
 // read on another with only Qt's (unseen) queue between them, with nothing suppressed.
@@ -69,6 +71,21 @@ TEST(ThreadHandOff, APoolTaskSeesWhatItsStarterWrote)
     })));
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_EQ(sum, 5050);
+}
+
+// QProcess's child shares the parent's memory until its exec: under ThreadSanitizer the hand-overs
+// of the thread that started it must still order what it wrote before.
+TEST(ThreadHandOff, APoolCallStartedAfterAChildProcessSeesWhatItsStarterWrote)
+{
+    const auto written = std::make_shared<std::string>("before");
+    QProcess child;
+    child.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(child.waitForFinished(10000));
+    *written = "after the child";
+    std::string seen;
+    PoolCall reading([&seen, written] { seen = *written; });
+    reading.waitUntilEnded();
+    EXPECT_EQ(seen, "after the child");
 }
 
 TEST(ThreadHandOff, ABlockingCallRunsOnTheReceiversThreadAndTheCallerSeesItsWrites)
