@@ -19,8 +19,14 @@
 #include "util/process/Timing.h"
 #include "util/process/UserInput.h"
 
-std::vector<std::shared_ptr<CZDict>> dictsToSearch(
-    const CDictOwner& owner, const SearchRequest& request)
+bool encodingCarriesQuery(const CZDict& dict, const QString& query)
+{
+    unsigned char key[256] = {};
+    return fromUnicodeToPString(query, key, dict.GetEncoding(), nullptr) >= 2;
+}
+
+std::vector<std::shared_ptr<CZDict>> dictsToSearch(const CDictOwner& owner,
+    const SearchRequest& request, const std::function<bool(const CZDict&)>& checkedWhenSearched)
 {
     const int script = scriptOfCFString(request.query);
     std::vector<std::shared_ptr<CZDict>> dicts;
@@ -31,8 +37,8 @@ std::vector<std::shared_ptr<CZDict>> dictsToSearch(
         if (request.languageFilter
             && !languageFitsScript(script, dict->GetSourceLanguage(), dict->GetTargetLanguage()))
             continue;
-        unsigned char key[256] = {};
-        if (fromUnicodeToPString(request.query, key, dict->GetEncoding(), nullptr) < 2)
+        const bool later = checkedWhenSearched && checkedWhenSearched(*dict);
+        if (!later && !encodingCarriesQuery(*dict, request.query))
             continue;
         dicts.push_back(dict);
     }

@@ -223,9 +223,12 @@ void StyledJoin::addNow(
         }
         return;
     }
+    // No text, no key: a dictionary left unsearched is not converted for.
+    if (!hits.text)
+        return;
     unsigned char key[256] = {};
     const int keyLength = keyOf(mQuery, dict, key);
-    if (!hits.text || keyLength < 2)
+    if (keyLength < 2)
         return;
     const bool whole = hits.result.wholeMatch;
     const bool kanji = dict.GetKind() == DictKind::Kanjidic;
