@@ -46,8 +46,12 @@ struct DictOutcome {
 // (encodingCarriesQuery) if and when it searches them, as the query's conversion into an
 // encoding other than UTF-8 loads a converter.
 std::vector<std::shared_ptr<CZDict>> dictsToSearch(const CDictOwner& owner,
-    const SearchRequest& request, const std::function<bool(const CZDict&)>& checkedWhenSearched = {});
+    const SearchRequest& request,
+    const std::function<bool(const CZDict&)>& checkedWhenSearched = {});
 
+// The query in the dictionary's encoding as a length-prefixed key (at most 255 bytes): its
+// length. A UTF-8 dictionary's key loads no converter.
+int queryKey(const QString& query, const CZDict& dict, unsigned char (&key)[256]);
 // Whether the dictionary's encoding carries the query as a key of at least 2 bytes.
 bool encodingCarriesQuery(const CZDict& dict, const QString& query);
 
