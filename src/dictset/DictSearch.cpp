@@ -129,7 +129,14 @@ int64_t searchStyled(const CDictOwner& owner, const SearchRequest& request,
 {
     if (!styledSearchReachesDicts(owner, request, output))
         return 0;
-    const std::vector<std::shared_ptr<CZDict>> dicts = dictsToSearch(owner, request);
+    // A kanji dictionary not indexed at load is searched, and indexed, only when the join
+    // keeps its text: mostly another dictionary's better match replaces it.
+    const auto searchedWhenKept = [&owner](const CZDict& dict) {
+        return owner.IndexesKanjiAtFirstSearch() && dict.GetKind() == DictKind::Kanjidic;
+    };
+    // Its key, too, is made only then.
+    const std::vector<std::shared_ptr<CZDict>> dicts
+        = dictsToSearch(owner, request, searchedWhenKept);
     const ForegroundJob job;
     const double started = elapsedSeconds();
     if (progress) {
@@ -145,11 +152,6 @@ int64_t searchStyled(const CDictOwner& owner, const SearchRequest& request,
         size_t position = 0;
         DictOutcome outcome;
         std::optional<std::vector<std::string>> plain;
-    };
-    // A kanji dictionary not indexed at load is searched, and indexed, only when the join
-    // keeps its text: mostly another dictionary's better match replaces it.
-    const auto searchedWhenKept = [&owner](const CZDict& dict) {
-        return owner.IndexesKanjiAtFirstSearch() && dict.GetKind() == DictKind::Kanjidic;
     };
     size_t next = 0;
     int searched = 0;
@@ -181,12 +183,14 @@ int64_t searchStyled(const CDictOwner& owner, const SearchRequest& request,
                 progress->SetValue(static_cast<float>(++searched));
             CZDict& dict = *dicts[batch.position];
             if (searchedWhenKept(dict)) {
-                // The fit its search in turn would have: the text does not depend on it unless
-                // the dictionary reads it.
-                const int16_t fit = dict.StyledSearchReadsFit()
-                    ? join.fitFor(dict)
-                    : likelyStyledFit(request, dicts, batch.position);
-                join.addWhenKept(dict, [&request, &dict, fit] {
+                join.addWhenKept(dict, [&, position = batch.position] {
+                    if (!encodingCarriesQuery(dict, request.query))
+                        return DictOutcome {};
+                    // The fit its search in turn would have (the join's bar has not moved
+                    // since): the text does not depend on it unless the dictionary reads it.
+                    const int16_t fit = dict.StyledSearchReadsFit()
+                        ? join.fitFor(dict)
+                        : likelyStyledFit(request, dicts, position);
                     return searchStyledIndexingFirst(dict, request, fit);
                 });
                 return !isUserAbort();

@@ -41,9 +41,19 @@ struct DictOutcome {
 // The dictionaries of the owner the request's headword search reaches, in list order: those it
 // takes (its one dictionary, the active ones, or all with allDictionaries) whose languages fit
 // the query's script when the filter is on, and whose encoding can carry the query.
-// Each is kept alive while the caller holds it, even once it leaves the list.
-std::vector<std::shared_ptr<CZDict>> dictsToSearch(
-    const CDictOwner& owner, const SearchRequest& request);
+// Each is kept alive while the caller holds it, even once it leaves the list. Those
+// checkedWhenSearched names are listed whatever their encoding: the caller checks it
+// (encodingCarriesQuery) if and when it searches them, as the query's conversion into an
+// encoding other than UTF-8 loads a converter.
+std::vector<std::shared_ptr<CZDict>> dictsToSearch(const CDictOwner& owner,
+    const SearchRequest& request,
+    const std::function<bool(const CZDict&)>& checkedWhenSearched = {});
+
+// The query in the dictionary's encoding as a length-prefixed key (at most 255 bytes): its
+// length. A UTF-8 dictionary's key loads no converter.
+int queryKey(const QString& query, const CZDict& dict, unsigned char (&key)[256]);
+// Whether the dictionary's encoding carries the query as a key of at least 2 bytes.
+bool encodingCarriesQuery(const CZDict& dict, const QString& query);
 
 // The dictionary's search writing its outcome, while the dictionary is held for searching. A
 // search that throws gives the failure's text instead, and so does a dictionary withdrawn

@@ -3,6 +3,7 @@
 
 #include "dictset/DictOwner.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -18,9 +19,33 @@
 #include "util/process/Progress.h"
 #include "util/process/Timing.h"
 #include "util/process/UserInput.h"
+#include "util/text/PascalStrings.h"
 
-std::vector<std::shared_ptr<CZDict>> dictsToSearch(
-    const CDictOwner& owner, const SearchRequest& request)
+int queryKey(const QString& query, const CZDict& dict, unsigned char (&key)[256])
+{
+    // Qt's UTF-8 of a query without surrogates is the converter's, and needs none loaded; a
+    // lone surrogate, and a key cut at its longest, are left to the converter's rules.
+    const CFStringEncoding encoding = dict.GetEncoding();
+    const auto surrogate = [](QChar unit) { return unit.isSurrogate(); };
+    if (encoding == Encoding::UTF8 && !query.isNull()
+        && std::none_of(query.begin(), query.end(), surrogate)) {
+        const QByteArray utf8 = query.toUtf8();
+        if (utf8.size() <= kPascalMaxLength) {
+            cToPascalString(utf8.constData(), key);
+            return key[0];
+        }
+    }
+    return fromUnicodeToPString(query, key, encoding, nullptr);
+}
+
+bool encodingCarriesQuery(const CZDict& dict, const QString& query)
+{
+    unsigned char key[256] = {};
+    return queryKey(query, dict, key) >= 2;
+}
+
+std::vector<std::shared_ptr<CZDict>> dictsToSearch(const CDictOwner& owner,
+    const SearchRequest& request, const std::function<bool(const CZDict&)>& checkedWhenSearched)
 {
     const int script = scriptOfCFString(request.query);
     std::vector<std::shared_ptr<CZDict>> dicts;
@@ -31,8 +56,8 @@ std::vector<std::shared_ptr<CZDict>> dictsToSearch(
         if (request.languageFilter
             && !languageFitsScript(script, dict->GetSourceLanguage(), dict->GetTargetLanguage()))
             continue;
-        unsigned char key[256] = {};
-        if (fromUnicodeToPString(request.query, key, dict->GetEncoding(), nullptr) < 2)
+        const bool later = checkedWhenSearched && checkedWhenSearched(*dict);
+        if (!later && !encodingCarriesQuery(*dict, request.query))
             continue;
         dicts.push_back(dict);
     }

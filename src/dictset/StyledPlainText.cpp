@@ -67,12 +67,35 @@ bool passesThrough(std::string_view bytes)
     return isWellFormedUtf8(bytes) && bytes.find("\xEF\xBB\xBF") == std::string_view::npos;
 }
 
+// Shift_JIS X0213 that reads as ASCII, as the engine's own messages do: decoding it would load
+// a converter for nothing. Its yen sign and overline stand where ASCII has a backslash and a
+// tilde.
+bool isShiftJisAsAscii(std::string_view bytes)
+{
+    return std::ranges::all_of(bytes, [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x80 && byte != '\\' && byte != '~';
+    });
+}
+
+// appendBytesAsUtf8 of Shift_JIS X0213 bytes: false, and the target as it was, when they do not
+// decode completely.
+bool appendShiftJisAsUtf8(std::string& target, std::string_view bytes)
+{
+    if (isShiftJisAsAscii(bytes)) {
+        target += bytes;
+        return true;
+    }
+    return appendBytesAsUtf8(
+        target, bytes.data(), static_cast<int64_t>(bytes.size()), Encoding::ShiftJISX0213);
+}
+
 // The bytes in the encoding appended as UTF-8; nothing when they do not decode. Text already in
 // UTF-8 is copied: most of a result is, and a round trip through UTF-16 cost more than the
 // search that found it. True when the bytes were copied as they stand.
 bool appendDecoded(std::string& target, std::string_view bytes, CFStringEncoding encoding)
 {
-    if (encoding == Encoding::UTF8 && passesThrough(bytes)) {
+    if ((encoding == Encoding::UTF8 && passesThrough(bytes))
+        || (encoding == Encoding::ShiftJISX0213 && isShiftJisAsAscii(bytes))) {
         target += bytes;
         return true;
     }
@@ -169,8 +192,7 @@ std::string plainTextOfRuns(const CStyleTextHandler& text, int first, int last)
             joints.push_back(runStart(text, j) - runStart(text, i));
         const std::string_view joined = runBytes(i, end);
         const bool whole = end - i > 1 && startsCharacters(joined, joints)
-            && appendBytesAsUtf8(
-                plain, joined.data(), static_cast<int64_t>(joined.size()), Encoding::ShiftJISX0213);
+            && appendShiftJisAsUtf8(plain, joined);
         if (!whole) {
             for (int j = i; j < end; ++j)
                 appendDecoded(plain, runBytes(j, j + 1), encodingOfFont(text.GetRun(j).scrpFont));

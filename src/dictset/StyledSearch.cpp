@@ -24,17 +24,11 @@ constexpr int kMessageStyle = 1;
 constexpr int64_t kDictOutputBytes = 0x20000;
 constexpr int kDictOutputRuns = 10000;
 
-// The query in the dictionary's encoding as a length-prefixed key: its length.
-int keyOf(const QString& query, const CZDict& dict, unsigned char (&key)[256])
-{
-    return fromUnicodeToPString(query, key, dict.GetEncoding(), nullptr);
-}
-
 // The key bytes of the query's first characters: 2 characters of 田中 are 4 bytes in EUC-JP.
 int keyBytesOfCharacters(const QString& query, const CZDict& dict, int characters)
 {
     unsigned char key[256] = {};
-    return keyOf(query.left(std::max(characters, 0)), dict, key);
+    return queryKey(query.left(std::max(characters, 0)), dict, key);
 }
 
 // The fewest characters of the query whose key takes at least the bytes.
@@ -79,21 +73,21 @@ int16_t likelyStyledFit(const SearchRequest& request,
         return kFirstStyledFit;
     unsigned char key[256] = {};
     return static_cast<int16_t>(
-        std::max<int>(kFirstStyledFit, keyOf(request.query, *dicts[position], key)));
+        std::max<int>(kFirstStyledFit, queryKey(request.query, *dicts[position], key)));
 }
 
 bool matchesWholeQuery(const CZDict& dict, const SearchRequest& request, const DictOutcome& outcome)
 {
     unsigned char key[256] = {};
     return !outcome.failure && outcome.text
-        && outcome.result.fit >= keyOf(request.query, dict, key);
+        && outcome.result.fit >= queryKey(request.query, dict, key);
 }
 
 DictOutcome searchStyledInDict(CZDict& dict, const SearchRequest& request, int16_t fit)
 {
     DictOutcome outcome = outcomeOf(dict, [&](DictOutcome& hits) {
         unsigned char key[256] = {};
-        const int keyLength = keyOf(request.query, dict, key);
+        const int keyLength = queryKey(request.query, dict, key);
         if (keyLength < 2)
             return;
         hits.text = std::make_unique<CStyleTextHandler>(kDictOutputBytes, kDictOutputRuns);
@@ -149,7 +143,7 @@ StyledJoin::StyledJoin(
 int16_t StyledJoin::fitFor(const CZDict& dict) const
 {
     unsigned char key[256] = {};
-    const int keyLength = keyOf(mQuery, dict, key);
+    const int keyLength = queryKey(mQuery, dict, key);
     return static_cast<int16_t>(std::max<int>(kFirstStyledFit, static_cast<int>(mBest * keyLength)));
 }
 
@@ -161,7 +155,7 @@ bool StyledJoin::needsSearchAgain(const CZDict& dict, const DictOutcome& outcome
 float StyledJoin::qualityOf(const CZDict& dict, const DictOutcome& outcome) const
 {
     unsigned char key[256] = {};
-    const int keyLength = keyOf(mQuery, dict, key);
+    const int keyLength = queryKey(mQuery, dict, key);
     return static_cast<float>(outcome.result.fit) / static_cast<float>(keyLength);
 }
 
@@ -170,7 +164,7 @@ bool StyledJoin::addsNothing(const CZDict& dict, const DictOutcome& outcome) con
     if (outcome.failure)
         return false;
     unsigned char key[256] = {};
-    return !outcome.text || keyOf(mQuery, dict, key) < 2 || outcome.written <= 0
+    return !outcome.text || queryKey(mQuery, dict, key) < 2 || outcome.written <= 0
         || (dict.GetKind() != DictKind::Kanjidic && !(qualityOf(dict, outcome) >= mBest * 0.99));
 }
 
@@ -223,9 +217,12 @@ void StyledJoin::addNow(
         }
         return;
     }
+    // No text, no key: a dictionary left unsearched is not converted for.
+    if (!hits.text)
+        return;
     unsigned char key[256] = {};
-    const int keyLength = keyOf(mQuery, dict, key);
-    if (!hits.text || keyLength < 2)
+    const int keyLength = queryKey(mQuery, dict, key);
+    if (keyLength < 2)
         return;
     const bool whole = hits.result.wholeMatch;
     const bool kanji = dict.GetKind() == DictKind::Kanjidic;

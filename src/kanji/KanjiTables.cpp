@@ -2,7 +2,8 @@
 
 TKanjiDict* gKanjiDict = nullptr;
 
-KanjiTableSet gKanjiTables;
+// Constant: the empty lists are the program's data, written by no code at start.
+constinit KanjiTableSet gKanjiTables;
 
 std::array<int16_t, kSjisToKanjiSize> sjisToKanji;
 KanjiTable<int16_t> kRadicalComponent;

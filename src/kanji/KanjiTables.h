@@ -32,37 +32,49 @@ extern TKanjiDict* gKanjiDict;
 
 template <typename T> using KanjiTable = std::array<T, kMaxKanji>;
 
+// A list of kanji numbers that holds none.
+inline constexpr KanjiTable<int32_t> kNoKanjiList = [] {
+    KanjiTable<int32_t> list {};
+    list.fill(-1);
+    return list;
+}();
+
 // The tables an index build fills. The loaded dictionary's are gKanjiTables, which the names
 // below stand for; a rebuild fills a set of its own and copies it in whole while the dictionary
 // is held alone, so no reader sees half of one build and half of another.
 struct KanjiTableSet {
-    KanjiTable<uint16_t> sjisCode; // the first two bytes of the kanji's line
-    KanjiTable<int16_t> strokes; // the first S field
-    KanjiTable<int16_t> altStrokes; // a second S field right after the first, else strokes
-    KanjiTable<int16_t> gakken; // K
-    KanjiTable<int16_t> halpern; // H
-    KanjiTable<int16_t> nelson; // N
-    KanjiTable<int16_t> radical; // C, or B when there is no C
-    KanjiTable<int16_t> nelsonRadical; // B
-    KanjiTable<int16_t> frequency; // F
-    KanjiTable<int16_t> haig; // V
-    KanjiTable<int16_t> heisig; // L
-    KanjiTable<int16_t> oNeil; // DO
-    KanjiTable<uint16_t> unicode; // U, hexadecimal
-    KanjiTable<int16_t> grade; // G
-    KanjiTable<int8_t> jlptLevel; // 1..5, 0 for none; from the resource "jlptlev"
+    KanjiTable<uint16_t> sjisCode {}; // the first two bytes of the kanji's line
+    KanjiTable<int16_t> strokes {}; // the first S field
+    KanjiTable<int16_t> altStrokes {}; // a second S field right after the first, else strokes
+    KanjiTable<int16_t> gakken {}; // K
+    KanjiTable<int16_t> halpern {}; // H
+    KanjiTable<int16_t> nelson {}; // N
+    KanjiTable<int16_t> radical {}; // C, or B when there is no C
+    KanjiTable<int16_t> nelsonRadical {}; // B
+    KanjiTable<int16_t> frequency {}; // F
+    KanjiTable<int16_t> haig {}; // V
+    KanjiTable<int16_t> heisig {}; // L
+    KanjiTable<int16_t> oNeil {}; // DO
+    KanjiTable<uint16_t> unicode {}; // U, hexadecimal
+    KanjiTable<int16_t> grade {}; // G
+    KanjiTable<int8_t> jlptLevel {}; // 1..5, 0 for none; from the resource "jlptlev"
 
-    KanjiTable<int32_t> byGakken; // position p: the kanji with Gakken number p + 1
-    KanjiTable<int32_t> byStrokes; // by stroke count, ties in Gakken order
-    KanjiTable<int32_t> byRadical; // by radical, then stroke count, then Gakken order
+    // The lists start empty as the program's data: a process writes them only when a
+    // dictionary fills them (TKanjiDict::InitTables writes only what differs).
+    // Position p: the kanji with Gakken number p + 1.
+    KanjiTable<int32_t> byGakken = kNoKanjiList;
+    // By stroke count, ties in Gakken order.
+    KanjiTable<int32_t> byStrokes = kNoKanjiList;
+    // By radical, then stroke count, then Gakken order.
+    KanjiTable<int32_t> byRadical = kNoKanjiList;
     // Per stroke count s (index s - 1) and per radical r (index r - 1): the first kanji of the
     // sorted list with that count or radical, -1 for none.
-    std::array<int32_t, kMaxStrokeCounts> firstOfStrokes;
-    std::array<int32_t, kMaxRadicals> firstOfRadical;
+    std::array<int32_t, kMaxStrokeCounts> firstOfStrokes {};
+    std::array<int32_t, kMaxRadicals> firstOfRadical {};
     // Per radical (index r - 1): how many kanji have it.
-    std::array<int16_t, kRadMembersSize> radMembers;
+    std::array<int16_t, kRadMembersSize> radMembers {};
     // firstOfRadical of the radicals in descending order of members.
-    std::array<int32_t, kMaxRadicals> radByMembers;
+    std::array<int32_t, kMaxRadicals> radByMembers {};
 
     // Every table back to "no data" (numbers 0, lists and firsts -1) but the JLPT levels, which
     // come from a resource, not from the kanjidic.

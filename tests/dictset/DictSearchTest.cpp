@@ -17,6 +17,7 @@
 #include "engine/prefs/PreferenceGlobals.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "gui/core/GuiTestSupport.h"
+#include "japanese/EncodingConversion.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeldKeys.h"
 #include "support/PlainTextCases.h"
@@ -456,6 +457,24 @@ TEST(StyledPlainText, IsThePlainTextOfEveryWayOut)
 // Runs are decoded together where that is quicker, but the text is always what decoding each
 // run on its own gives: a run that does not decode (a bad byte, a character cut between two
 // runs, broken UTF-8) drops itself and nothing else. Fonts 1 and 2 are Shift-JIS text.
+// Shift-JIS text of ASCII bytes is copied without the converter: it decodes to the same
+// characters, but for the yen sign and the overline in place of the backslash and the tilde.
+TEST(StyledPlainText, ShiftJisDecodesAsciiBytesToThemselvesButTwo)
+{
+    for (int byte = 0; byte < 0x80; ++byte) {
+        SCOPED_TRACE(byte);
+        const char in = static_cast<char>(byte);
+        std::string decoded;
+        ASSERT_TRUE(appendBytesAsUtf8(decoded, &in, 1, Encoding::ShiftJISX0213));
+        if (in == '\\')
+            EXPECT_EQ(decoded, "\xC2\xA5");
+        else if (in == '~')
+            EXPECT_EQ(decoded, "\xE2\x80\xBE");
+        else
+            EXPECT_EQ(decoded, std::string(1, in));
+    }
+}
+
 TEST(StyledPlainText, ReadsAsEachRunDecodedOnItsOwn)
 {
     struct Run {
@@ -501,6 +520,10 @@ TEST(StyledPlainText, ReadsAsEachRunDecodedOnItsOwn)
             { { elevenItems + "\xE6\xB0\xB4", kFontCodeHtml }, { water, 1 } }, "水" },
         { "a unit that writes a byte-order mark", { { "x FEFF;y", kFontCodeHtml }, { water, 1 } },
             "x y水" },
+        { "Shift-JIS runs of ASCII", { { "<Entry is too long.>", 1 }, { " ok", 2 } },
+            "<Entry is too long.> ok" },
+        { "a yen sign and an overline among ASCII", { { "a\\b of Shift-JIS", 1 }, { "~c", 2 } },
+            "a\xC2\xA5" "b of Shift-JIS\xE2\x80\xBE" "c" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -42,6 +43,7 @@
 #include "support/DictionaryFolders.h"
 #include "support/EngineTestSupport.h"
 #include "support/ProgramRun.h"
+#include "util/process/ChildProcess.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/files/FilePaths.h"
@@ -548,6 +550,39 @@ TEST_F(DictSetRealData, TheCommandLineSearchPrintsTheKanjiPartWhereTheSetLoadedA
         EXPECT_EQ(run.exitCode, found > 0 ? 0 : 1) << run.err;
         EXPECT_EQ(kanjiPart(run.out), kanjiPart(expected + "\n"));
         EXPECT_EQ(kanjiPart(run.out).empty(), !kanjiKept) << run.out.substr(0, 300);
+    }
+}
+
+// A call whose searched dictionaries are all UTF-8 loads no text converter: the kanji
+// dictionary's Shift_JIS X0213 key is made only when its part is kept, as the dynamic loader's
+// list of the modules it opened shows.
+TEST_F(DictSetRealData, TheCommandLineSearchLoadsAConverterOnlyForTheKanjiPartItKeeps)
+{
+    const TempDir data;
+    fs::create_directories(data.path() / "Dicts");
+    fs::copy(sSet->data->path() / "Dicts" / "stardict", data.path() / "Dicts" / "stardict",
+        fs::copy_options::recursive);
+    const QString folder = QString::fromStdString(data.path().string());
+    // The first call makes the folder's kanji dictionary from the shipped one, converting it.
+    const ProgramRun first
+        = runSearchProgram({ QStringLiteral("--data"), folder, QStringLiteral("water") });
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const struct {
+        const char* query;
+        bool converterLoaded;
+    } cases[] = { { "水", false }, { "日本", false }, { "食べる", false }, { "犬猫", false },
+        { "龠", true } };
+    for (const auto& [query, converterLoaded] : cases) {
+        SCOPED_TRACE(query);
+        const ChildOutcome run = runChild({ .program = QStringLiteral(YOMIRA_SEARCH_PROGRAM),
+            .arguments = { QStringLiteral("--data"), folder, QString::fromUtf8(query) },
+            .environment = { QStringLiteral("LD_DEBUG=files") },
+            .timeLimit = std::chrono::minutes(5),
+            .keptOutputBytes = std::numeric_limits<qsizetype>::max() });
+        ASSERT_EQ(run.end, ChildOutcome::End::Exited);
+        EXPECT_EQ(run.exitCode, 0);
+        const qsizetype module = run.err.indexOf("/gconv/");
+        EXPECT_EQ(module >= 0, converterLoaded) << run.err.mid(module, 80).toStdString();
     }
 }
 

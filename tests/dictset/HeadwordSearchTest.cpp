@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "dictset/DictOwner.h"
 #include "dictset/FakeDict.h"
+#include "dictset/HeadwordMerge.h"
 #include "engine/prefs/EngineGlobals.h"
 #include "engine/dict/Results.h"
+#include "japanese/EncodingConversion.h"
 #include "support/EngineTestSupport.h"
 #include "gui/core/GuiTestSupport.h"
 
@@ -104,4 +107,32 @@ TEST(HeadwordSearch, NoActiveDictionaryGivesNothing)
     EXPECT_FALSE(none.merged);
     EXPECT_EQ(ownRows(none, edict), 0);
     EXPECT_EQ(ownRows(found, edict), 1) << "the earlier results are the caller's and stay";
+}
+
+// The key a dictionary is searched with is the converter's in every encoding, also where a UTF-8
+// key is made without it: at the longest key, cut inside a character, around surrogates.
+TEST(HeadwordSearch, AQuerysKeyIsTheConvertersInEachEncoding)
+{
+    const QString waterKanji = QString::fromUtf8("水");
+    const QString queries[] = { QString(), QStringLiteral(""), QStringLiteral("a"),
+        QStringLiteral("neko"), QString::fromUtf8("日本"), QString::fromUtf8("食べる"),
+        QString::fromUtf8("\xF0\xA0\x80\x8B"), // a kanji beyond the BMP, a surrogate pair
+        QString(QChar(0xD800)), QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b"),
+        QString(QChar(0xFEFF)) + QStringLiteral("x"), waterKanji.repeated(85),
+        waterKanji.repeated(86), QString(255, QLatin1Char('a')), QString(256, QLatin1Char('a')),
+        QStringLiteral("a") + QChar(0) + QStringLiteral("b") };
+    FakeDict dict(FakeDict::Description { "/dicts/any", "any" });
+    for (const CFStringEncoding encoding :
+        { Encoding::UTF8, Encoding::ShiftJISX0213, Encoding::EUCJP }) {
+        dict.SetEncoding(encoding);
+        for (const QString& query : queries) {
+            SCOPED_TRACE(testing::Message() << std::hex << encoding << " " << query.size() << " "
+                                            << query.toStdString());
+            unsigned char key[256] = {};
+            unsigned char converted[256] = {};
+            EXPECT_EQ(queryKey(query, dict, key),
+                fromUnicodeToPString(query, converted, encoding, nullptr));
+            EXPECT_EQ(std::memcmp(key, converted, sizeof key), 0);
+        }
+    }
 }

@@ -12,6 +12,7 @@
 #include "util/process/CancelToken.h"
 #include "util/text/UniChars.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -202,6 +203,26 @@ TEST_F(KanjiDictTest, SortedListsAndRadicalStatistics)
     EXPECT_EQ(dict->RadicalOfHead(1), 0);
     EXPECT_EQ(dict->RadicalOfHead(6), 0);
     EXPECT_EQ(dict->RadicalOfHead(-1), 0);
+}
+
+TEST_F(KanjiDictTest, ADictionaryStartsWithEmptyKanjiLists)
+{
+    const auto emptyLists = [](const KanjiTableSet& tables) {
+        for (const auto* list : { &tables.byGakken, &tables.byStrokes, &tables.byRadical }) {
+            if (std::count(list->begin(), list->end(), -1) != kMaxKanji)
+                return false;
+        }
+        return true;
+    };
+    // A dictionary made after another one filled the loaded lists empties them again.
+    {
+        const auto dict = load();
+        ASSERT_FALSE(emptyLists(gKanjiTables));
+    }
+    const TKanjiDict fresh(dictPath().c_str());
+    EXPECT_TRUE(emptyLists(gKanjiTables));
+    // So does a set of tables made for a build apart.
+    EXPECT_TRUE(emptyLists(*std::make_unique<KanjiTableSet>()));
 }
 
 TEST_F(KanjiDictTest, KeyTableListsTheKanjiOfEachWordStart)
