@@ -656,7 +656,10 @@ void WordSearch::drawArticle(ArticleOrder order)
         if (job.isCancelled())
             return;
         built->text->moveToThread(home);
-        postToThreadOf(this, [this, number, built] { articleBuilt(number, *built); });
+        // The queued call is the article's only owner: it goes on the main thread after its
+        // document was taken, never on this one while the main thread takes it.
+        postToThreadOf(
+            this, [this, number, built = std::move(built)] { articleBuilt(number, *built); });
     }));
     mArticlePool.start(task);
 }
