@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRunnable>
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
@@ -110,4 +111,21 @@ TEST(ThreadHandOff, ABlockingCallRunsOnTheReceiversThreadAndTheCallerSeesItsWrit
     bool direct = false;
     EXPECT_TRUE(runOnThreadOfBlocking(&receiver, [&] { direct = true; })) << "at once on its thread";
     EXPECT_TRUE(direct);
+}
+
+// Qt drops a queued call's last reference on whichever thread comes last: here the poster's,
+// after the receiver ran the call. The semaphore is Qt's futex wait, unseen like Qt's counting.
+TEST(ThreadHandOff, TheThreadThatDestroysWorkAfterItRanSeesWhatTheRunWrote)
+{
+    auto work = std::make_unique<HandedOver<std::function<void()>>>(
+        [text = std::make_shared<std::string>()] { *text = std::string(100, 'x'); });
+    HandedOver<std::function<void()>>& running = *work;
+    QSemaphore ran;
+    std::thread dropper([&ran, work = std::move(work)]() mutable {
+        ran.acquire();
+        work.reset();
+    });
+    running();
+    ran.release();
+    dropper.join();
 }

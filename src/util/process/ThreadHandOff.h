@@ -4,9 +4,9 @@
 // directly: a pool's task, or a call queued to another thread's event loop, sees everything the
 // thread that handed it over wrote before. HandedOver carries the marks in the function object
 // itself: the copy Qt keeps (a runnable's function, a queued call's slot object) marks its own
-// address once built, and takes that mark up before it runs or is destroyed. A mark keyed by
-// the object orders that hand-over only, so an unrelated race stays visible. The marks are
-// nothing outside ThreadSanitizer builds.
+// address once built, and takes that mark up before it runs or is destroyed; a run marks it
+// again for the destructor. A mark keyed by the object orders that hand-over only, so an
+// unrelated race stays visible. The marks are nothing outside ThreadSanitizer builds.
 //
 //   pool.start(QRunnable::create(handedOver([...] { ... })));
 //   postToThreadOf(receiver, [...] { ... });   // queued, dropped with the receiver
@@ -65,10 +65,19 @@ public:
     decltype(auto) operator()()
     {
         takeHandOff(this);
+        // Qt drops its last reference to a queued call on whichever thread comes last, often
+        // the poster's after the run: what the run wrote into the captures is handed on to the
+        // destructor there.
+        const MarkOnReturn handBack{this};
         return mWork();
     }
 
 private:
+    struct MarkOnReturn {
+        const void* object;
+        ~MarkOnReturn() { markHandOff(object); }
+    };
+
     Work mWork;
 };
 
