@@ -3,26 +3,31 @@
 # scripts/default-dicts.sh converted it into the user's data folder: yomira-search reads a
 # scratch data folder that holds only it (and the kanji dictionary the program always adds),
 # sdcv the same three files. The two are called in turn for each word, RUNS times, and the
-# wall-clock medians and 95th percentiles are printed with the ratio of the medians. A word
-# that either program does not find is left out with a note: a miss would be timed against a
-# hit. A last line times yomira-search called without a word (a usage error, before any
-# dictionary is read): the start of the process alone (loader, Qt, static data), which every
-# call pays whatever it searches.
+# wall-clock medians and 95th percentiles are printed with the ratio of the medians, and under
+# them what each side printed for the word (bytes, and entries: the counts in yomira-search's
+# dictionary headings, sdcv's "Found N items"). yomira-search lists every headword that begins
+# with the word, sdcv the word's own entry: a ratio compares the same work only where both print
+# the same entries, and a line where they do not says so. A word that either program does not
+# find is left out with a note: a miss would be timed against a hit. A last line times
+# yomira-search called without a word (a usage error, before any dictionary is read): the start
+# of the process alone (loader, Qt, static data), which every call pays whatever it searches.
 # Usage: bash scripts/compare-sdcv.sh [BUILD_FOLDER] [RUNS] [WORD...]
-# (default: build, 20 runs, 水 食べる 日本: headwords of the dictionary). With
+# (default: build, 20 runs, 水 食べる 日本 図書館員 美しい: headwords of the dictionary; no
+# other headword begins with the last three, so both programs print just that entry). With
 # BASELINE=<another build folder> in the environment, that build's yomira-search is timed in
 # the same turns too (a before/after pair measured under the same load), each of its lines
-# marked "baseline". sdcv comes with scripts/setup.sh; this script installs nothing. Both read
-# links to the converted files in a scratch folder, so the index and cache files they write stay
-# out of the user's data folder. Times are taken in microseconds: whole milliseconds would round
-# a call of a few away and with it the ratio.
+# marked "baseline", and its output counted beside the other's. sdcv comes with
+# scripts/setup.sh; this script installs nothing. Both read links to the converted files in a
+# scratch folder, so the index and cache files they write stay out of the user's data folder.
+# Times are taken in microseconds: whole milliseconds would round a call of a few away and with
+# it the ratio.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 runs=${2:-20}
 shift $(($# < 2 ? $# : 2))
 words=("$@")
-((${#words[@]})) || words=(水 食べる 日本)
+((${#words[@]})) || words=(水 食べる 日本 図書館員 美しい)
 search="$build/tools/search/yomira-search"
 [[ -x $search ]] || { echo "compare-sdcv: $search is not built" >&2; exit 1; }
 baseline=""
@@ -81,6 +86,39 @@ summary() {
     p95 = int(NR * 0.95 + 0.999); if (p95 < 1) p95 = 1
     printf "%.2f %.2f\n", v[int((NR + 1) / 2)] / 1000, v[p95] / 1000 }'
 }
+# Entries in yomira-search's output: the sum of its dictionary headings' counts, "NAME (1
+# entry)", "NAME (N entries)" or "NAME (N of M found entries)", the name in upper case.
+yomira_entries() {
+  awk 'match($0, /\([0-9]+ (entry|entries|of [0-9]+ found entries)\)$/) \
+         && substr($0, 1, RSTART - 1) !~ /[a-z]/ { sum += substr($0, RSTART + 1) + 0 }
+       END { print sum + 0 }'
+}
+# Entries in sdcv's output: its "Found N items" line.
+sdcv_entries() {
+  awk '/^Found [0-9]+ items/ { sum += $2 } END { print sum + 0 }'
+}
+# "B bytes, E entries" of the output the command prints, E counted by the function named.
+output_size() {
+  local count=$1
+  shift
+  "$@" >"$scratch/output" 2>/dev/null || true
+  local entries noun=entries
+  entries=$($count <"$scratch/output")
+  ((entries != 1)) || noun=entry
+  echo "$(wc -c <"$scratch/output" | tr -d ' ') bytes, $entries $noun"
+}
+# "  output: yomira-search ...; sdcv ...": the word's outputs, of calls after the timed ones
+# (sdcv's first call adds a note that it wrote its cache), and a note when the entries differ.
+report_output() {
+  local yomira sdcv line
+  yomira=$(output_size yomira_entries yomira_call "$search" "$1")
+  sdcv=$(output_size sdcv_entries sdcv_call "$1")
+  line="  output: yomira-search $yomira"
+  [[ -z $baseline ]] || line+=" (baseline $(output_size yomira_entries yomira_call "$baseline" "$1"))"
+  line+="; sdcv $sdcv"
+  [[ ${yomira#*, } == "${sdcv#*, }" ]] || line+=": not the same entries"
+  echo "$line"
+}
 # "<label>: yomira-search M / P ms, sdcv M / P ms (median / p95), ratio R" from the files.
 report() {
   local yomira_median yomira_p95 sdcv_median sdcv_p95
@@ -99,6 +137,7 @@ for word in "${found[@]}"; do
   done
   report "$word" "$scratch/yomira"
   [[ -z $baseline ]] || report "$word (baseline)" "$scratch/baseline"
+  report_output "$word"
 done
 : >"$scratch/start" && : >"$scratch/baseline"
 for ((run = 0; run < runs; ++run)); do

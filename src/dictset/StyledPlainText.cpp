@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QString>
+#include <QThread>
 
 #include "engine/dict/ArticlePlainText.h"
 #include "engine/styled/StyleTextHandler.h"
@@ -205,14 +206,17 @@ std::string plainTextOfRuns(const CStyleTextHandler& text, int first, int last)
 
 // Where to cut the runs first .. last - 1 into parts of about equal bytes, each beginning with
 // a run that is not HTML: the first run of every part, and last last. One part for a short
-// text, where a thread would cost more than it saves.
+// text, where a thread would cost more than it saves, and no more parts than the cores the
+// process may run on: on one core the others would only wait for it, and a one-off process
+// would start a pool thread for nothing.
 std::vector<int> partsOfRuns(const CStyleTextHandler& text, int first, int last)
 {
     constexpr int64_t kPartBytes = 32 * 1024;
     constexpr int kMostParts = 4;
     const int64_t from = runStart(text, first);
     const int64_t length = runStart(text, last) - from;
-    const int parts = static_cast<int>(std::clamp<int64_t>(length / kPartBytes, 1, kMostParts));
+    const int mostParts = std::clamp(QThread::idealThreadCount(), 1, kMostParts);
+    const int parts = static_cast<int>(std::clamp<int64_t>(length / kPartBytes, 1, mostParts));
     std::vector<int> cuts { first };
     int i = first + 1;
     for (int part = 1; part < parts; ++part) {

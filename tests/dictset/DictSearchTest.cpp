@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <QThread>
 
 #include "dictset/DictOwner.h"
 #include "dictset/FakeDict.h"
@@ -566,6 +570,63 @@ TEST(StyledPlainText, ReadsAsEachRunDecodedOnItsOwn)
             repeated += text + "\n";
         EXPECT_EQ(styledPlainText(longText), repeated);
     }
+}
+
+namespace {
+
+// The calling thread may run on one core of those it had until the guard goes.
+class OneCoreOnly {
+public:
+    OneCoreOnly()
+    {
+        sched_getaffinity(0, sizeof mHad, &mHad);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &mHad)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCoreOnly() { sched_setaffinity(0, sizeof mHad, &mHad); }
+    OneCoreOnly(const OneCoreOnly&) = delete;
+    OneCoreOnly& operator=(const OneCoreOnly&) = delete;
+
+private:
+    cpu_set_t mHad;
+};
+
+} // namespace
+
+// A long text is read in parts at once on as many cores as the process may run on: on one
+// (a pinned yomira-search) in one part, which starts no pool thread to wait for.
+TEST(StyledPlainText, ALongTextIsReadInAPartPerCoreAtMost)
+{
+    CStyleTextHandler text(1 << 20, 40000);
+    const std::string entry = "<b>\xE6\xB0\xB4</b> water, fluid, flood";
+    while (text.GetLength() < 256 * 1024) {
+        ASSERT_TRUE(text.AddTextWithColor(
+            entry.data(), static_cast<int64_t>(entry.size()), kFontCodeHtml, 1, nullptr));
+        ASSERT_TRUE(text.AddTextWithColor("\r", 1, kFontCodeLatin1, 1, nullptr));
+    }
+    const std::string whole = styledPlainText(text);
+    const auto joined = [](const std::vector<std::string>& parts) {
+        std::string all;
+        for (const std::string& part : parts)
+            all += part;
+        return all;
+    };
+    if (QThread::idealThreadCount() > 1) {
+        const std::vector<std::string> parts = styledPlainTextParts(text);
+        EXPECT_EQ(parts.size(), static_cast<size_t>(std::min(QThread::idealThreadCount(), 4)));
+        EXPECT_EQ(joined(parts), whole);
+    }
+    const OneCoreOnly pinned;
+    const std::vector<std::string> parts = styledPlainTextParts(text);
+    EXPECT_EQ(parts.size(), 1U);
+    EXPECT_EQ(joined(parts), whole);
 }
 
 // A text written piece by piece, pieces copied whole bringing their plain text made ahead,
