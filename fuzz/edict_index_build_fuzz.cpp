@@ -2,6 +2,7 @@
 // from the text must read back, and searches over them must stay inside what they hold.
 
 #include "MemoryFile.h"
+#include "PoolQueue.h"
 #include "engine/index/DictIndex.h"
 #include "engine/styled/StyleTextHandler.h"
 
@@ -13,6 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const PoolQueueEmptiedAtEnd emptied;
     static MemoryFile text("edict");
     if (!text.write(data, size))
         return 0;

@@ -4,6 +4,7 @@
 // "sample". Catalogs may name any number of subbooks, indexes may point anywhere: nothing may
 // crash.
 
+#include "LearntDecoders.h"
 #include "MemoryFile.h"
 #include "formats/epwing/EBook.h"
 
@@ -42,6 +43,8 @@ BookFiles& bookFiles()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool learnt = (learnEveryFirstByte(Encoding::EUCJP), true);
+    (void)learnt;
     if (size < 2)
         return 0;
     const size_t catalogLength = std::min<size_t>((size_t(data[0]) << 8) | data[1], size - 2);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as the text of a universal dictionary to its index build (the catalog,
 // the word collection and the written index), then searches what was built.
 
+#include "LearntDecoders.h"
 #include "MemoryFile.h"
 #include "engine/dict/Results.h"
 #include "formats/udict/UDict.h"
@@ -13,6 +14,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Japanese texts are read as EUC-JP or Shift-JIS.
+    static const bool learnt = (learnEveryFirstByte(Encoding::EUCJP),
+        learnEveryFirstByte(Encoding::ShiftJISX0213), true);
+    (void)learnt;
     static MemoryFile text("words.txt");
     if (!text.write(data, size))
         return 0;
