@@ -1,6 +1,7 @@
 #include "app/PreferenceCommands.h"
 
 #include <QAction>
+#include <QPointer>
 
 #include "app/AppDelegate.h"
 #include "app/PreferencesPanel.h"
@@ -72,11 +73,16 @@ void connectPreferenceCommands(AppDelegate& delegate)
 {
     delegate.hooks().checkForUpdate
         = [](bool userAsked) { VersionChecker::checkForUpdate(userAsked); };
-    VersionChecker::setCheckingObserver([&delegate](bool checking) {
-        delegate.setChecking(checking);
-        if (PreferencesPanel::hasSharedPanel())
-            PreferencesPanel::sharedPanel().setUpdateState(checking);
-    });
+    // The checker outlives the delegate (a check can end while the application quits): the
+    // observer must not call into a delegate that is gone.
+    VersionChecker::setCheckingObserver(
+        [delegate = QPointer<AppDelegate>(&delegate)](bool checking) {
+            if (!delegate)
+                return;
+            delegate->setChecking(checking);
+            if (PreferencesPanel::hasSharedPanel())
+                PreferencesPanel::sharedPanel().setUpdateState(checking);
+        });
     MainMenu& menu = delegate.mainMenu();
     menu.own(std::make_unique<PreferenceCommands>(menu));
     delegate.setCacheRemover([] { CacheController::removeAllCache(); });
