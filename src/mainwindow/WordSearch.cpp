@@ -656,8 +656,8 @@ void WordSearch::drawArticle(ArticleOrder order)
         if (job.isCancelled())
             return;
         built->text->moveToThread(home);
-        // The queued call is the article's only owner: it goes on the main thread after its
-        // document was taken, never on this one while the main thread takes it.
+        // The queued call is the article's only owner, so the article goes with the call, after
+        // the main thread took its document, on whichever thread Qt drops the call.
         postToThreadOf(
             this, [this, number, built = std::move(built)] { articleBuilt(number, *built); });
     }));
