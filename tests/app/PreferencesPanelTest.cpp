@@ -36,6 +36,7 @@
 #include "documents/MyTextView.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "gui/core/WindowGrab.h"
+#include "support/LoopbackHttpServer.h"
 #include "util/process/Defaults.h"
 
 using namespace Qt::StringLiterals;
@@ -293,6 +294,22 @@ TEST_F(PreferencesPanelTest, MenuCommandsAreEnabledAfterLaunch)
     EXPECT_TRUE(CacheController::sharedController().isVisible());
     CacheController::sharedController().close();
     VersionChecker::setCheckingObserver({}); // it holds this test's delegate
+}
+
+TEST_F(PreferencesPanelTest, ACheckThatEndsAfterTheDelegateIsGoneLeavesItAlone)
+{
+    DictCenter center;
+    auto delegate = std::make_unique<AppDelegate>(center);
+    connectPreferenceCommands(*delegate);
+    delegate.reset(); // as when the application quits while a check runs
+
+    VersionChecker checker;
+    bool done = false;
+    QObject::connect(&checker, &VersionChecker::finished, [&done] { done = true; });
+    checker.checkVersion(
+        QUrl(u"http://127.0.0.1:%1/version"_s.arg(LoopbackHttpServer::refusedPort())), false);
+    EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 20000));
+    VersionChecker::setCheckingObserver({});
 }
 
 } // namespace
