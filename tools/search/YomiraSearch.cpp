@@ -26,6 +26,7 @@
 #include "util/files/FileManagerUtils.h"
 #include "util/files/FilePaths.h"
 #include "util/process/Defaults.h"
+#include "util/process/FatalError.h"
 
 namespace {
 
@@ -189,6 +190,9 @@ int printKanji(CDictOwner& owner, const QString& code)
 int main(int argc, char** argv)
 {
     useOneOffHeap();
+    // The engine's fatal stops (a resource missing, a file that cannot be read) are data errors
+    // here: 1 says only that nothing was found.
+    setFatalExitStatus(kUsageOrDataError);
     QCoreApplication application(argc, argv);
     // Standard error is for errors: the engine's notes on timing and loading stay quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("yomira.*.debug=false\nyomira.*.info=false"));
