@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <QByteArray>
 #include <QXmlStreamReader>
@@ -134,29 +139,64 @@ private:
     // after the stretch. False when the next byte is no such byte.
     bool ordinaryStretch()
     {
-        static constexpr auto kStarts = [] {
-            std::array<bool, 256> starts {};
-            for (const unsigned char byte : { '<', '>', '&', '\n', '\r', '\t', ' ' })
-                starts[byte] = true;
-            return starts;
-        }();
         const qsizetype stop = hexUnitStop();
-        qsizetype end = mPos;
-        while (end < stop) {
-            const char byte = mIn[static_cast<size_t>(end)];
-            if (kStarts[static_cast<unsigned char>(byte)]
-                && !(byte == ' ' && end > mPos && mIn[static_cast<size_t>(end) - 1] != ' '))
-                break;
-            ++end;
-        }
-        if (end == mPos)
+        if (mPos >= stop || startsSomething(at(0)))
             return false;
+        const qsizetype end = stretchEnd(mPos + 1, stop);
         if (mDepth == 0) {
             mOut.append(mIn.substr(static_cast<size_t>(mPos), static_cast<size_t>(end - mPos)));
             mSpaceRun = mIn[static_cast<size_t>(end) - 1] == ' ' ? 1 : 0;
         }
         mPos = end;
         return true;
+    }
+
+    static bool startsSomething(char byte)
+    {
+        static constexpr auto kStarts = [] {
+            std::array<bool, 256> starts {};
+            for (const unsigned char start : { '<', '>', '&', '\n', '\r', '\t', ' ' })
+                starts[start] = true;
+            return starts;
+        }();
+        return kStarts[static_cast<unsigned char>(byte)];
+    }
+
+    // The first byte from `from` on (before stop, from past the stretch's first byte) that ends
+    // the stretch: one that starts something, a blank only after a blank. Sixteen bytes are
+    // looked at at once where the processor can: the stretches are most of an article.
+    qsizetype stretchEnd(qsizetype from, qsizetype stop) const
+    {
+        const char* const bytes = mIn.data();
+#if defined(__SSE2__)
+        const auto each = [](char byte) { return _mm_set1_epi8(byte); };
+        const __m128i lessThan = each('<'), greaterThan = each('>'), ampersand = each('&'),
+                      lineFeed = each('\n'), carriageReturn = each('\r'), tab = each('\t'),
+                      blank = each(' ');
+        for (; from + 16 <= stop; from += 16) {
+            const auto load = [&](qsizetype offset) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + offset));
+            };
+            const __m128i here = load(from);
+            const __m128i ends = _mm_or_si128(
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(here, lessThan),
+                                 _mm_cmpeq_epi8(here, greaterThan)),
+                    _mm_or_si128(_mm_cmpeq_epi8(here, ampersand), _mm_cmpeq_epi8(here, tab))),
+                _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(here, lineFeed),
+                        _mm_cmpeq_epi8(here, carriageReturn)),
+                    _mm_and_si128(
+                        _mm_cmpeq_epi8(here, blank), _mm_cmpeq_epi8(load(from - 1), blank))));
+            if (const int found = _mm_movemask_epi8(ends))
+                return from + std::countr_zero(static_cast<unsigned>(found));
+        }
+#endif
+        for (; from < stop; ++from) {
+            const char byte = bytes[from];
+            if (startsSomething(byte) && (byte != ' ' || bytes[from - 1] == ' '))
+                return from;
+        }
+        return stop;
     }
 
     // Where the next hex unit could begin (four bytes before a ';' that hexUnit looks at), or

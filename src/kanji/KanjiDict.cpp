@@ -70,15 +70,13 @@ void TKanjiDict::InitTables()
     mKeys = KanjiKeyTable();
     if (mLineOffsets.empty())
         mLineOffsets.assign(kMaxKanji, 0);
-    // Only entries that differ are written: a start finds the lists empty already, and writing
-    // them anyway would bring their 84 KB into memory page by page in every process, most of
-    // which never read a kanji list.
-    for (auto* list : { &mTables->byGakken, &mTables->byStrokes, &mTables->byRadical }) {
-        for (int32_t& kanji : *list) {
-            if (kanji != -1)
-                kanji = -1;
-        }
-    }
+    // A start finds the lists empty already: writing them anyway would bring their 84 KB into
+    // memory page by page in every process, most of which never read a kanji list.
+    if (!mTables->listsFilled)
+        return;
+    for (auto* list : { &mTables->byGakken, &mTables->byStrokes, &mTables->byRadical })
+        list->fill(-1);
+    mTables->listsFilled = false;
 }
 
 void TKanjiDict::LoadJlptLevels()

@@ -94,6 +94,7 @@ void TKanjiDict::SortTables()
 
     // Position p of the Gakken list holds the kanji with Gakken number p + 1; a kanji without a
     // number, or with one another kanji took first, fills the next gap in kanji-number order.
+    t.listsFilled = true;
     t.byGakken.fill(-1);
     for (int32_t i = 0; i < n; ++i) {
         const int gakken = t.gakken[i];

@@ -310,6 +310,7 @@ std::optional<KanjiIndexContent> decodeKanjiIndex(
     const auto sorted = sortedLists(tables);
     for (size_t i = 0; i < sorted.size(); ++i)
         lists[i].decodeInto(sorted[i].data());
+    tables.listsFilled = true;
     strokeFirsts.decodeInto(tables.firstOfStrokes.data());
     radicalFirsts.decodeInto(tables.firstOfRadical.data());
     std::copy(members.begin(), members.end(), tables.radMembers.begin());

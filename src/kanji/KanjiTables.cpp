@@ -17,6 +17,7 @@ void KanjiTableSet::clear()
     unicode.fill(0);
     for (auto* list : { &byGakken, &byStrokes, &byRadical })
         list->fill(-1);
+    listsFilled = false;
     firstOfStrokes.fill(-1);
     firstOfRadical.fill(-1);
     radMembers.fill(0);

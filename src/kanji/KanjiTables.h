@@ -75,6 +75,9 @@ struct KanjiTableSet {
     std::array<int16_t, kRadMembersSize> radMembers {};
     // firstOfRadical of the radicals in descending order of members.
     std::array<int32_t, kMaxRadicals> radByMembers {};
+    // The lists were filled since they were last emptied: known without reading their 84 KB,
+    // which would bring them into memory in every process, most of which never read a list.
+    bool listsFilled = false;
 
     // Every table back to "no data" (numbers 0, lists and firsts -1) but the JLPT levels, which
     // come from a resource, not from the kanjidic.

@@ -508,6 +508,14 @@ TEST_F(DictSetRealData, TheCommandLineSearchPrintsEachDictionarysPartUnderItsNam
         { QStringLiteral("--data"), folder + QStringLiteral("/missing"), QStringLiteral("cat") });
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+
+    // A resource the kanji search needs is missing: a data error, not "nothing found".
+    const ChildOutcome fatal = runChild({ .program = QStringLiteral(YOMIRA_SEARCH_PROGRAM),
+        .arguments = { QStringLiteral("--data"), folder, QStringLiteral("龠") },
+        .environment = { QStringLiteral("YOMIRA_RESOURCES=") + folder + QStringLiteral("/none") } });
+    ASSERT_EQ(fatal.end, ChildOutcome::End::Exited);
+    EXPECT_EQ(fatal.exitCode, 2);
+    EXPECT_TRUE(fatal.out.contains("radTab.res is missing")) << fatal.out.toStdString();
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include "support/QStringPrinters.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,28 @@ TEST(HtmlToText, ScannerCases)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utils::htmlToText(c.html), c.text) << c.html.toStdString();
+}
+
+// A plain stretch ends at the first byte that starts something, wherever it lies in the blocks
+// the scanner looks at together, and a blank ends it only after a blank.
+TEST(HtmlToText, PlainStretchesEndAtTheFirstByteThatStartsSomething)
+{
+    struct Case {
+        std::string_view inserted;
+        std::string_view written;
+    };
+    const Case cases[] = { { "<b>", "" }, { ">", ">" }, { "&amp;", "&" }, { "\n", "\r" },
+        { "\r", "\r" }, { "\t", "" }, { "  ", " " }, { " ", " " }, { "\xE6\xB0\xB4", "\xE6\xB0\xB4" } };
+    for (const Case& c : cases) {
+        for (size_t at = 1; at < 40; ++at) {
+            const std::string before = std::string(at, 'a');
+            const std::string after = "b" + std::string(40 - at, 'c');
+            SCOPED_TRACE(::testing::PrintToString(std::string(c.inserted)) + " at "
+                + std::to_string(at));
+            EXPECT_EQ(htmlBytesToPlainText(before + std::string(c.inserted) + after, {}),
+                before + std::string(c.written) + after);
+        }
+    }
 }
 
 TEST(HtmlToText, ListNumbersGrowPastNine)

@@ -14,3 +14,13 @@ TEST(FatalErrorDeathTest, PrintsTheMessageAndExitsWithFailure)
         },
         testing::ExitedWithCode(EXIT_FAILURE), "^FatalError CDictIndex: CreateSorters fails$");
 }
+
+TEST(FatalErrorDeathTest, EndsWithTheStatusTheProgramSet)
+{
+    EXPECT_EXIT(
+        {
+            setFatalExitStatus(2);
+            FatalError("radTab.res is missing");
+        },
+        testing::ExitedWithCode(2), "");
+}

@@ -64,4 +64,14 @@ TEST(PlainText, KeepsTheRunsBetweenChangesInOrder)
             }
         }
     }
+    // Each piece anywhere in the blocks of bytes looked at together, and again further on.
+    for (const std::string& piece : pieces) {
+        for (size_t at = 0; at < 40; ++at) {
+            const std::string made
+                = std::string(at, 'x') + piece + std::string(at % 17, 'y') + piece + "z";
+            std::string plain = made;
+            makePlainText(plain);
+            ASSERT_EQ(plain, plainByRules(made)) << ::testing::PrintToString(made);
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "util/text/Utf8Validity.h"
 
 #include <string>
+#include <string_view>
 
 #include <QByteArrayView>
 
@@ -9,11 +10,14 @@
 namespace {
 
 // Qt's decoder is what a text that passes must survive byte for byte: both agree on it, with
-// the sequence alone and after ASCII that the eight-byte step reads, and cut short by one byte.
+// the sequence alone, after ASCII that the eight-byte step reads, at the end of a sixteen-byte
+// block and across it, and cut short by one byte.
 void expectAsQt(const std::string& sequence)
 {
-    for (const std::string& text : { sequence, "abcdefgh" + sequence + "ijklmnopq",
-             "x" + sequence.substr(0, sequence.size() - 1) }) {
+    const std::string after = "ijklmnopqrstuvwxyz";
+    for (const std::string& text : { sequence, "abcdefgh" + sequence + after,
+             "abcdefghijklm" + sequence + after, "abcdefghijklmn" + sequence + after,
+             "abcdefghijklmno" + sequence + after, "x" + sequence.substr(0, sequence.size() - 1) }) {
         SCOPED_TRACE(::testing::PrintToString(text));
         ASSERT_EQ(isWellFormedUtf8(text), QByteArrayView(text).isValidUtf8());
     }
@@ -45,10 +49,14 @@ TEST(Utf8Validity, ReadsLongTextsWhole)
 {
     EXPECT_TRUE(isWellFormedUtf8(""));
     EXPECT_TRUE(isWellFormedUtf8("water \xE6\xB0\xB4 /mˈizɯᵝ/ \xF0\x9F\x92\xA7 and more ASCII"));
-    // A bad byte is found wherever it lies among the eight-byte steps.
-    for (size_t at = 0; at < 24; ++at) {
-        std::string text(24, 'a');
-        text[at] = '\xFF';
-        EXPECT_FALSE(isWellFormedUtf8(text)) << at;
+    // A bad byte is found wherever it lies among the steps, after ASCII or after characters
+    // of other scripts that cross the steps' ends.
+    for (const std::string_view filler : { "a", "\xE6\xB0\xB4", "\xC9\xAA", "\xF0\x9F\x92\xA7" }) {
+        for (size_t at = 0; at <= 40; ++at) {
+            std::string text;
+            for (size_t i = 0; i < 40; ++i)
+                text += i == at ? std::string_view("\xFF") : filler;
+            EXPECT_EQ(isWellFormedUtf8(text), at == 40) << at;
+        }
     }
 }

@@ -1,6 +1,5 @@
 #include "OneOffHeap.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -55,14 +54,17 @@ void useOneOffHeap()
     // Another allocator, or a heap not in one piece: nothing to advise.
     if (held > end || freeFrom < end - held || freeFrom >= end)
         return;
-    const uintptr_t first = (freeFrom + kHugePage - 1) & ~(kHugePage - 1);
+    // Growing the heap wrote the header of its free rest just past the probe, before the
+    // advice: the huge page around it already holds a small page and would fill page by page
+    // (half the calls, as the heap's start falls). The first huge page begins after it.
+    constexpr uintptr_t kHeader = 2 * sizeof(size_t);
+    const uintptr_t touched = freeFrom + malloc_usable_size(probe) + kHeader;
+    const uintptr_t first = (touched + kHugePage - 1) & ~(kHugePage - 1);
     if (first >= end)
         return;
     madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-    // The probe, cut or stretched in place to end at the boundary, keeps the small pages below
-    // it out of use (its header lies just below its address: a few bytes either way do not
-    // matter).
-    constexpr uintptr_t kHeader = 2 * sizeof(size_t);
-    if (void* const below = std::realloc(probe, std::max(first - freeFrom, 2 * kHeader) - kHeader))
+    // The probe, stretched in place to end at the boundary, keeps the small pages below it out
+    // of use (its header lies just below its address: a few bytes either way do not matter).
+    if (void* const below = std::realloc(probe, first - freeFrom - kHeader))
         gBelowHugePages = below;
 }

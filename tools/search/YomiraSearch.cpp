@@ -26,6 +26,7 @@
 #include "util/files/FileManagerUtils.h"
 #include "util/files/FilePaths.h"
 #include "util/process/Defaults.h"
+#include "util/process/FatalError.h"
 
 namespace {
 
@@ -65,10 +66,19 @@ struct ParsedArguments {
     bool help = false;
 };
 
-int fail(const std::string& message)
+// Ends the process once standard output is written. Nothing else is left to write (the
+// settings live in memory, the indexes were written whole before the search): the destructors
+// of the loaded dictionaries, of Qt and of the libraries would only delay the end, page by page.
+[[noreturn]] void endWith(int code)
+{
+    std::fflush(stdout);
+    std::_Exit(code);
+}
+
+[[noreturn]] void fail(const std::string& message)
 {
     std::fprintf(stderr, "yomira-search: %s\n", message.c_str());
-    return kUsageOrDataError;
+    endWith(kUsageOrDataError);
 }
 
 ParsedArguments parseArguments(const QStringList& arguments)
@@ -180,25 +190,28 @@ int printKanji(CDictOwner& owner, const QString& code)
 int main(int argc, char** argv)
 {
     useOneOffHeap();
+    // The engine's fatal stops (a resource missing, a file that cannot be read) are data errors
+    // here: 1 says only that nothing was found.
+    setFatalExitStatus(kUsageOrDataError);
     QCoreApplication application(argc, argv);
     // Standard error is for errors: the engine's notes on timing and loading stay quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("yomira.*.debug=false\nyomira.*.info=false"));
     const ParsedArguments parsed = parseArguments(QCoreApplication::arguments());
     if (parsed.help) {
         std::fputs(kUsage, stdout);
-        return kFound;
+        endWith(kFound);
     }
     if (!parsed.request) {
         std::fputs(kUsage, stderr);
-        return kUsageOrDataError;
+        endWith(kUsageOrDataError);
     }
     const std::optional<Request>& request = parsed.request;
     const std::string dataFolder = request->dataFolder.empty() ? gDataFolder : request->dataFolder;
     if (dataFolder.empty() || !pathIsDirectory(dataFolder.c_str()))
-        return fail("no data folder " + (dataFolder.empty() ? std::string("known") : dataFolder));
+        fail("no data folder " + (dataFolder.empty() ? std::string("known") : dataFolder));
     setFolders(dataFolder);
     if (!kanjidicAvailable())
-        return fail("no readable, non-empty kanjidic in " + gDictsFolder);
+        fail("no readable, non-empty kanjidic in " + gDictsFolder);
 
     // The owner keeps its status list in the preferences: here they live and die in memory,
     // the user's file neither read nor written.
@@ -230,8 +243,5 @@ int main(int argc, char** argv)
         }
         return printSearch(owner, request->query);
     }();
-    // Nothing is left to write (the settings live in memory, the indexes were written whole
-    // before the search): freeing every loaded index page by page would only delay the end.
-    std::fflush(stdout);
-    std::_Exit(code);
+    endWith(code);
 }

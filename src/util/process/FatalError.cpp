@@ -1,7 +1,15 @@
 #include "util/process/FatalError.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// Read by whichever thread stops the process.
+std::atomic<int> gFatalExitStatus { EXIT_FAILURE };
+
+} // namespace
 
 void FatalError(const char* message)
 {
@@ -15,5 +23,10 @@ void endProcessFatally(const char* text)
     std::fflush(stdout);
     // _Exit, not exit: the caller may be a worker thread, and running static destructors under
     // the other threads' feet would turn a clean stop into a crash.
-    std::_Exit(EXIT_FAILURE);
+    std::_Exit(gFatalExitStatus.load());
+}
+
+void setFatalExitStatus(int status)
+{
+    gFatalExitStatus.store(status);
 }

@@ -9,3 +9,7 @@
 // succeed, a full container): prints the text as it stands to standard output and ends the
 // process with a failure status, without running exit handlers or static destructors.
 [[noreturn]] void endProcessFatally(const char* text);
+
+// The status a fatal stop ends the process with: EXIT_FAILURE unless the program sets its own,
+// as a command-line tool does whose 1 already means something else ("nothing found").
+void setFatalExitStatus(int status);

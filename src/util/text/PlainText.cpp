@@ -1,10 +1,14 @@
 #include "util/text/PlainText.h"
 
-#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -28,30 +32,29 @@ constexpr std::array<bool, 256> kLooked = [] {
     return looked;
 }();
 
-// The first byte from `from` on that may change, or size. Eight bytes are passed at once
-// while none of them is below 0x20, DEL or C2 (a tab or line feed among them makes the eight
-// go byte by byte).
+// The first byte from `from` on that may change, or size. Sixteen bytes are looked at at once
+// where the processor can: a printed look-up breaks its lines every few dozen bytes, and an
+// eight-byte step went byte by byte around each break.
 size_t nextLooked(const char* text, size_t from, size_t size)
 {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr uint64_t kHigh = 0x8080808080808080ULL;
-    const auto hasLess
-        = [](uint64_t word, uint64_t byte) { return (word - kOnes * byte) & ~word & kHigh; };
-    for (;;) {
-        while (from + 8 <= size) {
-            uint64_t word = 0;
-            std::memcpy(&word, text + from, sizeof word);
-            if (hasLess(word, 0x20) | hasLess(word ^ (kOnes * 0x7F), 1)
-                | hasLess(word ^ (kOnes * 0xC2), 1))
-                break;
-            from += 8;
-        }
-        const size_t end = std::min(size, from + 8);
-        while (from < end && !kLooked[static_cast<uint8_t>(text[from])])
-            ++from;
-        if (from < end || from == size)
-            return from;
+#if defined(__SSE2__)
+    const auto each = [](char byte) { return _mm_set1_epi8(byte); };
+    const __m128i lastControl = each(0x1F), tab = each('\t'), lineFeed = each('\n'),
+                  del = each(0x7F), c1Lead = each(static_cast<char>(0xC2));
+    for (; from + 16 <= size; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(bytes, lastControl), lastControl);
+        const __m128i kept
+            = _mm_or_si128(_mm_cmpeq_epi8(bytes, tab), _mm_cmpeq_epi8(bytes, lineFeed));
+        const __m128i looked = _mm_or_si128(_mm_andnot_si128(kept, control),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, del), _mm_cmpeq_epi8(bytes, c1Lead)));
+        if (const int found = _mm_movemask_epi8(looked))
+            return from + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(found)));
     }
+#endif
+    while (from < size && !kLooked[static_cast<uint8_t>(text[from])])
+        ++from;
+    return from;
 }
 
 } // namespace
