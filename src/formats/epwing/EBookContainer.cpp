@@ -91,8 +91,13 @@ void EBookContainer::reset()
 {
     logUndecodable();
     mString = {};
-    mPendingText.clear();
+    mPendingText.resize(0); // keeps its room for the next read
     mImageReferences.clear();
+}
+
+void EBookContainer::reserveText(qsizetype characters)
+{
+    mPendingText.reserve(characters);
 }
 
 void EBookContainer::setMarkerForKey(int key)
