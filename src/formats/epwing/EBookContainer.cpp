@@ -39,6 +39,25 @@ void mergeAttributes(TextAttributes& into, const TextAttributes& added)
         into.custom.insert(it.key(), it.value());
 }
 
+// Appends the part of the text from one position to another (inside the text) with its
+// runs, as into.append(text.mid(...)) would without making the part as a text of its own:
+// replacing graphics copies the text around them.
+void appendPart(AttributedText& into, const AttributedText& text, qsizetype from, qsizetype to)
+{
+    const QList<AttributedText::Run>& runs = text.runs();
+    auto run = std::upper_bound(runs.cbegin(), runs.cend(), from,
+        [](qsizetype position, const AttributedText::Run& next) { return position < next.start; });
+    if (run != runs.cbegin())
+        --run;
+    const QStringView characters(text.text());
+    for (; run != runs.cend() && run->start < to; ++run) {
+        const qsizetype begin = std::max(run->start, from);
+        const qsizetype end = std::min(run->start + run->length, to);
+        if (begin < end)
+            into.append(characters.sliced(begin, end - begin), run->attributes);
+    }
+}
+
 } // namespace
 
 AttributedText editedRange(
@@ -155,7 +174,6 @@ void EBookContainer::flushText() const
         return;
     mString.append(mPendingText, mTextAttributes);
     mPendingText.resize(0); // keeps its room for the next characters
-
 }
 
 const AttributedText& EBookContainer::attributedString() const
@@ -221,9 +239,10 @@ void EBookContainer::replaceInlineImage(const QByteArray& data, TextRange range)
     flushText();
     if (mMode.plainText || data.isEmpty() || !isInside(range, mString.length()))
         return;
-    AttributedText replaced = mString.mid(0, range.location);
+    AttributedText replaced;
+    appendPart(replaced, mString, 0, range.location);
     appendImage(replaced, range.location, data);
-    replaced.append(mString.mid(range.end()));
+    appendPart(replaced, mString, range.end(), mString.length());
     mString = replaced;
 }
 
@@ -253,13 +272,13 @@ void EBookContainer::replaceImages(
         const TextRange range = mImageReferences[i].range();
         if (mMode.plainText || images[i].isEmpty() || !isInside(range, mString.length()))
             continue;
-        replaced.append(mString.mid(copied, range.location - copied));
+        appendPart(replaced, mString, copied, range.location);
         appendImage(replaced, range.location, images[i]);
         copied = range.end();
         changed = true;
     }
     if (!changed)
         return;
-    replaced.append(mString.mid(copied));
+    appendPart(replaced, mString, copied, mString.length());
     mString = replaced;
 }

@@ -197,6 +197,35 @@ TEST(EBookHooks, GraphicsAreReplacedFromTheLastSoLongRangesShiftNothing)
     EXPECT_EQ(container.string(), u"\uFFFC\r音\uFFFC\r");
 }
 
+// The text around a replaced range keeps its runs, cut where the range cuts them, and the
+// image takes the attributes of the range's first character.
+TEST(EBookHooks, ReplacedGraphicLeavesTheRunsAroundItAsTheyWere)
+{
+    TextAttributes marked;
+    marked.custom.insert(u"mark"_s, 1);
+    TextAttributes bold;
+    bold.bold = true;
+    AttributedText text;
+    text.append(u"abc"_s);
+    text.append(u"defg"_s, marked);
+    text.append(u"hij"_s);
+    text.append(u"kl"_s, bold);
+    const TextRange ranges[] = { { 0, 1 }, { 0, 3 }, { 2, 3 }, { 3, 4 }, { 4, 2 }, { 5, 0 },
+        { 6, 5 }, { 10, 2 }, { 11, 1 }, { 12, 0 }, { 0, 12 } };
+    for (const TextRange range : ranges) {
+        EBookContainer container(kBook, &ContentAttributes::shared(), false, kLinks);
+        container.appendAttributedString(text);
+        container.replaceInlineImage("x", range);
+        AttributedText expected = text.mid(0, range.location);
+        TextAttributes image = text.attributesAt(range.location);
+        image.custom.insert(u"imageData"_s, QByteArray("x"));
+        expected.append(u"\uFFFC"_s, image);
+        expected.append(text.mid(range.end()));
+        EXPECT_EQ(container.attributedString(), expected)
+            << range.location << "+" << range.length << ": " << container.string().toStdString();
+    }
+}
+
 // Replacing every graphic at once gives the text that replacing them one by one from the last
 // gives, whether the ranges are apart, touch, overlap, are out of order, empty or past the end,
 // and whether some have no data.
