@@ -19,6 +19,12 @@ bool isInside(TextRange range, qsizetype length)
     return range.location >= 0 && range.length >= 0 && range.end() <= length;
 }
 
+// Inside and not empty: an edit of no characters changes nothing, so it is not prepared.
+bool coversCharacters(TextRange range, qsizetype length)
+{
+    return range.length > 0 && isInside(range, length);
+}
+
 // The fields the addition sets override; the rest stay.
 void mergeAttributes(TextAttributes& into, const TextAttributes& added)
 {
@@ -191,10 +197,12 @@ void EBookContainer::appendAttributedString(const AttributedText& text)
 void EBookContainer::addAttributes(const QString& key, TextRange range)
 {
     flushText();
-    if (mMode.plainText || !mAttributes || !isInside(range, mString.length()))
+    if (mMode.plainText || !mAttributes || !coversCharacters(range, mString.length()))
         return;
+    // Attributes that set nothing (a keyword's while no keyword colour is chosen) leave every
+    // run as it is.
     const std::optional<TextAttributes> added = mAttributes->attributeForKey(key);
-    if (!added)
+    if (!added || *added == TextAttributes {})
         return;
     mString.editAttributes(range.location, range.length,
         [&](TextAttributes& attributes) { mergeAttributes(attributes, *added); });
@@ -203,7 +211,7 @@ void EBookContainer::addAttributes(const QString& key, TextRange range)
 void EBookContainer::addReference(const EBookReference& reference, TextRange range)
 {
     flushText();
-    if (mMode.plainText || !isInside(range, mString.length()))
+    if (mMode.plainText || !coversCharacters(range, mString.length()))
         return;
     const QString url = reference.url();
     mString.editAttributes(range.location, range.length, [&](TextAttributes& attributes) {

@@ -308,7 +308,8 @@ TEST(EBookHooks, SpansTakeTheProvidersAttributesHeadingsHavingNoEmphasis)
     };
     const AttributedText article = run(calls, kLinks);
     EXPECT_EQ(article.attributesAt(0).custom.value(kUnderlineKey), 1);
-    EXPECT_FALSE(article.attributesAt(1).custom.contains(kUnderlineKey));
+    // Without a keyword colour a keyword looks like the text around it.
+    EXPECT_EQ(article.attributesAt(1), *ContentAttributes::shared().attributeForKey(u"eb:text"_s));
     EXPECT_TRUE(article.attributesAt(2).superscript);
 
     const AttributedText heading = run(calls, kLinks, false, &HeadingAttributes::shared());
