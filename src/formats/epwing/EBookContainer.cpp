@@ -171,7 +171,12 @@ void EBookContainer::appendString(const std::optional<QString>& string)
 
 void EBookContainer::appendText(QStringView text)
 {
-    mPendingText += text;
+    // Nearly every call brings one character of one unit: stored as it is, not copied as a
+    // range (which the memory checker checks as one).
+    if (text.size() == 1)
+        mPendingText.append(text.front());
+    else
+        mPendingText.append(text);
 }
 
 void EBookContainer::flushText() const

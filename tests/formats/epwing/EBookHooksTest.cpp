@@ -64,6 +64,7 @@ TEST(EBookHooks, CharactersAndLineBreaks)
         { { EB_HOOK_WIDE_JISX0208, { 0x8EB1 } }, u"ｱ"_s },
         { { EB_HOOK_WIDE_JISX0208, { 0x1B0A1 } }, u"亜"_s },
         { { EB_HOOK_WIDE_JISX0208, { 0xA9A1 } }, u""_s },
+        { { EB_HOOK_NARROW_JISX0208, { 0xA131 } }, u""_s },
         { { EB_HOOK_GB2312, { 0xB0A1 } }, u"啊"_s },
         { { EB_HOOK_NARROW_FONT, { 0xA121 } }, u"[🔴a121]"_s },
         { { EB_HOOK_WIDE_FONT, { 0xB03F } }, u"[🔴b03f]"_s },
@@ -73,6 +74,13 @@ TEST(EBookHooks, CharactersAndLineBreaks)
             EXPECT_EQ(run({ c.call }, mode).text(), c.text)
                 << "code " << c.call.code << " " << run({ c.call }, mode).text().toStdString();
     }
+    // Codes outside the planes one after another, each its own character.
+    EXPECT_EQ(
+        run({ { EB_HOOK_WIDE_JISX0208, { 0x8EB1 } }, { EB_HOOK_WIDE_JISX0208, { 0x8EB2 } },
+                { EB_HOOK_NARROW_JISX0208, { 0xA3B1 } }, { EB_HOOK_WIDE_JISX0208, { 0x8EB3 } } },
+            kLinks)
+            .text(),
+        u"ｱｲ1ｳ"_s);
 }
 
 // A damaged text can hold a code without a character at every position: one line per read,
