@@ -333,6 +333,8 @@ AttributedText EBook::readTextWithCode(bool showCode, EBookReadMode mode)
     container.setBook(this);
     if (!hasSubbook())
         return {};
+    // Room for a step's characters, which the hooks append one at a time.
+    container.reserveText(kTextStep);
     char scratch[kTextStep + 1];
     ssize_t length = 0;
     while (eb_read_text(&mBook, &mAppendix, &mTextHookset, &container, kTextStep, scratch, &length)
@@ -386,6 +388,7 @@ QString EBook::getPlainTextForHit(const EB_Hit& hit)
         mPlainContainer = std::make_unique<EBookContainer>(
             mEBookNumber, &ContentAttributes::shared(), false, plain);
         mPlainContainer->setBook(this);
+        mPlainContainer->reserveText(kPlainTextStep);
     }
     mPlainContainer->reset();
     char scratch[kPlainTextStep + 1];

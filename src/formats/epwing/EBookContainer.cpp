@@ -19,6 +19,12 @@ bool isInside(TextRange range, qsizetype length)
     return range.location >= 0 && range.length >= 0 && range.end() <= length;
 }
 
+// Inside and not empty: an edit of no characters changes nothing, so it is not prepared.
+bool coversCharacters(TextRange range, qsizetype length)
+{
+    return range.length > 0 && isInside(range, length);
+}
+
 // The fields the addition sets override; the rest stay.
 void mergeAttributes(TextAttributes& into, const TextAttributes& added)
 {
@@ -37,6 +43,25 @@ void mergeAttributes(TextAttributes& into, const TextAttributes& added)
         into.link = added.link;
     for (auto it = added.custom.constBegin(); it != added.custom.constEnd(); ++it)
         into.custom.insert(it.key(), it.value());
+}
+
+// Appends the part of the text from one position to another (inside the text) with its
+// runs, as into.append(text.mid(...)) would without making the part as a text of its own:
+// replacing graphics copies the text around them.
+void appendPart(AttributedText& into, const AttributedText& text, qsizetype from, qsizetype to)
+{
+    const QList<AttributedText::Run>& runs = text.runs();
+    auto run = std::upper_bound(runs.cbegin(), runs.cend(), from,
+        [](qsizetype position, const AttributedText::Run& next) { return position < next.start; });
+    if (run != runs.cbegin())
+        --run;
+    const QStringView characters(text.text());
+    for (; run != runs.cend() && run->start < to; ++run) {
+        const qsizetype begin = std::max(run->start, from);
+        const qsizetype end = std::min(run->start + run->length, to);
+        if (begin < end)
+            into.append(characters.sliced(begin, end - begin), run->attributes);
+    }
 }
 
 } // namespace
@@ -91,8 +116,13 @@ void EBookContainer::reset()
 {
     logUndecodable();
     mString = {};
-    mPendingText.clear();
+    mPendingText.resize(0); // keeps its room for the next read
     mImageReferences.clear();
+}
+
+void EBookContainer::reserveText(qsizetype characters)
+{
+    mPendingText.reserve(characters);
 }
 
 void EBookContainer::setMarkerForKey(int key)
@@ -141,7 +171,12 @@ void EBookContainer::appendString(const std::optional<QString>& string)
 
 void EBookContainer::appendText(QStringView text)
 {
-    mPendingText += text;
+    // Nearly every call brings one character of one unit: stored as it is, not copied as a
+    // range (which the memory checker checks as one).
+    if (text.size() == 1)
+        mPendingText.append(text.front());
+    else
+        mPendingText.append(text);
 }
 
 void EBookContainer::flushText() const
@@ -150,7 +185,6 @@ void EBookContainer::flushText() const
         return;
     mString.append(mPendingText, mTextAttributes);
     mPendingText.resize(0); // keeps its room for the next characters
-
 }
 
 const AttributedText& EBookContainer::attributedString() const
@@ -168,10 +202,12 @@ void EBookContainer::appendAttributedString(const AttributedText& text)
 void EBookContainer::addAttributes(const QString& key, TextRange range)
 {
     flushText();
-    if (mMode.plainText || !mAttributes || !isInside(range, mString.length()))
+    if (mMode.plainText || !mAttributes || !coversCharacters(range, mString.length()))
         return;
+    // Attributes that set nothing (a keyword's while no keyword colour is chosen) leave every
+    // run as it is.
     const std::optional<TextAttributes> added = mAttributes->attributeForKey(key);
-    if (!added)
+    if (!added || *added == TextAttributes {})
         return;
     mString.editAttributes(range.location, range.length,
         [&](TextAttributes& attributes) { mergeAttributes(attributes, *added); });
@@ -180,7 +216,7 @@ void EBookContainer::addAttributes(const QString& key, TextRange range)
 void EBookContainer::addReference(const EBookReference& reference, TextRange range)
 {
     flushText();
-    if (mMode.plainText || !isInside(range, mString.length()))
+    if (mMode.plainText || !coversCharacters(range, mString.length()))
         return;
     const QString url = reference.url();
     mString.editAttributes(range.location, range.length, [&](TextAttributes& attributes) {
@@ -216,9 +252,10 @@ void EBookContainer::replaceInlineImage(const QByteArray& data, TextRange range)
     flushText();
     if (mMode.plainText || data.isEmpty() || !isInside(range, mString.length()))
         return;
-    AttributedText replaced = mString.mid(0, range.location);
+    AttributedText replaced;
+    appendPart(replaced, mString, 0, range.location);
     appendImage(replaced, range.location, data);
-    replaced.append(mString.mid(range.end()));
+    appendPart(replaced, mString, range.end(), mString.length());
     mString = replaced;
 }
 
@@ -248,13 +285,13 @@ void EBookContainer::replaceImages(
         const TextRange range = mImageReferences[i].range();
         if (mMode.plainText || images[i].isEmpty() || !isInside(range, mString.length()))
             continue;
-        replaced.append(mString.mid(copied, range.location - copied));
+        appendPart(replaced, mString, copied, range.location);
         appendImage(replaced, range.location, images[i]);
         copied = range.end();
         changed = true;
     }
     if (!changed)
         return;
-    replaced.append(mString.mid(copied));
+    appendPart(replaced, mString, copied, mString.length());
     mString = replaced;
 }

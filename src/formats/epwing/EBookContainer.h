@@ -83,6 +83,9 @@ public:
 
     // Empties the text and the image list, ending a read; markers and stock keep their values.
     void reset();
+    // Room for this many characters before the text is next read or edited, so that a read's
+    // characters, appended one at a time, do not grow it step by step.
+    void reserveText(qsizetype characters);
 
     int32_t ebookNumber() const { return mEBookNumber; }
     // The book whose gaiji strings and glyphs the read shows; none in reads of no book.

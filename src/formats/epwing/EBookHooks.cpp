@@ -74,39 +74,50 @@ std::optional<DecodedPair> decodePairUncached(unsigned int code, CFStringEncodin
     return pair;
 }
 
+// A narrow character of rows 1 and 3 that has a Latin-1 form; 0 for any other code.
+char16_t narrowLatinForm(unsigned int first, unsigned int second)
+{
+    if (second < 0xA0)
+        return 0;
+    if (first == 0xA1)
+        return kNarrowRow1[second - 0xA0];
+    if (first == 0xA3)
+        return kNarrowRow3[second - 0xA0];
+    return 0;
+}
+
 // decodePairUncached, remembered per thread and encoding: a book's text is read one character
 // at a time and repeats a few thousand characters, and each decode runs the codec chain (which
 // keeps no state from one call to the next, so the answer for a code never changes). The
 // table holds every code of two bytes from 0xA1 to 0xFE, the EUC planes, and is made whole at
 // the first use: reading allocates nothing as new characters appear. Other codes, which books
-// hardly hold, are decoded each time.
+// hardly hold, are decoded each time. A table of narrow characters holds the Latin-1 forms
+// where there are some, so that any character is one lookup.
 class DecodedPairs {
 public:
-    explicit DecodedPairs(CFStringEncoding encoding)
+    enum class Width { Wide, Narrow };
+
+    DecodedPairs(CFStringEncoding encoding, Width width)
         : mEncoding(encoding)
+        , mWidth(width)
     {
     }
 
-    // The characters of the code, copied into units; none when the encoding has none.
-    std::optional<QStringView> decode(unsigned int code, PairUnits& units)
+    // The characters of the code, valid until the next call; none when the encoding has none.
+    // A view into the table rather than a copy into the caller's room: this runs for every
+    // character a book shows.
+    std::optional<QStringView> decode(unsigned int code)
     {
-        const unsigned int first = (code >> 8) & 0xFF;
-        const unsigned int second = code & 0xFF;
-        const bool inTable = first >= kFirstByte && first <= kLastByte && second >= kFirstByte
-            && second <= kLastByte;
-        Slot outsideTable;
-        Slot& slot = inTable
-            ? mSlots[(first - kFirstByte) * kBytesPerPlane + (second - kFirstByte)]
-            : outsideTable;
-        if (slot.length == kNotDecoded) {
-            const std::optional<DecodedPair> pair = decodePairUncached(code & 0xFFFF, mEncoding);
-            slot.units = pair ? pair->units : PairUnits {};
-            slot.length = pair ? static_cast<int8_t>(pair->length) : kNoCharacter;
-        }
+        // Bytes below the plane wrap round to indexes past it.
+        const unsigned int row = ((code >> 8) & 0xFF) - kFirstByte;
+        const unsigned int column = (code & 0xFF) - kFirstByte;
+        const bool inTable = row < kBytesPerPlane && column < kBytesPerPlane;
+        Slot& slot = inTable ? mSlots[row * kBytesPerPlane + column] : mOutsideTable;
+        if (!inTable || slot.length == kNotDecoded)
+            slot = decoded(code);
         if (slot.length == kNoCharacter)
             return std::nullopt;
-        units = slot.units;
-        return QStringView(units.data(), slot.length);
+        return QStringView(slot.units.data(), slot.length);
     }
 
 private:
@@ -120,29 +131,33 @@ private:
         int8_t length = kNotDecoded;
     };
 
+    Slot decoded(unsigned int code) const
+    {
+        if (mWidth == Width::Narrow) {
+            if (const char16_t latin = narrowLatinForm((code >> 8) & 0xFF, code & 0xFF))
+                return { { latin }, 1 };
+        }
+        const std::optional<DecodedPair> pair = decodePairUncached(code & 0xFFFF, mEncoding);
+        return pair ? Slot { pair->units, static_cast<int8_t>(pair->length) }
+                    : Slot { {}, kNoCharacter };
+    }
+
     const CFStringEncoding mEncoding;
+    const Width mWidth;
     std::vector<Slot> mSlots = std::vector<Slot>(size_t { kBytesPerPlane } * kBytesPerPlane);
+    Slot mOutsideTable;
 };
 
 EB_Error_Code hookEucToUnicode(
     EB_Book*, EB_Appendix*, void* container, EB_Hook_Code code, int, Argv argv)
 {
-    const unsigned int first = (argv[0] >> 8) & 0xFF;
-    const unsigned int second = argv[0] & 0xFF;
-    char16_t narrow = 0;
-    if (code == EB_HOOK_NARROW_JISX0208 && second >= 0xA0) {
-        if (first == 0xA1)
-            narrow = kNarrowRow1[second - 0xA0];
-        else if (first == 0xA3)
-            narrow = kNarrowRow3[second - 0xA0];
-    }
-    if (narrow) {
-        containerOf(container).appendText(QStringView(&narrow, 1));
-        return EB_SUCCESS;
-    }
-    thread_local DecodedPairs eucJp(Encoding::EUCJP);
-    PairUnits units;
-    if (const std::optional<QStringView> text = eucJp.decode(argv[0], units))
+    struct EucJpPairs {
+        DecodedPairs wide { Encoding::EUCJP, DecodedPairs::Width::Wide };
+        DecodedPairs narrow { Encoding::EUCJP, DecodedPairs::Width::Narrow };
+    };
+    thread_local EucJpPairs eucJp;
+    DecodedPairs& pairs = code == EB_HOOK_NARROW_JISX0208 ? eucJp.narrow : eucJp.wide;
+    if (const std::optional<QStringView> text = pairs.decode(argv[0]))
         containerOf(container).appendText(*text);
     else
         containerOf(container).noteUndecodable(argv[0]);
@@ -153,9 +168,8 @@ EB_Error_Code hookGb2312ToUnicode(
     EB_Book*, EB_Appendix*, void* container, EB_Hook_Code, int, Argv argv)
 {
     constexpr CFStringEncoding kEucCN = 0x630;
-    thread_local DecodedPairs eucCn(kEucCN);
-    PairUnits units;
-    if (const std::optional<QStringView> text = eucCn.decode(argv[0], units))
+    thread_local DecodedPairs eucCn(kEucCN, DecodedPairs::Width::Wide);
+    if (const std::optional<QStringView> text = eucCn.decode(argv[0]))
         containerOf(container).appendText(*text);
     else
         containerOf(container).appendString(std::nullopt);

@@ -29,8 +29,10 @@ EB_Error_Code readBinary(
         const EB_Error_Code error = eb_read_binary(book, chunk.size(), chunk.data(), &length);
         if (error != EB_SUCCESS || length <= 0)
             return error;
-        const QByteArray piece(chunk.data(), qsizetype(length));
-        data += first && firstChunk ? firstChunk(piece) : piece;
+        if (first && firstChunk)
+            data += firstChunk(QByteArray(chunk.data(), qsizetype(length)));
+        else
+            data.append(chunk.data(), qsizetype(length));
         first = false;
         if (data.size() > EBook::kMaxMediaBytes) {
             data.clear();

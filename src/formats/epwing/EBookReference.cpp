@@ -1,5 +1,11 @@
 #include "formats/epwing/EBookReference.h"
 
+#include <charconv>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -7,20 +13,41 @@ const QString EBookReference::kScheme = QStringLiteral("x-yomira-eb");
 
 namespace {
 
-QString makeUrl(const QString& action, const QList<std::pair<QString, QString>>& items)
+// What the query of a URL keeps as it is besides letters, digits and "-._~" (as QUrl writes
+// a query value); the rest is percent-encoded.
+constexpr const char kQueryValueKeeps[] = "!$'()*+,/:;?@[]";
+
+std::string decimal(int32_t number)
 {
-    QUrlQuery query;
-    query.setQueryItems(items);
-    QUrl url;
-    url.setScheme(EBookReference::kScheme);
-    url.setPath(action);
-    url.setQuery(query);
-    return url.toString(QUrl::FullyEncoded);
+    char digits[16];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    return std::string(digits, end);
 }
 
-QString positionText(EBLocation location)
+// "<page>.<offset>"
+std::string positionText(EBLocation location)
 {
-    return QStringLiteral("%1.%2").arg(location.page).arg(location.offset);
+    return decimal(location.page) + '.' + decimal(location.offset);
+}
+
+// "x-yomira-eb:<action>?<key>=<value>&...", the values already encoded. Every link of every
+// text read gets one, so it is joined in one string: QUrlQuery and QUrl allocated and
+// encoded each item again.
+QString makeUrl(std::string_view action,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> items)
+{
+    const auto latin1 = [](std::string_view text) {
+        return QLatin1StringView(text.data(), qsizetype(text.size()));
+    };
+    QString url;
+    url.reserve(64);
+    url.append(EBookReference::kScheme).append(u':').append(latin1(action));
+    QChar separator = u'?';
+    for (const auto& [key, value] : items) {
+        url.append(separator).append(latin1(key)).append(u'=').append(latin1(value));
+        separator = u'&';
+    }
+    return url;
 }
 
 std::optional<int32_t> integerItem(const QUrlQuery& query, const QString& key)
@@ -94,17 +121,12 @@ EBookAnchorReference::EBookAnchorReference(uint8_t type, EBLocation anchor)
 
 QString EBookAnchorReference::url() const
 {
-    const QString book = QString::number(mLocation.ebook);
-    if (referenceType() == GaijiCode) {
-        return makeUrl(QStringLiteral("gaiji"),
-            { { QStringLiteral("book"), book },
-                { QStringLiteral("kind"), QString::number(mLocation.page) },
-                { QStringLiteral("code"), QString::number(mLocation.offset) } });
-    }
-    return makeUrl(QStringLiteral("jump"),
-        { { QStringLiteral("book"), book },
-            { QStringLiteral("page"), QString::number(mLocation.page) },
-            { QStringLiteral("offset"), QString::number(mLocation.offset) } });
+    const std::string book = decimal(mLocation.ebook);
+    const std::string page = decimal(mLocation.page);
+    const std::string offset = decimal(mLocation.offset);
+    if (referenceType() == GaijiCode)
+        return makeUrl("gaiji", { { "book", book }, { "kind", page }, { "code", offset } });
+    return makeUrl("jump", { { "book", book }, { "page", page }, { "offset", offset } });
 }
 
 EBookDataReference::EBookDataReference(uint8_t type, EBLocation from, EBLocation to)
@@ -116,10 +138,9 @@ EBookDataReference::EBookDataReference(uint8_t type, EBLocation from, EBLocation
 
 QString EBookDataReference::url() const
 {
-    return makeUrl(QStringLiteral("sound"),
-        { { QStringLiteral("book"), QString::number(mBeginLocation.ebook) },
-            { QStringLiteral("from"), positionText(mBeginLocation) },
-            { QStringLiteral("to"), positionText(mEndLocation) } });
+    return makeUrl("sound",
+        { { "book", decimal(mBeginLocation.ebook) }, { "from", positionText(mBeginLocation) },
+            { "to", positionText(mEndLocation) } });
 }
 
 EBookFileReference::EBookFileReference(uint8_t type, const QString& filename, int32_t ebookNumber)
@@ -131,9 +152,10 @@ EBookFileReference::EBookFileReference(uint8_t type, const QString& filename, in
 
 QString EBookFileReference::url() const
 {
-    return makeUrl(QStringLiteral("movie"),
-        { { QStringLiteral("book"), QString::number(mEBookNumber) },
-            { QStringLiteral("name"), mFilename } });
+    const QByteArray name = QUrl::toPercentEncoding(mFilename, kQueryValueKeeps);
+    return makeUrl("movie",
+        { { "book", decimal(mEBookNumber) },
+            { "name", std::string_view(name.constData(), size_t(name.size())) } });
 }
 
 EBookImageReference::EBookImageReference(

@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "engine/prefs/EngineGlobals.h"
@@ -90,8 +92,36 @@ TEST(EBookReference, UrlsRoundTripAndOthersAreRefused)
     EXPECT_EQ(dynamic_cast<const EBookFileReference&>(*readMovie).filename(), u"M 01&x");
     EXPECT_EQ(dynamic_cast<const EBookFileReference&>(*readMovie).ebookNumber(), 3);
 
+    // Positions read from a damaged book may be negative.
+    const EBookAnchorReference far(EBookReference::Jump, { 3, -1, INT32_MIN });
+    EXPECT_EQ(far.url(), u"x-yomira-eb:jump?book=3&page=-1&offset=-2147483648");
+    const auto readFar = EBookReference::fromUrl(far.url());
+    ASSERT_TRUE(readFar);
+    EXPECT_EQ(dynamic_cast<const EBookAnchorReference&>(*readFar).anchor(), far.anchor());
+
     for (const char* url : { "https://example.org/jump?book=1&page=2&offset=3",
              "x-yomira-eb:jump?page=2&offset=3", "x-yomira-eb:jump?book=1&page=x&offset=3",
              "x-yomira-eb:sound?book=1&from=2&to=3.4", "x-yomira-eb:erase?book=1", "" })
         EXPECT_FALSE(EBookReference::fromUrl(QString::fromUtf8(url))) << url;
+}
+
+TEST(EBookReference, MovieNamesAreEscapedAsQueryValuesAndComeBackWhole)
+{
+    struct Case {
+        QString name;
+        QString url;
+    };
+    // The library composes names of small letters and digits; others come from links. A "%"
+    // is the name's own, never the start of an escape ("%41" stays "%41", not "A").
+    for (const Case& row : { Case { u"m0001"_s, u"x-yomira-eb:movie?book=3&name=m0001"_s },
+             Case { u"M 01&x"_s, u"x-yomira-eb:movie?book=3&name=M%2001%26x"_s },
+             Case { u"%41+=#!"_s, u"x-yomira-eb:movie?book=3&name=%2541+%3D%23!"_s },
+             Case { u"映画é"_s, u"x-yomira-eb:movie?book=3&name=%E6%98%A0%E7%94%BB%C3%A9"_s },
+             Case { u""_s, u"x-yomira-eb:movie?book=3&name="_s } }) {
+        const EBookFileReference movie(EBookReference::Movie, row.name, 3);
+        EXPECT_EQ(movie.url(), row.url) << row.name.toStdString();
+        const auto read = EBookReference::fromUrl(movie.url());
+        ASSERT_TRUE(read) << row.name.toStdString();
+        EXPECT_EQ(dynamic_cast<const EBookFileReference&>(*read).filename(), row.name);
+    }
 }

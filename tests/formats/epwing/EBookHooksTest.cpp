@@ -64,6 +64,7 @@ TEST(EBookHooks, CharactersAndLineBreaks)
         { { EB_HOOK_WIDE_JISX0208, { 0x8EB1 } }, u"ｱ"_s },
         { { EB_HOOK_WIDE_JISX0208, { 0x1B0A1 } }, u"亜"_s },
         { { EB_HOOK_WIDE_JISX0208, { 0xA9A1 } }, u""_s },
+        { { EB_HOOK_NARROW_JISX0208, { 0xA131 } }, u""_s },
         { { EB_HOOK_GB2312, { 0xB0A1 } }, u"啊"_s },
         { { EB_HOOK_NARROW_FONT, { 0xA121 } }, u"[🔴a121]"_s },
         { { EB_HOOK_WIDE_FONT, { 0xB03F } }, u"[🔴b03f]"_s },
@@ -73,6 +74,13 @@ TEST(EBookHooks, CharactersAndLineBreaks)
             EXPECT_EQ(run({ c.call }, mode).text(), c.text)
                 << "code " << c.call.code << " " << run({ c.call }, mode).text().toStdString();
     }
+    // Codes outside the planes one after another, each its own character.
+    EXPECT_EQ(
+        run({ { EB_HOOK_WIDE_JISX0208, { 0x8EB1 } }, { EB_HOOK_WIDE_JISX0208, { 0x8EB2 } },
+                { EB_HOOK_NARROW_JISX0208, { 0xA3B1 } }, { EB_HOOK_WIDE_JISX0208, { 0x8EB3 } } },
+            kLinks)
+            .text(),
+        u"ｱｲ1ｳ"_s);
 }
 
 // A damaged text can hold a code without a character at every position: one line per read,
@@ -197,6 +205,35 @@ TEST(EBookHooks, GraphicsAreReplacedFromTheLastSoLongRangesShiftNothing)
     EXPECT_EQ(container.string(), u"\uFFFC\r音\uFFFC\r");
 }
 
+// The text around a replaced range keeps its runs, cut where the range cuts them, and the
+// image takes the attributes of the range's first character.
+TEST(EBookHooks, ReplacedGraphicLeavesTheRunsAroundItAsTheyWere)
+{
+    TextAttributes marked;
+    marked.custom.insert(u"mark"_s, 1);
+    TextAttributes bold;
+    bold.bold = true;
+    AttributedText text;
+    text.append(u"abc"_s);
+    text.append(u"defg"_s, marked);
+    text.append(u"hij"_s);
+    text.append(u"kl"_s, bold);
+    const TextRange ranges[] = { { 0, 1 }, { 0, 3 }, { 2, 3 }, { 3, 4 }, { 4, 2 }, { 5, 0 },
+        { 6, 5 }, { 10, 2 }, { 11, 1 }, { 12, 0 }, { 0, 12 } };
+    for (const TextRange range : ranges) {
+        EBookContainer container(kBook, &ContentAttributes::shared(), false, kLinks);
+        container.appendAttributedString(text);
+        container.replaceInlineImage("x", range);
+        AttributedText expected = text.mid(0, range.location);
+        TextAttributes image = text.attributesAt(range.location);
+        image.custom.insert(u"imageData"_s, QByteArray("x"));
+        expected.append(u"\uFFFC"_s, image);
+        expected.append(text.mid(range.end()));
+        EXPECT_EQ(container.attributedString(), expected)
+            << range.location << "+" << range.length << ": " << container.string().toStdString();
+    }
+}
+
 // Replacing every graphic at once gives the text that replacing them one by one from the last
 // gives, whether the ranges are apart, touch, overlap, are out of order, empty or past the end,
 // and whether some have no data.
@@ -279,7 +316,8 @@ TEST(EBookHooks, SpansTakeTheProvidersAttributesHeadingsHavingNoEmphasis)
     };
     const AttributedText article = run(calls, kLinks);
     EXPECT_EQ(article.attributesAt(0).custom.value(kUnderlineKey), 1);
-    EXPECT_FALSE(article.attributesAt(1).custom.contains(kUnderlineKey));
+    // Without a keyword colour a keyword looks like the text around it.
+    EXPECT_EQ(article.attributesAt(1), *ContentAttributes::shared().attributeForKey(u"eb:text"_s));
     EXPECT_TRUE(article.attributesAt(2).superscript);
 
     const AttributedText heading = run(calls, kLinks, false, &HeadingAttributes::shared());
