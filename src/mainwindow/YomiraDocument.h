@@ -89,7 +89,7 @@ public:
         TKanjiDict* kanjiDict = nullptr;
         // Null: the window's own pages follow index builds.
         IndexingHooks* indexing = nullptr;
-        WordListPage::Collaborators wordList;
+        WordListPage::Collaborators wordList {};
     };
 
     YomiraDocument();

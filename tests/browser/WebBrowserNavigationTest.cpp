@@ -177,10 +177,15 @@ TEST_F(WebBrowserNavigationTest, TheTranslateButtonKeepsLocalPagesOnTheMachine)
         QStringLiteral("TranslatorPrefix"));
     const auto browser = openBrowser();
     const QString local = QUrl::fromLocalFile(mFolder.filePath(u"jp.html"_s)).toString();
-    for (const QString& address : { local, mServer->url(QStringLiteral("/jp.html")).toString() }) {
-        SCOPED_TRACE(address.toStdString());
-        typeAddress(*browser, address);
-        ASSERT_TRUE(waitForTitle(*browser, QStringLiteral("日本語のページ")));
+    // Titles apart, so that the wait for the second page cannot end on the first.
+    const struct {
+        QString address;
+        QString title;
+    } pages[] = { { local, u"日本語のページ"_s }, { mServer->url(u"/next.html"_s).toString(), u"Next"_s } };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.address.toStdString());
+        typeAddress(*browser, page.address);
+        ASSERT_TRUE(waitForTitle(*browser, page.title));
         QToolButton* translate = browser->browserPane().translateButton();
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return translate->isEnabled() && browser->browserPane().loadingCount() == 0;
@@ -189,10 +194,10 @@ TEST_F(WebBrowserNavigationTest, TheTranslateButtonKeepsLocalPagesOnTheMachine)
         translate->click();
         EXPECT_TRUE(browser->browserPane().statusField()->text().contains(u"web pages"_s))
             << browser->browserPane().statusField()->text().toStdString();
-        if (address == local)
+        if (page.address == local)
             grabWhenAsked(*translate->window(), u"browser-translate-local"_s);
         QTest::qWait(300);
-        EXPECT_EQ(browser->browserPane().webTitle(), QStringLiteral("日本語のページ"));
+        EXPECT_EQ(browser->browserPane().webTitle(), page.title);
     }
     EXPECT_FALSE(mServer->requestedPaths().contains(QStringLiteral("/translate")));
     browser->close();

@@ -308,8 +308,8 @@ TEST_F(WebBrowserPolicyTest, OwnLinksAreHonouredFromOurPagesOnly)
         clickLink(own);
         // The click reaches the page's process and comes back: on a loaded machine that takes
         // longer than the half second an ignored link is given.
-        if (known)
-            QTest::qWaitFor([&] { return !handled.isEmpty(); }, 30000);
+        if (known) // the check below says whether it came
+            static_cast<void>(QTest::qWaitFor([&] { return !handled.isEmpty(); }, 30000));
         else
             QTest::qWait(500);
         EXPECT_EQ(handled, known ? QStringList { QString::fromLatin1(link) } : QStringList())

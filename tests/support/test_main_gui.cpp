@@ -9,10 +9,17 @@
 
 namespace {
 
-// A test that clicked with a modifier leaves Qt believing it held; the next test starts with
-// nothing held, as it would alone in its process.
-class ReleaseModifiersAfterEachTest : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override { yomira::test::releaseHeldModifiers(); }
+// What a test leaves behind for the next one in the same process, cleared as a process of its
+// own would start.
+class SettleAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        // A window shown and gone within a test leaves its activation queued; delivered in a
+        // later test, it deactivates the application, and that closes the later test's popups.
+        QCoreApplication::processEvents();
+        // A click with a modifier leaves Qt believing the modifier held.
+        yomira::test::releaseHeldModifiers();
+    }
 };
 
 } // namespace
@@ -32,6 +39,6 @@ int main(int argc, char** argv)
     processSettingsFolder() = settingsFolder.path();
     restoreProcessSettingsFolder();
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ReleaseModifiersAfterEachTest);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SettleAfterEachTest);
     return RUN_ALL_TESTS();
 }

@@ -316,8 +316,9 @@ TEST(ReplacementFolder, AFailureAtEachStepLeavesTheOldFolderWholeAndTheNewWhereI
             ++failures;
             EXPECT_EQ(error, std::generic_category().message(EIO));
             EXPECT_EQ(folderFiles(element), newFiles);
-            if (c.hadTarget)
+            if (c.hadTarget) {
                 EXPECT_EQ(folderFiles(target), oldFiles);
+            }
             ASSERT_LT(failAt, 10);
         }
         EXPECT_GE(failures, 2);

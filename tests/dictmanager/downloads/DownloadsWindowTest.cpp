@@ -115,7 +115,7 @@ protected:
 // The window has no menu bar: it closes with the keys every window closes with.
 TEST_F(DownloadsWindowTest, CtrlWAndEscapeCloseTheWindow)
 {
-    for (const QKeySequence key : { QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape) }) {
+    for (const QKeySequence& key : { QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape) }) {
         SCOPED_TRACE(key.toString().toStdString());
         DownloadsWindow& window = shownWindow();
         window.activateWindow();

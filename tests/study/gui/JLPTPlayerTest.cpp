@@ -89,7 +89,7 @@ TEST(JLPTPlayerTest, PlayWithoutARecordingSaysWhereRecordingsComeFrom)
 // The player has no menu bar: it closes with the keys every window closes with.
 TEST(JLPTPlayerTest, CtrlWAndEscapeCloseThePlayer)
 {
-    for (const QKeySequence key : { QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape) }) {
+    for (const QKeySequence& key : { QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape) }) {
         SCOPED_TRACE(key.toString().toStdString());
         PlayerRun run(3, 10, 4);
         run.window->show();
