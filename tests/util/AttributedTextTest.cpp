@@ -70,6 +70,17 @@ TEST(AttributedText, AppendingATextJoinsItsFirstRun)
     EXPECT_EQ(twice.toPlainText(), QStringLiteral("見る to see(v1)見る to see(v1)"));
     EXPECT_EQ(twice.runs().size(), 6);
     EXPECT_EQ(twice.mid(13), sample());
+
+    // An empty text takes the other whole, and stays independent of it.
+    const AttributedText original = sample();
+    AttributedText taken;
+    taken.append(original);
+    EXPECT_EQ(taken, original);
+    taken.editAttributes(0, 1, [](TextAttributes& attributes) { attributes.italic = true; });
+    taken.append(QStringLiteral("!"));
+    EXPECT_EQ(original, sample());
+    taken.append(AttributedText());
+    EXPECT_EQ(taken.toPlainText(), QStringLiteral("見る to see(v1)!"));
 }
 
 TEST(AttributedText, MidCutsRunsAndEqualsTheSameTextBuiltDirectly)

@@ -25,10 +25,18 @@ void AttributedText::append(QStringView text, const TextAttributes& attributes)
 
 void AttributedText::append(const AttributedText& other)
 {
-    // A copy (shared, so cheap) lets a text append itself without its runs growing under the loop.
+    // An empty text takes the other's text and runs as they are (shared, not copied).
+    if (mRuns.isEmpty()) {
+        *this = other;
+        return;
+    }
+    // A copy (shared, so cheap) lets a text append itself without its runs growing under the
+    // loop; each run's characters are appended from a view of its text, not a string of their
+    // own.
     const AttributedText source = other;
+    const QStringView characters(source.mText);
     for (const Run& run : source.mRuns)
-        append(source.mText.mid(run.start, run.length), run.attributes);
+        append(characters.sliced(run.start, run.length), run.attributes);
 }
 
 AttributedText AttributedText::mid(qsizetype position, qsizetype length) const
@@ -37,11 +45,12 @@ AttributedText AttributedText::mid(qsizetype position, qsizetype length) const
     const qsizetype end
         = length < 0 || length > mText.size() - begin ? mText.size() : begin + length;
     AttributedText part;
+    const QStringView characters(mText);
     for (const Run& run : mRuns) {
         const qsizetype from = std::max(run.start, begin);
         const qsizetype to = std::min(run.start + run.length, end);
         if (from < to)
-            part.append(mText.mid(from, to - from), run.attributes);
+            part.append(characters.sliced(from, to - from), run.attributes);
     }
     return part;
 }

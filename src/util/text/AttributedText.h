@@ -84,3 +84,8 @@ private:
     QString mText;
     QList<Run> mRuns;
 };
+
+// Every member is a Qt implicitly shared value or plain data, which can be moved as bytes: a
+// growing or edited run list moves its runs with one copy of memory, not one by one.
+Q_DECLARE_TYPEINFO(TextAttributes, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(AttributedText::Run, Q_RELOCATABLE_TYPE);
