@@ -138,7 +138,7 @@ private:
 
     static QStringView viewOf(const Slot& slot)
     {
-        return QStringView(slot.units.data(), std::max<qsizetype>(slot.length, 0));
+        return QStringView(slot.units.data(), slot.length > 0 ? slot.length : 0);
     }
 
     Slot decoded(unsigned int code) const
