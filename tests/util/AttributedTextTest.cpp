@@ -70,6 +70,17 @@ TEST(AttributedText, AppendingATextJoinsItsFirstRun)
     EXPECT_EQ(twice.toPlainText(), QStringLiteral("見る to see(v1)見る to see(v1)"));
     EXPECT_EQ(twice.runs().size(), 6);
     EXPECT_EQ(twice.mid(13), sample());
+
+    // An empty text takes the other whole, and stays independent of it.
+    const AttributedText original = sample();
+    AttributedText taken;
+    taken.append(original);
+    EXPECT_EQ(taken, original);
+    taken.editAttributes(0, 1, [](TextAttributes& attributes) { attributes.italic = true; });
+    taken.append(QStringLiteral("!"));
+    EXPECT_EQ(original, sample());
+    taken.append(AttributedText());
+    EXPECT_EQ(taken.toPlainText(), QStringLiteral("見る to see(v1)!"));
 }
 
 TEST(AttributedText, MidCutsRunsAndEqualsTheSameTextBuiltDirectly)
@@ -101,6 +112,41 @@ TEST(AttributedText, MidCutsRunsAndEqualsTheSameTextBuiltDirectly)
             EXPECT_EQ(part.runs().first().start, 0);
         }
     }
+}
+
+// Every part of the sample (and parts reaching past its ends) replaced in place by texts that
+// join the runs around it, break them, are empty or are the sample itself: the result is the
+// text rebuilt from the part before, the replacement and the part after.
+TEST(AttributedText, ReplacingAPartInPlaceEqualsRebuildingTheText)
+{
+    const AttributedText text = sample();
+    const AttributedText replacements[] = {
+        AttributedText(QStringLiteral("X"), boldAttributes()),
+        AttributedText(QStringLiteral("YZ")),
+        AttributedText(),
+        sample(),
+    };
+    for (const AttributedText& with : replacements) {
+        for (qsizetype position = -1; position <= text.length() + 1; ++position) {
+            for (qsizetype length = -1; length <= text.length() + 1; ++length) {
+                AttributedText replaced = text;
+                replaced.replace(position, length, with);
+
+                const qsizetype begin = std::clamp<qsizetype>(position, 0, text.length());
+                AttributedText rebuilt = text.mid(0, begin);
+                rebuilt.append(with);
+                rebuilt.append(text.mid(begin + text.mid(begin, length).length()));
+                ASSERT_EQ(replaced, rebuilt) << with.toPlainText().toStdString() << " at "
+                                             << position << ", " << length;
+            }
+        }
+    }
+    EXPECT_EQ(text, sample());
+
+    AttributedText itself = sample();
+    itself.replace(2, 7, itself);
+    EXPECT_EQ(itself.toPlainText(), QStringLiteral("見る見る to see(v1)(v1)"));
+    EXPECT_EQ(itself.runs().size(), 3); // the bold and the link runs join
 }
 
 // Every part of the sample (and parts reaching past its ends), edited in place three ways:

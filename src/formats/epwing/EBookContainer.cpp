@@ -252,11 +252,9 @@ void EBookContainer::replaceInlineImage(const QByteArray& data, TextRange range)
     flushText();
     if (mMode.plainText || data.isEmpty() || !isInside(range, mString.length()))
         return;
-    AttributedText replaced;
-    appendPart(replaced, mString, 0, range.location);
-    appendImage(replaced, range.location, data);
-    appendPart(replaced, mString, range.end(), mString.length());
-    mString = replaced;
+    AttributedText image;
+    appendImage(image, range.location, data);
+    mString.replace(range.location, range.length, image);
 }
 
 void EBookContainer::replaceImages(

@@ -103,21 +103,19 @@ public:
     {
     }
 
-    // The characters of the code, valid until the next call; none when the encoding has none.
-    // A view into the table rather than a copy into the caller's room: this runs for every
-    // character a book shows.
-    std::optional<QStringView> decode(unsigned int code)
+    // The characters of the code, valid until the next call; empty when the encoding has none
+    // (a character has at least one unit). A view into the table rather than a copy into the
+    // caller's room, returned in registers: this runs for every character a book shows, and
+    // a lookup that keeps nothing in memory costs the memory checker no stack frame.
+    QStringView decode(unsigned int code)
     {
         // Bytes below the plane wrap round to indexes past it.
         const unsigned int row = ((code >> 8) & 0xFF) - kFirstByte;
         const unsigned int column = (code & 0xFF) - kFirstByte;
-        const bool inTable = row < kBytesPerPlane && column < kBytesPerPlane;
-        Slot& slot = inTable ? mSlots[row * kBytesPerPlane + column] : mOutsideTable;
-        if (!inTable || slot.length == kNotDecoded)
-            slot = decoded(code);
-        if (slot.length == kNoCharacter)
-            return std::nullopt;
-        return QStringView(slot.units.data(), slot.length);
+        if (row >= kBytesPerPlane || column >= kBytesPerPlane)
+            return fill(mOutsideTable, code);
+        Slot& slot = mSlots[row * kBytesPerPlane + column];
+        return slot.length == kNotDecoded ? fill(slot, code) : viewOf(slot);
     }
 
 private:
@@ -130,6 +128,18 @@ private:
         PairUnits units {};
         int8_t length = kNotDecoded;
     };
+
+    // Out of line: the first use of a code, which builds a slot in memory.
+    [[gnu::noinline]] QStringView fill(Slot& slot, unsigned int code) const
+    {
+        slot = decoded(code);
+        return viewOf(slot);
+    }
+
+    static QStringView viewOf(const Slot& slot)
+    {
+        return QStringView(slot.units.data(), slot.length > 0 ? slot.length : 0);
+    }
 
     Slot decoded(unsigned int code) const
     {
@@ -157,8 +167,8 @@ EB_Error_Code hookEucToUnicode(
     };
     thread_local EucJpPairs eucJp;
     DecodedPairs& pairs = code == EB_HOOK_NARROW_JISX0208 ? eucJp.narrow : eucJp.wide;
-    if (const std::optional<QStringView> text = pairs.decode(argv[0]))
-        containerOf(container).appendText(*text);
+    if (const QStringView text = pairs.decode(argv[0]); !text.isEmpty())
+        containerOf(container).appendText(text);
     else
         containerOf(container).noteUndecodable(argv[0]);
     return EB_SUCCESS;
@@ -169,8 +179,8 @@ EB_Error_Code hookGb2312ToUnicode(
 {
     constexpr CFStringEncoding kEucCN = 0x630;
     thread_local DecodedPairs eucCn(kEucCN, DecodedPairs::Width::Wide);
-    if (const std::optional<QStringView> text = eucCn.decode(argv[0]))
-        containerOf(container).appendText(*text);
+    if (const QStringView text = eucCn.decode(argv[0]); !text.isEmpty())
+        containerOf(container).appendText(text);
     else
         containerOf(container).appendString(std::nullopt);
     return EB_SUCCESS;

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 struct TextAttributes {
     QString fontFamily; // empty inherits
@@ -71,16 +72,31 @@ public:
     void editAttributes(
         qsizetype position, qsizetype length, const std::function<void(TextAttributes&)>& edit);
 
+    // Replaces the part from position, length units long (clamped as mid clamps), by the other
+    // text with its runs, in place: the result equals mid(0, position), then the other, then
+    // the rest appended, but only the runs at the part's two ends are cut and joined again.
+    //   "abcd".replace(1, 2, "X") -> "aXd"
+    void replace(qsizetype position, qsizetype length, const AttributedText& with);
+
     // The attributes of the unit at position; default attributes outside the text.
     TextAttributes attributesAt(qsizetype position) const;
 
     friend bool operator==(const AttributedText&, const AttributedText&) = default;
 
 private:
+    // The start and end of the part from position, length units long, clamped to the text.
+    std::pair<qsizetype, qsizetype> partBounds(qsizetype position, qsizetype length) const;
     // Cuts the run holding position there; returns the index of the run that starts at
     // position (the run count at the end of the text).
     qsizetype splitRunAt(qsizetype position);
+    // Joins the run at index with the one before it when their attributes are equal.
+    void joinWithPrevious(qsizetype index);
 
     QString mText;
     QList<Run> mRuns;
 };
+
+// Every member is a Qt implicitly shared value or plain data, which can be moved as bytes: a
+// growing or edited run list moves its runs with one copy of memory, not one by one.
+Q_DECLARE_TYPEINFO(TextAttributes, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(AttributedText::Run, Q_RELOCATABLE_TYPE);
