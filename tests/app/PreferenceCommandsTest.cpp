@@ -36,7 +36,7 @@ protected:
         return item(command).isChecked();
     }
 
-    const PreferenceTestEnvironment environment;
+    const PreferenceTestEnvironment environment {};
     MainMenu menu;
 };
 
