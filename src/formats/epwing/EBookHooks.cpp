@@ -130,7 +130,7 @@ private:
     };
 
     // Out of line: the first use of a code, which builds a slot in memory.
-    [[gnu::noinline]] QStringView fill(Slot& slot, unsigned int code) const
+    [[gnu::noinline]] QStringView fill(Slot& slot, unsigned int code)
     {
         slot = decoded(code);
         return viewOf(slot);
