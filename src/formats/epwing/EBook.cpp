@@ -45,6 +45,17 @@ std::optional<QByteArray> eucKey(const QString& query)
     return key;
 }
 
+// Says where a read began that the container stopped at its limit.
+void warnIfCut(const EBookContainer& container, const EB_Book& book, const EB_Position& start)
+{
+    if (container.isFull())
+        qCWarning(lcEPWING,
+            "%s, subbook %s: the text at page %d, offset %d has no end within %lld characters "
+            "(a damaged book); it is cut there",
+            book.path, book.subbook_current->directory_name, start.page, start.offset,
+            static_cast<long long>(EBookContainer::kMaxCharacters));
+}
+
 QString decodeEuc(const char* text)
 {
     return createCFStringFromBytes(text, int64_t(qstrlen(text)), Encoding::EUCJP)
@@ -323,6 +334,7 @@ AttributedText EBook::stringHeading(const EB_Position& position)
     ssize_t length = 0;
     eb_read_heading(
         &mBook, &mAppendix, &mHeadingHookset, &container, kHeadingStep, scratch, &length);
+    warnIfCut(container, mBook, position);
     return container.attributedString();
 }
 
@@ -335,11 +347,14 @@ AttributedText EBook::readTextWithCode(bool showCode, EBookReadMode mode)
         return {};
     // Room for a step's characters, which the hooks append one at a time.
     container.reserveText(kTextStep);
+    EB_Position start {};
+    eb_tell_text(&mBook, &start);
     char scratch[kTextStep + 1];
     ssize_t length = 0;
     while (eb_read_text(&mBook, &mAppendix, &mTextHookset, &container, kTextStep, scratch, &length)
             == EB_SUCCESS
         && length > 0) { }
+    warnIfCut(container, mBook, start);
     // The graphics' reads move the text position: they come after the text is read.
     container.replaceImages([this](const EBookImageReference& reference) {
         const int type = reference.referenceType() == EBookReference::ColorGraphic ? 0 : 1;
@@ -370,11 +385,10 @@ std::optional<AttributedText> EBook::getEntry2(EBLocation location, EBookReadMod
     if (!hasSubbook() || eb_seek_text(&mBook, &position) != EB_SUCCESS)
         return std::nullopt;
     AttributedText text = readTextWithCode(false, mode);
-    if (eb_forward_text(&mBook, nullptr) == EB_SUCCESS) {
-        EB_Position next {};
-        eb_tell_text(&mBook, &next);
+    // A text cut at the limit has no end to go on from.
+    if (text.length() < EBookContainer::kMaxCharacters
+        && eb_forward_text(&mBook, nullptr) == EB_SUCCESS)
         text.append(readTextWithCode(false, mode));
-    }
     return text;
 }
 
@@ -397,6 +411,7 @@ QString EBook::getPlainTextForHit(const EB_Hit& hit)
                scratch, &length)
             == EB_SUCCESS
         && length > 0) { }
+    warnIfCut(*mPlainContainer, mBook, hit.text);
     QString text = mPlainContainer->string();
     if (text.startsWith(u' '))
         text.remove(0, 1);

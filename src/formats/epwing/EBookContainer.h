@@ -81,6 +81,10 @@ public:
     EBookContainer(const EBookContainer&) = delete;
     EBookContainer& operator=(const EBookContainer&) = delete;
 
+    // An entry longer than this has lost its end: a damaged book without stop codes would be
+    // read on to the end of its text at every hit. No entry of a real book comes near it.
+    static constexpr qsizetype kMaxCharacters = qsizetype(1) << 20;
+
     // Empties the text and the image list, ending a read; markers and stock keep their values.
     void reset();
     // Room for this many characters before the text is next read or edited, so that a read's
@@ -128,6 +132,9 @@ public:
     // Replaces every recorded graphic by the data imageFor answers, from the last graphic
     // to the first: a graphic longer than its placeholder shortens the text behind it only.
     void replaceImages(const std::function<QByteArray(const EBookImageReference&)>& imageFor);
+
+    // The text has reached kMaxCharacters: the read stops there.
+    bool isFull() const { return mString.length() + mPendingText.size() >= kMaxCharacters; }
 
     const AttributedText& attributedString() const;
     QString string() const { return attributedString().text(); }

@@ -23,6 +23,13 @@ EBookContainer& containerOf(void* container)
     return *static_cast<EBookContainer*>(container);
 }
 
+// What a hook that appends answers: an error once the text is full stops the library's read,
+// which would otherwise go on to the end of a book whose entries lost their stop codes.
+EB_Error_Code readOn(const EBookContainer& container)
+{
+    return container.isFull() ? EB_ERR_NO_STOPCODE : EB_SUCCESS;
+}
+
 // Narrow JIS X 0208 characters of rows 1 and 3 that have a Latin-1 form, by second byte
 // minus 0xA0; 0 where the character keeps its JIS form.
 constexpr std::array<char16_t, 96> narrowRowTable(int row)
@@ -171,7 +178,7 @@ EB_Error_Code hookEucToUnicode(
         containerOf(container).appendText(text);
     else
         containerOf(container).noteUndecodable(argv[0]);
-    return EB_SUCCESS;
+    return readOn(containerOf(container));
 }
 
 EB_Error_Code hookGb2312ToUnicode(
@@ -183,7 +190,7 @@ EB_Error_Code hookGb2312ToUnicode(
         containerOf(container).appendText(text);
     else
         containerOf(container).appendString(std::nullopt);
-    return EB_SUCCESS;
+    return readOn(containerOf(container));
 }
 
 // A gaiji as the book shows it; with codes shown, a linked code marker follows.
@@ -206,13 +213,13 @@ void appendGaijiWithCode(EBookContainer& container, unsigned int code, bool narr
 EB_Error_Code hookNarrowFont(EB_Book*, EB_Appendix*, void* container, EB_Hook_Code, int, Argv argv)
 {
     appendGaijiWithCode(containerOf(container), argv[0], true);
-    return EB_SUCCESS;
+    return readOn(containerOf(container));
 }
 
 EB_Error_Code hookWideFont(EB_Book*, EB_Appendix*, void* container, EB_Hook_Code, int, Argv argv)
 {
     appendGaijiWithCode(containerOf(container), argv[0], false);
-    return EB_SUCCESS;
+    return readOn(containerOf(container));
 }
 
 EB_Error_Code hookNewline(EB_Book*, EB_Appendix*, void* container, EB_Hook_Code code, int, Argv)
@@ -221,7 +228,7 @@ EB_Error_Code hookNewline(EB_Book*, EB_Appendix*, void* container, EB_Hook_Code 
         containerOf(container).appendString(QStringLiteral(" "));
     else if (code == EB_HOOK_NEWLINE)
         containerOf(container).appendString(QStringLiteral("\r"));
-    return EB_SUCCESS;
+    return readOn(containerOf(container));
 }
 
 // Begin codes set the span's marker; end codes give its range the key's attributes.

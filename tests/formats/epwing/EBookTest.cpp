@@ -6,6 +6,7 @@
 #include "support/QStringPrinters.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +80,24 @@ void writeCraftedBook(const std::filesystem::path& book,
     QFile file(QString::fromStdString((book / "catalogs").string()));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(catalog);
+}
+
+// A copy of the test book in the folder whose sample text ends in the bytes given; the size of
+// the text before them.
+qint64 copyTestBookWithTail(const std::filesystem::path& path, const QByteArray& tail)
+{
+    std::filesystem::copy(
+        epwingBookPath("testbook").toStdString(), path, std::filesystem::copy_options::recursive);
+    QFile text(QString::fromStdString((path / "sample" / "data" / "honmon").string()));
+    if (!text.open(QIODevice::Append))
+        return -1;
+    const qint64 end = text.size();
+    return text.write(tail) == tail.size() ? end : -1;
+}
+
+EBLocation locationAt(const EBook& book, qint64 offset)
+{
+    return { book.ebookNumber(), int(offset / EB_SIZE_PAGE + 1), int(offset % EB_SIZE_PAGE) };
 }
 
 } // namespace
@@ -182,13 +201,8 @@ TEST(EBookBinding, ASubbookWhoseTextEndsInsideAControlSequenceIsRefusedWithItsNa
         ASSERT_TRUE(folder.isValid());
         const std::filesystem::path path
             = std::filesystem::path(folder.path().toStdString()) / "book";
-        std::filesystem::copy(epwingBookPath("testbook").toStdString(), path,
-            std::filesystem::copy_options::recursive);
-        QFile text(QString::fromStdString((path / "sample" / "data" / "honmon").string()));
-        ASSERT_TRUE(text.open(QIODevice::Append));
-        const qint64 end = text.size();
-        ASSERT_EQ(text.write(c.tail), c.tail.size());
-        text.close();
+        const qint64 end = copyTestBookWithTail(path, c.tail);
+        ASSERT_GE(end, 0);
 
         MessageCapture messages;
         EBook book;
@@ -196,8 +210,7 @@ TEST(EBookBinding, ASubbookWhoseTextEndsInsideAControlSequenceIsRefusedWithItsNa
         EXPECT_EQ(book.selectSubbook(kSampleSubbook), c.opens) << shown;
         if (c.opens) {
             // The library reads the whole sequence and ends the text there.
-            book.getEntry(
-                { book.ebookNumber(), int(end / EB_SIZE_PAGE + 1), int(end % EB_SIZE_PAGE) });
+            book.getEntry(locationAt(book, end));
             EXPECT_TRUE(messages.lines().isEmpty()) << shown;
         } else {
             EXPECT_EQ(book.activeSubbook(), nullptr);
@@ -206,6 +219,57 @@ TEST(EBookBinding, ASubbookWhoseTextEndsInsideAControlSequenceIsRefusedWithItsNa
                 << messages.lines()[0].toStdString();
         }
     }
+}
+
+// Text without stop codes (a damaged book) would be read on to the end of the subbook's text at
+// every hit; each way of reading stops at the limit instead, and says where the text began.
+TEST(EBookBinding, TextWithoutAnEndIsCutAtTheLimitWithAWarningInEveryRead)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::filesystem::path path = std::filesystem::path(folder.path().toStdString()) / "book";
+    // "亜" as JIS X 0208, past the limit by more than one read step.
+    const qsizetype characters = EBookContainer::kMaxCharacters + 5000;
+    const qint64 end = copyTestBookWithTail(path, "\x30\x21"_ba.repeated(characters));
+    ASSERT_GE(end, 0);
+    EBook book;
+    ASSERT_TRUE(book.bind(QString::fromStdString(path.string())));
+    ASSERT_TRUE(book.selectSubbook(kSampleSubbook));
+    const EBLocation start = locationAt(book, end);
+    const QString cut = QString(EBookContainer::kMaxCharacters, u'亜');
+    const QString where = u"page %1, offset %2 has no end within %3 characters"_s.arg(start.page)
+                              .arg(start.offset)
+                              .arg(EBookContainer::kMaxCharacters);
+
+    const struct {
+        const char* read;
+        std::function<QString()> text;
+    } reads[] = {
+        { "entry", [&] { return book.getEntry(start).text(); } },
+        { "entry and the next",
+            [&] { return book.getEntry2(start).value_or(AttributedText()).text(); } },
+        { "plain text",
+            [&] {
+                EB_Hit hit {};
+                hit.text = { start.page, start.offset };
+                return book.getPlainTextForHit(hit);
+            } },
+    };
+    for (const auto& r : reads) {
+        MessageCapture messages;
+        const QString text = r.text();
+        EXPECT_EQ(text.size(), cut.size()) << r.read;
+        EXPECT_TRUE(text == cut) << r.read;
+        ASSERT_EQ(messages.lines().size(), 1) << r.read;
+        EXPECT_TRUE(messages.lines()[0].contains(where)) << messages.lines()[0].toStdString();
+    }
+    // The book's entries before the damage read as before.
+    MessageCapture messages;
+    EXPECT_FALSE(book.getEntry(book.search(u"たべる"_s, EBook::kWordSearch, 2)
+                                   .value(1, DictionaryElement({}, {}))
+                                   .anchor())
+                     .isEmpty());
+    EXPECT_TRUE(messages.lines().isEmpty());
 }
 
 // The EB library takes a multi-search page's entry count and each entry's index-row count as
