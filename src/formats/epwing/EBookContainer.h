@@ -108,6 +108,8 @@ public:
     // nothing, with a log line, for no string.
     void appendString(const std::optional<QString>& string);
     void appendText(QStringView text);
+    // One character of one unit: inline, since a read appends nearly every character this way.
+    void appendUnit(char16_t unit) { mPendingText.append(QChar(unit)); }
     // A character code the book's encoding has no character for: counted, and logged once
     // with the count when the read ends (reset or destruction), since a damaged text holds
     // thousands of them.

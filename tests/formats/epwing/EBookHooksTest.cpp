@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+
 #include <eb/binary.h>
 #include <eb/error.h>
 
@@ -81,6 +84,30 @@ TEST(EBookHooks, CharactersAndLineBreaks)
             kLinks)
             .text(),
         u"ｱｲ1ｳ"_s);
+}
+
+// The character tables are built whole at their first use, by whichever read comes first:
+// reads on other threads at that moment wait for the table and see every character.
+TEST(EBookHooks, ReadsOnTwoThreadsAtTheTablesFirstUseDecodeAlike)
+{
+    std::vector<Call> calls;
+    for (unsigned int second = 0xA1; second <= 0xFE; ++second) {
+        calls.push_back({ EB_HOOK_WIDE_JISX0208, { 0xB000 | second } });
+        calls.push_back({ EB_HOOK_NARROW_JISX0208, { 0xA300 | second } });
+        calls.push_back({ EB_HOOK_GB2312, { 0xB000 | second } });
+    }
+    std::latch start(2);
+    QString texts[2];
+    const auto read = [&](int i) {
+        start.arrive_and_wait();
+        texts[i] = run(calls, kPlain).text();
+    };
+    std::thread other(read, 1);
+    read(0);
+    other.join();
+    EXPECT_EQ(texts[0], texts[1]);
+    EXPECT_EQ(texts[0], run(calls, kPlain).text());
+    EXPECT_TRUE(texts[0].startsWith(u"亜啊唖阿"_s)) << texts[0].first(8).toStdString();
 }
 
 // A damaged text can hold a code without a character at every position: one line per read,
