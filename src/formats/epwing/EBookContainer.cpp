@@ -41,6 +41,11 @@ void mergeAttributes(TextAttributes& into, const TextAttributes& added)
         into.background = added.background;
     if (!added.link.isEmpty())
         into.link = added.link;
+    // A run without keys of its own takes the added ones as they are (shared), not key by key.
+    if (into.custom.isEmpty()) {
+        into.custom = added.custom;
+        return;
+    }
     for (auto it = added.custom.constBegin(); it != added.custom.constEnd(); ++it)
         into.custom.insert(it.key(), it.value());
 }

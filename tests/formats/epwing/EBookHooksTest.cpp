@@ -357,6 +357,28 @@ TEST(EBookHooks, SpansTakeTheProvidersAttributesHeadingsHavingNoEmphasis)
     EXPECT_EQ(run(calls, kPlain), AttributedText(u"見音声"_s));
 }
 
+// A span inside another adds its custom keys to the ones the outer span gave its runs.
+TEST(EBookHooks, NestedSpansKeepTheCustomKeysOfBoth)
+{
+    const std::vector<Call> calls = {
+        { EB_HOOK_BEGIN_EMPHASIS, { 0x1FE0 } },
+        { EB_HOOK_WIDE_JISX0208, { kMi } },
+        { EB_HOOK_BEGIN_SUBSCRIPT, { 0x1F0A } },
+        { EB_HOOK_WIDE_JISX0208, { kKoe } },
+        { EB_HOOK_END_SUBSCRIPT, { 0x1F0B } },
+        { EB_HOOK_END_EMPHASIS, { 0x1FE1 } },
+        { EB_HOOK_BEGIN_SUBSCRIPT, { 0x1F0A } },
+        { EB_HOOK_WIDE_JISX0208, { kOn } },
+        { EB_HOOK_END_SUBSCRIPT, { 0x1F0B } },
+    };
+    const AttributedText article = run(calls, kLinks);
+    const auto keys = [&](qsizetype at) { return article.attributesAt(at).custom.keys(); };
+    EXPECT_EQ(keys(0), QStringList { kUnderlineKey });
+    EXPECT_EQ(keys(1), (QStringList { kBaselineOffsetKey, kUnderlineKey }));
+    EXPECT_EQ(keys(2), QStringList { kBaselineOffsetKey });
+    EXPECT_EQ(article.runs().size(), 3);
+}
+
 TEST(EBookContainer, MarkersAndStockByKey)
 {
     EBookContainer container(kBook, nullptr, false, kLinks);
