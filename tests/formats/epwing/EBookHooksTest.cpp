@@ -71,6 +71,8 @@ TEST(EBookHooks, CharactersAndLineBreaks)
         { { EB_HOOK_GB2312, { 0xB0A1 } }, u"啊"_s },
         { { EB_HOOK_NARROW_FONT, { 0xA121 } }, u"[🔴a121]"_s },
         { { EB_HOOK_WIDE_FONT, { 0xB03F } }, u"[🔴b03f]"_s },
+        { { EB_HOOK_WIDE_FONT, { 0 } }, u"[🔴0]"_s },
+        { { EB_HOOK_NARROW_FONT, { 0xFFFFFFFF } }, u"[🔴ffffffff]"_s },
     };
     for (const auto& c : cases) {
         for (const EBookReadMode mode : { kLinks, kPlain })
