@@ -130,21 +130,26 @@ void EBookContainer::reserveText(qsizetype characters)
     mPendingText.reserve(characters);
 }
 
+qsizetype EBookContainer::length() const
+{
+    return mString.length() + mPendingText.size();
+}
+
+// Markers count the characters still pending too: they need no flush, so the text before a
+// span and the span's own join the runs in one append when the span ends.
 void EBookContainer::setMarkerForKey(int key)
 {
-    flushText();
     if (key >= 0 && key < kMarkerCount)
-        mMarker[size_t(key)] = mString.length();
+        mMarker[size_t(key)] = length();
 }
 
 TextRange EBookContainer::markeredRangeForKey(int key) const
 {
     if (key < 0 || key >= kMarkerCount)
         return { 0, 0 };
-    flushText();
     // A marker beyond the text (set before a reset) gives the empty range at the end.
-    const int64_t start = std::min<int64_t>(mMarker[size_t(key)], mString.length());
-    return { start, mString.length() - start };
+    const int64_t start = std::min<int64_t>(mMarker[size_t(key)], length());
+    return { start, length() - start };
 }
 
 void EBookContainer::setArgStock(int32_t first, int32_t second, int key)

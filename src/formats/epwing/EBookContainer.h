@@ -141,6 +141,8 @@ private:
     void appendImage(AttributedText& into, qsizetype at, const QByteArray& data) const;
     // Moves the text appended since the last read or edit into mString.
     void flushText() const;
+    // The text's length, with the characters not yet moved.
+    qsizetype length() const;
 
     // A book's text comes a character at a time: appendText gathers it in mPendingText, which
     // joins mString as one run when the text is next read or edited.
