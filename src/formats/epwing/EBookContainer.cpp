@@ -209,6 +209,12 @@ void EBookContainer::appendAttributedString(const AttributedText& text)
     mString.append(text);
 }
 
+void EBookContainer::appendText(QStringView text, const TextAttributes& attributes)
+{
+    flushText();
+    mString.append(text, attributes);
+}
+
 void EBookContainer::addAttributes(const QString& key, TextRange range)
 {
     flushText();
@@ -254,7 +260,7 @@ void EBookContainer::appendImage(AttributedText& into, qsizetype at, const QByte
 {
     TextAttributes attributes = mString.attributesAt(at);
     attributes.custom.insert(kImageDataKey, data);
-    into.append(QString(QChar(kObjectReplacement)), attributes);
+    into.append(QStringView(&kObjectReplacement, 1), attributes);
 }
 
 void EBookContainer::replaceInlineImage(const QByteArray& data, TextRange range)

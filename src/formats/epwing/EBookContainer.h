@@ -115,6 +115,8 @@ public:
     // thousands of them.
     void noteUndecodable(unsigned int code);
     void appendAttributedString(const AttributedText& text);
+    // Appends the text in these attributes instead of the provider's.
+    void appendText(QStringView text, const TextAttributes& attributes);
     // Merges the provider's attributes for the key into every run of the range; nothing when
     // the provider lacks the key or in plain text.
     void addAttributes(const QString& key, TextRange range);

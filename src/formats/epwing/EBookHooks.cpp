@@ -353,7 +353,7 @@ void appendPlaceholder(EBookContainer& target, uint8_t type, EBLocation anchor, 
         type, anchor, size, { markered.location, markered.length + 1 });
     TextAttributes attributes = target.attributedString().attributesAt(markered.location);
     attributes.custom.insert(QStringLiteral("ebImage"), reference.placeholderProperties());
-    target.appendAttributedString(AttributedText(QString(QChar(u'\uFFFC')), attributes));
+    target.appendText(u"\uFFFC", attributes);
     target.addImageReference(reference);
     target.appendString(QStringLiteral("\r"));
 }
