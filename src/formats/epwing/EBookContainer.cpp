@@ -181,7 +181,7 @@ void EBookContainer::appendString(const std::optional<QString>& string)
 
 void EBookContainer::appendText(QStringView text)
 {
-    // Nearly every call brings one character of one unit: stored as it is, not copied as a
+    // Most calls bring one unit (a line break, an indent): stored as it is, not copied as a
     // range (which the memory checker checks as one).
     if (text.size() == 1)
         mPendingText.append(text.front());

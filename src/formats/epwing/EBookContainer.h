@@ -146,8 +146,8 @@ private:
     // The text's length, with the characters not yet moved.
     qsizetype length() const;
 
-    // A book's text comes a character at a time: appendText gathers it in mPendingText, which
-    // joins mString as one run when the text is next read or edited.
+    // A book's text comes a character at a time: appendUnit and appendText gather it in
+    // mPendingText, which joins mString as one run when the text is next read or edited.
     mutable AttributedText mString;
     mutable QString mPendingText;
     std::vector<EBookImageReference> mImageReferences;
