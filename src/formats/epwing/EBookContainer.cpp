@@ -41,6 +41,11 @@ void mergeAttributes(TextAttributes& into, const TextAttributes& added)
         into.background = added.background;
     if (!added.link.isEmpty())
         into.link = added.link;
+    // A run without keys of its own takes the added ones as they are (shared), not key by key.
+    if (into.custom.isEmpty()) {
+        into.custom = added.custom;
+        return;
+    }
     for (auto it = added.custom.constBegin(); it != added.custom.constEnd(); ++it)
         into.custom.insert(it.key(), it.value());
 }
@@ -125,21 +130,21 @@ void EBookContainer::reserveText(qsizetype characters)
     mPendingText.reserve(characters);
 }
 
+// Markers count the characters still pending too: they need no flush, so the text before a
+// span and the span's own join the runs in one append when the span ends.
 void EBookContainer::setMarkerForKey(int key)
 {
-    flushText();
     if (key >= 0 && key < kMarkerCount)
-        mMarker[size_t(key)] = mString.length();
+        mMarker[size_t(key)] = length();
 }
 
 TextRange EBookContainer::markeredRangeForKey(int key) const
 {
     if (key < 0 || key >= kMarkerCount)
         return { 0, 0 };
-    flushText();
     // A marker beyond the text (set before a reset) gives the empty range at the end.
-    const int64_t start = std::min<int64_t>(mMarker[size_t(key)], mString.length());
-    return { start, mString.length() - start };
+    const int64_t start = std::min<int64_t>(mMarker[size_t(key)], length());
+    return { start, length() - start };
 }
 
 void EBookContainer::setArgStock(int32_t first, int32_t second, int key)
@@ -171,7 +176,7 @@ void EBookContainer::appendString(const std::optional<QString>& string)
 
 void EBookContainer::appendText(QStringView text)
 {
-    // Nearly every call brings one character of one unit: stored as it is, not copied as a
+    // Most calls bring one unit (a line break, an indent): stored as it is, not copied as a
     // range (which the memory checker checks as one).
     if (text.size() == 1)
         mPendingText.append(text.front());
@@ -197,6 +202,12 @@ void EBookContainer::appendAttributedString(const AttributedText& text)
 {
     flushText();
     mString.append(text);
+}
+
+void EBookContainer::appendText(QStringView text, const TextAttributes& attributes)
+{
+    flushText();
+    mString.append(text, attributes);
 }
 
 void EBookContainer::addAttributes(const QString& key, TextRange range)
@@ -244,7 +255,7 @@ void EBookContainer::appendImage(AttributedText& into, qsizetype at, const QByte
 {
     TextAttributes attributes = mString.attributesAt(at);
     attributes.custom.insert(kImageDataKey, data);
-    into.append(QString(QChar(kObjectReplacement)), attributes);
+    into.append(QStringView(&kObjectReplacement, 1), attributes);
 }
 
 void EBookContainer::replaceInlineImage(const QByteArray& data, TextRange range)

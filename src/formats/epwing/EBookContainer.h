@@ -112,11 +112,15 @@ public:
     // nothing, with a log line, for no string.
     void appendString(const std::optional<QString>& string);
     void appendText(QStringView text);
+    // One character of one unit: inline, since a read appends nearly every character this way.
+    void appendUnit(char16_t unit) { mPendingText.append(QChar(unit)); }
     // A character code the book's encoding has no character for: counted, and logged once
     // with the count when the read ends (reset or destruction), since a damaged text holds
     // thousands of them.
     void noteUndecodable(unsigned int code);
     void appendAttributedString(const AttributedText& text);
+    // Appends the text in these attributes instead of the provider's.
+    void appendText(QStringView text, const TextAttributes& attributes);
     // Merges the provider's attributes for the key into every run of the range; nothing when
     // the provider lacks the key or in plain text.
     void addAttributes(const QString& key, TextRange range);
@@ -134,7 +138,7 @@ public:
     void replaceImages(const std::function<QByteArray(const EBookImageReference&)>& imageFor);
 
     // The text has reached kMaxCharacters: the read stops there.
-    bool isFull() const { return mString.length() + mPendingText.size() >= kMaxCharacters; }
+    bool isFull() const { return length() >= kMaxCharacters; }
 
     const AttributedText& attributedString() const;
     QString string() const { return attributedString().text(); }
@@ -146,9 +150,11 @@ private:
     void appendImage(AttributedText& into, qsizetype at, const QByteArray& data) const;
     // Moves the text appended since the last read or edit into mString.
     void flushText() const;
+    // The text's length, with the characters not yet moved.
+    qsizetype length() const { return mString.length() + mPendingText.size(); }
 
-    // A book's text comes a character at a time: appendText gathers it in mPendingText, which
-    // joins mString as one run when the text is next read or edited.
+    // A book's text comes a character at a time: appendUnit and appendText gather it in
+    // mPendingText, which joins mString as one run when the text is next read or edited.
     mutable AttributedText mString;
     mutable QString mPendingText;
     std::vector<EBookImageReference> mImageReferences;

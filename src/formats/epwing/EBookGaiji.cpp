@@ -3,6 +3,8 @@
 
 #include "formats/epwing/EBook.h"
 
+#include <array>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -24,6 +26,18 @@ constexpr unsigned int kLastCircledDigitCode = 0xC37C;
 constexpr int kDaijisenTable = 1;
 // Text sizes up to this take the 16-dot glyphs, larger ones the largest font.
 constexpr int kSmallGlyphTextSize = 24;
+
+// The code in lowercase hex digits without leading zeros, as QString::number(code, 16) writes
+// it, at the end of digits; their count.
+qsizetype hexDigits(unsigned int code, std::array<char16_t, 2 * sizeof(unsigned int)>& digits)
+{
+    qsizetype length = 0;
+    do {
+        digits[digits.size() - size_t(++length)] = u"0123456789abcdef"[code % 16];
+        code /= 16;
+    } while (code != 0);
+    return length;
+}
 
 QString codeKey(int code)
 {
@@ -216,6 +230,12 @@ bool appendGaiji(EBookContainer& container, unsigned int code, bool narrow)
     }
     if (appendGaijiImage(code, container, narrow))
         return true;
-    container.appendString(QStringLiteral("[🔴%1]").arg(code, 0, 16));
+    // "[🔴<code in hex>]", appended piece by piece: a damaged text shows many of these, and
+    // formatting each as a string of its own took more time than the rest of the gaiji.
+    std::array<char16_t, 2 * sizeof code> digits {};
+    const qsizetype length = hexDigits(code, digits);
+    container.appendText(u"[🔴");
+    container.appendText(QStringView(digits.data() + digits.size() - length, length));
+    container.appendText(u"]");
     return false;
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include <eb/binary.h>
@@ -66,6 +69,7 @@ struct DecodedPair {
     PairUnits units {};
     qsizetype length = 0;
 };
+// A result of no units counts as none.
 std::optional<DecodedPair> decodePairUncached(unsigned int code, CFStringEncoding encoding)
 {
     TextDecoder* decoder = TextDecoder::forThisThread(encoding);
@@ -75,7 +79,7 @@ std::optional<DecodedPair> decodePairUncached(unsigned int code, CFStringEncodin
     DecodedPair pair;
     const ConversionResult result
         = decoder->decode(bytes, 2, pair.units.data(), static_cast<int64_t>(pair.units.size()));
-    if (result.status != kConversionOK || result.consumed != 2)
+    if (result.status != kConversionOK || result.consumed != 2 || result.produced <= 0)
         return std::nullopt;
     pair.length = static_cast<qsizetype>(result.produced);
     return pair;
@@ -93,105 +97,125 @@ char16_t narrowLatinForm(unsigned int first, unsigned int second)
     return 0;
 }
 
-// decodePairUncached, remembered per thread and encoding: a book's text is read one character
-// at a time and repeats a few thousand characters, and each decode runs the codec chain (which
-// keeps no state from one call to the next, so the answer for a code never changes). The
-// table holds every code of two bytes from 0xA1 to 0xFE, the EUC planes, and is made whole at
-// the first use: reading allocates nothing as new characters appear. Other codes, which books
-// hardly hold, are decoded each time. A table of narrow characters holds the Latin-1 forms
-// where there are some, so that any character is one lookup.
-class DecodedPairs {
+// The characters of every code of two bytes from 0xA1 to 0xFE (the EUC planes) in one
+// encoding, decoded once: a book's text is read one character at a time, and each decode runs
+// the codec chain (which keeps no state from one call to the next, so the answer for a code
+// never changes). The table is built whole, once per process, at the first code that finds
+// its slot empty, and only read after; a slot is indexed by the code's low 16 bits, so a
+// lookup is one load and one comparison. A table of narrow characters holds the Latin-1 forms
+// where there are some. Codes outside the planes, which books hardly hold, and characters of
+// more than one unit are decoded each time.
+class PairTable {
 public:
     enum class Width { Wide, Narrow };
+    // What a slot holds when it holds no character: the table is not built yet, or the code is
+    // decoded each time (0); the encoding has no character for the code (1). A code that
+    // decodes to one of these two units (none of the planes does) is decoded each time.
+    static constexpr char16_t kDecodedEachTime = 0;
+    static constexpr char16_t kNoCharacter = 1;
 
-    DecodedPairs(CFStringEncoding encoding, Width width)
+    constexpr PairTable(CFStringEncoding encoding, Width width)
         : mEncoding(encoding)
         , mWidth(width)
     {
     }
 
-    // The characters of the code, valid until the next call; empty when the encoding has none
-    // (a character has at least one unit). A view into the table rather than a copy into the
-    // caller's room, returned in registers: this runs for every character a book shows, and
-    // a lookup that keeps nothing in memory costs the memory checker no stack frame.
-    QStringView decode(unsigned int code)
+    // The code's character when the table holds it as one unit; otherwise kDecodedEachTime or
+    // kNoCharacter, for charactersOf.
+    char16_t unitOf(unsigned int code) const
     {
-        // Bytes below the plane wrap round to indexes past it.
-        const unsigned int row = ((code >> 8) & 0xFF) - kFirstByte;
-        const unsigned int column = (code & 0xFF) - kFirstByte;
-        if (row >= kBytesPerPlane || column >= kBytesPerPlane)
-            return fill(mOutsideTable, code);
-        Slot& slot = mSlots[row * kBytesPerPlane + column];
-        return slot.length == kNotDecoded ? fill(slot, code) : viewOf(slot);
+        return mUnits[code & 0xFFFF].load(std::memory_order_relaxed);
+    }
+
+    // The characters of any code, building the table at its first use; none when the encoding
+    // has none for it.
+    std::optional<DecodedPair> charactersOf(unsigned int code)
+    {
+        std::call_once(mBuilt, [this] { build(); });
+        const char16_t unit = unitOf(code);
+        if (unit == kNoCharacter)
+            return std::nullopt;
+        if (unit != kDecodedEachTime)
+            return DecodedPair { { unit }, 1 };
+        return decoded(code);
     }
 
 private:
     static constexpr unsigned int kFirstByte = 0xA1;
     static constexpr unsigned int kLastByte = 0xFE;
-    static constexpr unsigned int kBytesPerPlane = kLastByte - kFirstByte + 1;
-    static constexpr int8_t kNotDecoded = -1;
-    static constexpr int8_t kNoCharacter = -2;
-    struct Slot {
-        PairUnits units {};
-        int8_t length = kNotDecoded;
-    };
 
-    // Out of line: the first use of a code, which builds a slot in memory.
-    [[gnu::noinline]] QStringView fill(Slot& slot, unsigned int code)
+    void build()
     {
-        slot = decoded(code);
-        return viewOf(slot);
+        for (unsigned int first = kFirstByte; first <= kLastByte; ++first) {
+            for (unsigned int second = kFirstByte; second <= kLastByte; ++second) {
+                const unsigned int code = first << 8 | second;
+                const std::optional<DecodedPair> pair = decoded(code);
+                const bool oneUnit = pair && pair->length == 1 && pair->units[0] > kNoCharacter;
+                mUnits[code].store(!pair ? kNoCharacter
+                        : oneUnit        ? pair->units[0]
+                                         : kDecodedEachTime,
+                    std::memory_order_relaxed);
+            }
+        }
     }
 
-    static QStringView viewOf(const Slot& slot)
-    {
-        return QStringView(slot.units.data(), slot.length > 0 ? slot.length : 0);
-    }
-
-    Slot decoded(unsigned int code) const
+    std::optional<DecodedPair> decoded(unsigned int code) const
     {
         if (mWidth == Width::Narrow) {
             if (const char16_t latin = narrowLatinForm((code >> 8) & 0xFF, code & 0xFF))
-                return { { latin }, 1 };
+                return DecodedPair { { latin }, 1 };
         }
-        const std::optional<DecodedPair> pair = decodePairUncached(code & 0xFFFF, mEncoding);
-        return pair ? Slot { pair->units, static_cast<int8_t>(pair->length) }
-                    : Slot { {}, kNoCharacter };
+        return decodePairUncached(code & 0xFFFF, mEncoding);
     }
 
     const CFStringEncoding mEncoding;
     const Width mWidth;
-    std::vector<Slot> mSlots = std::vector<Slot>(size_t { kBytesPerPlane } * kBytesPerPlane);
-    Slot mOutsideTable;
+    std::once_flag mBuilt;
+    std::atomic<char16_t> mUnits[0x10000] {};
 };
 
-EB_Error_Code hookEucToUnicode(
-    EB_Book*, EB_Appendix*, void* container, EB_Hook_Code code, int, Argv argv)
+constinit PairTable gEucJpWide(Encoding::EUCJP, PairTable::Width::Wide);
+constinit PairTable gEucJpNarrow(Encoding::EUCJP, PairTable::Width::Narrow);
+constexpr CFStringEncoding kEucCN = 0x630;
+constinit PairTable gEucCn(kEucCN, PairTable::Width::Wide);
+
+// Out of line: a code the table does not hold as one unit, or the table's first use.
+[[gnu::noinline]] void appendRarePair(PairTable& table, EBookContainer& target, unsigned int code,
+    void (*noCharacter)(EBookContainer&, unsigned int))
 {
-    struct EucJpPairs {
-        DecodedPairs wide { Encoding::EUCJP, DecodedPairs::Width::Wide };
-        DecodedPairs narrow { Encoding::EUCJP, DecodedPairs::Width::Narrow };
-    };
-    thread_local EucJpPairs eucJp;
-    DecodedPairs& pairs = code == EB_HOOK_NARROW_JISX0208 ? eucJp.narrow : eucJp.wide;
-    if (const QStringView text = pairs.decode(argv[0]); !text.isEmpty())
-        containerOf(container).appendText(text);
+    if (const std::optional<DecodedPair> pair = table.charactersOf(code))
+        target.appendText(QStringView(pair->units.data(), pair->length));
     else
-        containerOf(container).noteUndecodable(argv[0]);
-    return readOn(containerOf(container));
+        noCharacter(target, code);
 }
 
-EB_Error_Code hookGb2312ToUnicode(
-    EB_Book*, EB_Appendix*, void* container, EB_Hook_Code, int, Argv argv)
+// A character of two bytes: this runs for every character a book shows.
+template <PairTable& table, void (*noCharacter)(EBookContainer&, unsigned int)>
+EB_Error_Code hookPair(EB_Book*, EB_Appendix*, void* container, EB_Hook_Code, int, Argv argv)
 {
-    constexpr CFStringEncoding kEucCN = 0x630;
-    thread_local DecodedPairs eucCn(kEucCN, DecodedPairs::Width::Wide);
-    if (const QStringView text = eucCn.decode(argv[0]); !text.isEmpty())
-        containerOf(container).appendText(text);
+    EBookContainer& target = containerOf(container);
+    const unsigned int code = argv[0];
+    if (const char16_t unit = table.unitOf(code); unit > PairTable::kNoCharacter)
+        target.appendUnit(unit);
     else
-        containerOf(container).appendString(std::nullopt);
-    return readOn(containerOf(container));
+        appendRarePair(table, target, code, noCharacter);
+    return readOn(target);
 }
+
+// A damaged text holds thousands of codes without a character: counted, logged once per read.
+void noteUndecodable(EBookContainer& target, unsigned int code)
+{
+    target.noteUndecodable(code);
+}
+
+void appendNoString(EBookContainer& target, unsigned int)
+{
+    target.appendString(std::nullopt);
+}
+
+constexpr auto hookEucJpWide = hookPair<gEucJpWide, noteUndecodable>;
+constexpr auto hookEucJpNarrow = hookPair<gEucJpNarrow, noteUndecodable>;
+constexpr auto hookGb2312 = hookPair<gEucCn, appendNoString>;
 
 // A gaiji as the book shows it; with codes shown, a linked code marker follows.
 void appendGaijiWithCode(EBookContainer& container, unsigned int code, bool narrow)
@@ -336,7 +360,7 @@ void appendPlaceholder(EBookContainer& target, uint8_t type, EBLocation anchor, 
         type, anchor, size, { markered.location, markered.length + 1 });
     TextAttributes attributes = target.attributedString().attributesAt(markered.location);
     attributes.custom.insert(QStringLiteral("ebImage"), reference.placeholderProperties());
-    target.appendAttributedString(AttributedText(QString(QChar(u'\uFFFC')), attributes));
+    target.appendText(u"\uFFFC", attributes);
     target.addImageReference(reference);
     target.appendString(QStringLiteral("\r"));
 }
@@ -373,9 +397,9 @@ EB_Error_Code hookMonoGraphic(
 
 // Characters, gaiji and line breaks: the hooks headings and entry text share.
 constexpr EB_Hook kCharacterHooks[] = {
-    { EB_HOOK_NARROW_JISX0208, hookEucToUnicode },
-    { EB_HOOK_WIDE_JISX0208, hookEucToUnicode },
-    { EB_HOOK_GB2312, hookGb2312ToUnicode },
+    { EB_HOOK_NARROW_JISX0208, hookEucJpNarrow },
+    { EB_HOOK_WIDE_JISX0208, hookEucJpWide },
+    { EB_HOOK_GB2312, hookGb2312 },
     { EB_HOOK_NARROW_FONT, hookNarrowFont },
     { EB_HOOK_WIDE_FONT, hookWideFont },
     { EB_HOOK_NEWLINE, hookNewline },

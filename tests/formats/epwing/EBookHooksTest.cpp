@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+
 #include <eb/binary.h>
 #include <eb/error.h>
 
@@ -68,6 +71,8 @@ TEST(EBookHooks, CharactersAndLineBreaks)
         { { EB_HOOK_GB2312, { 0xB0A1 } }, u"啊"_s },
         { { EB_HOOK_NARROW_FONT, { 0xA121 } }, u"[🔴a121]"_s },
         { { EB_HOOK_WIDE_FONT, { 0xB03F } }, u"[🔴b03f]"_s },
+        { { EB_HOOK_WIDE_FONT, { 0 } }, u"[🔴0]"_s },
+        { { EB_HOOK_NARROW_FONT, { 0xFFFFFFFF } }, u"[🔴ffffffff]"_s },
     };
     for (const auto& c : cases) {
         for (const EBookReadMode mode : { kLinks, kPlain })
@@ -81,6 +86,30 @@ TEST(EBookHooks, CharactersAndLineBreaks)
             kLinks)
             .text(),
         u"ｱｲ1ｳ"_s);
+}
+
+// The character tables are built whole at their first use, by whichever read comes first:
+// reads on other threads at that moment wait for the table and see every character.
+TEST(EBookHooks, ReadsOnTwoThreadsAtTheTablesFirstUseDecodeAlike)
+{
+    std::vector<Call> calls;
+    for (unsigned int second = 0xA1; second <= 0xFE; ++second) {
+        calls.push_back({ EB_HOOK_WIDE_JISX0208, { 0xB000 | second } });
+        calls.push_back({ EB_HOOK_NARROW_JISX0208, { 0xA300 | second } });
+        calls.push_back({ EB_HOOK_GB2312, { 0xB000 | second } });
+    }
+    std::latch start(2);
+    QString texts[2];
+    const auto read = [&](int i) {
+        start.arrive_and_wait();
+        texts[i] = run(calls, kPlain).text();
+    };
+    std::thread other(read, 1);
+    read(0);
+    other.join();
+    EXPECT_EQ(texts[0], texts[1]);
+    EXPECT_EQ(texts[0], run(calls, kPlain).text());
+    EXPECT_TRUE(texts[0].startsWith(u"亜啊唖阿"_s)) << texts[0].first(8).toStdString();
 }
 
 // A damaged text can hold a code without a character at every position: one line per read,
@@ -328,6 +357,28 @@ TEST(EBookHooks, SpansTakeTheProvidersAttributesHeadingsHavingNoEmphasis)
     EXPECT_FALSE(heading.attributesAt(2).superscript);
 
     EXPECT_EQ(run(calls, kPlain), AttributedText(u"見音声"_s));
+}
+
+// A span inside another adds its custom keys to the ones the outer span gave its runs.
+TEST(EBookHooks, NestedSpansKeepTheCustomKeysOfBoth)
+{
+    const std::vector<Call> calls = {
+        { EB_HOOK_BEGIN_EMPHASIS, { 0x1FE0 } },
+        { EB_HOOK_WIDE_JISX0208, { kMi } },
+        { EB_HOOK_BEGIN_SUBSCRIPT, { 0x1F0A } },
+        { EB_HOOK_WIDE_JISX0208, { kKoe } },
+        { EB_HOOK_END_SUBSCRIPT, { 0x1F0B } },
+        { EB_HOOK_END_EMPHASIS, { 0x1FE1 } },
+        { EB_HOOK_BEGIN_SUBSCRIPT, { 0x1F0A } },
+        { EB_HOOK_WIDE_JISX0208, { kOn } },
+        { EB_HOOK_END_SUBSCRIPT, { 0x1F0B } },
+    };
+    const AttributedText article = run(calls, kLinks);
+    const auto keys = [&](qsizetype at) { return article.attributesAt(at).custom.keys(); };
+    EXPECT_EQ(keys(0), QStringList { kUnderlineKey });
+    EXPECT_EQ(keys(1), (QStringList { kBaselineOffsetKey, kUnderlineKey }));
+    EXPECT_EQ(keys(2), QStringList { kBaselineOffsetKey });
+    EXPECT_EQ(article.runs().size(), 3);
 }
 
 TEST(EBookContainer, MarkersAndStockByKey)
