@@ -110,7 +110,8 @@ std::optional<QByteArray> EBook::imageAt(EBLocation location, int type, SSize si
         ? eb_set_binary_color_graphic(&mBook, &position)
         : eb_set_binary_mono_graphic(&mBook, &position, size.width, size.height);
     QByteArray data;
-    if (error != EB_ERR_NO_SUCH_BINARY)
+    // A graphic that could not be set up leaves nothing to read: its own error decides.
+    if (error == EB_SUCCESS)
         error = readBinary(&mBook, data);
     if (error == EB_ERR_NO_SUCH_BINARY || error == EB_ERR_FAIL_READ_BINARY) {
         data.clear();

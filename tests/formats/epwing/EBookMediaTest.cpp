@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include "engine/prefs/EngineGlobals.h"
 #include "formats/epwing/EBookAttributes.h"
 #include "support/EngineTestSupport.h"
+#include "support/MessageCapture.h"
 #include "support/QStringPrinters.h"
 #include "util/files/DataFolder.h"
 
@@ -95,6 +97,23 @@ TEST_F(SampleBookTest, ReadsTheSoundAndTheColourGraphicOfAnEntry)
     const std::optional<QByteArray> bmp = book.imageAt(at, 0, {});
     ASSERT_TRUE(bmp);
     EXPECT_TRUE(bmp->startsWith("BM"));
+}
+
+// A graphic the library cannot set up (its header would lie past the end of the text) is not
+// read as a binary after all, which failed with "no current binary" and skipped the fallback to
+// a bitmap in the text; it is refused for want of a graphic there, in either kind.
+TEST_F(SampleBookTest, AGraphicThatCannotBeSetUpIsRefusedAsNoSuchGraphic)
+{
+    const EBLocation pastTheEnd { book.ebookNumber(), 100000, 0 };
+    const QString noSuchGraphic = u"failed to set_binary_graphic : "_s
+        + QString::fromUtf8(eb_error_message(EB_ERR_NO_SUCH_BINARY));
+    // A colour graphic's size comes with its data; a monochrome one's with its reference.
+    const std::pair<int, SSize> graphics[] = { { 0, {} }, { 1, { 16, 16 } } };
+    for (const auto& [type, size] : graphics) {
+        MessageCapture messages;
+        EXPECT_FALSE(book.imageAt(pastTheEnd, type, size)) << type;
+        EXPECT_EQ(messages.lines(), QStringList { noSuchGraphic }) << type;
+    }
 }
 
 TEST_F(SampleBookTest, GlyphImagesAndTheFontTablesComeFromTheBooksFonts)
