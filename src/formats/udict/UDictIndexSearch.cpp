@@ -217,12 +217,14 @@ bool UDict::LoadIndex()
     mIndexLength = static_cast<int32_t>(indexLength);
 
     // A catalog that does not fit in the file is left out; the records are then scanned from
-    // the catalog record on, which reads as a record of ';' that no word matches.
+    // the catalog record on, which reads as a record of ';' that no word matches. The length is
+    // compared with the room left, since a damaged header's length plus the headers can
+    // overflow.
     mCatalogLength = 0;
     mCatalog.Load(nullptr, 0, -1, 0);
     const bool catalogFits = header.catLen > 0
-        && WordIndex::kHeaderSize + WordIndex::kCatalogRecordHeaderSize + header.catLen
-            <= indexLength;
+        && header.catLen
+            <= indexLength - WordIndex::kHeaderSize - WordIndex::kCatalogRecordHeaderSize;
     if (parsed.fields >= kFieldsWithCatalog && catalogFits) {
         std::vector<char> catalog(static_cast<size_t>(header.catLen));
         char recordHeader[WordIndex::kCatalogRecordHeaderSize];

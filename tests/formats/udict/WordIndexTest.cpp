@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -470,6 +471,10 @@ TEST(WordIndex, DamagedIndexesAreRejectedOrReadWithinBounds)
         { "catalog items past its text",
             withHeader([](WordIndexHeader& h) { h.catItems = 1 << 30; }), true, 3 },
         { "negative catalog", withHeader([](WordIndexHeader& h) { h.catLen = -8; }), true, 3 },
+        // Added to the headers' length it would overflow.
+        { "largest catalog length",
+            withHeader([](WordIndexHeader& h) { h.catLen = std::numeric_limits<int64_t>::max(); }),
+            true, 3 },
         { "no records", good.substr(0, 256 + 8 + 8), true, -1 },
         { "huge counts", good.substr(0, 256 + 16) + std::string(good.size() - 272, '\xFF'), true,
             -1 },
