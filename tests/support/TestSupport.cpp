@@ -129,6 +129,11 @@ ScopedEnvironmentVariable::~ScopedEnvironmentVariable()
         unsetenv(mName.c_str());
 }
 
+ProcessTempFolder::ProcessTempFolder()
+    : mTmpdir("TMPDIR", mFolder.path().string())
+{
+}
+
 void writeFile(const std::filesystem::path& path, std::string_view bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -80,6 +80,18 @@ private:
     std::optional<std::string> mSaved;
 };
 
+// The temporary folder of one test process: made in the machine's temp folder, named by TMPDIR
+// while it lives and removed with what is left in it. What the code under test puts into "the
+// temp folder" is then this process's own, so a check for leftovers sees no other run's files.
+class ProcessTempFolder {
+public:
+    ProcessTempFolder();
+
+private:
+    TempDir mFolder;
+    ScopedEnvironmentVariable mTmpdir;
+};
+
 // Writes the bytes to the file, replacing it.
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 

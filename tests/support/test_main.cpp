@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "support/ProcessSettings.h"
+#include "support/TestSupport.h"
 
 // Engine tests: no display, and settings or data files never touch the user's own.
 int main(int argc, char** argv)
 {
+    const yomira::test::ProcessTempFolder tempFolder;
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication app(argc, argv);
     const QTemporaryDir settingsFolder;

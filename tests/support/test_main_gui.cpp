@@ -6,6 +6,7 @@
 
 #include "support/HeldModifiers.h"
 #include "support/ProcessSettings.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ class SettleAfterEachTest : public ::testing::EmptyTestEventListener {
 // asking for the X display runs offscreen without one (its X tests skip themselves).
 int main(int argc, char** argv)
 {
+    const yomira::test::ProcessTempFolder tempFolder;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
         || (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
