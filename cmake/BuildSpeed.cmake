@@ -13,10 +13,12 @@ include(UnityGroups)
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # Objects made with a precompiled header are cached only when ccache ignores its macros and
-  # time stamps (the header is made in the same build, just before them).
+  # time stamps (the header is made in the same build, just before them). Depend mode hashes the
+  # headers the compiler's dependency file lists instead of running the preprocessor first: a
+  # miss, which is every file of a new clone's build, then costs no more than the compiler alone.
   set(_yomira_launcher "${CMAKE_COMMAND}" -E env
       "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
-      "${CCACHE_PROGRAM}")
+      "CCACHE_DEPEND=1" "${CCACHE_PROGRAM}")
   set(CMAKE_C_COMPILER_LAUNCHER ${_yomira_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_yomira_launcher})
 endif()
