@@ -58,15 +58,17 @@ function(_yomira_include_root target out)
 endfunction()
 
 # yomira_add_test(<target> DIRS <folders under tests> LINK <libs> [GUI] [STANDALONE]
-#                 [FIXTURES <name>])
+#                 [FIXTURES <name>] [ONE_PROCESS_SUITES <suites>])
 # Test suites whose name contains "RealData" read the installed dictionaries and carry
 # the ctest label "realdata"; the tests of GUI programs carry the label "display", the
 # others "engine". (A discovered test takes one label: a list does not survive discovery.)
 # STANDALONE tests a program that links none of the application's libraries: its test program
 # goes without the tables the application loads at start-up. X11 runs a GUI program on the X
 # display (the clipboard shared with other processes) instead of the offscreen platform.
+# ONE_PROCESS_SUITES names suites whose shared set-up (whole dictionaries indexed, a web engine
+# started) outweighs their tests: each runs as one ctest test, its set-up made once.
 function(yomira_add_test target)
-  cmake_parse_arguments(ARG "GUI;STANDALONE;X11" "FIXTURES" "DIRS;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;STANDALONE;X11" "FIXTURES" "DIRS;LINK;ONE_PROCESS_SUITES" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
@@ -115,11 +117,27 @@ function(yomira_add_test target)
     math(EXPR timeout "${timeout} * 4")
     math(EXPR realdata_timeout "${realdata_timeout} * 4")
   endif()
+  set(discovered_filter)
+  if(ARG_ONE_PROCESS_SUITES)
+    list(TRANSFORM ARG_ONE_PROCESS_SUITES APPEND ".*" OUTPUT_VARIABLE whole)
+    list(JOIN whole ":" whole)
+    set(discovered_filter TEST_FILTER "-${whole}")
+  endif()
   # One listing per program: every start of a test program at build time costs a Qt start-up.
   gtest_discover_tests(${target}
       TEST_LIST ${target}_TESTS
+      ${discovered_filter}
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout} ${fixtures})
+  foreach(suite IN LISTS ARG_ONE_PROCESS_SUITES)
+    add_test(NAME ${suite} COMMAND ${target} "--gtest_filter=${suite}.*")
+    set(suite_label ${label})
+    if(suite MATCHES "RealData")
+      set(suite_label ${realdata_label})
+    endif()
+    set_tests_properties(${suite} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${realdata_timeout}
+        LABELS ${suite_label} ${fixtures})
+  endforeach()
   # Read by ctest after the listing (it adds labels to those a test has, so each test gets its
   # one label here). Tests that count the main thread's own CPU time per 60 Hz
   # turn run alone: beside a full parallel run a turn's work takes longer than the same work on
