@@ -3835,8 +3835,8 @@ Check your internet connection and/or try again later.</source>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="37"/>
-        <source>ee English Explanatory</source>
-        <translation>ee 英英</translation>
+        <source>English Explanatory</source>
+        <translation>英英</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="53"/>

@@ -3845,8 +3845,8 @@ Check your internet connection and/or try again later.</source>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="37"/>
-        <source>ee English Explanatory</source>
-        <translation>ee Толковые английские</translation>
+        <source>English Explanatory</source>
+        <translation>Толковые английские</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="53"/>
