@@ -189,7 +189,7 @@ TEST_F(JapaneseInterfaceTest, EveryPageOfTheMainWindowIsTranslatedAndWhole)
     QStringList clipped;
     for (int page = 0; page < YomiraDocument::kPageCount; ++page) {
         main->setPage(page);
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->pageWidget(page)->isVisible(); }));
         walkWindow(*main->window(), english, clipped);
         grabWhenAsked(*main->window(), QStringLiteral("main-ja-%1").arg(page));
     }
