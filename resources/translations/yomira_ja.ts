@@ -773,6 +773,16 @@
         <source>%1 has no words</source>
         <translation>%1 には単語がありません</translation>
     </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="390"/>
+        <source>%1 [%2] of %3</source>
+        <translation>%1 [%2] / %3</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="394"/>
+        <source>%1 of %2</source>
+        <translation>%1 / %2</translation>
+    </message>
 </context>
 <context>
     <name>JLPTPlayer</name>
@@ -1105,6 +1115,37 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
     </message>
 </context>
 <context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>元に戻す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>やり直す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>切り取り(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>コピー(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>貼り付け(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>すべてを選択</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="24"/>
@@ -1135,6 +1176,41 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="184"/>
         <source>Copy</source>
         <translation>コピー</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>元に戻す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>やり直す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>切り取り(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>コピー(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Link Location</source>
+        <translation>リンクの場所をコピー(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>貼り付け(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>すべてを選択</translation>
     </message>
 </context>
 <context>
@@ -1518,6 +1594,11 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <location filename="../../src/documents/viewer/ViewerView.cpp" line="291"/>
         <source>error in line %1。Try to re-index dictionary.</source>
         <translation>%1 行目にエラーがあります。辞書のインデックスを作り直してください。</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="369"/>
+        <source>Length=%1 (%2), line %3 of %4</source>
+        <translation>長さ=%1 (%2)、%4 行中 %3 行目</translation>
     </message>
 </context>
 <context>
@@ -3835,8 +3916,8 @@ Check your internet connection and/or try again later.</source>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="37"/>
-        <source>ee English Explanatory</source>
-        <translation>ee 英英</translation>
+        <source>English Explanatory</source>
+        <translation>英英</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="53"/>
@@ -4073,6 +4154,162 @@ Check your internet connection and/or try again later.</source>
 They go into %1JLPT n/ (n the level).</source>
         <translation>JLPT の録音なし:「jlptaudio」の zip をファイル &gt; 辞書をインストール... で追加。
 録音の場所: %1JLPT n/（n はレベル）</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="20"/>
+        <source>Select Kanji List...</source>
+        <translation>漢字リストを選択...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="24"/>
+        <source>One Reading Kanji</source>
+        <translation>読みが一つの漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="25"/>
+        <source>KUN-only Kanji</source>
+        <translation>訓読みだけの漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="26"/>
+        <source>ON-only Kanji</source>
+        <translation>音読みだけの漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="27"/>
+        <source>1-ON &amp; 1-KUN Kanji</source>
+        <translation>音読みと訓読みが一つずつの漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="28"/>
+        <source>JOUYOU Kanji</source>
+        <translation>常用漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="29"/>
+        <source>General Use Non-Kyouiku Kanjii</source>
+        <translation>教育漢字以外の常用漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="30"/>
+        <source>Kanji Used in Name</source>
+        <translation>人名用漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="32"/>
+        <source>JLPT-1 Kanji</source>
+        <translation>JLPT 1級の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="33"/>
+        <source>JLPT-2 Kanji</source>
+        <translation>JLPT 2級の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="34"/>
+        <source>JLPT-3 Kanji</source>
+        <translation>JLPT 3級の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="35"/>
+        <source>JLPT-4 Kanji</source>
+        <translation>JLPT 4級の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="36"/>
+        <source>JLPT-5 Kanji</source>
+        <translation>JLPT 5級の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="38"/>
+        <source>GRADE-1 Kanji</source>
+        <translation>1年生の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="39"/>
+        <source>GRADE-2 Kanji</source>
+        <translation>2年生の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="40"/>
+        <source>GRADE-3 Kanji</source>
+        <translation>3年生の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="41"/>
+        <source>GRADE-4 Kanji</source>
+        <translation>4年生の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="42"/>
+        <source>GRADE-5 Kanji</source>
+        <translation>5年生の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="43"/>
+        <source>GRADE-6 Kanji</source>
+        <translation>6年生の漢字</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="93"/>
+        <source>kanji:</source>
+        <translation>漢字:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="95"/>
+        <source>strokes:</source>
+        <translation>画数:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="99"/>
+        <source>grade:</source>
+        <translation>学年:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="108"/>
+        <source>radical:</source>
+        <translation>部首:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="117"/>
+        <source>on:</source>
+        <translation>音読み:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="121"/>
+        <source>kun:</source>
+        <translation>訓読み:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="125"/>
+        <source>nanori:</source>
+        <translation>名乗り:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="131"/>
+        <source>meaning:</source>
+        <translation>意味:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiExamples.cpp" line="212"/>
+        <source>Examples</source>
+        <translation>用例</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/FocusedTransliteration.cpp" line="87"/>
+        <source>Romaji &lt;=&gt; Hiragana</source>
+        <translation>ローマ字 ⇔ ひらがな</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/FocusedTransliteration.cpp" line="92"/>
+        <source>Convert To: %1</source>
+        <translation>%1 に変換</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/SearchScopeSelector.cpp" line="242"/>
+        <source>All</source>
+        <comment>button: every dictionary on</comment>
+        <translation>全部</translation>
     </message>
 </context>
 <context>

@@ -773,6 +773,16 @@
         <source>%1 has no words</source>
         <translation>В %1 нет слов</translation>
     </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="390"/>
+        <source>%1 [%2] of %3</source>
+        <translation>%1 [%2] из %3</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="394"/>
+        <source>%1 of %2</source>
+        <translation>%1 из %2</translation>
+    </message>
 </context>
 <context>
     <name>JLPTPlayer</name>
@@ -1105,6 +1115,37 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
     </message>
 </context>
 <context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Отменить</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Повторить</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Вырезать</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>В&amp;ставить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выделить всё</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <location filename="../../src/documents/pdf/PdfViewSaving.cpp" line="24"/>
@@ -1135,6 +1176,41 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <location filename="../../src/handwriting/imaging/gui/HWView.cpp" line="184"/>
         <source>Copy</source>
         <translation>Копировать</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Отменить</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Повторить</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Вырезать</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Link Location</source>
+        <translation>Копировать &amp;адрес ссылки</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>В&amp;ставить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выделить всё</translation>
     </message>
 </context>
 <context>
@@ -1528,6 +1604,11 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <location filename="../../src/documents/viewer/ViewerView.cpp" line="291"/>
         <source>error in line %1。Try to re-index dictionary.</source>
         <translation>ошибка в строке %1. Попробуйте переиндексировать словарь.</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/viewer/ViewerView.cpp" line="369"/>
+        <source>Length=%1 (%2), line %3 of %4</source>
+        <translation>Длина=%1 (%2), строка %3 из %4</translation>
     </message>
 </context>
 <context>
@@ -3845,8 +3926,8 @@ Check your internet connection and/or try again later.</source>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="37"/>
-        <source>ee English Explanatory</source>
-        <translation>ee Толковые английские</translation>
+        <source>English Explanatory</source>
+        <translation>Толковые английские</translation>
     </message>
     <message>
         <location filename="../../src/mainwindow/YomiraDocumentSets.cpp" line="53"/>
@@ -4083,6 +4164,162 @@ Check your internet connection and/or try again later.</source>
 They go into %1JLPT n/ (n the level).</source>
         <translation>Нет записей JLPT: zip-архив «jlptaudio» устанавливается через Файл &gt; Установить словарь...
 Они помещаются в %1JLPT n/ (n — уровень).</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="20"/>
+        <source>Select Kanji List...</source>
+        <translation>Выбрать список кандзи...</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="24"/>
+        <source>One Reading Kanji</source>
+        <translation>Кандзи с одним чтением</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="25"/>
+        <source>KUN-only Kanji</source>
+        <translation>Кандзи только с кун-чтением</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="26"/>
+        <source>ON-only Kanji</source>
+        <translation>Кандзи только с он-чтением</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="27"/>
+        <source>1-ON &amp; 1-KUN Kanji</source>
+        <translation>Кандзи с одним он- и одним кун-чтением</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="28"/>
+        <source>JOUYOU Kanji</source>
+        <translation>Кандзи дзёё</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="29"/>
+        <source>General Use Non-Kyouiku Kanjii</source>
+        <translation>Кандзи дзёё вне школьной программы</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="30"/>
+        <source>Kanji Used in Name</source>
+        <translation>Кандзи для имён</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="32"/>
+        <source>JLPT-1 Kanji</source>
+        <translation>Кандзи JLPT-1</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="33"/>
+        <source>JLPT-2 Kanji</source>
+        <translation>Кандзи JLPT-2</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="34"/>
+        <source>JLPT-3 Kanji</source>
+        <translation>Кандзи JLPT-3</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="35"/>
+        <source>JLPT-4 Kanji</source>
+        <translation>Кандзи JLPT-4</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="36"/>
+        <source>JLPT-5 Kanji</source>
+        <translation>Кандзи JLPT-5</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="38"/>
+        <source>GRADE-1 Kanji</source>
+        <translation>Кандзи 1-го класса</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="39"/>
+        <source>GRADE-2 Kanji</source>
+        <translation>Кандзи 2-го класса</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="40"/>
+        <source>GRADE-3 Kanji</source>
+        <translation>Кандзи 3-го класса</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="41"/>
+        <source>GRADE-4 Kanji</source>
+        <translation>Кандзи 4-го класса</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="42"/>
+        <source>GRADE-5 Kanji</source>
+        <translation>Кандзи 5-го класса</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/KanjiLists.h" line="43"/>
+        <source>GRADE-6 Kanji</source>
+        <translation>Кандзи 6-го класса</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="93"/>
+        <source>kanji:</source>
+        <translation>кандзи:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="95"/>
+        <source>strokes:</source>
+        <translation>черт:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="99"/>
+        <source>grade:</source>
+        <translation>класс:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="108"/>
+        <source>radical:</source>
+        <translation>ключ:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="117"/>
+        <source>on:</source>
+        <translation>он:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="121"/>
+        <source>kun:</source>
+        <translation>кун:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="125"/>
+        <source>nanori:</source>
+        <translation>нанори:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiEntryRender.cpp" line="131"/>
+        <source>meaning:</source>
+        <translation>значение:</translation>
+    </message>
+    <message>
+        <location filename="../../src/kanji/KanjiExamples.cpp" line="212"/>
+        <source>Examples</source>
+        <translation>Примеры</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/FocusedTransliteration.cpp" line="87"/>
+        <source>Romaji &lt;=&gt; Hiragana</source>
+        <translation>Ромадзи &lt;=&gt; хирагана</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/FocusedTransliteration.cpp" line="92"/>
+        <source>Convert To: %1</source>
+        <translation>Преобразовать в: %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/SearchScopeSelector.cpp" line="242"/>
+        <source>All</source>
+        <comment>button: every dictionary on</comment>
+        <translation>Все</translation>
     </message>
 </context>
 <context>

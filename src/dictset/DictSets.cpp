@@ -15,6 +15,14 @@ QString preferenceKey()
     return QString::fromLatin1(kPreferenceKey);
 }
 
+// Earlier versions stored the startup set under its name in the interface's language.
+const QStringList& translatedStartupSetKeys()
+{
+    static const QStringList keys { QStringLiteral("起動時のセット"),
+        QStringLiteral("Набор при запуске") };
+    return keys;
+}
+
 std::optional<QByteArray> bytesOf(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QByteArray || value.toByteArray().isEmpty())
@@ -78,6 +86,15 @@ void remove(const QString& name)
     QVariantMap sets = all();
     if (sets.remove(name) > 0)
         storeAll(sets);
+}
+
+void storeStartupSet(const QByteArray& statusList)
+{
+    QVariantMap sets = all();
+    for (const QString& translated : translatedStartupSetKeys())
+        sets.remove(translated);
+    sets.insert(QString::fromLatin1(kStartupSetKey), statusList);
+    storeAll(sets);
 }
 
 std::vector<const CZDict*> dictsOfSet(const CDictOwner& owner, const QByteArray& statusList)

@@ -24,6 +24,8 @@ class CZDict;
 namespace DictSets {
 
 inline constexpr char kPreferenceKey[] = "dictSet";
+// The key of the startup set whatever the interface's language; windows show it translated.
+inline constexpr char kStartupSetKey[] = "Startup set";
 
 // The stored map; empty when the preference is absent or is no map.
 QVariantMap all();
@@ -42,6 +44,9 @@ std::optional<QByteArray> dataAtIndex(int index);
 void store(const QString& name, const QByteArray& statusList);
 // Removes one set; nothing for a name not stored.
 void remove(const QString& name);
+// Stores the startup set under kStartupSetKey and drops the copies that earlier versions kept
+// under the Japanese or Russian translation of that key, so one startup set remains.
+void storeStartupSet(const QByteArray& statusList);
 
 // The dictionaries that loading the status list would leave active, in list order, without
 // changing any flag: a dictionary named in the list takes its line's flag, any other keeps its

@@ -38,6 +38,13 @@ void addText(CStyleTextHandler& output, std::string_view text, const TextStyle& 
     output.AddText(text.data(), static_cast<int64_t>(text.size()), style);
 }
 
+// The label's word in the user's language between the layout's blanks and line breaks.
+void addLabel(CStyleTextHandler& output, std::string_view before, const char* word,
+    std::string_view after, const TextStyle& style)
+{
+    addText(output, std::string(before) + translatedLabel(word) + std::string(after), style);
+}
+
 // The kun readings with the okurigana between the markers in their own style.
 void addKunReadings(
     CStyleTextHandler& output, const char* kun, const TextStyle& plain, const TextStyle& okurigana)
@@ -83,13 +90,13 @@ int32_t TKanjiDict::AppendEntry(int32_t kanji, CStyleTextHandler* output)
     variant.font = kFontCodeUTF8;
 
     char digits[32];
-    addText(*output, "kanji:  ", label);
+    addLabel(*output, "", QT_TRANSLATE_NOOP("Yomira", "kanji:"), "  ", label);
     addText(*output, std::string_view(line, 2), kanjiStyle);
-    addText(*output, "  strokes: ", label);
+    addLabel(*output, "  ", QT_TRANSLATE_NOOP("Yomira", "strokes:"), " ", label);
     std::snprintf(digits, sizeof digits, "%d", kStrokes[k]);
     addText(*output, digits, number);
     if (kGrade[k] > 0) {
-        addText(*output, "    grade: ", label);
+        addLabel(*output, "    ", QT_TRANSLATE_NOOP("Yomira", "grade:"), " ", label);
         std::snprintf(digits, sizeof digits, "%d ", kGrade[k]);
         addText(*output, digits, number);
     }
@@ -98,7 +105,7 @@ int32_t TKanjiDict::AppendEntry(int32_t kanji, CStyleTextHandler* output)
         std::snprintf(digits, sizeof digits, "%d ", kJlptLevel[k]);
         addText(*output, digits, number);
     }
-    addText(*output, "\rradical: ", label);
+    addLabel(*output, "\r", QT_TRANSLATE_NOOP("Yomira", "radical:"), " ", label);
     if (const std::optional<std::string> variants = multiradText(multiradTable(), kanji))
         addText(*output, *variants, variant);
     else
@@ -107,21 +114,21 @@ int32_t TKanjiDict::AppendEntry(int32_t kanji, CStyleTextHandler* output)
 
     const EntrySplit split = splitEntry(*this, kanji, line, true);
     if (split.on) {
-        addText(*output, "\ron:  ", label);
+        addLabel(*output, "\r", QT_TRANSLATE_NOOP("Yomira", "on:"), "  ", label);
         addText(*output, readingList(split.on), plain);
     }
     if (split.kun) {
-        addText(*output, "\rkun: ", label);
+        addLabel(*output, "\r", QT_TRANSLATE_NOOP("Yomira", "kun:"), " ", label);
         addKunReadings(*output, split.kun, plain, okurigana);
     }
     if (split.names) {
-        addText(*output, "\rnanori: ", label);
+        addLabel(*output, "\r", QT_TRANSLATE_NOOP("Yomira", "nanori:"), " ", label);
         std::string names;
         appendNameReadings(names, split.names);
         addText(*output, names, plain);
     }
     if (split.meaning) {
-        addText(*output, "\rmeaning: ", label);
+        addLabel(*output, "\r", QT_TRANSLATE_NOOP("Yomira", "meaning:"), " ", label);
         addText(*output, split.meaning, number);
         addText(*output, "\r", number);
     }

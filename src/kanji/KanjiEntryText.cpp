@@ -1,9 +1,12 @@
 #include "kanji/KanjiEntryText.h"
 
 #include "engine/prefs/EngineGlobals.h"
+#include "japanese/EncodingConversion.h"
+#include "japanese/EncodingTable.h"
 #include "kanji/KanjiResources.h"
 #include "kanji/KanjiTables.h"
 #include "util/text/CStrings.h"
+#include "util/text/YomiraText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -124,6 +127,17 @@ void appendNameReadings(std::string& out, const char* text)
             out += *at++;
         }
     }
+}
+
+std::string translatedLabel(const char* english)
+{
+    const QString text = yomiraText(english);
+    int64_t length = 0;
+    cfStringToBytes(text, nullptr, 0, Encoding::ShiftJISX0213, &length);
+    std::string bytes(static_cast<size_t>(length), '\0');
+    cfStringToBytes(text, bytes.data(), length, Encoding::ShiftJISX0213, &length);
+    bytes.resize(static_cast<size_t>(length));
+    return bytes;
 }
 
 TextStyle plainTextStyle(int16_t size)

@@ -33,6 +33,10 @@ void appendKunReadings(std::string& out, const char* text);
 // commas becomes one ", ".
 void appendNameReadings(std::string& out, const char* text);
 
+// The label in the user's language as Shift-JIS, the styled entries' text: "kanji:" gives
+// "漢字:" in the Japanese interface.
+std::string translatedLabel(const char* english);
+
 // Sans-serif, black, at the size (the text size below 6).
 TextStyle plainTextStyle(int16_t size);
 // Sans-serif bold italic in dark cyan, at the size (the text size below 6).

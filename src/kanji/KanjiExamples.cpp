@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,11 +10,12 @@
 #include <QStringDecoder>
 
 #include "engine/index/StringSorter.h"
-#include "engine/styled/StyleTextHandler.h"
 #include "engine/prefs/UserDictList.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/EdictEntries.h"
 #include "japanese/EdictFormat.h"
 #include "japanese/EncodingTable.h"
+#include "kanji/KanjiEntryText.h"
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjiResources.h"
 #include "kanji/KanjiTables.h"
@@ -169,7 +171,8 @@ void appendUtf8Examples(
 
 void appendUserDictWords(const QString& kanji, CStyleTextHandler& output, SearchMode mode)
 {
-    if (!output.AddRecord("UserDict\r", -1, kHeadingStyle))
+    const std::string heading = translatedLabel(QT_TRANSLATE_NOOP("Yomira", "UserDict")) + '\r';
+    if (!output.AddRecord(heading.data(), static_cast<int64_t>(heading.size()), kHeadingStyle))
         return;
     if (UserDictList::sharedInstance()->findWord(kanji, &output, mode) == 0)
         output.RemoveLastRun();
@@ -206,7 +209,8 @@ int32_t appendKanjiExamplesFrom(const std::string& path, int32_t kanji, CStyleTe
     appendUserDictWords(word, output, settings.mode);
     if (examples.GetCount() == 0)
         return 0;
-    output.AddRecord("Examples\r", -1, kHeadingStyle);
+    const std::string heading = translatedLabel(QT_TRANSLATE_NOOP("Yomira", "Examples")) + '\r';
+    output.AddRecord(heading.data(), static_cast<int64_t>(heading.size()), kHeadingStyle);
     if (utf8)
         appendUtf8Examples(examples, shown, output);
     else

@@ -24,8 +24,8 @@ constexpr std::array<GroupRow, 6> kLangGroups { {
     { QT_TRANSLATE_NOOP("Yomira", "Japanese"), true, 1, 0 },
     { QT_TRANSLATE_NOOP("Yomira", "Names Japanese"), true, 4, 1 },
     { "Russian", false, 7, 0 },
-    { "rr Russian Explanatory", false, 7, 7 },
-    { QT_TRANSLATE_NOOP("Yomira", "ee English Explanatory"), true, 0, 0 },
+    { "Russian Explanatory", false, 7, 7 },
+    { QT_TRANSLATE_NOOP("Yomira", "English Explanatory"), true, 0, 0 },
     { "Chinese", false, 110, 0 },
 } };
 
@@ -39,9 +39,23 @@ QString noneSetName()
     return yomiraText(QT_TRANSLATE_NOOP("Yomira", "None"));
 }
 
+// The startup set as the user reads it; it is stored under DictSets::kStartupSetKey.
 QString startupSetName()
 {
     return yomiraText(QT_TRANSLATE_NOOP("Yomira", "Startup set"));
+}
+
+// Either name of the startup set, or one it begins ("Startup set 2"), which a user cannot delete.
+bool beginsWithStartupSetName(const QString& name)
+{
+    return name.startsWith(startupSetName())
+        || name.startsWith(QLatin1String(DictSets::kStartupSetKey));
+}
+
+// The key a set shown under that name is stored under.
+QString storedSetKey(const QString& name)
+{
+    return name == startupSetName() ? QString::fromLatin1(DictSets::kStartupSetKey) : name;
 }
 
 // The group of that name; none for any other name.
@@ -91,7 +105,7 @@ DictSetControls::LangGroup DictSetControls::langGroupAtIndex(int index)
 
 bool DictSetControls::isReservedSetName(const QString& name)
 {
-    return name == allSetName() || name == noneSetName() || name.startsWith(startupSetName())
+    return name == allSetName() || name == noneSetName() || beginsWithStartupSetName(name)
         || langGroupNamed(name).has_value();
 }
 
@@ -141,9 +155,7 @@ void DictSetControls::enableDeleteButton()
 void DictSetControls::loadSetMenu()
 {
     // The activation as the window starts is the startup set, replaced each time.
-    QVariantMap sets = DictSets::all();
-    sets.insert(startupSetName(), QByteArray::fromStdString(mDictionaries.dictStatus()));
-    DictSets::storeAll(sets);
+    DictSets::storeStartupSet(QByteArray::fromStdString(mDictionaries.dictStatus()));
     if (!fSetPopup)
         return;
 
@@ -169,7 +181,7 @@ void DictSetControls::saveSet()
     if (name.isEmpty())
         return;
     mDictionaries.saveDictStatus();
-    mDictionaries.owner().SaveDictSet(name.toUtf8().constData());
+    mDictionaries.owner().SaveDictSet(storedSetKey(name).toUtf8().constData());
     if (fSetPopup) {
         if (fSetPopup->findText(name) < 0)
             addStoredSetItem(*fSetPopup, name);
@@ -205,11 +217,11 @@ void DictSetControls::loadSet(const QString& name)
     } else if (const std::optional<LangGroup> group = langGroupNamed(name)) {
         mDictionaries.setActiveByLang(group->first, group->first == group->second);
     } else {
-        const std::optional<QByteArray> set = DictSets::data(name);
+        const std::optional<QByteArray> set = DictSets::data(storedSetKey(name));
         if (!set)
             return;
         mDictionaries.loadDictStatus(set->constData(), false);
-        if (!name.startsWith(startupSetName()))
+        if (!beginsWithStartupSetName(name))
             shownName = name;
     }
     if (fSetName)

@@ -43,11 +43,11 @@ public:
     DictSetControls(DictCenter& dictionaries, QObject& window);
     ~DictSetControls() override;
 
-    // 0 "Japanese" (1, 0), 1 "Names Japanese" (4, 1), 2 "Russian" (7, 0), 3 "rr Russian
-    // Explanatory" (7, 7), 4 "ee English Explanatory" (0, 0), 5 "Chinese" (110, 0); the first
+    // 0 "Japanese" (1, 0), 1 "Names Japanese" (4, 1), 2 "Russian" (7, 0), 3 "Russian
+    // Explanatory" (7, 7), 4 "English Explanatory" (0, 0), 5 "Chinese" (110, 0); the first
     // language's dictionaries, explanatory ones when both are equal.
     static LangGroup langGroupAtIndex(int index);
-    // A group name, "All", "None", or a name beginning with "Startup set".
+    // A group name, "All", "None", or a name beginning with "Startup set" (translated or not).
     static bool isReservedSetName(const QString& name);
     // "New set", else "New set 1", "New set 2" ..., the first that names no stored set.
     static QString uniqueSetName();
@@ -61,8 +61,9 @@ public:
     // The set box beside the word field: its choice is applied as the pop-up's.
     void attachSetBox(QComboBox& box);
 
-    // Stores the current activation as "Startup set" and fills the set pop-up: the built-in
-    // names, a separator, the stored sets.
+    // Stores the current activation as the startup set (under one key whatever the language,
+    // shown translated) and fills the set pop-up: the built-in names, a separator, the stored
+    // sets.
     void loadSetMenu();
     // Stores the current activation under the name typed (nothing for none); the pop-up
     // gains the name once.

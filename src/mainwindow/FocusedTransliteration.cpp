@@ -11,6 +11,7 @@
 #include "japanese/ReadingCompare.h"
 #include "japanese/ScriptClasses.h"
 #include "japanese/Transliteration.h"
+#include "util/text/YomiraText.h"
 
 namespace {
 
@@ -83,11 +84,12 @@ bool validateTransliteration(QAction& item, const QWidget* window)
 {
     const std::optional<QString> converted = transliteratedSelection(window);
     if (!converted) {
-        item.setText(QStringLiteral("Romaji <=> Hiragana"));
+        item.setText(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Romaji <=> Hiragana")));
         return false;
     }
-    // Untranslated titles; an ampersand in the text is no shortcut mark.
+    // An ampersand in the text is no shortcut mark.
     QString shown = *converted;
-    item.setText(QStringLiteral("Convert To: %1").arg(shown.replace(u'&', QStringLiteral("&&"))));
+    item.setText(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Convert To: %1"))
+                     .arg(shown.replace(u'&', QStringLiteral("&&"))));
     return true;
 }

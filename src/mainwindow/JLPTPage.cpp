@@ -387,15 +387,13 @@ QString JLPTPage::counterText(int64_t position) const
     const int64_t word = mList.CurrentWord();
     const int64_t lines = mList.LineCount();
     if (word != position)
-        return QString::asprintf("%d [%ld] of %ld", static_cast<int>(position + 1),
-            static_cast<long>(word + 1), static_cast<long>(lines));
+        return tr("%1 [%2] of %3").arg(position + 1).arg(word + 1).arg(lines);
     if (mHideLearnedButton->isChecked()) {
         int64_t unlearned = 0;
         const int64_t place = mList.CountUnlearned(position, &unlearned);
-        return QString::asprintf(
-            "%d of %d", static_cast<int>(place + 1), static_cast<int>(unlearned));
+        return tr("%1 of %2").arg(place + 1).arg(unlearned);
     }
-    return QString::asprintf("%d of %ld", static_cast<int>(position + 1), static_cast<long>(lines));
+    return tr("%1 of %2").arg(position + 1).arg(lines);
 }
 
 QString JLPTPage::emptyListStatus() const

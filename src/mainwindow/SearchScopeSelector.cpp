@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QToolButton>
@@ -236,8 +237,10 @@ void SearchScopeSelector::createDictSelectorInView(QWidget& view)
         button->show();
         ++made;
     };
-    addButton(kAllButtonTag, QStringLiteral("All"), {});
-    addButton(kNoneButtonTag, QStringLiteral("None"), {});
+    // A word of its own: the buttons are narrower than the set pop-up's "All".
+    addButton(kAllButtonTag,
+        QCoreApplication::translate("Yomira", "All", "button: every dictionary on"), {});
+    addButton(kNoneButtonTag, yomiraText(QT_TRANSLATE_NOOP("Yomira", "None")), {});
     for (const LangPairUsage& pair : table.records()) {
         if (made >= kMostPairButtons || pair.total < kLeastPairTotal)
             break;

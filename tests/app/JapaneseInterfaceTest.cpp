@@ -1,5 +1,8 @@
-// The Japanese interface as a user meets it: every menu and the preferences window, walked for
-// texts left in English and for texts cut short.
+// The Japanese interface as a user meets it: every menu, the preferences window and every page
+// of the main window, walked for texts left in English and for texts cut short.
+
+#include <filesystem>
+#include <memory>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -20,24 +23,30 @@
 #include "app/PrefController.h"
 #include "app/PreferencesPanel.h"
 #include "browser/BrowserProfile.h"
-#include "mainwindow/YomiraDocument.h"
 #include "dictset/FakeUiBridge.h"
+#include "documents/MyTextView.h"
+#include "documents/viewer/FileController.h"
 #include "engine/index/EdictWordLists.h"
 #include "gui/core/WindowGrab.h"
+#include "mainwindow/FocusedTransliteration.h"
+#include "mainwindow/YomiraDocument.h"
 #include "support/EngineTestSupport.h"
+#include "support/LoadedDictionarySet.h"
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 // Texts that stay English on purpose: two Display items the launch adds untranslated, the EDICT
-// word lists' items (the command reads their titles), and names that no language translates.
+// word lists' items (the command reads their titles), the dictionary sets of other languages,
+// and names that no language translates.
 bool keptInEnglish(const QString& text)
 {
     static const QStringList kept = [] {
         QStringList titles { QStringLiteral("EDICT Markings"), QStringLiteral("Show Word List"),
             QString::fromLatin1(kEdictSubListsTitle), QStringLiteral("SKIP"),
-            QStringLiteral("Yomira"), QStringLiteral("EPWING") };
+            QStringLiteral("Yomira"), QStringLiteral("EPWING"), QStringLiteral("Russian"),
+            QStringLiteral("Russian Explanatory"), QStringLiteral("Chinese") };
         for (const char* title : edictWordListTitles())
             titles << QString::fromLatin1(title);
         return titles;
@@ -45,15 +54,18 @@ bool keptInEnglish(const QString& text)
     return kept.contains(text);
 }
 
-// A text a user reads that holds an English word: two Latin letters in a row outside names.
+// A text a user reads that holds an English word: two Latin letters in a row outside names,
+// paths and a menu item's keys.
 bool looksEnglish(QString text)
 {
+    text = text.section(QLatin1Char('\t'), 0, 0);
     text.remove(QLatin1Char('&'));
     if (text.trimmed().isEmpty() || keptInEnglish(text))
         return false;
     static const QRegularExpression names(QStringLiteral(
-        "Yomira|EDICT|JLPT|SKIP|EPWING|StarDict|Web|JavaScript|Cookie|Unicode|Gakken|Halpern|Heisig|Haig|Nelson|O'Neill|"
-        "DejaVu [A-Za-z ]+|Noto [A-Za-z ]+|https?://\\S+|[A-Z]{2,}"));
+        "Yomira|EDICT|JLPT|SKIP|EPWING|StarDict|Web|JavaScript|Cookie|Unicode|Gakken|Halpern|"
+        "Heisig|Haig|Nelson|O'Neill|"
+        "DejaVu [A-Za-z ]+|Noto [A-Za-z ]+|https?://\\S+|/\\S*|jlptaudio|zip|kanjidic|[A-Z]{2,}"));
     text.remove(names);
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
     return text.contains(word);
@@ -150,25 +162,65 @@ TEST_F(JapaneseInterfaceTest, EveryMenuAndThePreferencesWindowAreTranslatedAndWh
     EXPECT_EQ(clipped, QStringList()) << "preferences";
 }
 
-// The main window in Japanese: no button of any page is drawn narrower than its text.
-TEST_F(JapaneseInterfaceTest, TheMainWindowsButtonsHoldTheirTranslatedTexts)
+// The main window in Japanese with something on each page (a kanji shown, a file in the viewer,
+// the set loaded): no text a user reads left in English, no button narrower than its text. The
+// pages, Edit's transliteration item and the results' context menu were walked by nobody.
+TEST_F(JapaneseInterfaceTest, EveryPageOfTheMainWindowIsTranslatedAndWhole)
 {
+    const std::string kanjidic = resourcesPath().toStdString() + "Dicts/kanjidic";
+    if (!std::filesystem::is_regular_file(kanjidic))
+        GTEST_SKIP() << "the generated kanji resources are missing: build first";
+    const yomira::test::LoadedDictionarySet set([](const std::filesystem::path&) {});
     const TemporaryDataFolder data;
+    const std::filesystem::path file = data.write("notes.txt", "a\nb\nc\n");
     PrefController().applyStoredDefaults();
-    useOffTheRecordBrowserProfile();
     const auto main = std::make_unique<YomiraDocument>();
     main->makeWindowControllers();
+    main->window()->resize(1100, 800);
     main->window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    const int32_t food = KanjiPage::kanjiOfTitle(QStringLiteral("食"));
+    ASSERT_GE(food, 0);
+    main->kanjiPage().showKanji(food);
+    main->dictViewerPage().dictViewer()->loadFile(
+        QString::fromStdString(file.string()), Encoding::UTF8);
+
+    QStringList english;
     QStringList clipped;
     for (int page = 0; page < YomiraDocument::kPageCount; ++page) {
         main->setPage(page);
-        QTest::qWait(50);
-        QStringList english;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->pageWidget(page)->isVisible(); }));
         walkWindow(*main->window(), english, clipped);
         grabWhenAsked(*main->window(), QStringLiteral("main-ja-%1").arg(page));
     }
+
+    // The kanji's entry: its labels and headings, not its English meanings.
+    main->setPage(YomiraDocument::kKanjiPage);
+    const QString entry = main->kanjiPage().radicalInfoView()->toPlainText()
+        + main->kanjiPage().kanjiInfoView()->toPlainText();
+    static const QRegularExpression labels(
+        QStringLiteral("\\b(kanji|strokes|grade|radical|on|kun|nanori|meaning):|\\bExamples\\b"));
+    for (const QRegularExpressionMatch& label : labels.globalMatch(entry))
+        english << label.captured();
+
+    main->setPage(YomiraDocument::kWordPage);
+    MyTextView& article = *main->wordSearchPage().articleView();
+    article.setPlainText(QStringLiteral("toukyou"));
+    article.selectAll();
+    article.setFocus();
+    QAction transliteration;
+    validateTransliteration(transliteration, main->window());
+    if (looksEnglish(transliteration.text()))
+        english << transliteration.text();
+    // The selection's own word is no English.
+    article.setPlainText(QStringLiteral("東京"));
+    article.selectAll();
+    const std::unique_ptr<QMenu> resultsMenu = article.menuForEvent(QPoint(2, 2));
+    walkMenu(*resultsMenu, english);
+
+    english.removeDuplicates();
     clipped.removeDuplicates();
+    EXPECT_EQ(english, QStringList());
     EXPECT_EQ(clipped, QStringList());
     main->close();
 }

@@ -8,6 +8,7 @@
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiTables.h"
 #include "kanji/KanjidicFormat.h"
+#include "support/TableTranslator.h"
 
 #include <atomic>
 #include <cstring>
@@ -90,6 +91,19 @@ TEST_F(KanjiEntry, AnEntryListsItsPiecesInTheirStyles)
     EXPECT_EQ(mFixture.dict().AppendEntry(mFixture.dict().kanjiCount(), &handler), -1);
     EXPECT_EQ(mFixture.dict().AppendEntry(0, nullptr), -1);
     EXPECT_EQ(handler.GetLength(), 0);
+}
+
+// The labels were written in English whatever the interface's language.
+TEST_F(KanjiEntry, LabelsAreInTheInterfacesLanguage)
+{
+    // Cyrillic as well: the labels are Shift-JIS text, which has it.
+    const TableTranslator translated({ { "kanji:", QStringLiteral("漢字:") },
+        { "strokes:", QStringLiteral("画数:") }, { "radical:", QStringLiteral("部首:") },
+        { "on:", QStringLiteral("音読み:") }, { "meaning:", QStringLiteral("значение:") } });
+    const std::string text = textOf(entryOf(mFixture.dict(), 0));
+    EXPECT_TRUE(text.starts_with("漢字:  亜  画数: 7    grade: 8 \r部首: 亜")) << text;
+    EXPECT_NE(text.find("\r音読み:  ア\rkun: "), std::string::npos) << text;
+    EXPECT_NE(text.find("\rзначение:  Asia,  rank next\r"), std::string::npos) << text;
 }
 
 TEST_F(KanjiEntry, PartsThatAKanjiLacksAreLeftOut)

@@ -3,11 +3,12 @@
 
 #include "KanjiEntryFixture.h"
 
-#include "engine/styled/StyleTextHandler.h"
 #include "engine/prefs/UserDictList.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "japanese/EncodingTable.h"
 #include "kanji/KanjiExamples.h"
 #include "kanji/KanjidicFormat.h"
+#include "support/TableTranslator.h"
 #include "util/files/FileManagerUtils.h"
 
 #include <string>
@@ -132,6 +133,18 @@ TEST_F(KanjiExamples, WordsBeginningWithTheKanjiComeFirstThenByteOrderEachMarked
         }
     }
     EXPECT_EQ(highlighted, std::vector<std::string>(6, "亜"));
+}
+
+TEST_F(KanjiExamples, HeadingsAreInTheInterfacesLanguage)
+{
+    const TableTranslator japanese(
+        { { "Examples", QStringLiteral("用例") }, { "UserDict", QStringLiteral("ユーザー辞書") } });
+    const UserDictList::Installed rows(std::make_shared<AsiaRow>());
+    const auto file = sjisFile({ "亜鉛 [あえん] /(n) zinc/(P)/" }, "kanjiSamples.txt");
+    const std::vector<Piece> pieces = examplesOf(file);
+    EXPECT_TRUE(textOf(pieces).starts_with("\rユーザー辞書\r亜細亜 アジア Asia\n用例\r◆　亜鉛"))
+        << textOf(pieces);
+    EXPECT_EQ(pieces[1], (Piece { "ユーザー辞書\r", 18 }));
 }
 
 TEST_F(KanjiExamples, SectionsWithoutWordsLeaveNoHeading)

@@ -25,6 +25,7 @@
 #include "mainwindow/YomiraDocument.h"
 #include "support/FreshStudyData.h"
 #include "support/QStringPrinters.h"
+#include "support/TableTranslator.h"
 #include "support/WordSearchWait.h"
 #include "util/process/Defaults.h"
 #include "widgets/SegmentedControl.h"
@@ -117,6 +118,7 @@ protected:
 };
 
 const QString kStartup = u"Startup set"_s;
+const QString kStartupInJapanese = u"起動時のセット"_s;
 
 } // namespace
 
@@ -133,10 +135,47 @@ TEST_F(DictSetWindowTest, ANewUserGetsTheStartupSetAloneAndAFreeName)
     EXPECT_EQ(popup.currentText(), kStartup);
     EXPECT_EQ(titles(popup),
         QStringList({ kStartup, u"All"_s, u"None"_s, u"Japanese"_s, u"Names Japanese"_s,
-            u"Russian"_s, u"rr Russian Explanatory"_s, u"ee English Explanatory"_s,
-            u"Chinese"_s }))
+            u"Russian"_s, u"Russian Explanatory"_s, u"English Explanatory"_s, u"Chinese"_s }))
         << "no separator without stored sets";
     EXPECT_EQ(main->dictSets().setNameField()->text(), u"New set"_s);
+}
+
+// Starts in Japanese used to store a second startup set under the translated name, which the
+// English interface then listed as a set of the user's.
+TEST_F(DictSetWindowTest, OneStartupSetIsKeptWhateverTheInterfacesLanguage)
+{
+    add({ { "a" }, { "b", 1, 0, false } });
+    center().saveDictStatus();
+    // Copies that earlier starts in Japanese and in Russian left.
+    DictSets::store(kStartupInJapanese, "a\t0\n");
+    DictSets::store(u"Набор при запуске"_s, "a\t0\n");
+    {
+        const yomira::test::TableTranslator japanese({ { "Startup set", kStartupInJapanese } });
+        open();
+        EXPECT_EQ(DictSets::names(), QStringList { kStartup });
+        QComboBox& popup = *main->dictSets().setPopup();
+        EXPECT_EQ(popup.currentText(), kStartupInJapanese);
+        EXPECT_EQ(titles(popup).count(kStartupInJapanese), 1);
+        EXPECT_EQ(popup.findText(kStartup), -1);
+
+        setFlags("-+");
+        main->dictSets().loadSet(kStartupInJapanese);
+        EXPECT_EQ(flags(), "+-");
+        EXPECT_EQ(main->dictSets().setNameField()->text(), u"New set"_s);
+        // Saving over the shown name replaces the one startup set.
+        main->dictSets().setNameField()->setText(kStartupInJapanese);
+        main->dictSets().saveSet();
+        EXPECT_EQ(DictSets::names(), QStringList { kStartup });
+        EXPECT_TRUE(DictSets::data(kStartup).value_or(QByteArray()).startsWith("a\t1\nb\t0\n"));
+        main->close();
+        main.reset();
+    }
+    open();
+    EXPECT_EQ(DictSets::names(), QStringList { kStartup });
+    QComboBox& popup = *main->dictSets().setPopup();
+    EXPECT_EQ(popup.currentText(), kStartup);
+    EXPECT_EQ(popup.findText(kStartupInJapanese), -1);
+    EXPECT_EQ(titles(popup).count(kStartup), 1);
 }
 
 TEST_F(DictSetWindowTest, SavingUnderOneNameTwiceKeepsOneItemAndTheNewerFlags)
@@ -212,7 +251,7 @@ TEST_F(DictSetWindowTest, LoadingASetAppliesItsFlagsAndShowsTheRightName)
     } cases[] = {
         { "All", "----", "++++", nullptr },
         { "None", "++++", "----", nullptr },
-        { "ee English Explanatory", "++++", "-+--", nullptr },
+        { "English Explanatory", "++++", "-+--", nullptr },
         { "Russian", "----", "---+", nullptr },
         { "Startup set", "-+-+", "+-+-", nullptr },
         { "Mine", "++++", "-+++", "Mine" },
@@ -293,7 +332,8 @@ TEST_F(DictSetWindowTest, TheTemporarySetAndAStoredSetSegmentSearchTheirDictiona
     // Tag 0: the set chosen in the pop-up is applied, and stays.
     for (RankedDict* dict : dicts)
         dict->searches = 0;
-    main->dictSets().setPopup()->setCurrentIndex(main->dictSets().setPopup()->findText(u"Russian"_s));
+    main->dictSets().setPopup()->setCurrentIndex(
+        main->dictSets().setPopup()->findText(u"Russian"_s));
     main->searchScopeSelector().searchIn(0);
     ASSERT_TRUE(yomira::test::searchSettled(*main->wordSearchPage().wordSearch()));
     EXPECT_EQ(searched(), "..s");
@@ -344,8 +384,8 @@ TEST_F(DictSetWindowTest, PairButtonsFollowTheMostUsedPairs)
     QStringList buttons;
     for (const QToolButton* button : view.findChildren<QToolButton*>())
         buttons << button->objectName();
-    EXPECT_EQ(buttons,
-        QStringList({ u"pair-2"_s, u"pair-1"_s, u"pair%1"_s.arg(packLangPair(1, 0)) }));
+    EXPECT_EQ(
+        buttons, QStringList({ u"pair-2"_s, u"pair-1"_s, u"pair%1"_s.arg(packLangPair(1, 0)) }));
     const auto* pair = view.findChild<QToolButton*>(u"pair%1"_s.arg(packLangPair(1, 0)));
     ASSERT_NE(pair, nullptr);
     EXPECT_FALSE(pair->icon().isNull());

@@ -366,7 +366,7 @@ QString ViewerView::showInfo()
         char size[kNumberTextSize];
         char thousands[kNumberTextSize];
         const int64_t bytes = mFileBlock.fileSize();
-        info = QStringLiteral("Length=%1 (%2), line %3 of %4")
+        info = tr("Length=%1 (%2), line %3 of %4")
                    .arg(QString::fromUtf8(formatByteSize(bytes, size, 0)),
                        QString::fromUtf8(formatThousands(bytes, thousands)))
                    .arg(mFirstVisibleLine + 1)
