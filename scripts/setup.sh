@@ -14,6 +14,8 @@ packages=(
   # Qt 6
   qt6-base-dev qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev
   qt6-tools-dev qt6-l10n-tools
+  # Qt's own texts (standard buttons, file and font dialogs) in the interface's language
+  qt6-translations-l10n
   # C and C++ libraries
   libicu-dev libmecab-dev mecab-ipadic-utf8 libeb16-dev libtinyxml-dev libminizip-dev
   libmaa-dev libopencv-imgproc-dev libbz2-dev zlib1g-dev libespeak-ng-dev libpoppler-qt6-dev

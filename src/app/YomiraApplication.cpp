@@ -13,8 +13,8 @@
 #include <QUrl>
 
 #include "app/AppDelegate.h"
+#include "app/InterfaceTranslation.h"
 #include "app/YomiraBusService.h"
-#include "util/files/FileManagerUtils.h"
 
 Q_LOGGING_CATEGORY(lcLaunch, "yomira.app.launch")
 
@@ -111,11 +111,12 @@ YomiraApplication::~YomiraApplication()
 
 void YomiraApplication::installTranslator()
 {
-    const QString folder = resourcesPath() + QStringLiteral("translations");
-    if (mTranslator.load(QLocale(), QStringLiteral("yomira"), QStringLiteral("_"), folder))
-        QCoreApplication::installTranslator(&mTranslator);
-    else
-        qCDebug(lcLaunch) << "no translation for" << QLocale().uiLanguages() << "in" << folder;
+    if (!loadInterfaceTranslations(QLocale(), mTranslator, mQtTranslator)) {
+        qCDebug(lcLaunch) << "no translation for" << QLocale().uiLanguages();
+        return;
+    }
+    QCoreApplication::installTranslator(&mQtTranslator);
+    QCoreApplication::installTranslator(&mTranslator);
 }
 
 void YomiraApplication::setDelegate(AppDelegate* delegate)

@@ -39,8 +39,8 @@ public:
     YomiraApplication(int& argc, char** argv);
     ~YomiraApplication() override;
 
-    // The translation of the user's language ("yomira_<lang>.qm" in the resources), when there
-    // is one.
+    // The translation of the user's language ("yomira_<lang>.qm" in the resources) and Qt's own
+    // beside it, when there is one.
     void installTranslator();
     // Quitting goes through the delegate; SIGTERM and SIGINT quit without asking.
     void setDelegate(AppDelegate* delegate);
@@ -49,6 +49,7 @@ private:
     void handleSignal();
 
     QTranslator mTranslator;
+    QTranslator mQtTranslator;
     AppDelegate* mDelegate = nullptr;
     QSocketNotifier* mSignalNotifier = nullptr;
 };

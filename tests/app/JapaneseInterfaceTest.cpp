@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "PreferenceTestSupport.h"
+#include "app/InterfaceTranslation.h"
 #include "app/MainMenu.h"
 #include "app/NibStringsExtractor.h"
 #include "app/PrefController.h"
@@ -223,6 +225,26 @@ TEST_F(JapaneseInterfaceTest, EveryPageOfTheMainWindowIsTranslatedAndWhole)
     EXPECT_EQ(english, QStringList());
     EXPECT_EQ(clipped, QStringList());
     main->close();
+}
+
+// Qt's own texts (a message box's standard buttons, as in the quit questions) follow the
+// interface into Japanese; a language we do not translate leaves Qt's English too.
+TEST(InterfaceTranslation, QtsOwnTextsFollowOursAndOnlyOurs)
+{
+    QTranslator own;
+    QTranslator qt;
+    if (!loadInterfaceTranslations(QLocale(QLocale::Japanese, QLocale::Japan), own, qt))
+        GTEST_SKIP() << "yomira_ja.qm is not built";
+    ASSERT_FALSE(qt.isEmpty()) << "Qt's Japanese catalogue is missing: run scripts/setup.sh";
+    QCoreApplication::installTranslator(&qt);
+    QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    QCoreApplication::removeTranslator(&qt);
+
+    QTranslator german;
+    QTranslator germanQt;
+    EXPECT_FALSE(loadInterfaceTranslations(QLocale(QLocale::German), german, germanQt));
+    EXPECT_TRUE(germanQt.isEmpty());
 }
 
 } // namespace
