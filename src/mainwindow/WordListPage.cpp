@@ -134,8 +134,10 @@ void WordListPage::createAudioNote()
         return;
     mAudioNote = new QLabel(bar);
     mAudioNote->setObjectName(QStringLiteral("audioInfoText"));
-    // Two short lines, so that the note fits beside the page's own status messages.
+    // Two short lines, so that the note fits beside the page's own status messages; a long data
+    // folder's path wraps rather than being cut.
     mAudioNote->setText(jlptRecordingsNote());
+    mAudioNote->setWordWrap(true);
     QFont small = mAudioNote->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     mAudioNote->setFont(small);
