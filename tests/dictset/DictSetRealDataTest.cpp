@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include <QScopeGuard>
 #include <QStringList>
 
 #include "dictset/DictOwner.h"
@@ -42,6 +43,7 @@
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjiTables.h"
+#include "study/jlpt/JLPT.h"
 #include "support/DictionaryFolders.h"
 #include "support/EngineTestSupport.h"
 #include "support/ProgramRun.h"
@@ -573,6 +575,10 @@ std::vector<std::string> listedNames(CDictOwner& owner, const QString& text)
 // entries.
 TEST_F(DictSetRealData, TheCommandLineSearchPrintsTheWindowsAnswer)
 {
+    // The window's study list lends the JLPT vocabulary to the set, last.
+    owner().AddDict(std::make_unique<JLPT>());
+    const auto lent = qScopeGuard([] { owner().RemoveAt(owner().Count() - 1); });
+    ASSERT_TRUE(owner().GetDict(owner().Count() - 1)->IsIndexed());
     const QString folder = QString::fromStdString(sSet->data->path().string());
     const struct {
         const char* query;
@@ -592,6 +598,7 @@ TEST_F(DictSetRealData, TheCommandLineSearchPrintsTheWindowsAnswer)
         for (const std::string& name : listed)
             EXPECT_NE(run.out.find(name + " ("), std::string::npos) << name << " in " << run.out;
     }
+    EXPECT_EQ(std::ranges::count(listedNames(owner(), QStringLiteral("さくら")), "JLPT"), 1);
 }
 
 // A pasted sentence, or an address, is read from its start in the window and on the command

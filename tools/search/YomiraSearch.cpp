@@ -25,6 +25,7 @@
 #include "engine/dict/Results.h"
 #include "engine/names/DictNames.h"
 #include "kanji/KanjiLookups.h"
+#include "study/jlpt/JLPT.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/files/FilePaths.h"
@@ -248,6 +249,9 @@ int main(int argc, char** argv)
     // Every mode lists the kanji dictionary where the window does: its tables are read now.
     owner.LoadDicts();
     owner.IndexDicts(indexProgress.get());
+    // The window's study list lends the JLPT vocabulary to the set once it is loaded: last.
+    if (auto jlpt = std::make_unique<JLPT>(); jlpt->IsIndexed())
+        owner.AddDict(std::move(jlpt));
     const int code = [&] {
         switch (request->mode) {
         case Mode::Headwords:
