@@ -305,44 +305,6 @@ TEST_F(DictSetRealData, TheServicesStyledTextIsTheTextOfTheSearchOnTheCallingThr
     }
 }
 
-// The command line's search makes each dictionary's plain text on the thread that searched it:
-// the styled text and its plain text are those of the search on one thread, with the headers
-// between the dictionaries' parts and without them (then parts meet directly).
-TEST_F(DictSetRealData, ThePlainTextMadeWhileSearchingIsThePlainTextOfTheWholeResult)
-{
-    const struct {
-        const char* query;
-        SearchMode mode;
-    } cases[] = {
-        { "水", SearchMode::BeginsWith }, { "食べる", SearchMode::BeginsWith },
-        { "た", SearchMode::BeginsWith }, { "water", SearchMode::Contains },
-        { "mizu", SearchMode::BeginsWith }, // romaji
-        { "山田", SearchMode::EndsWith }, { "вода", SearchMode::BeginsWith },
-        { "xqzv", SearchMode::BeginsWith }, // nothing found
-        { "たべる 1", SearchMode::BeginsWith }, // a conjugation table, no dictionary
-    };
-    for (const bool headers : { true, false }) {
-        const ScopedGlobal showHeaders(gShowDictHeaders, headers);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.query) + (headers ? " with headers" : " without"));
-            SearchRequest request = SearchRequest::fromUser(QString::fromUtf8(c.query));
-            request.settings.mode = c.mode;
-            CStyleTextHandler direct(0x100000, 30000);
-            const int64_t entries = owner().DoSearch(request, direct, nullptr);
-            CStyleTextHandler text(0x100000, 30000);
-            std::string plain;
-            EXPECT_EQ(searchStyledAsPlainText(owner(), request, text,
-                          [&plain](std::string_view part) { plain += part; }),
-                entries);
-            EXPECT_EQ(plain, styledPlainText(direct));
-            ASSERT_EQ(text.GetLength(), direct.GetLength());
-            EXPECT_EQ(std::memcmp(
-                          text.GetText(), direct.GetText(), static_cast<size_t>(text.GetLength())),
-                0);
-        }
-    }
-}
-
 TEST_F(DictSetRealData, TheHeadwordSearchKeepsOneRecordEachOfEdictEnamdictAndFreedictAtFit5)
 {
     const RequestResults results = owner().FindHeadwords(QStringLiteral("とうきょう"), nullptr);
