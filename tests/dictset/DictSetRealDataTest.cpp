@@ -586,6 +586,14 @@ TEST_F(DictSetRealData, ATextLongerThanAWordIsSearchedFromItsStart)
     EXPECT_EQ(headings(run.out), windowsHeadings(owner(), QStringLiteral("昨日は")));
     EXPECT_NE(run.out.find("\n昨日 [きのう"), std::string::npos) << run.out.substr(0, 500);
     EXPECT_EQ(run.out.find("\n行き [いき"), std::string::npos) << run.out.substr(0, 500);
+
+    // A verb with its class digit is two words, but the whole asks for the conjugation table,
+    // as the window's search action does before any search.
+    const ProgramRun conjugated
+        = runSearchProgram({ QStringLiteral("--data"), folder, QStringLiteral("たべる 1") });
+    EXPECT_TRUE(conjugated.out.starts_with("　　たべる　　　　　　　Informal Present"))
+        << conjugated.out.substr(0, 300);
+    EXPECT_EQ(headings(conjugated.out), std::vector<std::string> {});
 }
 
 // A Latin query no dictionary knows is found nowhere: no dictionary answers the entries that

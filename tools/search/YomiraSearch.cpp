@@ -154,13 +154,13 @@ QString searchedText(CDictOwner& owner, const QString& query)
     });
 }
 
-// The window's answer: the entries of the dictionaries its word page lists.
+// The window's answer: the entries of the dictionaries its word page lists for what it looks up
+// of the query. A verb with its class digit asks for its conjugation table instead, whole.
 int printSearch(CDictOwner& owner, const QString& query)
 {
-    const SearchRequest request = SearchRequest::fromUser(query);
     CStyleTextHandler output(0x100000, 30000);
-    const int64_t found = styledSearchReachesDicts(owner, request, output)
-        ? writeListedEntries(owner, request, output)
+    const int64_t found = styledSearchReachesDicts(owner, SearchRequest::fromUser(query), output)
+        ? writeListedEntries(owner, SearchRequest::fromUser(searchedText(owner, query)), output)
         : 0;
     const std::string text = styledPlainText(output);
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -261,7 +261,7 @@ int main(int argc, char** argv)
         case Mode::Search:
             break;
         }
-        return printSearch(owner, searchedText(owner, request->query));
+        return printSearch(owner, request->query);
     }();
     endWith(code);
 }
